@@ -1,0 +1,6 @@
+#include "model/CColorTable.h"
+
+CColorTable::CColorTable() : CTable(4, 40, 5)
+{
+    CreateWindows(false);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "model/CTable.h"
+
+class CConnectorTable : public CTable {
+public:
+    CConnectorTable();
+};

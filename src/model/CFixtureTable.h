@@ -1,0 +1,8 @@
+#pragma once
+
+#include "model/CTable.h"
+
+class CFixtureTable : public CTable {
+public:
+    CFixtureTable();
+};

@@ -1,0 +1,6 @@
+#include "model/CGroupTable.h"
+
+CGroupTable::CGroupTable() : CTable(1, 70, 7)
+{
+    CreateWindows(false);
+}

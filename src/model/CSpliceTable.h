@@ -1,0 +1,8 @@
+#pragma once
+
+#include "model/CTable.h"
+
+class CSpliceTable : public CTable {
+public:
+    CSpliceTable();
+};

@@ -1,0 +1,6 @@
+#include "model/CSwitchesTable.h"
+
+CSwitchesTable::CSwitchesTable() : CTable(12, 120, 5)
+{
+    CreateWindows(false);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "model/CTable.h"
+
+class CSwitchesTable : public CTable {
+public:
+    CSwitchesTable();
+};

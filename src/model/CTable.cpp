@@ -1,0 +1,104 @@
+#include "model/CTable.h"
+
+#include "model/modDataValidation.h"
+#include "platform/legacy.h"
+
+CTable::CTable(qint16 tableIndex, qint16 recordIndex, qint16 columns) : TableIndex(tableIndex), RecordIndex(recordIndex)
+{
+    ReDimGrid(0, columns);
+}
+
+CTable::~CTable() = default;
+
+void CTable::CreateWindows(bool withDetail)
+{
+    if (!TableForm) TableForm = tablewindows::makeWindow(*this);
+    DetailForm = withDetail ? tablewindows::makeDetail(*this) : nullptr;
+}
+
+void CTable::Destroy()
+{
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (TableForm) TableForm->Unload();
+    TableForm.reset();
+    DetailForm.reset();
+    if (report_) {
+        report_->Unload();
+        report_.reset();
+    }
+    netlist_ = nullptr;
+    FieldDefs.clear();
+    FieldDefs.shrink_to_fit();
+    gridarray.Clear();
+}
+
+IReportDesigner* CTable::ReportForm()
+{
+    if (report_) {
+        report_->Unload();
+        report_.reset();
+    }
+    report_ = tablewindows::makeReport(*this);
+    return report_.get();
+}
+
+const CFieldDef* CTable::FieldDef(qint32 fld) const
+{
+    if (fld < 0 || size_t(fld) >= FieldDefs.size()) return nullptr;
+    return &FieldDefs[size_t(fld)];
+}
+
+QVariant CTable::SkipRow(const QVariant& optData1)
+{
+    if (!optData1.isValid() || legacy::IsNull(optData1)) return qint32(-1);
+    return optData1;
+}
+
+qint32 CTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& options, const QVariant& optData1,
+                          const QVariant& optData2)
+{
+    const CFieldDef* rule = FieldDef(fld);
+    if (!rule) return 0;
+    qint32 code = 0;
+    try {
+        code = rule->Check(fldData);
+        code = TableRules(fld, fldData, code, options, optData1, optData2);
+    } catch (const std::exception&) {
+        // A failing step is skipped: the code reached so far stands.
+    }
+    if (code != 0 && modDataValidation::WantsMessage(options)) ShowFieldError(code, fld, fldData);
+    return code;
+}
+
+qint32 CTable::TableRules(qint32, const QVariant&, qint32 code, const QVariant&, const QVariant&, const QVariant&)
+{
+    return code;
+}
+
+void CTable::ShowFieldError(qint32 code, qint32 fld, const QVariant&)
+{
+    modDataValidation::ShowValidationError(code, FieldDef(fld));
+}
+
+qint32 CTable::CheckRecord(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant& optData2)
+{
+    if ((legacy::TryCLng(options).value_or(0) & 2) > 0) return 0;
+    if (!TableForm) return 0;
+    const int columns = TableForm->GridColumnCount();
+    for (int i = 0; i < columns; ++i) {
+        const QVariant value = legacy::ToText(TableForm->GridColumnValue(i));
+        const qint32 code = CheckField(i, value, options, optData1, optData2);
+        if (code != 0) {
+            errCol = i;
+            return code;
+        }
+    }
+    return 0;
+}
+
+void CTable::ReDimGrid(qint16 rows, qint16 columns)
+{
+    gridarray.ReDim(1, rows, 0, columns - 1);
+    gridColumns = columns;
+}

@@ -1,0 +1,103 @@
+// The frame every table class shares: its row store, its column rules, its
+// editor window, its detail dialog and its report designer. Code that works on
+// any table (the program-file reader and writer, the editor windows, the
+// command dispatcher, the print dialog) uses these members.
+#pragma once
+
+#include "model/CFieldDef.h"
+#include "model/TableWindow.h"
+#include "platform/rowstore.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class CNetList;
+
+// Table ids.
+enum TableId : qint16 {
+    tblGroups = 1,
+    tblFixture = 2,
+    tblConnector = 3,
+    tblColor = 4,
+    tblWire = 5,
+    tblPin = 6,
+    tblSplice = 7,
+    tblComponent = 8,
+    tblMessage = 9,
+    tblTestParameter = 10,
+    tblSequence = 11,
+    tblSwitches = 12,
+    tblSequenceList = 13,
+    tblReversible = 14,
+    tblCode = 15,
+};
+
+class CTable {
+public:
+    virtual ~CTable();
+    CTable(const CTable&) = delete;
+    CTable& operator=(const CTable&) = delete;
+
+    qint16 TableIndex = 0;
+    // The program-file record type (none for the sequence-instruction list: 0).
+    qint16 RecordIndex = 0;
+    RowStore gridarray;
+    std::unique_ptr<ITableWindow> TableForm;
+    // Item k (0-based here) is the rule of grid column k.
+    std::vector<CFieldDef> FieldDefs;
+    std::unique_ptr<IDetailDialog> DetailForm;
+    qint16 gridColumns = 0;
+
+    CNetList* netlist() const { return netlist_; }
+    void setNetlist(CNetList* n) { netlist_ = n; }
+
+    // Releases what the table holds; a second call finds nothing left.
+    virtual void Destroy();
+    bool IsDestroyed() const { return destroyed_; }
+
+    // A new report designer on every call; the previous one is unloaded.
+    IReportDesigner* ReportForm();
+
+    // Validates one cell value of grid column fld. options bit 0 = no message
+    // box; optData1 = the grid row being edited (duplicate checks skip it; Null
+    // matches no row); optData2 is each table's.
+    virtual qint32 CheckField(qint32 fld, const QVariant& fldData, const QVariant& options = 0,
+                              const QVariant& optData1 = QVariant(), const QVariant& optData2 = QVariant());
+    // Validates the row the window is editing, column by column as its grid
+    // shows it. options bit 1 = check nothing.
+    virtual qint32 CheckRecord(qint32& errCol, const QVariant& options = 0, const QVariant& optData1 = QVariant(),
+                               const QVariant& optData2 = QVariant());
+
+    // Rows 1..rows, columns 0..columns-1; cells inside both bounds stay.
+    virtual void ReDimGrid(qint16 rows, qint16 columns);
+    // The row count last given to ReDimGrid (or kept by the row store).
+    int RowCount() const { return gridarray.RowCount(); }
+
+    // The rule of grid column fld, or null.
+    const CFieldDef* FieldDef(qint32 fld) const;
+
+    // A Null optData1 stands for -1, which matches no row.
+    static QVariant SkipRow(const QVariant& optData1);
+
+protected:
+    CTable(qint16 tableIndex, qint16 recordIndex, qint16 columns);
+
+    // Makes the window (and the detail dialog where the table has one). The
+    // constructors of the classes call it last, once their rules exist.
+    void CreateWindows(bool withDetail = false);
+
+    // The table's own rules after the column rule's check (step 4 of
+    // CheckField). code is the column rule's answer; return the final code.
+    virtual qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,
+                              const QVariant& optData1, const QVariant& optData2);
+    // Shows the message of a failed check (step 5); classes with their own
+    // message arguments override it.
+    virtual void ShowFieldError(qint32 code, qint32 fld, const QVariant& fldData);
+
+private:
+    CNetList* netlist_ = nullptr;
+    std::unique_ptr<IReportDesigner> report_;
+    bool destroyed_ = false;
+};

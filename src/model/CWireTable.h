@@ -1,0 +1,8 @@
+#pragma once
+
+#include "model/CTable.h"
+
+class CWireTable : public CTable {
+public:
+    CWireTable();
+};

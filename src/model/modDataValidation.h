@@ -1,0 +1,63 @@
+// Validation codes and their texts, the routine that shows them, and the
+// shared check routines of the column rules and the table classes. Every
+// check answers with a code; 0 means valid.
+#pragma once
+
+#include "platform/rowstore.h"
+
+#include <QString>
+#include <QVariant>
+
+class CFieldDef;
+
+namespace modDataValidation {
+
+// An argument of the message routine: nothing, a value, or a column rule.
+struct MsgArg {
+    enum Kind { Missing, Value, Rule };
+    Kind kind = Missing;
+    QVariant value;
+    const CFieldDef* rule = nullptr;
+
+    MsgArg() = default;
+    MsgArg(const QVariant& v) : kind(Value), value(v) {}  // NOLINT: implicit on purpose
+    MsgArg(const char* s) : kind(Value), value(QString::fromUtf8(s)) {}  // NOLINT
+    MsgArg(int v) : kind(Value), value(v) {}  // NOLINT
+    MsgArg(const CFieldDef* r) : kind(r ? Rule : Missing), rule(r) {}  // NOLINT
+};
+
+bool WantsMessage(const QVariant& options);
+QString GetValidationErrorText(qint32 code, const MsgArg& a = MsgArg(), const MsgArg& b = MsgArg());
+// OK button, no icon, titled "TAVO Error - " and the code.
+void ShowValidationError(qint32 code, const MsgArg& a = MsgArg(), const MsgArg& b = MsgArg());
+
+qint32 CheckText(const QVariant& value, bool required, const QVariant& maxLength = QVariant());
+qint32 CheckNumber(const QVariant& value, bool required, const QVariant& minValue = QVariant(),
+                   const QVariant& maxValue = QVariant());
+
+bool HasValue(const QVariant& v);
+qint32 ToLong(const QVariant& v);
+QString NzString(const QVariant& v);
+
+// Rows of arr (other than skipRow) whose trimmed cells equal the given values.
+// The candidates are compared trimmed too, and a cell of a number column (a
+// number stored, or a value that reads as a whole number against a number
+// cell) is compared by value, so " 12 " matches 12. Text comparison keeps case.
+// Give col2/col3 as -1 when not needed; an invalid skipRow means none.
+qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col1,
+                         const QVariant& value2 = QVariant(), qint32 col2 = -1,
+                         const QVariant& value3 = QVariant(), qint32 col3 = -1,
+                         const QVariant& skipRow = QVariant());
+
+// The number of distinct texts (case-insensitive) collected from valueCol of
+// the rows whose keyCol equals value; an Empty keyCol adds extra, and so does
+// a flag below 1.
+qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 keyCol, const QString& extra,
+                             qint32 valueCol, qint16 flag);
+
+// The trimmed text of a cell, Null and Empty as "".
+QString CellText(const RowStore& arr, int row, int col);
+// Whether two cell values are the same after trimming, numbers by value.
+bool SameCellValue(const QVariant& cell, const QVariant& candidate);
+
+}  // namespace modDataValidation

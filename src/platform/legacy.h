@@ -1,0 +1,78 @@
+// The value rules of the original runtime that checks and files depend on.
+// Cells are QVariants: an invalid QVariant is Empty, a QVariant holding
+// std::nullptr_t is Null, and "" is a text; the three are kept apart.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <stdexcept>
+
+namespace legacy {
+
+// Raised by the conversions that the original runtime fails on (overflow,
+// type mismatch).
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+QVariant Empty();
+QVariant Null();
+bool IsEmpty(const QVariant& v);
+bool IsNull(const QVariant& v);
+
+// Removes leading and trailing blanks (U+0020) only; tabs and other white
+// space stay.
+QString Trim(const QString& s);
+QString LTrim(const QString& s);
+QString RTrim(const QString& s);
+
+// "Reads as a number": numbers, booleans (True is -1) and texts such as
+// " 12 ", "-3.5", ".5", "1e3" (also "1d3"), "&H1F", "&O17", "+4", "1,000"
+// (thousands separator of the C locale is ","). "&H"/"&O" texts are 16-bit
+// integers when the value fits 16 bits ("&HFFFF" is -1), else 32-bit.
+// Empty reads as a number (0); Null, "", blanks and dates do not.
+bool IsNumeric(const QVariant& v);
+
+// Text to double by the same rule; nullopt when it does not read as a number.
+std::optional<double> ToDouble(const QVariant& v);
+
+// Conversion to a 32-bit (CLng) or 16-bit (CInt) integer: numbers and numeric
+// texts are rounded to the nearest whole number, halves to even (2.5 -> 2,
+// 3.5 -> 4, -2.5 -> -2). Empty converts to 0, dates to their OLE value. Throws ConversionError on
+// overflow, on Null, and on a text that does not read as a number (including "").
+qint32 CLng(const QVariant& v);
+qint16 CInt(const QVariant& v);
+// Same, but nullopt instead of throwing.
+std::optional<qint32> TryCLng(const QVariant& v);
+std::optional<qint16> TryCInt(const QVariant& v);
+
+// Rounds halves to even.
+double RoundHalfEven(double d);
+
+// Conversion to text (CStr): Empty gives "", booleans "True"/"False", whole
+// numbers without a decimal point or exponent ("-2147483648"), other doubles
+// with up to 15 significant digits and never with an exponent
+// (0.0001 -> "0.0001", 1e20 -> "100000000000000000000"; floats with up to 7),
+// dates as "M/d/yyyy h:mm:ss AP" (the date alone at midnight, the time alone
+// "h:mm:ss AP" on day 0, 1899-12-30). Throws ConversionError for Null.
+QString CStr(const QVariant& v);
+// As CStr but Null gives "" (never throws).
+QString ToText(const QVariant& v);
+// A double as text by the rule above.
+QString NumberToText(double d);
+
+// OLE Automation dates: days since 1899-12-30, the fraction the time of day
+// (negative values: the whole part counts back, the fraction still forward,
+// so -1.25 is 1899-12-29 06:00). The wall-clock date and time of the
+// QDateTime are used; FromOleDate gives local time, or an invalid QDateTime
+// outside the years 100 to 9999. Milliseconds are kept.
+double ToOleDate(const QDateTime& dt);
+QDateTime FromOleDate(double d);
+
+// Upper-casing for comparison of names (Windows-1252 letters included).
+QString UCase(const QString& s);
+
+}  // namespace legacy

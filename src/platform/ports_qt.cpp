@@ -1,0 +1,130 @@
+// The production ports over Qt's message boxes, file dialogs, beep, override
+// cursor and clipboard.
+#include "platform/ports.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ports {
+namespace {
+
+// "Description (*.a;*.b)|*.a;*.b|Other (*.c)|*.c" becomes Qt's
+// "Description (*.a *.b);;Other (*.c)". A filter already in Qt form passes.
+QString toQtFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        const int paren = desc.indexOf(QLatin1Char('('));
+        if (paren >= 0) desc = desc.left(paren).trimmed();
+        out << QStringLiteral("%1 (%2)").arg(desc, patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+class QtPrompts : public Prompts {
+public:
+    Answer MsgBox(const Message& m) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setText(m.text);
+        box.setWindowTitle(m.title.isEmpty() ? applicationTitle() : m.title);
+        switch (m.icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        }
+        QList<QPair<QMessageBox::StandardButton, Answer>> buttons;
+        switch (m.buttons) {
+        case Buttons::OK: buttons = {{QMessageBox::Ok, Answer::OK}}; break;
+        case Buttons::OKCancel: buttons = {{QMessageBox::Ok, Answer::OK}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+        case Buttons::AbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
+            break;
+        case Buttons::YesNoCancel:
+            buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+            break;
+        case Buttons::YesNo: buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
+        case Buttons::RetryCancel: buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+        }
+        QMessageBox::StandardButtons set;
+        for (const auto& b : buttons) set |= b.first;
+        box.setStandardButtons(set);
+        const int def = qBound(1, m.defaultButton, int(buttons.size())) - 1;
+        box.setDefaultButton(buttons[def].first);
+        const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+        for (const auto& b : buttons)
+            if (b.first == clicked) return b.second;
+        // Closed with the window frame or Escape: the cancelling answer.
+        if (set & QMessageBox::Cancel) return Answer::Cancel;
+        if (m.buttons == Buttons::YesNo) return Answer::No;
+        return Answer::OK;
+    }
+    QString GetOpenFileName(const FileDialogRequest& r) override
+    {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, startPath(r), toQtFilter(r.filter));
+    }
+    QString GetSaveFileName(const FileDialogRequest& r) override
+    {
+        QFileDialog::Options opts;
+        if (!r.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, startPath(r), toQtFilter(r.filter), nullptr,
+                                            opts);
+    }
+    QString GetExistingDirectory(const QString& title, const QString& directory) override
+    {
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, directory);
+    }
+    QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override
+    {
+        return QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? applicationTitle() : title, prompt,
+                                     QLineEdit::Normal, defaultText, ok);
+    }
+
+private:
+    static QString startPath(const FileDialogRequest& r)
+    {
+        if (r.fileName.isEmpty()) return r.directory;
+        if (r.directory.isEmpty()) return r.fileName;
+        return r.directory + QLatin1Char('/') + r.fileName;
+    }
+};
+
+class QtBeeper : public Beeper {
+public:
+    void Beep() override { QApplication::beep(); }
+};
+
+class QtCursor : public Cursor {
+public:
+    void PushBusy() override { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    void PopBusy() override { QGuiApplication::restoreOverrideCursor(); }
+};
+
+class QtClipboard : public Clipboard {
+public:
+    QString Text() override { return QGuiApplication::clipboard()->text(); }
+    void SetText(const QString& t) override { QGuiApplication::clipboard()->setText(t); }
+};
+
+}  // namespace
+
+void installQtPorts()
+{
+    installPrompts(std::make_shared<QtPrompts>());
+    installBeeper(std::make_shared<QtBeeper>());
+    installCursor(std::make_shared<QtCursor>());
+    installClipboard(std::make_shared<QtClipboard>());
+}
+
+}  // namespace ports

@@ -1,0 +1,54 @@
+// The two-dimensional row store every table keeps its rows in: rows counted
+// from 1 (lower bound 1), columns from 0; cells are QVariants with Empty,
+// Null and "" kept apart. Reading or writing outside the bounds throws
+// RowStoreError, which the callers' error handling reports.
+#pragma once
+
+#include <QVariant>
+#include <stdexcept>
+#include <vector>
+
+class RowStoreError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+
+class RowStore {
+public:
+    RowStore() = default;
+
+    // Rows lower..upper, columns lower..upper. Cells inside both the old and
+    // the new bounds keep their values; new cells are Empty. An upper bound
+    // below the lower bound makes the dimension empty.
+    void ReDim(int rowLower, int rowUpper, int colLower, int colUpper);
+
+    // dim 1 = rows, 2 = columns.
+    int LowerBound(int dim) const;
+    int UpperBound(int dim) const;
+    int Count(int dim) const;
+    int RowCount() const { return Count(1); }
+    int ColumnCount() const { return Count(2); }
+    bool IsEmpty() const { return rows_ == 0; }
+
+    const QVariant& Value(int row, int col) const;
+    void SetValue(int row, int col, const QVariant& v);
+    bool Contains(int row, int col) const;
+
+    // Inserts an Empty row before row (row = upper + 1 appends); the rows from
+    // there move down by one.
+    void InsertRow(int row);
+    // Deletes one row; the rows after it move up by one.
+    void DeleteRow(int row);
+    // Drops every cell (bounds become rows 1..0, no columns).
+    void Clear();
+
+private:
+    size_t index(int row, int col) const;
+    void check(int row, int col) const;
+
+    int rowLower_ = 1;
+    int rows_ = 0;
+    int colLower_ = 0;
+    int cols_ = 0;
+    std::vector<QVariant> cells_;  // row-major
+};

@@ -1,0 +1,65 @@
+#include "platform/textcodec.h"
+
+#include <array>
+
+namespace textcodec {
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F. The five bytes Windows-1252 leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control character
+// of the same number, so every byte decodes and encodes back unchanged. All
+// other bytes are the Latin-1 code point of the same number.
+constexpr std::array<char16_t, 32> kHighTable = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+// The byte of one UTF-16 unit, or -1 when Windows-1252 has no such character.
+int byteOf(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    for (std::size_t i = 0; i < kHighTable.size(); ++i) {
+        if (kHighTable[i] == u) return int(0x80 + i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+// The table is used rather than the system's converter: that one writes the
+// control character SUB (0x1A) for characters it cannot map, which would turn
+// them into a different, invisible character in the file.
+QByteArray EncodeWindows1252(const QString& s)
+{
+    QByteArray out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        // A character outside the basic plane is one "?", not two.
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            out.append('?');
+            ++i;
+            continue;
+        }
+        const int b = byteOf(c.unicode());
+        out.append(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
+QString DecodeWindows1252(const QByteArray& b)
+{
+    QString out;
+    out.resize(b.size());
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(b.at(i));
+        dst[i] = (byte >= 0x80 && byte < 0xA0) ? QChar(kHighTable[byte - 0x80]) : QChar(char16_t(byte));
+    }
+    return out;
+}
+
+}  // namespace textcodec

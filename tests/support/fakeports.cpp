@@ -1,0 +1,61 @@
+#include "support/fakeports.h"
+
+namespace testsupport {
+
+ports::Answer ScriptedPrompts::MsgBox(const ports::Message& m)
+{
+    shown.append(m);
+    if (!answers.isEmpty()) return answers.dequeue();
+    if (m.buttons == ports::Buttons::OK) return ports::Answer::OK;
+    return defaultAnswer;
+}
+
+QString ScriptedPrompts::GetOpenFileName(const ports::FileDialogRequest& r)
+{
+    fileDialogs.append(r);
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+QString ScriptedPrompts::GetSaveFileName(const ports::FileDialogRequest& r)
+{
+    fileDialogs.append(r);
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+QString ScriptedPrompts::GetExistingDirectory(const QString&, const QString&)
+{
+    return directories.isEmpty() ? QString() : directories.dequeue();
+}
+
+QString ScriptedPrompts::InputBox(const QString& prompt, const QString& title, const QString&, bool* ok)
+{
+    ports::Message m;
+    m.text = prompt;
+    m.title = title;
+    shown.append(m);
+    QString answer = inputs.isEmpty() ? QString() : inputs.dequeue();
+    if (ok) *ok = !answer.isNull();
+    return answer;
+}
+
+FakePorts::FakePorts()
+    : prompts(std::make_shared<ScriptedPrompts>()),
+      beeper(std::make_shared<CountingBeeper>()),
+      cursor(std::make_shared<CountingCursor>()),
+      clipboard(std::make_shared<MemoryClipboard>())
+{
+    ports::installPrompts(prompts);
+    ports::installBeeper(beeper);
+    ports::installCursor(cursor);
+    ports::installClipboard(clipboard);
+}
+
+FakePorts::~FakePorts()
+{
+    ports::installPrompts(nullptr);
+    ports::installBeeper(nullptr);
+    ports::installCursor(nullptr);
+    ports::installClipboard(nullptr);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,69 @@
+// Scripted fakes of the ports: they record what was shown and answer from a
+// queue (or with a default answer when the queue is empty).
+#pragma once
+
+#include "platform/ports.h"
+
+#include <QList>
+#include <QQueue>
+#include <memory>
+
+namespace testsupport {
+
+class ScriptedPrompts : public ports::Prompts {
+public:
+    ports::Answer MsgBox(const ports::Message& m) override;
+    QString GetOpenFileName(const ports::FileDialogRequest& r) override;
+    QString GetSaveFileName(const ports::FileDialogRequest& r) override;
+    QString GetExistingDirectory(const QString& title, const QString& directory) override;
+    QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
+
+    // Answers for the next message boxes, in order.
+    QQueue<ports::Answer> answers;
+    // Used when the queue is empty: OK for an OK box; otherwise this.
+    ports::Answer defaultAnswer = ports::Answer::OK;
+    // File names for the next open/save dialogs (empty text = Cancel).
+    QQueue<QString> fileNames;
+    QQueue<QString> directories;
+    QQueue<QString> inputs;  // a null QString means Cancel
+
+    QList<ports::Message> shown;
+    QList<ports::FileDialogRequest> fileDialogs;
+
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    QString lastTitle() const { return shown.isEmpty() ? QString() : shown.last().title; }
+};
+
+class CountingBeeper : public ports::Beeper {
+public:
+    void Beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+class CountingCursor : public ports::Cursor {
+public:
+    void PushBusy() override { ++depth; ++pushes; }
+    void PopBusy() override { --depth; }
+    int depth = 0;
+    int pushes = 0;
+};
+
+class MemoryClipboard : public ports::Clipboard {
+public:
+    QString Text() override { return text; }
+    void SetText(const QString& t) override { text = t; }
+    QString text;
+};
+
+// Installs fresh fakes for the lifetime of the object and puts silent ports
+// back afterwards.
+struct FakePorts {
+    FakePorts();
+    ~FakePorts();
+    std::shared_ptr<ScriptedPrompts> prompts;
+    std::shared_ptr<CountingBeeper> beeper;
+    std::shared_ptr<CountingCursor> cursor;
+    std::shared_ptr<MemoryClipboard> clipboard;
+};
+
+}  // namespace testsupport
