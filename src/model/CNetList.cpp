@@ -112,7 +112,7 @@ void CNetList::ShowVisibleTables()
     ITableWindow* remembered = nullptr;
     for (ITableWindow* w : Windows()) {
         const int id = w->TableIndex();
-        if (id <= 0 || id == tblSequence) continue;
+        if (id <= 0 || id == tblSequence || !w->IsLoaded()) continue;
         if (activeHidden_ != 0 && activeHidden_ == id) remembered = w;
         if (hidden_.contains(qint16(id))) w->Show();
     }

@@ -26,8 +26,12 @@ GlobalState& g() { return *holder(); }
 void ResetState()
 {
     auto& h = holder();
-    h.reset();
-    h = std::make_unique<GlobalState>();
+    // The netlists go while the state they belong to is still the current one.
+    h->MainNetlist = nullptr;
+    h->CurrentNetlist = nullptr;
+    h->NetlistCollection.Clear();
+    auto fresh = std::make_unique<GlobalState>();
+    std::swap(h, fresh);
 }
 
 ShellHooks& hooks()

@@ -1,0 +1,246 @@
+// Column rules and the validation codes with their texts.
+#include "model/CFieldDef.h"
+#include "model/CParamList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "support/fakeports.h"
+
+#include <gtest/gtest.h>
+
+using modGridSupport::NewFieldDef;
+
+namespace {
+
+class FieldDefTest : public ::testing::Test {
+protected:
+    void SetUp() override { modGlobals::ResetState(); }
+    testsupport::FakePorts fakes;
+};
+
+struct CheckCase {
+    const char* name;
+    CFieldDef rule;
+    QVariant value;
+    qint32 code;
+};
+
+CFieldDef intRule(QVariant lo, QVariant hi) { return NewFieldDef(CFieldDef::Integer, true, 5, lo, hi); }
+CFieldDef decRule(QVariant hi) { return NewFieldDef(CFieldDef::Decimal, true, 8, QVariant(), hi); }
+
+}  // namespace
+
+TEST_F(FieldDefTest, CheckAnswersTheCodeOfEachCase)
+{
+    const CFieldDef text;  // a new rule: required text of 50
+    const CFieldDef optionalText = NewFieldDef(CFieldDef::Text, false, 3);
+    const CheckCase cases[] = {
+        {"empty text required", text, QString(""), 12},
+        {"Empty required", text, QVariant(), 12},
+        {"blanks only required", text, QString("   "), 12},
+        {"51 characters", text, QString(51, QChar('x')), 10},
+        {"50 characters", text, QString(50, QChar('x')), 0},
+        {"length counted trimmed", optionalText, QString("  abc  "), 0},
+        {"optional empty", optionalText, QString(""), 0},
+        {"below minimum", intRule(0, 1023), -1, 14},
+        {"above maximum", intRule(0, 1023), 1024, 15},
+        {"not a number", intRule(0, 1023), QString("12a"), 13},
+        {"number with blanks", intRule(0, 1023), QString(" 12 "), 0},
+        {"empty number required", intRule(0, 1023), QString(" "), 13},
+        {"upper limit taken whole", decRule(9.5), 9.9, 0},
+        {"above whole upper limit", decRule(9.5), 10.1, 15},
+        {"lower limit keeps fraction", NewFieldDef(CFieldDef::Decimal, true, 8, 0.5), 0.4, 14},
+        {"limit out of range", intRule(QVariant(), QString("1e20")), 5, 18},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.rule.Check(c.value), c.code) << c.name;
+}
+
+TEST_F(FieldDefTest, OverlongTextPassesWhenSwitchTypeIsThree)
+{
+    modGlobals::g().ParamList->SetVal("SwitchType", 3);
+    EXPECT_EQ(CFieldDef().Check(QString(51, QChar('x'))), 0);
+}
+
+TEST_F(FieldDefTest, KeyPressFiltersByColumnType)
+{
+    struct KeyCase {
+        const char* name;
+        CFieldDef rule;
+        char key;
+        QString current;
+        qint16 result;
+        char inserted;
+    };
+    CFieldDef upper = NewFieldDef(CFieldDef::Text, true, 5);
+    upper.CapsType = 1;
+    const CFieldDef integer = NewFieldDef(CFieldDef::Integer, true, 5);
+    const CFieldDef decimal = NewFieldDef(CFieldDef::Decimal, true, 5);
+    const KeyCase cases[] = {
+        {"upper-cased", upper, 'a', "", 0, 'A'},
+        {"blank refused", upper, ' ', "", 16, 0},
+        {"tilde refused", upper, '~', "", 16, 0},
+        {"full cell refuses", upper, 'b', "ABCDE", 16, 0},
+        {"backspace always", upper, 8, "ABCDE", 0, 8},
+        {"digit in integer", integer, '7', "", 0, '7'},
+        {"minus in integer", integer, '-', "", 16, 0},
+        {"dot in integer", integer, '.', "", 16, 0},
+        {"dot in decimal", decimal, '.', "1", 0, '.'},
+        {"letter in decimal", decimal, 'e', "1", 16, 0},
+    };
+    for (const auto& c : cases) {
+        qint16 key = c.key;
+        const int beepsBefore = fakes.beeper->beeps;
+        EXPECT_EQ(c.rule.KeyPress(key, c.current), c.result) << c.name;
+        EXPECT_EQ(key, c.inserted) << c.name;
+        EXPECT_EQ(fakes.beeper->beeps - beepsBefore, c.result ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(FieldDefTest, UpperCaseFollowsCapsTypeAndParameter)
+{
+    CFieldDef f;
+    EXPECT_FALSE(f.UpperCase());  // CapsType 2, parameter not set
+    modGlobals::g().ParamList->SetVal("UpperCase", -1);
+    EXPECT_TRUE(f.UpperCase());
+    // NewFieldDef's UpperCase of True gives CapsType -1, which does not upper-case.
+    const CFieldDef fromTrue = NewFieldDef(CFieldDef::Text, true, 5, QVariant(), QVariant(), true);
+    EXPECT_EQ(fromTrue.CapsType, -1);
+    EXPECT_FALSE(fromTrue.UpperCase());
+    EXPECT_EQ(NewFieldDef(CFieldDef::Text, true, 5, QVariant(), QVariant(), false).CapsType, 0);
+}
+
+TEST_F(FieldDefTest, DefaultsFormatAndReadOnly)
+{
+    const CFieldDef f;
+    EXPECT_EQ(f.eFieldType, 1);
+    EXPECT_TRUE(f.Required);
+    EXPECT_EQ(f.Length, 50);
+    EXPECT_EQ(f.CapsType, 2);
+    EXPECT_TRUE(f.UseBeep);
+    EXPECT_FALSE(f.ReadOnly());
+    EXPECT_TRUE(NewFieldDef(CFieldDef::Text, false, 0).ReadOnly());
+    EXPECT_EQ(NewFieldDef(CFieldDef::Integer, true, 5).Format(" 12.5 "), "12");
+    EXPECT_EQ(NewFieldDef(CFieldDef::Integer, true, 5).Format("abc"), "0");
+    EXPECT_EQ(f.Format(" x "), " x ");
+}
+
+TEST_F(FieldDefTest, EveryCodeHasItsText)
+{
+    using modDataValidation::GetValidationErrorText;
+    const CFieldDef defaultInt = NewFieldDef(CFieldDef::Integer, true, 5);
+    const CFieldDef zeroTo1023 = intRule(0, 1023);
+    const struct {
+        qint32 code;
+        modDataValidation::MsgArg a, b;
+        const char* text;
+    } cases[] = {
+        {10, {}, {}, "Entered data exceeds Maximum allowed Length!"},
+        {10, 50, {}, "Entered data exceeds Maximum allowed Length of 50 char!"},
+        {10, &defaultInt, {}, "Entered data exceeds Maximum allowed Length"},
+        {11, {}, {}, "Value already Exists! Enter a unique value."},
+        {12, {}, {}, "Valid value must be entered!"},
+        {13, {}, {}, "Numeric value must be Entered!"},
+        {14, &defaultInt, {}, "Number must be Greater Than or Equal To -2147483648!"},
+        {14, &zeroTo1023, {}, "Number must be Greater Than or Equal To 0!"},
+        {14, {}, {}, "Number is Below the Lower Limit!"},
+        {15, &zeroTo1023, {}, "Number must be Less Than or Equal To 1023!"},
+        {15, {}, {}, "Number is Above the Upper Limit!"},
+        {18, {}, {}, "Invalid Number!"},
+        {20, {}, {}, "This Pin Exceeds the Maximum Number of Pins defined for this Connector !"},
+        {21, {}, {}, "No Duplicate Test Pin Locations!"},
+        {22, {}, {}, "Invalid Test Pin Format or Value!"},
+        {30, {}, {}, "Connector Name Does Not Exist!"},
+        {31, {}, {}, "Number of Pins Exceeded Quantity Defined in Connectors Table!"},
+        {32, {}, {}, "Group ID is a Required Field!"},
+        {33, {}, {}, "Connector Name is a Required Field!"},
+        {34, {}, {}, "Pin Number is a Required Field!"},
+        {36, {}, {}, "No Duplicate Connector/Pin Designations!"},
+        {37, {}, {}, "No Duplicate Switch Names!"},
+        {70, {}, {}, "Wire Does Not Exist!"},
+        {71, {}, {}, "Component Does Not Exist!"},
+        {72, {}, {}, "Wire Can Not Appear More than Twice!"},
+        {80, {}, {}, "Enter Valid Netlist!"},
+        {81, {}, {}, "Sequential Instruction Does Not Exist!"},
+        {82, {}, {}, "Enter Valid Parameter!"},
+        {83, 1, 99, "Parameter must be from 1 to 99"},
+        {84, 0, "2047", "Parameter must be from 0 to 2047"},
+        {85, {}, {}, "Message Does Not Exist!"},
+        {86, {}, {}, "Can Not Branch to Itself!"},
+        {90, {}, {}, "Wire Already Exists as Double!"},
+        {112, {}, {}, ""},
+        {113, {}, {}, ""},
+        {114, {}, {}, "Connector/Pin/Wire Exists!"},
+        {115, {}, {}, "Connector/Pin Already Contains Wire Definition!"},
+        {116, {}, {}, "Connector/Pin is Unconnected Elsewhere!"},
+        {999, {}, {}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetValidationErrorText(c.code, c.a, c.b), QString(c.text)) << c.code;
+}
+
+TEST_F(FieldDefTest, ShowValidationErrorTitleButtonAndIcon)
+{
+    const CFieldDef zero = intRule(0, 1023);
+    modDataValidation::ShowValidationError(14, &zero);
+    modDataValidation::ShowValidationError(113);  // an empty text still shows its box
+    ASSERT_EQ(fakes.prompts->shown.size(), 2);
+    const auto& m = fakes.prompts->shown[0];
+    EXPECT_EQ(m.text, "Number must be Greater Than or Equal To 0!");
+    EXPECT_EQ(m.title, "TAVO Error - 14");
+    EXPECT_EQ(m.buttons, ports::Buttons::OK);
+    EXPECT_EQ(m.icon, ports::Icon::None);
+    EXPECT_EQ(fakes.prompts->shown[1].title, "TAVO Error - 113");
+    EXPECT_EQ(fakes.prompts->shown[1].text, "");
+}
+
+TEST_F(FieldDefTest, SharedHelpers)
+{
+    using namespace modDataValidation;
+    EXPECT_TRUE(WantsMessage(0));
+    EXPECT_FALSE(WantsMessage(1));
+    EXPECT_FALSE(WantsMessage(3));
+    EXPECT_TRUE(WantsMessage(2));
+    EXPECT_FALSE(HasValue(QVariant()));
+    EXPECT_FALSE(HasValue(QString("")));
+    EXPECT_TRUE(HasValue(QString(" ")));
+    EXPECT_TRUE(HasValue(0));
+    EXPECT_EQ(ToLong(QString(" 12 ")), 12);
+    EXPECT_EQ(ToLong(QString("2.5")), 2);
+    EXPECT_EQ(ToLong(QString("x")), 0);
+    EXPECT_EQ(NzString(QVariant::fromValue(nullptr)), "");
+    EXPECT_EQ(NzString(7), "7");
+}
+
+TEST_F(FieldDefTest, CountMatchingRowsComparesTrimmedAndNumbersByValue)
+{
+    RowStore s;
+    s.ReDim(1, 4, 0, 2);
+    s.SetValue(1, 0, 12);
+    s.SetValue(2, 0, QString(" J1 "));
+    s.SetValue(2, 1, QString("A"));
+    s.SetValue(3, 0, QString("J1"));
+    s.SetValue(3, 1, QString("a"));
+    s.SetValue(4, 0, QString("J1"));
+    s.SetValue(4, 1, QString("A"));
+    s.SetValue(4, 2, QString("W1"));
+    using modDataValidation::CountMatchingRows;
+    EXPECT_EQ(CountMatchingRows(s, QString(" 12 "), 0), 1);  // the candidate is trimmed too
+    EXPECT_EQ(CountMatchingRows(s, 12, 0), 1);
+    EXPECT_EQ(CountMatchingRows(s, QString("J1"), 0), 3);
+    EXPECT_EQ(CountMatchingRows(s, QString("J1"), 0, QString("A"), 1), 2);  // case kept
+    EXPECT_EQ(CountMatchingRows(s, QString("J1"), 0, QString("A"), 1, QString("W1"), 2), 1);
+    EXPECT_EQ(CountMatchingRows(s, QString("J1"), 0, QString("A"), 1, QVariant(), -1, 4), 1);
+    EXPECT_EQ(CountMatchingRows(s, 12, 0, QVariant(), -1, QVariant(), -1, 1), 0);  // skipping the only match
+    EXPECT_EQ(CountMatchingRows(s, 12, 0, QVariant(), -1, QVariant(), -1, QVariant::fromValue(nullptr)), 1);
+}
+
+TEST_F(FieldDefTest, CollectMatchingValuesCountsDistinctPinsIgnoringCase)
+{
+    RowStore s;
+    s.ReDim(1, 4, 0, 1);
+    const char* rows[][2] = {{"X", "A1"}, {"X", "a1"}, {"X", "2"}, {"Y", "3"}};
+    for (int r = 0; r < 4; ++r) {
+        s.SetValue(r + 1, 0, QString(rows[r][0]));
+        s.SetValue(r + 1, 1, QString(rows[r][1]));
+    }
+    EXPECT_EQ(modDataValidation::CollectMatchingValues(s, QString("X"), 0, "3", 1, 1), 2);
+    EXPECT_EQ(modDataValidation::CollectMatchingValues(s, QString("X"), 0, "NEW", 1, 0), 3);
+}
