@@ -27,6 +27,8 @@ public:
     // Closes the window; the object stays and can be shown again.
     virtual void Unload() = 0;
     virtual void SetFocus() = 0;
+    // Shows the table's rows again after the model changed them.
+    virtual void Refresh() {}
     // Whether the window counts among the netlist's open table windows.
     virtual bool CountsOnNetlist() const { return true; }
 
