@@ -1,6 +1,26 @@
 #include "model/CCodeTable.h"
 
-CCodeTable::CCodeTable() : CTable(15, 160, 6)
+#include "platform/legacy.h"
+
+using modGridSupport::NewFieldDef;
+
+CCodeTable::CCodeTable() : CTable(tblCode, 160, ColumnCount)
 {
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 24));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 50));
     CreateWindows(false);
+}
+
+void CCodeTable::AddRecord_v1(qint16 iRowNumber, const QString& NetName, const QString& Command,
+                              const QString& Parameters, const QString& Notes, const QVariant& sequenceNum,
+                              const QVariant& netlist)
+{
+    gridarray.SetValue(iRowNumber, colNetName, legacy::Trim(NetName));
+    gridarray.SetValue(iRowNumber, colCommand, legacy::Trim(Command));
+    gridarray.SetValue(iRowNumber, colParameters, legacy::Trim(Parameters));
+    gridarray.SetValue(iRowNumber, colNotes, legacy::Trim(Notes));
+    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetValue(iRowNumber, colNetlist, netlist);
 }

@@ -1,8 +1,22 @@
+// The manual netlists: name, command, parameters and note per row.
 #pragma once
 
 #include "model/CTable.h"
 
 class CCodeTable : public CTable {
 public:
+    enum Column : int {
+        colNetName = 0,
+        colCommand = 1,
+        colParameters = 2,
+        colNotes = 3,
+        colSequenceNum = 4,
+        colNetlist = 5,
+        ColumnCount = 6,
+    };
+
     CCodeTable();
+
+    void AddRecord_v1(qint16 iRowNumber, const QString& NetName, const QString& Command, const QString& Parameters,
+                      const QString& Notes, const QVariant& sequenceNum, const QVariant& netlist);
 };

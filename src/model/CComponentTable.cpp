@@ -1,6 +1,73 @@
 #include "model/CComponentTable.h"
 
-CComponentTable::CComponentTable() : CTable(8, 50, 10)
+#include "model/CNetList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "model/modWireEnds.h"
+#include "platform/legacy.h"
+
+using modGridSupport::NewFieldDef;
+
+CComponentTable::CComponentTable() : CTable(tblComponent, 50, ColumnCount)
 {
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Integer, true, 3, 1, 999));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    // The value is saved as a 16-bit number: nothing above 32767 would survive.
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Integer, false, 5, 0, MaxValue));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Integer, false, 2, 0, 99));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Integer, false, 2, 0, 99));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Integer, true, 2, 0, 15));
     CreateWindows(false);
+}
+
+void CComponentTable::AddRecord_v1(qint16 iRowNumber, const QString& ComponentType, qint16 ComponentNum,
+                                   const QString& Wire1, const QString& Wire2, qint16 iValue, qint16 LowerTol,
+                                   qint16 uppertol, const QString& stParameter, const QVariant& sequenceNum,
+                                   const QVariant& netlist)
+{
+    gridarray.SetValue(iRowNumber, colComponentType, legacy::Trim(ComponentType));
+    gridarray.SetValue(iRowNumber, colComponentNum, QVariant::fromValue(ComponentNum));
+    gridarray.SetValue(iRowNumber, colWire1, legacy::Trim(Wire1));
+    gridarray.SetValue(iRowNumber, colWire2, legacy::Trim(Wire2));
+    gridarray.SetValue(iRowNumber, colValue, QVariant::fromValue(iValue));
+    gridarray.SetValue(iRowNumber, colLowerTol, QVariant::fromValue(LowerTol));
+    gridarray.SetValue(iRowNumber, colUpperTol, QVariant::fromValue(uppertol));
+    gridarray.SetValue(iRowNumber, colParameter, legacy::Trim(stParameter));
+    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+}
+
+bool CComponentTable::ComponentExists(const QString& stComponent)
+{
+    const QString wanted = legacy::UCase(legacy::Trim(stComponent));
+    for (const CComponent& device : modGlobals::g().DeviceList) {
+        if (legacy::UCase(legacy::Trim(device.ComponentName)) == wanted) return true;
+    }
+    return false;
+}
+
+void CComponentTable::FillComponentValueItems(QStringList& vItems)
+{
+    vItems.clear();
+    for (const CComponent& device : modGlobals::g().DeviceList) vItems.append(device.ComponentName);
+}
+
+qint32 CComponentTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
+                                   const QVariant& optData1, const QVariant&)
+{
+    const QString value = legacy::ToText(fldData);
+    if (fld == colComponentType) return ComponentExists(value) ? code : 71;
+    if (fld != colWire1 && fld != colWire2) return code;
+
+    const QString wire = legacy::Trim(value);
+    const qint32 ends = modWireEnds::CountWireEnds(modGlobals::g().CurrentNetlist, wire,
+                                                   modWireEnds::Skip{tblComponent, optData1, fld});
+    if (modWireEnds::TooManyEnds(ends, wire)) return 72;
+    const CNetList* owner = netlist();
+    if (code == 0 && owner && owner->WireTable
+        && modDataValidation::CountMatchingRows(owner->WireTable->gridarray, wire, CWireTable::colWire) == 0)
+        return 70;
+    return code;
 }

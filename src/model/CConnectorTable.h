@@ -1,8 +1,48 @@
+// The connectors of one netlist: name, number of pins, number of switches,
+// lamp board and point, grid location.
 #pragma once
 
 #include "model/CTable.h"
 
 class CConnectorTable : public CTable {
 public:
+    enum Column : int {
+        colConnector = 0,
+        colNumPins = 1,
+        colNumSwitches = 2,
+        colPDCBoard = 3,
+        colPDCPoint = 4,
+        colGrid = 5,
+        colSequenceNum = 6,
+        colNetlist = 7,
+        ColumnCount = 8,
+    };
+
     CConnectorTable();
+
+    // Writes columns 0 to 7 of row iRowNumber (the texts trimmed); the caller
+    // has sized the store with ReDimGrid.
+    void AddRecord_v1(qint16 iRowNumber, const QString& Connector, qint16 numPins, qint16 numSwitches,
+                      qint16 PDCBoard, qint16 PDCPoint, const QString& grid, const QVariant& sequenceNum,
+                      const QVariant& netlist);
+
+    // The pin count of the first row named Connector; 0 when none is.
+    qint32 GetMaxPins(const QString& Connector) const;
+
+    // The column rule's display text of value.
+    QString FormatField(qint32 col, const QString& value) const;
+
+    // Opens "Add New Connector" with the name filled in. 1 when a connector
+    // was added (with its switch rows when "Switches" is 1), 2 when cancelled.
+    qint16 ShowDetail(const QString& connectorName);
+
+    using CTable::CheckField;
+    // As the frame's CheckField; in addition an empty value of a column other
+    // than 0 is replaced by "0" in the caller's variable.
+    qint32 CheckField(qint32 fld, QVariant& fldData, const QVariant& options = 0,
+                      const QVariant& optData1 = QVariant(), const QVariant& optData2 = QVariant());
+
+protected:
+    qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,
+                      const QVariant& optData1, const QVariant& optData2) override;
 };

@@ -1,6 +1,319 @@
 #include "model/CFixtureTable.h"
 
-CFixtureTable::CFixtureTable() : CTable(2, 10, 7)
+#include "model/CNetList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+
+#include <QHash>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The point in three digits at least ("7" -> "007").
+QString threeDigits(qint32 p)
 {
+    if (p < 0) return QStringLiteral("-") + QString::number(-qint64(p)).rightJustified(3, QLatin1Char('0'));
+    return QString::number(p).rightJustified(3, QLatin1Char('0'));
+}
+
+// Digits and at most one "-", not empty.
+bool IsPointNumberText(const QString& t)
+{
+    if (t.isEmpty()) return false;
+    int dashes = 0;
+    for (const QChar c : t) {
+        if (c == QLatin1Char('-')) {
+            if (++dashes > 1) return false;
+        } else if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The key a cell is matched by in the comparison columns: its text; Null
+// matches nothing.
+std::optional<QString> matchKey(const QVariant& v)
+{
+    if (legacy::IsNull(v)) return std::nullopt;
+    return legacy::ToText(v);
+}
+
+// The connector and pin "MAIN" wires to each test point, the last row of
+// "MAIN" winning.
+QHash<QString, std::pair<QVariant, QVariant>> mainConnections()
+{
+    QHash<QString, std::pair<QVariant, QVariant>> out;
+    CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || !main->FixtureTable) return out;
+    const RowStore& arr = main->FixtureTable->gridarray;
+    if (arr.ColumnCount() < 3) return out;
+    for (int i = 1; i <= arr.UpperBound(1); ++i) {
+        const auto key = matchKey(arr.Value(i, 0));
+        if (key) out.insert(*key, {arr.Value(i, 1), arr.Value(i, 2)});
+    }
+    return out;
+}
+
+// Whether a row other than skipRow holds value in col, both trimmed (numbers
+// by value), as modDataValidation::CountMatchingRows matches them; it stops
+// at the first such row, which keeps the check of a full table fast.
+bool anotherRowHolds(const RowStore& arr, int col, const QVariant& value, const QVariant& skipRow)
+{
+    if (arr.ColumnCount() <= col) return false;
+    const qint32 skip = legacy::TryCLng(skipRow).value_or(-1);
+    const bool textValue = value.typeId() == QMetaType::QString;
+    const QString want = legacy::Trim(legacy::ToText(value));
+    for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r) {
+        if (r == skip) continue;
+        const QVariant& cell = arr.Value(r, col);
+        if (textValue && cell.typeId() == QMetaType::QString) {
+            const QString s = cell.toString();
+            if (s == want) return true;
+            if (!s.isEmpty() && (s.front() == QLatin1Char(' ') || s.back() == QLatin1Char(' ')) &&
+                legacy::Trim(s) == want)
+                return true;
+        } else if (modDataValidation::SameCellValue(cell, value)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+enum class Order { Less, Equal, Greater, Unknown };
+
+// The runtime's comparison of two variants: numbers by value, texts by
+// character codes, a number before any text, Empty as 0 or "" as the other
+// side needs; anything with Null is unknown.
+Order compareVariants(const QVariant& a, const QVariant& b)
+{
+    if (legacy::IsNull(a) || legacy::IsNull(b)) return Order::Unknown;
+    const bool aEmpty = legacy::IsEmpty(a), bEmpty = legacy::IsEmpty(b);
+    if (aEmpty && bEmpty) return Order::Equal;
+    const bool aText = a.typeId() == QMetaType::QString, bText = b.typeId() == QMetaType::QString;
+    if ((aText || aEmpty) && (bText || bEmpty)) {
+        const int c = legacy::ToText(a).compare(legacy::ToText(b), Qt::CaseSensitive);
+        return c < 0 ? Order::Less : (c > 0 ? Order::Greater : Order::Equal);
+    }
+    if (aText) return Order::Greater;  // a number is less than a text
+    if (bText) return Order::Less;
+    const auto da = legacy::ToDouble(a), db = legacy::ToDouble(b);
+    if (!da || !db) return Order::Unknown;
+    return *da < *db ? Order::Less : (*da > *db ? Order::Greater : Order::Equal);
+}
+
+}  // namespace
+
+CFixtureTable::CFixtureTable() : CTable(tblFixture, 10, 7)
+{
+    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 6));
+    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 12));
+    ResetWorkingLists();
     CreateWindows(false);
+}
+
+IFixtureGrid* CFixtureTable::Grid() const { return dynamic_cast<IFixtureGrid*>(TableForm.get()); }
+
+void CFixtureTable::ResetWorkingLists()
+{
+    workList_.assign(1, FixturePoint());
+    pinList_.assign(1, FixturePoint());
+    groupList_.assign(1, FixturePoint());
+}
+
+void CFixtureTable::AddRecord_v1(qint16 iRowNumber, const QString& point, const QString& Connector,
+                                 const QString& pin, qint32 sequenceNum, qint16 netlist)
+{
+    if (iRowNumber < gridarray.LowerBound(1) || iRowNumber > gridarray.UpperBound(1))
+        throw RowStoreError("Subscript out of range");
+    try {
+        gridarray.SetValue(iRowNumber, colTestPoint, GetTestPoint(point));
+        gridarray.SetValue(iRowNumber, colConnector, legacy::Trim(Connector));
+        gridarray.SetValue(iRowNumber, colPin, legacy::Trim(pin));
+        gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
+        gridarray.SetValue(iRowNumber, colNetlist, netlist);
+        gridarray.SetValue(iRowNumber, colMainConnector, QString());
+        gridarray.SetValue(iRowNumber, colMainPin, QString());
+    } catch (const std::exception&) {
+        // A store narrower than the table: the remaining columns stay unwritten.
+    }
+}
+
+qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
+                                 const QVariant& optData1, const QVariant& optData2)
+{
+    switch (fld) {
+    case colTestPoint:
+        if (code == 0 && !CheckTestPoint(optData2)) code = 22;
+        if (code == 0 && anotherRowHolds(gridarray, colTestPoint, optData2, SkipRow(optData1))) code = 21;
+        break;
+    case colConnector:
+        if (code == 0) {
+            CNetList* current = modGlobals::g().CurrentNetlist;
+            if (current && current->ConnectorTable) {
+                const RowStore& conn = current->ConnectorTable->gridarray;
+                const QString name = legacy::ToText(fldData);
+                bool found = false;
+                for (int r = conn.LowerBound(1); r <= conn.UpperBound(1) && !found; ++r)
+                    found = modDataValidation::CellText(conn, r, 0) == name;
+                if (!found) code = 30;
+            }
+        }
+        break;
+    case colPin: {
+        // The connector/pin pair must be unique; the edited row takes part
+        // with the values it holds before the edit.
+        if (gridarray.ColumnCount() <= colPin) break;
+        const QString connector = legacy::ToText(optData2);
+        const QString pin = legacy::ToText(fldData);
+        for (int i = 1; i <= gridarray.UpperBound(1); ++i) {
+            if (legacy::ToText(gridarray.Value(i, colConnector)) == connector &&
+                legacy::ToText(gridarray.Value(i, colPin)) == pin) {
+                code = 36;
+                break;
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+    return code;
+}
+
+void CFixtureTable::ShowFieldError(qint32 code, qint32 fld, const QVariant& fldData)
+{
+    // The window offers to add a missing connector instead of a message.
+    if (code == 30) return;
+    if (IFixtureGrid* grid = Grid()) grid->Refresh();
+    CTable::ShowFieldError(code, fld, fldData);
+}
+
+qint32 CFixtureTable::CheckRecord(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&)
+{
+    if ((legacy::TryCLng(options).value_or(0) & 2) > 0) return 0;
+    if (!TableForm) return 0;
+    const int columns = TableForm->GridColumnCount();
+    const QVariant testPoint = legacy::ToText(TableForm->GridColumnValue(colTestPoint));
+    for (int i = 0; i < columns; ++i) {
+        const QVariant value = legacy::ToText(TableForm->GridColumnValue(i));
+        const qint32 code = CheckField(i, value, options, optData1, testPoint);
+        if (code != 0) {
+            errCol = i;
+            return code;
+        }
+    }
+    return 0;
+}
+
+bool CFixtureTable::CheckTestPoint(const QVariant& TestPoint)
+{
+    if (!TestPoint.isValid() || legacy::IsNull(TestPoint)) return false;
+    const QString t = legacy::ToText(TestPoint);
+    if (t.size() < 5) return false;
+    const auto m = legacy::TryCLng(t.left(t.size() - 4));
+    if (!m || *m < 0 || *m > 15) return false;
+    const auto p = legacy::TryCLng(t.right(3));
+    return p && *p >= 0 && *p <= 127;
+}
+
+QString CFixtureTable::GetTestPoint(const QString& TestPoint)
+{
+    const QString& t = TestPoint;
+    if (t.isEmpty() || t.size() > 6 || !IsPointNumberText(t)) return QString();
+    const qsizetype k = t.indexOf(QLatin1Char('-'));
+    if (k >= 0) {
+        QString mPart = t.left(k);
+        QString pPart = t.mid(k + 1);
+        if (mPart.isEmpty()) mPart = QStringLiteral("0");
+        if (pPart.isEmpty()) pPart = QStringLiteral("0");
+        if (!IsPointNumberText(mPart) || !IsPointNumberText(pPart)) return QString();
+        const auto m = legacy::TryCLng(mPart);
+        const auto p = legacy::TryCLng(pPart);
+        if (!m || !p || *m < 0 || *m > 15 || *p < 0 || *p > 127) return QString();
+        return QString::number(*m) + QLatin1Char('-') + threeDigits(*p);
+    }
+    // A bare number n is module 0, point n; the whole text is the number.
+    const auto n = legacy::TryCLng(t);
+    if (!n || *n < 0 || *n > 127) return QString();
+    return QStringLiteral("0-") + threeDigits(*n);
+}
+
+QString CFixtureTable::GetNextTestPoint(const QString& TestPoint)
+{
+    const QString& t = TestPoint;
+    if (t.size() < 5) return QString();
+    const auto p = legacy::TryCLng(t.right(3));
+    const auto mRead = legacy::TryCLng(t.left(t.size() - 4));
+    if (!p || !mRead) return QString();
+    qint32 m = *mRead;
+    qint32 next = *p + 1;
+    if (*p == 127) {
+        m += 1;
+        next = 0;
+    }
+    if (m >= 16) ports::MsgBox(QStringLiteral("Maximum Test Pin value exceeded"), ports::Buttons::OK, ports::Icon::Critical);
+    return QString::number(m) + QLatin1Char('-') + threeDigits(next);
+}
+
+QString CFixtureTable::GetMuxPoint(const QVariant& ConnectorName, const QVariant& PinName) const
+{
+    const QString connector = legacy::Trim(legacy::ToText(ConnectorName));
+    const QString pin = legacy::Trim(legacy::ToText(PinName));
+    if (gridarray.ColumnCount() > colPin) {
+        for (int r = 1; r <= gridarray.UpperBound(1); ++r) {
+            if (modDataValidation::CellText(gridarray, r, colConnector) == connector &&
+                modDataValidation::CellText(gridarray, r, colPin) == pin)
+                return legacy::ToText(gridarray.Value(r, colTestPoint));
+        }
+    }
+    return QStringLiteral("NONE");
+}
+
+void CFixtureTable::ShellSort(QVariantList& A, qint32 Lb, qint32 Ub)
+{
+    if (Lb < 0 || Ub >= A.size() || Ub <= Lb) return;
+    // An element moves back while the one before it (at the gap) is greater;
+    // a comparison with Null stops it.
+    std::vector<QVariant> v(A.begin(), A.end());
+    fixtureautogen::ShellSortBy(v, Lb, Ub, [](const QVariant& a, const QVariant& b) {
+        return compareVariants(a, b) != Order::Greater;
+    });
+    for (qsizetype i = 0; i < A.size(); ++i) A[i] = std::move(v[size_t(i)]);
+}
+
+void CFixtureTable::UpdateTableSplits()
+{
+    IFixtureGrid* grid = Grid();
+    if (!grid || !grid->ComparisonSplitOn()) return;
+    if (gridarray.ColumnCount() <= colMainPin) return;
+    const auto main = mainConnections();
+    for (int r = 1; r <= gridarray.UpperBound(1); ++r) {
+        gridarray.SetValue(r, colMainConnector, QString());
+        gridarray.SetValue(r, colMainPin, QString());
+        const auto key = matchKey(gridarray.Value(r, colTestPoint));
+        if (!key) continue;
+        const auto it = main.constFind(*key);
+        if (it == main.constEnd()) continue;
+        gridarray.SetValue(r, colMainConnector, it->first);
+        gridarray.SetValue(r, colMainPin, it->second);
+    }
+}
+
+void CFixtureTable::UpdateRowSplits()
+{
+    IFixtureGrid* grid = Grid();
+    if (!grid || !grid->ComparisonSplitOn() || !TableForm) return;
+    grid->SetGridColumnValue(colMainConnector, QString());
+    grid->SetGridColumnValue(colMainPin, QString());
+    const auto key = matchKey(TableForm->GridColumnValue(colTestPoint));
+    if (!key) return;
+    const auto main = mainConnections();
+    const auto it = main.constFind(*key);
+    if (it == main.constEnd()) return;
+    grid->SetGridColumnValue(colMainConnector, it->first);
+    grid->SetGridColumnValue(colMainPin, it->second);
 }

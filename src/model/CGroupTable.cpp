@@ -1,6 +1,81 @@
 #include "model/CGroupTable.h"
 
-CGroupTable::CGroupTable() : CTable(1, 70, 7)
+#include "model/CNetList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+
+using modDataValidation::CountMatchingRows;
+using modGridSupport::NewFieldDef;
+
+namespace {
+void normaliseColor(QString& color)
 {
+    if (color == QStringLiteral("---")) color = QStringLiteral("(none)");
+}
+}  // namespace
+
+CGroupTable::CGroupTable() : CTable(tblGroups, 70, ColumnCount)
+{
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 12));
     CreateWindows(false);
+}
+
+void CGroupTable::AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector,
+                               const QString& PinName, QString& baseColor, const QVariant& sequenceNum,
+                               const QVariant& netlist, QString& stripeColor)
+{
+    normaliseColor(baseColor);
+    normaliseColor(stripeColor);
+    gridarray.SetValue(iRowNumber, colGroup, legacy::Trim(GroupName));
+    gridarray.SetValue(iRowNumber, colConnector, legacy::Trim(Connector));
+    gridarray.SetValue(iRowNumber, colPin, legacy::Trim(PinName));
+    gridarray.SetValue(iRowNumber, colBaseColor, baseColor);
+    gridarray.SetValue(iRowNumber, colStripeColor, stripeColor);
+    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+}
+
+qint32 CGroupTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
+                               const QVariant& optData1, const QVariant& optData2)
+{
+    if (code != 0) return code;
+    CNetList* current = modGlobals::g().CurrentNetlist;
+    const CConnectorTable* connectors = current ? current->ConnectorTable.get() : nullptr;
+    const QString value = legacy::ToText(fldData);
+    if (fld == colConnector) {
+        if (connectors && CountMatchingRows(connectors->gridarray, value, CConnectorTable::colConnector) == 0)
+            return 30;
+    } else if (fld == colPin) {
+        const QString connector = legacy::Trim(legacy::ToText(optData2));
+        qint32 maxPins = 999;
+        if (!connector.isEmpty() && connectors) maxPins = connectors->GetMaxPins(connector);
+        const qint32 used = CountMatchingRows(gridarray, connector, colConnector, QVariant(), -1, QVariant(), -1,
+                                              SkipRow(optData1));
+        if (used >= maxPins) return 20;
+        if (CountMatchingRows(gridarray, connector, colConnector, value, colPin, QVariant(), -1, SkipRow(optData1))
+            > 0)
+            return 36;
+    }
+    return code;
+}
+
+QString CGroupTable::GetLastColor(const QString& groupID, const QVariant&) const
+{
+    QString found;
+    if (gridarray.ColumnCount() > colBaseColor) {
+        const QString group = legacy::Trim(groupID);
+        for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
+            if (modDataValidation::CellText(gridarray, r, colGroup) == group)
+                found = modDataValidation::CellText(gridarray, r, colBaseColor);
+        }
+    }
+    if (found.isEmpty() || found == QStringLiteral("0") || found == QStringLiteral("(none)")
+        || found == QStringLiteral("---"))
+        return QStringLiteral("(none)");
+    return found;
 }

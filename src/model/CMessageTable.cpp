@@ -4,27 +4,65 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 
+namespace {
+
+void WriteRow(RowStore& store, qint32 row, qint32 ID, const QString& Message, const QVariant& sequenceNum,
+              const QVariant& netlist)
+{
+    store.SetValue(row, 0, qint16(ID));
+    store.SetValue(row, 1, legacy::Trim(Message));
+    store.SetValue(row, 2, sequenceNum);
+    store.SetValue(row, 3, netlist);
+}
+
+}  // namespace
+
 CMessageTable::CMessageTable() : CTable(9, 80, 4)
 {
     plabelarray.ReDim(1, 0, 0, gridColumns - 1);
     plabel2array.ReDim(1, 0, 0, gridColumns - 1);
-    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Integer, true, 4, 1, 1024));
-    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 40));
+    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Integer, true, 4, 0, 1023));
+    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 80));  // capitals: the "UpperCase" parameter
     CreateWindows(false);
+}
+
+QString CMessageTable::LimitText(qint32 rowNumber)
+{
+    return QStringLiteral("Record:%1 not added.\r\nMaximum number of messages is %2.").arg(rowNumber).arg(MaxMessages);
 }
 
 bool CMessageTable::AddRecord_v1(qint32 iRowNumber, qint32 ID, const QString& Message, const QVariant& sequenceNum,
                                  const QVariant& netlist)
 {
-    if (iRowNumber > 1024 || ID > 1024) {
-        ports::MsgBox(QStringLiteral("Maximum number of messages is 1024."));
+    if (iRowNumber > MaxMessages || ID > MaxMessages) {
+        ports::MsgBox(LimitText(iRowNumber));
         return false;
     }
-    gridarray.SetValue(iRowNumber, 0, ID);
-    gridarray.SetValue(iRowNumber, 1, legacy::Trim(Message));
-    gridarray.SetValue(iRowNumber, 2, sequenceNum);
-    gridarray.SetValue(iRowNumber, 3, netlist);
+    WriteRow(gridarray, iRowNumber, ID, Message, sequenceNum, netlist);
     return true;
+}
+
+void CMessageTable::AddPLabelRecord_V1(qint32 iRowNumber, qint32 ID, const QString& Message,
+                                       const QVariant& sequenceNum, const QVariant& netlist)
+{
+    WriteRow(plabelarray, iRowNumber, ID, Message, sequenceNum, netlist);
+}
+
+void CMessageTable::AddPLabel2Record_V1(qint32 iRowNumber, qint32 ID, const QString& Message,
+                                        const QVariant& sequenceNum, const QVariant& netlist)
+{
+    WriteRow(plabel2array, iRowNumber, ID, Message, sequenceNum, netlist);
+}
+
+QString CMessageTable::GetMessage(qint16 number) const
+{
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
+        const QVariant& id = gridarray.Value(r, 0);
+        if (legacy::IsEmpty(id) || legacy::IsNull(id)) continue;
+        const auto n = legacy::ToDouble(id);
+        if (n && *n == number) return legacy::ToText(gridarray.Value(r, 1));
+    }
+    return QString();
 }
 
 void CMessageTable::Destroy()
@@ -38,7 +76,8 @@ qint32 CMessageTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
                                  const QVariant& optData1, const QVariant&)
 {
     if (fld == 0 && code == 0
-        && modDataValidation::CountMatchingRows(gridarray, fldData, 0, QVariant(), -1, QVariant(), -1, SkipRow(optData1)) > 0)
+        && modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), 0, QVariant(), -1, QVariant(), -1,
+                                                SkipRow(optData1)) > 0)
         return 11;
     return code;
 }

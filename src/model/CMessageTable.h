@@ -1,19 +1,39 @@
+// The program's numbered messages (table id 9, "MAIN" only), and the two
+// stores of label messages of the "PLABEL" and "PLABEL2" sequence commands.
+// Columns of all three stores: 0 ID, 1 Message (trimmed), 2 sequenceNum,
+// 3 netlist.
 #pragma once
 
 #include "model/CTable.h"
 
 class CMessageTable : public CTable {
 public:
+    static constexpr qint32 MaxMessages = 1024;
+
     CMessageTable();
 
-    // The two program-label stores, shaped like the message rows.
+    // The program-label stores, shaped like the message rows (no rows, 4
+    // columns at construction). Their users size them to 20 rows: label
+    // number n goes to row n - 79 (PLABEL, 80..99) or n - 99 (PLABEL2, 100..119).
     RowStore plabelarray;
     RowStore plabel2array;
 
-    // Stores one message row; refuses (with the table's message) a row number
-    // or ID above 1024.
+    // Stores one message row (Message trimmed); a row number or ID above 1024
+    // is refused with the table's limit message and false is returned.
     bool AddRecord_v1(qint32 iRowNumber, qint32 ID, const QString& Message, const QVariant& sequenceNum,
                       const QVariant& netlist);
+    // The same row layout into the label stores, without a limit.
+    void AddPLabelRecord_V1(qint32 iRowNumber, qint32 ID, const QString& Message, const QVariant& sequenceNum,
+                            const QVariant& netlist);
+    void AddPLabel2Record_V1(qint32 iRowNumber, qint32 ID, const QString& Message, const QVariant& sequenceNum,
+                             const QVariant& netlist);
+
+    // The text of the first row (lowest row number) whose ID is the number;
+    // empty when none.
+    QString GetMessage(qint16 number) const;
+
+    // "Record:<n> not added.", a line break and the limit line.
+    static QString LimitText(qint32 rowNumber);
 
     void Destroy() override;
 

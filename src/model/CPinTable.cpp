@@ -1,6 +1,143 @@
 #include "model/CPinTable.h"
 
-CPinTable::CPinTable() : CTable(6, 60, 5)
+#include "model/CNetList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "model/modWireEnds.h"
+#include "platform/legacy.h"
+
+using modDataValidation::CountMatchingRows;
+using modGridSupport::NewFieldDef;
+
+namespace {
+const QString kNone = QStringLiteral("(none)");
+}
+
+CPinTable::CPinTable() : CTable(tblPin, 60, ColumnCount)
 {
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 12));
     CreateWindows(false);
+}
+
+void CPinTable::AddRecord_v1(qint16 iRowNumber, const QString& ConnectorName, const QString& PinName,
+                             const QString& WireName, const QVariant& sequenceNum, const QVariant& netlist)
+{
+    gridarray.SetValue(iRowNumber, colConnector, legacy::Trim(ConnectorName));
+    gridarray.SetValue(iRowNumber, colPin, legacy::Trim(PinName));
+    gridarray.SetValue(iRowNumber, colWire, legacy::Trim(WireName));
+    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+}
+
+bool CPinTable::IsUnconnectedElsewhere(const QVariant& connector, const QVariant& pin, const QVariant& row) const
+{
+    return CountMatchingRows(gridarray, legacy::ToText(connector), colConnector, legacy::ToText(pin), colPin, kNone,
+                             colWire, SkipRow(row))
+        > 0;
+}
+
+qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& options, const QVariant& optData1,
+                             const QVariant& optData2)
+{
+    return CheckField(fld, fldData, options, optData1, optData2, QVariant());
+}
+
+qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& options, const QVariant& optData1,
+                             const QVariant& optData2, const QVariant& optData3)
+{
+    const CFieldDef* rule = FieldDef(fld);
+    if (!rule) return 0;
+    CNetList* current = modGlobals::g().CurrentNetlist;
+    const CConnectorTable* connectors = current ? current->ConnectorTable.get() : nullptr;
+    const CWireTable* wires = current ? current->WireTable.get() : nullptr;
+    // A missing row stands for 0, which matches no row.
+    const QVariant row = optData1.isValid() && !legacy::IsNull(optData1) ? optData1 : QVariant(qint32(0));
+    QVariant opts = options;
+    const QString value = legacy::ToText(fldData);
+
+    qint32 code = 0;
+    try {
+        code = rule->Check(fldData);
+        if (code == 0) {
+            switch (fld) {
+            case colConnector:
+                if (connectors
+                    && CountMatchingRows(connectors->gridarray, value, CConnectorTable::colConnector) == 0)
+                    code = 30;
+                break;
+            case colPin: {
+                const QString connector = legacy::ToText(optData2);
+                if (IsUnconnectedElsewhere(connector, value, row)) {
+                    code = 116;
+                    break;
+                }
+                // Without a connector table there is no pin count to hold to.
+                const qint32 maxPins = connectors ? connectors->GetMaxPins(connector) : 32767;
+                const qint16 flag = qint16(qBound<qint32>(-32768, legacy::TryCLng(row).value_or(0), 32767));
+                const qint32 used = modDataValidation::CollectMatchingValues(gridarray, connector, colConnector,
+                                                                             value, colPin, flag);
+                if (used > maxPins) {
+                    code = 20;
+                    break;
+                }
+                // Using a pin again is the window's question, never a message.
+                opts = qint32(1);
+                const qint32 same = CountMatchingRows(gridarray, connector, colConnector, value, colPin, QVariant(),
+                                                      -1, SkipRow(row));
+                if (same == 1) code = codeDouble;
+                else if (same > 1) code = codeMultiple;
+                break;
+            }
+            case colWire: {
+                const QString connector = legacy::ToText(optData2);
+                const QString pin = legacy::ToText(optData3);
+                const QString wire = legacy::Trim(value);
+                const qint32 ends
+                    = modWireEnds::CountWireEnds(current, wire, modWireEnds::Skip{tblPin, row, -1});
+                if (modWireEnds::TooManyEnds(ends, wire)) code = 72;
+                else if (CountMatchingRows(gridarray, connector, colConnector, pin, colPin, wire, colWire,
+                                           SkipRow(row))
+                         > 0)
+                    code = 114;
+                else if (wire == kNone
+                         && CountMatchingRows(gridarray, connector, colConnector, pin, colPin, QVariant(), -1,
+                                              SkipRow(row))
+                                > 0
+                         && !IsUnconnectedElsewhere(connector, pin, row))
+                    code = 115;
+                if (code == 0 && wire != kNone && wires
+                    && CountMatchingRows(wires->gridarray, wire, CWireTable::colWire) == 0)
+                    code = 70;
+                break;
+            }
+            default: break;
+            }
+        }
+    } catch (const std::exception&) {
+        // A failing step is skipped: the code reached so far stands.
+    }
+    if (code != 0 && code != 30 && code != codeDouble && code != codeMultiple && modDataValidation::WantsMessage(opts))
+        modDataValidation::ShowValidationError(code, rule);
+    return code;
+}
+
+qint32 CPinTable::CheckRecord(qint32& errCol, const QVariant& options, const QVariant& optData1,
+                              const QVariant& optData2)
+{
+    if ((legacy::TryCLng(options).value_or(0) & 2) > 0) return 0;
+    if (!TableForm) return 0;
+    const int columns = TableForm->GridColumnCount();
+    const QVariant pin = legacy::ToText(TableForm->GridColumnValue(colPin));
+    qint32 code = 0;
+    for (int i = 0; i < columns; ++i) {
+        const QVariant value = legacy::ToText(TableForm->GridColumnValue(i));
+        code = CheckField(i, value, options, optData1, optData2, pin);
+        if (code != 0 && code != codeDouble && code != codeMultiple) {
+            errCol = i;
+            return code;
+        }
+    }
+    return code;
 }

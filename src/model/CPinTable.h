@@ -1,8 +1,40 @@
+// Which wire ends on which pin of which connector: connector, pin, wire
+// ("(none)" marks an unconnected pin).
 #pragma once
 
 #include "model/CTable.h"
 
 class CPinTable : public CTable {
 public:
+    enum Column : int {
+        colConnector = 0,
+        colPin = 1,
+        colWire = 2,
+        colSequenceNum = 3,
+        colNetlist = 4,
+        ColumnCount = 5,
+    };
+
+    // Codes of the pin column that the pin window answers itself (no text).
+    static constexpr qint32 codeMultiple = 112;  // the connector/pin is used twice already
+    static constexpr qint32 codeDouble = 113;    // the connector/pin is used once already
+
     CPinTable();
+
+    void AddRecord_v1(qint16 iRowNumber, const QString& ConnectorName, const QString& PinName,
+                      const QString& WireName, const QVariant& sequenceNum, const QVariant& netlist);
+
+    // optData1 the row being edited, optData2 its connector (pin and wire
+    // columns), optData3 its pin (wire column). No message box for 30, 112, 113.
+    qint32 CheckField(qint32 fld, const QVariant& fldData, const QVariant& options, const QVariant& optData1,
+                      const QVariant& optData2, const QVariant& optData3);
+    qint32 CheckField(qint32 fld, const QVariant& fldData, const QVariant& options = 0,
+                      const QVariant& optData1 = QVariant(), const QVariant& optData2 = QVariant()) override;
+    // Goes on past 112 and 113; the result is then the last column's code.
+    qint32 CheckRecord(qint32& errCol, const QVariant& options = 0, const QVariant& optData1 = QVariant(),
+                       const QVariant& optData2 = QVariant()) override;
+
+private:
+    // Some row other than row holds connector/pin with the wire "(none)".
+    bool IsUnconnectedElsewhere(const QVariant& connector, const QVariant& pin, const QVariant& row) const;
 };

@@ -1,6 +1,100 @@
 #include "model/CReverseTable.h"
 
-CReverseTable::CReverseTable() : CTable(14, 100, 7)
+#include "model/CNetList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+
+using modDataValidation::CountMatchingRows;
+using modGridSupport::NewFieldDef;
+
+CReverseTable::CReverseTable() : CTable(tblReversible, 100, ColumnCount)
 {
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Integer, true, 3, 1, 999));
+    for (int i = 0; i < 4; ++i) FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
     CreateWindows(false);
+}
+
+void CReverseTable::AddRecord_v1(qint16 iRowNumber, qint16 ID, const QString& Connector1, const QString& Pin1,
+                                 const QString& Connector2, const QString& Pin2, const QVariant& sequenceNum,
+                                 const QVariant& netlist)
+{
+    gridarray.SetValue(iRowNumber, colID, QVariant::fromValue(ID));
+    gridarray.SetValue(iRowNumber, colConnector1, legacy::Trim(Connector1));
+    gridarray.SetValue(iRowNumber, colPin1, legacy::Trim(Pin1));
+    gridarray.SetValue(iRowNumber, colConnector2, legacy::Trim(Connector2));
+    gridarray.SetValue(iRowNumber, colPin2, legacy::Trim(Pin2));
+    gridarray.SetValue(iRowNumber, colSequenceNum, legacy::Trim(legacy::ToText(sequenceNum)));
+    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+}
+
+qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& options,
+                                 const QVariant& optData1, const QVariant& optData2)
+{
+    return CheckField(fld, fldData, options, optData1, optData2, QVariant(), QVariant());
+}
+
+qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& options,
+                                 const QVariant& optData1, const QVariant& optData2, const QVariant& optData3,
+                                 const QVariant& optData4)
+{
+    const CFieldDef* rule = FieldDef(fld);
+    if (!rule) return 0;
+    const QVariant row = SkipRow(optData1);
+    const QString value = legacy::ToText(fldData);
+    qint32 code = 0;
+    try {
+        code = rule->Check(fldData);
+        switch (fld) {
+        case colID:
+            if (code == 0 && CountMatchingRows(gridarray, value, colID, QVariant(), -1, QVariant(), -1, row) > 0)
+                code = 11;
+            break;
+        case colConnector1:
+        case colConnector2: {
+            // Whatever the rule said, an unknown connector is reported as such.
+            CNetList* current = modGlobals::g().CurrentNetlist;
+            if (current && current->ConnectorTable
+                && CountMatchingRows(current->ConnectorTable->gridarray, value, CConnectorTable::colConnector) == 0)
+                code = 30;
+            break;
+        }
+        case colPin1:
+        case colPin2:
+            if (code != 0) break;
+            if (CountMatchingRows(gridarray, legacy::ToText(optData2), colConnector1, value, colPin1, QVariant(), -1,
+                                  row)
+                > 0)
+                code = 36;
+            else if (legacy::Trim(value) == legacy::Trim(legacy::ToText(optData4))
+                     && legacy::Trim(legacy::ToText(optData2)) == legacy::Trim(legacy::ToText(optData3)))
+                code = 36;
+            break;
+        default: break;
+        }
+    } catch (const std::exception&) {
+        // A failing step is skipped: the code reached so far stands.
+    }
+    if (code != 0 && modDataValidation::WantsMessage(options)) modDataValidation::ShowValidationError(code, rule);
+    return code;
+}
+
+qint32 CReverseTable::CheckRecord(qint32& errCol, const QVariant& options, const QVariant& optData1,
+                                  const QVariant&)
+{
+    if ((legacy::TryCLng(options).value_or(0) & 2) > 0) return 0;
+    if (!TableForm) return 0;
+    const int columns = TableForm->GridColumnCount();
+    auto text = [this](int col) { return QVariant(legacy::ToText(TableForm->GridColumnValue(col))); };
+    for (int i = 0; i < columns; ++i) {
+        const bool secondEnd = i == colPin2;
+        const qint32 code = CheckField(i, text(i), options, optData1, text(secondEnd ? colConnector2 : colConnector1),
+                                       text(secondEnd ? colConnector1 : colConnector2),
+                                       text(secondEnd ? colPin1 : colPin2));
+        if (code != 0) {
+            errCol = i;
+            return code;
+        }
+    }
+    return 0;
 }

@@ -1,6 +1,41 @@
 #include "model/CSpliceTable.h"
 
-CSpliceTable::CSpliceTable() : CTable(7, 110, 4)
+#include "model/CNetList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "model/modWireEnds.h"
+#include "platform/legacy.h"
+
+using modGridSupport::NewFieldDef;
+
+CSpliceTable::CSpliceTable() : CTable(tblSplice, 110, ColumnCount)
 {
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Integer, true, 5, 1, 2047));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
     CreateWindows(false);
+}
+
+void CSpliceTable::AddRecord_v1(qint16 iRowNumber, qint16 SpliceNum, const QString& WireName,
+                                const QVariant& sequenceNum, const QVariant& netlist)
+{
+    gridarray.SetValue(iRowNumber, colSpliceNum, QVariant::fromValue(SpliceNum));
+    gridarray.SetValue(iRowNumber, colWire, legacy::Trim(WireName));
+    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+}
+
+qint32 CSpliceTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
+                                const QVariant& optData1, const QVariant&)
+{
+    if (fld != colWire) return code;
+    CNetList* current = modGlobals::g().CurrentNetlist;
+    const QString wire = legacy::Trim(legacy::ToText(fldData));
+    // The ends are counted whatever the column rule said: a wire with two
+    // ends already is refused as such, even when its name is too long.
+    const qint32 ends = modWireEnds::CountWireEnds(current, wire, modWireEnds::Skip{tblSplice, optData1, -1});
+    if (modWireEnds::TooManyEnds(ends, wire)) return 72;
+    if (code == 0 && current && current->WireTable
+        && modDataValidation::CountMatchingRows(current->WireTable->gridarray, wire, CWireTable::colWire) == 0)
+        return 70;
+    return code;
 }

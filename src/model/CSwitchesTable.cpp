@@ -1,6 +1,128 @@
 #include "model/CSwitchesTable.h"
 
-CSwitchesTable::CSwitchesTable() : CTable(12, 120, 5)
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+
+using modDataValidation::CountMatchingRows;
+using modGridSupport::NewFieldDef;
+
+namespace {
+
+bool switchTypeIs3()
 {
+    const CParamList* params = modGlobals::g().ParamList.get();
+    const auto t = legacy::TryCLng(params ? params->Val(QStringLiteral("SwitchType")) : QVariant());
+    return t && *t == 3;
+}
+
+// The number of a generated switch name ("DS" and a whole number), or
+// nothing for any other name.
+std::optional<qint32> switchNumber(const QString& name)
+{
+    if (name.size() <= 2 || !name.startsWith(QStringLiteral("DS"))) return std::nullopt;
+    const QString rest = name.mid(2);
+    for (const QChar ch : rest) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return std::nullopt;
+    }
+    bool ok = false;
+    const qint32 n = rest.toInt(&ok);
+    return ok ? std::optional<qint32>(n) : std::nullopt;
+}
+
+}  // namespace
+
+CSwitchesTable::CSwitchesTable() : CTable(tblSwitches, 120, ColumnCount)
+{
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 6));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 6));
+    FieldDefs.push_back(NewFieldDef(0, false, 0));  // the switch number: read-only
     CreateWindows(false);
+}
+
+void CSwitchesTable::AddRecord_v1(qint16 iRowNumber, const QString& Connector, const QString& SwitchName,
+                                  const QString& CommonName, const QVariant& sequenceNum, const QVariant& netlist)
+{
+    gridarray.SetValue(iRowNumber, colConnector, legacy::Trim(Connector));
+    gridarray.SetValue(iRowNumber, colSwitchName, legacy::Trim(SwitchName));
+    gridarray.SetValue(iRowNumber, colCommonName, legacy::Trim(CommonName));
+    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+}
+
+qint32 CSwitchesTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
+                                  const QVariant& optData1, const QVariant& optData2)
+{
+    if (code != 0) return code;
+    const QString value = legacy::ToText(fldData);
+    if (fld == colConnector) {
+        CNetList* current = modGlobals::g().CurrentNetlist;
+        if (current && current->ConnectorTable
+            && CountMatchingRows(current->ConnectorTable->gridarray, value, CConnectorTable::colConnector) == 0)
+            return 30;
+    } else if (fld == colSwitchName) {
+        if (CountMatchingRows(gridarray, value, colSwitchName, legacy::ToText(optData2), colConnector, QVariant(), -1,
+                              SkipRow(optData1))
+            > 0)
+            return 37;
+    }
+    return code;
+}
+
+void CSwitchesTable::AddNewSwitch(const QString& ConnectorID, qint16 numSwitches)
+{
+    if (gridarray.ColumnCount() == 0) return;
+    const QString connector = legacy::Trim(ConnectorID);
+    auto isOfConnector = [&](int r) { return modDataValidation::CellText(gridarray, r, colConnector) == connector; };
+    qint32 count = 0;
+    for (int r = gridarray.UpperBound(1); r >= gridarray.LowerBound(1); --r) {
+        if (isOfConnector(r)) ++count;
+    }
+    const qint32 surplus = count - numSwitches;
+    if (surplus > 0) {
+        for (qint32 i = 0; i < surplus; ++i) {
+            for (int r = gridarray.UpperBound(1); r >= gridarray.LowerBound(1); --r) {
+                if (isOfConnector(r)) {
+                    gridarray.DeleteRow(r);
+                    break;
+                }
+            }
+        }
+    } else if (count < numSwitches) {
+        GetExtraSwitchNames(connector, qint16(numSwitches - count), nullptr);
+    }
+}
+
+void CSwitchesTable::GetExtraSwitchNames(const QString& Connector, qint16 numSwitches, QStringList* collNames)
+{
+    if (gridarray.ColumnCount() == 0) return;
+    const QString connector = legacy::Trim(Connector);
+    qint32 maxNum = 0;
+    int insertRow = 0;
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
+        if (modDataValidation::CellText(gridarray, r, colConnector) != connector) continue;
+        // Names that are not "DS" and a number do not take part in the numbering.
+        if (const auto n = switchNumber(legacy::ToText(gridarray.Value(r, colSwitchName)))) maxNum = qMax(maxNum, *n);
+        insertRow = r;
+    }
+    ++maxNum;
+    if (insertRow == 0) insertRow = gridarray.UpperBound(1);
+    for (qint16 i = 0; i < numSwitches; ++i) {
+        ++insertRow;
+        const QString name = QStringLiteral("DS") + QString::number(maxNum);
+        const QString common = switchTypeIs3() ? name + QStringLiteral("-") : QStringLiteral("COM");
+        if (collNames) {
+            collNames->append(name);
+        } else {
+            gridarray.InsertRow(insertRow);
+            gridarray.SetValue(insertRow, colConnector, connector);
+            gridarray.SetValue(insertRow, colSwitchName, name);
+            gridarray.SetValue(insertRow, colCommonName, common);
+            gridarray.SetValue(insertRow, colSequenceNum, qint32(maxNum));
+        }
+        ++maxNum;
+    }
 }

@@ -1,8 +1,39 @@
+// The switches of the connectors of one netlist: connector, switch name,
+// common name. Generated rows are named "DS" and a number per connector.
 #pragma once
 
 #include "model/CTable.h"
 
+#include <QStringList>
+
 class CSwitchesTable : public CTable {
 public:
+    enum Column : int {
+        colConnector = 0,
+        colSwitchName = 1,
+        colCommonName = 2,
+        colSequenceNum = 3,  // generated rows: the switch number
+        colNetlist = 4,
+        ColumnCount = 5,
+    };
+
     CSwitchesTable();
+
+    void AddRecord_v1(qint16 iRowNumber, const QString& Connector, const QString& SwitchName,
+                      const QString& CommonName, const QVariant& sequenceNum, const QVariant& netlist);
+
+    // Makes ConnectorID hold exactly numSwitches rows: its bottom-most rows are
+    // deleted, or new ones added after its last row.
+    void AddNewSwitch(const QString& ConnectorID, qint16 numSwitches);
+
+    // Without a list: inserts numSwitches new switch rows after the
+    // connector's last row (at the end when it has none). With a list: adds
+    // the names they would get and inserts nothing. Names that are not "DS"
+    // and a number are skipped when numbering.
+    void GetExtraSwitchNames(const QString& Connector, qint16 numSwitches, QStringList* collNames = nullptr);
+
+protected:
+    // optData2 is the connector of the row (switch-name column).
+    qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,
+                      const QVariant& optData1, const QVariant& optData2) override;
 };

@@ -2,5 +2,24 @@
 
 CTestParameterTable::CTestParameterTable() : CTable(10, 90, 7)
 {
+    // The index column is read-only and checks nothing.
+    FieldDefs.push_back(modGridSupport::NewFieldDef(0, false, 0));
+    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Decimal, true, 5, 2.0, 12.0));
+    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Decimal, true, 4, 0.04, 6.0));
+    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Decimal, true, 5, 0.0, 10.0));
+    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Decimal, true, 5, 0.0, 10.0));
     CreateWindows(false);
+}
+
+void CTestParameterTable::AddRecord_v1(qint32 iRowNumber, qint16 Index, double DriveVoltage, double SinkCurrent,
+                                       double Threshold1, double Threshold2, const QVariant& sequenceNum,
+                                       const QVariant& netlist)
+{
+    gridarray.SetValue(iRowNumber, 0, Index);
+    gridarray.SetValue(iRowNumber, 1, DriveVoltage);
+    gridarray.SetValue(iRowNumber, 2, SinkCurrent);
+    gridarray.SetValue(iRowNumber, 3, Threshold1);
+    gridarray.SetValue(iRowNumber, 4, Threshold2);
+    gridarray.SetValue(iRowNumber, 5, sequenceNum);
+    gridarray.SetValue(iRowNumber, 6, netlist);
 }

@@ -1,6 +1,61 @@
 #include "model/CWireTable.h"
 
-CWireTable::CWireTable() : CTable(5, 30, 5)
+#include "model/modDataValidation.h"
+#include "model/modDetailDialog.h"
+#include "platform/legacy.h"
+
+using modGridSupport::NewFieldDef;
+
+namespace {
+// "---" is the blank colour of older program files.
+void normaliseColor(QString& color)
 {
+    if (color == QStringLiteral("---")) color = QStringLiteral("(none)");
+}
+}  // namespace
+
+CWireTable::CWireTable() : CTable(tblWire, 30, ColumnCount)
+{
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 12));
+    FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 12));
     CreateWindows(true);
+}
+
+void CWireTable::AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor,
+                              const QVariant& sequenceNum, const QVariant& netlist, QString& stripeColor)
+{
+    normaliseColor(baseColor);
+    normaliseColor(stripeColor);
+    gridarray.SetValue(iRowNumber, colWire, legacy::Trim(wire));
+    gridarray.SetValue(iRowNumber, colBaseColor, baseColor);
+    gridarray.SetValue(iRowNumber, colStripeColor, stripeColor);
+    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+}
+
+qint32 CWireTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
+                              const QVariant& optData1, const QVariant&)
+{
+    if (fld == colWire && code == 0
+        && modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), colWire, QVariant(), -1,
+                                                QVariant(), -1, SkipRow(optData1))
+               > 0)
+        return 11;
+    return code;
+}
+
+qint16 CWireTable::ShowDetail(const QString& wireName)
+{
+    IRecordDetailDialog* dialog = modDetailDialog::RecordDialog(*this);
+    if (!dialog) return 2;
+    dialog->setTxtData(0, wireName);
+    dialog->ShowModal();
+    qint16 result = 2;
+    if (dialog->txtResult() == QStringLiteral("OK")) {
+        result = 1;
+        modDetailDialog::AddDetailRecord(*dialog);
+    }
+    dialog->Unload();
+    return result;
 }

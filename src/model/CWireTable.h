@@ -1,8 +1,32 @@
+// The wires of one netlist: name, base colour, stripe colour.
 #pragma once
 
 #include "model/CTable.h"
 
 class CWireTable : public CTable {
 public:
+    enum Column : int {
+        colWire = 0,
+        colBaseColor = 1,
+        colStripeColor = 2,
+        colSequenceNum = 3,
+        colNetlist = 4,
+        ColumnCount = 5,
+    };
+
     CWireTable();
+
+    // The stripe colour is the last parameter. A colour given as "---" (the
+    // blank colour of older files) becomes "(none)", in the caller's variable
+    // too; colours are stored untrimmed, the wire name trimmed.
+    void AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor, const QVariant& sequenceNum,
+                      const QVariant& netlist, QString& stripeColor);
+
+    // Opens "Add New Wire" with the name filled in: 1 when a wire was added,
+    // 2 when cancelled.
+    qint16 ShowDetail(const QString& wireName);
+
+protected:
+    qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,
+                      const QVariant& optData1, const QVariant& optData2) override;
 };

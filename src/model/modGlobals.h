@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/CNetlistCollection.h"
+#include "model/modDeviceFiles.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,6 +13,7 @@
 
 class CNetList;
 class CParamList;
+struct ZevLists;  // the ZEV lists of the open program (src/zev)
 
 struct GlobalState {
     GlobalState();
@@ -35,6 +37,30 @@ struct GlobalState {
     QStringList CopyData;
     QString LockedFilePath;
     bool DebugTraceOn = false;
+    // The Groups Tutorial is running (table windows then save no layout).
+    bool TutorialActive = false;
+    // Table windows fit their grid to the window on resize.
+    bool FitGridsOnResize = true;
+    // The device and macro definitions (TAVO.DEV, TAVO.MAC), in file order.
+    QList<CComponent> DeviceList;
+    QList<CMacro> MacroList;
+    // The answer of the older-ZEV-file notice (True = convert).
+    bool ConvertOldZEVFile = false;
+    // The "Link to MAIN" choice of the new-netlist dialog.
+    bool LinkFixtureToMain = true;
+    // Made on first use by the ZEV lists' accessor; released with the state.
+    std::shared_ptr<ZevLists> Zev;
+    // The shell's state: the settings root of the toolbar values, the docked
+    // sequence window, the ZEV test compile saving its expanded program, the
+    // sequence window switching its descriptions view, the in-use dialog's Cancel.
+    QString RegistryRoot;
+    bool SequenceShown = false;
+    bool PreCompileActive = false;
+    bool DescriptionsSwitching = false;
+    bool FileInUseCancelled = false;
+    // The compile dialog's UseSavedNetlists: 1 makes the manual-netlist look-up search
+    // the saved netlists of a ZEV test compile, 0 the open program's; set to 0 by Compile.
+    qint32 UseSavedNetlists = 0;
 };
 
 // What the model asks of the shell; the shell installs the real handlers.
@@ -45,6 +71,23 @@ struct ShellHooks {
     std::function<void()> DataChangedChanged;     // after SetDataChanged / ClearDataChanged
     std::function<void(const QString&)> TraceLine;  // a line for the debug trace window
     std::function<class ITableWindow*()> ActiveChild;  // the main window's active table window
+    // Tool states and the status bar as the table windows drive them.
+    std::function<void()> EnableLineTools;
+    std::function<void()> EnableEditStateTools;   // "ID_AbortEdit" on, "ID_Compile" off
+    std::function<void()> DisableEditStateTools;  // "ID_AbortEdit" off, "ID_Compile" on
+    std::function<void()> EnableFindTool;
+    std::function<void()> DisableFindTool;
+    std::function<void()> DisableTableWindowTools;
+    std::function<void(int, const QString&)> SetStatusPanelText;  // panel (1-based), text
+    std::function<void(const QString&, bool)> SetToolEnabled;     // tool ID, enabled
+    std::function<void()> ShowProgramSettings;  // the program settings window, shown modally
+    // The main window's AddNetlist (name trimmed in place); unset: the headless default in modNetlists.
+    std::function<void(QString&)> AddNetlist;
+    // The tutorial window's notices while it runs (TutorialActive): the download
+    // ended (DownloadSucceeded when succeeded, then DownloadFinished; focus back),
+    // and the compile dialog closed (focus back; with no errors CompileDone and Next).
+    std::function<void(bool succeeded)> TutorialDownloadDone;
+    std::function<void(bool noErrors)> TutorialCompileClosed;
 };
 
 namespace modGlobals {

@@ -1,0 +1,16 @@
+// Path text routines of the file management that the model needs.
+#pragma once
+
+#include <QString>
+
+namespace modFileManagement {
+
+// The position (from 1) of the last "." in text; 0 when there is none.
+// "A.B.C" gives 4.
+qint32 FindLastDot(const QString& text);
+
+// The text after the last "."; the whole text when there is no ".".
+// "CABLE1.TVF" gives "TVF"; "CABLE1" gives "CABLE1".
+QString GetExtension(const QString& path);
+
+}  // namespace modFileManagement
