@@ -58,6 +58,14 @@ QHash<QString, std::pair<QVariant, QVariant>> mainConnections()
     return out;
 }
 
+// Whether a cell holds text, exactly (Empty as ""; Null matches nothing).
+bool cellIsText(const QVariant& cell, const QString& text)
+{
+    if (cell.typeId() == QMetaType::QString) return *static_cast<const QString*>(cell.constData()) == text;
+    if (legacy::IsNull(cell)) return false;
+    return legacy::ToText(cell) == text;
+}
+
 // Whether a row other than skipRow holds value in col, both trimmed (numbers
 // by value), as modDataValidation::CountMatchingRows matches them; it stops
 // at the first such row, which keeps the check of a full table fast.
@@ -71,7 +79,7 @@ bool anotherRowHolds(const RowStore& arr, int col, const QVariant& value, const 
         if (r == skip) continue;
         const QVariant& cell = arr.Value(r, col);
         if (textValue && cell.typeId() == QMetaType::QString) {
-            const QString s = cell.toString();
+            const QString& s = *static_cast<const QString*>(cell.constData());
             if (s == want) return true;
             if (!s.isEmpty() && (s.front() == QLatin1Char(' ') || s.back() == QLatin1Char(' ')) &&
                 legacy::Trim(s) == want)
@@ -171,8 +179,7 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
         const QString connector = legacy::ToText(optData2);
         const QString pin = legacy::ToText(fldData);
         for (int i = 1; i <= gridarray.UpperBound(1); ++i) {
-            if (legacy::ToText(gridarray.Value(i, colConnector)) == connector &&
-                legacy::ToText(gridarray.Value(i, colPin)) == pin) {
+            if (cellIsText(gridarray.Value(i, colConnector), connector) && cellIsText(gridarray.Value(i, colPin), pin)) {
                 code = 36;
                 break;
             }

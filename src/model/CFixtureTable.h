@@ -15,8 +15,9 @@
 #include <QVariant>
 #include <QVariantList>
 
-// A grid bound to a table's row store. The pin windows implement it so that
-// the fixture auto-generation can rebind and refresh them.
+// A grid bound to a table's row store, for code that re-dimensions the store
+// of a table whose window may be open (the pin windows after a fixture
+// auto-generation; the wire window after a compile feed).
 class IBoundGrid {
 public:
     virtual ~IBoundGrid() = default;
@@ -64,7 +65,12 @@ public:
                       qint32 sequenceNum, qint16 netlist);
 
     // Replaces the rows with ones generated from the current netlist's
-    // connector, pin, group and switches tables.
+    // connector, pin, group and switches tables, numbered from the parameter
+    // "AutoStartTestPoint" on. Refused before the table is touched: a start
+    // point that is not one (code 22), a "SwitchType" other than 1 to 3 when
+    // switches are to be added, more than 2046 gathered points. More than
+    // 2046 points to write keep the first 2046 rows. Every stop or failure
+    // puts the grid, the pointer and the working lists back.
     void AutoGen();
 
     // Every grid column is checked with the row's test point as optData2;

@@ -129,14 +129,18 @@ FixturePoint switchPoint(const QString& connector, const QString& name)
 
 QString cellText(const RowStore& arr, int row, int col) { return legacy::ToText(arr.Value(row, col)); }
 
-// Rebinds and refreshes the grid of every netlist's pin window.
+// Rebinds and refreshes the grid of every netlist's pin window (a window
+// without a bound grid is refreshed as a table window).
 void refreshPinWindows()
 {
     for (CNetList* n : modGlobals::g().NetlistCollection.Items()) {
-        if (!n || !n->PinTable) continue;
-        if (auto* grid = dynamic_cast<IBoundGrid*>(n->PinTable->TableForm.get())) {
+        if (!n || !n->PinTable || !n->PinTable->TableForm) continue;
+        ITableWindow* w = n->PinTable->TableForm.get();
+        if (auto* grid = dynamic_cast<IBoundGrid*>(w)) {
             grid->ReBind();
             grid->Refresh();
+        } else {
+            w->Refresh();
         }
     }
 }

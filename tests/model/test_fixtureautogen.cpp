@@ -128,6 +128,7 @@ TEST_F(AutoGenTest, RebuildsTheGridsAndMarksTheChange)
     EXPECT_EQ(pinWindow(main).rebinds, 1);
     EXPECT_EQ(pinWindow(main).refreshes, 1);
     EXPECT_EQ(pinWindow(other).rebinds, 1);
+    EXPECT_EQ(pinWindow(other).refreshes, 1);
     EXPECT_FALSE(window().IsVisible());  // the grid's state is 0
     EXPECT_TRUE(modGlobals::g().DataChanged);
     EXPECT_EQ(ports_.cursor->pushes, 1);

@@ -1,0 +1,106 @@
+// Fixture table: a full auto-generation of 2046 points, and the cell checks
+// over a 2046-row fixture table.
+#include "model/CFixtureTable.h"
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+qint16 grow(CTable& t)
+{
+    const qint16 row = qint16(t.RowCount() + 1);
+    t.ReDimGrid(row, t.gridColumns);
+    return row;
+}
+
+CNetList* freshMain()
+{
+    modGlobals::ResetState();
+    auto n = std::make_unique<CNetList>();
+    n->setNetlistName(QStringLiteral("MAIN"));
+    n->setNetlistIndex(0);
+    n->InitMainTables();
+    CNetList* net = modGlobals::g().NetlistCollection.Add(std::move(n), QStringLiteral("MAIN"));
+    modGlobals::g().MainNetlist = net;
+    modGlobals::g().CurrentNetlist = net;
+    modGlobals::g().ParamList->SetVal(QStringLiteral("AutoStartTestPoint"), QStringLiteral("0-000"));
+    return net;
+}
+
+// 62 connectors (the first 20 named by numbers) of 11 pins and 11 switches,
+// each with pin rows 1 to 7 and A to D, one common per switch: 62 x (11 + 22)
+// = 2046 points.
+CNetList* switchedNetlist()
+{
+    CNetList* net = freshMain();
+    for (int c = 0; c < 62; ++c) {
+        const QString name = c < 20 ? QString::number(120 - c) : QStringLiteral("J%1").arg(c);
+        net->ConnectorTable->AddRecord_v1(grow(*net->ConnectorTable), name, 11, 11, 0, 0, "", 0, 0);
+        for (int p = 1; p <= 7; ++p)
+            net->PinTable->AddRecord_v1(grow(*net->PinTable), name, QString::number(p), "", 0, 0);
+        for (const char* p : {"A", "B", "C", "D"})
+            net->PinTable->AddRecord_v1(grow(*net->PinTable), name, QString::fromLatin1(p), "", 0, 0);
+        for (int s = 1; s <= 11; ++s)
+            net->SwitchesTable->AddRecord_v1(grow(*net->SwitchesTable), name, QStringLiteral("DS%1").arg(s),
+                                             QStringLiteral("DS%1-").arg(s), s, 0);
+    }
+    modGlobals::g().ParamList->SetVal(QStringLiteral("Switches"), qint16(1));
+    modGlobals::g().ParamList->SetVal(QStringLiteral("SwitchType"), qint16(3));
+    return net;
+}
+
+// 93 connectors of 22 pins, no pin rows: 2046 points.
+CNetList* plainNetlist()
+{
+    CNetList* net = freshMain();
+    for (int c = 1; c <= 93; ++c)
+        net->ConnectorTable->AddRecord_v1(grow(*net->ConnectorTable), QStringLiteral("P%1").arg(c), 22, 0, 0, 0, "", 0,
+                                          0);
+    return net;
+}
+
+void runAutoGen(benchmark::State& state, CNetList* net)
+{
+    for (auto _ : state) {
+        net->FixtureTable->AutoGen();
+        benchmark::DoNotOptimize(net->FixtureTable->gridarray.RowCount());
+    }
+    if (net->FixtureTable->gridarray.RowCount() != CFixtureTable::MaxAutoGenPoints)
+        state.SkipWithError("the generation did not give 2046 rows");
+}
+
+void BM_AutoGenSwitched2046(benchmark::State& state) { runAutoGen(state, switchedNetlist()); }
+void BM_AutoGenPlain2046(benchmark::State& state) { runAutoGen(state, plainNetlist()); }
+
+// Every cell check of every row of a generated 2046-row table, as a row check
+// of each row would make them (no message boxes).
+void BM_CheckFieldOver2046Rows(benchmark::State& state)
+{
+    CNetList* net = plainNetlist();
+    CFixtureTable& t = *net->FixtureTable;
+    t.AutoGen();
+    const int rows = t.gridarray.UpperBound(1);
+    for (auto _ : state) {
+        qint32 failures = 0;
+        for (int r = 1; r <= rows; ++r) {
+            const QVariant point = t.gridarray.Value(r, 0);
+            const QVariant connector = t.gridarray.Value(r, 1);
+            failures += t.CheckField(0, point, 1, r, point) != 0;
+            failures += t.CheckField(1, connector, 1, r, point) != 0;
+            failures += t.CheckField(2, t.gridarray.Value(r, 2), 1, r, connector) != 0;
+        }
+        benchmark::DoNotOptimize(failures);
+    }
+    state.SetItemsProcessed(state.iterations() * rows * 3);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AutoGenSwitched2046)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoGenPlain2046)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckFieldOver2046Rows)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
