@@ -1,0 +1,81 @@
+// modFileManagement::OpenProgram and CloseProgram.
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "programfile/ProgramFileShell.h"
+#include "programfile/modFileManagement.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace modFileManagement {
+
+namespace {
+std::function<int(QString&)>& importer()
+{
+    static std::function<int(QString&)> f;
+    return f;
+}
+
+QString MainCaption() { return QStringLiteral("Velkora ") + ports::applicationTitle(); }
+}  // namespace
+
+void installOldProgramImporter(std::function<int(QString& path)> f) { importer() = std::move(f); }
+
+void CloseProgram()
+{
+    auto& g = modGlobals::g();
+    if (!g.ProgramOpen) return;
+    auto& shell = programfile::shell();
+    ports::BusyCursor busy;
+    const QString base = StripExtension(g.ProgramFilePath);
+    if (!g.ProgramFilePath.isEmpty()) {
+        DeleteFileIfExists(base + QStringLiteral(".bin"));
+        shell.DisableDownloadTool();
+        DeleteFileIfExists(base + QStringLiteral(".dgn"));
+    } else {
+        shell.DisableDownloadTool();
+    }
+    g.ProgramOpen = false;
+    g.ProgramFilePath.clear();
+    shell.CloseProgramWindows();
+    shell.SetCaption(MainCaption());
+    shell.ResetTabs();
+    shell.DisableNetlistTabTools();
+    shell.DestroyGlobals();
+}
+
+void OpenProgram(QString& FilePath, bool& New)
+{
+    auto& g = modGlobals::g();
+    auto& shell = programfile::shell();
+    CloseProgram();
+    g.ParamList->LoadFilePropertyParameters();
+    g.ProgramOpen = true;
+    modGlobals::ClearDataChanged();
+    const QString ext = GetExtension(FilePath).toUpper();
+    if (ext == QLatin1String("TAV")) {
+        const int result = importer() ? importer()(FilePath) : Failure;
+        if (result == Failure) {
+            g.ProgramOpen = false;
+            return;
+        }
+    } else if (ext == QLatin1String("ZEV") || ext == QLatin1String("TVT") || ext == QLatin1String("TVF")) {
+        if (ReadProgramFile(FilePath) == Failure) {
+            g.ProgramOpen = false;
+            return;
+        }
+        if (ext == QLatin1String("TVT") && New)
+            FilePath = legacy::ToText(g.ParamList->Val(QStringLiteral("ProgramsDirectory"))) + QStringLiteral("/New.tvt");
+        g.ProgramFilePath = FilePath;
+    } else {
+        ports::MsgBox(QStringLiteral("Invalid file extention - .") + ext, ports::Buttons::OK, ports::Icon::Critical,
+                      QStringLiteral("Abort File Open"));
+        g.ProgramOpen = false;
+        return;
+    }
+    shell.SetCaption(MainCaption() + QStringLiteral(" - ") + GetFileName(g.ProgramFilePath));
+}
+
+}  // namespace modFileManagement

@@ -1,0 +1,316 @@
+// modFileManagement::WriteProgramFile and its record sections.
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "programfile/ProgramFileFormat.h"
+#include "programfile/modFileManagement.h"
+#include "programfile/modNetlists.h"
+#include "zev/ZevLists.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace programfile;
+
+namespace modFileManagement {
+
+namespace {
+
+const QString kNone = QStringLiteral("(none)");
+
+// A "(none)" colour cell becomes the number 0 in the store itself.
+void NoneToZero(RowStore& store, int row, int col)
+{
+    const QVariant& v = store.Value(row, col);
+    if (v.typeId() == QMetaType::QString && v.toString() == kNone) store.SetValue(row, col, 0);
+}
+
+void WriteRow(RecordWriter& w, const TableRecord& rec, const RowStore& store, int row)
+{
+    for (const FieldSpec& f : rec.fields) {
+        if (f.column == RowPosition) w.Long(row);
+        else w.Field(f.type, store.Value(row, f.column));
+    }
+}
+
+// The shared procedure of the table sections: one record per netlist whose
+// table has rows. The tables used in "MAIN" only are written from "MAIN" only.
+void WriteTables(RecordWriter& w, qint16 type, const std::function<bool(CNetList&, int)>& special = {})
+{
+    const TableRecord* rec = FindTableRecord(type);
+    auto& coll = modGlobals::g().NetlistCollection;
+    for (int i = 1; i <= coll.Count(); ++i) {
+        CNetList* n = coll.Item(i);
+        if (rec->mainOnly && n != modGlobals::g().MainNetlist) continue;
+        if (special && special(*n, i)) continue;
+        CTable* t = n->GetTable(rec->tableId);
+        if (!t) continue;
+        RowStore& store = t->gridarray;
+        const int count = store.UpperBound(1);
+        if (count <= 0) continue;
+        w.Header(rec->type, rec->version, count, qint16(i - 1));
+        for (int r = 1; r <= count; ++r) {
+            if (type == recWire) {
+                NoneToZero(store, r, 1);
+                NoneToZero(store, r, 2);
+            } else if (type == recGroup) {
+                NoneToZero(store, r, 3);
+                NoneToZero(store, r, 4);
+            }
+            WriteRow(w, *rec, store, r);
+        }
+    }
+}
+
+void WriteStore(RecordWriter& w, const TableRecord& rec, const RowStore& store, qint16 netlistIndex)
+{
+    const int count = store.UpperBound(1);
+    if (count <= 0) return;
+    w.Header(rec.type, rec.version, count, netlistIndex);
+    for (int r = 1; r <= count; ++r) WriteRow(w, rec, store, r);
+}
+
+
+}  // namespace
+
+void WriteNetlistTable(RecordWriter& w)
+{
+    CNetList* main = modGlobals::g().MainNetlist;
+    const int n = main ? main->gridarray.UpperBound(1) : 0;
+    w.Header(recNetlist, 1, n, 0);
+    for (int r = 1; r <= n; ++r) {
+        const QString name = legacy::ToText(main->gridarray.Value(r, 1));
+        CNetList* netlist = modNetlists::GetNetlist(name);
+        if (!netlist) throw RecordWriteError("netlist of the netlist table not found");
+        w.Integer(legacy::CInt(main->gridarray.Value(r, 0)));
+        w.Integer(netlist->netlistType);
+        w.String(name);
+    }
+}
+
+void WriteFixtureTables(RecordWriter& w)
+{
+    WriteTables(w, recFixture, [&w](CNetList& n, int i) {
+        if (!n.FixtureTable || !n.FixtureTable->gridMain) return false;
+        w.Header(recFixture, 1, 1, qint16(i - 1));
+        w.Long(0);
+        w.String(QStringLiteral("MAIN"));
+        w.String(QString());
+        w.String(QString());
+        return true;
+    });
+}
+
+void WriteConnectorTables(RecordWriter& w) { WriteTables(w, recConnector); }
+void WriteWireTables(RecordWriter& w) { WriteTables(w, recWire); }
+void WriteColorTables(RecordWriter& w) { WriteTables(w, recColor); }
+void WriteComponentTables(RecordWriter& w) { WriteTables(w, recComponent); }
+void WritePinTables(RecordWriter& w) { WriteTables(w, recPin); }
+void WriteGroupTables(RecordWriter& w) { WriteTables(w, recGroup); }
+
+void WriteMessageTables(RecordWriter& w)
+{
+    CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || !main->MessageTable) return;
+    const qint16 index = qint16(modGlobals::g().NetlistCollection.PositionOf(main) - 1);
+    CMessageTable& t = *main->MessageTable;
+    WriteStore(w, *FindTableRecord(recMessage), t.gridarray, index);
+    WriteStore(w, *FindTableRecord(recPLabel), t.plabelarray, index);
+    WriteStore(w, *FindTableRecord(recPLabel2), t.plabel2array, index);
+}
+
+void WriteTestParameterTables(RecordWriter& w) { WriteTables(w, recTestParameter); }
+void WriteReverseTables(RecordWriter& w) { WriteTables(w, recReverse); }
+void WriteSpliceTables(RecordWriter& w) { WriteTables(w, recSplice); }
+void WriteSwitchTables(RecordWriter& w) { WriteTables(w, recSwitch); }
+void WriteCodeTables(RecordWriter& w) { WriteTables(w, recCode); }
+
+void WriteSequenceTables(RecordWriter& w, const QString& path)
+{
+    const QString ext = GetExtension(path).toUpper();
+    if (ext != QLatin1String("TVT") && ext != QLatin1String("TVF")) {
+        WriteTables(w, recSequence);
+        return;
+    }
+    // Programs and templates keep no pattern-block markers; the steps are
+    // numbered 1, 2, 3 ... in their place.
+    const TableRecord& rec = *FindTableRecord(recSequence);
+    WriteTables(w, recSequence, [&](CNetList& n, int i) {
+        const RowStore& store = n.SequenceTable->gridarray;
+        const int rows = store.UpperBound(1);
+        if (rows <= 0) return true;
+        auto isMarker = [&](int r) {
+            const QString c = legacy::ToText(store.Value(r, 1));
+            return c == QLatin1String("PBEGIN") || c == QLatin1String("PEND");
+        };
+        int count = 0;
+        for (int r = 1; r <= rows; ++r)
+            if (!isMarker(r)) ++count;
+        w.Header(rec.type, rec.version, count, qint16(i - 1));
+        qint16 step = 1;
+        for (int r = 1; r <= rows; ++r) {
+            if (isMarker(r)) continue;
+            w.Long(legacy::CLng(store.Value(r, 5)));
+            w.Integer(step++);
+            for (int c = 1; c <= 4; ++c) w.String(legacy::ToText(store.Value(r, c)));
+        }
+        return true;
+    });
+}
+
+void WriteNetlistInfoList(RecordWriter& w)
+{
+    const auto& list = zev::NetlistInfoList();
+    if (list.Count() == 0) return;
+    w.Header(recNetlistInfo, 0, list.Count(), ZevNetlistIndex);
+    for (const CNetlistInfo& i : list) {
+        w.String(i.m_sNetlistName);
+        w.String(i.m_sPartID);
+        w.String(i.m_sStationID);
+        w.Integer(i.m_nMacroID);
+        w.Integer(i.m_bComplete ? -1 : 0);
+        w.Integer(i.m_bPartOfMain ? -1 : 0);
+    }
+}
+
+void WriteFeatureCodeList(RecordWriter& w)
+{
+    const QStringList& list = zev::FeatureCodeList();
+    if (list.isEmpty()) return;
+    w.Header(recFeatureCodes, 0, qint32(list.size()), ZevNetlistIndex);
+    for (const QString& s : list) w.String(s);
+}
+
+void WriteAssemblyOrderList(RecordWriter& w)
+{
+    const auto& list = zev::AssemblyOrderList();
+    if (list.Count() == 0) return;
+    w.Header(recAssemblyOrder, 0, list.Count(), ZevNetlistIndex);
+    for (const CAssemblyRec& r : list) {
+        w.Integer(r.m_bOrdered ? -1 : 0);
+        w.String(r.m_sNetlist);
+    }
+}
+
+void WriteEndRecord(RecordWriter& w, const QString& path)
+{
+    const QString bin = StripExtension(path) + QStringLiteral(".bin");
+    if (!QFileInfo(bin).isFile()) {
+        w.Header(recEnd, 1, 0, 0);
+        return;
+    }
+    QFile f(bin);
+    if (!f.open(QIODevice::ReadOnly)) throw RecordWriteError("compiled program cannot be read");
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) throw RecordWriteError("compiled program cannot be read");
+    w.Header(recEnd, 1, 1, 0);
+    w.Bytes(bytes);
+}
+
+int WriteProgramFile(QString& path)
+{
+    QString step = QStringLiteral("Kill File");
+    ports::BusyCursor busy;
+    QSaveFile file(path);
+    QByteArray buffer;
+    RecordWriter w(buffer);
+    // Each section is handed to the file as soon as it is built, so a failure
+    // to write is reported under the section that met it.
+    auto flush = [&] {
+        if (buffer.isEmpty()) return;
+        if (file.write(buffer) != buffer.size()) throw RecordWriteError("write failed");
+        buffer.clear();
+    };
+    auto section = [&](const char* label, const std::function<void()>& body) {
+        step = QString::fromLatin1(label);
+        body();
+        flush();
+    };
+    try {
+        step = QStringLiteral("FIND FILE");
+        // The old file stays until the new one is complete (QSaveFile).
+        if (QFileInfo::exists(path)) step = QStringLiteral("REMOVE EXISTING");
+        section("FILE HEADER", [&] {
+            if (!file.open(QIODevice::WriteOnly)) throw RecordWriteError("cannot create file");
+            const auto& g = modGlobals::g();
+            w.String(QString::fromLatin1(ApplicationTitle));
+            w.String(QString::fromLatin1(FormatVersion));
+            w.Integer(0);
+            w.Double(g.LastCompileDate.isValid() ? legacy::ToOleDate(g.LastCompileDate) : 0.0);
+            w.Integer(g.ChangedSinceCompile ? -1 : 0);
+            w.String(QString());
+        });
+        section("NETLIST TABLES", [&] { WriteNetlistTable(w); });
+        section("FIXTURE TABLES", [&] { WriteFixtureTables(w); });
+        section("CONNECTOR TABLES", [&] { WriteConnectorTables(w); });
+        section("WIRES TABLES", [&] { WriteWireTables(w); });
+        section("COLOR TABLES", [&] { WriteColorTables(w); });
+        section("COMPONENT TABLES", [&] { WriteComponentTables(w); });
+        section("PINS TABLES", [&] { WritePinTables(w); });
+        section("GROUP TABLES", [&] { WriteGroupTables(w); });
+        section("MESSAGE TABLES", [&] { WriteMessageTables(w); });
+        section("PARAMETER TABLES", [&] { WriteTestParameterTables(w); });
+        section("REVERSE TABLES", [&] { WriteReverseTables(w); });
+        section("SPLICE TABLES", [&] { WriteSpliceTables(w); });
+        section("SWITCH TABLES", [&] { WriteSwitchTables(w); });
+        section("SEQUENCE TABLES", [&] { WriteSequenceTables(w, path); });
+        section("CODE TABLES", [&] { WriteCodeTables(w); });
+        section("SYSTEM PARAMS TABLES", [&] { WriteSystemParams(w); });
+        if (GetExtension(path).toUpper() == QLatin1String("ZEV")) {
+            section("NetlistInfo List", [&] { WriteNetlistInfoList(w); });
+            section("FeatureCode List", [&] { WriteFeatureCodeList(w); });
+            section("AssemblyOrder List", [&] { WriteAssemblyOrderList(w); });
+        }
+        section("END RECORD HEADER", [&] {
+            WriteEndRecord(w, path);
+            flush();
+            if (!file.commit()) throw RecordWriteError("cannot replace file");
+        });
+    } catch (const std::exception&) {
+        file.cancelWriting();
+        ports::MsgBox(QStringLiteral("WRITE FAILED AT: ") + step, ports::Buttons::OK, ports::Icon::Critical,
+                      QStringLiteral("Abort File Write"));
+        return Failure;
+    }
+    modGlobals::ClearDataChanged();
+    return Success;
+}
+
+}  // namespace modFileManagement
+
+namespace modFileManagement {
+
+namespace {
+// Whether a property's value differs from its default, compared as the
+// runtime compares variants: as numbers when both read as numbers, else as text.
+bool DiffersFromDefault(const CParameter& p)
+{
+    if (legacy::IsEmpty(p.Value) && legacy::IsEmpty(p.Default)) return false;
+    const auto a = legacy::ToDouble(p.Value);
+    const auto b = legacy::ToDouble(p.Default);
+    const bool textual = p.Value.typeId() == QMetaType::QString && p.Default.typeId() == QMetaType::QString;
+    if (a && b && !textual) return *a != *b;
+    return legacy::ToText(p.Value) != legacy::ToText(p.Default);
+}
+}  // namespace
+
+void WriteSystemParams(RecordWriter& w)
+{
+    const auto& list = modGlobals::g().ParamList->m_list();
+    qint32 count = 0;
+    for (const auto& p : list)
+        if (p->PType == 1 && DiffersFromDefault(*p)) ++count;
+    w.Header(recSystemParams, 1, count, 0);
+    for (const auto& p : list) {
+        if (p->PType != 1 || !DiffersFromDefault(*p)) continue;
+        w.String(p->Name);
+        w.Integer(qint16(p->PType));
+        w.String(legacy::CStr(p->Value));
+        w.Integer(qint16(p->dataType));
+    }
+}
+
+}  // namespace modFileManagement

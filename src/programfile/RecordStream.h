@@ -1,0 +1,108 @@
+// The field encodings of program files: little-endian Integer (16-bit),
+// Long (32-bit) and Double (IEEE 754), and String as a 16-bit length followed
+// by that many Windows-1252 bytes. Dates are Doubles in the OLE form.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace programfile {
+
+// The longest text and the most rows one record can carry.
+constexpr int MaxStringBytes = 32767;
+constexpr int MaxRecordRows = 32767;
+
+// A read past the end of the data, or a field that cannot be what it claims.
+class RecordReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A value that cannot be stored in its field.
+class RecordWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class FieldType : quint8 { Integer, Long, Double, String };
+
+class RecordWriter {
+public:
+    explicit RecordWriter(QByteArray& out) : out_(out) {}
+
+    void Integer(qint16 v) { put(&v, 2); }
+    void Long(qint32 v) { put(&v, 4); }
+    void Double(double v) { put(&v, 8); }
+    // Refuses (RecordWriteError) a text of more than MaxStringBytes bytes.
+    void String(const QString& s);
+    void Bytes(const QByteArray& b) { out_.append(b); }
+
+    // A cell as the field type: numbers by the runtime's conversion rules
+    // (Empty is 0; a text that is not a number throws legacy::ConversionError).
+    void Field(FieldType t, const QVariant& cell);
+
+    // Record header: type, version, 0, count, netlist index, "".
+    void Header(qint16 type, qint16 version, qint32 count, qint16 netlistIndex);
+
+private:
+    void put(const void* p, int n)
+    {
+        // The platforms this builds for are little-endian, as the format is.
+        static_assert(std::endian::native == std::endian::little);
+        out_.append(static_cast<const char*>(p), n);
+    }
+    QByteArray& out_;
+};
+
+class RecordReader {
+public:
+    RecordReader(const char* data, qsizetype size) : data_(data), size_(size) {}
+
+    qint16 Integer() { return get<qint16>(); }
+    qint32 Long() { return get<qint32>(); }
+    double Double() { return get<double>(); }
+    // The length is an unsigned 16-bit number.
+    QString String();
+    QVariant Field(FieldType t);
+
+    qsizetype Position() const { return pos_; }
+    qsizetype Remaining() const { return size_ - pos_; }
+    bool AtEnd() const { return pos_ >= size_; }
+    const char* Here() const { return data_ + pos_; }
+
+private:
+    template <typename T>
+    T get()
+    {
+        need(sizeof(T));
+        T v;
+        std::memcpy(&v, data_ + pos_, sizeof(T));
+        pos_ += qsizetype(sizeof(T));
+        return v;
+    }
+    void need(qsizetype n) const
+    {
+        if (n > size_ - pos_) throw RecordReadError("unexpected end of file");
+    }
+
+    const char* data_;
+    qsizetype size_;
+    qsizetype pos_ = 0;
+};
+
+struct RecordHeader {
+    qint16 type = 0;
+    qint16 version = 0;
+    qint16 reserved = 0;
+    qint16 count = 0;
+    qint16 netlistIndex = 0;
+    QString text;
+};
+
+RecordHeader ReadHeader(RecordReader& r);
+
+}  // namespace programfile

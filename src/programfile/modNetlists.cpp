@@ -1,0 +1,187 @@
+#include "programfile/modNetlists.h"
+
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "programfile/ProgramFileShell.h"
+
+namespace modNetlists {
+
+namespace {
+bool IsReserved(const QString& candidate)
+{
+    return legacy::UCase(legacy::Trim(candidate)) == ManualName;
+}
+
+void Notice(const QString& text, ports::Icon icon)
+{
+    ports::MsgBox(text, ports::Buttons::OK, icon, ports::applicationTitle());
+}
+}  // namespace
+
+bool IsNetlistTable(qint16 tableId) { return CNetList::IsNetlistTable(tableId); }
+bool IsNetlistTable(const CTable& table) { return CNetList::IsNetlistTable(table.TableIndex); }
+
+CNetList* GetNetlist(const QString& name)
+{
+    const auto& coll = modGlobals::g().NetlistCollection;
+    const QString key = legacy::UCase(name);
+    for (CNetList* n : coll.Items())
+        if (coll.KeyOf(n) == key) return n;
+    return nullptr;
+}
+
+void SelectNetlist(QString& name)
+{
+    auto& g = modGlobals::g();
+    if (name != MainName) name = legacy::UCase(legacy::Trim(name));
+    CNetList* n = GetNetlist(name);
+    if (!n) {
+        ports::MsgBox(QStringLiteral("Netlist Not Found!"), ports::Buttons::OK, ports::Icon::None,
+                      ports::applicationTitle());
+        return;
+    }
+    if (g.CurrentNetlist) g.CurrentNetlist->HideVisibleTables();
+    g.CurrentNetlist = n;
+    n->ShowVisibleTables();
+    if (n->VisibleCount() < 1) modGlobals::DisableWindowTools();
+    else modGlobals::EnableWindowTools();
+    const int tab = GetNetlistTabIndex(name);
+    auto& shell = programfile::shell();
+    if (tab >= 0) shell.SelectTab(tab);
+    if (n->netlistType != 1) {
+        shell.SetTabManualColour(false);
+        shell.EnableTableWindowTools();
+        if (n->NetlistName() == ManualName || n->NetlistName() == MainName) shell.DisableNetlistTabTools();
+        else shell.EnableNetlistTabTools();
+    } else {
+        shell.ShowManualNetlistWindows(*n);
+        shell.SetTabManualColour(true);
+        shell.DisableTableWindowTools();
+        shell.DisableNetlistTabTools();
+    }
+}
+
+int GetNetlistTabIndex(const QString& name)
+{
+    const QString key = legacy::UCase(legacy::Trim(name));
+    const QStringList tabs = programfile::shell().TabCaptions();
+    for (int i = 0; i < tabs.size(); ++i)
+        if (legacy::UCase(legacy::Trim(tabs[i])) == key) return i;
+    return -1;
+}
+
+QString PromptNewNetlistName(QString& name)
+{
+    auto& g = modGlobals::g();
+    auto& shell = programfile::shell();
+    for (;;) {
+        QString candidate;
+        if (!name.isEmpty()) {
+            candidate = RenameNetlistResult(name, shell.RenameNetlistDialog(name));
+        } else {
+            QString proposed = QStringLiteral("Netlist") + QString::number(g.NetlistCollection.Count());
+            if (NamesInCapitals()) proposed = proposed.toUpper();
+            const programfile::NetlistNameAnswer a = shell.AddNetlistDialog(proposed);
+            g.LinkFixtureToMain = a.linkFixtureToMain;
+            candidate = legacy::Trim(a.name);
+        }
+        if (candidate.isEmpty()) return QString();
+        if (IsReserved(candidate)) {
+            Notice(QStringLiteral("Netlist Name is Reserved!"), ports::Icon::Exclamation);
+            continue;
+        }
+        if (GetNetlist(candidate) || g.NetlistCollection.Find(candidate)) {
+            Notice(QStringLiteral("Netlist Exists!"), ports::Icon::Exclamation);
+            continue;
+        }
+        return candidate;
+    }
+}
+
+QString DeleteNetlist()
+{
+    auto& g = modGlobals::g();
+    const QString chosen = programfile::shell().DeleteNetlistDialog(DeleteNetlistChoices());
+    if (chosen.isEmpty()) return QString();
+    const QString name = chosen;
+    if (IsReserved(name) || legacy::UCase(legacy::Trim(name)) == MainName) {
+        if (IsReserved(name))
+            Notice(QStringLiteral("Manual Netlist must be deselected in File|Properties!"), ports::Icon::Exclamation);
+        return QString();
+    }
+    if (g.MainNetlist && g.MainNetlist->SequenceTable) {
+        const RowStore& seq = g.MainNetlist->SequenceTable->gridarray;
+        const QString key = legacy::UCase(legacy::Trim(name));
+        for (int r = 1; r <= seq.UpperBound(1); ++r) {
+            if (seq.ColumnCount() > 2 && legacy::UCase(legacy::Trim(legacy::ToText(seq.Value(r, 2)))) == key) {
+                ports::MsgBox(QStringLiteral("All occurrences of '") + name + QStringLiteral("' in the Sequence Table must be ")
+                                  + QStringLiteral("\r\n") + QStringLiteral("removed before deleting '") + name
+                                  + QStringLiteral("'."),
+                              ports::Buttons::OK, ports::Icon::None, ports::applicationTitle());
+                return QString();
+            }
+        }
+    }
+    return name;
+}
+
+void AddNetlist(QString& name)
+{
+    if (modGlobals::hooks().AddNetlist) modGlobals::hooks().AddNetlist(name);
+    else AddNetlistHeadless(name);
+}
+
+void AddNetlistHeadless(QString& name)
+{
+    auto& g = modGlobals::g();
+    name = legacy::Trim(name);
+    CNetList* main = g.MainNetlist;
+    if (!main) return;
+    const qint16 index = main->AddToNetlistTable(name);
+    std::unique_ptr<CNetList> n = main->GetNewNetlist(index);
+    n->setNetlistName(name);
+    n->setNetlistIndex(index);
+    g.NetlistCollection.Add(std::move(n), legacy::UCase(name));
+    if (legacy::UCase(name) != ManualName) programfile::shell().EnableNetlistTabTools();
+    QString select = name;
+    SelectNetlist(select);
+}
+
+QString RenameNetlistResult(const QString& name, const QString& typed)
+{
+    const QString old = legacy::UCase(name);
+    const QString now = legacy::UCase(legacy::Trim(typed));
+    if (!now.isEmpty() && now != old && now != legacy::UCase(legacy::Trim(name))) return legacy::Trim(typed);
+    return QString();
+}
+
+int FilterNameKey(int code, bool upperCase)
+{
+    if (code == 32 || code == 33 || code == 34 || code == 39) return 0;
+    if (upperCase && code >= 97 && code <= 122) return code - 32;
+    return code;
+}
+
+bool NamesInCapitals()
+{
+    const auto& p = modGlobals::g().ParamList;
+    if (!p || !p->Find(QStringLiteral("UpperCase"))) return false;
+    return legacy::TryCLng(p->Find(QStringLiteral("UpperCase"))->Value).value_or(0) == 1;
+}
+
+QStringList DeleteNetlistChoices()
+{
+    QStringList out;
+    const auto items = modGlobals::g().NetlistCollection.Items();
+    for (size_t i = 1; i < items.size(); ++i) {
+        const QString n = items[i]->NetlistName();
+        if (legacy::UCase(legacy::Trim(n)) == ManualName || n == MainName) continue;
+        out.append(n);
+    }
+    return out;
+}
+
+}  // namespace modNetlists

@@ -1,0 +1,12 @@
+// The assembly order of the ZEV data.
+#pragma once
+
+#include "zev/CAssemblyRec.h"
+#include "zev/KeyedList.h"
+
+class CAssemblyOrderList : public KeyedList<CAssemblyRec> {
+public:
+    CAssemblyRec& Add(const QString& m_sNetlist, bool m_bOrdered, const QString& sKey = QString());
+    // The first item of the netlist (exact comparison), or null.
+    CAssemblyRec* FindNetlist(const QString& name) const;
+};

@@ -1,0 +1,444 @@
+// The reader's old forms, its refusals and the faults mended in reading and
+// writing.
+#include "program_builder.h"
+
+#include "programfile/ProgramFileFormat.h"
+
+#include <QDir>
+
+using namespace pftest;
+using namespace programfile;
+
+namespace {
+
+// A hand-made file: the header, then records added in order.
+struct FileBuilder {
+    explicit FileBuilder(const QString& version = "2") : bytes(FileHeader(version)), w(bytes) {}
+    FileBuilder& Netlists(const QStringList& names)
+    {
+        w.Header(recNetlist, 1, qint32(names.size()), 0);
+        qint16 i = 1;
+        for (const QString& n : names) {
+            w.Integer(i++);
+            w.Integer(n == "MANUAL NETLISTS" ? 1 : 0);
+            w.String(n);
+        }
+        return *this;
+    }
+    FileBuilder& End()
+    {
+        w.Header(recEnd, 1, 0, 0);
+        return *this;
+    }
+    QByteArray bytes;
+    RecordWriter w;
+};
+
+class Reader : public ProgramFileTest {
+protected:
+    // Writes bytes to name and reads it as the open command would.
+    int Read(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = Path(name);
+        WriteBytes(path, bytes);
+        QString p = path;
+        bool isNew = false;
+        modFileManagement::OpenProgram(p, isNew);
+        return modGlobals::g().ProgramOpen ? 6 : 7;
+    }
+    CNetList& Main() { return *modGlobals::g().MainNetlist; }
+    static QString Cell(const RowStore& s, int r, int c) { return legacy::ToText(s.Value(r, c)); }
+};
+
+TEST_F(Reader, OldWireColourAndGroupRecords)
+{
+    FileBuilder f;
+    f.Netlists({"N1"});
+    f.w.Header(recWire, 1, 3, 1);
+    for (const char* colours : {"RED/BLU", "GRN", "A/B/C"}) {
+        f.w.Long(5);
+        f.w.String("W");
+        f.w.String(colours);
+    }
+    f.w.Header(recGroup, 1, 1, 0);
+    f.w.Long(1);
+    f.w.String("G1");
+    f.w.String("C1");
+    f.w.String("1");
+    f.w.String("WHT/RED");
+    f.w.Header(recColor, 1, 1, 0);
+    f.w.Long(9);
+    f.w.Integer(9);
+    f.w.String("YEL/VIO");
+    f.End();
+    ASSERT_EQ(Read("OLD.tvf", f.bytes), 6) << Shown().join('\n').toStdString();
+
+    const RowStore& wires = modNetlists::GetNetlist("N1")->WireTable->gridarray;
+    ASSERT_EQ(wires.UpperBound(1), 3);
+    EXPECT_EQ(Cell(wires, 1, 1) + "," + Cell(wires, 1, 2), "RED,BLU");
+    EXPECT_EQ(Cell(wires, 2, 1) + "," + Cell(wires, 2, 2), "GRN,");
+    EXPECT_EQ(Cell(wires, 3, 1) + "," + Cell(wires, 3, 2), "A,B/C");  // cut at the first "/"
+    const RowStore& groups = Main().GroupTable->gridarray;
+    EXPECT_EQ(Cell(groups, 1, 3) + "," + Cell(groups, 1, 4), "WHT,RED");
+    // An old colour record adds its two halves as colours of their own.
+    QStringList colours;
+    for (int r = 1; r <= Main().ColorTable->gridarray.UpperBound(1); ++r)
+        colours << Cell(Main().ColorTable->gridarray, r, 1);
+    EXPECT_TRUE(colours.contains("YEL") && colours.contains("VIO")) << colours.join(',').toStdString();
+}
+
+TEST_F(Reader, HeaderVersionOneReadsFiveFieldNetlistInfo)
+{
+    for (const char* version : {"1", "2", "3"}) {
+        SCOPED_TRACE(version);
+        modGlobals::ResetState();
+        const bool older = QString(version) < "2";
+        FileBuilder f(version);
+        f.Netlists({});
+        f.w.Header(recNetlistInfo, 0, 2, ZevNetlistIndex);
+        for (qint16 macro : {1, 4}) {
+            f.w.String("N");
+            f.w.String("part");
+            f.w.String("ST");
+            f.w.Integer(macro);
+            f.w.Integer(-1);
+            if (!older) f.w.Integer(0);
+        }
+        f.End();
+        ASSERT_EQ(Read("INFO.zev", f.bytes), 6) << Shown().join('\n').toStdString();
+        const auto& info = zev::NetlistInfoList();
+        ASSERT_EQ(info.Count(), 2);
+        EXPECT_EQ(info.Item(1).m_bPartOfMain, older);  // pattern number 1
+        EXPECT_FALSE(info.Item(2).m_bPartOfMain);
+        EXPECT_TRUE(info.Item(1).m_bComplete);
+        EXPECT_EQ(modGlobals::g().DataChanged, older);
+    }
+}
+
+// One sequence row with the older pattern command.
+QByteArray OldSequenceFile()
+{
+    FileBuilder f;
+    f.Netlists({});
+    f.w.Header(recSequence, 1, 2, 0);
+    for (const char* cmd : {"MBEGIN", "MEND"}) {
+        f.w.Long(1);
+        f.w.Integer(1);
+        f.w.String(cmd);
+        f.w.String("MACRO1");
+        f.w.String("");
+        f.w.String("");
+    }
+    f.End();
+    return f.bytes;
+}
+
+TEST_F(Reader, OlderPatternCommandsAskOnceInProgramsAndConvertSilentlyInZev)
+{
+    struct Case {
+        const char* file;
+        bool convert;
+        int notices;
+        bool opened;
+    };
+    const Case cases[] = {{"OLD.tvf", true, 1, true}, {"OLD.tvt", false, 1, false}, {"OLD.zev", false, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        modGlobals::ResetState();
+        shellPort->notices = 0;
+        shellPort->convert = c.convert;
+        ports->prompts->shown.clear();
+        const QString lock = Path("OLD.lck");
+        WriteBytes(lock, "x");
+        modGlobals::g().LockedFilePath = Path(c.file);
+        EXPECT_EQ(Read(c.file, OldSequenceFile()), c.opened ? 6 : 7);
+        EXPECT_EQ(shellPort->notices, c.notices);
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        if (c.opened) {
+            const RowStore& seq = Main().SequenceTable->gridarray;
+            EXPECT_EQ(Cell(seq, 1, 1) + Cell(seq, 2, 1), "PBEGINPEND");
+            EXPECT_EQ(Cell(seq, 1, 2), "MAIN");
+            EXPECT_TRUE(modGlobals::g().DataChanged);
+            EXPECT_TRUE(QFile::exists(lock));
+        } else {
+            // Declined: the lock file goes and no program is left open.
+            EXPECT_FALSE(QFile::exists(lock));
+            EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 0);
+            EXPECT_EQ(modGlobals::g().MainNetlist, nullptr);
+        }
+    }
+}
+
+struct Refusal {
+    const char* name;
+    qint16 type;
+    qint16 version;
+    qint16 count;
+    qint16 netlist;
+    const char* message;
+};
+
+class Refusals : public Reader, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refusals, EndTheReadWithOneMessageAndLeaveNothingOpen)
+{
+    const Refusal c = GetParam();
+    FileBuilder f;
+    f.Netlists({"N1", "N2", "N3"});
+    f.w.Header(c.type, c.version, c.count, c.netlist);
+    for (int r = 0; r < c.count; ++r) {  // colour / message layout rows
+        f.w.Long(r);
+        f.w.Integer(qint16(r + 1));
+        f.w.String("X");
+    }
+    f.End();
+    WriteBytes(Path("R.lck"), "x");
+    modGlobals::g().LockedFilePath = Path("R.tvf");
+    EXPECT_EQ(Read("R.tvf", f.bytes), 7);
+    ASSERT_EQ(ports->prompts->shown.size(), 1);
+    EXPECT_EQ(ports->prompts->shown[0].text, c.message);
+    EXPECT_EQ(ports->prompts->shown[0].title, "Abort File Read");
+    EXPECT_EQ(ports->prompts->shown[0].icon, ports::Icon::Critical);
+    auto& g = modGlobals::g();
+    EXPECT_FALSE(g.ProgramOpen);
+    EXPECT_EQ(g.NetlistCollection.Count(), 0);
+    EXPECT_EQ(g.MainNetlist, nullptr);
+    EXPECT_EQ(g.CurrentNetlist, nullptr);
+    EXPECT_FALSE(QFile::exists(Path("R.lck")));
+    EXPECT_TRUE(g.LockedFilePath.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusals,
+    ::testing::Values(Refusal{"colour_on_netlist", recColor, 2, 1, 3, "Colors Must Be on MAIN Netlist!"},
+                      Refusal{"message_on_netlist", recMessage, 1, 1, 1, "Messages Must Be on MAIN Netlist!"},
+                      Refusal{"colour_version", recColor, 3, 1, 0, "Color Record Version Unsupported"},
+                      Refusal{"pin_version", recPin, 2, 0, 0, "Pin Record Version Unsupported"},
+                      Refusal{"unknown_type", 45, 1, 0, 0, "Record type, 45, Not found"},
+                      Refusal{"plabel_21_rows", recPLabel, 1, 21, 0, "Error reading file at Plabel table"},
+                      Refusal{"netlist_index_without_netlist", recSplice, 1, 1, 7, "Error reading file at Splice table"},
+                      Refusal{"end_version", recEnd, 2, 0, 0, "End Record Version Unsupported"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Reader, ColourRecordWithCountZeroOnANetlistIsAccepted)
+{
+    FileBuilder f;
+    f.Netlists({"N1", "N2", "N3"});
+    f.w.Header(recColor, 2, 0, 3);
+    f.End();
+    EXPECT_EQ(Read("C0.tvf", f.bytes), 6);
+    EXPECT_EQ(Main().ColorTable->gridarray.UpperBound(1), 0);
+}
+
+TEST_F(Reader, RefusedRowsLeaveNoEmptyRows)
+{
+    FileBuilder f;
+    f.Netlists({});
+    f.w.Header(recMessage, 1, 3, 0);
+    for (qint16 id : {1, 2000, 3}) {
+        f.w.Long(id);
+        f.w.Integer(id);
+        f.w.String("M");
+    }
+    f.End();
+    const QString path = Path("MSG.tvf");
+    ASSERT_EQ(Read("MSG.tvf", f.bytes), 6);
+    ASSERT_EQ(Shown().size(), 1);  // the table's own refusal
+    EXPECT_TRUE(Shown()[0].endsWith("Maximum number of messages is 1024.")) << Shown()[0].toStdString();
+    const RowStore& msgs = Main().MessageTable->gridarray;
+    ASSERT_EQ(msgs.UpperBound(1), 2);
+    EXPECT_EQ(Cell(msgs, 1, 0) + "," + Cell(msgs, 2, 0), "1,3");
+    // ... so the next save writes two rows, not a blank one.
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    modFileManagement::CloseProgram();
+    modGlobals::g().ProgramOpen = true;
+    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    EXPECT_EQ(Main().MessageTable->gridarray.UpperBound(1), 2);
+}
+
+TEST_F(Reader, EndRecordCarriesCompiledProgram)
+{
+    for (int size : {1000, 0}) {
+        FileBuilder f;
+        f.Netlists({});
+        f.w.Header(recEnd, 1, 1, 0);
+        f.bytes += QByteArray(size, '\x7F');
+        modGlobals::ResetState();
+        ASSERT_EQ(Read("BIN.tvf", f.bytes), 6);
+        EXPECT_EQ(ReadBytes(Path("BIN.bin")), QByteArray(size, '\x7F'));
+    }
+}
+
+TEST_F(Reader, OnlyProgramFilePropertiesAreTaken)
+{
+    FileBuilder f;
+    f.Netlists({});
+    f.w.Header(recSystemParams, 1, 3, 0);
+    for (const char* name : {" UpperCase ", "ProgramsDirectory", "NoSuchProperty"}) {
+        f.w.String(name);
+        f.w.Integer(1);
+        f.w.String(" 1 ");
+        f.w.Integer(0);
+    }
+    f.End();
+    modGlobals::g().ParamList->LoadDirectoryParameters(0);
+    const QVariant folder = modGlobals::g().ParamList->Val("ProgramsDirectory");
+    ASSERT_EQ(Read("P.tvf", f.bytes), 6);
+    EXPECT_EQ(legacy::ToText(modGlobals::g().ParamList->Val("UpperCase")), "1");
+    EXPECT_EQ(modGlobals::g().ParamList->Val("ProgramsDirectory"), folder);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+}
+
+TEST_F(Reader, InvalidExtensionIsRefused)
+{
+    for (const char* name : {"cable.doc", "CABLE"}) {
+        ports->prompts->shown.clear();
+        QString p = Path(name);
+        bool isNew = false;
+        modFileManagement::OpenProgram(p, isNew);
+        EXPECT_FALSE(modGlobals::g().ProgramOpen);
+        ASSERT_EQ(ports->prompts->shown.size(), 1);
+        const QString ext = QString(name) == "CABLE" ? Path(name).toUpper() : "DOC";
+        EXPECT_EQ(ports->prompts->shown[0].text, "Invalid file extention - ." + ext);
+        EXPECT_EQ(ports->prompts->shown[0].title, "Abort File Open");
+    }
+}
+
+TEST_F(Reader, TemplateOpenedAsNewIsNamedNewInProgramsFolder)
+{
+    FileBuilder f;
+    f.Netlists({});
+    f.End();
+    WriteBytes(Path("T.tvt"), f.bytes);
+    modGlobals::g().ParamList->LoadDirectoryParameters(0);
+    for (bool asNew : {true, false}) {
+        QString p = Path("T.tvt");
+        bool isNew = asNew;
+        modFileManagement::OpenProgram(p, isNew);
+        ASSERT_TRUE(modGlobals::g().ProgramOpen);
+        const QString expected =
+            asNew ? legacy::ToText(modGlobals::g().ParamList->Val("ProgramsDirectory")) + "/New.tvt" : Path("T.tvt");
+        EXPECT_EQ(modGlobals::g().ProgramFilePath, expected);
+        EXPECT_TRUE(modFileManagement::IsUntitledProgram(modGlobals::g().ProgramFilePath));
+    }
+}
+
+TEST_F(Reader, CloseProgramRemovesWorkFilesOnceAndKeepsTheProgram)
+{
+    FileBuilder f;
+    f.Netlists({"N1"});
+    f.End();
+    ASSERT_EQ(Read("W.tvf", f.bytes), 6);
+    WriteBytes(Path("W.bin"), "b");
+    WriteBytes(Path("W.dgn"), "d");
+    modFileManagement::CloseProgram();
+    EXPECT_FALSE(QFile::exists(Path("W.bin")));
+    EXPECT_FALSE(QFile::exists(Path("W.dgn")));
+    EXPECT_TRUE(QFile::exists(Path("W.tvf")));
+    EXPECT_FALSE(modGlobals::g().ProgramOpen);
+    EXPECT_TRUE(modGlobals::g().ProgramFilePath.isEmpty());
+    EXPECT_EQ(shellPort->caption, "Velkora TAVO 6.0");
+    modFileManagement::CloseProgram();  // a second close does nothing
+    EXPECT_FALSE(modGlobals::g().ProgramOpen);
+}
+
+// --- The writer's mended faults ---
+
+class Writer : public ProgramFileTest {};
+
+TEST_F(Writer, FailedSaveLeavesOldFileWholeAndProgramChanged)
+{
+    const QString path = Path("KEEP.tvf");
+    BuildFullProgram(path, false);
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    const QByteArray old = ReadBytes(path);
+
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"text over 32767 bytes",
+         [] {
+             auto& m = *modGlobals::g().MainNetlist->MessageTable;
+             m.gridarray.SetValue(1, 1, QString(40000, 'x'));
+         },
+         "MESSAGE TABLES"},
+        {"table over 32767 rows",
+         [] {
+             auto& pins = *modNetlists::GetNetlist("N1")->PinTable;
+             pins.gridarray.ReDim(1, 32768, 0, pins.gridColumns - 1);
+         },
+         "PINS TABLES"},
+        {"number that does not fit", [] { modNetlists::GetNetlist("N1")->ConnectorTable->gridarray.SetValue(1, 1, 70000); },
+         "CONNECTOR TABLES"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modGlobals::ResetState();
+        BuildFullProgram(path, false);
+        c.spoil();
+        modGlobals::SetDataChanged();
+        ports->prompts->shown.clear();
+        EXPECT_EQ(modFileManagement::WriteProgramFile(p), 7);
+        ASSERT_EQ(ports->prompts->shown.size(), 1) << Shown().join('\n').toStdString();
+        EXPECT_EQ(ports->prompts->shown[0].text, QString("WRITE FAILED AT: ") + c.label);
+        EXPECT_EQ(ports->prompts->shown[0].title, "Abort File Write");
+        EXPECT_TRUE(ReadBytes(path) == old);
+        EXPECT_TRUE(modGlobals::g().DataChanged);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(".tvf").size(), 1);  // no stray temporary file
+    }
+}
+
+TEST_F(Writer, UnwritableFolderFailsAtFileHeader)
+{
+    const QString path = Path("nofolder/X.tvf");
+    NewProgram(path);
+    QString p = path;
+    EXPECT_EQ(modFileManagement::WriteProgramFile(p), 7);
+    EXPECT_EQ(Shown(), QStringList{"WRITE FAILED AT: FILE HEADER"});
+}
+
+TEST_F(Writer, MainOnlyTablesOfOtherNetlistsAreNotWritten)
+{
+    const QString path = Path("MO.tvf");
+    NewProgram(path);
+    CNetList& n1 = *AddNetlist("N1");
+    n1.ColorTable->ReDimGrid(1, n1.ColorTable->gridColumns);
+    n1.ColorTable->AddRecord_v1(1, 1, "RED", 1, 1);
+    n1.MessageTable->ReDimGrid(1, n1.MessageTable->gridColumns);
+    n1.MessageTable->AddRecord_v1(1, 1, "M", 1, 1);
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    modFileManagement::CloseProgram();
+    modGlobals::g().ProgramOpen = true;
+    EXPECT_EQ(modFileManagement::ReadProgramFile(p), 6);  // would be refused if they were
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+}
+
+TEST_F(Writer, LinkedFixtureWrittenEvenWhenEmptyAndUnknownNetlistFails)
+{
+    const QString path = Path("FX.tvf");
+    NewProgram(path);
+    AddNetlist("N1")->FixtureTable->gridMain = true;
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    QByteArray marker;
+    RecordWriter w(marker);
+    w.Header(recFixture, 1, 1, 1);
+    w.Long(0);
+    w.String("MAIN");
+    w.String("");
+    w.String("");
+    EXPECT_TRUE(ReadBytes(path).contains(marker));
+
+    // A netlist table naming a netlist that does not exist fails the save.
+    modGlobals::g().MainNetlist->gridarray.SetValue(1, 1, "GONE");
+    EXPECT_EQ(modFileManagement::WriteProgramFile(p), 7);
+    EXPECT_EQ(Shown().last(), "WRITE FAILED AT: NETLIST TABLES");
+}
+
+}  // namespace

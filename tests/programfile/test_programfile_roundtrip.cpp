@@ -1,0 +1,182 @@
+// Golden bytes of the format and round trips through the writer and reader.
+#include "program_builder.h"
+
+#include "programfile/ProgramFileFormat.h"
+
+using namespace pftest;
+using namespace programfile;
+
+namespace {
+
+class RoundTrip : public ProgramFileTest {};
+
+QByteArray Header(qint16 type, qint16 version, qint16 count, qint16 netlist)
+{
+    QByteArray out;
+    RecordWriter w(out);
+    w.Header(type, version, count, netlist);
+    return out;
+}
+
+TEST_F(RoundTrip, EmptyMainProgramIsHeaderAndThreeRecords)
+{
+    const QString path = Path("EMPTY.tvf");
+    NewProgram(path);
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+
+    const QByteArray expected = QByteArray("\x08\x00TAVO 6.0\x01\x00" "2\x00\x00", 15)
+                                + QByteArray(8, '\0')  // LastCompileDate never set
+                                + QByteArray("\x00\x00\x00\x00", 4)
+                                + QByteArray("\x96\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12)  // 150, count 0
+                                + QByteArray("\x8C\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12)  // 140, count 0
+                                + QByteArray("\xE7\x03\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12);  // 999, count 0
+    EXPECT_EQ(ReadBytes(path).toHex(' '), expected.toHex(' '));
+    EXPECT_FALSE(modGlobals::g().DataChanged);
+
+    // With a compiled program beside it, the end record says so and carries it.
+    WriteBytes(Path("EMPTY.bin"), QByteArray("\x01\x02\x03", 3));
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_TRUE(ReadBytes(path).endsWith(Header(999, 1, 1, 0) + QByteArray("\x01\x02\x03", 3)));
+}
+
+TEST_F(RoundTrip, FieldEncodings)
+{
+    QByteArray out;
+    RecordWriter w(out);
+    w.String(QString(300, 'x'));
+    EXPECT_EQ(quint8(out[0]), 44);
+    EXPECT_EQ(quint8(out[1]), 1);
+    EXPECT_EQ(out.size(), 302);
+    out.clear();
+    w.String("");
+    EXPECT_EQ(out, QByteArray("\0\0", 2));
+    out.clear();
+    w.String(QString::fromUtf8("\u20AC\u00E9\u4E2D"));  // Windows-1252 bytes; others become "?"
+    EXPECT_EQ(out, QByteArray("\x03\x00\x80\xE9?", 5));
+    out.clear();
+    w.Integer(-1);
+    w.Long(0x01020304);
+    EXPECT_EQ(out, QByteArray("\xFF\xFF\x04\x03\x02\x01", 6));
+    EXPECT_THROW(w.String(QString(32768, 'x')), RecordWriteError);
+
+    // A length above 32767 is read as an unsigned number.
+    QByteArray big("\x00\x80", 2);
+    big += QByteArray(0x8000, 'y');
+    RecordReader r(big.constData(), big.size());
+    EXPECT_EQ(r.String().size(), 0x8000);
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST_F(RoundTrip, TestParameterRowIs38Bytes)
+{
+    const QString path = Path("TP.tvf");
+    NewProgram(path);
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    const qsizetype empty = ReadBytes(path).size();
+    auto& t = *modGlobals::g().MainNetlist->TestParameterTable;
+    t.ReDimGrid(1, t.gridColumns);
+    t.AddRecord_v1(1, 1, 5.0, 1.0, 2.0, 3.0, 9, 0);
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_EQ(ReadBytes(path).size() - empty, 12 + 38);
+}
+
+struct Kind {
+    const char* name;
+    const char* file;
+    bool zev;
+};
+
+class EveryRecord : public ProgramFileTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(EveryRecord, SurvivesSaveCloseAndReopen)
+{
+    const Kind k = GetParam();
+    const QString path = Path(k.file);
+    WriteBytes(Path("FULL.bin"), QByteArray(1000, '\x5A'));
+    BuildFullProgram(path, k.zev);
+    modGlobals::SetDataChanged();
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6) << Shown().join('\n').toStdString();
+    EXPECT_FALSE(modGlobals::g().DataChanged);
+    // The writer turned the "(none)" colour cells into 0 in the tables too.
+    EXPECT_EQ(legacy::ToText(modGlobals::g().MainNetlist->WireTable->gridarray.Value(3, 1)), "0");
+    const QStringList before = Snapshot();
+    const QByteArray first = ReadBytes(path);
+
+    modFileManagement::CloseProgram();
+    EXPECT_FALSE(QFile::exists(Path("FULL.bin")));  // closing removes the work file
+    EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 0);
+
+    bool isNew = false;
+    modFileManagement::OpenProgram(p, isNew);
+    ASSERT_TRUE(modGlobals::g().ProgramOpen) << Shown().join('\n').toStdString();
+    EXPECT_EQ(ReadBytes(Path("FULL.bin")), QByteArray(1000, '\x5A'));  // extracted again
+    const QStringList after = Snapshot();
+    EXPECT_TRUE(after == before) << Diff(before, after);
+    EXPECT_EQ(modGlobals::g().CurrentNetlist, modGlobals::g().MainNetlist);
+    EXPECT_EQ(shellPort->caption, "Velkora TAVO 6.0 - " + QString(k.file));
+
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_TRUE(ReadBytes(path) == first);  // a re-save is byte-identical
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryRecord,
+                         ::testing::Values(Kind{"program", "FULL.tvf", false}, Kind{"zev", "FULL.zev", true},
+                                           Kind{"template", "FULL.tvt", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoundTrip, PatternMarkersKeptInZevAndLeftOutOfPrograms)
+{
+    // Ten steps with PBEGIN on step 3 and PEND on step 7.
+    for (const char* file : {"SEQ.tvf", "SEQ.zev"}) {
+        SCOPED_TRACE(file);
+        modGlobals::ResetState();
+        const QString path = Path(file);
+        NewProgram(path);
+        auto& seq = *modGlobals::g().MainNetlist->SequenceTable;
+        Fill(seq, 10, [&](int r) {
+            seq.AddRecord_v1(r, qint16(r), r == 3 ? "PBEGIN" : r == 7 ? "PEND" : "CONT", "", "", "", r, 0);
+        });
+        QString p = path;
+        ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+        EXPECT_EQ(seq.gridarray.UpperBound(1), 10);  // the table itself is unchanged
+        modFileManagement::CloseProgram();
+        modGlobals::g().ProgramOpen = true;
+        ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+        const RowStore& back = modGlobals::g().MainNetlist->SequenceTable->gridarray;
+        const bool zev = QString(file).endsWith("zev");
+        ASSERT_EQ(back.UpperBound(1), zev ? 10 : 8);
+        QStringList steps, commands;
+        for (int r = 1; r <= back.UpperBound(1); ++r) {
+            steps << legacy::ToText(back.Value(r, 0));
+            commands << legacy::ToText(back.Value(r, 1));
+        }
+        if (zev) {
+            EXPECT_EQ(steps.join(','), "1,2,3,4,5,6,7,8,9,10");
+            EXPECT_EQ(commands[2], "PBEGIN");
+            EXPECT_EQ(commands[6], "PEND");
+        } else {
+            EXPECT_EQ(steps.join(','), "1,2,3,4,5,6,7,8");
+            EXPECT_FALSE(commands.contains("PBEGIN"));
+        }
+    }
+}
+
+TEST_F(RoundTrip, ZevListsOnlyInZevFiles)
+{
+    const QString path = Path("Z.tvf");
+    NewProgram(path);
+    zev::FeatureCodeList() << "A";
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_FALSE(ReadBytes(path).contains(QByteArray("\xD6\x00", 2)));  // no record 214
+    modFileManagement::CloseProgram();
+    modGlobals::g().ProgramOpen = true;
+    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    EXPECT_EQ(zev::FeatureCodeList().size(), 0);
+}
+
+}  // namespace
