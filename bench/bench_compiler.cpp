@@ -1,0 +1,155 @@
+// Compiling the large program (40 netlists, each with 2,000 pins, 2,000
+// wires, 2,046 fixture rows, 500 connectors, 1,000 groups and 300 splices):
+// options, feeding, resolution, checks and the written analyzer program;
+// and reading that program back.
+#include "compile/feed/modCompile.h"
+#include "compile/feed/modCompileFeed.h"
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "model/modSequenceList.h"
+#include "platform/compiler/WPComp.h"
+#include "platform/legacy.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void setCell(CTable& t, int row, std::initializer_list<QVariant> cells)
+{
+    int c = 0;
+    for (const QVariant& v : cells) t.gridarray.SetValue(row, c++, v);
+}
+
+QString testPoint(int tp)
+{
+    return QStringLiteral("%1-%2").arg(tp / 128).arg(tp % 128, 3, 10, QLatin1Char('0'));
+}
+
+void fillNetlist(CNetList& n)
+{
+    const qint16 index = qint16(n.netlistIndex());
+    n.ConnectorTable->ReDimGrid(500, n.ConnectorTable->gridColumns);
+    for (int i = 1; i <= 500; ++i)
+        setCell(*n.ConnectorTable, i, {QStringLiteral("C%1").arg(i), qint16(5), qint16(0), QVariant(), QVariant(),
+                                       QString(), i, index});
+    // Pins 1-4 of every connector, then pin 5 of the first 46.
+    n.FixtureTable->ReDimGrid(2046, n.FixtureTable->gridColumns);
+    for (int k = 0; k < 2046; ++k) {
+        const int conn = k < 2000 ? k / 4 + 1 : k - 2000 + 1;
+        const int pin = k < 2000 ? k % 4 + 1 : 5;
+        setCell(*n.FixtureTable, k + 1,
+                {testPoint(k), QStringLiteral("C%1").arg(conn), QString::number(pin), k + 1, index});
+    }
+    n.WireTable->ReDimGrid(2000, n.WireTable->gridColumns);
+    n.PinTable->ReDimGrid(2000, n.PinTable->gridColumns);
+    for (int k = 0; k < 2000; ++k) {
+        const QString wire = QStringLiteral("W%1").arg(k + 1);
+        setCell(*n.WireTable, k + 1, {wire, QStringLiteral("RED"), QStringLiteral("(none)"), k + 1, index});
+        setCell(*n.PinTable, k + 1,
+                {QStringLiteral("C%1").arg(k / 4 + 1), QString::number(k % 4 + 1), wire, k + 1, index});
+    }
+    n.GroupTable->ReDimGrid(1000, n.GroupTable->gridColumns);
+    for (int r = 0; r < 1000; ++r)
+        setCell(*n.GroupTable, r + 1,
+                {QStringLiteral("G%1").arg(r / 2 + 1), QStringLiteral("C%1").arg(r % 500 + 1),
+                 QString::number(r < 46 ? 5 : r / 500 + 1), QStringLiteral("(none)"), QString(), r + 1, index});
+    n.SpliceTable->ReDimGrid(300, n.SpliceTable->gridColumns);
+    for (int r = 0; r < 300; ++r)
+        setCell(*n.SpliceTable, r + 1, {qint16(r / 3 + 1), QStringLiteral("W%1").arg(1000 + r), r + 1, index});
+}
+
+struct LargeProgram {
+    QTemporaryDir dir;
+
+    LargeProgram()
+    {
+        modGlobals::ResetState();
+        auto& g = modGlobals::g();
+        g.ProgramFilePath = dir.filePath("LARGE.tvf");
+        for (int i = 0; i < 40; ++i) {
+            const QString name = i == 0 ? QStringLiteral("MAIN") : QStringLiteral("N%1").arg(i);
+            auto n = std::make_unique<CNetList>();
+            n->setNetlistName(name);
+            n->setNetlistIndex(i);
+            n->InitMainTables();
+            CNetList* raw = g.NetlistCollection.Add(std::move(n), name);
+            if (i == 0) g.MainNetlist = g.CurrentNetlist = raw;
+            fillNetlist(*raw);
+        }
+        modFileManagement::LoadSystemSequenceList(g.ProgramFilePath);
+        CNetList& main = *g.MainNetlist;
+        main.SequenceTable->ReDimGrid(41, main.SequenceTable->gridColumns);
+        for (int i = 1; i < 40; ++i) setCell(*main.SequenceTable, i, {i, "TEST", QStringLiteral("N%1").arg(i)});
+        setCell(*main.SequenceTable, 40, {40, "MESSAGE", "1"});
+        setCell(*main.SequenceTable, 41, {41, "END", ""});
+        main.MessageTable->ReDimGrid(1, main.MessageTable->gridColumns);
+        setCell(*main.MessageTable, 1, {1, "PASS"});
+        g.ParamList->SetVal("CompWarnings", qint16(1));
+        g.ParamList->SetVal("SeqBuild", qint16(0));
+    }
+};
+
+LargeProgram& program()
+{
+    static LargeProgram p;
+    return p;
+}
+
+void compileOnce(WPComp& comp)
+{
+    qint16 warningsOn = 0;
+    modCompile::SetCompilerOptions(comp, warningsOn);
+    CompileFeed feed(comp);
+    feed.SendMessages();
+    feed.LoadMainDataTables();
+    for (int i = modGlobals::g().NetlistCollection.Count(); i >= 1; --i)
+        if (feed.CompileNetlist(qint16(i)) != 0) break;
+    feed.FinishRun();
+}
+
+void BM_CompileLargeProgram(benchmark::State& state)
+{
+    program();
+    WPComp comp;
+    for (auto _ : state) {
+        compileOnce(comp);
+        benchmark::DoNotOptimize(comp.ErrorCount());
+    }
+    if (comp.ErrorCount() != 0) state.SkipWithError("the large program did not compile cleanly");
+    state.counters["errors"] = comp.ErrorCount();
+    state.counters["warnings"] = comp.WarningCount();
+    state.counters["bytes"] = double(QFile(comp.OutputPath()).size());
+}
+BENCHMARK(BM_CompileLargeProgram)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLargeImage(benchmark::State& state)
+{
+    program();
+    WPComp comp;
+    compileOnce(comp);
+    QFile f(comp.OutputPath());
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    for (auto _ : state) {
+        analyzerimage::Image image;
+        benchmark::DoNotOptimize(analyzerimage::Decode(bytes, image));
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_ReadLargeImage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,81 @@
+// Feeding the open program to the compiler, row by row: the program-wide
+// data of "MAIN" and of the device and macro lists (LoadMainDataTables) and
+// each netlist with its tables (CompileNetlist). The compile dialog owns one
+// CompileFeed per run and calls it in the run's order; nothing here needs a
+// window.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class CNetList;
+class WPComp;
+
+class CompileFeed {
+public:
+    explicit CompileFeed(WPComp& comp);
+
+    // The state of the "PLABEL" and "PLABEL2" label files in this run: 0 no
+    // label file yet, 1 loaded into the compiler, 2 missing (the label
+    // messages stored in the program are sent instead).
+    qint16 PLabelState = 0;
+    qint16 PLabel2State = 0;
+
+    // Receives the feed's own status lines ("Compiling: " and the netlist
+    // name), as the compiler's status lines arrive with p1 = p2 = 0.
+    std::function<void(qint32, qint32, const QString&)> Status;
+
+    // The messages of the MAIN message table, number and text, Null as "".
+    void SendMessages();
+
+    // The sequence (collecting the macro commands it uses), the macro lines of
+    // those commands, the test parameters of the file settings and of the
+    // table ("N/A" as four zeros; a value that is not a number reaches the
+    // compiler as NaN, which it reports as an error naming the row), the
+    // device definitions, the stored label messages while a label file is
+    // missing, and the sequence command list.
+    void LoadMainDataTables();
+
+    // Feeds the netlist at position index (from 1) of NetlistCollection and
+    // returns the result of the compiler's closing member (EndNetlist for
+    // "MAIN", SelectNetlist otherwise); a value other than 0 stops the run.
+    // A sequential build is collected here and written back only by
+    // FinishRun, after a run without errors.
+    qint32 CompileNetlist(qint16 index);
+
+    // After the last netlist: when the compiler found no error, the wire lists
+    // of the sequential builds replace the Wire tables they were built from,
+    // the wire windows re-read their rows and the program is marked changed.
+    // Returns the number of Wire tables rewritten. Call it before the netlist
+    // collection of a ZEV test compile is restored.
+    int FinishRun();
+
+    // The code sent for a component type or device name: the seven built-in
+    // names by their table, else the name unchanged.
+    static QString ComponentCode(const QString& name);
+
+private:
+    struct Build {
+        CNetList* netlist;
+        QStringList lines;
+    };
+
+    WPComp& comp_;
+    std::vector<Build> builds_;
+};
+
+namespace modCompileFeed {
+
+// The sequential-build read-back on one netlist's Wire table: one row per
+// line in that order, with the colours of the first earlier row whose wire
+// equals the line exactly (none for a wire the table did not hold), and the
+// netlist's index in the netlist column.
+void ReplaceWireTable(CNetList& netlist, const QStringList& lines);
+
+// The module and point of a stored test point ("M-PPP"); false for a text
+// that is empty or not of that form.
+bool ParseTestPoint(const QString& text, qint32& module, qint32& point);
+
+}  // namespace modCompileFeed

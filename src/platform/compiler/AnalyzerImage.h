@@ -1,0 +1,195 @@
+// The compiled analyzer program (".bin"): what the compiler writes, the
+// download sends and the tests read back. The byte layout is documented in
+// docs/analyzer-image.md; Encode and Decode are its only writer and reader.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace analyzerimage {
+
+inline constexpr char kMagic[8] = {'T', 'A', 'V', 'O', '-', 'B', 'I', 'N'};
+inline constexpr quint16 kFormatVersion = 1;
+
+// Netlist kinds.
+enum NetlistKind : quint8 { kindMain = 0, kindOrdinary = 1, kindManual = 2 };
+
+// Section ids.
+enum SectionId : quint16 {
+    secOptions = 1,
+    secMessages = 2,
+    secLabels = 3,
+    secTestParameters = 4,
+    secCommands = 5,
+    secSequence = 6,
+    secMacros = 7,
+    secNetlist = 8,
+};
+
+struct Options {
+    QString programName;
+    quint32 optionMask = 0;
+    qint32 logMask = -1;
+    float dwellTime = 0;
+    qint16 switchType = 0;
+    qint16 fixturePoints = 0;
+    bool sequentialBuild = false;
+    bool operator==(const Options&) const = default;
+};
+
+struct Message {
+    qint32 number = 0;
+    QString text;
+    bool operator==(const Message&) const = default;
+};
+
+struct Label {
+    quint8 kind = 0;  // 1 "PLABEL", 2 "PLABEL2"
+    qint32 id = 0;
+    QString text;
+    bool operator==(const Label&) const = default;
+};
+
+struct TestParameterSet {
+    float voltage = 0;
+    float threshold2 = 0;
+    float threshold1 = 0;
+    float current = 0;
+    bool operator==(const TestParameterSet&) const = default;
+};
+
+struct Command {
+    QString name;
+    qint16 type = 0;
+    qint32 low = 0;
+    qint32 high = 0;
+    bool operator==(const Command&) const = default;
+};
+
+// One line of the test sequence. command is the index into the command list;
+// value is the resolved parameter: the number (type 1), the netlist index
+// (types 2 and 5), the target line counted from 1 (type 3), the message
+// number (type 4), the macro index (type 6), the label kind (type 7), else 0.
+struct SequenceLine {
+    quint16 command = 0;
+    qint16 type = 0;
+    qint32 value = 0;
+    QString parameter;
+    bool operator==(const SequenceLine&) const = default;
+};
+
+struct MacroLine {
+    QString command;
+    QString parameter;
+    bool operator==(const MacroLine&) const = default;
+};
+
+struct Macro {
+    QString name;
+    std::vector<MacroLine> lines;
+    bool operator==(const Macro&) const = default;
+};
+
+// Test point numbers are module x 128 + point (0..2047).
+struct Point {
+    quint16 testPoint = 0;
+    QString connector;
+    QString pin;
+    bool operator==(const Point&) const = default;
+};
+
+struct Connector {
+    QString name;
+    qint32 pins = 0;
+    qint32 switches = 0;
+    qint32 lampBoard = -1;
+    qint32 lampPoint = -1;
+    QString grid;
+    bool operator==(const Connector&) const = default;
+};
+
+struct Net {
+    std::vector<quint16> points;  // ascending
+    bool operator==(const Net&) const = default;
+};
+
+// netA and netB index the netlist's nets; -1 when the side reaches no test point.
+struct Component {
+    QString code;
+    qint32 number = 0;
+    qint32 netA = -1;
+    qint32 netB = -1;
+    qint32 parameter = 0;
+    bool operator==(const Component&) const = default;
+};
+
+struct Switch {
+    QString connector;
+    QString name;
+    QString common;
+    qint32 occurrence = 0;
+    qint32 point = -1;
+    qint32 commonPoint = -1;
+    bool operator==(const Switch&) const = default;
+};
+
+struct ReversePair {
+    qint32 number = 0;
+    qint32 point1 = -1;
+    qint32 point2 = -1;
+    bool operator==(const ReversePair&) const = default;
+};
+
+struct CodeRow {
+    QString command;
+    QString parameters;
+    bool operator==(const CodeRow&) const = default;
+};
+
+struct Netlist {
+    QString name;
+    quint8 kind = kindOrdinary;
+    std::vector<Point> points;
+    std::vector<Connector> connectors;
+    std::vector<Net> nets;
+    std::vector<Component> components;
+    std::vector<Switch> switches;
+    std::vector<ReversePair> reversePairs;
+    std::vector<CodeRow> codeRows;
+    bool operator==(const Netlist&) const = default;
+};
+
+struct Image {
+    quint16 formatVersion = kFormatVersion;
+    QString title;
+    Options options;
+    std::vector<Message> messages;
+    std::vector<Label> labels;
+    std::vector<TestParameterSet> testParameters;
+    std::vector<Command> commands;
+    std::vector<SequenceLine> sequence;
+    std::vector<Macro> macros;
+    std::vector<Netlist> netlists;
+    bool operator==(const Image&) const = default;
+};
+
+// CRC-32 (the polynomial 0xEDB88320 of zip and PNG).
+quint32 Crc32(const char* data, qsizetype size);
+
+// The bytes of the image. The same image always gives the same bytes.
+QByteArray Encode(const Image& image);
+
+// Reads bytes written by Encode. On failure returns false with a message
+// in error (bad magic, unknown version, wrong checksum, truncated section).
+bool Decode(const QByteArray& bytes, Image& image, QString* error = nullptr);
+bool ReadFile(const QString& path, Image& image, QString* error = nullptr);
+
+// A readable listing, one item per line, for tests and diagnostics.
+QString Dump(const Image& image);
+
+// "M-PPP" for a test point number.
+QString TestPointText(qint32 testPoint);
+
+}  // namespace analyzerimage

@@ -1,0 +1,154 @@
+// The analyzer compiler. The compile run hands it the options, the
+// program-wide tables and every netlist row by row; it resolves each netlist
+// into what the analyzer tests (test points, nets, components, switches,
+// reversible pairs, manual-netlist code rows), checks the program, reports
+// every finding as a status line, and writes the analyzer program
+// (docs/analyzer-image.md) when the run found no error.
+//
+// Order of a run: the options, Reset, the messages and label files, the
+// sequence, macros, test parameters, device definitions and command list,
+// then each netlist (BeginNetlist, its rows, SelectNetlist) with MAIN last
+// (BeginNetlist, its rows, EndNetlist). EndNetlist finishes the program.
+//
+// Status lines: "Error: " or "Warning: ", then the netlist, the table and
+// row, and the finding. The first StatusText argument is 0 for information,
+// 1 for a warning and 2 for an error; the second is the row (0 for none).
+#pragma once
+
+#include "platform/compiler/AnalyzerImage.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class WPComp : public QObject {
+    Q_OBJECT
+public:
+    // Bits of OptionMask that switch the warnings on.
+    static constexpr qint32 kWarnWireNoEnds = 0x20;
+    static constexpr qint32 kWarnUnusedConnectorsAndPoints = 0x40;
+    static constexpr qint32 kWarnUnusedMessages = 0x80;
+    // Bits of LogMask.
+    static constexpr qint32 kLogNetlistSummary = 0x1;
+    static constexpr qint32 kLogProgramWritten = 0x2;
+
+    explicit WPComp(QObject* parent = nullptr);
+    ~WPComp() override;
+
+    // ---- options (kept by Reset) ----
+    virtual void setProgramName(const QString& name);
+    virtual QString ProgramName() const;
+    virtual void setCompileActive(bool active);
+    bool CompileActive() const { return compileActive_; }
+    virtual qint32 WarningCount() const;
+    virtual qint32 ErrorCount() const;
+    // The most errors reported in one run; when reached, the run is stopped
+    // (the closing members answer 1).
+    virtual void setInitValue(qint16 value);
+    qint16 InitValue() const { return initValue_; }
+    virtual void setOutputDirectory(const QString& dir);
+    virtual QString OutputDirectory() const;
+    virtual void setOptionMask(qint32 mask);
+    qint32 OptionMask() const { return optionMask_; }
+    virtual void setLogMask(qint32 mask);
+    qint32 LogMask() const { return logMask_; }
+    virtual void setProgramTitle(const QString& title);
+    QString ProgramTitle() const { return programTitle_; }
+    // Short-scan dwell time in milliseconds, as the settings hold it.
+    virtual void setDwellTime(const QVariant& value);
+    // 1 one common for all switches ("0"/"COM"), 2 one per connector, 3 one per switch.
+    virtual void setSwitchType(const QVariant& value);
+    virtual void setFixturePoints(qint16 points);
+    qint16 FixturePoints() const { return fixturePoints_; }
+    virtual void setOptionFlag18(bool flag);
+    bool OptionFlag18() const { return optionFlag18_; }
+    virtual void setSequentialBuild(const QVariant& value);
+    virtual bool SequentialBuild() const;
+
+    // ---- methods, in the order of the member table ----
+    virtual qint32 EndNetlist();
+    virtual qint32 AddComponentDef(const QString& code, const QString& side1, const QString& side2,
+                                   const QString& description);
+    virtual qint32 AddPin(const QString& connector, const QString& pin, QString& wire);
+    virtual qint32 AddSplice(qint32 spliceNumber, const QString& wire);
+    virtual qint32 AddConnector(const QString& name, qint32 pinQuantity, qint32 switchQuantity, qint32& lampBoard,
+                                qint32& lampPoint, const QString& grid);
+    virtual qint32 AddTestParameter(float voltage, float threshold2, float threshold1, float current);
+    virtual qint32 AddGroup(const QString& group, const QString& connector, const QString& pin, QString& baseColor,
+                            QString& stripeColor);
+    // A module or point below 0 stands for a test point that is empty or malformed.
+    virtual qint32 AddFixturePoint(qint32 module, qint32 point, const QString& connector, const QString& pin);
+    virtual qint32 AddSystemSequence(const QString& command, qint32 type, qint32 lowValue, qint32 highValue,
+                                     const QString& description);
+    virtual qint32 AddSequence(const QString& command, const QString& parameter);
+    // Clears the data and counts of a run; the options stay.
+    virtual void Reset();
+    virtual qint32 AddComponent(const QString& code, qint32 number, const QString& sideA, const QString& sideB,
+                                qint32 parameter);
+    virtual qint32 AddWire(const QString& wire, QString& baseColor, QString& stripeColor, qint32 reserved);
+    virtual qint32 AddMessage(const QString& number, const QString& text);
+    virtual qint32 AddMacro(const QString& macroName, const QString& command, const QString& parameter);
+    virtual void BeginNetlist();
+    virtual qint32 SelectNetlist(const QString& netlistName);
+    virtual qint32 AddReversePair(qint32 number, const QString& connector1, const QString& pin1,
+                                  const QString& connector2, const QString& pin2);
+    // The next wire of the sequential build of the netlist just ended; "" after the last.
+    virtual QString GetBuiltLine(qint32 which);
+    virtual qint32 AddSwitch(const QString& connector, const QString& switchName, const QString& commonName,
+                             qint16& occurrence);
+    // kind 1 "PLABEL" (ids 80..99), 2 "PLABEL2" (ids 100..119). Raises
+    // LabelMessage for each label; returns the number of labels, -1 when the
+    // file cannot be read.
+    virtual qint32 LoadLabelFile(qint32 kind, QString& path);
+    virtual qint32 AddCodeRow(const QString& command, const QString& parameters);
+
+    // The path EndNetlist writes to: OutputDirectory/ProgramName.bin.
+    QString OutputPath() const;
+    // The image of the last run that reached EndNetlist (written or not).
+    const analyzerimage::Image& LastImage() const { return image_; }
+
+signals:
+    void StatusText(qint32 p1, qint32 p2, const QString& text);
+    void LabelMessage(qint32 id, const QString& text);
+
+private:
+    struct Run;
+    struct NetlistRows;
+
+    void report(int severity, const QString& netlist, const QString& table, int row, const QString& text);
+    void error(const QString& netlist, const QString& table, int row, const QString& text)
+    {
+        report(2, netlist, table, row, text);
+    }
+    void warning(qint32 bit, const QString& netlist, const QString& table, int row, const QString& text)
+    {
+        if (optionMask_ & bit) report(1, netlist, table, row, text);
+    }
+    void info(qint32 bit, const QString& text);
+    qint32 closeNetlist(const QString& name, quint8 kind);
+    void resolveNetlist(NetlistRows& rows, analyzerimage::Netlist& out);
+    void resolveProgram();
+    bool writeImage();
+    qint32 closingResult() const;
+
+    // options
+    QString programName_;
+    bool compileActive_ = false;
+    qint16 initValue_ = 1000;
+    QString outputDirectory_;
+    qint32 optionMask_ = 0;
+    qint32 logMask_ = -1;
+    QString programTitle_;
+    QVariant dwellTime_ = 0;
+    QVariant switchType_ = 1;
+    qint16 fixturePoints_ = 2048;
+    bool optionFlag18_ = false;
+    QVariant sequentialBuild_ = 0;
+
+    std::unique_ptr<Run> run_;
+    analyzerimage::Image image_;
+};

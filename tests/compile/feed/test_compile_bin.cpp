@@ -1,0 +1,225 @@
+// A program typed in the tables, compiled through the feeding: the analyzer
+// program read back section by section, the same bytes on a second compile,
+// and the sequential-build read-back after a run without errors only.
+#include "compile/feed/modCompile.h"
+#include "feed_support.h"
+#include "model/modDeviceFiles.h"
+#include "model/modSequenceList.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace feedtest;
+namespace ai = analyzerimage;
+
+namespace {
+
+class CompileToBin : public ::testing::Test {
+protected:
+    testsupport::FakePorts ports;
+    QTemporaryDir dir;
+    WPComp comp;
+    QStringList lines;
+    CNetList* main = nullptr;
+    CNetList* n1 = nullptr;
+
+    void SetUp() override
+    {
+        modGlobals::ResetState();
+        QObject::connect(&comp, &WPComp::StatusText, [this](qint32, qint32, const QString& t) { lines << t; });
+        auto& g = modGlobals::g();
+        g.ProgramFilePath = dir.filePath("HARNESS 7.tvf");
+        main = AddNetlist("MAIN", 0);
+        n1 = AddNetlist("N1", 1);
+        CNetList* manual = AddNetlist("MANUAL NETLISTS", 2);
+        ASSERT_EQ(modFileManagement::LoadSystemSequenceList(g.ProgramFilePath), 6);
+        modFileManagement::LoadDeviceList(TAVO_SHARE_DIR);
+        modFileManagement::LoadMacroList(TAVO_SHARE_DIR);
+
+        SetParam("TestVoltage", 5.0);
+        SetParam("TestCurrent", 2.0);
+        SetParam("Threshold", 1.0);
+        SetParam("CompWarnings", 1);
+        SetParam("LampPin", 1);
+        SetParam("Switches", 1);
+        SetParam("SwitchType", 2);
+        SetParam("DwellTime", 0.5);
+
+        SetRows(*main->MessageTable, {{"1", "INSERT HARNESS"}, {"2", "PASS"}});
+        SetRows(*main->SequenceTable, {{1, "MESSAGE", "1"},
+                                       {2, "TEST", "N1"},
+                                       {3, "TEST", "A"},
+                                       {4, "ALARMON", ""},
+                                       {5, "DELAY", "5"},
+                                       {6, "BER", "1"},
+                                       {7, "MESSAGE", "2"},
+                                       {8, "END", ""}});
+        SetRows(*main->TestParameterTable, {{1, 12.0, 0.25, 1.5, 2.75}});
+
+        SetRows(*n1->FixtureTable, {{"0-000", "J1", "1"},
+                                    {"0-001", "J1", "2"},
+                                    {"0-002", "J1", "3"},
+                                    {"0-003", "J2", "1"},
+                                    {"0-004", "J2", "2"},
+                                    {"0-005", "J2", "3"},
+                                    {"0-006", "J2", "COM"},
+                                    {"0-007", "J2", "DS1"}});
+        SetRows(*n1->ConnectorTable, {{"J1", 3, 0, 1, 5, "A1"}, {"J2", 3, 1, "", "", ""}});
+        SetRows(*n1->SwitchesTable, {{"J2", "DS1", "COM"}});
+        SetRows(*n1->GroupTable, {{"G1", "J1", "3", "(none)", ""}, {"G1", "J2", "3", "(none)", ""}});
+        SetRows(*n1->WireTable,
+                {{"W4", "BLK", "(none)"}, {"W3", "GRN", "(none)"}, {"W2", "BLU", "YEL"}, {"W1", "RED", "WHT"}});
+        SetRows(*n1->PinTable, {{"J1", "1", "W1"},
+                                {"J2", "1", "W1"},
+                                {"J1", "2", "W2"},
+                                {"J2", "2", "W3"},
+                                {"J1", "3", "(none)"},
+                                {"J2", "3", "W4"}});
+        SetRows(*n1->SpliceTable, {{1, "W4"}});
+        SetRows(*n1->ComponentTable, {{"RESISTOR", 1, "W2", "W3", 100, 5, 10, 1}});
+        SetRows(*n1->ReverseTable, {{1, "J1", "1", "J2", "1"}});
+        SetRows(*manual->CodeTable, {{"A", "CONT", "1 2"}, {"A", "CONT2", "3"}});
+    }
+
+    // The run as the compile dialog drives it.
+    void compile()
+    {
+        qint16 warningsOn = 0;
+        modCompile::SetCompilerOptions(comp, warningsOn);
+        ASSERT_TRUE(modCompile::CheckSequenceNetlists());
+        CompileFeed feed(comp);
+        feed.SendMessages();
+        feed.LoadMainDataTables();
+        for (int i = modGlobals::g().NetlistCollection.Count(); i >= 1; --i)
+            if (feed.CompileNetlist(qint16(i)) != 0) break;
+        rewritten = feed.FinishRun();
+    }
+
+    QByteArray binBytes() const
+    {
+        QFile f(dir.filePath("HARNESS 7.bin"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    int rewritten = -1;
+};
+
+TEST_F(CompileToBin, ReadsBackTheTablesSectionBySection)
+{
+    compile();
+    ASSERT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(comp.WarningCount(), 0) << lines.join('\n').toStdString();
+    ai::Image image;
+    QString why;
+    ASSERT_TRUE(ai::Decode(binBytes(), image, &why)) << why.toStdString();
+
+    EXPECT_EQ(image.title, "HARNESS");
+    EXPECT_EQ(image.options.programName, "HARNESS 7");
+    EXPECT_EQ(image.options.optionMask, 236768u);
+    EXPECT_EQ(image.options.switchType, 2);
+    EXPECT_FLOAT_EQ(image.options.dwellTime, 0.5f);
+    EXPECT_EQ(image.messages, (std::vector<ai::Message>{{1, "INSERT HARNESS"}, {2, "PASS"}}));
+    EXPECT_EQ(image.testParameters, (std::vector<ai::TestParameterSet>{{5, 1, 1, 2}, {12, 2.75f, 1.5f, 0.25f}}));
+    EXPECT_EQ(int(image.commands.size()), main->SequenceListTable->gridarray.UpperBound(1));
+
+    // The sequence with its references resolved: netlists by their place in
+    // the image (N1 and the manual netlist A were closed before MAIN).
+    ASSERT_EQ(image.sequence.size(), 8u);
+    auto name = [&](int i) { return image.commands[image.sequence[size_t(i)].command].name; };
+    EXPECT_EQ(name(0), "MESSAGE");
+    EXPECT_EQ(image.sequence[0].value, 1);
+    EXPECT_EQ(image.netlists[size_t(image.sequence[1].value)].name, "N1");
+    EXPECT_EQ(image.netlists[size_t(image.sequence[2].value)].name, "A");
+    EXPECT_EQ(image.macros[size_t(image.sequence[3].value)].name, "ALARMON");
+    EXPECT_EQ(image.sequence[4].value, 5);
+    EXPECT_EQ(image.sequence[5].value, 1);
+    EXPECT_EQ(image.sequence[6].value, 2);
+    ASSERT_EQ(image.macros.size(), 1u);
+    EXPECT_EQ(image.macros[0].lines, (std::vector<ai::MacroLine>{{"SDWL", ""}, {"ALARM", "MAIN"}}));
+
+    ASSERT_EQ(image.netlists.size(), 3u);
+    const ai::Netlist& a = image.netlists[0];
+    EXPECT_EQ(a.name, "A");
+    EXPECT_EQ(a.kind, ai::kindManual);
+    EXPECT_EQ(a.codeRows, (std::vector<ai::CodeRow>{{"CONT", "1 2"}, {"CONT2", "3"}}));
+
+    const ai::Netlist& n = image.netlists[1];
+    EXPECT_EQ(n.name, "N1");
+    EXPECT_EQ(n.points.size(), 8u);
+    EXPECT_EQ(n.connectors[0], (ai::Connector{"J1", 3, 0, 1, 5, "A1"}));
+    EXPECT_EQ(n.connectors[1], (ai::Connector{"J2", 3, 1, -1, -1, ""}));
+    // W1 joins J1/1 and J2/1; group G1 joins J1/3 and J2/3; J1/2 and J2/2
+    // stand alone with the resistor between them.
+    EXPECT_EQ(n.nets, (std::vector<ai::Net>{{{0, 3}}, {{1}}, {{2, 5}}, {{4}}}));
+    EXPECT_EQ(n.components, (std::vector<ai::Component>{{"RESM", 1, 1, 3, 1}}));
+    EXPECT_EQ(n.switches, (std::vector<ai::Switch>{{"J2", "DS1", "COM", 1, 7, 6}}));
+    EXPECT_EQ(n.reversePairs, (std::vector<ai::ReversePair>{{1, 0, 3}}));
+
+    EXPECT_EQ(image.netlists[2].name, "MAIN");
+    EXPECT_EQ(image.netlists[2].kind, ai::kindMain);
+}
+
+TEST_F(CompileToBin, CompilingTwiceGivesTheSameBytes)
+{
+    compile();
+    const QByteArray first = binBytes();
+    ASSERT_FALSE(first.isEmpty());
+    compile();
+    EXPECT_EQ(binBytes(), first);
+}
+
+TEST_F(CompileToBin, ErrorsLeaveNoCompiledProgram)
+{
+    SetRows(*n1->PinTable, {{"J9", "1", "W1"}});
+    compile();
+    EXPECT_GT(comp.ErrorCount(), 0);
+    EXPECT_TRUE(binBytes().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("HARNESS 7.bin")));
+}
+
+TEST_F(CompileToBin, SequentialBuildRewritesTheWireTableAfterACleanRun)
+{
+    SetParam("SeqBuild", 1);
+    modGlobals::g().DataChanged = false;
+    compile();
+    ASSERT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(rewritten, 2);  // N1 and MAIN
+    const RowStore& w = n1->WireTable->gridarray;
+    ASSERT_EQ(w.UpperBound(1), 4);
+    const char* expected[][3] = {{"W1", "RED", "WHT"}, {"W2", "BLU", "YEL"}, {"W3", "GRN", "(none)"}, {"W4", "BLK", "(none)"}};
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(w.Value(r, 0).toString(), expected[r - 1][0]);
+        EXPECT_EQ(w.Value(r, 1).toString(), expected[r - 1][1]);
+        EXPECT_EQ(w.Value(r, 2).toString(), expected[r - 1][2]);
+        EXPECT_TRUE(legacy::IsEmpty(w.Value(r, 3)));
+        EXPECT_EQ(w.Value(r, 4).toInt(), 1);  // the netlist's index
+    }
+    EXPECT_TRUE(modGlobals::g().DataChanged);
+}
+
+TEST_F(CompileToBin, SequentialBuildLeavesTheWireTableAfterErrors)
+{
+    SetParam("SeqBuild", 1);
+    SetRows(*n1->ReverseTable, {{1, "J9", "1", "J2", "1"}});
+    modGlobals::g().DataChanged = false;
+    compile();
+    ASSERT_GT(comp.ErrorCount(), 0);
+    EXPECT_EQ(rewritten, 0);
+    EXPECT_EQ(n1->WireTable->gridarray.Value(1, 0).toString(), "W4");
+    EXPECT_EQ(n1->WireTable->gridarray.UpperBound(1), 4);
+    EXPECT_FALSE(modGlobals::g().DataChanged);
+}
+
+TEST_F(CompileToBin, ReadBackAddsAnUnknownWireWithoutColours)
+{
+    modCompileFeed::ReplaceWireTable(*n1, {"W2", "NEW", "W2"});
+    const RowStore& w = n1->WireTable->gridarray;
+    ASSERT_EQ(w.UpperBound(1), 3);
+    EXPECT_EQ(w.Value(1, 1).toString(), "BLU");
+    EXPECT_EQ(w.Value(2, 0).toString(), "NEW");
+    EXPECT_TRUE(legacy::IsEmpty(w.Value(2, 1)));
+    EXPECT_TRUE(legacy::IsEmpty(w.Value(2, 2)));
+    EXPECT_EQ(w.Value(3, 2).toString(), "YEL");
+}
+
+}  // namespace

@@ -1,0 +1,561 @@
+// The compiler: resolution into nets, every check (one small program per
+// check, erring and clean), the counts, the written image, the sequential
+// build and the label files.
+#include "platform/compiler/WPComp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace ai = analyzerimage;
+
+namespace {
+
+// A small program as plain rows, fed to the compiler in the order of a run.
+struct Program {
+    struct Fix { qint32 module, point; QString c, p; };
+    struct Conn { QString name; qint32 pins, sw; };
+    struct Sw { QString c, name, common; };
+    struct Group { QString g, c, p; };
+    struct Pin { QString c, p, w; };
+    struct Splice { qint32 n; QString w; };
+    struct Comp { QString code; qint32 n; QString a, b; qint32 param; };
+    struct Rev { qint32 n; QString c1, p1, c2, p2; };
+    struct Seq { QString command, parameter; };
+    struct Msg { QString number, text; };
+    struct Macro { QString name, command, parameter; };
+
+    qint32 optionMask = 236768;
+    QVariant switchType = 2;
+    QVariant dwell = 10;
+    QVariant seqBuild = 0;
+    std::vector<Msg> messages = {{"1", "HELLO"}};
+    std::vector<Seq> sequence = {{"SELECT", "N1"}, {"TEST", ""},    {"MESSAGE", "1"}, {"DELAY", "5"},
+                                 {"GOTO", "2"},    {"ALARMON", ""}, {"END", ""}};
+    std::vector<Macro> macros = {{"ALARMON", "SET", "1"}, {"ALARMON", "WAIT", ""}};
+    std::vector<std::array<float, 4>> testParameters = {{5, 1, 1, 10}, {12, 2, 3, 20}};
+    std::vector<QString> devices = {"ZENER"};
+
+    std::vector<Fix> fixture = {{0, 0, "J1", "1"}, {0, 1, "J1", "2"}, {0, 2, "J1", "3"},    {0, 3, "J2", "1"},
+                                {0, 4, "J2", "2"}, {0, 5, "J2", "3"}, {0, 6, "J3", "DS1"}, {0, 7, "J3", "COM"}};
+    std::vector<Conn> connectors = {{"J1", 3, 0}, {"J2", 3, 0}, {"J3", 0, 1}};
+    std::vector<Sw> switches = {{"J3", "DS1", "COM"}};
+    std::vector<Group> groups;
+    std::vector<QString> wires = {"W1", "W2", "W3", "W4", "W5"};
+    std::vector<Pin> pins = {{"J1", "1", "W1"}, {"J2", "1", "W1"}, {"J1", "2", "W2"},
+                             {"J2", "2", "W3"}, {"J1", "3", "W4"}, {"J2", "3", "W5"}};
+    std::vector<Splice> splices = {{1, "W4"}, {1, "W5"}};
+    std::vector<Comp> components = {{"RESM", 1, "W2", "W3", 1}};
+    std::vector<Rev> reverse = {{1, "J1", "1", "J2", "1"}};
+};
+
+const char* const kCommands[][4] = {
+    // name, type, low, high
+    {"TEST", "0", "0", "0"},    {"DELAY", "1", "1", "100"}, {"SELECT", "2", "0", "0"}, {"GOTO", "3", "0", "0"},
+    {"MESSAGE", "4", "0", "0"}, {"AUTO", "5", "0", "0"},    {"ALARMON", "6", "0", "0"}, {"PLABEL", "7", "0", "0"},
+    {"END", "0", "0", "0"},
+};
+
+class Compile : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    WPComp comp;
+    QStringList lines;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QObject::connect(&comp, &WPComp::StatusText,
+                         [this](qint32, qint32, const QString& text) { lines.append(text); });
+    }
+
+    QString binPath() const { return dir.filePath("PROG.bin"); }
+
+    qint32 run(const Program& p)
+    {
+        comp.setProgramName("PROG");
+        comp.setOutputDirectory(dir.path());
+        comp.setProgramTitle("PROG TITLE");
+        comp.setOptionMask(p.optionMask);
+        comp.setLogMask(0);
+        comp.Reset();
+        comp.setDwellTime(p.dwell);
+        comp.setSwitchType(p.switchType);
+        comp.setFixturePoints(2048);
+        comp.setOptionFlag18(true);
+        comp.setSequentialBuild(p.seqBuild);
+        comp.setInitValue(1000);
+        for (const auto& m : p.messages) comp.AddMessage(m.number, m.text);
+        for (const auto& s : p.sequence) comp.AddSequence(s.command, s.parameter);
+        for (const auto& m : p.macros) comp.AddMacro(m.name, m.command, m.parameter);
+        for (const auto& t : p.testParameters) comp.AddTestParameter(t[0], t[1], t[2], t[3]);
+        for (const auto& d : p.devices) comp.AddComponentDef(d, "A", "K", "device");
+        for (const auto& c : kCommands)
+            comp.AddSystemSequence(c[0], QString(c[1]).toInt(), QString(c[2]).toInt(), QString(c[3]).toInt(), "");
+
+        comp.BeginNetlist();
+        for (const auto& f : p.fixture) comp.AddFixturePoint(f.module, f.point, f.c, f.p);
+        for (const auto& c : p.connectors) {
+            qint32 lb = -1, lp = -1;
+            comp.AddConnector(c.name, c.pins, c.sw, lb, lp, "");
+        }
+        qint16 occurrence = 0;
+        for (const auto& s : p.switches) comp.AddSwitch(s.c, s.name, s.common, ++occurrence);
+        for (const auto& g : p.groups) {
+            QString base, stripe;
+            comp.AddGroup(g.g, g.c, g.p, base, stripe);
+        }
+        for (const auto& w : p.wires) {
+            QString base = "RED", stripe;
+            comp.AddWire(w, base, stripe, 0);
+        }
+        for (const auto& pin : p.pins) {
+            QString w = pin.w;
+            comp.AddPin(pin.c, pin.p, w);
+        }
+        for (const auto& s : p.splices) comp.AddSplice(s.n, s.w);
+        for (const auto& c : p.components) comp.AddComponent(c.code, c.n, c.a, c.b, c.param);
+        for (const auto& r : p.reverse) comp.AddReversePair(r.n, r.c1, r.p1, r.c2, r.p2);
+        const qint32 closed = comp.SelectNetlist("N1");
+        if (closed != 0) return closed;
+        comp.BeginNetlist();
+        return comp.EndNetlist();
+    }
+
+    bool anyLineContains(const QString& text) const
+    {
+        for (const QString& l : lines)
+            if (l.contains(text)) return true;
+        return false;
+    }
+};
+
+TEST_F(Compile, CleanProgramWritesTheResolvedImage)
+{
+    ASSERT_EQ(run(Program()), 0);
+    EXPECT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(comp.WarningCount(), 0) << lines.join('\n').toStdString();
+    ai::Image image;
+    QString why;
+    ASSERT_TRUE(ai::ReadFile(binPath(), image, &why)) << why.toStdString();
+    EXPECT_EQ(image, comp.LastImage());
+    EXPECT_EQ(image.title, "PROG TITLE");
+    EXPECT_EQ(image.options.optionMask, 236768u);
+    EXPECT_FLOAT_EQ(image.options.dwellTime, 10.0f);
+
+    ASSERT_EQ(image.netlists.size(), 2u);
+    const ai::Netlist& n1 = image.netlists[0];
+    EXPECT_EQ(n1.name, "N1");
+    EXPECT_EQ(image.netlists[1].name, "MAIN");
+    EXPECT_EQ(image.netlists[1].kind, ai::kindMain);
+    // J1/1-J2/1 by W1; J1/2 and J2/2 apart (a resistor between them);
+    // J1/3-J2/3 through splice 1.
+    std::vector<ai::Net> nets = {{{0, 3}}, {{1}}, {{2, 5}}, {{4}}};
+    EXPECT_EQ(n1.nets, nets);
+    ASSERT_EQ(n1.components.size(), 1u);
+    EXPECT_EQ(n1.components[0], (ai::Component{"RESM", 1, 1, 3, 1}));
+    ASSERT_EQ(n1.switches.size(), 1u);
+    EXPECT_EQ(n1.switches[0], (ai::Switch{"J3", "DS1", "COM", 1, 6, 7}));
+    ASSERT_EQ(n1.reversePairs.size(), 1u);
+    EXPECT_EQ(n1.reversePairs[0], (ai::ReversePair{1, 0, 3}));
+
+    // The sequence with its references resolved.
+    ASSERT_EQ(image.sequence.size(), 7u);
+    EXPECT_EQ(image.sequence[0].value, 0);  // SELECT N1: netlist 0
+    EXPECT_EQ(image.sequence[0].type, 2);
+    EXPECT_EQ(image.sequence[2].value, 1);  // MESSAGE 1
+    EXPECT_EQ(image.sequence[3].value, 5);  // DELAY 5
+    EXPECT_EQ(image.sequence[4].value, 2);  // GOTO 2
+    EXPECT_EQ(image.sequence[5].value, 0);  // ALARMON: macro 0
+    EXPECT_EQ(image.commands[image.sequence[5].command].name, "ALARMON");
+    ASSERT_EQ(image.macros.size(), 1u);
+    EXPECT_EQ(image.macros[0].lines.size(), 2u);
+    EXPECT_EQ(image.testParameters.size(), 2u);
+    EXPECT_EQ(image.messages, (std::vector<ai::Message>{{1, "HELLO"}}));
+}
+
+TEST_F(Compile, SameProgramGivesSameBytes)
+{
+    ASSERT_EQ(run(Program()), 0);
+    QFile f1(binPath());
+    ASSERT_TRUE(f1.open(QIODevice::ReadOnly));
+    const QByteArray first = f1.readAll();
+    f1.close();
+    ASSERT_TRUE(QFile::remove(binPath()));
+    ASSERT_EQ(run(Program()), 0);
+    QFile f2(binPath());
+    ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f2.readAll(), first);
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(Program&)> change;
+    int errors;
+    int warnings;
+    const char* line;  // a status line holds this text
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Checks : public Compile, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(Checks, FindsTheFault)
+{
+    const CheckCase& c = GetParam();
+    Program p;
+    c.change(p);
+    run(p);
+    EXPECT_EQ(comp.ErrorCount(), c.errors) << lines.join('\n').toStdString();
+    EXPECT_EQ(comp.WarningCount(), c.warnings) << lines.join('\n').toStdString();
+    if (*c.line) {
+        EXPECT_TRUE(anyLineContains(c.line)) << c.line << "\n" << lines.join('\n').toStdString();
+    }
+    // With errors nothing is written; warnings alone do not stop the writing.
+    EXPECT_EQ(QFile::exists(binPath()), c.errors == 0);
+}
+
+const CheckCase kChecks[] = {
+    {"CommandNotInList", [](Program& p) { p.sequence.push_back({"FOO", ""}); }, 1, 0,
+     "Netlist MAIN, Sequence row 8: command \"FOO\" is not in the command list"},
+    {"NumberBelowLimit", [](Program& p) { p.sequence[3].parameter = "0"; }, 1, 0,
+     "Sequence row 4: the parameter \"0\" of DELAY is not a whole number from 1 to 100"},
+    {"NumberAboveLimit", [](Program& p) { p.sequence[3].parameter = "101"; }, 1, 0, "from 1 to 100"},
+    {"NumberNotWhole", [](Program& p) { p.sequence[3].parameter = "2.5"; }, 1, 0, "from 1 to 100"},
+    {"NetlistNotDefined", [](Program& p) { p.sequence[0].parameter = "N9"; }, 1, 0,
+     "Sequence row 1: netlist \"N9\" is not defined"},
+    {"NetlistNamedInAnotherCase", [](Program& p) { p.sequence.push_back({"AUTO", " n1 "}); }, 0, 0, ""},
+    {"MessageNotDefined", [](Program& p) { p.sequence[2].parameter = "7"; }, 1, 1,
+     "Sequence row 3: message \"7\" is not defined"},
+    {"MacroNotDefined", [](Program& p) { p.macros.clear(); }, 1, 0,
+     "Sequence row 6: macro \"ALARMON\" is not defined"},
+    {"BranchBeyondTheEnd", [](Program& p) { p.sequence[4].parameter = "8"; }, 1, 0,
+     "Sequence row 5: the branch target \"8\" is outside the sequence (lines 1 to 7)"},
+    {"BranchToLastLine", [](Program& p) { p.sequence[4].parameter = "7"; }, 0, 0, ""},
+    {"TestPointEmpty", [](Program& p) { p.fixture.push_back({-1, -1, "J1", "9"}); }, 1, 0,
+     "Netlist N1, Fixture row 9: the test point is empty or not of the form module-point"},
+    {"TestPointBeyondModule", [](Program& p) { p.fixture.push_back({16, 0, "J1", "9"}); }, 1, 0,
+     "Fixture row 9: test point 16-000 is beyond module 15"},
+    {"TestPointBeyondPoint", [](Program& p) { p.fixture.push_back({1, 128, "J1", "9"}); }, 1, 0,
+     "Fixture row 9: test point 1-128 is beyond point 127"},
+    {"TestPointLastOfFixture", [](Program& p) { p.fixture.push_back({15, 127, "J9", "9"}); }, 0, 0, ""},
+    {"TestPointUsedTwice", [](Program& p) { p.fixture.push_back({0, 3, "J9", "1"}); }, 1, 0,
+     "Fixture row 9: test point 0-003 is used twice (also in row 4)"},
+    {"PinUndefinedConnector", [](Program& p) { p.pins.push_back({"J9", "1", "*UNC*"}); }, 1, 0,
+     "Pin row 7: connector \"J9\" is not defined"},
+    {"GroupUndefinedConnector", [](Program& p) { p.groups.push_back({"G1", "J9", "1"}); }, 1, 0,
+     "Groups row 1: connector \"J9\" is not defined"},
+    {"ReversibleUndefinedConnector", [](Program& p) { p.reverse[0].c2 = "J9"; }, 1, 0,
+     "Reversible row 1: connector 2 \"J9\" is not defined"},
+    {"MorePinsThanQuantity", [](Program& p) { p.connectors[0].pins = 2; }, 1, 0,
+     "Connector row 1: connector \"J1\" has 3 distinct pins, more than its pin quantity 2"},
+    {"PinNamesIgnoreCase", [](Program& p) { p.pins.push_back({"j1", " 1 ", "*UNC*"}); }, 0, 0, ""},
+    {"PinWireMissing", [](Program& p) { p.pins[4].w = "W9"; }, 1, 0,
+     "Pin row 5: wire \"W9\" is not in the Wire table"},
+    {"SpliceWireMissing", [](Program& p) { p.splices[1].w = "W9"; }, 1, 0,
+     "Splice row 2: wire \"W9\" is not in the Wire table"},
+    {"ComponentWireMissing", [](Program& p) { p.components[0].b = "W9"; }, 1, 0,
+     "Component row 1: wire \"W9\" is not in the Wire table"},
+    {"WireWithThreeEnds", [](Program& p) { p.splices.push_back({2, "W1"}); }, 1, 0,
+     "Wire row 1: wire \"W1\" has 3 ends; a wire has at most two"},
+    {"PinWithoutTestPoint", [](Program& p) { p.fixture.erase(p.fixture.begin() + 5); }, 1, 0,
+     "Pin row 6: connector \"J2\" pin \"3\" has no fixture test point"},
+    {"ComponentTypeUnknown", [](Program& p) { p.components[0].code = ""; }, 1, 0,
+     "Component row 1: unknown component type or device"},
+    {"ComponentDeviceUnknown", [](Program& p) { p.components[0].code = "XYZ"; }, 1, 0,
+     "Component row 1: unknown device code \"XYZ\""},
+    {"ComponentDeviceDefined", [](Program& p) { p.components[0].code = "ZENER"; }, 0, 0, ""},
+    {"MoreSwitchesThanQuantity",
+     [](Program& p) {
+         p.fixture.push_back({0, 8, "J3", "DS2"});
+         p.switches.push_back({"J3", "DS2", "COM"});
+     },
+     1, 0, "Switches row 2: connector \"J3\" has more switch rows than its switch quantity 1"},
+    {"SwitchCommonWithoutTestPoint", [](Program& p) { p.switches[0].common = "COM2"; }, 1, 1,
+     "Switches row 1: connector \"J3\" pin \"COM2\" has no fixture test point"},
+    {"OneCommonForAllSwitches",
+     [](Program& p) {
+         p.switchType = 1;
+         p.fixture.push_back({0, 9, "0", "COM"});
+         p.fixture.erase(p.fixture.begin() + 7);
+     },
+     0, 0, ""},
+    {"SwitchTypeInvalid", [](Program& p) { p.switchType = 4; }, 1, 0, "switch type \"4\" is not 1, 2 or 3"},
+    {"DwellTimeNotANumber", [](Program& p) { p.dwell = "abc"; }, 1, 0,
+     "the dwell time \"abc\" is not a number of milliseconds"},
+    {"TestParameterNotANumber", [](Program& p) { p.testParameters[1][2] = std::nanf(""); }, 1, 0,
+     "TestParameter row 1: a value of the test-parameter set is not a number"},
+    {"WireWithoutEnds", [](Program& p) { p.wires.push_back("W6"); }, 0, 1, "Wire row 6: wire \"W6\" has no ends"},
+    {"UnusedConnector", [](Program& p) { p.connectors.push_back({"J4", 2, 0}); }, 0, 1,
+     "Connector row 4: connector \"J4\" is not used"},
+    {"UnusedMessage", [](Program& p) { p.messages.push_back({"2", "BYE"}); }, 0, 1,
+     "Message row 2: message 2 is not used"},
+    {"UnusedTestPoint", [](Program& p) { p.fixture.push_back({0, 10, "J1", "4"}); }, 0, 1,
+     "Fixture row 9: test point 0-010 (\"J1\" pin \"4\") is not used"},
+    {"WarningsOff",
+     [](Program& p) {
+         p.optionMask = 236544;
+         p.wires.push_back("W6");
+         p.connectors.push_back({"J4", 2, 0});
+         p.messages.push_back({"2", "BYE"});
+         p.fixture.push_back({0, 10, "J1", "4"});
+     },
+     0, 0, ""},
+    {"SharedFixturePointOfAnotherNetlist", [](Program& p) { p.fixture.push_back({0, 11, "J77", "1"}); }, 0, 0, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachCheck, Checks, ::testing::ValuesIn(kChecks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Compile, SequentialBuildOrdersWiresByLowestTestPointThenName)
+{
+    Program p;
+    p.seqBuild = 1;
+    p.wires = {"W5", "W4", "W3", "W2", "W1", "ZB", "ZA"};
+    p.splices.push_back({2, "ZB"});
+    p.splices.push_back({2, "ZA"});
+    ASSERT_EQ(run(p), 0) << lines.join('\n').toStdString();
+    // MAIN ended last; its wire list is empty.
+    EXPECT_EQ(comp.GetBuiltLine(1), QString());
+
+    // Read the list right after the netlist ends, as the feeding does.
+    WPComp c2;
+    c2.setSequentialBuild(1);
+    c2.Reset();
+    c2.BeginNetlist();
+    c2.AddFixturePoint(0, 9, "J", "1");
+    c2.AddFixturePoint(0, 2, "J", "2");
+    c2.AddFixturePoint(0, 5, "J", "3");
+    qint32 lb = -1, lp = -1;
+    c2.AddConnector("J", 3, 0, lb, lp, "");
+    for (QString w : {"C", "B", "A", "D"}) {
+        QString base, stripe;
+        c2.AddWire(w, base, stripe, 0);
+    }
+    QString w1 = "A", w2 = "B", w3 = "C";
+    c2.AddPin("J", "1", w1);  // A at 0-009
+    c2.AddPin("J", "2", w2);  // B at 0-002
+    c2.AddPin("J", "3", w3);  // C at 0-005
+    ASSERT_EQ(c2.SelectNetlist("X"), 0);
+    QStringList order;
+    for (QString line = c2.GetBuiltLine(1); !line.isEmpty(); line = c2.GetBuiltLine(1)) order << line;
+    EXPECT_EQ(order, (QStringList{"B", "C", "A", "D"}));
+}
+
+TEST_F(Compile, ResetKeepsOptionsAndClearsCounts)
+{
+    Program p;
+    p.sequence.push_back({"FOO", ""});
+    run(p);
+    ASSERT_EQ(comp.ErrorCount(), 1);
+    comp.Reset();
+    EXPECT_EQ(comp.ErrorCount(), 0);
+    EXPECT_EQ(comp.WarningCount(), 0);
+    EXPECT_EQ(comp.ProgramName(), "PROG");
+    EXPECT_EQ(comp.OutputDirectory(), dir.path());
+    EXPECT_EQ(comp.OptionMask(), 236768);
+    EXPECT_TRUE(comp.OptionFlag18());
+}
+
+TEST_F(Compile, ManualNetlistsOfOneNameAreOneNetlist)
+{
+    Program p;
+    p.sequence = {{"SELECT", "A"}, {"SELECT", "B"}, {"END", ""}};
+    p.macros.clear();
+    comp.setProgramName("PROG");
+    comp.setOutputDirectory(dir.path());
+    comp.setLogMask(0);
+    comp.setOptionMask(0);
+    comp.Reset();
+    for (const auto& s : p.sequence) comp.AddSequence(s.command, s.parameter);
+    for (const auto& c : kCommands)
+        comp.AddSystemSequence(c[0], QString(c[1]).toInt(), QString(c[2]).toInt(), QString(c[3]).toInt(), "");
+    comp.BeginNetlist();
+    comp.AddCodeRow("C1", "1");
+    comp.AddCodeRow("C2", "2");
+    EXPECT_EQ(comp.SelectNetlist("A"), 0);
+    comp.BeginNetlist();
+    comp.AddCodeRow("C3", "3");
+    EXPECT_EQ(comp.SelectNetlist("B"), 0);
+    comp.BeginNetlist();
+    comp.AddCodeRow("C4", "4");
+    EXPECT_EQ(comp.SelectNetlist("A"), 0);
+    comp.BeginNetlist();
+    EXPECT_EQ(comp.EndNetlist(), 0);
+    EXPECT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    const ai::Image& image = comp.LastImage();
+    ASSERT_EQ(image.netlists.size(), 3u);
+    EXPECT_EQ(image.netlists[0].kind, ai::kindManual);
+    EXPECT_EQ(image.netlists[0].codeRows,
+              (std::vector<ai::CodeRow>{{"C1", "1"}, {"C2", "2"}, {"C4", "4"}}));
+    EXPECT_EQ(image.sequence[1].value, 1);
+}
+
+TEST_F(Compile, NetlistNameUsedTwiceIsAnError)
+{
+    comp.setLogMask(0);
+    comp.Reset();
+    comp.BeginNetlist();
+    comp.SelectNetlist("N1");
+    comp.BeginNetlist();
+    comp.AddCodeRow("C", "");
+    comp.SelectNetlist(" n1 ");
+    EXPECT_EQ(comp.ErrorCount(), 1);
+    EXPECT_TRUE(anyLineContains("the netlist name \"n1\" is used twice"));
+}
+
+TEST_F(Compile, ErrorLimitStopsTheRun)
+{
+    comp.setLogMask(0);
+    comp.Reset();
+    comp.setInitValue(3);
+    comp.BeginNetlist();
+    for (int i = 0; i < 5; ++i) {
+        QString w = "*UNC*";
+        comp.AddPin("J9", QString::number(i), w);
+    }
+    EXPECT_EQ(comp.SelectNetlist("N1"), 1);
+    EXPECT_EQ(comp.ErrorCount(), 3);
+    EXPECT_TRUE(anyLineContains("Error limit of 3 reached"));
+}
+
+TEST_F(Compile, UnwritableOutputIsAnError)
+{
+    // A folder below a plain file cannot exist.
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    comp.setProgramName("PROG");
+    comp.setLogMask(0);
+    comp.setOptionMask(0);
+    comp.Reset();
+    comp.setOutputDirectory(dir.filePath("file/sub"));
+    comp.BeginNetlist();
+    EXPECT_EQ(comp.EndNetlist(), 2);
+    EXPECT_EQ(comp.ErrorCount(), 1);
+    EXPECT_TRUE(anyLineContains("cannot write"));
+}
+
+TEST_F(Compile, StatusTextCarriesSeverityAndRow)
+{
+    QSignalSpy spy(&comp, &WPComp::StatusText);
+    Program p;
+    p.wires.push_back("W6");
+    p.pins[4].w = "W9";
+    run(p);
+    bool sawWarning = false, sawError = false;
+    for (const auto& args : spy) {
+        if (args[2].toString().startsWith("Warning: ")) {
+            sawWarning = true;
+            EXPECT_EQ(args[0].toInt(), 1);
+            EXPECT_EQ(args[1].toInt(), 6);
+        }
+        if (args[2].toString().startsWith("Error: ")) {
+            sawError = true;
+            EXPECT_EQ(args[0].toInt(), 2);
+            EXPECT_EQ(args[1].toInt(), 5);
+        }
+    }
+    EXPECT_TRUE(sawWarning);
+    EXPECT_TRUE(sawError);
+}
+
+TEST_F(Compile, LogMaskChoosesInformationLines)
+{
+    Program p;
+    run(p);  // log mask 0
+    EXPECT_FALSE(anyLineContains("Netlist N1: "));
+    lines.clear();
+    comp.setLogMask(-1);
+    // run() sets 0 again, so drive a minimal run by hand.
+    comp.Reset();
+    comp.BeginNetlist();
+    comp.SelectNetlist("N1");
+    comp.BeginNetlist();
+    comp.EndNetlist();
+    EXPECT_TRUE(anyLineContains("Netlist N1: 0 test points"));
+    EXPECT_TRUE(anyLineContains("Analyzer program written: "));
+}
+
+// ---- label files ----------------------------------------------------------------
+
+class Labels : public Compile {
+protected:
+    QString write(const QByteArray& text)
+    {
+        QString path = dir.filePath("LBL.EJF");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+};
+
+TEST_F(Labels, RaisesLabelMessageForEachLabel)
+{
+    QString path = write("# part label\n80 PART 123\n\n  81\tREV A  \r\n99 LAST\n");
+    comp.Reset();
+    QSignalSpy spy(&comp, &WPComp::LabelMessage);
+    EXPECT_EQ(comp.LoadLabelFile(1, path), 3);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy[0][0].toInt(), 80);
+    EXPECT_EQ(spy[0][1].toString(), "PART 123");
+    EXPECT_EQ(spy[1][1].toString(), "REV A");
+    EXPECT_EQ(comp.ErrorCount(), 0);
+}
+
+TEST_F(Labels, ReportsIdsOutsideTheKindAndMoreThanTwenty)
+{
+    QByteArray text = "100 WRONG KIND\nX no id\n";
+    for (int i = 80; i < 102; ++i) text += QByteArray::number(i) + " L\n";
+    QString path = write(text);
+    comp.Reset();
+    QSignalSpy spy(&comp, &WPComp::LabelMessage);
+    EXPECT_EQ(comp.LoadLabelFile(1, path), 19);  // 80..99 less the 20th label slot taken by "100"
+    EXPECT_TRUE(anyLineContains("Label file LBL.EJF row 1: label id 100 is outside 80 to 99"));
+    EXPECT_TRUE(anyLineContains("row 2: \"X no id\" does not begin with a label id"));
+    EXPECT_TRUE(anyLineContains("more than 20 label messages"));
+    EXPECT_EQ(comp.ErrorCount(), 1 + 1 + 3);  // range, malformed, labels 21 to 23
+    for (const auto& args : spy) {
+        EXPECT_GE(args[0].toInt(), 80);
+        EXPECT_LE(args[0].toInt(), 99);
+    }
+}
+
+TEST_F(Labels, SecondKindUsesItsOwnRange)
+{
+    QString path = write("100 A\n119 B\n80 C\n");
+    comp.Reset();
+    EXPECT_EQ(comp.LoadLabelFile(2, path), 2);
+    EXPECT_EQ(comp.ErrorCount(), 1);
+}
+
+TEST_F(Labels, MissingFileIsAnError)
+{
+    QString path = dir.filePath("NONE.EJF");
+    comp.Reset();
+    EXPECT_EQ(comp.LoadLabelFile(1, path), -1);
+    EXPECT_EQ(comp.ErrorCount(), 1);
+}
+
+TEST_F(Labels, LoadedLabelsGoIntoTheImage)
+{
+    QString path = write("80 PART\n");
+    comp.setProgramName("PROG");
+    comp.setOutputDirectory(dir.path());
+    comp.setLogMask(0);
+    comp.Reset();
+    comp.LoadLabelFile(1, path);
+    comp.LoadLabelFile(1, path);  // a second PLABEL row with the same file
+    comp.BeginNetlist();
+    comp.EndNetlist();
+    EXPECT_EQ(comp.LastImage().labels, (std::vector<ai::Label>{{1, 80, "PART"}}));
+}
+
+}  // namespace
