@@ -1,0 +1,597 @@
+// The compile run and its dialog on small programs typed into the tables:
+// the status text and summary, the Download tool, the abort text, the label
+// files of "PLABEL"/"PLABEL2", and the ways a run ends.
+#include "compile/frmCompiler.h"
+#include "compile/modDownload.h"
+#include "compile/modCompileRun.h"
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "platform/compiler/WPComp.h"
+#include "platform/legacy.h"
+#include "platform/seriallink/PtyPair.h"
+#include "support/fakeports.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+
+using modCompileRun::Outcome;
+
+namespace {
+
+void SetRows(CTable& table, std::initializer_list<QVariantList> rows)
+{
+    table.ReDimGrid(qint16(rows.size()), table.gridColumns);
+    int r = 1;
+    for (const QVariantList& row : rows) {
+        for (int c = 0; c < row.size(); ++c) table.gridarray.SetValue(r, c, row[c]);
+        ++r;
+    }
+}
+
+CNetList* AddNetlist(const QString& name, qint32 index)
+{
+    auto& g = modGlobals::g();
+    auto n = std::make_unique<CNetList>();
+    n->setNetlistName(name);
+    n->setNetlistIndex(index);
+    n->InitMainTables();
+    CNetList* raw = g.NetlistCollection.Add(std::move(n), legacy::UCase(name));
+    if (index == 0) {
+        g.MainNetlist = raw;
+        g.CurrentNetlist = raw;
+    }
+    return raw;
+}
+
+void SetParam(const char* name, const QVariant& value)
+{
+    modGlobals::g().ParamList->SetVal(QString::fromLatin1(name), value);
+}
+
+struct RecordingSink : modCompileRun::Sink {
+    QString text;
+    QList<Outcome> finished;
+    void StatusAppended(const QString& added) override { text += added; }
+    void StatusReplaced(const QString& t) override { text = t; }
+    void Finished(Outcome o) override { finished.append(o); }
+};
+
+// A compiler whose behaviour a test can bend.
+class ScriptedComp : public WPComp {
+public:
+    std::function<qint32(const QString&)> onSelect;
+    std::function<void()> onMessage;
+    std::function<qint32(qint32, QString&)> onLabelFile;
+    qint32 SelectNetlist(const QString& n) override
+    {
+        const qint32 r = WPComp::SelectNetlist(n);
+        return onSelect ? onSelect(n) : r;
+    }
+    qint32 AddMessage(const QString& n, const QString& t) override
+    {
+        if (onMessage) onMessage();
+        return WPComp::AddMessage(n, t);
+    }
+    qint32 LoadLabelFile(qint32 kind, QString& path) override
+    {
+        return onLabelFile ? onLabelFile(kind, path) : WPComp::LoadLabelFile(kind, path);
+    }
+};
+
+class CompileRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modGlobals::ResetState();
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("Labels"));
+        auto& g = modGlobals::g();
+        g.ParamList->LoadFilePropertyParameters();
+        g.ParamList->LoadCommParameters();
+        g.ParamList->LoadDirectoryParameters(0);
+        SetParam("EJFDirectory", dir.filePath("Labels"));
+        SetParam("CompWarnings", 1);
+        g.ProgramFilePath = dir.filePath("Loom7.tvf");
+        g.ProgramOpen = true;
+        g.ChangedSinceCompile = true;
+        modGlobals::hooks().SetToolEnabled = [this](const QString& id, bool on) {
+            if (id == "ID_Download") download.append(on);
+        };
+        modCompileRun::hooks().RestoreNetlistCollection = [this] { ++restores; };
+        BuildCleanProgram();
+    }
+    void TearDown() override
+    {
+        modGlobals::hooks().SetToolEnabled = nullptr;
+        modCompileRun::hooks().RestoreNetlistCollection = nullptr;
+        modGlobals::ResetState();
+    }
+
+    // MAIN with one two-pin connector wired through, a second netlist "HARNESS"
+    // like it, and a sequence that tests both.
+    void BuildCleanProgram()
+    {
+        main = AddNetlist("MAIN", 0);
+        SetRows(*main->SequenceListTable, {
+                                              {"TEST", "0", "2", "", "", "Full Test", "1"},
+                                              {"MESSAGE", "0", "4", "0", "1023", "Message", "1"},
+                                              {"PLABEL", "0", "7", "", "", "Print label", "1"},
+                                              {"PLABEL2", "0", "7", "", "", "Print label 2", "1"},
+                                              {"END", "0", "0", "", "", "End", "1"},
+                                          });
+        SetRows(*main->MessageTable, {{1, "PASS"}});
+        SetSequence({{1, "MESSAGE", "1"}, {2, "TEST", "MAIN"}, {3, "TEST", "HARNESS"}, {4, "END", ""}});
+        FillNetlist(*main);
+        harness = AddNetlist("HARNESS", 1);
+        FillNetlist(*harness);
+    }
+
+    void SetSequence(std::initializer_list<QVariantList> rows) { SetRows(*main->SequenceTable, rows); }
+
+    static void FillNetlist(CNetList& n)
+    {
+        SetRows(*n.ConnectorTable, {{"C1", 2, 0, "", "", ""}});
+        SetRows(*n.WireTable, {{"W1", "(none)", "(none)"}});
+        SetRows(*n.PinTable, {{"C1", "1", "W1"}, {"C1", "2", "W1"}});
+        SetRows(*n.FixtureTable, {{"1-001", "C1", "1"}, {"1-002", "C1", "2"}});
+    }
+
+    void WriteLabelFile(const QString& fileName, const QByteArray& text)
+    {
+        QFile f(QDir(dir.filePath("Labels")).filePath(fileName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    static void StoreLabelRows(RowStore& store, std::initializer_list<std::pair<int, const char*>> rows)
+    {
+        store.ReDim(1, 20, 0, 3);
+        for (auto [id, text] : rows) {
+            const int row = id >= 100 ? id - 99 : id - 79;
+            store.SetValue(row, 0, qint16(id));
+            store.SetValue(row, 1, QString::fromLatin1(text));
+            store.SetValue(row, 2, qint32(0));
+            store.SetValue(row, 3, qint16(0));
+        }
+    }
+
+    Outcome Run(WPComp& comp)
+    {
+        modCompileRun::CompileRun run(comp, sink);
+        run.Prepare();
+        run.Start();
+        QElapsedTimer t;
+        t.start();
+        while (!run.finished() && t.elapsed() < 10000) QCoreApplication::processEvents();
+        EXPECT_TRUE(run.finished());
+        EXPECT_EQ(sink.finished.size(), 1);
+        EXPECT_EQ(run.statusText(), sink.text);
+        EXPECT_EQ(fakePorts.cursor->depth, 0);
+        EXPECT_EQ(restores, 1) << "every way out restores the netlist collection";
+        return run.outcome();
+    }
+    Outcome Run()
+    {
+        WPComp comp;
+        return Run(comp);
+    }
+
+    QString binPath() const { return dir.filePath("Loom7.bin"); }
+    bool downloadEnabled() const { return !download.isEmpty() && download.last(); }
+
+    testsupport::FakePorts fakePorts;
+    QTemporaryDir dir;
+    RecordingSink sink;
+    CNetList* main = nullptr;
+    CNetList* harness = nullptr;
+    QList<bool> download;
+    int restores = 0;
+};
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// ---- the run ----
+
+TEST_F(CompileRunTest, ACleanProgramCompilesAndEnablesDownload)
+{
+    EXPECT_EQ(Run(), Outcome::Clean);
+    EXPECT_EQ(sink.text, "Compiling: HARNESS\r\nCompiling: MAIN\r\n\r\nWarnings: 0\r\nErrors: 0");
+    EXPECT_EQ(download, (QList<bool>{false, true}));
+    EXPECT_TRUE(QFileInfo(binPath()).isFile());
+    const auto& g = modGlobals::g();
+    EXPECT_FALSE(g.ChangedSinceCompile);
+    EXPECT_TRUE(g.DataChanged);
+    EXPECT_TRUE(g.LastCompileDate.isValid());
+    EXPECT_TRUE(fakePorts.prompts->shown.isEmpty());
+}
+
+TEST_F(CompileRunTest, WarningsAreCountedOrTurnedOff)
+{
+    const struct {
+        int compWarnings;
+        const char* summary;
+    } cases[] = {{1, "\r\nWarnings: 1\r\nErrors: 0"}, {0, "\r\nWarnings: Turned Off\r\nErrors: 0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compWarnings);
+        restores = 0;
+        sink = RecordingSink();
+        download.clear();
+        SetParam("CompWarnings", c.compWarnings);
+        // A wire that no pin uses.
+        SetRows(*harness->WireTable, {{"W1", "", ""}, {"W9", "", ""}});
+        EXPECT_EQ(Run(), Outcome::Clean);
+        EXPECT_TRUE(sink.text.endsWith(QString::fromLatin1(c.summary))) << sink.text.toStdString();
+        EXPECT_EQ(sink.text.contains("Warning: "), c.compWarnings != 0);
+        EXPECT_TRUE(downloadEnabled());
+    }
+}
+
+TEST_F(CompileRunTest, ErrorsKeepDownloadDisabledAndTheProgramUncompiled)
+{
+    SetRows(*harness->PinTable, {{"C1", "1", "W1"}, {"C9", "2", "W1"}});
+    EXPECT_EQ(Run(), Outcome::Errors);
+    EXPECT_TRUE(sink.text.contains("Error: "));
+    EXPECT_FALSE(sink.text.endsWith("Errors: 0"));
+    EXPECT_TRUE(sink.text.contains("\r\nErrors: "));
+    EXPECT_EQ(download, QList<bool>{false});
+    EXPECT_FALSE(QFileInfo(binPath()).exists());
+    EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
+    EXPECT_FALSE(modGlobals::g().LastCompileDate.isValid());
+}
+
+TEST_F(CompileRunTest, AMissingNetlistAbortsWithOnlyTheAbortText)
+{
+    SetSequence({{1, "TEST", "MAIN"}, {2, "TEST", " nosuch "}, {3, "END", ""}});
+    EXPECT_EQ(Run(), Outcome::Aborted);
+    EXPECT_EQ(sink.text,
+              "Compilation aborted. All netlists referrenced \r\nin the Sequence Table are not present.");
+    EXPECT_EQ(download, QList<bool>{false});
+    EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
+}
+
+TEST_F(CompileRunTest, ANetlistThatStopsTheRunCountsAsFailed)
+{
+    ScriptedComp comp;
+    comp.onSelect = [](const QString& n) { return n == "HARNESS" ? 1 : 0; };
+    EXPECT_EQ(Run(comp), Outcome::Stopped);
+    EXPECT_EQ(sink.text, "Compiling: HARNESS\r\n\r\nWarnings: 0\r\nErrors: 0");
+    EXPECT_EQ(download, QList<bool>{false});
+    EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
+    EXPECT_FALSE(modGlobals::g().LastCompileDate.isValid());
+}
+
+TEST_F(CompileRunTest, ARunTimeErrorEndsTheRunWithCompilationFailed)
+{
+    ScriptedComp comp;
+    comp.onMessage = [] { throw std::runtime_error("Disk gone"); };
+    EXPECT_EQ(Run(comp), Outcome::Failed);
+    ASSERT_EQ(fakePorts.prompts->shown.size(), 1);
+    const ports::Message& m = fakePorts.prompts->shown.first();
+    EXPECT_EQ(m.text, "Disk gone\r\nCompilation Failed!");
+    EXPECT_EQ(m.icon, ports::Icon::Exclamation);
+    EXPECT_EQ(m.title, ports::applicationTitle());
+    EXPECT_EQ(download, QList<bool>{false});
+    EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
+}
+
+TEST_F(CompileRunTest, OutputBeyondTheLimitIsDroppedButTheSummaryFollows)
+{
+    ScriptedComp comp;
+    const QString line(999, QLatin1Char('x'));
+    comp.onMessage = [&] {
+        for (int i = 0; i < 80; ++i) emit comp.StatusText(0, 0, line);
+    };
+    EXPECT_EQ(Run(comp), Outcome::Clean);
+    const QString summary = "\r\nWarnings: 0\r\nErrors: 0";
+    EXPECT_TRUE(sink.text.endsWith(summary));
+    const qsizetype body = sink.text.size() - summary.size();
+    // Lines are taken while the text is shorter than 50000: it ends at the
+    // first line that reaches the limit.
+    EXPECT_GE(body, modCompileRun::kStatusLimit);
+    EXPECT_LT(body, modCompileRun::kStatusLimit + line.size() + 2);
+    EXPECT_FALSE(sink.text.contains("Compiling: "));
+}
+
+// ---- label files ----
+
+TEST_F(CompileRunTest, ALabelFileReplacesTheStoredLabels)
+{
+    StoreLabelRows(main->MessageTable->plabelarray, {{85, "OLD"}});
+    WriteLabelFile("LBL.ejf", "80 Part A\n81   Part B  \n");
+    SetSequence({{1, "PLABEL", "LBL"}, {2, "TEST", "MAIN"}, {3, "PLABEL", "LBL"}, {4, "END", ""}});
+    EXPECT_EQ(Run(), Outcome::Clean) << sink.text.toStdString();
+    const RowStore& labels = main->MessageTable->plabelarray;
+    ASSERT_EQ(labels.UpperBound(1), 20);
+    EXPECT_EQ(labels.Value(1, 0), QVariant(qint16(80)));
+    EXPECT_EQ(labels.Value(1, 1).toString(), "Part A");
+    EXPECT_EQ(labels.Value(2, 1).toString(), "Part B");
+    EXPECT_EQ(labels.Value(2, 2), QVariant(qint32(0)));
+    EXPECT_EQ(labels.Value(2, 3), QVariant(qint16(0)));
+    EXPECT_TRUE(legacy::IsEmpty(labels.Value(6, 1)));
+    EXPECT_TRUE(fakePorts.prompts->shown.isEmpty());
+}
+
+TEST_F(CompileRunTest, AMissingLabelFileWithStoredLabelsAsksOnceAndUsesThem)
+{
+    StoreLabelRows(main->MessageTable->plabelarray, {{80, "STORED"}});
+    SetSequence({{1, "PLABEL", "Lbl"}, {2, "TEST", "MAIN"}, {3, "PLABEL", "Lbl"}, {4, "END", ""}});
+    WPComp comp;
+    EXPECT_EQ(Run(comp), Outcome::Clean) << sink.text.toStdString();
+    ASSERT_EQ(fakePorts.prompts->shown.size(), 1);
+    const ports::Message& m = fakePorts.prompts->shown.first();
+    EXPECT_EQ(m.text, "A PLABEL command in the Sequence Table \r\n referenced the Lbl.ejf file.\r\n"
+                      "Label data from previous session will be used!");
+    EXPECT_EQ(m.title, "LBL.ejf File Not Found!");
+    EXPECT_EQ(m.buttons, ports::Buttons::OKCancel);
+    // The stored labels go to the compiler as messages.
+    bool sent = false;
+    for (const auto& msg : comp.LastImage().messages) sent = sent || (msg.number == 80 && msg.text == "STORED");
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(main->MessageTable->plabelarray.Value(1, 1).toString(), "STORED");
+}
+
+TEST_F(CompileRunTest, CancellingTheStoredLabelQuestionStopsTheRun)
+{
+    StoreLabelRows(main->MessageTable->plabel2array, {{100, "STORED"}});
+    SetSequence({{1, "PLABEL2", "LBL"}, {2, "TEST", "MAIN"}, {3, "END", ""}});
+    fakePorts.prompts->answers.enqueue(ports::Answer::Cancel);
+    EXPECT_EQ(Run(), Outcome::LabelStop);
+    EXPECT_EQ(fakePorts.prompts->shown.size(), 1);
+    EXPECT_TRUE(fakePorts.prompts->lastText().startsWith("A PLABEL2 command in the Sequence Table "));
+    EXPECT_FALSE(sink.text.contains("Errors: "));
+    EXPECT_EQ(download, QList<bool>{false});
+}
+
+TEST_F(CompileRunTest, LabelProblemsStopTheRunWithTheirMessage)
+{
+    // A file outside the labels folder that a path-like name would reach.
+    QFile outside(dir.filePath("outside.EJF"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("80 Sneaky\n");
+    outside.close();
+    WriteLabelFile("A.EJF", "80 A\n");
+    WriteLabelFile("B.EJF", "80 B\n");
+
+    const struct {
+        const char* name;
+        QVariantList seq1, seq2;
+        QVariantList message;
+        QString text;
+        QString title;
+        ports::Icon icon;
+    } cases[] = {
+        {"file missing, nothing stored", {1, "PLABEL", "LBL"}, {2, "END", ""}, {1, "PASS"},
+         "A PLABEL command in the Sequence Table \r\n referenced the LBL.ejf file.", "LBL.ejf File Not Found!",
+         ports::Icon::Critical},
+        {"name with a folder part", {1, "PLABEL", "../outside"}, {2, "END", ""}, {1, "PASS"},
+         "A PLABEL command in the Sequence Table \r\n referenced the ../outside.ejf file.",
+         "../OUTSIDE.ejf File Not Found!", ports::Icon::Critical},
+        {"two label files", {1, "PLABEL", "A"}, {2, "PLABEL", "B"}, {1, "PASS"},
+         "Multiple PLABEL commands in sequence table. \r\nEach PLABEL must refer to same '.ejf' file!",
+         "Compile Aborted", ports::Icon::Critical},
+        {"message id among the labels", {1, "PLABEL", "A"}, {2, "END", ""}, {80, "CLASH"},
+         "When using PLABEL commands, no message ID's can have a value between 80 and 100", "Compile Aborted",
+         ports::Icon::Critical},
+        {"message id among the second labels", {1, "PLABEL2", "A"}, {2, "END", ""}, {119, "CLASH"},
+         "When using PLABEL2 commands, no message ID's can have a value between 100 and 119", "Compile Aborted",
+         ports::Icon::Critical},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakePorts.prompts->shown.clear();
+        restores = 0;
+        sink = RecordingSink();
+        SetRows(*main->SequenceTable, {c.seq1, c.seq2});
+        SetRows(*main->MessageTable, {c.message});
+        EXPECT_EQ(Run(), Outcome::LabelStop);
+        ASSERT_EQ(fakePorts.prompts->shown.size(), 1);
+        const ports::Message& m = fakePorts.prompts->shown.first();
+        EXPECT_EQ(m.text, c.text);
+        EXPECT_EQ(m.title, c.title);
+        EXPECT_EQ(m.icon, c.icon);
+        EXPECT_FALSE(sink.text.contains("Errors: "));
+    }
+}
+
+TEST_F(CompileRunTest, LabelIdsOfTheOtherKindDoNotClash)
+{
+    WriteLabelFile("A.EJF", "80 A\n");
+    SetRows(*main->MessageTable, {{1, "PASS"}, {100, "ONE HUNDRED"}});
+    SetSequence({{1, "PLABEL", "A"}, {2, "MESSAGE", "100"}, {3, "MESSAGE", "1"}, {4, "TEST", "MAIN"},
+                 {5, "TEST", "HARNESS"}, {6, "END", ""}});
+    EXPECT_EQ(Run(), Outcome::Clean) << sink.text.toStdString();
+    EXPECT_TRUE(fakePorts.prompts->shown.isEmpty());
+}
+
+TEST_F(CompileRunTest, ALabelFileThatFailsToLoadKeepsTheStoredLabels)
+{
+    StoreLabelRows(main->MessageTable->plabelarray, {{80, "STORED"}});
+    WriteLabelFile("LBL.EJF", "80 New\n");
+    SetSequence({{1, "PLABEL", "LBL"}, {2, "TEST", "MAIN"}, {3, "END", ""}});
+    ScriptedComp comp;
+    comp.onLabelFile = [&comp](qint32, QString&) {
+        emit comp.LabelMessage(80, "Half read");
+        return -1;
+    };
+    Run(comp);
+    EXPECT_EQ(main->MessageTable->plabelarray.Value(1, 1).toString(), "STORED");
+    ASSERT_EQ(fakePorts.prompts->shown.size(), 1);
+    EXPECT_TRUE(fakePorts.prompts->lastText().endsWith("Label data from previous session will be used!"));
+}
+
+TEST_F(CompileRunTest, LabelMessagesOutsideTheirIdsAreDropped)
+{
+    WriteLabelFile("LBL.EJF", "80 Good\n");
+    SetSequence({{1, "PLABEL", "LBL"}, {2, "TEST", "MAIN"}, {3, "END", ""}});
+    ScriptedComp comp;
+    comp.onLabelFile = [&comp](qint32, QString&) {
+        for (qint32 id : {79, 80, 100, 120, -5, 1000}) emit comp.LabelMessage(id, "L" + QString::number(id));
+        return 1;
+    };
+    Run(comp);
+    const RowStore& labels = main->MessageTable->plabelarray;
+    ASSERT_EQ(labels.UpperBound(1), 20);
+    EXPECT_EQ(labels.Value(1, 1).toString(), "L80");
+    for (int r = 2; r <= 20; ++r) EXPECT_TRUE(legacy::IsEmpty(labels.Value(r, 1))) << r;
+    EXPECT_EQ(main->MessageTable->plabel2array.UpperBound(1), 0);
+}
+
+TEST(LabelNames, OnlyPlainNamesInsideTheFolder)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    for (const char* f : {"Lower.ejf", "Mixed.EjF", "Upper.EJF"}) {
+        QFile file(d.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* name;
+        const char* found;  // "" for none
+    } cases[] = {
+        {"Lower", "Lower.ejf"}, {"Mixed", "Mixed.EjF"}, {"Upper", "Upper.EJF"}, {"upper", ""},
+        {"../x", ""},           {"/etc/passwd", ""},   {"a\\b", ""},          {"..", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString found = modCompileRun::FindLabelFile(d.path(), QString::fromLatin1(c.name));
+        EXPECT_EQ(found, *c.found ? d.filePath(c.found) : QString()) << c.name;
+    }
+    EXPECT_TRUE(modCompileRun::FindLabelFile(QString(), "Upper").isEmpty());
+}
+
+// ---- the dialog ----
+
+void spinUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST_F(CompileRunTest, TheDialogCannotBeClosedUntilTheRunEnds)
+{
+    frmCompiler d;
+    EXPECT_EQ(d.windowTitle(), "Compiler Results...");
+    EXPECT_EQ(d.cmdOK->text(), "&Close");
+    d.show();
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    d.close();
+    EXPECT_TRUE(d.isVisible());
+    spinUntil([&] { return d.run().finished(); });
+    EXPECT_EQ(d.run().outcome(), Outcome::Clean);
+    EXPECT_TRUE(d.cmdOK->isEnabled());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.txtCompilerStatus->toPlainText().endsWith("Warnings: 0\nErrors: 0"));
+    d.cmdOK->click();
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(CompileRunTest, TheCompileCommandReturnsWhileTheResultsStayOnScreen)
+{
+    frmCompiler::CompileCommand(nullptr);
+    QPointer<frmCompiler> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmCompiler*>(w); f && f->isVisible()) shown = f;
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isModal());
+    EXPECT_TRUE(shown->cmdOK->isEnabled());
+    EXPECT_TRUE(downloadEnabled());
+    shown->cmdOK->click();
+    spinUntil([&] { return shown.isNull(); }, 1000);
+    EXPECT_TRUE(shown.isNull());
+}
+
+TEST_F(CompileRunTest, ALabelStopClosesTheDialog)
+{
+    SetSequence({{1, "PLABEL", "LBL"}, {2, "END", ""}});
+    frmCompiler d;
+    d.show();
+    spinUntil([&] { return d.run().finished(); });
+    EXPECT_EQ(d.run().outcome(), Outcome::LabelStop);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(fakePorts.prompts->lastTitle(), "LBL.ejf File Not Found!");
+}
+
+TEST_F(CompileRunTest, AfterARunTimeErrorTheDialogCanBeClosed)
+{
+    auto comp = std::make_unique<ScriptedComp>();
+    comp->onMessage = [] { throw std::runtime_error("Disk gone"); };
+    frmCompiler d(nullptr, std::move(comp));
+    d.show();
+    spinUntil([&] { return d.run().finished(); });
+    EXPECT_EQ(d.run().outcome(), Outcome::Failed);
+    EXPECT_EQ(fakePorts.prompts->lastText(), "Disk gone\r\nCompilation Failed!");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.cmdOK->isEnabled());
+    EXPECT_EQ(restores, 1);
+    d.cmdOK->click();
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(CompileRunTest, TheTutorialMovesOnOnlyAfterACleanCompile)
+{
+    modGlobals::g().TutorialActive = true;
+    QList<bool> told;
+    modGlobals::hooks().TutorialCompileClosed = [&](bool clean) { told.append(clean); };
+    for (bool clean : {true, false}) {
+        if (!clean) SetRows(*harness->PinTable, {{"C9", "1", "W1"}});
+        frmCompiler d;
+        d.show();
+        spinUntil([&] { return d.run().finished(); });
+        d.cmdOK->click();
+    }
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+    modGlobals::hooks().TutorialCompileClosed = nullptr;
+}
+
+// ---- the whole road ----
+
+struct NullDownloadSink : modDownload::Sink {
+    QString status;
+    void SetStatus(const QString& t) override { status = t; }
+    void SetProgress(double, double, double) override {}
+    void SetButtons(bool, bool) override {}
+    void Finished(modDownload::Outcome) override {}
+};
+
+TEST_F(CompileRunTest, TheCompiledProgramReachesTheOtherEndOfTheLine)
+{
+    ASSERT_EQ(Run(), Outcome::Clean);
+    QFile bin(binPath());
+    ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
+    const QByteArray image = bin.readAll();
+    ASSERT_FALSE(image.isEmpty());
+
+    testsupport::PtyPair pty;
+    ASSERT_TRUE(pty.valid());
+    SetParam("CommPort", pty.slaveName());
+    const modDownload::Options o = modDownload::OptionsFromProgram();
+    EXPECT_EQ(o.binPath, binPath());
+    NullDownloadSink s;
+    modDownload::DownloadRun download(o, s);
+    download.Start();
+    QByteArray received;
+    spinUntil([&] {
+        received += pty.readAvailable();
+        return !download.running();
+    });
+    received += pty.readFor(500, image.size() - received.size());
+    EXPECT_EQ(download.outcome(), modDownload::Outcome::Complete);
+    EXPECT_EQ(s.status, "DOWNLOAD COMPLETE");
+    EXPECT_EQ(received, image);
+}
+
+}  // namespace
