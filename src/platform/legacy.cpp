@@ -270,7 +270,13 @@ QVariant Null() { return QVariant::fromValue(nullptr); }
 bool IsEmpty(const QVariant& v) { return !v.isValid(); }
 bool IsNull(const QVariant& v) { return v.typeId() == QMetaType::Nullptr; }
 
-QString Trim(const QString& s) { return trimBlanks(s).toString(); }
+QString Trim(const QString& s)
+{
+    const QStringView t = trimBlanks(s);
+    // Nothing to trim: hand back the same (shared) text rather than a copy.
+    if (t.size() == s.size()) return s;
+    return t.toString();
+}
 
 QString LTrim(const QString& s)
 {

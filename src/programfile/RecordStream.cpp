@@ -50,8 +50,15 @@ QString RecordReader::String()
 {
     const quint16 n = get<quint16>();
     need(n);
-    QString s = textcodec::DecodeWindows1252(QByteArray::fromRawData(data_ + pos_, n));
+    const QByteArray raw = QByteArray::fromRawData(data_ + pos_, n);
     pos_ += n;
+    // Names repeat a great deal (colours, connectors, wire names): short texts
+    // are decoded once and shared, which keeps a large program's rows small.
+    if (n > InternMaxLength) return textcodec::DecodeWindows1252(raw);
+    const auto it = interned_.constFind(raw);
+    if (it != interned_.constEnd()) return it.value();
+    QString s = textcodec::DecodeWindows1252(raw);
+    if (interned_.size() < InternMaxEntries) interned_.insert(QByteArray(raw.constData(), raw.size()), s);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <bit>
@@ -89,9 +90,13 @@ private:
         if (n > size_ - pos_) throw RecordReadError("unexpected end of file");
     }
 
+    static constexpr quint16 InternMaxLength = 24;
+    static constexpr qsizetype InternMaxEntries = 1 << 16;
+
     const char* data_;
     qsizetype size_;
     qsizetype pos_ = 0;
+    QHash<QByteArray, QString> interned_;
 };
 
 struct RecordHeader {
