@@ -1,0 +1,761 @@
+#include "editors/frame/TableEditorTemplate.h"
+
+#include "editors/frame/modFormSupport.h"
+#include "editors/frame/modGridSupport.h"
+#include "model/CNetList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "platform/grid/TableGridView.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "shell/modGlobalsShell.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+auto& hooks() { return modGlobals::hooks(); }
+void call(const std::function<void()>& f)
+{
+    if (f) f();
+}
+
+// The frame of a table window in the workspace. It hands its window back
+// before it goes, because the window belongs to its table, not to the frame.
+class TableSubWindow : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+    ~TableSubWindow() override
+    {
+        if (widget()) setWidget(nullptr);
+    }
+};
+
+int vbKeyCode(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vbkeys::Return;
+    case Qt::Key_Escape: return vbkeys::Escape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vbkeys::Tab;
+    case Qt::Key_End: return vbkeys::End;
+    case Qt::Key_Home: return vbkeys::Home;
+    case Qt::Key_Insert: return vbkeys::Insert;
+    case Qt::Key_Delete: return vbkeys::Delete;
+    case Qt::Key_Left: return vbkeys::Left;
+    case Qt::Key_Right: return vbkeys::Right;
+    case Qt::Key_Up: return vbkeys::Up;
+    case Qt::Key_Down: return vbkeys::Down;
+    case Qt::Key_PageUp: return vbkeys::PageUp;
+    case Qt::Key_PageDown: return vbkeys::PageDown;
+    case Qt::Key_Backspace: return vbkeys::Back;
+    default: break;
+    }
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) return vbkeys::F1 + (e->key() - Qt::Key_F1);
+    if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9) return 48 + (e->key() - Qt::Key_0);
+    if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return 65 + (e->key() - Qt::Key_A);
+    if (e->key() == Qt::Key_Space) return vbkeys::Space;
+    return 0;
+}
+
+int vbShift(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= vbkeys::ShiftMask;
+    if (m & Qt::ControlModifier) s |= vbkeys::CtrlMask;
+    if (m & Qt::AltModifier) s |= vbkeys::AltMask;
+    return s;
+}
+
+}  // namespace
+
+TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor descriptor)
+    : QWidget(nullptr), table_(&table), d_(std::move(descriptor)), model_(this), controller_(&model_, this)
+{
+    setObjectName(d_.objectName);
+    setWindowTitle(d_.caption);
+    model_.setColumns(d_.columns);
+    model_.setStore(&table.gridarray);
+    controller_.setEvents(this);
+    controller_.reopen(1);
+}
+
+TableEditorTemplate::~TableEditorTemplate()
+{
+    controller_.setEvents(nullptr);
+    if (sub_) {
+        QMdiSubWindow* sub = sub_;
+        sub_ = nullptr;
+        sub->setWidget(nullptr);
+        delete sub;
+    }
+}
+
+TableEditorTemplate* TableEditorTemplate::fromWidget(QWidget* w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) w = sub->widget();
+    return qobject_cast<TableEditorTemplate*>(w);
+}
+
+int TableEditorTemplate::TableIndex() const { return table_ ? table_->TableIndex : -1; }
+
+QVariant TableEditorTemplate::GridColumnValue(int col) const
+{
+    if (col < 0 || col >= model_.columnCount()) return QVariant();
+    return model_.cellValue(controller_.bookmark(), col);
+}
+
+QWidget* TableEditorTemplate::frameWidget() { return sub_ ? static_cast<QWidget*>(sub_.data()) : this; }
+
+// ---------------------------------------------------------------- showing
+
+void TableEditorTemplate::createWidgets()
+{
+    if (TDBGrid1) return;
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(2, 2, 2, 2);
+    auto* buttons = new QHBoxLayout;
+    CreateButtons(buttons);
+    if (buttons->count() > 0) {
+        buttons->addStretch();
+        layout_->addLayout(buttons);
+    } else {
+        delete buttons;
+    }
+    TDBGrid1 = new TableGridView(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setController(&controller_);
+    layout_->addWidget(TDBGrid1);
+    TDBGrid1->keyDownHandler = [this](QKeyEvent* e) { return handleViewKey(e); };
+    TDBGrid1->keyPressFilter = [this](int, QChar& ch, const QString&) {
+        int key = ch.unicode();
+        Form_KeyPress(key);
+        if (key == 0) return false;
+        ch = QChar(char16_t(key));
+        return true;
+    };
+    TDBGrid1->keyOrMouseUp = [this] { TDBGrid1_KeyUp(); };
+    TDBGrid1->gotFocus = [this] { TDBGrid1_GotFocus(); };
+    TDBGrid1->lostFocus = [this] { TDBGrid1_LostFocus(); };
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(d_.placementInterval);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void TableEditorTemplate::showInWorkspace()
+{
+    QMdiArea* area = modFormSupport::Workspace();
+    if (!area || sub_) return;
+    auto* sub = new TableSubWindow;
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWidget(this);
+    sub->setWindowTitle(d_.caption);
+    area->addSubWindow(sub);
+    sub_ = sub;
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        static QPointer<QMdiSubWindow> last;
+        if (w == sub_ && last != sub_) Form_Activate();
+        else if (last == sub_ && w != sub_) Form_Deactivate();
+        last = w;
+    });
+}
+
+void TableEditorTemplate::Show()
+{
+    if (!loaded_) {
+        createWidgets();
+        showInWorkspace();
+        Form_Load();
+    }
+    shown_ = true;
+    QWidget* frame = frameWidget();
+    frame->show();
+    if (LayoutState == 2) frame->showMaximized();
+    else if (LayoutState == 1) frame->showMinimized();
+    if (sub_) {
+        if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+    }
+}
+
+void TableEditorTemplate::Hide()
+{
+    shown_ = false;
+    frameWidget()->hide();
+}
+
+void TableEditorTemplate::Unload()
+{
+    if (!loaded_) return;
+    // A forced close (the table goes): an unfinished edit is abandoned.
+    if (modGlobals::g().EditInProgress || insertPending_ || InsertMode > 0 || controller_.rowDirty()) {
+        RemovePendingInsertedRow();
+        controller_.reopen();
+        if (modGlobals::g().EditInProgress) SetEditMode(false);
+    }
+    Form_Unload();
+    unloading_ = true;
+    frameWidget()->hide();
+    unloading_ = false;
+    loaded_ = false;
+    shown_ = false;
+}
+
+void TableEditorTemplate::SetFocus()
+{
+    if (!loaded_) return;
+    if (sub_ && sub_->mdiArea()) sub_->mdiArea()->setActiveSubWindow(sub_);
+    controller_.setFocus();
+}
+
+// ---------------------------------------------------------------- window events
+
+void TableEditorTemplate::Form_Load()
+{
+    loaded_ = true;
+    model_.setStore(&table_->gridarray);
+    controller_.reopen(1);
+    modFormSupport::LoadFormLayout(*this);
+    OnLoad();
+    if (TDBGrid1) TDBGrid1->syncColumns();
+    if (d_.countsOnNetlist && modGlobals::g().CurrentNetlist) modGlobals::g().CurrentNetlist->AddToVisibleCount();
+    if (Timer1 && d_.hasPlacementTimer) Timer1->start();
+}
+
+void TableEditorTemplate::Form_Activate()
+{
+    gridFocused_ = false;
+    OnActivate();
+    call(hooks().EnableLineTools);
+    if (d_.usesFindTool) call(hooks().EnableFindTool);
+    modGlobals::ShowRecordCount(true);
+}
+
+void TableEditorTemplate::Form_Deactivate()
+{
+    if (d_.usesFindTool) call(hooks().DisableFindTool);
+}
+
+void TableEditorTemplate::Form_GotFocus() { modGlobals::ShowRecordCount(true); }
+
+bool TableEditorTemplate::Form_QueryUnload()
+{
+    auto& g = modGlobals::g();
+    if (g.EditInProgress && !g.CheckFailed) {
+        if (!LeaveUnfinishedEdit()) {
+            SetFocus();
+            return true;
+        }
+        return false;
+    }
+    // Closing with a refused check on screen abandons the edit too: an
+    // inserted row never stays behind.
+    if (g.EditInProgress || insertPending_ || InsertMode > 0) {
+        RemovePendingInsertedRow();
+        controller_.reopen();
+        SetEditMode(false);
+    }
+    return false;
+}
+
+void TableEditorTemplate::Form_Unload()
+{
+    if (Timer1) Timer1->stop();
+    modFormSupport::SaveFormLayout(*this);
+    call(hooks().DisableLineTools);
+    if (d_.usesFindTool) call(hooks().DisableFindTool);
+    if (d_.countsOnNetlist) {
+        modGlobals::SetStatusPanelText(3, QString());
+        CNetList* current = modGlobals::g().CurrentNetlist;
+        if (current && current->VisibleCount() == 1 && shown_) call(hooks().DisableWindowTools);
+        if (current) current->RemoveFromVisibleCount();
+    }
+}
+
+void TableEditorTemplate::Form_Resize() { modFormSupport::FitGridToForm(*this, modGlobals::g().FitGridsOnResize); }
+
+void TableEditorTemplate::Timer1_Timer()
+{
+    auto& hook = modFormSupport::TabBarTopHook();
+    if (!hook) return;
+    const double tabTop = hook();
+    if (tabTop <= 0) return;
+    QWidget* frame = frameWidget();
+    const double ty = modFormSupport::TwipsPerPixelY();
+    if (frame->y() * ty > tabTop) frame->move(frame->x(), int((tabTop - 350) / ty));
+}
+
+void TableEditorTemplate::closeEvent(QCloseEvent* event)
+{
+    if (unloading_ || !loaded_) {
+        event->accept();
+        return;
+    }
+    if (Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    loaded_ = false;
+    shown_ = false;
+    event->accept();
+}
+
+void TableEditorTemplate::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void TableEditorTemplate::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !sub_) {
+        if (isActiveWindow()) Form_Activate();
+        else Form_Deactivate();
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+bool TableEditorTemplate::handleViewKey(QKeyEvent* event)
+{
+    int key = vbKeyCode(event);
+    if (key == 0) return false;
+    const int shift = vbShift(event->modifiers());
+    Form_KeyDown(key, shift);
+    if (key == 0) return true;
+    TDBGrid1_KeyDown(key, shift);
+    if (key == 0 || key == vbkeys::Escape) return true;
+    return false;
+}
+
+void TableEditorTemplate::Form_KeyDown(int& keyCode, int shift)
+{
+    modGlobals::ShowRecordCount(true);
+    modFormSupport::FormKeyDown(*this, keyCode, shift);
+    if (keyCode == 0 || modGlobals::g().EditInProgress) return;
+    if (keyCode >= vbkeys::F5 && keyCode <= vbkeys::F8) FunctionKey(keyCode);
+}
+
+void TableEditorTemplate::Form_KeyPress(int& keyAscii)
+{
+    try {
+        FilterKeyPress(keyAscii);
+    } catch (const std::exception&) {
+        // A failing filter lets the key through.
+    }
+    if (keyAscii == vbkeys::Escape) controller_.discardRow();
+}
+
+void TableEditorTemplate::FilterKeyPress(int& keyAscii) { modGridSupport::GridCellKeyPress(*this, keyAscii); }
+
+void TableEditorTemplate::TDBGrid1_KeyDown(int& keyCode, int shift)
+{
+    escapePressed_ = false;
+    if (keyCode == vbkeys::Escape) {
+        escapePressed_ = true;
+        SetEditMode(false);
+        if (InsertMode > 0) {
+            const int b = controller_.bookmark();
+            if (b >= 1 && b <= table_->gridarray.RowCount()) {
+                BeforeInsertedRowRemoved(b);
+                controller_.discardRow();
+                controller_.deleteCurrentRow();
+            }
+            escapePressed_ = false;
+            InsertMode = 0;
+            insertPending_ = false;
+        }
+        controller_.discardRow();
+        controller_.setCol(0);
+        controller_.setFocus();
+        return;
+    }
+    if (modGlobals::g().EditInProgress || !(shift & vbkeys::CtrlMask)) return;
+    switch (keyCode) {
+    case vbkeys::End:
+        cmdAdd_Click();
+        keyCode = 0;
+        break;
+    case vbkeys::Insert:
+        cmdInsert_Click();
+        keyCode = 0;
+        break;
+    case vbkeys::Delete:
+        cmdDelete_Click();
+        keyCode = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TableEditorTemplate::SendKeys(int keyCode, int shift)
+{
+    Form_KeyDown(keyCode, shift);
+    if (keyCode == 0) return;
+    TDBGrid1_KeyDown(keyCode, shift);
+    switch (keyCode) {
+    case vbkeys::Tab:
+        (shift & vbkeys::ShiftMask) ? controller_.movePreviousCell() : controller_.moveNextCell();
+        break;
+    case vbkeys::Down: controller_.moveDown(); break;
+    case vbkeys::Up: controller_.moveUp(); break;
+    default: break;
+    }
+}
+
+void TableEditorTemplate::TDBGrid1_KeyUp() { controller_.postMessage(14); }
+
+void TableEditorTemplate::TDBGrid1_Refocus() { controller_.setFocus(); }
+
+// ---------------------------------------------------------------- focus
+
+void TableEditorTemplate::TDBGrid1_GotFocus()
+{
+    gridFocused_ = true;
+    modGlobals::ShowRecordCount(true);
+    call(hooks().EnableLineTools);
+}
+
+void TableEditorTemplate::TDBGrid1_LostFocus()
+{
+    call(hooks().DisableLineTools);
+    auto& g = modGlobals::g();
+    if (leaving_ || !g.EditInProgress || g.CheckFailed) return;
+    if (!LeaveUnfinishedEdit()) SetFocus();
+}
+
+bool TableEditorTemplate::LeaveUnfinishedEdit()
+{
+    leaving_ = true;
+    const ports::Answer a = ports::MsgBox(QStringLiteral("New data will be lost."), ports::Buttons::OKCancel,
+                                          ports::Icon::None, QStringLiteral("Editing in Process"));
+    leaving_ = false;
+    if (a != ports::Answer::OK) return false;
+    RemovePendingInsertedRow();
+    controller_.reopen();
+    SetEditMode(false);
+    controller_.discardRow();
+    return true;
+}
+
+void TableEditorTemplate::RemovePendingInsertedRow()
+{
+    if (insertPending_ || InsertMode > 0) {
+        const int b = controller_.bookmark();
+        if (b >= 1 && b <= table_->gridarray.RowCount()) {
+            BeforeInsertedRowRemoved(b);
+            controller_.discardRow();
+            table_->gridarray.DeleteRow(table_->gridarray.LowerBound(1) + b - 1);
+            controller_.reopen(b);
+        }
+    }
+    insertPending_ = false;
+    InsertMode = 0;
+}
+
+// ---------------------------------------------------------------- edit state
+
+void TableEditorTemplate::SetEditMode(bool mode)
+{
+    auto& g = modGlobals::g();
+    g.EditInProgress = mode;
+    if (mode) {
+        call(hooks().EnableEditStateTools);
+    } else {
+        // An ended edit leaves no refused check behind.
+        g.CheckFailed = false;
+        call(hooks().DisableEditStateTools);
+        OnEditEnded();
+    }
+    SetButtonsEnabled(!mode);
+}
+
+void TableEditorTemplate::UpdateCutCopyTools()
+{
+    const bool on = controller_.selectedBookmarks().size() == 1 || !controller_.selText().isEmpty();
+    if (hooks().SetToolEnabled) {
+        hooks().SetToolEnabled(QStringLiteral("ID_Cut"), on);
+        hooks().SetToolEnabled(QStringLiteral("ID_Copy"), on);
+    }
+}
+
+// ---------------------------------------------------------------- checks
+
+qint32 TableEditorTemplate::CheckCell(int col, const QString& text, const QVariant& bookmark)
+{
+    return table_->CheckField(col, text, 0, bookmark);
+}
+
+qint32 TableEditorTemplate::CheckRow(qint32& errCol, const QVariant& bookmark)
+{
+    return table_->CheckRecord(errCol, 0, bookmark);
+}
+
+// ---------------------------------------------------------------- grid events
+
+void TableEditorTemplate::Change() { SetEditMode(true); }
+
+void TableEditorTemplate::BeforeColUpdate(int col, const QVariant&, bool& cancel)
+{
+    if (escapePressed_) return;
+    const QVariant bookmark = controller_.isNewRow() ? legacy::Null() : QVariant(controller_.bookmark());
+    checkResult_ = CheckCell(col, controller_.text(), bookmark);
+    if (checkResult_ != 0) {
+        cancel = true;
+        modGlobals::g().CheckFailed = true;
+        suppressGridError_ = true;
+        modGridSupport::RefreshGridEdit(controller_);
+    }
+}
+
+void TableEditorTemplate::AfterColUpdate(int) { modGlobals::SetDataChanged(true); }
+
+void TableEditorTemplate::BeforeRowColChange(bool& cancel) { OnBeforeRowColChange(cancel); }
+
+void TableEditorTemplate::BeforeUpdate(bool& cancel)
+{
+    const QVariant bookmark = controller_.isNewRow() ? QVariant(0) : QVariant(controller_.bookmark());
+    qint32 errCol = 0;
+    checkResult_ = CheckRow(errCol, bookmark);
+    if (checkResult_ != 0) {
+        modGlobals::g().CheckFailed = true;
+        cancel = true;
+        controller_.setCol(errCol);
+        suppressGridError_ = true;
+        modGridSupport::RefreshGridEdit(controller_);
+    }
+}
+
+void TableEditorTemplate::AfterUpdate()
+{
+    InsertMode = 0;
+    insertPending_ = false;
+    modGlobals::SetDataChanged(true);
+    modGlobals::g().CheckFailed = false;
+    SetEditMode(false);
+    OnRowStored();
+    modGlobals::ShowRecordCount(true);
+}
+
+void TableEditorTemplate::RowColChange(int, int)
+{
+    if (!insertPending_) {
+        modGridSupport::KeepInsertRowVisible(*this);
+    } else if (controller_.text().isEmpty()) {
+        // The inserted row counts as changed, so it cannot be left unchecked.
+        controller_.markRowChanged();
+    }
+}
+
+void TableEditorTemplate::OnAddNew() {}
+
+void TableEditorTemplate::BeforeDelete(bool& cancel)
+{
+    if (InsertMode != 0) return;
+    modGridSupport::ConfirmDelete(d_.deleteRowQuestion, cancel);
+    if (cancel) suppressGridError_ = true;
+}
+
+void TableEditorTemplate::AfterDelete()
+{
+    InsertMode = 0;
+    modGlobals::SetDataChanged(true);
+    controller_.update();
+    modGlobals::ShowRecordCount(true);
+}
+
+void TableEditorTemplate::Error(int, int& response)
+{
+    if (suppressGridError_) {
+        response = 0;
+        suppressGridError_ = false;
+    }
+}
+
+void TableEditorTemplate::PostEvent(int msgId)
+{
+    if (msgId == 5) {
+        insertPending_ = true;
+        modGridSupport::InsertGridRow(*this);
+    } else if (msgId == 14) {
+        UpdateCutCopyTools();
+    }
+}
+
+// ---------------------------------------------------------------- line operations
+
+bool TableEditorTemplate::SendEscape()
+{
+    controller_.setFocus();
+    int key = vbkeys::Escape;
+    TDBGrid1_KeyDown(key, 0);
+    return true;
+}
+
+bool TableEditorTemplate::cmdAdd_Click()
+{
+    if (!d_.hasLineCommands) return false;
+    if (!controller_.moveTo(table_->gridarray.RowCount(), 0)) return true;
+    controller_.setFocus();
+    controller_.moveDown();
+    return true;
+}
+
+bool TableEditorTemplate::cmdInsert_Click()
+{
+    if (!d_.hasLineCommands) return false;
+    if (controller_.isAddNewRow() || table_->gridarray.RowCount() < 1 || insertPending_) return true;
+    if (!gridFocused_) {
+        ports::MsgBox(QStringLiteral("Select row to insert new row above"), ports::Buttons::OK,
+                      ports::Icon::Exclamation, QStringLiteral("No Row Selected"));
+        return true;
+    }
+    // Edits of the current row are stored (through their checks) first.
+    if (controller_.rowDirty() && !controller_.update()) return true;
+    insertPending_ = true;
+    modGridSupport::InsertGridRow(*this);
+    SetEditMode(true);
+    return true;
+}
+
+bool TableEditorTemplate::cmdDelete_Click()
+{
+    if (!d_.hasLineCommands) return false;
+    try {
+        if (controller_.isAddNewRow() || insertPending_ || table_->gridarray.RowCount() < 1) return true;
+        if (!gridFocused_) {
+            ports::MsgBox(QStringLiteral("Select row to delete"), ports::Buttons::OK, ports::Icon::Exclamation,
+                          QStringLiteral("No Row Selected"));
+            return true;
+        }
+        const int selected = int(controller_.selectedBookmarks().size());
+        if (selected > 0 && selected >= d_.pluralDeleteFromSelected) {
+            if (ports::MsgBox(d_.deleteRowsQuestion, ports::Buttons::OKCancel) == ports::Answer::OK) DeleteLines();
+            return true;
+        }
+        controller_.deleteCurrentRow();
+        controller_.setFocus();
+        if (d_.deleteLinesEndsWithAdd) controller_.setCol(0);
+    } catch (const std::exception&) {
+        // The delete ends where it failed.
+    }
+    return true;
+}
+
+bool TableEditorTemplate::DeleteLines()
+{
+    if (!d_.hasLineCopy) return false;
+    if (controller_.rowDirty() && !controller_.update()) return true;
+    // Every selected row, highest first, each once.
+    QList<int> rows;
+    for (int b : controller_.selectedBookmarks())
+        if (b >= 1 && b <= table_->gridarray.RowCount() && !rows.contains(b)) rows.append(b);
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    BeforeDeleteLines(rows);
+    const int lower = table_->gridarray.LowerBound(1);
+    for (int b : rows) table_->gridarray.DeleteRow(lower + b - 1);
+    controller_.clearSelection();
+    controller_.reopen();
+    modGlobals::SetDataChanged(true);
+    if (d_.deleteLinesEndsWithAdd) cmdAdd_Click();
+    modGlobals::ShowRecordCount(true);
+    return true;
+}
+
+bool TableEditorTemplate::CopyLines()
+{
+    if (!d_.hasLineCopy) return false;
+    const QList<int>& selected = controller_.selectedBookmarks();
+    const int k = d_.copyWidth;
+    QStringList data{QStringLiteral("$CopyData"), QString::number(TableIndex()),
+                     QString::number(k * int(selected.size()))};
+    const RowStore& rows = table_->gridarray;
+    for (int b : selected) {
+        const int r = rows.LowerBound(1) + b - 1;
+        for (int c = 0; c < k; ++c)
+            data.append(rows.Contains(r, c) ? legacy::Trim(legacy::ToText(rows.Value(r, c))) : QString());
+    }
+    data << QString() << QString();
+    modGlobals::g().CopyData = data;
+    return true;
+}
+
+bool TableEditorTemplate::CutLines()
+{
+    if (!d_.hasLineCopy) return false;
+    CopyLines();
+    DeleteLines();
+    return true;
+}
+
+bool TableEditorTemplate::PasteLines()
+{
+    if (!d_.hasLineCopy) return false;
+    const QStringList data = modGlobals::g().CopyData;
+    const int k = std::max(1, d_.copyWidth);
+    // The rows must be this table's and the count must match the values.
+    bool ok = data.size() >= 5 && data[0] == QLatin1String("$CopyData");
+    bool okId = false, okCount = false;
+    const int id = ok ? data[1].toInt(&okId) : 0;
+    const int count = ok ? data[2].toInt(&okCount) : 0;
+    ok = ok && okId && okCount && id == TableIndex() && count >= 0 && count % k == 0 && data.size() == count + 5;
+    if (!ok) {
+        ports::MsgBox(QStringLiteral("Invalid Data type for table selected"), ports::Buttons::OK, ports::Icon::Critical,
+                      QStringLiteral("Paste Aborted"));
+        return true;
+    }
+    if (controller_.rowDirty() && !controller_.update()) return true;
+
+    RowStore& rows = table_->gridarray;
+    int r = controller_.isAddNewRow() || controller_.bookmark() < 1 ? rows.RowCount() + 1 : controller_.bookmark();
+    for (int i = 3; i + k - 1 <= count + 2; i += k) {
+        rows.InsertRow(rows.LowerBound(1) + r - 1);
+        for (int c = 0; c < k; ++c)
+            if (rows.Contains(rows.LowerBound(1) + r - 1, c)) rows.SetValue(rows.LowerBound(1) + r - 1, c, data[i + c]);
+        controller_.reopen(r);
+        qint32 errCol = 0;
+        checkResult_ = CheckRow(errCol, r);
+        if (checkResult_ != 0) {
+            // The row stays as the row being edited: the user corrects it
+            // (leaving it checks it again) or abandons it with Escape.
+            controller_.setCol(errCol);
+            insertPending_ = true;
+            InsertMode = 1;
+            controller_.markRowChanged();
+            SetEditMode(true);
+            modGlobals::g().CheckFailed = true;
+            modGridSupport::RefreshGridEdit(controller_);
+            break;
+        }
+        ++r;
+    }
+    modGlobals::SetDataChanged(true);
+    modGlobals::ShowRecordCount(true);
+    return true;
+}
+
+bool TableEditorTemplate::ClearTable()
+{
+    if (!d_.hasClearTable) return false;
+    if (ports::MsgBox(d_.clearQuestion, ports::Buttons::OKCancel) != ports::Answer::OK) return true;
+    insertPending_ = false;
+    InsertMode = 0;
+    table_->ReDimGrid(0, table_->gridColumns);
+    controller_.clearSelection();
+    controller_.reopen(1);
+    if (modGlobals::g().EditInProgress) SetEditMode(false);
+    modGlobals::SetDataChanged(true);
+    modGlobals::ShowRecordCount(true);
+    return true;
+}

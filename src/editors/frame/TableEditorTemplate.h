@@ -1,0 +1,238 @@
+// The one base of every table window: a grid bound to the row store of its
+// table, the edit state, the line operations (add, insert, delete, clear),
+// the row clipboard, the keys, the tool states and the layout. A window
+// derives from it, fills a TableWindowDescriptor (caption, columns, question
+// texts, copy width, which members it has) and overrides the hooks where its
+// rules differ.
+//
+// The window object lives as long as its table (it is the table's
+// TableForm). The widgets of the grid are made when the window is first
+// shown; everything else, the grid's controller included, works without them,
+// so the behaviour can be driven headless.
+#pragma once
+
+#include "model/TableWindow.h"
+#include "platform/grid/GridController.h"
+#include "shell/TableEditorForm.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+class CTable;
+class QMdiSubWindow;
+class QTimer;
+class QVBoxLayout;
+class QHBoxLayout;
+class TableGridView;
+
+// What a table window declares about itself.
+struct TableWindowDescriptor {
+    QString objectName;  // "frmMessageTable"
+    QString caption;     // "Messages": also its settings section
+    std::vector<GridColumn> columns;
+    // Grid columns that CheckRecord walks (and the rule index of each).
+    int checkedColumns = 0;
+    // Values copied per row (columns 0 .. copyWidth-1 of the store).
+    int copyWidth = 0;
+
+    QString clearQuestion;       // "Clear Message Table?"
+    QString deleteRowsQuestion;  // "Delete Message Records?"
+    QString deleteRowQuestion;   // "Delete Message Record?"
+
+    // Members the window has (callers find the others missing).
+    bool hasLineCopy = true;  // CopyLines, CutLines, PasteLines, DeleteLines
+    bool hasClearTable = true;
+    bool hasLineCommands = true;  // cmdAdd_Click, cmdInsert_Click, cmdDelete_Click
+    // Counted among the netlist's open table windows.
+    bool countsOnNetlist = true;
+    // Keeps its top above the tab bar (Timer1).
+    bool hasPlacementTimer = true;
+    int placementInterval = 500;
+    // The windows of the connection tables ask the plural question only from
+    // two selected rows on (one selected row deletes the current row with the
+    // single-row question), and end DeleteLines on the add-new row.
+    int pluralDeleteFromSelected = 1;
+    bool deleteLinesEndsWithAdd = false;
+    // The window drives the Find tool on activation.
+    bool usesFindTool = false;
+};
+
+// Keys and shift bits as the handlers see them.
+namespace vbkeys {
+enum : int {
+    Back = 8, Tab = 9, Return = 13, Escape = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36,
+    Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46, Key4 = 52,
+    F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116, F6 = 117, F7 = 118, F8 = 119
+};
+enum : int { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
+}  // namespace vbkeys
+
+class TableEditorTemplate : public QWidget, public ITableWindow, public TableEditorForm, protected GridEvents {
+    Q_OBJECT
+public:
+    TableEditorTemplate(CTable& table, TableWindowDescriptor descriptor);
+    ~TableEditorTemplate() override;
+
+    const TableWindowDescriptor& descriptor() const { return d_; }
+    // The window of a widget shown in the workspace, if it is a table window.
+    static TableEditorTemplate* fromWidget(QWidget* w);
+
+    // --- ITableWindow
+    CTable* ParentTable() const override { return table_; }
+    int TableIndex() const override;
+    bool IsLoaded() const override { return loaded_; }
+    bool IsVisible() const override { return shown_; }
+    void Show() override;
+    void Hide() override;
+    void Unload() override;
+    void SetFocus() override;
+    bool CountsOnNetlist() const override { return d_.countsOnNetlist; }
+    int GridColumnCount() const override { return d_.checkedColumns; }
+    QVariant GridColumnValue(int col) const override;
+
+    // --- TableEditorForm (called by name by the command dispatcher)
+    bool SendEscape() override;
+    bool CopyLines() override;
+    bool CutLines() override;
+    bool DeleteLines() override;
+    bool PasteLines() override;
+    bool ClearTable() override;
+    bool cmdAdd_Click() override;
+    bool cmdDelete_Click() override;
+    bool cmdInsert_Click() override;
+
+    // Above 0 while a row inserted by InsertGridRow is being filled.
+    int InsertMode = 0;
+    // The grid's first row and current row right after a row was inserted.
+    int LastFirstRow = 0;
+    int LastRow = 0;
+    // The window state the last layout load asked for (0 normal, 1 minimised,
+    // 2 maximised); applied when the window is shown.
+    int LayoutState = 0;
+
+    // The grid (TDBGrid1 is its view, null until the window is loaded).
+    GridController& grid() { return controller_; }
+    const GridController& grid() const { return controller_; }
+    TableGridModel& gridModel() { return model_; }
+    const TableGridModel& gridModel() const { return model_; }
+    TableGridView* TDBGrid1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // The edit state (read by tests and the windows).
+    bool InsertPending() const { return insertPending_; }
+    void setInsertPending(bool on) { insertPending_ = on; }
+    bool GridFocused() const { return gridFocused_; }
+    bool EscapePressed() const { return escapePressed_; }
+    qint32 CheckResult() const { return checkResult_; }
+    // The current row is a started add-new row: taken from the grid.
+    bool NewRowPending() const { return controller_.isNewRow(); }
+
+    // --- Window and grid events (public so that the view, the shell and the
+    // tests can raise them).
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_GotFocus();
+    void Form_KeyDown(int& keyCode, int shift);
+    void Form_KeyPress(int& keyAscii);
+    // true: the close is cancelled.
+    bool Form_QueryUnload();
+    void Form_Unload();
+    void Form_Resize();
+    void Timer1_Timer();
+    void TDBGrid1_GotFocus();
+    void TDBGrid1_LostFocus();
+    void TDBGrid1_KeyDown(int& keyCode, int shift);
+    void TDBGrid1_KeyUp();
+    void TDBGrid1_Refocus();
+    // A key or keystroke as the user gives it (runs the form and grid key
+    // handlers, then the grid's own moves). Used by the key filters and tests.
+    void SendKeys(int keyCode, int shift = 0);
+
+    void SetEditMode(bool mode);
+    // The Cut/Copy tool state after a key or mouse release (message 14).
+    void UpdateCutCopyTools();
+
+    // The window's frame in the workspace (its sub-window), or itself.
+    QWidget* frameWidget();
+
+protected:
+    // --- Hooks of the windows.
+    // Cell and row checks (default: the table's CheckField / CheckRecord with
+    // options 0). bookmark is Null for a new row.
+    virtual qint32 CheckCell(int col, const QString& text, const QVariant& bookmark);
+    virtual qint32 CheckRow(qint32& errCol, const QVariant& bookmark);
+    // Filters a typed character (default: the column rule). Sets it to 0 to
+    // refuse it.
+    virtual void FilterKeyPress(int& keyAscii);
+    // The grid's BeforeRowColChange; cancel keeps the cursor.
+    virtual void OnBeforeRowColChange(bool& cancel) {}
+    // A row was stored (after update), or an edit ended without storing.
+    virtual void OnRowStored() {}
+    virtual void OnEditEnded() {}
+    // Enables or disables the window's own buttons (SetEditMode).
+    virtual void SetButtonsEnabled(bool enabled) {}
+    // F5..F8 while no edit is in progress: true when the window has a button
+    // for the key.
+    virtual bool FunctionKey(int keyCode) { return false; }
+    // After InsertGridRow put an empty row at b, and when such a row is
+    // abandoned again (the sequence window renumbers its lines here).
+    virtual void AfterRowInserted(int b) {}
+    virtual void BeforeInsertedRowRemoved(int b) {}
+    // The window's own load step (column settings), after the layout.
+    virtual void OnLoad() {}
+    virtual void OnActivate() {}
+    // Rows about to be deleted by DeleteLines, highest first.
+    virtual void BeforeDeleteLines(const QList<int>& rows) {}
+    // Adds the window's buttons to the row above the grid.
+    virtual void CreateButtons(QHBoxLayout* row) {}
+
+    // GridEvents
+    void Change() override;
+    void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
+    void AfterColUpdate(int col) override;
+    void BeforeRowColChange(bool& cancel) override;
+    void BeforeUpdate(bool& cancel) override;
+    void AfterUpdate() override;
+    void RowColChange(int lastBookmark, int lastCol) override;
+    void OnAddNew() override;
+    void BeforeDelete(bool& cancel) override;
+    void AfterDelete() override;
+    void Error(int dataError, int& response) override;
+    void PostEvent(int msgId) override;
+
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    // Removes the row an insert put in the store, when one is pending, and
+    // clears InsertPending and InsertMode.
+    void RemovePendingInsertedRow();
+    // Leaving an unfinished edit: the question and its OK steps. Returns false
+    // when the user chose Cancel.
+    bool LeaveUnfinishedEdit();
+
+    CTable* table_;
+    TableWindowDescriptor d_;
+    TableGridModel model_;
+    GridController controller_;
+    bool insertPending_ = false;
+    bool suppressGridError_ = false;
+    bool escapePressed_ = false;
+    qint32 checkResult_ = 0;
+    bool gridFocused_ = false;
+
+private:
+    friend class FrameTestAccess;
+    void createWidgets();
+    void showInWorkspace();
+    bool handleViewKey(class QKeyEvent* event);
+
+    bool loaded_ = false;
+    bool shown_ = false;
+    bool unloading_ = false;
+    bool leaving_ = false;
+    QPointer<QMdiSubWindow> sub_;
+    QVBoxLayout* layout_ = nullptr;
+};

@@ -1,0 +1,104 @@
+#include "editors/frame/modGridSupport.h"
+
+#include "editors/frame/TableEditorTemplate.h"
+#include "model/CTable.h"
+#include "model/modDetailDialog.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "shell/modGlobalsShell.h"
+
+namespace modGridSupport {
+
+void InsertGridRow(TableEditorTemplate& window)
+{
+    GridController& grid = window.grid();
+    CTable* table = window.ParentTable();
+    if (!table) return;
+    const int b = grid.bookmark();
+    if (b < 1 || b > table->gridarray.RowCount()) return;
+    table->gridarray.InsertRow(table->gridarray.LowerBound(1) + b - 1);
+    window.InsertMode = 1;
+    window.setInsertPending(true);
+    grid.reopen(b);
+    grid.setCol(0);
+    grid.setBookmark(b);
+    // The new row counts as changed: leaving it stores it through the row
+    // check, Escape removes it.
+    grid.markRowChanged();
+    grid.setEditActive(true);
+    grid.setFocus();
+    window.LastFirstRow = grid.firstRow();
+    window.LastRow = grid.bookmark();
+    modGlobals::SetDataChanged(true);
+}
+
+bool IsAtOrAfter(int inserted, int line) { return line >= inserted; }
+
+void KeepInsertRowVisible(TableEditorTemplate& window)
+{
+    if (window.InsertMode <= 0) return;
+    GridController& grid = window.grid();
+    if (window.LastRow != grid.bookmark() || window.LastFirstRow != grid.firstRow()) {
+        grid.setCol(0);
+        grid.setFirstRow(window.LastFirstRow);
+        grid.setBookmark(window.LastRow);
+    }
+}
+
+void RefreshGridEdit(GridController& grid)
+{
+    grid.refresh();
+    grid.setFocus();
+}
+
+void ConfirmDelete(const QString& question, bool& cancel)
+{
+    if (ports::MsgBox(question, ports::Buttons::OKCancel) != ports::Answer::OK) cancel = true;
+}
+
+namespace {
+qint16 askRule(const CFieldDef* rule, int& keyAscii, const QString& text, int selStart, int selLength)
+{
+    if (!rule) return 0;
+    const int s = std::clamp(selStart, 0, int(text.size()));
+    const int e = std::clamp(s + selLength, s, int(text.size()));
+    const QString remaining = text.left(s) + text.mid(e);
+    qint16 key = qint16(keyAscii);
+    const qint16 answer = rule->KeyPress(key, remaining);
+    keyAscii = key;
+    return answer;
+}
+}  // namespace
+
+qint16 GridCellKeyPress(TableEditorTemplate& window, int& keyAscii)
+{
+    CTable* table = window.ParentTable();
+    if (!table) return 0;
+    const GridController& grid = window.grid();
+    return askRule(table->FieldDef(grid.col()), keyAscii, grid.text(), grid.selStart(), grid.selLength());
+}
+
+qint16 DetailTextKeyPress(IRecordDetailDialog& dialog, int index, int& keyAscii, int selStart, int selLength)
+{
+    CTable* table = dialog.ParentTable();
+    if (!table || !dialog.HasTxtData(index)) return 0;
+    return askRule(table->FieldDef(index), keyAscii, dialog.txtData(index), selStart, selLength);
+}
+
+void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function<int(const QString&)>& commandType)
+{
+    const int lower = rows.LowerBound(1);
+    const int upper = rows.UpperBound(1);
+    if (rows.ColumnCount() < 3) return;
+    for (int i = std::max(b, lower); i <= upper; ++i) rows.SetValue(i, 0, i - lower + 1);
+    for (int i = lower; i <= upper; ++i) {
+        if (!commandType || commandType(legacy::Trim(legacy::ToText(rows.Value(i, 1)))) != 3) continue;
+        const auto p = legacy::TryCLng(rows.Value(i, 2));
+        if (!p || legacy::Trim(legacy::ToText(rows.Value(i, 2))).isEmpty()) continue;
+        const bool moves = delta > 0 ? IsAtOrAfter(b, *p) : *p > b;
+        if (moves) rows.SetValue(i, 2, *p + delta);
+    }
+}
+
+}  // namespace modGridSupport

@@ -1,0 +1,51 @@
+// The grid routines every table window shares: inserting an empty row, the
+// key filters that ask a column rule, re-showing a refused cell, the delete
+// question, keeping an inserted row in view, and the line renumbering of the
+// test sequence. (The column-rule maker NewFieldDef and AddDetailRecord live
+// with the tables: model/CFieldDef.h, model/modDetailDialog.h.)
+#pragma once
+
+#include "platform/rowstore.h"
+
+#include <QString>
+#include <functional>
+
+class GridController;
+class IRecordDetailDialog;
+class TableEditorTemplate;
+
+namespace modGridSupport {
+
+// Inserts an empty row above the window's current row, makes it current in
+// column 0 with its cell in edit, sets InsertMode to 1 and marks the data
+// changed. The window's AfterRowInserted hook runs after the store insert.
+void InsertGridRow(TableEditorTemplate& window);
+
+// True when line >= inserted.
+bool IsAtOrAfter(int inserted, int line);
+
+// While InsertMode is above 0, puts the grid back on LastFirstRow/LastRow.
+void KeepInsertRowVisible(TableEditorTemplate& window);
+
+// Re-shows the current cell (after a refused check) and gives the grid the
+// focus.
+void RefreshGridEdit(GridController& grid);
+
+// Asks question (OK/Cancel, application title); anything but OK sets cancel.
+void ConfirmDelete(const QString& question, bool& cancel);
+
+// Asks the rule of the current column about a typed key; the text is the
+// cell's text without its selection. Returns the rule's answer (0 accepted,
+// 16 refused; keyAscii 0 when refused).
+qint16 GridCellKeyPress(TableEditorTemplate& window, int& keyAscii);
+// The same for text box index of a detail dialog (rule index + 1 there).
+qint16 DetailTextKeyPress(IRecordDetailDialog& dialog, int index, int& keyAscii, int selStart = 0, int selLength = 0);
+
+// The sequence lines after an insert at line b (delta +1) or after that
+// inserted line was removed again (delta -1): column 0 of the rows from b on
+// becomes their row number, and every branch target (column 2 of a row whose
+// command, column 1, has command type 3) at or after b (after b for -1) moves
+// by delta. A target that is not a whole number is left as it is.
+void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function<int(const QString&)>& commandType);
+
+}  // namespace modGridSupport

@@ -1,0 +1,93 @@
+#include "platform/grid/GridDelegates.h"
+
+#include "platform/grid/TableGridModel.h"
+#include "platform/grid/TableGridView.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+void wireLineEdit(QLineEdit* le, TableGridView* view)
+{
+    QObject::connect(le, &QLineEdit::textEdited, view, [view](const QString& t) {
+        if (view->controller()) view->controller()->setText(t);
+    });
+    auto reportSelection = [le, view] {
+        if (!view->controller()) return;
+        if (le->hasSelectedText()) view->controller()->setCellSelection(le->selectionStart(), int(le->selectedText().size()));
+        else view->controller()->setCellSelection(le->cursorPosition(), 0);
+    };
+    QObject::connect(le, &QLineEdit::selectionChanged, view, reportSelection);
+    QObject::connect(le, &QLineEdit::cursorPositionChanged, view, reportSelection);
+}
+
+QString editorText(TableGridView* view, const QModelIndex& index)
+{
+    GridController* c = view->controller();
+    if (c && c->editActive() && index.row() == c->bookmark() - 1 && index.column() == c->col()) return c->text();
+    return index.data(Qt::EditRole).toString();
+}
+
+}  // namespace
+
+GridLineEditDelegate::GridLineEditDelegate(TableGridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+QWidget* GridLineEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* le = new QLineEdit(parent);
+    le->setFrame(false);
+    wireLineEdit(le, view_);
+    view_->editorCreated(le);
+    return le;
+}
+
+void GridLineEditDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+        const QString t = editorText(view_, index);
+        if (le->text() != t) le->setText(t);
+    }
+}
+
+void GridLineEditDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const
+{
+    // The controller stores the cell when the cursor leaves it.
+}
+
+bool GridLineEditDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        if (view_->handleKey(static_cast<QKeyEvent*>(event), true)) return true;
+        // Navigation and Escape are the view's; the line edit keeps the rest.
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) return false;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+GridDropDownDelegate::GridDropDownDelegate(TableGridView* view) : GridLineEditDelegate(view) {}
+
+QWidget* GridDropDownDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* cb = new QComboBox(parent);
+    cb->setEditable(true);
+    cb->setInsertPolicy(QComboBox::NoInsert);
+    cb->addItems(index.data(TableGridModel::ValueListRole).toStringList());
+    cb->lineEdit()->installEventFilter(const_cast<GridDropDownDelegate*>(this));
+    wireLineEdit(cb->lineEdit(), view_);
+    QObject::connect(cb, &QComboBox::activated, view_, [cb, view = view_](int) {
+        if (view->controller()) view->controller()->setText(cb->currentText());
+    });
+    view_->editorCreated(cb);
+    return cb;
+}
+
+void GridDropDownDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+        const QString t = editorText(view_, index);
+        if (cb->currentText() != t) cb->setEditText(t);
+    }
+}

@@ -1,0 +1,35 @@
+// The cell editors of a table grid. Both report every change of the text and
+// of its selection to the grid's controller, which stores the cell when the
+// cursor leaves it; they never write the model themselves.
+//   GridLineEditDelegate: a line edit whose typed characters go through the
+//     view's key filter (the column rule).
+//   GridDropDownDelegate: an editable drop-down list whose choices come from
+//     the model's value-list role.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class TableGridView;
+
+class GridLineEditDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridLineEditDelegate(TableGridView* view);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+    TableGridView* view_;
+};
+
+class GridDropDownDelegate : public GridLineEditDelegate {
+    Q_OBJECT
+public:
+    explicit GridDropDownDelegate(TableGridView* view);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+};

@@ -1,0 +1,110 @@
+// The item model of a table grid: the rows of a row store (row r of the store
+// is model row r - 1, and its bookmark is r), followed by the add-new row.
+// Each grid column maps to one store column and carries its caption,
+// visibility, lock, width, value list, format and alignment.
+//
+// Edits never go straight to the store: they land in the pending row buffer
+// of the row being edited and reach the store only when the row is committed
+// (GridController drives that). Reading a cell touches that one cell only, so
+// the work of a view is proportional to the rows it shows.
+#pragma once
+
+#include "platform/rowstore.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+struct GridColumn {
+    int storeColumn = 0;
+    QString caption;
+    bool visible = true;
+    bool locked = false;
+    int width = 1200;  // twips
+    QStringList valueList;  // non-empty: edited through a drop-down list
+    // Display text of a stored value; unset: the value as text.
+    std::function<QString(const QVariant&)> format;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+class TableGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Roles {
+        ValueListRole = Qt::UserRole + 1,  // QStringList of the column's value list
+        LockedRole,                        // bool
+        BookmarkRole,                      // int; 0 for the add-new row
+    };
+
+    explicit TableGridModel(QObject* parent = nullptr);
+
+    // Binds the model to a row store (or none). Resets the model and drops
+    // any pending row.
+    void setStore(RowStore* store);
+    RowStore* store() const { return store_; }
+
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return columns_; }
+    GridColumn& column(int col);
+    const GridColumn& column(int col) const;
+    int columnCountHint() const { return int(columns_.size()); }
+    // Announces a change of a column's settings to the views.
+    void columnChanged(int col);
+
+    // Whether the add-new row is offered below the last row.
+    void setAllowAddNew(bool allow);
+    bool allowAddNew() const { return allowAddNew_; }
+
+    // Rows held by the store (0 without a store).
+    int storeRows() const;
+    // The bookmark of the add-new row: storeRows() + 1.
+    int addNewBookmark() const { return storeRows() + 1; }
+    bool isAddNewBookmark(int bookmark) const { return allowAddNew_ && bookmark == addNewBookmark(); }
+    int bookmarkOfRow(int modelRow) const { return modelRow + 1; }
+    int rowOfBookmark(int bookmark) const { return bookmark - 1; }
+
+    // The value of a grid column in a row as the grid shows it: the pending
+    // buffer for the row being edited, else the stored cell (Empty for the
+    // add-new row).
+    QVariant cellValue(int bookmark, int col) const;
+    QString cellText(int bookmark, int col) const;
+
+    // The pending row buffer.
+    bool hasPending() const { return pendingBookmark_ > 0; }
+    int pendingBookmark() const { return pendingBookmark_; }
+    bool pendingDirty() const { return pendingDirty_; }
+    // Opens the buffer for a row (no-op when it is already open for it).
+    void beginPending(int bookmark);
+    // Writes one grid column into the buffer.
+    void setPendingValue(int col, const QVariant& value);
+    // Writes the buffer to the store (appending a row for the add-new row)
+    // and closes it. Returns the bookmark the row has in the store, or 0
+    // when nothing was written.
+    int commitPending();
+    void discardPending();
+
+    // Announces that rows of the store changed outside the model (inserted,
+    // deleted, re-dimensioned): the views read the rows again.
+    void reload();
+    // Announces that the cells of one row changed.
+    void rowChanged(int bookmark);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QVariant storeValue(int bookmark, int col) const;
+
+    RowStore* store_ = nullptr;
+    std::vector<GridColumn> columns_;
+    bool allowAddNew_ = true;
+    int pendingBookmark_ = 0;
+    bool pendingDirty_ = false;
+    QVariantList pending_;  // one value per grid column
+};

@@ -1,0 +1,354 @@
+#include "platform/grid/TableGridView.h"
+
+#include "platform/grid/GridDelegates.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QScrollBar>
+
+TableGridView::TableGridView(QWidget* parent)
+    : QTableView(parent), lineDelegate_(new GridLineEditDelegate(this)), dropDelegate_(new GridDropDownDelegate(this))
+{
+    setTabKeyNavigation(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setItemDelegate(lineDelegate_);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionsClickable(true);
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (!controller_) return;
+        const int bm = section + 1;
+        if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
+            controller_->toggleBookmark(bm);
+        } else {
+            controller_->clearSelection();
+            controller_->selectBookmark(bm);
+        }
+        if (keyOrMouseUp) keyOrMouseUp();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const bool inside = now && (now == this || isAncestorOf(now));
+        if (inside && !hadFocus_) {
+            hadFocus_ = true;
+            if (gotFocus) gotFocus();
+        } else if (!inside && hadFocus_) {
+            hadFocus_ = false;
+            focusLeftGrid();
+        }
+    });
+}
+
+TableGridView::~TableGridView() = default;
+
+void TableGridView::setController(GridController* controller)
+{
+    if (controller_) disconnect(controller_, nullptr, this, nullptr);
+    controller_ = controller;
+    if (!controller) {
+        setModel(nullptr);
+        return;
+    }
+    setModel(controller->model());
+    connect(controller, &GridController::positionChanged, this, [this] { syncPosition(); });
+    connect(controller, &GridController::editStarted, this, [this] {
+        syncPosition();
+        if (!openingEditor_ && !editor_ && currentIndex().isValid())
+            QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
+    });
+    connect(controller, &GridController::editEnded, this, [this] { closeEditorQuietly(); });
+    connect(controller, &GridController::cellRefreshed, this, [this] {
+        if (editor_ && controller_) {
+            if (auto* le = qobject_cast<QLineEdit*>(editor_.data())) {
+                if (le->text() != controller_->text()) le->setText(controller_->text());
+            } else if (auto* cb = qobject_cast<QComboBox*>(editor_.data())) {
+                if (cb->currentText() != controller_->text()) cb->setEditText(controller_->text());
+            }
+        }
+        viewport()->update();
+    });
+    connect(controller, &GridController::selectionChanged, this, [this] { syncSelection(); });
+    connect(controller, &GridController::focusRequested, this, [this] {
+        if (editor_) editor_->setFocus();
+        else setFocus();
+    });
+    connect(controller, &GridController::firstRowChanged, this, [this](int bm) {
+        if (syncing_ || !model()) return;
+        syncing_ = true;
+        verticalScrollBar()->setValue(std::max(0, bm - 1));
+        syncing_ = false;
+    });
+    connect(controller->model(), &QAbstractItemModel::modelReset, this, [this] {
+        syncColumns();
+        syncPosition();
+    });
+    syncColumns();
+    syncPosition();
+}
+
+double TableGridView::twipsPerPixelX() const { return 1440.0 / std::max(1, logicalDpiX()); }
+double TableGridView::twipsPerPixelY() const { return 1440.0 / std::max(1, logicalDpiY()); }
+
+void TableGridView::setSplitColumnHidden(int col, bool hidden)
+{
+    if (hidden) splitHidden_.insert(col);
+    else splitHidden_.remove(col);
+    syncColumns();
+}
+
+void TableGridView::syncColumns()
+{
+    if (!controller_) return;
+    TableGridModel* m = controller_->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const GridColumn& col = m->column(c);
+        const bool hidden = !col.visible || splitHidden_.contains(c) || col.width <= 0;
+        setColumnHidden(c, hidden);
+        if (!hidden) setColumnWidth(c, std::max(1, int(col.width / twipsPerPixelX() + 0.5)));
+        setItemDelegateForColumn(c, col.valueList.isEmpty() ? static_cast<QAbstractItemDelegate*>(lineDelegate_)
+                                                            : static_cast<QAbstractItemDelegate*>(dropDelegate_));
+    }
+}
+
+void TableGridView::storeColumnWidths()
+{
+    if (!controller_) return;
+    TableGridModel* m = controller_->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (!isColumnHidden(c)) m->column(c).width = int(columnWidth(c) * twipsPerPixelX() + 0.5);
+}
+
+void TableGridView::syncPosition()
+{
+    if (!controller_ || !model()) return;
+    syncing_ = true;
+    const int row = controller_->bookmark() - 1;
+    const QModelIndex idx = model()->index(row, controller_->col());
+    if (idx.isValid() && idx != currentIndex()) {
+        closeEditorQuietly();
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+        scrollTo(idx);
+    }
+    syncing_ = false;
+    reportViewport();
+}
+
+void TableGridView::syncSelection()
+{
+    if (!controller_ || !selectionModel()) return;
+    QItemSelection sel;
+    const int cols = model()->columnCount();
+    for (int bm : controller_->selectedBookmarks())
+        sel.select(model()->index(bm - 1, 0), model()->index(bm - 1, cols - 1));
+    selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+}
+
+void TableGridView::closeEditorQuietly()
+{
+    if (!editor_) return;
+    QWidget* e = editor_;
+    editor_ = nullptr;
+    closingQuietly_ = true;
+    QAbstractItemView::closeEditor(e, QAbstractItemDelegate::NoHint);
+    closingQuietly_ = false;
+}
+
+void TableGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (closingQuietly_ || !controller_) {
+        QAbstractItemView::closeEditor(editor, hint);
+        return;
+    }
+    // The delegate's own endings (focus out, Enter, Tab) store the cell
+    // through the controller; a refused cell keeps its editor.
+    if (hint == QAbstractItemDelegate::RevertModelCache) {
+        controller_->discardRow();
+        return;
+    }
+    if (!controller_->commitCell()) return;
+    if (editor == editor_) editor_ = nullptr;
+    closingQuietly_ = true;
+    QAbstractItemView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    closingQuietly_ = false;
+    if (hint == QAbstractItemDelegate::EditNextItem) navigateNext();
+    else if (hint == QAbstractItemDelegate::EditPreviousItem) navigatePrevious();
+}
+
+bool TableGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!controller_ || !index.isValid()) return QTableView::edit(index, trigger, event);
+    if (index.row() != controller_->bookmark() - 1 || index.column() != controller_->col()) {
+        if (trigger == AllEditTriggers) return false;
+        if (!controller_->moveTo(index.row() + 1, index.column())) return false;
+    }
+    if (index.flags().testFlag(Qt::ItemIsEditable) && !controller_->editActive() && trigger != AllEditTriggers) {
+        openingEditor_ = true;
+        controller_->setEditActive(true);
+        openingEditor_ = false;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+bool TableGridView::navigateNext() { return navigate(Qt::Key_Tab, Qt::NoModifier); }
+bool TableGridView::navigatePrevious() { return navigate(Qt::Key_Backtab, Qt::ShiftModifier); }
+
+bool TableGridView::navigate(int key, Qt::KeyboardModifiers mods)
+{
+    if (!controller_) return false;
+    const bool hadEditor = editor_ != nullptr;
+    bool ok = true;
+    switch (key) {
+    case Qt::Key_Tab:
+        ok = (mods & Qt::ShiftModifier) ? controller_->movePreviousCell() : controller_->moveNextCell();
+        break;
+    case Qt::Key_Backtab:
+        ok = controller_->movePreviousCell();
+        break;
+    case Qt::Key_Down:
+        ok = controller_->moveDown();
+        break;
+    case Qt::Key_Up:
+        ok = controller_->moveUp();
+        break;
+    case Qt::Key_Left:
+        ok = controller_->moveTo(controller_->bookmark(), std::max(0, controller_->col() - 1));
+        break;
+    case Qt::Key_Right:
+        ok = controller_->moveTo(controller_->bookmark(), controller_->col() + 1);
+        break;
+    case Qt::Key_PageDown:
+        ok = controller_->moveTo(controller_->bookmark() + std::max(1, controller_->visibleRows() - 1), controller_->col());
+        break;
+    case Qt::Key_PageUp:
+        ok = controller_->moveTo(controller_->bookmark() - std::max(1, controller_->visibleRows() - 1), controller_->col());
+        break;
+    default:
+        return false;
+    }
+    if (ok) {
+        if (!controller_->editActive()) closeEditorQuietly();
+        syncPosition();
+        if (hadEditor) setFocus();
+    }
+    return true;
+}
+
+bool TableGridView::handleKey(QKeyEvent* event, bool fromEditor)
+{
+    if (keyDownHandler && keyDownHandler(event)) return true;
+    const int key = event->key();
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return navigate(key, event->modifiers());
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // Inside an editor the arrows move the text cursor.
+        if (fromEditor) return false;
+        return navigate(key, event->modifiers());
+    case Qt::Key_Escape:
+        if (controller_) controller_->discardRow();
+        return true;
+    default:
+        break;
+    }
+    // A typed character goes through the column's key filter.
+    const QString t = event->text();
+    if (fromEditor && controller_ && keyPressFilter && t.size() == 1 && t.at(0).isPrint()) {
+        QChar ch = t.at(0);
+        QString current = controller_->text();
+        const int s = std::clamp(controller_->selStart(), 0, int(current.size()));
+        const int e = std::clamp(s + controller_->selLength(), 0, int(current.size()));
+        const QString remaining = current.left(s) + current.mid(e);
+        if (!keyPressFilter(controller_->col(), ch, remaining)) return true;
+        if (ch != t.at(0)) {
+            if (auto* le = qobject_cast<QLineEdit*>(editor_.data())) le->insert(QString(ch));
+            else if (auto* cb = qobject_cast<QComboBox*>(editor_.data())) cb->lineEdit()->insert(QString(ch));
+            return true;
+        }
+    }
+    return false;
+}
+
+void TableGridView::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that reach the grid while its cell editor is open belong to the
+    // editor.
+    if (editor_) {
+        QWidget* target = editor_;
+        if (auto* cb = qobject_cast<QComboBox*>(target)) target = cb->lineEdit();
+        QCoreApplication::sendEvent(target, event);
+        return;
+    }
+    if (handleKey(event, false)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TableGridView::keyReleaseEvent(QKeyEvent* event)
+{
+    QTableView::keyReleaseEvent(event);
+    if (keyOrMouseUp) keyOrMouseUp();
+}
+
+void TableGridView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    if (controller_ && idx.isValid()) {
+        if (idx.row() != controller_->bookmark() - 1 || idx.column() != controller_->col()) {
+            if (!controller_->moveTo(idx.row() + 1, idx.column())) {
+                event->accept();
+                return;
+            }
+        }
+        controller_->clearSelection();
+    }
+    QTableView::mousePressEvent(event);
+    syncPosition();
+}
+
+void TableGridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (keyOrMouseUp) keyOrMouseUp();
+}
+
+void TableGridView::focusInEvent(QFocusEvent* event) { QTableView::focusInEvent(event); }
+void TableGridView::focusOutEvent(QFocusEvent* event) { QTableView::focusOutEvent(event); }
+
+void TableGridView::focusLeftGrid()
+{
+    if (lostFocus) lostFocus();
+}
+
+void TableGridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    reportViewport();
+}
+
+void TableGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    reportViewport();
+}
+
+void TableGridView::reportViewport()
+{
+    if (!controller_ || syncing_) return;
+    syncing_ = true;
+    const int first = rowAt(0);
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    controller_->setVisibleRows(std::max(1, viewport()->height() / rowHeight));
+    if (first >= 0 && first + 1 != controller_->firstRow()) controller_->setFirstRow(first + 1);
+    syncing_ = false;
+}

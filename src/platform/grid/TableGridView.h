@@ -1,0 +1,91 @@
+// The widget of a table grid: a QTableView over the controller's model whose
+// every move goes through the controller, so a refused move leaves the cursor
+// (and an open cell editor) where it was. Several views (splits) can share
+// one controller; each hides the columns it does not show.
+#pragma once
+
+#include "platform/grid/GridController.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QTableView>
+#include <functional>
+
+class GridLineEditDelegate;
+class GridDropDownDelegate;
+
+class TableGridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit TableGridView(QWidget* parent = nullptr);
+    ~TableGridView() override;
+
+    void setController(GridController* controller);
+    GridController* controller() const { return controller_; }
+
+    // Called first for every key pressed in the grid or its cell editor;
+    // returns true when it consumed the key.
+    std::function<bool(QKeyEvent*)> keyDownHandler;
+    // Asked for every typed character: col, the character (may be replaced)
+    // and the cell text without its selection. False refuses the key.
+    std::function<bool(int, QChar&, const QString&)> keyPressFilter;
+    // Called after every key release and mouse release in the grid.
+    std::function<void()> keyOrMouseUp;
+    // Focus of the grid (the cell editor counts as the grid).
+    std::function<void()> gotFocus;
+    std::function<void()> lostFocus;
+
+    // Columns this split does not show, whatever the model says.
+    void setSplitColumnHidden(int col, bool hidden);
+    // Applies the model's column settings (visibility, width, delegate).
+    void syncColumns();
+    // Writes the view's column widths back to the model (in twips).
+    void storeColumnWidths();
+
+    // Twips per pixel of this screen (horizontal, vertical).
+    double twipsPerPixelX() const;
+    double twipsPerPixelY() const;
+
+    // Moves as the keys do (used by the key handlers: Enter as Tab).
+    bool navigateNext();
+    bool navigatePrevious();
+
+    // The open cell editor, if any.
+    QWidget* cellEditor() const { return editor_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class GridLineEditDelegate;
+    friend class GridDropDownDelegate;
+
+    // Handles a key of the grid or its editor; true when consumed.
+    bool handleKey(QKeyEvent* event, bool fromEditor);
+    bool navigate(int key, Qt::KeyboardModifiers mods);
+    void syncPosition();
+    void syncSelection();
+    void closeEditorQuietly();
+    void reportViewport();
+    void editorCreated(QWidget* editor) { editor_ = editor; }
+    void focusLeftGrid();
+
+    QPointer<GridController> controller_;
+    GridLineEditDelegate* lineDelegate_;
+    GridDropDownDelegate* dropDelegate_;
+    QPointer<QWidget> editor_;
+    QSet<int> splitHidden_;
+    bool syncing_ = false;
+    bool closingQuietly_ = false;
+    bool openingEditor_ = false;
+    bool hadFocus_ = false;
+};

@@ -1,0 +1,64 @@
+// A MAIN netlist with the real table windows, for the frame's tests.
+#pragma once
+
+#include "editors/frame/TableWindows.h"
+#include "editors/frame/frmMessageTable.h"
+#include "model/CNetList.h"
+#include "model/modGlobals.h"
+#include "support/fakeports.h"
+
+#include <gtest/gtest.h>
+
+namespace frametest {
+
+inline CNetList* MakeMain()
+{
+    auto& g = modGlobals::g();
+    CNetList proto;
+    auto n = proto.GetNewNetlist(0);
+    n->setNetlistName("MAIN");
+    n->InitMainTables();
+    CNetList* main = g.NetlistCollection.Add(std::move(n), "MAIN");
+    g.MainNetlist = main;
+    g.CurrentNetlist = main;
+    return main;
+}
+
+inline void AddMessage(CMessageTable& t, int number, const QString& text)
+{
+    const int r = t.gridarray.RowCount() + 1;
+    t.ReDimGrid(qint16(r), t.gridColumns);
+    t.gridarray.SetValue(r, 0, number);
+    t.gridarray.SetValue(r, 1, text);
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modGlobals::ResetState();
+        modGlobals::hooks() = ShellHooks{};
+        editors::installTableWindows();
+        main = MakeMain();
+        table = main->MessageTable.get();
+        w = dynamic_cast<frmMessageTable*>(table->TableForm.get());
+        ASSERT_NE(w, nullptr) << "the messages table gets its real window";
+    }
+    void TearDown() override
+    {
+        modGlobals::ResetState();
+        tablewindows::installWindowFactory(nullptr);
+    }
+    QStringList storeColumn(int col) const
+    {
+        QStringList out;
+        for (int r = 1; r <= table->gridarray.RowCount(); ++r) out << table->gridarray.Value(r, col).toString();
+        return out;
+    }
+    testsupport::FakePorts ports;
+    CNetList* main = nullptr;
+    CMessageTable* table = nullptr;
+    frmMessageTable* w = nullptr;
+};
+
+}  // namespace frametest

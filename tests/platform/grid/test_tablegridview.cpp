@@ -1,0 +1,101 @@
+// The grid widget driven by keys: a refused cell keeps its editor, Escape
+// discards, Tab follows the visible columns, and two splits share one grid.
+#include "platform/grid/TableGridView.h"
+#include "support/fakeports.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Refuser : GridEvents {
+    QString refuse;  // a cell text that the cell check refuses
+    GridController* grid = nullptr;
+    void BeforeColUpdate(int, const QVariant&, bool& cancel) override { cancel = grid->text() == refuse; }
+    void Error(int, int& response) override { response = 0; }
+};
+
+class GridViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store.ReDim(1, 2, 0, 2);
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 0; c <= 2; ++c) store.SetValue(r, c, QStringLiteral("%1%2").arg(r).arg(c));
+        std::vector<GridColumn> cols(3);
+        for (int c = 0; c < 3; ++c) cols[size_t(c)].storeColumn = c;
+        cols[1].visible = false;
+        model.setColumns(cols);
+        model.setStore(&store);
+        events.grid = &grid;
+        grid.setEvents(&events);
+        view.setController(&grid);
+        view.resize(400, 200);
+        view.show();
+        view.setFocus();
+        QCoreApplication::processEvents();
+    }
+    QLineEdit* editor() const { return qobject_cast<QLineEdit*>(view.cellEditor()); }
+
+    testsupport::FakePorts ports;
+    RowStore store;
+    TableGridModel model;
+    GridController grid{&model};
+    Refuser events;
+    TableGridView view;
+};
+
+TEST_F(GridViewTest, RefusedCellKeepsItsEditorAndText)
+{
+    events.refuse = "bad";
+    QTest::keyClicks(&view, "bad");
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    ASSERT_NE(editor(), nullptr) << "the editor stays open";
+    EXPECT_EQ(editor()->text(), "bad");
+    EXPECT_EQ(grid.col(), 0);
+    EXPECT_EQ(view.currentIndex().column(), 0);
+    editor()->setText("");
+    QTest::keyClicks(editor(), "good");
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    EXPECT_EQ(grid.col(), 2) << "the hidden column is skipped";
+    EXPECT_EQ(model.cellText(1, 0), "good");
+}
+
+TEST_F(GridViewTest, EscapeDiscardsTheRowsEdits)
+{
+    QTest::keyClicks(&view, "zz");
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(grid.rowDirty());
+    EXPECT_EQ(model.cellText(1, 0), "10");
+}
+
+TEST_F(GridViewTest, KeyFilterCanRefuseAndReplaceCharacters)
+{
+    view.keyPressFilter = [](int, QChar& ch, const QString&) {
+        if (ch.isDigit()) return false;
+        ch = ch.toUpper();
+        return true;
+    };
+    QTest::keyClicks(&view, "a1b");
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), "AB");
+    EXPECT_EQ(grid.text(), "AB");
+}
+
+TEST_F(GridViewTest, SecondSplitSharesTheGridAndHidesItsOwnColumns)
+{
+    TableGridView split;
+    split.setController(&grid);
+    split.setSplitColumnHidden(0, true);
+    EXPECT_TRUE(split.isColumnHidden(0));
+    EXPECT_FALSE(view.isColumnHidden(0));
+    grid.moveTo(2, 2);
+    EXPECT_EQ(split.currentIndex().row(), 1);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+}
+
+}  // namespace
