@@ -1,24 +1,23 @@
+#include "compile/frmCompiler.h"
+#include "compile/frmDownload.h"
+#include "editors/frame/TableWindows.h"
 #include "platform/ports.h"
-#include "shell/frmA.h"
+#include "shell/modMain.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVO 6.0"));
+    QApplication::setOrganizationName(QStringLiteral("Velkora"));
+    QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
     ports::installQtPorts();
-
-    QMainWindow main;
-    main.setObjectName(QStringLiteral("frmMDIMain"));
-    main.setWindowTitle(QStringLiteral("Velkora TAVO 6.0"));
-    main.resize(1024, 720);
-    main.show();
-
-    if (QApplication::arguments().contains(QStringLiteral("--debug-trace"))) frmA::instance()->show();
-
-    const int rc = app.exec();
-    frmA::unloadInstance();
-    return rc;
+    // The real table windows and the commands of the window libraries.
+    editors::installTableWindows();
+    frmCompiler::RegisterCommand();
+    frmDownload::RegisterCommand();
+    QStringList args = QApplication::arguments();
+    if (!args.isEmpty()) args.removeFirst();
+    return modGlobals::Main(args);
 }

@@ -1,5 +1,6 @@
 #include "editors/frame/TableWindows.h"
 
+#include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/frmMessageTable.h"
 #include "model/CTable.h"
 
@@ -20,6 +21,7 @@ void registerTableWindow(int tableId, WindowMaker maker) { makers()[tableId] = s
 void installTableWindows()
 {
     registerTableWindow(tblMessage, [](CTable& t) { return std::make_unique<frmMessageTable>(t); });
+    registerSimpleTableWindows();
     tablewindows::installWindowFactory([](CTable& table) -> std::unique_ptr<ITableWindow> {
         // Windows need the widget application; without one the table keeps
         // the model's window.

@@ -1,0 +1,79 @@
+#include "editors/frame/SimpleTableWindows.h"
+
+#include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/TableWindows.h"
+#include "editors/frame/frmColorTable.h"
+#include "editors/frame/frmComponentTable.h"
+#include "editors/frame/frmCopyDetail.h"
+#include "editors/frame/frmFind.h"
+#include "editors/frame/frmFindReplace.h"
+#include "editors/frame/frmReverseTable.h"
+#include "editors/frame/frmSequenceListTable.h"
+#include "editors/frame/frmSpliceTable.h"
+#include "editors/frame/frmSwitchTable.h"
+#include "editors/frame/frmTestParameterTable.h"
+#include "model/CParamList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "shell/CommandRegistry.h"
+#include "shell/frmMDIMain.h"
+
+namespace editors {
+
+namespace {
+template <class W>
+WindowMaker maker()
+{
+    return [](CTable& t) -> std::unique_ptr<ITableWindow> { return std::make_unique<W>(t); };
+}
+}  // namespace
+
+void registerSimpleTableWindows()
+{
+    registerTableWindow(tblColor, maker<frmColorTable>());
+    registerTableWindow(tblComponent, maker<frmComponentTable>());
+    registerTableWindow(tblSwitches, maker<frmSwitchTable>());
+    registerTableWindow(tblSequenceList, maker<frmSequenceListTable>());
+    registerTableWindow(tblSplice, maker<frmSpliceTable>());
+    registerTableWindow(tblTestParameter, maker<frmTestParameterTable>());
+    registerTableWindow(tblReversible, maker<frmReverseTable>());
+
+    commands::registerHandler(QStringLiteral("ID_CopyTablefromOtherTab"), [](int) {
+        frmCopyDetail::CopyTableFromOtherTab(ActiveChildWidget());
+        return true;
+    });
+    commands::registerHandler(QStringLiteral("ID_Find"), [](int) {
+        if (TableEditorTemplate* w = ActiveTableWindow()) frmFind::ShowFor(w);
+        return true;
+    });
+    frmFindReplace::InstallShortcut();
+}
+
+QWidget* ActiveChildWidget()
+{
+    if (frmMDIMain* main = frmMDIMain::instance()) return main->ActiveChild();
+    auto& hook = modGlobals::hooks().ActiveChild;
+    return hook ? dynamic_cast<QWidget*>(hook()) : nullptr;
+}
+
+TableEditorTemplate* ActiveTableWindow()
+{
+    QWidget* w = ActiveChildWidget();
+    return w ? TableEditorTemplate::fromWidget(w) : nullptr;
+}
+
+bool MakeSelectedRowCurrent(GridController& grid)
+{
+    const QList<int>& selected = grid.selectedBookmarks();
+    if (selected.size() != 1 || selected.first() == grid.bookmark()) return true;
+    return grid.moveTo(selected.first(), grid.col());
+}
+
+int SwitchType()
+{
+    const CParamList* params = modGlobals::g().ParamList.get();
+    return params ? legacy::TryCLng(params->Val(QStringLiteral("SwitchType"))).value_or(0) : 0;
+}
+
+}  // namespace editors

@@ -1,0 +1,35 @@
+// The windows of the simple tables (wire colours, components, switches, the
+// sequence-instruction list, splices, test parameters, reversible pairs) and
+// the table tools (Find, Find and Replace, Copy Table from Other Tab): their
+// registration with the window factory and the command handlers, and the
+// few helpers these windows share.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TableEditorTemplate;
+class GridController;
+
+namespace editors {
+
+// Registers the windows of tables 4, 7, 8, 10, 12, 13 and 14 with the table
+// window factory, the handlers of "ID_Find" and "ID_CopyTablefromOtherTab",
+// and Ctrl+H (Find and Replace) in the main window. Call once at start-up,
+// before editors::installTableWindows() makes the first table.
+void registerSimpleTableWindows();
+
+// The main window's active child window (null when there is none), and the
+// same as a table window (null when it is none).
+QWidget* ActiveChildWidget();
+TableEditorTemplate* ActiveTableWindow();
+
+// With exactly one row selected, makes that row current (so that a delete
+// of the current row deletes the row the user selected). False when the
+// move was refused by a check.
+bool MakeSelectedRowCurrent(GridController& grid);
+
+// The value of the program parameter "SwitchType" (0 when unset).
+int SwitchType();
+
+}  // namespace editors

@@ -1,0 +1,119 @@
+#include "editors/frame/frmColorTable.h"
+
+#include "editors/frame/modGridSupport.h"
+#include "model/CColorTable.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "shell/modGlobalsShell.h"
+
+namespace {
+
+GridColumn column(int store, const char* caption, bool visible, int width = 1200)
+{
+    GridColumn c;
+    c.storeColumn = store;
+    c.caption = QString::fromLatin1(caption);
+    c.visible = visible;
+    c.locked = !visible;
+    c.width = width;
+    return c;
+}
+
+}  // namespace
+
+TableWindowDescriptor frmColorTable::Descriptor()
+{
+    TableWindowDescriptor d;
+    d.objectName = QStringLiteral("frmColorTable");
+    d.caption = QStringLiteral("Wire Colors");
+    GridColumn number = column(0, "Number", true, 1000);
+    number.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    d.columns = {number, column(1, "Color", true, 2400), column(2, "Sequence", false), column(3, "Netlist", false),
+                 column(4, "ColorID", false)};
+    d.checkedColumns = 2;
+    d.copyWidth = 2;
+    d.clearQuestion = QStringLiteral("Clear Colors Table?");
+    d.deleteRowsQuestion = QStringLiteral("Delete Wire Color Records?");
+    d.deleteRowQuestion = QStringLiteral("Delete Color Record?");
+    return d;
+}
+
+QString frmColorTable::LimitMessage()
+{
+    return QStringLiteral("Maximum number of colors is %1.").arg(CColorTable::MaxColors);
+}
+
+frmColorTable::frmColorTable(CTable& table) : TableEditorTemplate(table, Descriptor()) {}
+
+bool frmColorTable::IsFull() const { return table_->gridarray.RowCount() >= CColorTable::MaxColors; }
+
+void frmColorTable::ShowLimit() { ports::MsgBox(LimitMessage(), ports::Buttons::OK); }
+
+void frmColorTable::OnActivate()
+{
+    // Colours added meanwhile from other windows (wires, groups) show up.
+    if (!modGlobals::g().EditInProgress && !controller_.rowDirty()) controller_.reopen();
+}
+
+void frmColorTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
+{
+    if (col == 0 && IsFull()) {
+        ShowLimit();
+        cancel = true;
+        suppressGridError_ = true;
+        modGridSupport::RefreshGridEdit(controller_);
+        return;
+    }
+    if (escapePressed_) return;
+    const QVariant bookmark = controller_.isNewRow() ? legacy::Null() : QVariant(controller_.bookmark());
+    checkResult_ = table_->CheckField(col, controller_.text(), 0, bookmark);
+    if (checkResult_ != 0) {
+        cancel = true;
+        suppressGridError_ = true;
+        modGridSupport::RefreshGridEdit(controller_);
+    }
+}
+
+void frmColorTable::BeforeUpdate(bool& cancel)
+{
+    // A new row of a full table is refused however it was typed.
+    if (controller_.isNewRow() && IsFull()) {
+        ShowLimit();
+        cancel = true;
+        suppressGridError_ = true;
+        modGridSupport::RefreshGridEdit(controller_);
+        return;
+    }
+    // A failed check here leaves CheckFailed as it was.
+    const bool checkFailed = modGlobals::g().CheckFailed;
+    TableEditorTemplate::BeforeUpdate(cancel);
+    modGlobals::g().CheckFailed = checkFailed;
+}
+
+bool frmColorTable::cmdInsert_Click()
+{
+    if (IsFull() && !controller_.isAddNewRow()) {
+        ShowLimit();
+        return true;
+    }
+    return TableEditorTemplate::cmdInsert_Click();
+}
+
+bool frmColorTable::PasteLines()
+{
+    const QStringList& data = modGlobals::g().CopyData;
+    bool ok = false;
+    const int count = data.size() > 2 ? data[2].toInt(&ok) : 0;
+    if (ok && data.value(1) == QString::number(TableIndex()) && count > 0) {
+        const int rows = (count + d_.copyWidth - 1) / d_.copyWidth;
+        if (table_->gridarray.RowCount() + rows > CColorTable::MaxColors) {
+            ShowLimit();
+            return true;
+        }
+    }
+    const bool checkFailed = modGlobals::g().CheckFailed;
+    TableEditorTemplate::PasteLines();
+    modGlobals::g().CheckFailed = checkFailed;
+    return true;
+}

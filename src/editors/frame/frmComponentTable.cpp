@@ -1,0 +1,238 @@
+#include "editors/frame/frmComponentTable.h"
+
+#include "editors/frame/SimpleTableWindows.h"
+#include "editors/frame/modGridSupport.h"
+#include "model/CComponentTable.h"
+#include "model/CNetList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "shell/modGlobalsShell.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+GridColumn column(int store, const char* caption, bool visible, int width = 1100)
+{
+    GridColumn c;
+    c.storeColumn = store;
+    c.caption = QString::fromLatin1(caption);
+    c.visible = visible;
+    c.width = width;
+    return c;
+}
+
+QPushButton* button(QWidget* parent, const QString& caption, const QString& tip, int widthTwips)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setToolTip(tip);
+    b->setFixedSize(widthTwips / 15, 432 / 15);
+    return b;
+}
+
+// Rewrites the values of copied rows from one set of columns to another
+// (rows of `from` values become rows of `to` values; missing ones are empty).
+// Returns false when the data are not rows of this table.
+bool regroup(QStringList& data, int tableIndex, int from, int to, const QList<int>& fromCols, const QList<int>& toCols)
+{
+    bool okId = false, okCount = false;
+    if (data.size() < 5 || data[0] != QLatin1String("$CopyData")) return false;
+    const int id = data[1].toInt(&okId);
+    const int count = data[2].toInt(&okCount);
+    if (!okId || !okCount || id != tableIndex || count < 0 || count % from != 0 || data.size() != count + 5)
+        return false;
+    QStringList out{data[0], data[1], QString::number(count / from * to)};
+    for (int i = 3; i < 3 + count; i += from) {
+        for (int t = 0; t < to; ++t) {
+            const int k = fromCols.indexOf(toCols[t]);
+            out << (k >= 0 ? data[i + k] : QString());
+        }
+    }
+    out << QString() << QString();
+    data = out;
+    return true;
+}
+
+const QList<int>& allColumns()
+{
+    static const QList<int> cols{0, 1, 2, 3, 4, 5, 6, 7};
+    return cols;
+}
+
+}  // namespace
+
+TableWindowDescriptor frmComponentTable::Descriptor()
+{
+    TableWindowDescriptor d;
+    d.objectName = QStringLiteral("frmComponentTable");
+    d.caption = QStringLiteral("Components");
+    GridColumn sequence = column(CComponentTable::colSequenceNum, "Sequence", false);
+    sequence.locked = true;
+    GridColumn netlist = column(CComponentTable::colNetlist, "Netlist", false);
+    netlist.locked = true;
+    d.columns = {column(0, "Type", true, 1500), column(1, "Number", true, 900), column(2, "Wire 1", true),
+                 column(3, "Wire 2", true),     column(4, "Value", false),     column(5, "Lower Tol.", false),
+                 column(6, "Upper Tol.", false), column(7, "Parameter", true, 1000), sequence, netlist};
+    d.checkedColumns = 8;
+    // Copied rows hold five values (CopiedColumns); the template works on
+    // all eight grid columns and the window converts.
+    d.copyWidth = 8;
+    d.clearQuestion = QStringLiteral("Clear Components Table?");
+    d.deleteRowsQuestion = QStringLiteral("Delete Component Records?");
+    d.deleteRowQuestion = QStringLiteral("Delete Component Record?");
+    d.pluralDeleteFromSelected = 2;
+    d.deleteLinesEndsWithAdd = true;
+    return d;
+}
+
+const QList<int>& frmComponentTable::CopiedColumns()
+{
+    static const QList<int> cols{0, 1, 2, 3, 7};
+    return cols;
+}
+
+frmComponentTable::frmComponentTable(CTable& table) : TableEditorTemplate(table, Descriptor()) {}
+
+void frmComponentTable::CreateButtons(QHBoxLayout* row)
+{
+    cmdAdd = button(this, QStringLiteral("Add"), QStringLiteral("Add new row (Ctrl+End)"), 435);
+    cmdInsert = button(this, QStringLiteral("Ins"), QStringLiteral("Insert new row (Ctrl+Insert)"), 435);
+    cmdDelete = button(this, QStringLiteral("Del"), QStringLiteral("Delete row (Ctrl+Delete)"), 435);
+    cmdEdit = button(this, QStringLiteral("Edit Test\nParameters"), QStringLiteral("Edit Test Parameters table"), 972);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdInsert->setObjectName(QStringLiteral("cmdInsert"));
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdEdit->setObjectName(QStringLiteral("cmdEdit"));
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdEdit}) row->addWidget(b);
+}
+
+void frmComponentTable::SetButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdEdit})
+        if (b) b->setEnabled(enabled);
+}
+
+void frmComponentTable::OnLoad()
+{
+    QStringList names;
+    CComponentTable::FillComponentValueItems(names);
+    gridModel().column(0).valueList = names;
+    gridModel().columnChanged(0);
+}
+
+void frmComponentTable::OnActivate()
+{
+    if (!modGlobals::g().EditInProgress && !controller_.rowDirty()) controller_.reopen();
+}
+
+void frmComponentTable::cmdEdit_Click()
+{
+    CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || !main->TestParameterTable || !main->TestParameterTable->TableForm) return;
+    main->TestParameterTable->TableForm->Show();
+    main->TestParameterTable->TableForm->SetFocus();
+}
+
+void frmComponentTable::OnBeforeRowColChange(bool& cancel)
+{
+    const int col = controller_.col();
+    if (controller_.addNewState() != 2) return;
+    if (col != 1 && col != 2 && col != 3 && col != 7) return;
+    if (!controller_.text().isEmpty()) return;
+    ports::MsgBox(QStringLiteral("Value must be Entered!"));
+    cancel = true;
+    controller_.setFocus();
+}
+
+void frmComponentTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
+{
+    if (escapePressed_) return;
+    const QString text = controller_.text();
+    const QVariant bookmark = controller_.isNewRow() ? legacy::Null() : QVariant(controller_.bookmark());
+    checkResult_ = table_->CheckField(col, text, 1, bookmark);
+    auto& g = modGlobals::g();
+    if (checkResult_ == 0) {
+        if (col == CComponentTable::colComponentType && text == QLatin1String("DIODE")) {
+            gridModel().beginPending(controller_.bookmark());
+            gridModel().setPendingValue(CComponentTable::colParameter, QStringLiteral("0"));
+        }
+        return;
+    }
+    if (checkResult_ == 70) {
+        // The wire is new to the netlist: offer to add it.
+        modGlobals::ShowRecordCount(true);
+        g.CheckFailed = true;
+        CNetList* owner = table_->netlist() ? table_->netlist() : g.CurrentNetlist;
+        const qint16 result = (owner && owner->WireTable) ? owner->WireTable->ShowDetail(text) : 2;
+        if (result == 1) {
+            controller_.setFocus();
+            if (auto* wires = dynamic_cast<TableEditorTemplate*>(owner->WireTable->TableForm.get());
+                wires && wires->IsVisible())
+                wires->grid().reopen();
+        } else {
+            cancel = true;
+            suppressGridError_ = true;
+        }
+        g.CheckFailed = false;
+        return;
+    }
+    modGlobals::ShowRecordCount(true);
+    modDataValidation::ShowValidationError(checkResult_, table_->FieldDef(col));
+    cancel = true;
+    suppressGridError_ = true;
+    modGridSupport::RefreshGridEdit(controller_);
+}
+
+void frmComponentTable::BeforeUpdate(bool& cancel)
+{
+    const bool checkFailed = modGlobals::g().CheckFailed;
+    TableEditorTemplate::BeforeUpdate(cancel);
+    modGlobals::g().CheckFailed = checkFailed;
+}
+
+void frmComponentTable::RowColChange(int lastBookmark, int lastCol)
+{
+    const int col = controller_.col();
+    if (col == CComponentTable::colWire1 || col == CComponentTable::colWire2) {
+        const QString type = gridModel().cellText(controller_.bookmark(), CComponentTable::colComponentType);
+        if (CComponentTable::ComponentExists(type))
+            modGlobals::SetStatusText(modGlobals::GetDeviceSideName(type, col == CComponentTable::colWire1 ? 1 : 2));
+        else
+            modGlobals::SetStatusText(QStringLiteral("Component Not Specified/Does Not Exist"));
+    }
+    TableEditorTemplate::RowColChange(lastBookmark, lastCol);
+}
+
+bool frmComponentTable::cmdDelete_Click()
+{
+    if (gridFocused_ && !insertPending_ && !controller_.isAddNewRow()) editors::MakeSelectedRowCurrent(controller_);
+    return TableEditorTemplate::cmdDelete_Click();
+}
+
+bool frmComponentTable::CopyLines()
+{
+    TableEditorTemplate::CopyLines();
+    QStringList& data = modGlobals::g().CopyData;
+    regroup(data, TableIndex(), 8, 5, allColumns(), CopiedColumns());
+    return true;
+}
+
+bool frmComponentTable::PasteLines()
+{
+    auto& g = modGlobals::g();
+    const QStringList original = g.CopyData;
+    QStringList wide = original;
+    if (regroup(wide, TableIndex(), 5, 8, CopiedColumns(), allColumns())) g.CopyData = wide;
+    const bool checkFailed = g.CheckFailed;
+    TableEditorTemplate::PasteLines();
+    g.CheckFailed = checkFailed;
+    g.CopyData = original;
+    return true;
+}

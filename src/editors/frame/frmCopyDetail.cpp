@@ -1,0 +1,181 @@
+#include "editors/frame/frmCopyDetail.h"
+
+#include "editors/frame/SimpleTableWindows.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/modFormSupport.h"
+#include "model/CNetList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "platform/ports.h"
+#include "programfile/modNetlists.h"
+#include "shell/modGlobalsShell.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void abortOperation(const char* text)
+{
+    ports::MsgBox(QString::fromLatin1(text), ports::Buttons::OK, ports::Icon::Critical,
+                  QStringLiteral("Abort Operation"));
+}
+
+// The tables whose last column holds the index of the owning netlist.
+bool lastColumnIsNetlist(int tableId)
+{
+    switch (tableId) {
+    case tblGroups:
+    case tblConnector:
+    case tblWire:
+    case tblPin:
+    case tblSplice:
+    case tblComponent:
+    case tblSwitches:
+    case tblReversible:
+    case tblCode: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+frmCopyDetail::frmCopyDetail(TableEditorTemplate* target, QWidget* parent) : QDialog(parent), target_(target)
+{
+    setObjectName(QStringLiteral("frmCopyDetail"));
+    setWindowTitle(QStringLiteral("Select Tab to Copy From"));
+    setModal(true);
+    lstTab = new QListWidget(this);
+    lstTab->setObjectName(QStringLiteral("lstTab"));
+    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    lblTable = new QLabel(QStringLiteral("Warning:"), this);
+    lblTable->setObjectName(QStringLiteral("lblTable"));
+    lblTable->setWordWrap(true);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(lstTab);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lblTable);
+    setTabOrder(lstTab, CancelButton);
+    setTabOrder(CancelButton, OKButton);
+
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    connect(lstTab, &QListWidget::itemDoubleClicked, this, [this] { OKButton_Click(); });
+}
+
+bool frmCopyDetail::CopyAllowed(QWidget* active)
+{
+    auto& g = modGlobals::g();
+    if (!active) {
+        abortOperation("Table must be selected to copy into.");
+        return false;
+    }
+    TableEditorTemplate* w = TableEditorTemplate::fromWidget(active);
+    if (!w) return false;  // not a table window (the tab bar): nothing to copy into
+    const int t = w->TableIndex();
+    if (t == tblSequence || t == tblColor || t == tblMessage || t == tblTestParameter || t == tblSequenceList
+        || t == tblCode) {
+        abortOperation("Table selected can not be copied into.");
+        return false;
+    }
+    if (t == tblFixture && g.CurrentNetlist && g.CurrentNetlist->FixtureTable
+        && g.CurrentNetlist->FixtureTable->gridMain) {
+        abortOperation("Table selected can only be copied into in MAIN tab.");
+        return false;
+    }
+    if (g.NetlistCollection.Count() < 2) {
+        abortOperation("Multiple netlists must exist to enable Copy.");
+        return false;
+    }
+    return true;
+}
+
+void frmCopyDetail::CopyTableFromOtherTab(QWidget* active)
+{
+    if (!CopyAllowed(active)) return;
+    TableEditorTemplate* w = TableEditorTemplate::fromWidget(active);
+    frmCopyDetail dialog(w, modFormSupport::MainWindow());
+    dialog.lblTable->setText(QStringLiteral("Warning: ") + w->descriptor().caption +
+                             QStringLiteral(" table will be overwritten."));
+    dialog.SelectTab();
+    dialog.exec();
+}
+
+void frmCopyDetail::SelectTab()
+{
+    lstTab->clear();
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items()) {
+        if (n->NetlistName() != modNetlists::ManualName) lstTab->addItem(n->NetlistName());
+    }
+    if (lstTab->count() > 0) lstTab->setCurrentRow(0);
+}
+
+void frmCopyDetail::CopyRows(const CTable& source, CTable& destination)
+{
+    const RowStore& from = source.gridarray;
+    const int rows = from.RowCount();
+    destination.ReDimGrid(qint16(rows), destination.gridColumns);
+    RowStore& to = destination.gridarray;
+    const int columns = from.ColumnCount();
+    // The last column of a row is not the source's: it keeps what the
+    // resize left there, and where it is the owning netlist's index every
+    // row gets the destination's.
+    const bool netlistColumn = lastColumnIsNetlist(destination.TableIndex);
+    const CNetList* owner = destination.netlist();
+    for (int i = 1; i <= rows; ++i) {
+        const int fr = from.LowerBound(1) + i - 1;
+        const int tr = to.LowerBound(1) + i - 1;
+        for (int j = 0; j < columns - 1; ++j)
+            if (to.Contains(tr, j)) to.SetValue(tr, j, from.Value(fr, j));
+        const int last = to.ColumnCount() - 1;
+        if (netlistColumn && owner && last >= 0) to.SetValue(tr, last, qint16(owner->netlistIndex()));
+    }
+}
+
+void frmCopyDetail::OKButton_Click()
+{
+    if (!OKButton->isEnabled()) return;
+    CNetList* n = lstTab->currentItem() ? modNetlists::GetNetlist(lstTab->currentItem()->text()) : nullptr;
+    if (!n) {
+        ports::MsgBox(QStringLiteral("Netlist Not Found!"));
+        return;
+    }
+    if (!target_ || !target_->ParentTable()) return;
+    const int t = target_->TableIndex();
+    n->copyTable = n->GetTable(qint16(t));
+    CTable* source = n->copyTable;
+    if (!source || source->gridarray.RowCount() < 1) {
+        n->copyTable = nullptr;
+        ports::MsgBox(QStringLiteral("Table selected does not contain any data"), ports::Buttons::OK,
+                      ports::Icon::Critical, QStringLiteral("Abort Copy"));
+        return;
+    }
+    CTable& destination = *target_->ParentTable();
+    if (source != &destination) CopyRows(*source, destination);
+    n->copyTable = nullptr;
+    modGlobals::SetDataChanged(true);
+    if (t == tblFixture) static_cast<CFixtureTable&>(destination).UpdateTableSplits();
+    target_->grid().reopen();
+    hide();
+    accept();
+}
+
+void frmCopyDetail::CancelButton_Click()
+{
+    hide();
+    reject();
+}

@@ -1,0 +1,42 @@
+// "Copy Table from Other Tab": the command's checks and the dialog that
+// copies the whole content of one table of another netlist into the same
+// table of the active table window, overwriting it.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TableEditorTemplate;
+
+class frmCopyDetail : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCopyDetail(TableEditorTemplate* target, QWidget* parent = nullptr);
+
+    // The main window's CopyTableFromOtherTab for the active child window
+    // (null: none): refuses with its message where the copy is not allowed,
+    // else sets the warning, fills the list and shows the dialog modally.
+    static void CopyTableFromOtherTab(QWidget* active);
+    // The checks alone: false after the refusal was shown.
+    static bool CopyAllowed(QWidget* active);
+
+    // The netlists to copy from ("MANUAL NETLISTS" never), the first chosen.
+    void SelectTab();
+    void OKButton_Click();
+    void CancelButton_Click();
+
+    // Copies table tableId of source into the same table of destination
+    // (the destination's own rows and netlist index are replaced).
+    static void CopyRows(const class CTable& source, class CTable& destination);
+
+    QListWidget* lstTab = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* OKButton = nullptr;
+    QLabel* lblTable = nullptr;
+
+private:
+    QPointer<TableEditorTemplate> target_;
+};

@@ -1,0 +1,386 @@
+#include "editors/frame/frmFindReplace.h"
+
+#include "editors/frame/SimpleTableWindows.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/modFormSupport.h"
+#include "model/CNetList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "platform/grid/TableGridView.h"
+#include "platform/ports.h"
+#include "shell/modGlobalsShell.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<frmFindReplace>& theInstance()
+{
+    static QPointer<frmFindReplace> p;
+    return p;
+}
+
+CNetList* currentNetlist()
+{
+    auto& g = modGlobals::g();
+    return g.CurrentNetlist ? g.CurrentNetlist : g.MainNetlist;
+}
+
+TableEditorTemplate* windowOf(int tableId, int netlistIndex)
+{
+    CNetList* n = currentNetlist();
+    if (!n || tableId < 1 || tableId > 15) return nullptr;
+    return dynamic_cast<TableEditorTemplate*>(n->GetForm(qint16(tableId), qint16(netlistIndex)));
+}
+
+int rowCount(const TableEditorTemplate& w) { return w.ParentTable() ? w.ParentTable()->gridarray.RowCount() : 0; }
+
+// Ctrl+H in the main window.
+class FindReplaceShortcut : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() != Qt::Key_H || (k->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        QWidget* main = modFormSupport::MainWindow();
+        if (!w || !main || w->window() != main) return false;
+        frmFindReplace::ShowFindReplace(main);
+        return true;
+    }
+};
+
+}  // namespace
+
+frmFindReplace* frmFindReplace::instance() { return theInstance().data(); }
+
+void frmFindReplace::InstallShortcut()
+{
+    static QPointer<QObject> filter;
+    if (filter || !qApp) return;
+    filter = new FindReplaceShortcut(qApp);
+    qApp->installEventFilter(filter);
+}
+
+frmFindReplace* frmFindReplace::ShowFindReplace(QWidget* owner)
+{
+    QPointer<frmFindReplace>& p = theInstance();
+    if (!p) {
+        p = new frmFindReplace(owner ? owner : modFormSupport::MainWindow());
+        p->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    p->show();
+    p->raise();
+    p->activateWindow();
+    return p;
+}
+
+frmFindReplace::frmFindReplace(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmFindReplace"));
+    setWindowTitle(QStringLiteral("Find and Replace"));
+    setFont(QFont(QStringLiteral("Tahoma")));
+    setModal(false);
+    if (owner) setWindowFlags(Qt::Tool | Qt::WindowCloseButtonHint);
+
+    auto* Frame1 = new QGroupBox(this);
+    auto* lblFind = new QLabel(QStringLiteral("Find What:"), Frame1);
+    auto* lblReplace = new QLabel(QStringLiteral("Replace With:"), Frame1);
+    txtFind = new QLineEdit(Frame1);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtReplace = new QLineEdit(Frame1);
+    txtReplace->setObjectName(QStringLiteral("txtReplace"));
+    auto* frameLayout = new QGridLayout(Frame1);
+    frameLayout->addWidget(lblFind, 0, 0);
+    frameLayout->addWidget(txtFind, 0, 1);
+    frameLayout->addWidget(lblReplace, 1, 0);
+    frameLayout->addWidget(txtReplace, 1, 1);
+
+    cmdFindNext = new QPushButton(QStringLiteral("Find &Next (F3)"), this);
+    cmdFindNext->setObjectName(QStringLiteral("cmdFindNext"));
+    cmdReplace = new QPushButton(QStringLiteral("&Replace"), this);
+    cmdReplace->setObjectName(QStringLiteral("cmdReplace"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdFindNext->setDefault(true);
+    cmdReplace->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdFindNext);
+    buttons->addWidget(cmdReplace);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addLayout(buttons);
+    setTabOrder(txtFind, txtReplace);
+    setTabOrder(txtReplace, cmdFindNext);
+    setTabOrder(cmdFindNext, cmdReplace);
+    setTabOrder(cmdReplace, cmdCancel);
+
+    connect(cmdFindNext, &QPushButton::clicked, this, [this] { cmdFindNext_Click(); });
+    connect(cmdReplace, &QPushButton::clicked, this, [this] { cmdReplace_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    txtFind->installEventFilter(this);
+    txtReplace->installEventFilter(this);
+
+    // Form_Load.
+    if (TableEditorTemplate* w = editors::ActiveTableWindow()) txtFind->setText(w->grid().selText());
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1->start();
+    Timer1_Timer();
+
+    // F3 in a table window repeats the search while the dialog is shown.
+    modFormSupport::FindNextHook() = [] {
+        frmFindReplace* d = instance();
+        if (!d || !d->isVisible()) return false;
+        d->cmdFindNext_Click();
+        return true;
+    };
+}
+
+frmFindReplace::~frmFindReplace()
+{
+    if (Timer1) Timer1->stop();
+    modFormSupport::FindNextHook() = nullptr;
+}
+
+void frmFindReplace::Timer1_Timer()
+{
+    cmdReplace->setEnabled(!txtReplace->text().isEmpty() && editors::ActiveTableWindow());
+    cmdFindNext->setEnabled(!txtFind->text().isEmpty());
+}
+
+void frmFindReplace::cmdCancel_Click() { close(); }
+
+void frmFindReplace::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F3) {
+        cmdFindNext_Click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmFindReplace::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == txtFind || watched == txtReplace)) {
+        QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_F3) {
+            cmdFindNext_Click();
+            return true;
+        }
+        if (watched == txtReplace) {
+            const int key = k->key() == Qt::Key_Backspace ? 8 : (k->key() == Qt::Key_Delete ? 46 : 0);
+            txtReplace_KeyDown(key);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmFindReplace::txtReplace_KeyDown(int key)
+{
+    if (key == 8 || key == 46) {
+        const QString t = txtReplace->text();
+        if (txtReplace->selectedText().size() == t.size() || t.size() == 1) cmdReplace->setEnabled(false);
+        return;
+    }
+    TableEditorTemplate* w = editors::ActiveTableWindow();
+    if (!w)
+        cmdReplace->setEnabled(false);
+    else if (w->grid().selLength() > 0)
+        cmdReplace->setEnabled(true);
+}
+
+std::pair<int, int> frmFindReplace::ColumnsInView(const TableEditorTemplate& window)
+{
+    const int n = window.gridModel().columnCount();
+    int first = window.grid().firstVisibleColumn();
+    int last = n - 1;
+    if (window.TDBGrid1 && window.TDBGrid1->isVisible()) {
+        const QHeaderView* h = window.TDBGrid1->horizontalHeader();
+        const int left = h->logicalIndexAt(0);
+        const int right = h->logicalIndexAt(window.TDBGrid1->viewport()->width() - 1);
+        if (left >= 0) first = left;
+        if (right >= 0) last = right;
+    }
+    return {first, last};
+}
+
+bool frmFindReplace::IsSearchable(const TableEditorTemplate& window, int col)
+{
+    const TableGridModel& m = window.gridModel();
+    if (col < 0 || col >= m.columnCount()) return false;
+    const GridColumn& c = m.column(col);
+    if (!c.visible || c.locked) return false;
+    const auto [first, last] = ColumnsInView(window);
+    return col >= first && col <= last;
+}
+
+bool frmFindReplace::cmdFindNext_Click()
+{
+    ports::BusyCursor busy;
+    bool found = false;
+    TableEditorTemplate* active = editors::ActiveTableWindow();
+    if (!active) {
+        found = SearchNetlistTables(-1, 0, -1, -1, nullptr);
+    } else {
+        GridController& grid = active->grid();
+        const TableGridModel& m = active->gridModel();
+        int startTable = active->TableIndex();
+        int startRow = grid.bookmark();
+        const int rows = rowCount(*active);
+        int startCol = -1;
+        int next = -1;
+        for (int c = grid.col() + 1; c < m.columnCount(); ++c) {
+            if (m.column(c).visible && !m.column(c).locked) {
+                next = c;
+                break;
+            }
+        }
+        if (next >= 0) {
+            grid.setCol(next);
+            startCol = grid.col();
+        } else if (startRow > rows) {
+            // The new-row line: on to the next table from its first row.
+            ++startTable;
+            startRow = 0;
+            startCol = ColumnsInView(*active).first;
+            active = nullptr;
+        } else {
+            ++startRow;
+            grid.setCol(ColumnsInView(*active).first);
+            startCol = grid.col();
+        }
+        CNetList* n = currentNetlist();
+        found = SearchNetlistTables(startTable, n ? n->netlistIndex() : 0, startRow, startCol, active);
+    }
+    if (!found) ports::MsgBox(QStringLiteral("Search text not found"), ports::Buttons::OK, ports::Icon::Exclamation);
+    return found;
+}
+
+bool frmFindReplace::SearchNetlistTables(int startTable, int netlistIndex, int startRow, int startCol,
+                                         TableEditorTemplate* startWindow)
+{
+    CNetList* n = currentNetlist();
+    int further = n ? n->GetTableCount() : 14;
+    const QString text = txtFind->text();
+    if (startTable == -1) {
+        for (int id = 1; id <= 15; ++id) {
+            TableEditorTemplate* w = windowOf(id, netlistIndex);
+            if (w && rowCount(*w) > 0) {
+                startTable = id;
+                startRow = 1;
+                startCol = ColumnsInView(*w).first;
+                break;
+            }
+            --further;
+        }
+        if (startTable == -1) return false;
+    }
+    // The start table is searched in the window the search started from
+    // (a table of "MAIN" shown while another netlist is current included).
+    TableEditorTemplate* first = startWindow ? startWindow : windowOf(startTable, netlistIndex);
+    if (first && SearchTableForm(*first, text, startRow, startCol)) return true;
+
+    auto nextId = [](int id) { return id == 14 ? 1 : id + 1; };
+    int id = nextId(startTable);
+    for (int i = 0; i < further; ++i, id = nextId(id)) {
+        const bool eligible = netlistIndex <= 0 || id == tblGroups || (id >= tblWire && id <= tblComponent);
+        if (!eligible) continue;
+        TableEditorTemplate* w = windowOf(id, netlistIndex);
+        if (!w || rowCount(*w) == 0) continue;
+        w->grid().setBookmark(1);
+        if (SearchTableForm(*w, text, 1, -1)) return true;
+    }
+    return false;
+}
+
+bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString& text, int startRow, int startCol)
+{
+    GridController& grid = window.grid();
+    if (startCol == -1) startCol = ColumnsInView(window).first;
+    if (startRow == -1) startRow = 1;
+    grid.setCol(startCol);
+    const int rows = rowCount(window);
+    const TableGridModel& m = window.gridModel();
+
+    int hitRow = 0, hitCol = -1;
+    if (startRow >= 1) {
+        const int last = ColumnsInView(window).second;
+        for (int c = startCol; c <= last && hitCol < 0; ++c)
+            if (IsSearchable(window, c) && m.cellText(startRow, c) == text) hitCol = c;
+        if (hitCol >= 0) hitRow = startRow;
+    }
+    for (int r = std::max(startRow + 1, 1); r <= rows && hitCol < 0; ++r) {
+        const auto [first, last] = ColumnsInView(window);
+        for (int c = first; c <= last; ++c) {
+            if (IsSearchable(window, c) && m.cellText(r, c) == text) {
+                hitRow = r;
+                hitCol = c;
+                break;
+            }
+        }
+    }
+    if (hitCol < 0) return false;
+    if (hitRow == startRow) {
+        window.Show();
+        grid.setBookmark(hitRow);
+        grid.setCol(hitCol);
+        grid.refresh();
+        window.SetFocus();
+        grid.setBookmark(hitRow);
+    } else {
+        grid.setCol(hitCol);
+        grid.setBookmark(1);
+        window.Show();
+        QApplication::processEvents();
+        window.SetFocus();
+        grid.setBookmark(hitRow);
+    }
+    return true;
+}
+
+void frmFindReplace::cmdReplace_Click()
+{
+    TableEditorTemplate* w = editors::ActiveTableWindow();
+    if (txtReplace->text().isEmpty() || !w) return;
+    GridController& grid = w->grid();
+    if (grid.bookmark() < 1) return;
+    // The replacement goes through the window's cell check like typed text
+    // (a key: whatever key came before, Escape included, no longer counts);
+    // a refused value stops here with the check's message.
+    int noKey = 0;
+    w->TDBGrid1_KeyDown(noKey, 0);
+    grid.setText(txtReplace->text());
+    if (!grid.commitCell()) return;
+    try {
+        if (!grid.update()) return;
+    } catch (const std::exception&) {
+        // The cell is written; the search goes on.
+    }
+    modGlobals::SetDataChanged(true);
+    cmdFindNext_Click();
+}

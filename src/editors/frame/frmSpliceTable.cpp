@@ -1,0 +1,212 @@
+#include "editors/frame/frmSpliceTable.h"
+
+#include "editors/frame/SimpleTableWindows.h"
+#include "editors/frame/frmFind.h"
+#include "editors/frame/modGridSupport.h"
+#include "model/CNetList.h"
+#include "model/CSpliceTable.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "shell/modGlobalsShell.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+GridColumn column(int store, const char* caption, bool visible, int width = 1200)
+{
+    GridColumn c;
+    c.storeColumn = store;
+    c.caption = QString::fromLatin1(caption);
+    c.visible = visible;
+    c.locked = !visible;
+    c.width = width;
+    return c;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip, int widthTwips)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    b->setFixedSize(widthTwips / 15, 432 / 15);
+    return b;
+}
+
+}  // namespace
+
+TableWindowDescriptor frmSpliceTable::Descriptor()
+{
+    TableWindowDescriptor d;
+    d.objectName = QStringLiteral("frmSpliceTable");
+    d.caption = QStringLiteral("Splices");
+    GridColumn number = column(CSpliceTable::colSpliceNum, "Number", true, 1000);
+    number.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    d.columns = {number, column(CSpliceTable::colWire, "Wire", true, 1500),
+                 column(CSpliceTable::colSequenceNum, "Sequence", false),
+                 column(CSpliceTable::colNetlist, "Netlist", false)};
+    d.checkedColumns = 2;
+    d.copyWidth = 2;
+    d.clearQuestion = QStringLiteral("Clear Splices Table?");
+    d.deleteRowsQuestion = QStringLiteral("Delete Splice Records?");
+    d.deleteRowQuestion = QStringLiteral("Delete Splice Record?");
+    d.pluralDeleteFromSelected = 2;
+    d.deleteLinesEndsWithAdd = true;
+    d.usesFindTool = true;
+    return d;
+}
+
+frmSpliceTable::frmSpliceTable(CTable& table) : TableEditorTemplate(table, Descriptor()) {}
+
+QString frmSpliceTable::NextSpliceNumber(const QString& previous)
+{
+    if (modGlobals::IsShortNumber(previous)) {
+        const double value = legacy::ToDouble(previous).value_or(0);
+        return legacy::NumberToText(value + 1);
+    }
+    if (previous.isEmpty()) return QString();
+    const QChar last = previous.back();
+    if (last == QLatin1Char('Z') || last == QLatin1Char('z')) return previous;
+    return previous.left(previous.size() - 1) + QChar(char16_t(last.unicode() + 1));
+}
+
+void frmSpliceTable::CreateButtons(QHBoxLayout* row)
+{
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("Add"), QStringLiteral("Add new row (Ctrl+End)"), 435);
+    cmdInsert = button(this, "cmdInsert", QStringLiteral("Ins"), QStringLiteral("Insert new row (Ctrl+Insert)"), 435);
+    cmdDelete = button(this, "cmdDelete", QStringLiteral("Del"), QStringLiteral("Delete row (Ctrl+Delete)"), 435);
+    cmdNext = button(this, "cmdNext", QStringLiteral("Next\nF5"), QStringLiteral("Next Splice number (F5)"), 700);
+    cmdSame = button(this, "cmdSame", QStringLiteral("Same\nF6"), QStringLiteral("Same Splice number (F6)"), 700);
+    cmdFind = button(this, "cmdFind", QStringLiteral("Find"), QStringLiteral("Find row (Ctrl+F)"), 600);
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    connect(cmdSame, &QPushButton::clicked, this, [this] { cmdSame_Click(); });
+    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNext, cmdSame, cmdFind}) row->addWidget(b);
+}
+
+void frmSpliceTable::SetButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNext, cmdSame, cmdFind})
+        if (b) b->setEnabled(enabled);
+}
+
+void frmSpliceTable::OnActivate()
+{
+    if (!modGlobals::g().EditInProgress && !controller_.rowDirty()) controller_.reopen();
+}
+
+bool frmSpliceTable::FunctionKey(int keyCode)
+{
+    if (keyCode == vbkeys::F5) {
+        cmdNext_Click();
+        return true;
+    }
+    if (keyCode == vbkeys::F6) {
+        cmdSame_Click();
+        return true;
+    }
+    return false;
+}
+
+QString frmSpliceTable::StoredNumber(int row) const
+{
+    const RowStore& rows = table_->gridarray;
+    const int r = rows.LowerBound(1) + row - 1;
+    return rows.Contains(r, CSpliceTable::colSpliceNum) ? legacy::ToText(rows.Value(r, CSpliceTable::colSpliceNum))
+                                                        : QString();
+}
+
+void frmSpliceTable::cmdNext_Click()
+{
+    cmdAdd_Click();
+    if (!controller_.isAddNewRow()) return;  // the current row could not be left
+    newRow_ = table_->gridarray.RowCount() + 1;
+    controller_.setCol(0);
+    const QString previous = newRow_ > 1 ? StoredNumber(newRow_ - 1) : QStringLiteral("0");
+    controller_.setText(NextSpliceNumber(previous));
+    controller_.setCol(1);
+    SetEditMode(true);
+}
+
+void frmSpliceTable::cmdSame_Click()
+{
+    const int rows = table_->gridarray.RowCount();
+    if (controller_.isAddNewRow() || !gridFocused_ || rows == 0) {
+        cmdAdd_Click();
+        if (!controller_.isAddNewRow()) return;
+        newRow_ = table_->gridarray.RowCount() + 1;
+    } else {
+        if (controller_.rowDirty() && !controller_.update()) return;
+        newRow_ = controller_.bookmark();
+        insertPending_ = true;
+        modGridSupport::InsertGridRow(*this);
+    }
+    controller_.setCol(0);
+    const QString value = newRow_ > 1 ? StoredNumber(newRow_ - 1) : QStringLiteral("1");
+    controller_.setText(value);
+    controller_.setCol(1);
+    // The started row is an edit in progress: the keys and the close
+    // question treat it as such.
+    SetEditMode(true);
+}
+
+void frmSpliceTable::cmdFind_Click() { frmFind::ShowFor(this); }
+
+void frmSpliceTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
+{
+    if (escapePressed_) return;
+    const QVariant bookmark = controller_.isNewRow() ? legacy::Null() : QVariant(controller_.bookmark());
+    checkResult_ = table_->CheckField(col, controller_.text(), 1, bookmark);
+    if (checkResult_ == 0) return;
+    auto& g = modGlobals::g();
+    if (checkResult_ == 70) {
+        modGlobals::ShowRecordCount(true);
+        g.CheckFailed = true;
+        const QString wire = col == CSpliceTable::colWire
+                                 ? controller_.text()
+                                 : gridModel().cellText(controller_.bookmark(), CSpliceTable::colWire);
+        CNetList* owner = table_->netlist() ? table_->netlist() : g.CurrentNetlist;
+        const qint16 result = (owner && owner->WireTable) ? owner->WireTable->ShowDetail(wire) : 2;
+        if (result == 1) {
+            if (auto* wires = dynamic_cast<TableEditorTemplate*>(owner->WireTable->TableForm.get());
+                wires && wires->IsVisible())
+                wires->grid().reopen();
+            controller_.setFocus();
+        } else {
+            cancel = true;
+            suppressGridError_ = true;
+        }
+        g.CheckFailed = false;
+        return;
+    }
+    modDataValidation::ShowValidationError(checkResult_, table_->FieldDef(col));
+    cancel = true;
+    suppressGridError_ = true;
+    modGridSupport::RefreshGridEdit(controller_);
+}
+
+void frmSpliceTable::BeforeUpdate(bool& cancel)
+{
+    const bool checkFailed = modGlobals::g().CheckFailed;
+    TableEditorTemplate::BeforeUpdate(cancel);
+    modGlobals::g().CheckFailed = checkFailed;
+}
+
+bool frmSpliceTable::PasteLines()
+{
+    const bool checkFailed = modGlobals::g().CheckFailed;
+    TableEditorTemplate::PasteLines();
+    modGlobals::g().CheckFailed = checkFailed;
+    return true;
+}
+
+bool frmSpliceTable::cmdDelete_Click()
+{
+    if (gridFocused_ && !insertPending_ && !controller_.isAddNewRow()) editors::MakeSelectedRowCurrent(controller_);
+    return TableEditorTemplate::cmdDelete_Click();
+}

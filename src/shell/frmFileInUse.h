@@ -1,0 +1,38 @@
+// The file-in-use dialog: a program's lock file exists; it tells who holds the
+// program and since when, and offers to cancel or to open anyway.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class frmFileInUse : public QDialog {
+    Q_OBJECT
+public:
+    // path: the program being opened (its lock file is read).
+    explicit frmFileInUse(const QString& path, QWidget* parent = nullptr);
+
+    // Shows the dialog modally for path; true when the user cancelled (the
+    // Cancel button, Escape or the window frame). "Open Anyway" releases this
+    // instance's own lock first.
+    static bool ShowFor(const QString& path);
+
+    // The date text of a lock file shown as "m/d/yy h:mm:ss AMPM"; a text
+    // that does not read as such a date is shown as it is.
+    static QString ReformatDate(const QString& text);
+
+    bool Cancelled() const { return cancelled_; }
+
+    QLabel* lblFilename = nullptr;
+    QLabel* lblUser = nullptr;
+    QLabel* lblDate = nullptr;
+    QLabel* lblMsg = nullptr;
+    QPushButton* cmdOpen = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void cmdOpen_Click();
+
+private:
+    bool cancelled_ = true;
+};

@@ -1,0 +1,378 @@
+#include "shell/frmMDIMain.h"
+
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "model/TableWindow.h"
+#include "platform/ports.h"
+#include "platform/settingsstore.h"
+#include "platform/toolbars/ToolCollection.h"
+#include "platform/toolbars/ToolbarLayout.h"
+#include "shell/ShellPortQt.h"
+#include "shell/ShellSettings.h"
+#include "shell/ShellUi.h"
+#include "shell/frmA.h"
+#include "shell/modGlobalsShell.h"
+#include "shell/modTemplates.h"
+#include "shell/modToolStates.h"
+#include "shell/LockFile.h"
+#include "zev/ZevLists.h"
+#include "programfile/modFileManagement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+QPointer<frmMDIMain>& theMain()
+{
+    static QPointer<frmMDIMain> m;
+    return m;
+}
+
+// Twips per pixel of the program's layouts (96 dots per inch).
+constexpr int kTwipsPerPixel = 15;
+
+template <typename F>
+void guarded(F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+        // Each shut-down step runs even when one before it failed.
+    }
+}
+}  // namespace
+
+frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMDIMain"));
+    theMain() = this;
+    setWindowTitle(ports::applicationTitle());
+
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("MDIWorkspace"));
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+
+    MainToolbars = new toolbars::ToolCollection(this);
+    NetlistToolbars = new toolbars::ToolCollection(this, toolbars::netlistTableToolIds());
+    connect(MainToolbars, &toolbars::ToolCollection::ToolClick, this,
+            [this](const QString& id, int) { MainToolbars_ToolClick(id); });
+    // The tab bar's copies forward to the main window's tools.
+    connect(NetlistToolbars, &toolbars::ToolCollection::ToolClick, this,
+            [this](const QString& id, int) { MainToolbars_ToolClick(id); });
+
+    mnupopNetlist = new QMenu(this);
+    mnupopNetlist->setObjectName(QStringLiteral("mnupopNetlist"));
+    mnuPopNewNetlist = mnupopNetlist->addAction(QStringLiteral("&New Netlist Tab"));
+    mnuPopDeleteNetlist = mnupopNetlist->addAction(QStringLiteral("D&elete Netlist Tab"));
+    mnuPopRenameNetlist = mnupopNetlist->addAction(QStringLiteral("&Rename Netlist Tab"));
+    connect(mnuPopNewNetlist, &QAction::triggered, this,
+            [this] { MainToolbars_ToolClick(QStringLiteral("ID_NewNetlistTab")); });
+    connect(mnuPopDeleteNetlist, &QAction::triggered, this,
+            [this] { MainToolbars_ToolClick(QStringLiteral("ID_DeleteNetlistTab")); });
+    connect(mnuPopRenameNetlist, &QAction::triggered, this,
+            [this] { MainToolbars_ToolClick(QStringLiteral("ID_RenameNetlistTab")); });
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(bar);
+    for (int i = 0; i < 3; ++i) {
+        panels_[i] = new QLabel(bar);
+        panels_[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        panels_[i]->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(panels_[i], i == 0 ? 0 : 1);
+    }
+
+    buildToolbars();
+
+    auto& u = shell::ui();
+    u.main = this;
+    u.MainToolbars = MainToolbars;
+    u.NetlistToolbars = NetlistToolbars;
+    u.mnuPopDeleteNetlist = mnuPopDeleteNetlist;
+    u.mnuPopRenameNetlist = mnuPopRenameNetlist;
+    u.StatusBar1 = bar;
+    for (int i = 0; i < 3; ++i) {
+        u.panels[i] = panels_[i];
+        panels_[i]->setText(u.panelText[i]);
+    }
+    modGlobals::LayoutStatusPanels();
+    modToolStates::installHooks();
+    shell::installShellPort();
+    modGlobals::hooks().ActiveChild = [] () -> ITableWindow* {
+        frmMDIMain* m = theMain();
+        return m ? dynamic_cast<ITableWindow*>(m->ActiveChild()) : nullptr;
+    };
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(500);
+    Timer2->setSingleShot(true);
+    connect(Timer2, &QTimer::timeout, this, &frmMDIMain::Timer2_Timer);
+
+    resize(1024, 720);
+    MDIForm_Load();
+}
+
+frmMDIMain::~frmMDIMain()
+{
+    auto& h = modGlobals::hooks();
+    h.ActiveChild = nullptr;
+    auto& u = shell::ui();
+    if (u.main == this) {
+        u.MainToolbars = nullptr;
+        u.NetlistToolbars = nullptr;
+        u.StatusBar1 = nullptr;
+    }
+}
+
+frmMDIMain* frmMDIMain::instance() { return theMain(); }
+
+QMdiSubWindow* frmMDIMain::AddChildWindow(QWidget* w)
+{
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(w);
+    sub->show();
+    return sub;
+}
+
+QWidget* frmMDIMain::ActiveChild() const
+{
+    QMdiSubWindow* sub = mdiArea_->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+QToolBar* frmMDIMain::toolbar(const QString& name) const
+{
+    for (QToolBar* t : toolbars_)
+        if (t->objectName() == name) return t;
+    return nullptr;
+}
+
+void frmMDIMain::buildToolbars()
+{
+    applyLayout(toolbars::defaultLayout());
+    MainToolbars->AddView(menuBar());
+}
+
+void frmMDIMain::applyLayout(const toolbars::ToolbarLayout& layout)
+{
+    menuBar()->clear();
+    for (QToolBar* t : toolbars_) {
+        removeToolBar(t);
+        delete t;
+    }
+    toolbars_.clear();
+    for (const toolbars::ToolbarSpec& spec : layout.toolbars) {
+        if (spec.name == QLatin1String("Menu Bar")) {
+            MainToolbars->PopulateMenuBar(menuBar(), spec.tools);
+            continue;
+        }
+        auto* t = new QToolBar(spec.name, this);
+        t->setObjectName(spec.name);
+        for (const QString& id : spec.tools) {
+            if (id == toolbars::kSeparator)
+                t->addSeparator();
+            else if (QAction* a = MainToolbars->Tool(id))
+                t->addAction(a);
+        }
+        addToolBar(Qt::TopToolBarArea, t);
+        t->setVisible(spec.visible);
+        toolbars_ << t;
+        MainToolbars->AddView(t);
+        const QString name = spec.name;
+        connect(t, &QToolBar::visibilityChanged, this, [this, name](bool visible) {
+            if (!unloaded_) MainToolbars_ToolbarVisibilityChange(visible ? 3 : 0, name, QString());
+        });
+    }
+    if (!layout.windowState.isEmpty()) restoreState(layout.windowState);
+    setToolbarTextState(textState_);
+}
+
+toolbars::ToolbarLayout frmMDIMain::currentLayout() const
+{
+    toolbars::ToolbarLayout l;
+    toolbars::ToolbarSpec menu{QStringLiteral("Menu Bar"), true, {}};
+    for (QAction* a : menuBar()->actions())
+        if (!a->objectName().isEmpty()) menu.tools << a->objectName();
+    l.toolbars << menu;
+    for (QToolBar* t : toolbars_) {
+        toolbars::ToolbarSpec s{t->objectName(), !t->isHidden(), {}};
+        for (QAction* a : t->actions())
+            s.tools << (a->isSeparator() ? toolbars::kSeparator : a->objectName());
+        l.toolbars << s;
+    }
+    l.windowState = saveState();
+    return l;
+}
+
+void frmMDIMain::setLgToolbarImages(bool on)
+{
+    if (lgImagesSet_ && on == lgImages_) return;
+    lgImagesSet_ = true;
+    lgImages_ = on;
+    for (QToolBar* t : toolbars_) t->setIconSize(on ? QSize(24, 24) : QSize(16, 16));
+}
+
+void frmMDIMain::setToolbarTextState(int state)
+{
+    textState_ = state;
+    const Qt::ToolButtonStyle style = state == 0   ? Qt::ToolButtonTextUnderIcon
+                                      : state == 1 ? Qt::ToolButtonTextBesideIcon
+                                                   : Qt::ToolButtonIconOnly;
+    for (QToolBar* t : toolbars_) t->setToolButtonStyle(style);
+}
+
+// --- Start-up -------------------------------------------------------------
+
+void frmMDIMain::MDIForm_Load()
+{
+    auto& g = modGlobals::g();
+    setLgToolbarImages(shellsettings::LgTlbrImages());
+    setToolbarTextState(shellsettings::TlbrTextState());
+
+    toolbars::ToolbarLayout layout;
+    if (toolbars::loadLayout(shellsettings::ToolbarLayoutFile(), layout)) applyLayout(layout);
+
+    shell::tabBar().SetNetlistToolbarVisible(shellsettings::NetlistTlbrVisible());
+    g.ProgramOpen = false;
+    RestoreMainFormPlacement();
+    const QString templatesBefore = settingsstore::GetSetting(
+        CParamList::AppName, CParamList::UserSection, QStringLiteral("TemplatesDirectory"),
+        CParamList::DefaultDataFolder() + QLatin1String("/Templates"));
+    const bool templatesExisted = QDir(templatesBefore).exists();
+    g.ParamList->LoadDirectoryParameters(1);
+    // A templates folder made just now gets the default template, so that
+    // File > New has something to offer.
+    modTemplates::PlaceDefaultTemplate(g.ParamList->Val(QStringLiteral("TemplatesDirectory")).toString(),
+                                       templatesExisted);
+    g.ParamList->LoadCommParameters();
+    LastProgramFolder = g.ParamList->Val(QStringLiteral("ProgramsDirectory")).toString();
+    MainToolbars->SetState(QStringLiteral("ID_Sequence"), 0);
+    if (QAction* seq = MainToolbars->Tool(QStringLiteral("ID_Sequence"))) seq->setText(QStringLiteral("Show Sequence"));
+    QFont f = QApplication::font("QMenu");
+    if (f.family() == QLatin1String("MS Sans Serif") && !f.bold() && !f.italic() && !f.strikeOut() && !f.underline())
+        f.setFamily(QStringLiteral("Tahoma"));
+    menuBar()->setFont(f);
+
+    // No program yet: the tools of an open program are off.
+    modToolStates::SetToolStatesNoFile();
+    modToolStates::DisableFindTool();
+    MainToolbars->SetEnabled(QStringLiteral("ID_AbortEdit"), false);
+}
+
+void frmMDIMain::ShowYourself()
+{
+    statusBar()->setVisible(true);
+    shell::tabBar().SetNetlistTlbrBelow(shellsettings::NetlistTlbrBelow());
+    shell::tabBar().Resize();
+}
+
+void frmMDIMain::RestoreMainFormPlacement()
+{
+    setWindowTitle(ports::applicationTitle());
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    const QSize designed = size();
+    auto read = [](const char* key, int fallbackPx) {
+        bool ok = false;
+        const double twips = settingsstore::GetSetting(QStringLiteral("TAVO 6.0"), QStringLiteral("Default Settings"),
+                                                       QLatin1String(key))
+                                 .toDouble(&ok);
+        return ok ? int(twips / kTwipsPerPixel) : fallbackPx;
+    };
+    const int left = read("Main Form Left", screen.width() / 2 - designed.width() / 2);
+    const int top = read("Main Form Top", screen.height() / 2 - designed.height() / 2);
+    const int width = read("Main Form Width", screen.width());
+    const int height = read("Main Form Height", screen.height());
+    setGeometry(left, top, width, height);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmMDIMain::SaveMainFormPlacement()
+{
+    const QString app = QStringLiteral("TAVO 6.0");
+    const QString section = QStringLiteral("Default Settings");
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    settingsstore::SaveSetting(app, section, QStringLiteral("Main Form Left"), QString::number(r.x() * kTwipsPerPixel));
+    settingsstore::SaveSetting(app, section, QStringLiteral("Main Form Top"), QString::number(r.y() * kTwipsPerPixel));
+    settingsstore::SaveSetting(app, section, QStringLiteral("Main Form Window State"), QString::number(state));
+    if (state == 0) {
+        settingsstore::SaveSetting(app, section, QStringLiteral("Main Form Width"),
+                                   QString::number(r.width() * kTwipsPerPixel));
+        settingsstore::SaveSetting(app, section, QStringLiteral("Main Form Height"),
+                                   QString::number(r.height() * kTwipsPerPixel));
+    }
+}
+
+// --- Shut-down ------------------------------------------------------------
+
+bool frmMDIMain::MDIForm_QueryUnload()
+{
+    bool saveAs = false;
+    const int a = QuerySaveChanges(true, saveAs, false);
+    if (a == 2) return true;
+    auto& g = modGlobals::g();
+    const QString base = modFileManagement::StripExtension(g.ProgramFilePath);
+    if (g.ProgramOpen) guarded([&] { modFileManagement::DeleteFileIfExists(base + QLatin1String(".bin")); });
+    modToolStates::DisableDownloadTool();
+    if (g.ProgramOpen) guarded([&] { modFileManagement::DeleteFileIfExists(base + QLatin1String(".dgn")); });
+    return false;
+}
+
+void frmMDIMain::MDIForm_Unload()
+{
+    if (unloaded_) return;
+    unloaded_ = true;
+    auto& g = modGlobals::g();
+    guarded([&] { toolbars::saveLayout(shellsettings::ToolbarLayoutFile(), currentLayout()); });
+    guarded([&] {
+        shellsettings::SetLgTlbrImages(lgImages_);
+        shellsettings::SetNetlistTlbrVisible(shell::tabBar().NetlistToolbarVisible());
+        shellsettings::SetTlbrTextState(textState_);
+        shellsettings::SetNetlistTlbrBelow(shell::tabBar().NetlistTlbrBelow());
+    });
+    guarded([] { frmA::unloadInstance(); });
+    guarded([] { zev::ReleaseZevGlobals(); });
+    guarded([] { modGlobals::DestroyGlobals(); });
+    guarded([&] {
+        // Every other window, one pass over those open now.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* w : windows)
+            if (w != this && w->isVisible() && w->windowTitle() != windowTitle()) w->close();
+    });
+    guarded([&] { SaveMainFormPlacement(); });
+    // The lock this instance wrote is always deleted.
+    guarded([&] {
+        if (!g.LockedFilePath.isEmpty()) modGlobals::DeleteLockFile(g.LockedFilePath);
+        g.LockedFilePath.clear();
+    });
+    g.ProgramOpen = false;
+    g.ProgramFilePath.clear();
+}
+
+void frmMDIMain::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_ && MDIForm_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    MDIForm_Unload();
+    event->accept();
+}
+
+bool frmMDIMain::IsSequenceTableDisplayed() const { return modGlobals::g().SequenceShown; }

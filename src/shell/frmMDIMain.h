@@ -1,0 +1,131 @@
+// The main window: the MDI workspace where the table windows live, the menu
+// bar and toolbars of the command vocabulary (one QAction per tool, shared by
+// every menu and toolbar), the status bar, the command dispatcher, the file
+// commands and the start-up and shut-down steps.
+//
+// For the windows of later parts:
+// - MDIArea() is the workspace; AddChildWindow() puts a widget into it.
+// - Commands they carry out are registered by tool ID (CommandRegistry.h).
+// - Tool states: modToolStates (or modGlobals::hooks() from the model).
+// - Status text: modGlobals::SetStatusText / SetStatusPanelText.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace toolbars {
+class ToolCollection;
+struct ToolbarLayout;
+}  // namespace toolbars
+
+class frmMDIMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMDIMain(QWidget* parent = nullptr);
+    ~frmMDIMain() override;
+
+    // The main window of the running program (null before it is made).
+    static frmMDIMain* instance();
+
+    QMdiArea* MDIArea() const { return mdiArea_; }
+    // Shows w as a child window of the workspace and returns its frame.
+    QMdiSubWindow* AddChildWindow(QWidget* w);
+    // The widget of the active child window; null when there is none.
+    QWidget* ActiveChild() const;
+
+    toolbars::ToolCollection* MainToolbars = nullptr;
+    // The tab bar's own copies of the nine netlist-table tools.
+    toolbars::ToolCollection* NetlistToolbars = nullptr;
+    QToolBar* toolbar(const QString& name) const;
+
+    // The netlist popup menu of the tab bar.
+    QMenu* mnupopNetlist = nullptr;
+    QAction* mnuPopNewNetlist = nullptr;
+    QAction* mnuPopDeleteNetlist = nullptr;
+    QAction* mnuPopRenameNetlist = nullptr;
+
+    QTimer* Timer2 = nullptr;
+    // The folder the Open and Save As dialogs start in.
+    QString LastProgramFolder;
+    // The in-program clipboard on its way through the system clipboard.
+    QString ClipboardText;
+    // The program file named on the command line ("" for none).
+    QString CommandLine;
+
+    bool LgToolbarImages() const { return lgImages_; }
+    void setLgToolbarImages(bool on);
+    // 0 "Show Text Labels", 1 "Selective Text on Right", 2 "No Text Labels".
+    int ToolbarTextState() const { return textState_; }
+    void setToolbarTextState(int state);
+
+    // Start-up and shut-down.
+    void MDIForm_Load();
+    void ShowYourself();
+    // True: the close is cancelled.
+    bool MDIForm_QueryUnload();
+    void MDIForm_Unload();
+
+    // The dispatcher: runs the command of the tool with this ID (exact case).
+    void MainToolbars_ToolClick(const QString& toolId);
+    void ClickSaveAs();
+    void ClickCompile();
+    void ClickDownload();
+    void ClickHideAllTables();
+    void MainToolbars_CustomizeRequest(bool& cancel);
+    // kind 0: a toolbar was hidden, 3: shown, 7: a tool was placed.
+    void MainToolbars_ToolbarVisibilityChange(int kind, const QString& toolbarName, const QString& toolId);
+
+    // File commands. Answers: 6 done, 7 No, 2 Cancel or failure, 0 nothing open.
+    int QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate);
+    int SaveAsDialog(QString& path, bool bTemplate);
+    int UserOpen(bool bNew);
+    // The Save As and Save As Template commands (also run by the ZEV test
+    // compile). The program is read back only after a successful write.
+    int SaveAsCommand(bool bTemplate);
+    void NewCommand();
+    void OpenCommand();
+    void SaveCommand();
+    void CloseCommand();
+    // The long form of a path ("" when a component cannot be found).
+    QString GetLongFilename(const QString& path) const;
+    void Timer2_Timer();
+
+    // Derives every command state in one run (no event calls it).
+    void UpdateControls();
+
+    bool IsSequenceTableDisplayed() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolbars();
+    void applyLayout(const toolbars::ToolbarLayout& layout);
+    toolbars::ToolbarLayout currentLayout() const;
+    void RestoreMainFormPlacement();
+    void SaveMainFormPlacement();
+    // The lock step before an open: false when the user cancelled.
+    bool LockStep(const QString& f);
+    void ConvertOldZEV();
+    void AfterOpen();
+    bool RunCommand(const QString& id, int state);
+    void ShowTableWindow(class CNetList* netlist, qint16 tableId, bool windowTools);
+    void SequenceCommand(int state);
+    void TileWindows(Qt::Orientation o);
+
+    QMdiArea* mdiArea_ = nullptr;
+    QList<QToolBar*> toolbars_;
+    QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+    bool lgImages_ = false;
+    bool lgImagesSet_ = false;
+    int textState_ = 1;
+    bool unloaded_ = false;
+};

@@ -1,0 +1,284 @@
+// The command dispatcher of the main window: one entry for every tool click.
+#include "shell/frmMDIMain.h"
+
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "platform/ports.h"
+#include "platform/toolbars/ToolCollection.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ShellUi.h"
+#include "shell/TableEditorForm.h"
+#include "shell/frmAbout.h"
+#include "shell/modGlobalsShell.h"
+#include "shell/modToolStates.h"
+#include "zev/ZevLists.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+namespace {
+
+bool programHoldsZevData()
+{
+    const ZevLists& z = zev::lists();
+    return z.NetlistInfoList.Count() > 0 || z.AssemblyOrderList.Count() > 0 || !z.FeatureCodeList.isEmpty();
+}
+
+// The window test of "ID_AbortEdit" and "ID_ClearTable".
+bool passesWindowTest(const QWidget* w)
+{
+    if (!w) return false;
+    static const QStringList excluded = {QStringLiteral("frmSequenceSplitter"), QStringLiteral("dlgCustomizeToolbars"),
+                                         QStringLiteral("frmSettings"), QStringLiteral("frmTabBar")};
+    return !excluded.contains(w->objectName()) && w->windowTitle() != QLatin1String("Debug Window");
+}
+
+bool paramIsZero(const char* name)
+{
+    const QVariant v = modGlobals::g().ParamList->Val(QLatin1String(name));
+    if (v.typeId() == QMetaType::Bool) return !v.toBool();
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? d == 0 : true;
+}
+
+}  // namespace
+
+void frmMDIMain::MainToolbars_ToolClick(const QString& toolId)
+{
+    const int state = MainToolbars->State(toolId);
+    try {
+        RunCommand(toolId, state);
+    } catch (...) {
+        // A run-time error ends the command without a message; what was done stays done.
+    }
+}
+
+void frmMDIMain::ClickSaveAs() { MainToolbars_ToolClick(QStringLiteral("ID_SaveAs")); }
+void frmMDIMain::ClickCompile() { MainToolbars_ToolClick(QStringLiteral("ID_Compile")); }
+void frmMDIMain::ClickDownload() { MainToolbars_ToolClick(QStringLiteral("ID_Download")); }
+void frmMDIMain::ClickHideAllTables() { MainToolbars_ToolClick(QStringLiteral("ID_HideAllTables")); }
+
+void frmMDIMain::ShowTableWindow(CNetList* netlist, qint16 tableId, bool windowTools)
+{
+    if (!netlist) return;
+    CTable* t = netlist->GetTable(tableId);
+    if (!t || !t->TableForm) return;
+    t->TableForm->Show();
+    t->TableForm->SetFocus();
+    if (windowTools) modToolStates::EnableWindowTools();
+}
+
+bool frmMDIMain::RunCommand(const QString& id, int state)
+{
+    auto& g = modGlobals::g();
+    auto is = [&id](const char* s) { return id == QLatin1String(s); };
+    QWidget* active = ActiveChild();
+    auto* form = dynamic_cast<TableEditorForm*>(active);
+
+    if (id.startsWith(QLatin1String("ID_mnu"))) return true;
+    if (is("ID_New")) {
+        NewCommand();
+    } else if (is("ID_Open")) {
+        OpenCommand();
+    } else if (is("ID_Save")) {
+        SaveCommand();
+    } else if (is("ID_SaveAs")) {
+        SaveAsCommand(false);
+    } else if (is("ID_SaveAsTemplate")) {
+        SaveAsCommand(true);
+    } else if (is("ID_Close")) {
+        CloseCommand();
+    } else if (is("ID_ImportPID")) {
+        if (commands::hasHandler(id) && !commands::run(id, state))
+            ports::MsgBox(QStringLiteral("PID File Not Imported"), ports::Buttons::OK, ports::Icon::Information);
+    } else if (is("ID_PrintFromToolbar")) {
+        if (active) commands::run(id, state);
+    } else if (is("ID_Exit")) {
+        close();
+    } else if (is("ID_Cut") || is("ID_Copy") || is("ID_Paste")) {
+        if (!commands::run(id, state) && form) {
+            if (is("ID_Cut"))
+                form->CutLines();
+            else if (is("ID_Copy"))
+                form->CopyLines();
+            else
+                form->PasteLines();
+        }
+    } else if (is("ID_AddLine")) {
+        if (form) form->cmdAdd_Click();
+    } else if (is("ID_InsertLine")) {
+        if (form) form->cmdInsert_Click();
+    } else if (is("ID_DeleteLine")) {
+        if (form) form->cmdDelete_Click();
+    } else if (is("ID_AbortEdit")) {
+        if (form && passesWindowTest(active)) form->SendEscape();
+    } else if (is("ID_ClearTable")) {
+        if (form && passesWindowTest(active)) form->ClearTable();
+    } else if (is("ID_Connectors")) {
+        ShowTableWindow(g.CurrentNetlist, tblConnector, true);
+    } else if (is("ID_Switches")) {
+        ShowTableWindow(g.CurrentNetlist, tblSwitches, true);
+    } else if (is("ID_Wires")) {
+        ShowTableWindow(g.CurrentNetlist, tblWire, true);
+    } else if (is("ID_Pins")) {
+        ShowTableWindow(g.CurrentNetlist, tblPin, true);
+    } else if (is("ID_Splices")) {
+        ShowTableWindow(g.CurrentNetlist, tblSplice, true);
+    } else if (is("ID_Components")) {
+        ShowTableWindow(g.CurrentNetlist, tblComponent, true);
+    } else if (is("ID_TestParameters")) {
+        ShowTableWindow(g.MainNetlist, tblTestParameter, true);
+    } else if (is("ID_ReversiblePairs")) {
+        ShowTableWindow(g.CurrentNetlist, tblReversible, true);
+    } else if (is("ID_Groups")) {
+        ShowTableWindow(g.CurrentNetlist, tblGroups, true);
+    } else if (is("ID_Fixture")) {
+        ShowTableWindow(g.CurrentNetlist, tblFixture, true);
+    } else if (is("ID_Colors")) {
+        ShowTableWindow(g.MainNetlist, tblColor, true);
+    } else if (is("ID_Sequence")) {
+        SequenceCommand(state);
+    } else if (is("ID_Descriptions")) {
+        if (!g.DescriptionsSwitching) commands::run(id, state);
+    } else if (is("ID_Messages")) {
+        ShowTableWindow(g.MainNetlist, tblMessage, false);
+    } else if (is("ID_Compile")) {
+        if (programHoldsZevData()) {
+            ports::MsgBox(g.ProgramFilePath +
+                              QStringLiteral(" currently contains ZEV data. Please run ZEV Test Compile first before "
+                                             "compiling further."),
+                          ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Attempting to Compile ZEV Data"));
+            return true;
+        }
+        commands::run(id, state);
+    } else if (is("ID_Download")) {
+        if (g.ChangedSinceCompile) {
+            ports::Message m;
+            m.text = QStringLiteral(
+                "Data has been changed since last compile. Previous Compiled Data will be Downloaded.");
+            m.title = QStringLiteral("Compiling Warning");
+            m.buttons = ports::Buttons::OKCancel;
+            m.defaultButton = 2;
+            if (ports::prompts().MsgBox(m) != ports::Answer::OK) return true;
+        }
+        commands::run(id, state);
+    } else if (is("ID_MainToolbar")) {
+        if (QToolBar* t = toolbar(QStringLiteral("Main"))) {
+            if (state == 1)
+                t->setVisible(true);
+            else if (state == 0)
+                t->setVisible(false);
+        }
+    } else if (is("ID_NetlistToolbar")) {
+        if (state == 0 || state == 1) {
+            const bool on = state == 1;
+            if (shell::tabBar().NetlistTlbrBelow()) {
+                shell::tabBar().SetNetlistToolbarsShown(on);
+                shell::tabBar().Resize();
+            } else if (QToolBar* t = toolbar(QStringLiteral("Netlist"))) {
+                if (t->isVisible() != on) t->setVisible(on);
+            }
+        }
+    } else if (is("ID_TileHorizontally")) {
+        TileWindows(Qt::Horizontal);
+        commands::run(id, state);
+    } else if (is("ID_TileVertically")) {
+        TileWindows(Qt::Vertical);
+        commands::run(id, state);
+    } else if (is("ID_Cascade")) {
+        mdiArea_->cascadeSubWindows();
+        commands::run(id, state);
+    } else if (is("ID_SaveNewDefault")) {
+        if (ports::MsgBox(QStringLiteral("Do you want to change table size and location defaults?"),
+                          ports::Buttons::OKCancel) == ports::Answer::OK)
+            commands::run(id, state);
+    } else if (is("ID_GroupsTutorial")) {
+        if (paramIsZero("Group")) {
+            ports::MsgBox(QStringLiteral("The tutorial is only currently implemented for Group method."),
+                          ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort Operation"));
+            return true;
+        }
+        modGlobals::UnloadChildForms();
+        commands::run(id, state);
+    } else if (is("ID_AboutTAVO")) {
+        frmAbout::showAbout();
+    } else {
+        // Commands of the other windows (print, settings, find, compile
+        // dialogs, netlist tabs, table copies, ZEV, help ...): their handler.
+        // "ID_ConfigureToolbars" and unknown IDs have none and do nothing.
+        commands::run(id, state);
+    }
+    return true;
+}
+
+void frmMDIMain::SequenceCommand(int state)
+{
+    auto& g = modGlobals::g();
+    if (state != 0 && state != 1) return;
+    ITableWindow* w = (g.MainNetlist && g.MainNetlist->SequenceTable) ? g.MainNetlist->SequenceTable->TableForm.get()
+                                                                      : nullptr;
+    if (state == 1) {
+        if (w) w->Show();
+        MainToolbars->SetCaption(QStringLiteral("ID_Sequence"), QStringLiteral("Hide Sequence"));
+        MainToolbars->SetEnabled(QStringLiteral("ID_Descriptions"), true);
+        g.SequenceShown = true;
+        commands::run(QStringLiteral("ID_Sequence"), state);  // the docked pane's layout
+        modToolStates::EnableWindowTools();
+        shell::tabBar().Resize();
+    } else {
+        g.SequenceShown = false;
+        if (w) w->Hide();
+        MainToolbars->SetCaption(QStringLiteral("ID_Sequence"), QStringLiteral("Show Sequence"));
+        MainToolbars->SetEnabled(QStringLiteral("ID_Descriptions"), false);
+        commands::run(QStringLiteral("ID_Sequence"), state);
+        shell::tabBar().Resize();
+    }
+}
+
+void frmMDIMain::TileWindows(Qt::Orientation o)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* s : mdiArea_->subWindowList())
+        if (s->isVisible() && !s->isMinimized()) windows << s;
+    if (windows.isEmpty()) return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (o == Qt::Horizontal) {
+            const int h = area.height() / n;
+            windows[i]->setGeometry(0, i * h, area.width(), h);
+        } else {
+            const int w = area.width() / n;
+            windows[i]->setGeometry(i * w, 0, w, area.height());
+        }
+    }
+}
+
+void frmMDIMain::MainToolbars_CustomizeRequest(bool& cancel)
+{
+    commands::run(QStringLiteral("ID_ConfigureToolbars"), 0);
+    cancel = true;
+}
+
+void frmMDIMain::MainToolbars_ToolbarVisibilityChange(int kind, const QString& toolbarName, const QString& toolId)
+{
+    if (kind == 0 || kind == 3) {
+        const bool on = kind == 3;
+        if (toolbarName == QLatin1String("Netlist")) {
+            if (shell::tabBar().NetlistTlbrBelow()) {
+                shell::tabBar().SetNetlistToolbarsShown(on);
+                shell::tabBar().Resize();
+            } else if (QToolBar* t = toolbar(QStringLiteral("Netlist"))) {
+                if (t->isVisible() != on) t->setVisible(on);
+            }
+            MainToolbars->SetState(QStringLiteral("ID_NetlistToolbar"), on ? 1 : 0);
+        }
+        if (toolbarName == QLatin1String("Main")) MainToolbars->SetState(QStringLiteral("ID_MainToolbar"), on ? 1 : 0);
+    }
+    // Kind 7 (a tool placed by the customize dialog): the toolbars share the
+    // window's one text style, so the placed tool follows it already.
+}

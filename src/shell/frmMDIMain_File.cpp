@@ -1,0 +1,380 @@
+// The file commands of the main window: New, Open, Save, Save As, Save As
+// Template, Close, the save question, the name dialog, the open step with its
+// lock step, and the open of the program named on the command line.
+#include "shell/frmMDIMain.h"
+
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "platform/ports.h"
+#include "platform/toolbars/ToolCollection.h"
+#include "programfile/modFileManagement.h"
+#include "shell/FileOps.h"
+#include "shell/LockFile.h"
+#include "shell/ShellUi.h"
+#include "shell/modGlobalsShell.h"
+#include "shell/modToolStates.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+using shell::fileOps;
+using modFileManagement::GetExtension;
+using modFileManagement::GetFileName;
+using modFileManagement::GetFilePath;
+using modFileManagement::StripExtension;
+
+const QString kOpenFilter =
+    QStringLiteral("TAVO, TAVO-ZEV Files (*.tvf;*.tav;*.zev)|*.tvf;*.tav;*.zev|TAVO Templates (*.tvt)|*.tvt");
+const QString kTemplateFilter = QStringLiteral("TAVO Templates (*.tvt)|*.tvt");
+const QString kProgramFilter = QStringLiteral("TAVO Files (*.tvf)|*.tvf|TAVO-ZEV Files (*.zev)|*.zev");
+const QString kZevFirstFilter = QStringLiteral("TAVO-ZEV Files (*.zev)|*.zev|TAVO Files (*.tvf)|*.tvf");
+const QString kTvfOnlyFilter = QStringLiteral("TAVO Files (*.tvf)|*.tvf");
+
+QString param(const char* name) { return modGlobals::g().ParamList->Val(QLatin1String(name)).toString(); }
+
+// The name without its last four characters (the extension and its dot).
+QString withoutLast4(const QString& name) { return name.left(qMax(0, int(name.size()) - 4)); }
+
+// Writes this instance's lock for path; a failure is reported, and the
+// program goes on without a lock.
+void writeLock(const QString& path)
+{
+    auto& g = modGlobals::g();
+    try {
+        modGlobals::CreateLockFile(path);
+        g.LockedFilePath = path;
+    } catch (const modGlobals::LockFileError& e) {
+        ports::MsgBox(QString::fromStdString(e.what()), ports::Buttons::OK, ports::Icon::Critical,
+                      QStringLiteral("Lock File Not Created"));
+    }
+}
+
+// After the program was written under a new name: the lock follows it
+// (templates carry no lock).
+void moveLock(const QString& newPath, bool lockNewPath)
+{
+    auto& g = modGlobals::g();
+    const bool sameLock = !g.LockedFilePath.isEmpty() &&
+                          modGlobals::LockFileName(g.LockedFilePath) == modGlobals::LockFileName(newPath);
+    if (!(sameLock && lockNewPath)) modGlobals::DeleteLockFile(g.LockedFilePath);
+    if (lockNewPath) writeLock(newPath);
+}
+
+void setSequenceOff(toolbars::ToolCollection* tools)
+{
+    if (tools->State(QStringLiteral("ID_Sequence")) == 1) tools->SetState(QStringLiteral("ID_Sequence"), 0);
+}
+
+}  // namespace
+
+int frmMDIMain::QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate)
+{
+    auto& g = modGlobals::g();
+    int a = 6;
+    if (bPrompt) {
+        if (!g.ProgramOpen) return 0;
+        if (modGlobals::IsDataChanged()) {
+            ports::Message m;
+            m.text = QStringLiteral("Save Changes to ''") + withoutLast4(GetFileName(g.ProgramFilePath)) +
+                     QStringLiteral("'' ?");
+            m.buttons = ports::Buttons::YesNoCancel;
+            a = int(ports::prompts().MsgBox(m));
+        } else {
+            a = 7;
+        }
+    }
+    if (a != 6) return a;
+
+    QString target = g.ProgramFilePath;
+    if (bSaveAs || modFileManagement::IsUntitledProgram(g.ProgramFilePath)) {
+        a = SaveAsDialog(target, bTemplate);
+        bSaveAs = true;
+    }
+    if (g.ConvertOldZEVFile) target = StripExtension(target) + QLatin1String(".zev");
+    if (a != 6) return a;
+
+    const QString oldPath = g.ProgramFilePath;
+    g.ProgramFilePath = target;
+    if (fileOps().WriteProgramFile(target) != 6) {
+        // Nothing was replaced: the program stays as it was, under its old
+        // name and lock, with its changes and Save still enabled.
+        g.ProgramFilePath = oldPath;
+        if (modGlobals::IsDataChanged()) modToolStates::EnableSaveTool();
+        return 2;
+    }
+    g.ProgramFilePath = target;
+    if (bSaveAs || g.ConvertOldZEVFile)
+        setWindowTitle(QStringLiteral("Velkora ") + ports::applicationTitle() + QStringLiteral(" - ") +
+                       GetFileName(target));
+    if (target != oldPath) moveLock(target, !bTemplate && GetExtension(target) != QLatin1String("tvt"));
+    modGlobals::SetDataChanged(false);
+    modToolStates::DisableSaveTool();
+    return 6;
+}
+
+int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
+{
+    auto& g = modGlobals::g();
+    const QString name = GetFileName(path);
+    const QString ext = GetExtension(name).toUpper();
+
+    ports::FileDialogRequest r;
+    r.overwritePrompt = false;  // asked below
+    if (bTemplate) {
+        r.title = QStringLiteral("Save As Template");
+        r.filter = kTemplateFilter;
+        r.directory = param("TemplatesDirectory");
+        r.fileName = withoutLast4(name);
+    } else if (name == QLatin1String("New.tvt")) {
+        r.title = QStringLiteral("Save As");
+        r.filter = kProgramFilter;
+        r.directory = LastProgramFolder;
+    } else if (g.PreCompileActive) {
+        r.title = QStringLiteral("Save As File");
+        r.filter = kTvfOnlyFilter;
+        r.directory = LastProgramFolder;
+        r.fileName = withoutLast4(name);
+    } else {
+        r.title = QStringLiteral("Save As File");
+        r.filter = (ext == QLatin1String("TVT") || ext == QLatin1String("TVF")) ? kProgramFilter : kZevFirstFilter;
+        r.directory = LastProgramFolder;
+        r.fileName = withoutLast4(name);
+    }
+    const QString chosen = ports::prompts().GetSaveFileName(r);
+    if (chosen.isEmpty()) return 2;
+    if (!bTemplate) LastProgramFolder = QFileInfo(chosen).absolutePath();
+
+    // A name typed without an extension is not taken (the file's own name is
+    // tested, not its folders).
+    if (!QFileInfo(chosen).fileName().contains(QLatin1Char('.'))) return 2;
+
+    const QString chosenExt = GetExtension(chosen).toUpper();
+    if ((chosenExt == QLatin1String("TVT") || chosenExt == QLatin1String("TVF")) && ext == QLatin1String("ZEV") &&
+        !g.PreCompileActive) {
+        ports::Message m;
+        m.text = QStringLiteral("Saving to this format will cause all ZEV-related information to be lost.");
+        m.title = QStringLiteral("ZEV Data Will Be Lost - Continue Save?");
+        m.buttons = ports::Buttons::OKCancel;
+        m.icon = ports::Icon::Exclamation;
+        m.defaultButton = 2;
+        if (ports::prompts().MsgBox(m) != ports::Answer::OK) return 2;
+    }
+    if (QFileInfo::exists(chosen) &&
+        ports::MsgBox(QStringLiteral("File Exists, Overwrite?"), ports::Buttons::OKCancel) != ports::Answer::OK)
+        return 2;
+    path = chosen;
+    return 6;
+}
+
+bool frmMDIMain::LockStep(const QString& f)
+{
+    auto& g = modGlobals::g();
+    const QString lock = modGlobals::LockFileName(f);
+    // Reopening the program whose lock this instance holds reuses that lock.
+    const bool ours = modGlobals::OwnsLockFile(f);
+    if (QFileInfo::exists(lock) && !ours) {
+        g.FileInUseCancelled = false;
+        if (fileOps().FileInUse(f)) {
+            g.FileInUseCancelled = true;
+            return false;
+        }
+    }
+    if (!ours && !g.LockedFilePath.isEmpty()) modGlobals::DeleteLockFile(g.LockedFilePath);
+    writeLock(f);
+    return true;
+}
+
+int frmMDIMain::UserOpen(bool bNew)
+{
+    auto& g = modGlobals::g();
+    bool saveAs = false;
+    if (QuerySaveChanges(true, saveAs, false) == 2) return 2;
+    // The work files of the program open now go when it is closed, not before
+    // the user has chosen anything.
+    modToolStates::DisableDownloadTool();
+
+    ports::FileDialogRequest r;
+    if (bNew) {
+        r.title = QStringLiteral("New");
+        r.filter = kTemplateFilter;
+        r.directory = param("TemplatesDirectory");
+    } else {
+        r.title = QStringLiteral("Open");
+        r.filter = kOpenFilter;
+        r.directory = LastProgramFolder;
+    }
+    QString chosen = ports::prompts().GetOpenFileName(r);
+    if (chosen.isEmpty()) return 2;
+    if (!bNew) LastProgramFolder = QFileInfo(chosen).absolutePath();
+    if (!QFileInfo::exists(chosen)) {
+        // A missing template changes nothing about the program open now.
+        ports::MsgBox(chosen + QStringLiteral(" not found"), ports::Buttons::OK, ports::Icon::Critical,
+                      QStringLiteral("Abort Operation"));
+        return 2;
+    }
+    int result = 6;
+    QCoreApplication::processEvents();
+
+    if (GetExtension(chosen) != QLatin1String("tvt") && !LockStep(chosen)) return 2;
+    fileOps().OpenProgram(chosen, bNew);
+    if (!g.ProgramOpen) {
+        modGlobals::DeleteLockFile(chosen);
+        modToolStates::SetToolStatesNoFile();
+        return 2;
+    }
+    setSequenceOff(MainToolbars);
+    modToolStates::SetToolStatesForFile();
+
+    if (bNew) {
+        bool nameIt = true;
+        const int b = QuerySaveChanges(false, nameIt, false);
+        if (b == 6) {
+            if (!g.ProgramOpen) return result;
+            modToolStates::SetToolStatesForFile();  // the lock followed the new name
+        } else {
+            result = 2;
+            modGlobals::DeleteLockFile(g.LockedFilePath);
+            fileOps().CloseProgram();
+            modToolStates::SetToolStatesNoFile();
+        }
+    }
+    return result;
+}
+
+void frmMDIMain::AfterOpen()
+{
+    modToolStates::SetToolStatesForFile();
+    shell::tabBar().SetTabsVisible(true);
+    fileOps().SelectNetlist(QStringLiteral("MAIN"));
+}
+
+void frmMDIMain::ConvertOldZEV()
+{
+    auto& g = modGlobals::g();
+    const QString backupFolder = param("BackupFilesDirectory");
+    const QString backup = backupFolder + QLatin1Char('/') + GetFileName(g.ProgramFilePath);
+    QFile::remove(backup);
+    QFile::copy(g.ProgramFilePath, backup);
+    bool saveAs = false;
+    if (QuerySaveChanges(false, saveAs, false) == 6) {
+        fileOps().LoadSystemSequenceList(g.ProgramFilePath);
+        QString path = g.ProgramFilePath;
+        fileOps().OpenProgram(path, false);
+        if (g.ProgramOpen)
+            AfterOpen();
+        else
+            modToolStates::SetToolStatesNoFile();
+    }
+    g.ConvertOldZEVFile = false;
+}
+
+void frmMDIMain::NewCommand()
+{
+    auto& g = modGlobals::g();
+    if (UserOpen(true) == 2) return;
+    modToolStates::SetToolStatesForFile();
+    shell::tabBar().SetTabsVisible(true);
+    setSequenceOff(MainToolbars);
+    if (GetExtension(g.ProgramFilePath).toUpper() == QLatin1String("ZEV"))
+        fileOps().LoadSystemSequenceList(g.ProgramFilePath);
+    fileOps().SelectNetlist(QStringLiteral("MAIN"));
+    modGlobals::SetStatusPanelText(1, modFileManagement::GetShortName(g.ProgramFilePath));
+    modGlobals::SetStatusPanelText(2, g.ProgramFilePath);
+}
+
+void frmMDIMain::OpenCommand()
+{
+    auto& g = modGlobals::g();
+    g.ConvertOldZEVFile = false;
+    MainToolbars->SetState(QStringLiteral("ID_Sequence"), 0);
+    if (UserOpen(false) != 2) AfterOpen();
+    if (g.ConvertOldZEVFile) ConvertOldZEV();
+}
+
+void frmMDIMain::SaveCommand()
+{
+    bool saveAs = false;
+    QuerySaveChanges(false, saveAs, false);
+    if (modGlobals::g().ProgramOpen) modToolStates::SetToolStatesForFile();
+}
+
+int frmMDIMain::SaveAsCommand(bool bTemplate)
+{
+    auto& g = modGlobals::g();
+    bool saveAs = true;
+    const int a = QuerySaveChanges(false, saveAs, bTemplate);
+    // Cancel, a refused overwrite or a failed write: the program stays in
+    // memory as it is, with its edits.
+    if (a != 6) return a;
+    fileOps().LoadSystemSequenceList(g.ProgramFilePath);
+    QString path = g.ProgramFilePath;
+    fileOps().OpenProgram(path, false);
+    if (!g.ProgramOpen) {
+        modToolStates::SetToolStatesNoFile();
+        return 2;
+    }
+    if (MainToolbars->State(QStringLiteral("ID_Sequence")) == 1) {
+        MainToolbars->SetState(QStringLiteral("ID_Sequence"), 0);
+        MainToolbars->SetState(QStringLiteral("ID_Sequence"), 1);
+    }
+    modToolStates::SetToolStatesForFile();
+    return a;
+}
+
+void frmMDIMain::CloseCommand()
+{
+    auto& g = modGlobals::g();
+    bool saveAs = false;
+    if (QuerySaveChanges(true, saveAs, false) == 2) return;
+    modGlobals::DeleteLockFile(g.LockedFilePath);
+    g.LockedFilePath.clear();
+    fileOps().CloseProgram();
+    shell::tabBar().SetTabsVisible(false);
+    if (MainToolbars->State(QStringLiteral("ID_Sequence")) == 1) {
+        MainToolbars->SetState(QStringLiteral("ID_Sequence"), 0);
+        g.SequenceShown = false;
+        modGlobals::SetStatusPanelText(3, QString());
+    }
+    modToolStates::SetToolStatesNoFile();
+}
+
+QString frmMDIMain::GetLongFilename(const QString& path) const
+{
+    const QFileInfo fi(QDir::fromNativeSeparators(path));
+    if (!fi.absoluteDir().exists()) return QString();
+    return fi.absoluteFilePath();
+}
+
+void frmMDIMain::Timer2_Timer()
+{
+    auto& g = modGlobals::g();
+    Timer2->stop();
+    if (CommandLine.trimmed().isEmpty()) return;
+    QString f = GetLongFilename(CommandLine.trimmed());
+    if (f.isEmpty()) return;
+    if (!QFileInfo::exists(f)) {
+        ports::MsgBox(f + QStringLiteral(" not found"), ports::Buttons::OK, ports::Icon::Critical,
+                      QStringLiteral("Abort Operation"));
+        return;
+    }
+    modGlobals::SetStatusPanelText(1, modFileManagement::GetShortName(f));
+    modGlobals::SetStatusPanelText(2, f);
+    if (GetExtension(f) != QLatin1String("tvt") && !LockStep(f)) {
+        modToolStates::SetToolStatesNoFile();
+        return;
+    }
+    fileOps().OpenProgram(f, false);
+    if (g.ProgramOpen) {
+        AfterOpen();
+    } else {
+        modGlobals::DeleteLockFile(f);
+        modToolStates::SetToolStatesNoFile();
+        g.ConvertOldZEVFile = false;
+    }
+    if (g.ConvertOldZEVFile) ConvertOldZEV();
+}

@@ -1,0 +1,347 @@
+#include "shell/modNetlistTabs.h"
+
+#include "model/CNetList.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "programfile/modNetlists.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ShellUi.h"
+#include "shell/frmDeleteNetlist.h"
+#include "shell/frmMDIMain.h"
+#include "shell/frmRenameNetlist.h"
+#include "shell/modGlobalsShell.h"
+#include "shell/modToolStates.h"
+#include "zev/ZevLists.h"
+
+namespace shell {
+
+void NetlistTabStrip::SetCaption(int index, const QString& caption)
+{
+    if (index >= 0 && index < captions_.size()) captions_[index] = caption;
+}
+
+void NetlistTabStrip::RemoveTab(int index)
+{
+    if (index < 0 || index >= captions_.size()) return;
+    captions_.removeAt(index);
+    if (current_ > index || current_ >= captions_.size()) --current_;
+    if (current_ < 0 && !captions_.isEmpty()) current_ = 0;
+}
+
+void NetlistTabStrip::SetCurrentIndex(int index)
+{
+    if (index >= 0 && index < Count()) current_ = index;
+}
+
+QStringList NetlistTabStrip::Captions() const
+{
+    QStringList out;
+    for (int i = 0; i < Count(); ++i) out << Caption(i);
+    return out;
+}
+
+void NetlistTabStrip::Reset()
+{
+    while (Count() > 1) RemoveTab(Count() - 1);
+    if (Count() == 0) AddTab(modNetlists::MainName);
+    SetCaption(0, modNetlists::MainName);
+    SetCurrentIndex(0);
+    SetManualColour(false);
+    Relayout();
+}
+
+namespace {
+std::shared_ptr<NetlistTabStrip>& stripHolder()
+{
+    static std::shared_ptr<NetlistTabStrip> s = std::make_shared<NetlistTabStrip>();
+    return s;
+}
+}  // namespace
+
+NetlistTabStrip& tabStrip() { return *stripHolder(); }
+
+void installTabStrip(std::shared_ptr<NetlistTabStrip> strip)
+{
+    stripHolder() = strip ? std::move(strip) : std::make_shared<NetlistTabStrip>();
+}
+
+QStringList NetlistTabsPort::TabCaptions() const { return tabStrip().Captions(); }
+
+void NetlistTabsPort::SelectTab(int index)
+{
+    ShellPort::SelectTab(index);
+    tabStrip().SetCurrentIndex(index);
+}
+
+void NetlistTabsPort::SetTabManualColour(bool manual) { tabStrip().SetManualColour(manual); }
+
+void NetlistTabsPort::ResetTabs()
+{
+    ShellPort::ResetTabs();
+    tabStrip().Reset();
+}
+
+QString NetlistTabsPort::RenameNetlistDialog(const QString& name)
+{
+    return frmRenameNetlist::AskRename(ui().main.data(), name);
+}
+
+programfile::NetlistNameAnswer NetlistTabsPort::AddNetlistDialog(const QString& proposed)
+{
+    return frmRenameNetlist::AskNew(ui().main.data(), proposed);
+}
+
+QString NetlistTabsPort::DeleteNetlistDialog(const QStringList& choices)
+{
+    return frmDeleteNetlist::Choose(ui().main.data(), choices);
+}
+
+}  // namespace shell
+
+namespace modNetlistTabs {
+
+namespace {
+
+// Netlist names are compared trimmed and without regard to case, as the
+// netlist collection compares them.
+bool SameName(const QString& a, const QString& b) { return legacy::UCase(legacy::Trim(a)) == legacy::UCase(legacy::Trim(b)); }
+
+void NotFound()
+{
+    ports::MsgBox(QStringLiteral("Netlist not found"), ports::Buttons::OK, ports::Icon::None, ports::applicationTitle());
+}
+
+// Whether the name is listed in the code table of the live "MANUAL NETLISTS"
+// netlist (the first netlist whose name holds "MANUAL").
+bool IsManualNetlistName(const QString& name)
+{
+    const auto& coll = modGlobals::g().NetlistCollection;
+    for (int i = 1; i <= coll.Count(); ++i) {
+        const CNetList* n = coll.Item(i);
+        if (!n || !legacy::UCase(n->NetlistName()).contains(QLatin1String("MANUAL"))) continue;
+        if (!n->CodeTable) return false;
+        const RowStore& rows = n->CodeTable->gridarray;
+        for (int r = 1; r <= rows.UpperBound(1); ++r) {
+            if (!rows.Contains(r, 0)) break;
+            if (legacy::UCase(legacy::ToText(rows.Value(r, 0))) == legacy::UCase(name)) return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void AddNetlistName(const QString& name, QStringList& names)
+{
+    if (!names.contains(name)) names.append(name);
+}
+
+}  // namespace
+
+void AddNetlistNames(QString text, QStringList& names)
+{
+    while (!text.isEmpty()) {
+        const qsizetype comma = text.indexOf(QLatin1Char(','));
+        const QString name = comma < 0 ? text : text.left(comma);
+        text = comma < 0 ? QString() : text.mid(comma + 1);
+        AddNetlistName(name, names);
+    }
+}
+
+QStringList LoadFeatureCodeNetlists(const QString& featureCode)
+{
+    QStringList names;
+    const qsizetype comma = featureCode.indexOf(QLatin1Char(','));
+    if (comma >= 0) AddNetlistNames(featureCode.mid(comma + 1), names);
+    return names;
+}
+
+void RemoveNetlistFromZevLists(const QString& name)
+{
+    ZevLists& z = zev::lists();
+    for (int i = 1; i <= z.AssemblyOrderList.Count(); ++i) {
+        if (SameName(z.AssemblyOrderList.Item(i).m_sNetlist, name)) {
+            z.AssemblyOrderList.Remove(i);
+            break;
+        }
+    }
+    QStringList kept;
+    for (const QString& code : std::as_const(z.FeatureCodeList)) {
+        bool names = false;
+        if (code.contains(QLatin1Char(',')))
+            for (const QString& n : LoadFeatureCodeNetlists(code))
+                if (SameName(n, name)) names = true;
+        if (!names) kept << code;
+    }
+    z.FeatureCodeList = kept;
+    for (int i = 1; i <= z.NetlistInfoList.Count(); ++i) {
+        if (SameName(z.NetlistInfoList.Item(i).m_sNetlistName, name)) {
+            z.NetlistInfoList.Remove(i);
+            break;
+        }
+    }
+}
+
+void RenameNetlistInZevLists(const QString& oldName, const QString& newName)
+{
+    ZevLists& z = zev::lists();
+    for (CAssemblyRec& r : z.AssemblyOrderList)
+        if (SameName(r.m_sNetlist, oldName)) r.m_sNetlist = newName;
+    for (CNetlistInfo& r : z.NetlistInfoList)
+        if (SameName(r.m_sNetlistName, oldName)) r.m_sNetlistName = newName;
+    for (QString& code : z.FeatureCodeList) {
+        const qsizetype comma = code.indexOf(QLatin1Char(','));
+        if (comma < 0) continue;
+        QStringList parts = code.mid(comma + 1).split(QLatin1Char(','));
+        bool changed = false;
+        for (QString& p : parts) {
+            if (SameName(p, oldName)) {
+                p = newName;
+                changed = true;
+            }
+        }
+        if (changed) code = code.left(comma + 1) + parts.join(QLatin1Char(','));
+    }
+}
+
+void AddNetlist(QString& name)
+{
+    auto& g = modGlobals::g();
+    name = legacy::Trim(name);
+    CNetList* main = g.MainNetlist;
+    if (!main) return;
+    const qint16 index = main->AddToNetlistTable(name);
+    std::unique_ptr<CNetList> n = main->GetNewNetlist(index);
+    n->setNetlistName(name);
+    n->setNetlistIndex(index);
+    // "MANUAL NETLISTS" is the manual netlist from the start, whoever adds it.
+    const bool manual = legacy::UCase(name) == modNetlists::ManualName;
+    if (manual) n->netlistType = 1;
+    g.NetlistCollection.Add(std::move(n), legacy::UCase(name));
+
+    shell::NetlistTabStrip& strip = shell::tabStrip();
+    strip.AddTab(name);
+    strip.Relayout();
+    strip.SetCurrentIndex(strip.Count() - 1);
+    if (manual)
+        strip.SetManualColour(true);
+    else
+        modToolStates::EnableNetlistTabTools();
+    QString select = name;
+    modNetlists::SelectNetlist(select);
+}
+
+void DeleteNetList(const QString& name)
+{
+    auto& g = modGlobals::g();
+    CNetList* n = modNetlists::GetNetlist(name);
+    if (!n) {
+        NotFound();
+        return;
+    }
+    // "MAIN" holds the program-wide tables and is never deleted.
+    if (n == g.MainNetlist) return;
+    const bool wasCurrent = n == g.CurrentNetlist;
+    const QString netlistName = n->NetlistName();
+
+    n->HideVisibleTables();
+    if (g.MainNetlist) g.MainNetlist->DeleteFromNetlistTable(n->netlistIndex());
+    n->Destroy();
+    RemoveNetlistFromZevLists(netlistName);
+    // The current netlist never points at a netlist that is gone.
+    if (wasCurrent) g.CurrentNetlist = nullptr;
+    g.NetlistCollection.Take(n).reset();
+
+    modToolStates::DisableNetlistTabTools();
+    for (CNetList* other : g.NetlistCollection.Items()) {
+        const QString o = other->NetlistName();
+        if (o != modNetlists::MainName && o != modNetlists::ManualName) {
+            modToolStates::EnableNetlistTabTools();
+            break;
+        }
+    }
+    modGlobals::SetDataChanged(true);
+
+    shell::NetlistTabStrip& strip = shell::tabStrip();
+    strip.RemoveTab(modNetlists::GetNetlistTabIndex(name));
+    strip.Relayout();
+
+    if (wasCurrent) {
+        QString main = modNetlists::MainName;
+        modNetlists::SelectNetlist(main);
+    }
+}
+
+QString NewNetlistTab()
+{
+    auto& g = modGlobals::g();
+    QString none;
+    QString name = modNetlists::PromptNewNetlistName(none);
+    if (name.isEmpty()) return QString();
+    g.UseSavedNetlists = 0;
+    if (IsManualNetlistName(name)) {
+        ports::MsgBox(QStringLiteral("Only Unique Names Are Allowed"), ports::Buttons::OK, ports::Icon::Critical,
+                      QStringLiteral("Duplicate Name"));
+        return QString();
+    }
+    AddNetlist(name);
+    if (CNetList* n = g.CurrentNetlist) {
+        n->ClearAllNetlistArrays();
+        if (n->FixtureTable) n->FixtureTable->gridMain = g.LinkFixtureToMain;
+    }
+    modGlobals::SetDataChanged(true);
+    return name;
+}
+
+QString DeleteNetlistTab()
+{
+    const QString name = modNetlists::DeleteNetlist();
+    if (!name.isEmpty()) DeleteNetList(name);
+    return name;
+}
+
+QString RenameNetlistTab()
+{
+    auto& g = modGlobals::g();
+    shell::NetlistTabStrip& strip = shell::tabStrip();
+    const int tab = strip.CurrentIndex();
+    if (tab <= 0) return QString();
+    const QString oldName = strip.Caption(tab);
+    CNetList* n = modNetlists::GetNetlist(oldName);
+    if (!n) {
+        NotFound();
+        return QString();
+    }
+    QString asked = oldName;
+    const QString newName = modNetlists::PromptNewNetlistName(asked);
+    if (newName.isEmpty()) return QString();
+
+    n->setNetlistName(newName);
+    g.NetlistCollection.Rekey(n, newName);
+    if (g.MainNetlist) g.MainNetlist->RenameNetlist(oldName, newName);
+    strip.SetCaption(tab, newName);
+    strip.Relayout();
+    if (g.MainNetlist && g.MainNetlist->SequenceTable) g.MainNetlist->SequenceTable->RenameNetlist(oldName, newName);
+    RenameNetlistInZevLists(oldName, newName);
+    modGlobals::SetDataChanged(true);
+    return newName;
+}
+
+void RegisterCommands()
+{
+    commands::registerHandler(QStringLiteral("ID_NewNetlistTab"), [](int) {
+        NewNetlistTab();
+        return true;
+    });
+    commands::registerHandler(QStringLiteral("ID_DeleteNetlistTab"), [](int) {
+        DeleteNetlistTab();
+        return true;
+    });
+    commands::registerHandler(QStringLiteral("ID_RenameNetlistTab"), [](int) {
+        RenameNetlistTab();
+        return true;
+    });
+    modGlobals::hooks().AddNetlist = [](QString& name) { AddNetlist(name); };
+}
+
+}  // namespace modNetlistTabs

@@ -1,0 +1,110 @@
+#include "shell/modTableWindows.h"
+
+#include "model/CNetList.h"
+#include "model/modGlobals.h"
+#include "platform/ports.h"
+#include "platform/toolbars/ToolCollection.h"
+#include "shell/CommandRegistry.h"
+#include "shell/ShellUi.h"
+#include "shell/frmMDIMain.h"
+#include "shell/modToolStates.h"
+
+#include <QWidget>
+
+namespace modTableWindows {
+
+namespace {
+
+TablePrinter& printer()
+{
+    static TablePrinter p;
+    return p;
+}
+
+void ShowAndFocus(CNetList& netlist, CTable* table)
+{
+    if (!table || !table->TableForm) return;
+    ITableWindow* w = table->TableForm.get();
+    if (!w->IsVisible()) netlist.AddToVisibleCount();
+    w->Show();
+    w->SetFocus();
+}
+
+}  // namespace
+
+void installTablePrinter(TablePrinter p) { printer() = std::move(p); }
+
+void ViewAllTables()
+{
+    CNetList* n = modGlobals::g().CurrentNetlist;
+    if (!n) return;
+    CTable* const tables[] = {n->ConnectorTable.get(), n->WireTable.get(),      n->PinTable.get(),
+                              n->SpliceTable.get(),    n->ComponentTable.get(), n->GroupTable.get(),
+                              n->FixtureTable.get(),   n->ReverseTable.get()};
+    for (CTable* t : tables) {
+        if (!t) continue;
+        bool qualifies = t->gridarray.UpperBound(1) > 0;
+        if (t == n->FixtureTable.get() && n->FixtureTable->gridMain) qualifies = true;
+        if (qualifies) ShowAndFocus(*n, t);
+    }
+    if (n->netlistType != 0) ShowAndFocus(*n, n->CodeTable.get());
+    if (n->VisibleCount() > 0)
+        modToolStates::EnableWindowTools();
+    else
+        modToolStates::DisableWindowTools();
+}
+
+void HideAllTables()
+{
+    CNetList* n = modGlobals::g().CurrentNetlist;
+    if (!n) return;
+    n->HideVisibleTables();
+    modToolStates::DisableLineTools();
+    modToolStates::DisableWindowTools();
+}
+
+void PrintActiveTable(QWidget* activeChild)
+{
+    bool printed = false;
+    try {
+        auto* w = dynamic_cast<ITableWindow*>(activeChild);
+        CTable* table = w ? w->ParentTable() : nullptr;
+        if (table && printer()) {
+            printer()(*table, false);
+            printed = true;
+        }
+    } catch (...) {
+        printed = false;
+    }
+    if (!printed) {
+        ports::MsgBox(QStringLiteral("Table/List not found or not selected."), ports::Buttons::OK,
+                      ports::Icon::Exclamation, ports::applicationTitle());
+        return;
+    }
+    if (activeChild) activeChild->setFocus();
+}
+
+bool IsSequenceTableDisplayed()
+{
+    const toolbars::ToolCollection* tools = shell::ui().MainToolbars;
+    return tools && tools->State(QStringLiteral("ID_Sequence")) == 1;
+}
+
+void RegisterCommands()
+{
+    commands::registerHandler(QStringLiteral("ID_ViewAllTables"), [](int) {
+        ViewAllTables();
+        return true;
+    });
+    commands::registerHandler(QStringLiteral("ID_HideAllTables"), [](int) {
+        HideAllTables();
+        return true;
+    });
+    commands::registerHandler(QStringLiteral("ID_PrintFromToolbar"), [](int) {
+        frmMDIMain* m = frmMDIMain::instance();
+        PrintActiveTable(m ? m->ActiveChild() : nullptr);
+        return true;
+    });
+}
+
+}  // namespace modTableWindows

@@ -1,0 +1,44 @@
+// The tool-state routines: which commands the user can use at a given
+// moment. Each routine switches one group of tools when one kind of event
+// happens; SetToolStatesForFile and SetToolStatesNoFile set the whole list for
+// an open program and for no program. They write the tools of the main
+// window's collection (and, where named, the tab bar's copies of the netlist
+// tools), the two netlist popup items and the status bar (shell::ui()).
+//
+// The model reaches DisableLineTools, DisableWindowTools, EnableWindowTools
+// and the table windows' routines through modGlobals::hooks(), which
+// installHooks() fills.
+#pragma once
+
+namespace modToolStates {
+
+void SetToolStatesForFile();
+void SetToolStatesNoFile();
+
+void EnableSaveTools();
+void EnableSaveTool();
+void DisableSaveTool();
+void EnableNetlistTabTools();
+void DisableNetlistTabTools();
+void EnableSwitchesTool();
+void DisableSwitchesTool();
+void SetGroupMethodTableTools();
+void EnableAllTableTools();
+void EnableDownloadTool();
+void DisableDownloadTool();
+void DisableTableWindowTools();
+void EnableTableWindowTools();
+void DisableWindowTools();
+void EnableWindowTools();
+void EnableEditStateTools();
+void DisableEditStateTools();
+void EnableLineTools();
+void DisableLineTools();
+void EnableFindTool();
+void DisableFindTool();
+
+// Fills the ShellHooks entries of the tool states, the status bar and the
+// data-changed notice with the routines above.
+void installHooks();
+
+}  // namespace modToolStates

@@ -1,0 +1,111 @@
+// The test parameters window: values shown with two decimals, refused
+// characters, fixed rows, and checks that leave CheckFailed alone.
+#include "editors/frame/frmTestParameterTable.h"
+#include "platform/grid/TableGridView.h"
+#include "simpletablestest.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using simpletest::SimpleTablesTest;
+
+class TestParameterWindowTest : public SimpleTablesTest {
+protected:
+    void SetUp() override
+    {
+        SimpleTablesTest::SetUp();
+        table = main->TestParameterTable.get();
+        w = WindowOf<frmTestParameterTable>(*table);
+        ASSERT_NE(w, nullptr);
+        table->ReDimGrid(2, table->gridColumns);
+        table->AddRecord_v1(1, 1, 5, 1, 2.5, 3, 0, 0);
+        table->AddRecord_v1(2, 2, 12.5, 0.5, 1, 1, 0, 0);
+        w->grid().reopen(1);
+    }
+    CTestParameterTable* table = nullptr;
+    frmTestParameterTable* w = nullptr;
+};
+
+TEST_F(TestParameterWindowTest, ValuesShowTwoDecimals)
+{
+    EXPECT_EQ(w->gridModel().data(w->gridModel().index(0, 1)).toString(), "5.00");
+    EXPECT_EQ(w->gridModel().data(w->gridModel().index(1, 1)).toString(), "12.50");
+    EXPECT_EQ(w->gridModel().columns()[1].caption, "Test Voltage");
+    EXPECT_TRUE(w->gridModel().columns()[0].locked) << "the index numbers are not edited";
+}
+
+TEST_F(TestParameterWindowTest, RefusedCharactersBeepAndTypeNothing)
+{
+    w->grid().moveTo(1, 1);
+    for (int ch : {' ', '!', '"', '\''}) {
+        int key = ch;
+        w->Form_KeyPress(key);
+        EXPECT_EQ(key, 0) << ch;
+    }
+    EXPECT_EQ(ports.beeper->beeps, 4);
+    int digit = '7';
+    w->Form_KeyPress(digit);
+    EXPECT_EQ(digit, '7');
+}
+
+TEST_F(TestParameterWindowTest, StructureChangesAreRefused)
+{
+    int key = vbkeys::End;
+    w->TDBGrid1_KeyDown(key, vbkeys::CtrlMask | vbkeys::ShiftMask);
+    w->cmdInsert_Click();
+    w->cmdDelete_Click();
+    EXPECT_EQ(Texts(), (QStringList{"Add line not permitted in Test Parameter table",
+                                    "Insert line not permitted in Test parameter table",
+                                    "Delete line not permitted in Test Parameter table"}));
+    EXPECT_EQ(table->RowCount(), 2);
+    EXPECT_FALSE(w->ClearTable());
+    EXPECT_FALSE(w->PasteLines());
+    EXPECT_FALSE(w->gridModel().allowAddNew());
+}
+
+TEST_F(TestParameterWindowTest, ShortcutsDoNothingWhileEditing)
+{
+    Type(*w, 1, 1, "6");
+    int key = vbkeys::End;
+    w->TDBGrid1_KeyDown(key, vbkeys::CtrlMask);
+    EXPECT_TRUE(ports.prompts->shown.isEmpty());
+}
+
+TEST_F(TestParameterWindowTest, RefusedValueKeepsTheCellAndCheckFailedAlone)
+{
+    Type(*w, 1, 1, "99");
+    EXPECT_FALSE(w->grid().moveTo(1, 2));
+    EXPECT_EQ(ports.prompts->shown.size(), 1) << "the table's message only";
+    EXPECT_FALSE(modGlobals::g().CheckFailed);
+    EXPECT_EQ(w->grid().col(), 1);
+
+    PressEscape(*w);
+    Type(*w, 1, 1, "6");
+    ASSERT_TRUE(w->grid().moveTo(2, 1));
+    EXPECT_DOUBLE_EQ(table->gridarray.Value(1, 1).toDouble(), 6.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TestParameterWindowTest, KeysInTheShownGrid)
+{
+    w->Show();
+    TableGridView* view = w->TDBGrid1;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(w->grid().col(), 1) << "the cursor starts in the first value column";
+    QTest::keyClicks(view, " 7!");
+    auto* editor = qobject_cast<QLineEdit*>(view->cellEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "7");
+    EXPECT_EQ(ports.beeper->beeps, 2);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(ports.prompts->lastText(), "Insert line not permitted in Test parameter table");
+    w->Unload();
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The command vocabulary, its QAction collection and the toolbar layout file.
+#include "platform/toolbars/ToolCollection.h"
+#include "platform/toolbars/ToolDefs.h"
+#include "platform/toolbars/ToolbarLayout.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace toolbars;
+
+TEST(ToolDefs, VocabularyIsCompleteAndConsistent)
+{
+    const auto& tools = toolDefinitions();
+    EXPECT_EQ(tools.size(), 75u);
+    QSet<QString> ids;
+    for (const ToolDef& d : tools) {
+        EXPECT_TRUE(d.id.startsWith("ID_")) << d.id.toStdString();
+        EXPECT_FALSE(ids.contains(d.id.toUpper())) << "duplicate " << d.id.toStdString();
+        ids.insert(d.id.toUpper());
+    }
+    // Every placement names a defined tool; every menu is a menu tool.
+    QSet<QString> placed;
+    for (const MenuDef& m : menuDefinitions()) {
+        const ToolDef* menuTool = findToolDef(m.id);
+        ASSERT_NE(menuTool, nullptr) << m.id.toStdString();
+        EXPECT_EQ(menuTool->kind, ToolKind::Menu);
+        for (const Placement& p : m.placements) {
+            if (p.id == kSeparator) continue;
+            ASSERT_NE(findToolDef(p.id), nullptr) << p.id.toStdString();
+            EXPECT_EQ(findToolDef(p.id)->id, p.id) << "placement spelt differently: " << p.id.toStdString();
+            placed.insert(p.id);
+        }
+    }
+    // Only these three reach the user through the toolbars alone.
+    QStringList unplaced;
+    for (const ToolDef& d : tools)
+        if (d.kind != ToolKind::Menu && !placed.contains(d.id)) unplaced << d.id;
+    unplaced.sort();
+    EXPECT_EQ(unplaced, (QStringList{"ID_ConfigureToolbars", "ID_GroupsTutorial", "ID_PrintFromToolbar"}));
+}
+
+TEST(ToolDefs, ExactTextsThatMatter)
+{
+    EXPECT_EQ(findToolDef("ID_CopyTablefromOtherFile")->description,
+              QString("Copy from other TAVO File into Current Table "));
+    EXPECT_EQ(findToolDef("ID_Exit")->description, QString("Exit TAVO 6.0"));
+    EXPECT_EQ(findToolDef("ID_Settings")->description, QString());
+    EXPECT_EQ(findToolDef("ID_ZEVTestCompile")->caption, QString("ZEV Pre-Compile..."));
+    const MenuDef* edit = findMenuDef("ID_mnuEdit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->placements.first().caption, QString("Cu&t"));
+    EXPECT_EQ(edit->placements.size(), 18);
+}
+
+TEST(ToolCollection, LookupIgnoresCaseAndMissingToolsAreHarmless)
+{
+    ToolCollection c;
+    ASSERT_NE(c.Tool("id_copytablefromothertab"), nullptr);
+    EXPECT_EQ(c.Tool("ID_CopyTableFromOtherTab"), c.Tool("ID_CopyTablefromOtherTab"));
+    c.SetEnabled("ID_CopyTableFromOtherTab", false);
+    EXPECT_FALSE(c.Enabled("ID_CopyTablefromOtherTab"));
+    EXPECT_EQ(c.Tool("ID_NoSuchTool"), nullptr);
+    c.SetEnabled("ID_NoSuchTool", true);  // ignored
+    EXPECT_FALSE(c.Enabled("ID_NoSuchTool"));
+}
+
+TEST(ToolCollection, OneActionSharedByMenuAndToolbarCaptions)
+{
+    ToolCollection c;
+    QAction* save = c.Tool("ID_Save");
+    EXPECT_EQ(save->text(), QString("&Save"));     // the menu's caption
+    EXPECT_EQ(save->iconText(), QString("Save"));  // the tool's own caption
+    EXPECT_TRUE(c.Menu("ID_mnuFile")->actions().contains(save));
+    EXPECT_EQ(c.Tool("ID_mnuFile"), c.Menu("ID_mnuFile")->menuAction());
+}
+
+TEST(ToolCollection, StateToolFlipsBeforeTheClickIsReported)
+{
+    ToolCollection c;
+    EXPECT_EQ(c.State("ID_MainToolbar"), 1);
+    EXPECT_EQ(c.State("ID_Sequence"), 0);
+    QList<std::pair<QString, int>> clicks;
+    QObject::connect(&c, &ToolCollection::ToolClick, [&](const QString& id, int s) { clicks.append({id, s}); });
+    c.Click("ID_Sequence");
+    c.Click("ID_Sequence");
+    c.Click("ID_Open");
+    ASSERT_EQ(clicks.size(), 3);
+    EXPECT_EQ(clicks[0], std::make_pair(QString("ID_Sequence"), 1));
+    EXPECT_EQ(clicks[1], std::make_pair(QString("ID_Sequence"), 0));
+    EXPECT_EQ(clicks[2], std::make_pair(QString("ID_Open"), 0));
+    // Setting a state reports no click; a disabled tool cannot be clicked.
+    c.SetState("ID_Sequence", 1);
+    c.SetEnabled("ID_Open", false);
+    c.Click("ID_Open");
+    EXPECT_EQ(clicks.size(), 3);
+    EXPECT_EQ(c.State("ID_Sequence"), 1);
+}
+
+TEST(ToolCollection, SecondCollectionKeepsItsOwnStates)
+{
+    ToolCollection main;
+    ToolCollection netlist(nullptr, netlistTableToolIds());
+    EXPECT_EQ(netlist.Ids().size(), 9);
+    EXPECT_FALSE(netlist.Has("ID_Open"));
+    main.SetEnabled("ID_Wires", false);
+    EXPECT_TRUE(netlist.Enabled("ID_Wires"));
+}
+
+TEST(ToolbarLayout, RoundTripAndDamagedFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TAVO.atb");
+    ToolbarLayout l = defaultLayout();
+    l.find("Netlist")->visible = false;
+    l.find("Main")->tools = QStringList{"ID_Open", kSeparator, "ID_Save"};
+    l.windowState = QByteArray("\x01\x02state", 7);
+    ASSERT_TRUE(saveLayout(path, l));
+
+    ToolbarLayout back;
+    ASSERT_TRUE(loadLayout(path, back));
+    ASSERT_EQ(back.toolbars.size(), 3);
+    EXPECT_FALSE(back.find("Netlist")->visible);
+    EXPECT_EQ(back.find("Main")->tools, (QStringList{"ID_Open", kSeparator, "ID_Save"}));
+    EXPECT_EQ(back.windowState, l.windowState);
+
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    const Case damaged[] = {{"not json", "garbage{"}, {"foreign json", "{\"a\":1}"}, {"empty", ""}};
+    for (const Case& c : damaged) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.content);
+        f.close();
+        ToolbarLayout keep = defaultLayout();
+        EXPECT_FALSE(loadLayout(path, keep)) << c.name;
+        EXPECT_EQ(keep.toolbars.size(), 3) << c.name;
+    }
+    ToolbarLayout missing;
+    EXPECT_FALSE(loadLayout(dir.filePath("none.atb"), missing));
+}
+
+TEST(ToolbarLayout, UnknownToolIdsAreDropped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TAVO.atb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"format":"TAVO toolbar layout 1","toolbars":[{"name":"Main","visible":true,
+               "tools":["ID_Open","ID_Bogus","id_save"]}]})");
+    f.close();
+    ToolbarLayout l;
+    ASSERT_TRUE(loadLayout(path, l));
+    EXPECT_EQ(l.find("Main")->tools, (QStringList{"ID_Open", "ID_Save"}));
+}

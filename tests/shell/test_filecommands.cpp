@@ -1,0 +1,314 @@
+// The file commands as a user meets them: New from a template, Save, Save As,
+// Close, Open, the command-line open, the save question and the lock file.
+#include "mainwindow_fixture.h"
+
+using namespace shelltest;
+
+namespace {
+
+class FileCommands : public MainWindowTest {};
+
+TEST_F(FileCommands, NewSaveCloseReopenQuit)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Harness.tvf");
+    EXPECT_TRUE(Exists("Programs/Harness.tvf"));
+    EXPECT_TRUE(Exists("Programs/Harness.lck"));
+    EXPECT_EQ(g.LockedFilePath, path("Programs/Harness.tvf"));
+    EXPECT_EQ(main->windowTitle(), QString("Velkora TAVO 6.0 - Harness.tvf"));
+    EXPECT_TRUE(tools->Enabled("ID_Close"));
+    EXPECT_FALSE(tools->Enabled("ID_Save"));
+
+    EditMessage("FIRST MESSAGE");
+    EXPECT_TRUE(tools->Enabled("ID_Save"));
+    main->MainToolbars_ToolClick("ID_Save");
+    EXPECT_FALSE(g.DataChanged);
+    EXPECT_FALSE(tools->Enabled("ID_Save"));
+
+    main->MainToolbars_ToolClick("ID_Close");
+    EXPECT_FALSE(g.ProgramOpen);
+    EXPECT_FALSE(Exists("Programs/Harness.lck"));
+    EXPECT_FALSE(tools->Enabled("ID_Close"));
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+
+    main->CommandLine = "  " + path("Programs/Harness.tvf") + " ";
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_TRUE(Exists("Programs/Harness.lck"));
+    EXPECT_EQ(Messages(), QStringList{"FIRST MESSAGE"});
+    EXPECT_EQ(modGlobals::StatusPanelText(2), path("Programs/Harness.tvf"));
+
+    EXPECT_FALSE(main->MDIForm_QueryUnload());
+    main->MDIForm_Unload();
+    EXPECT_FALSE(Exists("Programs/Harness.lck"));
+}
+
+TEST_F(FileCommands, TheSaveQuestionAndItsAnswers)
+{
+    struct Case {
+        const char* name;
+        ports::Answer answer;
+        int result;
+        bool written;
+    };
+    const Case cases[] = {{"Yes saves", ports::Answer::Yes, 6, true},
+                          {"No", ports::Answer::No, 7, false},
+                          {"Cancel", ports::Answer::Cancel, 2, false}};
+    NewProgram("Q.tvf");
+    for (const Case& c : cases) {
+        EditMessage(c.name);
+        const QByteArray before = ReadFile(path("Programs/Q.tvf"));
+        prompts().shown.clear();
+        prompts().answers.enqueue(c.answer);
+        bool saveAs = false;
+        EXPECT_EQ(main->QuerySaveChanges(true, saveAs, false), c.result) << c.name;
+        ASSERT_EQ(prompts().shown.size(), 1) << c.name;
+        EXPECT_EQ(prompts().shown[0].text, QString("Save Changes to ''Q'' ?"));
+        EXPECT_EQ(prompts().shown[0].buttons, ports::Buttons::YesNoCancel);
+        EXPECT_EQ(ReadFile(path("Programs/Q.tvf")) != before, c.written) << c.name;
+    }
+    // Nothing changed: nothing asked; no program: 0.
+    modGlobals::SetDataChanged(false);
+    bool saveAs = false;
+    prompts().shown.clear();
+    EXPECT_EQ(main->QuerySaveChanges(true, saveAs, false), 7);
+    EXPECT_TRUE(prompts().shown.isEmpty());
+    main->MainToolbars_ToolClick("ID_Close");
+    EXPECT_EQ(main->QuerySaveChanges(true, saveAs, false), 0);
+}
+
+TEST_F(FileCommands, AFailedWriteAnswersCancelAndKeepsTheProgram)
+{
+    auto& g = modGlobals::g();
+    NewProgram("W.tvf");
+    EditMessage("UNSAVED");
+    shell::fileOps().WriteProgramFile = [](QString&) { return 7; };
+    prompts().answers.enqueue(ports::Answer::Yes);
+    main->MainToolbars_ToolClick("ID_Close");
+    EXPECT_TRUE(g.ProgramOpen);
+    EXPECT_TRUE(g.DataChanged);
+    EXPECT_TRUE(tools->Enabled("ID_Save"));
+    EXPECT_TRUE(Exists("Programs/W.lck"));
+    EXPECT_EQ(Messages(), QStringList{"UNSAVED"});
+}
+
+TEST_F(FileCommands, SaveAsCancelledOrRefusedKeepsEveryEdit)
+{
+    auto& g = modGlobals::g();
+    NewProgram("A.tvf");
+    EditMessage("KEEP ME");
+    WriteFile(path("Programs/Exists.tvf"), "old");
+    QDir(dir_.path()).mkpath("Programs/with.dot");
+    struct Case {
+        const char* name;
+        QString chosen;
+        QList<ports::Answer> answers;
+    };
+    const Case cases[] = {{"Cancel in the dialog", QString(), {}},
+                          {"overwrite refused", path("Programs/Exists.tvf"), {ports::Answer::Cancel}},
+                          {"no extension in a dotted folder", path("Programs/with.dot/name"), {}}};
+    for (const Case& c : cases) {
+        prompts().fileNames.enqueue(c.chosen);
+        for (ports::Answer a : c.answers) prompts().answers.enqueue(a);
+        EXPECT_EQ(main->SaveAsCommand(false), 2) << c.name;
+        EXPECT_EQ(Messages(), QStringList{"KEEP ME"}) << c.name;
+        EXPECT_TRUE(g.DataChanged) << c.name;
+        EXPECT_EQ(g.ProgramFilePath, path("Programs/A.tvf")) << c.name;
+        EXPECT_EQ(g.LockedFilePath, path("Programs/A.tvf")) << c.name;
+        EXPECT_TRUE(Exists("Programs/A.lck")) << c.name;
+    }
+    EXPECT_EQ(ReadFile(path("Programs/Exists.tvf")), QByteArray("old"));
+    EXPECT_FALSE(Exists("Programs/with.dot/name"));
+}
+
+TEST_F(FileCommands, SaveAsWithAFailingWriteKeepsEveryEditNameAndLock)
+{
+    auto& g = modGlobals::g();
+    NewProgram("B.tvf");
+    EditMessage("STILL HERE");
+    prompts().fileNames.enqueue(path("Programs/missing/folder/New.tvf"));
+    EXPECT_EQ(main->SaveAsCommand(false), 2);
+    EXPECT_TRUE(prompts().lastTitle().contains("Abort File Write")) << prompts().lastText().toStdString();
+    EXPECT_EQ(Messages(), QStringList{"STILL HERE"});
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/B.tvf"));
+    EXPECT_EQ(g.LockedFilePath, path("Programs/B.tvf"));
+    EXPECT_TRUE(Exists("Programs/B.lck"));
+    EXPECT_TRUE(tools->Enabled("ID_Save"));
+    EXPECT_TRUE(g.ProgramOpen);
+}
+
+TEST_F(FileCommands, SaveAsMovesTheLockAndReadsTheProgramBack)
+{
+    auto& g = modGlobals::g();
+    NewProgram("C.tvf");
+    EditMessage("CARRIED");
+    prompts().fileNames.enqueue(path("Programs/D.zev"));
+    EXPECT_EQ(main->SaveAsCommand(false), 6);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/D.zev"));
+    EXPECT_FALSE(Exists("Programs/C.lck"));
+    EXPECT_TRUE(Exists("Programs/D.lck"));
+    EXPECT_EQ(Messages(), QStringList{"CARRIED"});
+    EXPECT_FALSE(g.DataChanged);
+    EXPECT_TRUE(tools->Enabled("ID_ZEVTestCompile"));
+    EXPECT_FALSE(tools->Enabled("ID_Compile"));
+
+    // Back to ".tvf" from a ZEV program: the loss of ZEV data is asked first.
+    prompts().fileNames.enqueue(path("Programs/E.tvf"));
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    EXPECT_EQ(main->SaveAsCommand(false), 2);
+    EXPECT_EQ(prompts().lastTitle(), QString("ZEV Data Will Be Lost - Continue Save?"));
+    EXPECT_FALSE(Exists("Programs/E.tvf"));
+}
+
+TEST_F(FileCommands, SaveAsTemplateReleasesTheLockAndWritesNone)
+{
+    auto& g = modGlobals::g();
+    NewProgram("T.tvf");
+    prompts().fileNames.enqueue(path("Templates/Mine.tvt"));
+    EXPECT_EQ(main->SaveAsCommand(true), 6);
+    EXPECT_EQ(prompts().fileDialogs.last().title, QString("Save As Template"));
+    EXPECT_EQ(prompts().fileDialogs.last().directory, path("Templates"));
+    EXPECT_TRUE(Exists("Templates/Mine.tvt"));
+    EXPECT_FALSE(Exists("Programs/T.lck"));
+    EXPECT_FALSE(Exists("Templates/Mine.lck"));
+    EXPECT_TRUE(g.LockedFilePath.isEmpty());
+}
+
+TEST_F(FileCommands, NewWithAMissingTemplateLeavesTheProgramAlone)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Keep.tvf");
+    EditMessage("MINE");
+    prompts().answers.enqueue(ports::Answer::No);  // the save question
+    prompts().fileNames.enqueue(path("Templates/gone.tvt"));
+    const int dialogs = int(prompts().fileDialogs.size());
+    main->MainToolbars_ToolClick("ID_New");
+    EXPECT_EQ(prompts().lastText(), path("Templates/gone.tvt") + " not found");
+    EXPECT_EQ(prompts().lastTitle(), QString("Abort Operation"));
+    EXPECT_EQ(prompts().fileDialogs.size(), dialogs + 1);  // no name dialog
+    EXPECT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/Keep.tvf"));
+    EXPECT_EQ(Messages(), QStringList{"MINE"});
+    EXPECT_TRUE(Exists("Programs/Keep.lck"));
+}
+
+TEST_F(FileCommands, NewWithTheNameDialogCancelledClosesTheNewProgram)
+{
+    auto& g = modGlobals::g();
+    prompts().fileNames.enqueue(path("Templates/tavo_def.tvt"));
+    prompts().fileNames.enqueue(QString());
+    main->MainToolbars_ToolClick("ID_New");
+    EXPECT_EQ(prompts().fileDialogs.last().title, QString("Save As"));
+    EXPECT_TRUE(prompts().fileDialogs.last().fileName.isEmpty());
+    EXPECT_FALSE(g.ProgramOpen);
+    EXPECT_TRUE(g.LockedFilePath.isEmpty());
+    EXPECT_FALSE(tools->Enabled("ID_Close"));
+}
+
+TEST_F(FileCommands, OpenOfALockedProgram)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Mine.tvf");
+    NewProgram("Theirs.tvf");  // leaves Mine.tvf on disk
+    main->MainToolbars_ToolClick("ID_Close");
+    NewProgram("Mine2.tvf");
+    const QByteArray foreign = "\"OTHER-PC\"\r\n\"01/02/26 3:04:05 PM\"\r\n";
+    WriteFile(path("Programs/Theirs.lck"), foreign);
+
+    // Cancel: the program open so far and both locks stay as they were.
+    int asked = 0;
+    shell::fileOps().FileInUse = [&](const QString&) {
+        ++asked;
+        return true;
+    };
+    prompts().fileNames.enqueue(path("Programs/Theirs.tvf"));
+    main->MainToolbars_ToolClick("ID_Open");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/Mine2.tvf"));
+    EXPECT_EQ(g.LockedFilePath, path("Programs/Mine2.tvf"));
+    EXPECT_TRUE(Exists("Programs/Mine2.lck"));
+    EXPECT_EQ(ReadFile(path("Programs/Theirs.lck")), foreign);
+
+    // Open Anyway: our old lock goes, the found one is replaced by ours.
+    shell::fileOps().FileInUse = [&](const QString&) {
+        ++asked;
+        return false;
+    };
+    prompts().fileNames.enqueue(path("Programs/Theirs.tvf"));
+    main->MainToolbars_ToolClick("ID_Open");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/Theirs.tvf"));
+    EXPECT_FALSE(Exists("Programs/Mine2.lck"));
+    EXPECT_NE(ReadFile(path("Programs/Theirs.lck")), foreign);
+
+    // Reopening the program we hold asks nothing and keeps our lock.
+    prompts().fileNames.enqueue(path("Programs/Theirs.tvf"));
+    main->MainToolbars_ToolClick("ID_Open");
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(Exists("Programs/Theirs.lck"));
+    EXPECT_EQ(g.LockedFilePath, path("Programs/Theirs.tvf"));
+}
+
+TEST_F(FileCommands, AFailedReadDeletesTheLockWrittenForIt)
+{
+    auto& g = modGlobals::g();
+    WriteFile(path("Programs/Broken.tvf"), "this is not a program file");
+    prompts().fileNames.enqueue(path("Programs/Broken.tvf"));
+    main->MainToolbars_ToolClick("ID_Open");
+    EXPECT_FALSE(g.ProgramOpen);
+    EXPECT_FALSE(Exists("Programs/Broken.lck"));
+    EXPECT_TRUE(g.LockedFilePath.isEmpty());
+}
+
+TEST_F(FileCommands, CancelledOpenKeepsTheCompiledProgram)
+{
+    NewProgram("K.tvf");
+    WriteFile(path("Programs/K.bin"), "compiled");
+    main->MainToolbars_ToolClick("ID_Open");  // no file chosen
+    EXPECT_TRUE(Exists("Programs/K.bin"));
+    EXPECT_TRUE(modGlobals::g().ProgramOpen);
+}
+
+TEST_F(FileCommands, CommandLineNamesAMissingFile)
+{
+    main->CommandLine = path("Programs/None.tvf");
+    main->Timer2_Timer();
+    EXPECT_EQ(prompts().lastText(), path("Programs/None.tvf") + " not found");
+    EXPECT_FALSE(modGlobals::g().ProgramOpen);
+    // A folder that does not exist: nothing at all.
+    prompts().shown.clear();
+    main->CommandLine = path("NoFolder/None.tvf");
+    main->Timer2_Timer();
+    EXPECT_TRUE(prompts().shown.isEmpty());
+}
+
+TEST_F(FileCommands, ExitCancelledKeepsEverything)
+{
+    auto& g = modGlobals::g();
+    NewProgram("X.tvf");
+    EditMessage("DIRTY");
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    EXPECT_TRUE(main->MDIForm_QueryUnload());
+    EXPECT_TRUE(g.ProgramOpen);
+    EXPECT_TRUE(Exists("Programs/X.lck"));
+    EXPECT_EQ(g.LockedFilePath, path("Programs/X.tvf"));
+}
+
+TEST_F(FileCommands, ShutDownRemovesWorkFilesAndLockAndStoresSettings)
+{
+    NewProgram("S.tvf");
+    WriteFile(path("Programs/S.bin"), "compiled");
+    WriteFile(path("Programs/S.dgn"), "design");
+    EXPECT_FALSE(main->MDIForm_QueryUnload());
+    main->MDIForm_Unload();
+    EXPECT_FALSE(Exists("Programs/S.bin"));
+    EXPECT_FALSE(Exists("Programs/S.dgn"));
+    EXPECT_FALSE(Exists("Programs/S.lck"));
+    EXPECT_TRUE(Exists("Programs/S.tvf"));
+    EXPECT_EQ(settingsstore::GetSetting("TAVO 6.0", "Toolbars", "TlbrTextState"), QString("2"));
+    EXPECT_TRUE(settingsstore::HasSetting("TAVO 6.0", "Default Settings", "Main Form Left"));
+    EXPECT_TRUE(QFileInfo::exists(settingsstore::settingsFolder() + "/TAVO.atb"));
+    EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 0);
+}
+
+}  // namespace

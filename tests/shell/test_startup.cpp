@@ -1,0 +1,220 @@
+// Start-up pieces: the single-instance guard, the toolbar settings, the
+// splash, the About box, the privilege login and the default template.
+#include "mainwindow_fixture.h"
+#include "programfile/modFileManagement.h"
+#include "shell/PrivilegeCheck.h"
+#include "shell/ShellSettings.h"
+#include "shell/SingleInstance.h"
+#include "shell/frmAbout.h"
+#include "shell/frmPrivilege.h"
+#include "shell/frmSplash.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace shelltest;
+
+namespace {
+
+class Startup : public ShellTest {};
+
+TEST_F(Startup, ASecondInstanceIsRefused)
+{
+    SingleInstance first(dir_.path());
+    ASSERT_TRUE(first.tryAcquire());
+    SingleInstance second(dir_.path());
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_EQ(SingleInstance::AlreadyOpenText(),
+              QString("A version of TAVO 6.0 is already open. Multiple sessions of TAVO cannot be open at the same "
+                      "time."));
+    EXPECT_EQ(SingleInstance::AlreadyOpenTitle(), QString("Error - TAVO 6.0 Already Open"));
+}
+
+TEST_F(Startup, TheGuardIsFreedWhenTheFirstInstanceEnds)
+{
+    {
+        SingleInstance first(dir_.path());
+        ASSERT_TRUE(first.tryAcquire());
+    }
+    SingleInstance next(dir_.path());
+    EXPECT_TRUE(next.tryAcquire());
+}
+
+TEST_F(Startup, ToolbarValuesReadExactlyAndWriteTheirDefaults)
+{
+    const QString app = "TAVO 6.0", section = "Toolbars";
+    // Missing: the defaults, written.
+    EXPECT_FALSE(shellsettings::LgTlbrImages());
+    EXPECT_EQ(shellsettings::TlbrTextState(), 1);
+    EXPECT_TRUE(shellsettings::NetlistTlbrVisible());
+    EXPECT_TRUE(shellsettings::NetlistTlbrBelow());
+    EXPECT_EQ(settingsstore::GetSetting(app, section, "LgTlbrImages"), QString("False"));
+    EXPECT_EQ(settingsstore::GetSetting(app, section, "TlbrTextState"), QString("2"));
+    EXPECT_EQ(settingsstore::GetSetting(app, section, "NetlistTlbrBelow"), QString("True"));
+
+    struct Case {
+        const char* stored;
+        int state;
+    };
+    for (const Case& c : {Case{"1", 0}, Case{"2", 1}, Case{"3", 2}, Case{"7", 1}, Case{"", 1}}) {
+        settingsstore::SaveSetting(app, section, "TlbrTextState", c.stored);
+        EXPECT_EQ(shellsettings::TlbrTextState(), c.state) << c.stored;
+    }
+    settingsstore::SaveSetting(app, section, "LgTlbrImages", "true");  // the comparison is exact
+    EXPECT_FALSE(shellsettings::LgTlbrImages());
+    settingsstore::SaveSetting(app, section, "LgTlbrImages", "True");
+    EXPECT_TRUE(shellsettings::LgTlbrImages());
+    shellsettings::SetTlbrTextState(5);
+    EXPECT_EQ(settingsstore::GetSetting(app, section, "TlbrTextState"), QString("3"));
+}
+
+TEST_F(Startup, SplashBuildLineAndAbort)
+{
+    EXPECT_EQ(frmSplash::BuildLine(6, 2, 458), QString("(Build 6.2.458)"));
+    frmSplash splash;
+    QSignalSpy elapsed(&splash, &frmSplash::timerElapsed);
+    splash.show();
+    QTest::keyClick(&splash, Qt::Key_A);
+    EXPECT_TRUE(splash.Aborted());
+    EXPECT_FALSE(splash.isVisible());
+    QTest::qWait(1200);
+    EXPECT_EQ(elapsed.count(), 0);
+
+    frmSplash timed;
+    QSignalSpy closed(&timed, &frmSplash::closed);
+    timed.show();
+    EXPECT_TRUE(closed.wait(3000));
+    EXPECT_FALSE(timed.Aborted());
+}
+
+TEST_F(Startup, AboutBoxKeepsItsPlaceAndHasNoSystemInformation)
+{
+    {
+        frmAbout box;
+        EXPECT_EQ(box.windowTitle(), QString("About TAVO 6.0"));
+        EXPECT_EQ(box.lblProductVersion->text(), QString("TAVO 6.0"));
+        EXPECT_EQ(box.TableIndex, -1);
+        box.cmdSysInfo->click();
+        EXPECT_EQ(prompts().lastText(), QString("System Information Is Unavailable At This Time"));
+        box.move(30, 45);
+    }
+    EXPECT_EQ(settingsstore::GetSetting("TAVO 6.0", "Default Settings", "About Form Left"), QString("450"));
+    frmAbout again;
+    EXPECT_EQ(again.pos(), QPoint(30, 45));
+}
+
+class Privilege : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        file = path("privilege.ini");
+        WriteFile(file, "; test login\n" + privilege::MakeSettings("Alpha User", "BRAVO9", 50));
+    }
+    QString file;
+};
+
+TEST_F(Privilege, Pbkdf2KnownAnswers)
+{
+    EXPECT_EQ(privilege::Pbkdf2Sha256("password", "salt", 1, 32).toHex(),
+              QByteArray("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"));
+    EXPECT_EQ(privilege::Pbkdf2Sha256("password", "salt", 2, 32).toHex(),
+              QByteArray("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"));
+    EXPECT_EQ(privilege::Pbkdf2Sha256("password", "salt", 1, 40).size(), 40);
+}
+
+TEST_F(Privilege, EntriesAreComparedInCapitalsWithTheirBlanks)
+{
+    struct Case {
+        const char* user;
+        const char* word;
+        bool ok;
+    };
+    const Case cases[] = {{"ALPHA USER", "BRAVO9", true},  {"alpha user", "bravo9", true},
+                          {"ALPHA USER ", "BRAVO9", false}, {"ALPHA USER", " BRAVO9", false},
+                          {"ALPHA USER", "BRAVO", false},  {"", "", false}};
+    for (const Case& c : cases) EXPECT_EQ(privilege::Matches(c.user, c.word, file), c.ok) << c.user << "/" << c.word;
+    EXPECT_FALSE(privilege::Matches("ALPHA USER", "BRAVO9", path("missing.ini")));
+    WriteFile(path("damaged.ini"), "[Privilege]\nIterations=x\n");
+    EXPECT_FALSE(privilege::Matches("ALPHA USER", "BRAVO9", path("damaged.ini")));
+}
+
+TEST_F(Privilege, TheShippedSettingsFileHoldsDigestsOnly)
+{
+    const QString shipped = QString(TAVO_SHARE_DIR) + "/privilege.ini";
+    QSettings s(shipped, QSettings::IniFormat);
+    s.beginGroup("Privilege");
+    EXPECT_GE(s.value("Iterations").toInt(), 10000);
+    EXPECT_EQ(QByteArray::fromHex(s.value("UserHash").toByteArray()).size(), 32);
+    EXPECT_EQ(QByteArray::fromHex(s.value("WordHash").toByteArray()).size(), 32);
+    EXPECT_FALSE(privilege::Matches("", "", shipped));
+}
+
+TEST_F(Privilege, TheLoginWindowSetsPrivilegeModeOnlyOnAMatch)
+{
+    auto& g = modGlobals::g();
+    {
+        frmPrivilege w;
+        w.settingsFile = file;
+        EXPECT_EQ(w.windowTitle(), QString("TAVO Privilege Mode:"));
+        EXPECT_EQ(w.txtPassword->echoMode(), QLineEdit::Password);
+        w.txtUsername->setText("alpha user");
+        w.txtPassword->setText("WRONG");
+        w.cmdOK->click();
+        EXPECT_FALSE(g.PrivilegeMode);
+        EXPECT_TRUE(prompts().shown.isEmpty());
+    }
+    frmPrivilege w;
+    w.settingsFile = file;
+    w.txtUsername->setText("alpha user");
+    w.txtPassword->setText("bravo9");
+    w.cmdCancel->click();
+    EXPECT_FALSE(g.PrivilegeMode);
+    w.cmdOK->click();
+    EXPECT_TRUE(g.PrivilegeMode);
+}
+
+class DefaultTemplate : public ShellTest {};
+
+TEST_F(DefaultTemplate, TheShippedTemplateIsMainWithTheTestParameters)
+{
+    QString shipped = QString(TAVO_SHARE_DIR) + "/Templates/tavo_def.tvt";
+    // To rebuild the shipped file: TAVO_WRITE_TEMPLATE=<path> runs this test and writes it there.
+    if (const QByteArray out = qgetenv("TAVO_WRITE_TEMPLATE"); !out.isEmpty()) {
+        QString target = QString::fromLocal8Bit(out);
+        modTemplates::BuildDefaultProgram(target);
+        ASSERT_EQ(modFileManagement::WriteProgramFile(target), 6);
+        modGlobals::ResetState();
+    }
+    ASSERT_TRUE(QFileInfo::exists(shipped));
+    QString copy = path("tavo_def.tvt");
+    ASSERT_TRUE(QFile::copy(shipped, copy));
+    ASSERT_EQ(modFileManagement::ReadProgramFile(copy), 6) << prompts().lastText().toStdString();
+    auto& g = modGlobals::g();
+    ASSERT_EQ(g.NetlistCollection.Count(), 1);
+    EXPECT_EQ(g.MainNetlist->NetlistName(), QString("MAIN"));
+    const CTestParameterTable& tp = *g.MainNetlist->TestParameterTable;
+    ASSERT_EQ(tp.gridarray.UpperBound(1), 15);
+    for (int r = 1; r <= 15; ++r) {
+        EXPECT_EQ(tp.gridarray.Value(r, 0).toInt(), r);
+        for (int col = 1; col <= 4; ++col)
+            EXPECT_EQ(const_cast<CTestParameterTable&>(tp).CheckField(col, tp.gridarray.Value(r, col), 1), 0)
+                << "row " << r << " col " << col;
+    }
+    for (qint16 id : {tblWire, tblPin, tblConnector, tblMessage, tblColor, tblSequence})
+        EXPECT_EQ(g.MainNetlist->GetTable(id)->gridarray.UpperBound(1), 0) << id;
+}
+
+TEST_F(DefaultTemplate, PlacedOnlyIntoATemplatesFolderMadeJustNow)
+{
+    QDir(dir_.path()).mkpath("T1");
+    EXPECT_FALSE(modTemplates::PlaceDefaultTemplate(path("T1"), true));
+    EXPECT_FALSE(QFileInfo::exists(path("T1/tavo_def.tvt")));
+    EXPECT_FALSE(modTemplates::PlaceDefaultTemplate(path("missing"), false));
+}
+
+}  // namespace
