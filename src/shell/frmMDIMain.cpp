@@ -58,7 +58,7 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMDIMain"));
     theMain() = this;
-    setWindowTitle(ports::applicationTitle());
+    setWindowTitle(QStringLiteral("Velkora ") + ports::applicationTitle());
 
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("MDIWorkspace"));
@@ -283,7 +283,7 @@ void frmMDIMain::ShowYourself()
 
 void frmMDIMain::RestoreMainFormPlacement()
 {
-    setWindowTitle(ports::applicationTitle());
+    setWindowTitle(QStringLiteral("Velkora ") + ports::applicationTitle());
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1024, 768);
     const QSize designed = size();
