@@ -1,5 +1,7 @@
 #include "shell/ShellPortQt.h"
 
+#include "shell/dlgOldZEVMsg.h"
+
 #include "shell/LockFile.h"
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
@@ -27,6 +29,8 @@ void ShellPortQt::EnableTableWindowTools() { modToolStates::EnableTableWindowToo
 void ShellPortQt::DisableTableWindowTools() { modToolStates::DisableTableWindowTools(); }
 void ShellPortQt::DestroyGlobals() { modGlobals::DestroyGlobals(); }
 void ShellPortQt::DeleteLockFile(const QString& path) { modGlobals::DeleteLockFile(path); }
+
+bool ShellPortQt::ShowOldZEVNotice() { return dlgOldZEVMsg::Ask(frmMDIMain::instance()); }
 
 void installShellPort() { programfile::installShell(std::make_shared<ShellPortQt>()); }
 

@@ -19,6 +19,7 @@ public:
     void DisableTableWindowTools() override;
     void DestroyGlobals() override;
     void DeleteLockFile(const QString& path) override;
+    bool ShowOldZEVNotice() override;
 };
 
 // Installs a ShellPortQt (the main window does it when it is made).
