@@ -1,4 +1,5 @@
 #include "shell/frmMDIMain.h"
+#include "shell/modTableWindows.h"
 
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
@@ -375,4 +376,4 @@ void frmMDIMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool frmMDIMain::IsSequenceTableDisplayed() const { return modGlobals::g().SequenceShown; }
+bool frmMDIMain::IsSequenceTableDisplayed() const { return modTableWindows::IsSequenceTableDisplayed(); }
