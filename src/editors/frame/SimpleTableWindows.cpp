@@ -63,13 +63,6 @@ TableEditorTemplate* ActiveTableWindow()
     return w ? TableEditorTemplate::fromWidget(w) : nullptr;
 }
 
-bool MakeSelectedRowCurrent(GridController& grid)
-{
-    const QList<int>& selected = grid.selectedBookmarks();
-    if (selected.size() != 1 || selected.first() == grid.bookmark()) return true;
-    return grid.moveTo(selected.first(), grid.col());
-}
-
 int SwitchType()
 {
     const CParamList* params = modGlobals::g().ParamList.get();

@@ -24,10 +24,6 @@ void registerSimpleTableWindows();
 QWidget* ActiveChildWidget();
 TableEditorTemplate* ActiveTableWindow();
 
-// With exactly one row selected, makes that row current (so that a delete
-// of the current row deletes the row the user selected). False when the
-// move was refused by a check.
-bool MakeSelectedRowCurrent(GridController& grid);
 
 // The value of the program parameter "SwitchType" (0 when unset).
 int SwitchType();

@@ -20,6 +20,16 @@
 #include <algorithm>
 
 namespace {
+// With exactly one row selected, moves to it (it may not be the current row).
+bool makeSelectedRowCurrent(GridController& grid)
+{
+    const QList<int>& selected = grid.selectedBookmarks();
+    if (selected.size() != 1 || selected.first() == grid.bookmark()) return true;
+    return grid.moveTo(selected.first(), grid.col());
+}
+}  // namespace
+
+namespace {
 
 auto& hooks() { return modGlobals::hooks(); }
 void call(const std::function<void()>& f)
@@ -529,7 +539,7 @@ void TableEditorTemplate::BeforeUpdate(bool& cancel)
     qint32 errCol = 0;
     checkResult_ = CheckRow(errCol, bookmark);
     if (checkResult_ != 0) {
-        modGlobals::g().CheckFailed = true;
+        if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
         cancel = true;
         controller_.setCol(errCol);
         suppressGridError_ = true;
@@ -634,6 +644,7 @@ bool TableEditorTemplate::cmdDelete_Click()
     if (!d_.hasLineCommands) return false;
     try {
         if (controller_.isAddNewRow() || insertPending_ || table_->gridarray.RowCount() < 1) return true;
+        if (gridFocused_ && d_.deleteMakesSelectedRowCurrent) makeSelectedRowCurrent(controller_);
         if (!gridFocused_) {
             ports::MsgBox(QStringLiteral("Select row to delete"), ports::Buttons::OK, ports::Icon::Exclamation,
                           QStringLiteral("No Row Selected"));
@@ -702,6 +713,14 @@ bool TableEditorTemplate::CutLines()
 bool TableEditorTemplate::PasteLines()
 {
     if (!d_.hasLineCopy) return false;
+    const bool checkFailed = modGlobals::g().CheckFailed;
+    pasteLinesChecked();
+    if (!d_.setsCheckFailed) modGlobals::g().CheckFailed = checkFailed;
+    return true;
+}
+
+bool TableEditorTemplate::pasteLinesChecked()
+{
     const QStringList data = modGlobals::g().CopyData;
     const int k = std::max(1, d_.copyWidth);
     // The rows must be this table's and the count must match the values.

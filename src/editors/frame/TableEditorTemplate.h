@@ -56,6 +56,11 @@ struct TableWindowDescriptor {
     bool deleteLinesEndsWithAdd = false;
     // The window drives the Find tool on activation.
     bool usesFindTool = false;
+    // A refused row (typed or pasted) sets CheckFailed; windows whose row
+    // check leaves the flag as it was say false.
+    bool setsCheckFailed = true;
+    // With exactly one row selected, Delete first makes that row current.
+    bool deleteMakesSelectedRowCurrent = false;
 };
 
 // Keys and shift bits as the handlers see them.
@@ -194,6 +199,7 @@ protected:
     void AfterColUpdate(int col) override;
     void BeforeRowColChange(bool& cancel) override;
     void BeforeUpdate(bool& cancel) override;
+    bool pasteLinesChecked();
     void AfterUpdate() override;
     void RowColChange(int lastBookmark, int lastCol) override;
     void OnAddNew() override;

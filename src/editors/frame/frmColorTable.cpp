@@ -25,6 +25,7 @@ GridColumn column(int store, const char* caption, bool visible, int width = 1200
 TableWindowDescriptor frmColorTable::Descriptor()
 {
     TableWindowDescriptor d;
+    d.setsCheckFailed = false;
     d.objectName = QStringLiteral("frmColorTable");
     d.caption = QStringLiteral("Wire Colors");
     GridColumn number = column(0, "Number", true, 1000);
@@ -85,10 +86,7 @@ void frmColorTable::BeforeUpdate(bool& cancel)
         modGridSupport::RefreshGridEdit(controller_);
         return;
     }
-    // A failed check here leaves CheckFailed as it was.
-    const bool checkFailed = modGlobals::g().CheckFailed;
     TableEditorTemplate::BeforeUpdate(cancel);
-    modGlobals::g().CheckFailed = checkFailed;
 }
 
 bool frmColorTable::cmdInsert_Click()
@@ -112,8 +110,6 @@ bool frmColorTable::PasteLines()
             return true;
         }
     }
-    const bool checkFailed = modGlobals::g().CheckFailed;
     TableEditorTemplate::PasteLines();
-    modGlobals::g().CheckFailed = checkFailed;
     return true;
 }

@@ -67,6 +67,8 @@ const QList<int>& allColumns()
 TableWindowDescriptor frmComponentTable::Descriptor()
 {
     TableWindowDescriptor d;
+    d.setsCheckFailed = false;
+    d.deleteMakesSelectedRowCurrent = true;
     d.objectName = QStringLiteral("frmComponentTable");
     d.caption = QStringLiteral("Components");
     GridColumn sequence = column(CComponentTable::colSequenceNum, "Sequence", false);
@@ -190,13 +192,6 @@ void frmComponentTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     modGridSupport::RefreshGridEdit(controller_);
 }
 
-void frmComponentTable::BeforeUpdate(bool& cancel)
-{
-    const bool checkFailed = modGlobals::g().CheckFailed;
-    TableEditorTemplate::BeforeUpdate(cancel);
-    modGlobals::g().CheckFailed = checkFailed;
-}
-
 void frmComponentTable::RowColChange(int lastBookmark, int lastCol)
 {
     const int col = controller_.col();
@@ -208,12 +203,6 @@ void frmComponentTable::RowColChange(int lastBookmark, int lastCol)
             modGlobals::SetStatusText(QStringLiteral("Component Not Specified/Does Not Exist"));
     }
     TableEditorTemplate::RowColChange(lastBookmark, lastCol);
-}
-
-bool frmComponentTable::cmdDelete_Click()
-{
-    if (gridFocused_ && !insertPending_ && !controller_.isAddNewRow()) editors::MakeSelectedRowCurrent(controller_);
-    return TableEditorTemplate::cmdDelete_Click();
 }
 
 bool frmComponentTable::CopyLines()
@@ -230,9 +219,7 @@ bool frmComponentTable::PasteLines()
     const QStringList original = g.CopyData;
     QStringList wide = original;
     if (regroup(wide, TableIndex(), 5, 8, CopiedColumns(), allColumns())) g.CopyData = wide;
-    const bool checkFailed = g.CheckFailed;
     TableEditorTemplate::PasteLines();
-    g.CheckFailed = checkFailed;
     g.CopyData = original;
     return true;
 }

@@ -19,7 +19,6 @@ public:
 
     bool CopyLines() override;
     bool PasteLines() override;
-    bool cmdDelete_Click() override;
     // Shows the test-parameter window of "MAIN".
     void cmdEdit_Click();
 
@@ -35,6 +34,5 @@ protected:
     void SetButtonsEnabled(bool enabled) override;
     void OnBeforeRowColChange(bool& cancel) override;
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
-    void BeforeUpdate(bool& cancel) override;
     void RowColChange(int lastBookmark, int lastCol) override;
 };

@@ -39,6 +39,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 TableWindowDescriptor frmReverseTable::Descriptor()
 {
     TableWindowDescriptor d;
+    d.setsCheckFailed = false;
+    d.deleteMakesSelectedRowCurrent = true;
     d.objectName = QStringLiteral("frmReverseTable");
     d.caption = QStringLiteral("Reversible Pairs");
     GridColumn number = column(CReverseTable::colID, "Number", true, 900);
@@ -138,23 +140,3 @@ qint32 frmReverseTable::CheckRow(qint32& errCol, const QVariant& bookmark)
     return code == NotInPinTable ? 0 : code;
 }
 
-void frmReverseTable::BeforeUpdate(bool& cancel)
-{
-    const bool checkFailed = modGlobals::g().CheckFailed;
-    TableEditorTemplate::BeforeUpdate(cancel);
-    modGlobals::g().CheckFailed = checkFailed;
-}
-
-bool frmReverseTable::PasteLines()
-{
-    const bool checkFailed = modGlobals::g().CheckFailed;
-    TableEditorTemplate::PasteLines();
-    modGlobals::g().CheckFailed = checkFailed;
-    return true;
-}
-
-bool frmReverseTable::cmdDelete_Click()
-{
-    if (gridFocused_ && !insertPending_ && !controller_.isAddNewRow()) editors::MakeSelectedRowCurrent(controller_);
-    return TableEditorTemplate::cmdDelete_Click();
-}

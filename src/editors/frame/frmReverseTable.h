@@ -16,8 +16,6 @@ public:
     // The validation code of a connector/pin missing from the pin table.
     static constexpr qint32 NotInPinTable = 120;
 
-    bool PasteLines() override;
-    bool cmdDelete_Click() override;
 
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdInsert = nullptr;
@@ -30,5 +28,4 @@ protected:
     void OnBeforeRowColChange(bool& cancel) override;
     qint32 CheckRow(qint32& errCol, const QVariant& bookmark) override;
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
-    void BeforeUpdate(bool& cancel) override;
 };

@@ -40,6 +40,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 TableWindowDescriptor frmSpliceTable::Descriptor()
 {
     TableWindowDescriptor d;
+    d.setsCheckFailed = false;
+    d.deleteMakesSelectedRowCurrent = true;
     d.objectName = QStringLiteral("frmSpliceTable");
     d.caption = QStringLiteral("Splices");
     GridColumn number = column(CSpliceTable::colSpliceNum, "Number", true, 1000);
@@ -190,23 +192,3 @@ void frmSpliceTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     modGridSupport::RefreshGridEdit(controller_);
 }
 
-void frmSpliceTable::BeforeUpdate(bool& cancel)
-{
-    const bool checkFailed = modGlobals::g().CheckFailed;
-    TableEditorTemplate::BeforeUpdate(cancel);
-    modGlobals::g().CheckFailed = checkFailed;
-}
-
-bool frmSpliceTable::PasteLines()
-{
-    const bool checkFailed = modGlobals::g().CheckFailed;
-    TableEditorTemplate::PasteLines();
-    modGlobals::g().CheckFailed = checkFailed;
-    return true;
-}
-
-bool frmSpliceTable::cmdDelete_Click()
-{
-    if (gridFocused_ && !insertPending_ && !controller_.isAddNewRow()) editors::MakeSelectedRowCurrent(controller_);
-    return TableEditorTemplate::cmdDelete_Click();
-}

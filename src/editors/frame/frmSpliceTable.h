@@ -19,8 +19,6 @@ public:
     // on by one code unless it is "Z" or "z"; empty for empty text.
     static QString NextSpliceNumber(const QString& previous);
 
-    bool PasteLines() override;
-    bool cmdDelete_Click() override;
     void cmdNext_Click();
     void cmdSame_Click();
     void cmdFind_Click();
@@ -41,7 +39,6 @@ protected:
     void SetButtonsEnabled(bool enabled) override;
     bool FunctionKey(int keyCode) override;
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
-    void BeforeUpdate(bool& cancel) override;
 
 private:
     QString StoredNumber(int row) const;
