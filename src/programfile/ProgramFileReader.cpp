@@ -49,6 +49,18 @@ class Reader {
 public:
     Reader(QString& path, const char* data, qsizetype size) : path_(path), rd_(data, size) {}
 
+    // The base and stripe colours of a wire or group row: version 1 keeps
+    // them in one field as "base/stripe".
+    void ReadColourPair(qint16 version, QString& base, QString& stripe)
+    {
+        if (version == 1) {
+            SplitSlashPair(rd_.String(), base, stripe);
+        } else {
+            base = rd_.String();
+            stripe = rd_.String();
+        }
+    }
+
     QString step = QStringLiteral("start");
     QString extractedBin;
 
@@ -222,12 +234,7 @@ private:
             const qint32 seq = rd_.Long();
             const QString wire = rd_.String();
             QString base, stripe;
-            if (h.version == 1) {
-                SplitSlashPair(rd_.String(), base, stripe);
-            } else {
-                base = rd_.String();
-                stripe = rd_.String();
-            }
+            ReadColourPair(h.version, base, stripe);
             t.WireTable->AddRecord_v1(qint16(r), wire, base, seq, nl, stripe);
             return true;
         }
@@ -257,12 +264,7 @@ private:
             const qint32 seq = rd_.Long();
             const QString name = rd_.String(), conn = rd_.String(), pin = rd_.String();
             QString base, stripe;
-            if (h.version == 1) {
-                SplitSlashPair(rd_.String(), base, stripe);
-            } else {
-                base = rd_.String();
-                stripe = rd_.String();
-            }
+            ReadColourPair(h.version, base, stripe);
             t.GroupTable->AddRecord_v1(qint16(r), name, conn, pin, base, seq, nl, stripe);
             return true;
         }
