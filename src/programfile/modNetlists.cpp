@@ -134,17 +134,24 @@ void AddNetlist(QString& name)
     else AddNetlistHeadless(name);
 }
 
-void AddNetlistHeadless(QString& name)
+CNetList* CreateNetlist(QString& name)
 {
     auto& g = modGlobals::g();
     name = legacy::Trim(name);
     CNetList* main = g.MainNetlist;
-    if (!main) return;
+    if (!main) return nullptr;
     const qint16 index = main->AddToNetlistTable(name);
     std::unique_ptr<CNetList> n = main->GetNewNetlist(index);
     n->setNetlistName(name);
     n->setNetlistIndex(index);
-    g.NetlistCollection.Add(std::move(n), legacy::UCase(name));
+    // "MANUAL NETLISTS" is the manual netlist from the start, whoever adds it.
+    if (legacy::UCase(name) == ManualName) n->netlistType = 1;
+    return g.NetlistCollection.Add(std::move(n), legacy::UCase(name));
+}
+
+void AddNetlistHeadless(QString& name)
+{
+    if (!CreateNetlist(name)) return;
     if (legacy::UCase(name) != ManualName) programfile::shell().EnableNetlistTabTools();
     QString select = name;
     SelectNetlist(select);

@@ -48,6 +48,9 @@ void AddNetlist(QString& name);
 // table of "MAIN", makes the netlist, appends it to NetlistCollection and
 // selects it.
 void AddNetlistHeadless(QString& name);
+// Makes the netlist (name trimmed in place) with its row in the netlist table
+// and its collection entry; null when there is no "MAIN".
+CNetList* CreateNetlist(QString& name);
 
 // --- The logic of the netlist dialogs ---
 // The result of the name dialog in rename mode: typed, trimmed, when it

@@ -206,18 +206,9 @@ void RenameNetlistInZevLists(const QString& oldName, const QString& newName)
 
 void AddNetlist(QString& name)
 {
-    auto& g = modGlobals::g();
-    name = legacy::Trim(name);
-    CNetList* main = g.MainNetlist;
-    if (!main) return;
-    const qint16 index = main->AddToNetlistTable(name);
-    std::unique_ptr<CNetList> n = main->GetNewNetlist(index);
-    n->setNetlistName(name);
-    n->setNetlistIndex(index);
-    // "MANUAL NETLISTS" is the manual netlist from the start, whoever adds it.
-    const bool manual = legacy::UCase(name) == modNetlists::ManualName;
-    if (manual) n->netlistType = 1;
-    g.NetlistCollection.Add(std::move(n), legacy::UCase(name));
+    CNetList* n = modNetlists::CreateNetlist(name);
+    if (!n) return;
+    const bool manual = n->netlistType == 1;
 
     shell::NetlistTabStrip& strip = shell::tabStrip();
     strip.AddTab(name);
