@@ -31,7 +31,10 @@ TableGridView::TableGridView(QWidget* parent)
         if (keyOrMouseUp) keyOrMouseUp();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        const bool inside = now && (now == this || isAncestorOf(now));
+        // A message box, a dialog or another program taking the focus is no
+        // move away from the grid: the focus comes back when it closes.
+        if (!now || now->window() != window()) return;
+        const bool inside = now == this || isAncestorOf(now);
         if (inside && !hadFocus_) {
             hadFocus_ = true;
             if (gotFocus) gotFocus();
@@ -281,10 +284,18 @@ void TableGridView::keyPressEvent(QKeyEvent* event)
 {
     // Keys that reach the grid while its cell editor is open belong to the
     // editor.
+    if (forwardingToEditor_) {
+        // The editor passed the key on (a lone modifier such as Shift, say):
+        // it goes on to the grid's parents, never back to the editor.
+        event->ignore();
+        return;
+    }
     if (editor_) {
         QWidget* target = editor_;
         if (auto* cb = qobject_cast<QComboBox*>(target)) target = cb->lineEdit();
+        forwardingToEditor_ = true;
         QCoreApplication::sendEvent(target, event);
+        forwardingToEditor_ = false;
         return;
     }
     if (handleKey(event, false)) {

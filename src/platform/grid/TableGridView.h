@@ -88,4 +88,5 @@ private:
     bool closingQuietly_ = false;
     bool openingEditor_ = false;
     bool hadFocus_ = false;
+    bool forwardingToEditor_ = false;
 };

@@ -200,3 +200,45 @@ TEST_F(WindowKeysTest, CtrlEndMovesToTheAddNewRow)
 }
 
 }  // namespace
+
+TEST_F(WindowKeysTest, KeysTypedFastReachTheGridWhileItsEditorIsOpen)
+{
+    // Typed quickly, keys (Shift among them, which a line editor passes on)
+    // can reach the grid after its cell editor opened: they go to the editor
+    // once and never bounce between the two.
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(w->grid().isAddNewRow());
+    QTest::keyClicks(view, "12");
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    EXPECT_EQ(w->grid().col(), 1);
+    QTest::keyClicks(view, "H");
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyPress(view, Qt::Key_Shift);
+    QTest::keyRelease(view, Qt::Key_Shift);
+    QTest::keyClicks(view, "ELLO", Qt::ShiftModifier);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), "HELLO");
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    EXPECT_EQ(table->gridarray.RowCount(), 3);
+    EXPECT_EQ(table->gridarray.Value(3, 1).toString(), "HELLO");
+}
+
+TEST_F(WindowKeysTest, AnotherWindowTakingTheFocusDoesNotEndTheEdit)
+{
+    QTest::keyClicks(view, "5");
+    ASSERT_NE(editor(), nullptr);
+    ASSERT_TRUE(modGlobals::g().EditInProgress);
+    // A dialog of its own (as a message box is) takes the focus and gives it back.
+    QWidget dialog;
+    QLineEdit field(&dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    field.setFocus();
+    QApplication::processEvents();
+    dialog.hide();
+    QApplication::setActiveWindow(&mainWindow);
+    QApplication::processEvents();
+    EXPECT_TRUE(ports.prompts->shown.isEmpty()) << ports.prompts->lastText().toStdString();
+    EXPECT_TRUE(modGlobals::g().EditInProgress);
+}
