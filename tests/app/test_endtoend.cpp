@@ -4,7 +4,11 @@
 // line and find them again; a refused duplicate keeps the user in the cell.
 #include "../shell/mainwindow_fixture.h"
 #include "editors/frame/TableWindows.h"
+#include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmMessageTable.h"
+#include "support/qtprinters.h"
+
+#include <QApplication>
 
 using namespace shelltest;
 
@@ -21,6 +25,13 @@ protected:
     {
         MainWindowTest::TearDown();
         tablewindows::installWindowFactory(nullptr);
+    }
+    // A command as the user gives it: the events it posts are delivered
+    // before the next key.
+    void click(const char* toolId)
+    {
+        main->MainToolbars_ToolClick(toolId);
+        QApplication::processEvents();
     }
     frmMessageTable* messagesWindow()
     {
@@ -75,3 +86,113 @@ TEST_F(EndToEnd, MessagesTypedInTheWindowSurviveSaveCloseAndReopen)
     ASSERT_NE(messagesWindow(), nullptr);
     EXPECT_TRUE(messagesWindow()->IsVisible());
 }
+
+TEST_F(EndToEnd, MessageLinesThroughTheEditCommands)
+{
+    NewProgram("Lines.tvf");
+    click("ID_Messages");
+    frmMessageTable* w = messagesWindow();
+    ASSERT_NE(w, nullptr);
+    w->TDBGrid1_GotFocus();  // the user is in the grid
+    auto typeRow = [&](const char* number, const char* text) {
+        w->grid().setText(number);
+        ASSERT_TRUE(w->grid().moveNextCell());
+        w->grid().setText(text);
+        ASSERT_TRUE(w->grid().moveNextCell()) << prompts().lastText().toStdString();
+    };
+    click("ID_AddLine");
+    typeRow("10", "FIRST");
+    click("ID_AddLine");
+    typeRow("30", "THIRD");
+    ASSERT_EQ(Messages(), (QStringList{"FIRST", "THIRD"}));
+
+    // Insert above row 2.
+    ASSERT_TRUE(w->grid().moveTo(2, 0));
+    click("ID_InsertLine");
+    typeRow("20", "SECOND");
+    EXPECT_EQ(Messages(), (QStringList{"FIRST", "SECOND", "THIRD"}));
+
+    // Copy row 1 and paste it on the add-new row: its number is taken, so the
+    // pasted row waits for a new one.
+    w->grid().clearSelection();
+    w->grid().selectBookmark(1);
+    click("ID_Copy");
+    w->SendKeys(vbkeys::End, vbkeys::CtrlMask);
+    ASSERT_TRUE(w->grid().isAddNewRow());
+    prompts().shown.clear();
+    click("ID_Paste");
+    EXPECT_EQ(prompts().lastText(), "Value already Exists! Enter a unique value.");
+    w->grid().setText("40");
+    ASSERT_TRUE(w->grid().moveTo(1, 0)) << prompts().lastText().toStdString();
+    EXPECT_EQ(Messages(), (QStringList{"FIRST", "SECOND", "THIRD", "FIRST"}));
+
+    // Delete the second row, answering OK to the question.
+    w->grid().clearSelection();
+    ASSERT_TRUE(w->grid().moveTo(2, 0));
+    prompts().answers.enqueue(ports::Answer::OK);
+    click("ID_DeleteLine");
+    EXPECT_EQ(prompts().lastText(), "Delete Message Record?");
+    EXPECT_EQ(Messages(), (QStringList{"FIRST", "THIRD", "FIRST"}));
+}
+
+TEST_F(EndToEnd, TheMessagesWindowReopensWhereItWasClosed)
+{
+    NewProgram("Place.tvf");
+    click("ID_Messages");
+    frmMessageTable* w = messagesWindow();
+    ASSERT_NE(w, nullptr);
+    QWidget* frame = w->frameWidget();
+    frame->setGeometry(40, 30, 420, 260);
+    QApplication::processEvents();
+    const QRect placed = frame->geometry();
+    w->Unload();
+    QApplication::processEvents();
+    EXPECT_FALSE(w->IsVisible());
+    click("ID_Messages");
+    ASSERT_TRUE(w->IsVisible());
+    EXPECT_EQ(w->frameWidget()->geometry(), placed);
+}
+
+TEST_F(EndToEnd, EverySimpleTableOpensFromItsToolAndAColourIsSaved)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Simple.tvf");
+    g.ParamList->SetVal("Switches", 1);
+    const struct {
+        const char* tool;
+        qint16 table;
+        const char* caption;
+    } windows[] = {
+        {"ID_Colors", tblColor, "Wire Colors"},
+        {"ID_Components", tblComponent, "Components"},
+        {"ID_Splices", tblSplice, "Splices"},
+        {"ID_ReversiblePairs", tblReversible, "Reversible Pairs"},
+        {"ID_TestParameters", tblTestParameter, "Test Parameters"},
+    };
+    for (const auto& win : windows) {
+        click(win.tool);
+        CTable* t = (CNetList::IsMainOnlyTable(win.table) ? g.MainNetlist : g.CurrentNetlist)->GetTable(win.table);
+        auto* w = dynamic_cast<TableEditorTemplate*>(t->TableForm.get());
+        ASSERT_NE(w, nullptr) << win.tool;
+        EXPECT_TRUE(w->IsVisible()) << win.tool;
+        EXPECT_EQ(w->windowTitle(), QString(win.caption)) << win.tool;
+    }
+
+    auto* colours = dynamic_cast<TableEditorTemplate*>(g.MainNetlist->ColorTable->TableForm.get());
+    ASSERT_NE(colours, nullptr);
+    click("ID_Colors");
+    colours->TDBGrid1_GotFocus();
+    click("ID_AddLine");
+    colours->grid().setText("1");
+    ASSERT_TRUE(colours->grid().moveNextCell());
+    colours->grid().setText("RED");
+    ASSERT_TRUE(colours->grid().moveNextCell()) << prompts().lastText().toStdString();
+    click("ID_Save");
+    click("ID_Close");
+    main->CommandLine = path("Programs/Simple.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    ASSERT_EQ(g.MainNetlist->ColorTable->RowCount(), 1);
+    EXPECT_EQ(g.MainNetlist->ColorTable->gridarray.Value(1, 1).toString(), "RED");
+}
+
