@@ -139,7 +139,9 @@ void CFixtureTable::AddRecord_v1(qint16 iRowNumber, const QString& point, const 
     if (iRowNumber < gridarray.LowerBound(1) || iRowNumber > gridarray.UpperBound(1))
         throw RowStoreError("Subscript out of range");
     try {
-        gridarray.SetValue(iRowNumber, colTestPoint, GetTestPoint(point));
+        // A point already in its normal form keeps the caller's (shared) text.
+        const QString normal = GetTestPoint(point);
+        gridarray.SetValue(iRowNumber, colTestPoint, normal == point ? point : normal);
         gridarray.SetValue(iRowNumber, colConnector, legacy::Trim(Connector));
         gridarray.SetValue(iRowNumber, colPin, legacy::Trim(pin));
         gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
