@@ -1,11 +1,10 @@
 #include "shell/ShellPortQt.h"
 
-#include "shell/dlgOldZEVMsg.h"
-
 #include "shell/LockFile.h"
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
 #include "shell/modGlobalsShell.h"
+#include "shell/dlgOldZEVMsg.h"
 #include "shell/modToolStates.h"
 
 namespace shell {

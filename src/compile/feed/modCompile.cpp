@@ -1,5 +1,6 @@
 #include "compile/feed/modCompile.h"
 
+#include "compile/feed/FeedSettings.h"
 #include "compile/feed/modCodeTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
@@ -13,24 +14,6 @@
 #include <QFile>
 
 namespace modCompile {
-
-namespace {
-
-QVariant setting(const char* name)
-{
-    CParamList* params = modGlobals::g().ParamList.get();
-    return params ? params->Val(QString::fromLatin1(name)) : QVariant();
-}
-
-// CBool of a setting: a number other than 0, a Boolean, or the text "True".
-bool settingIsTrue(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::Bool) return v.toBool();
-    if (std::optional<double> d = legacy::ToDouble(v)) return *d != 0;
-    return legacy::UCase(legacy::Trim(legacy::ToText(v))) == QLatin1String("TRUE");
-}
-
-}  // namespace
 
 void SetCompilerOptions(WPComp& comp, qint16& flag)
 {
@@ -48,21 +31,21 @@ void SetCompilerOptions(WPComp& comp, qint16& flag)
     } catch (...) {
     }
     comp.setProgramTitle(modFileManagement::GetShortName(path));
-    flag = settingIsTrue(setting("CompWarnings")) ? -1 : 0;
+    flag = compilefeed::settingIsTrue(compilefeed::setting("CompWarnings")) ? -1 : 0;
     comp.setOptionMask(flag ? OptionMaskWarningsOn : OptionMaskWarningsOff);
 
-    const QVariant logSetting = setting("CompLogMask");
+    const QVariant logSetting = compilefeed::setting("CompLogMask");
     qint32 logMask = -1;
     if (!legacy::Trim(legacy::ToText(logSetting)).isEmpty())
         logMask = legacy::TryCLng(logSetting).value_or(-1);
     comp.setLogMask(logMask);
 
     comp.Reset();
-    comp.setDwellTime(setting("DwellTime"));
-    comp.setSwitchType(setting("SwitchType"));
+    comp.setDwellTime(compilefeed::setting("DwellTime"));
+    comp.setSwitchType(compilefeed::setting("SwitchType"));
     comp.setFixturePoints(2048);
     comp.setOptionFlag18(true);
-    comp.setSequentialBuild(setting("SeqBuild"));
+    comp.setSequentialBuild(compilefeed::setting("SeqBuild"));
 }
 
 bool CheckSequenceNetlists()

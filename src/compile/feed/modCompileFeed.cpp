@@ -1,5 +1,6 @@
 #include "compile/feed/modCompileFeed.h"
 
+#include "compile/feed/FeedSettings.h"
 #include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
@@ -46,19 +47,6 @@ float single(const QVariant& v)
     if (!d || !std::isfinite(*d) || std::fabs(*d) > std::numeric_limits<float>::max())
         return std::numeric_limits<float>::quiet_NaN();
     return float(*d);
-}
-
-QVariant setting(const char* name)
-{
-    CParamList* params = modGlobals::g().ParamList.get();
-    return params ? params->Val(QString::fromLatin1(name)) : QVariant();
-}
-
-bool settingIsTrue(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::Bool) return v.toBool();
-    if (std::optional<double> d = legacy::ToDouble(v)) return *d != 0;
-    return legacy::UCase(legacy::Trim(legacy::ToText(v))) == QLatin1String("TRUE");
 }
 
 // A colour as sent: trimmed, with "(none)" and "0" as no colour.
@@ -169,9 +157,9 @@ void CompileFeed::LoadMainDataTables()
             if (m.MacroName == command) comp_.AddMacro(m.MacroName, m.Command, m.Parameter);
 
     // 3. The test parameters of the file settings: the threshold in both places.
-    const float voltage = single(setting("TestVoltage"));
-    const float current = single(setting("TestCurrent"));
-    const float threshold = single(setting("Threshold"));
+    const float voltage = single(compilefeed::setting("TestVoltage"));
+    const float current = single(compilefeed::setting("TestCurrent"));
+    const float threshold = single(compilefeed::setting("Threshold"));
     comp_.AddTestParameter(voltage, threshold, threshold, current);
 
     // 4. The test-parameter table.
@@ -248,7 +236,7 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     }
 
     // Connectors.
-    const bool lampsOff = ToLong(setting("LampPin")) == 0;
+    const bool lampsOff = ToLong(compilefeed::setting("LampPin")) == 0;
     const RowStore& connectors = netlist->ConnectorTable->gridarray;
     for (int r = 1; r <= lastRow(connectors); ++r) {
         qint32 lampBoard = -1, lampPoint = -1;
@@ -262,7 +250,7 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
 
     // Switches, while switch programming is on: the occurrence counts the
     // rows so far with the same connector text, this one included.
-    if (settingIsTrue(setting("Switches"))) {
+    if (compilefeed::settingIsTrue(compilefeed::setting("Switches"))) {
         const RowStore& switches = netlist->SwitchesTable->gridarray;
         QHash<QString, qint16> seen;
         for (int r = 1; r <= lastRow(switches); ++r) {
