@@ -18,6 +18,7 @@
 #include "platform/legacy.h"
 #include "shell/CommandRegistry.h"
 #include "shell/frmMDIMain.h"
+#include <QPushButton>
 
 namespace editors {
 
@@ -67,6 +68,22 @@ int SwitchType()
 {
     const CParamList* params = modGlobals::g().ParamList.get();
     return params ? legacy::TryCLng(params->Val(QStringLiteral("SwitchType"))).value_or(0) : 0;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip, int widthTwips)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    b->setFixedSize(widthTwips / 15, 432 / 15);
+    return b;
+}
+
+void MakeLineButtons(QWidget* parent, QPushButton*& cmdAdd, QPushButton*& cmdInsert, QPushButton*& cmdDelete)
+{
+    cmdAdd = MakeButton(parent, "cmdAdd", QStringLiteral("Add"), QStringLiteral("Add new row (Ctrl+End)"));
+    cmdInsert = MakeButton(parent, "cmdInsert", QStringLiteral("Ins"), QStringLiteral("Insert new row (Ctrl+Insert)"));
+    cmdDelete = MakeButton(parent, "cmdDelete", QStringLiteral("Del"), QStringLiteral("Delete row (Ctrl+Delete)"));
 }
 
 }  // namespace editors

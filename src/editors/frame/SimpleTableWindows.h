@@ -5,6 +5,9 @@
 // few helpers these windows share.
 #pragma once
 
+class QPushButton;
+class QWidget;
+
 #include <QString>
 
 class QWidget;
@@ -18,6 +21,12 @@ namespace editors {
 // and Ctrl+H (Find and Replace) in the main window. Call once at start-up,
 // before editors::installTableWindows() makes the first table.
 void registerSimpleTableWindows();
+
+// A button of a table window's button column, its size given in twips.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip,
+                        int widthTwips = 435);
+// The Add, Ins and Del buttons of the line commands.
+void MakeLineButtons(QWidget* parent, QPushButton*& cmdAdd, QPushButton*& cmdInsert, QPushButton*& cmdDelete);
 
 // The main window's active child window (null when there is none), and the
 // same as a table window (null when it is none).

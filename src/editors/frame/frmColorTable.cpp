@@ -11,13 +11,7 @@ namespace {
 
 GridColumn column(int store, const char* caption, bool visible, int width = 1200)
 {
-    GridColumn c;
-    c.storeColumn = store;
-    c.caption = QString::fromLatin1(caption);
-    c.visible = visible;
-    c.locked = !visible;
-    c.width = width;
-    return c;
+    return GridColumn::Of(store, QString::fromLatin1(caption), visible, !visible, width);
 }
 
 }  // namespace

@@ -17,20 +17,7 @@ namespace {
 
 GridColumn column(int store, const char* caption, bool visible, int width = 1100)
 {
-    GridColumn c;
-    c.storeColumn = store;
-    c.caption = QString::fromLatin1(caption);
-    c.visible = visible;
-    c.width = width;
-    return c;
-}
-
-QPushButton* button(QWidget* parent, const QString& caption, const QString& tip, int widthTwips)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setToolTip(tip);
-    b->setFixedSize(widthTwips / 15, 432 / 15);
-    return b;
+    return GridColumn::Of(store, QString::fromLatin1(caption), visible, false, width);
 }
 
 // Rewrites the values of copied rows from one set of columns to another
@@ -100,10 +87,9 @@ frmComponentTable::frmComponentTable(CTable& table) : TableEditorTemplate(table,
 
 void frmComponentTable::CreateButtons(QHBoxLayout* row)
 {
-    cmdAdd = button(this, QStringLiteral("Add"), QStringLiteral("Add new row (Ctrl+End)"), 435);
-    cmdInsert = button(this, QStringLiteral("Ins"), QStringLiteral("Insert new row (Ctrl+Insert)"), 435);
-    cmdDelete = button(this, QStringLiteral("Del"), QStringLiteral("Delete row (Ctrl+Delete)"), 435);
-    cmdEdit = button(this, QStringLiteral("Edit Test\nParameters"), QStringLiteral("Edit Test Parameters table"), 972);
+    editors::MakeLineButtons(this, cmdAdd, cmdInsert, cmdDelete);
+    cmdEdit = editors::MakeButton(this, "cmdEdit", QStringLiteral("Edit Test\nParameters"),
+                                  QStringLiteral("Edit Test Parameters table"), 972);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
     cmdInsert->setObjectName(QStringLiteral("cmdInsert"));
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));

@@ -16,22 +16,7 @@ namespace {
 
 GridColumn column(int store, const char* caption, bool visible, int width = 1100)
 {
-    GridColumn c;
-    c.storeColumn = store;
-    c.caption = QString::fromLatin1(caption);
-    c.visible = visible;
-    c.locked = !visible;
-    c.width = width;
-    return c;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setFixedSize(435 / 15, 432 / 15);
-    return b;
+    return GridColumn::Of(store, QString::fromLatin1(caption), visible, !visible, width);
 }
 
 }  // namespace
@@ -66,9 +51,7 @@ frmReverseTable::frmReverseTable(CTable& table) : TableEditorTemplate(table, Des
 
 void frmReverseTable::CreateButtons(QHBoxLayout* row)
 {
-    cmdAdd = button(this, "cmdAdd", QStringLiteral("Add"), QStringLiteral("Add new row (Ctrl+End)"));
-    cmdInsert = button(this, "cmdInsert", QStringLiteral("Ins"), QStringLiteral("Insert new row (Ctrl+Insert)"));
-    cmdDelete = button(this, "cmdDelete", QStringLiteral("Del"), QStringLiteral("Delete row (Ctrl+Delete)"));
+    editors::MakeLineButtons(this, cmdAdd, cmdInsert, cmdDelete);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });

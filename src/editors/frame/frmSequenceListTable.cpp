@@ -4,12 +4,7 @@ namespace {
 
 GridColumn column(int store, const char* caption, int width)
 {
-    GridColumn c;
-    c.storeColumn = store;
-    c.caption = QString::fromLatin1(caption);
-    c.locked = true;
-    c.width = width;
-    return c;
+    return GridColumn::Of(store, QString::fromLatin1(caption), true, true, width);
 }
 
 }  // namespace

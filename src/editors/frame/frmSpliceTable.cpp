@@ -17,22 +17,7 @@ namespace {
 
 GridColumn column(int store, const char* caption, bool visible, int width = 1200)
 {
-    GridColumn c;
-    c.storeColumn = store;
-    c.caption = QString::fromLatin1(caption);
-    c.visible = visible;
-    c.locked = !visible;
-    c.width = width;
-    return c;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip, int widthTwips)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setFixedSize(widthTwips / 15, 432 / 15);
-    return b;
+    return GridColumn::Of(store, QString::fromLatin1(caption), visible, !visible, width);
 }
 
 }  // namespace
@@ -76,12 +61,10 @@ QString frmSpliceTable::NextSpliceNumber(const QString& previous)
 
 void frmSpliceTable::CreateButtons(QHBoxLayout* row)
 {
-    cmdAdd = button(this, "cmdAdd", QStringLiteral("Add"), QStringLiteral("Add new row (Ctrl+End)"), 435);
-    cmdInsert = button(this, "cmdInsert", QStringLiteral("Ins"), QStringLiteral("Insert new row (Ctrl+Insert)"), 435);
-    cmdDelete = button(this, "cmdDelete", QStringLiteral("Del"), QStringLiteral("Delete row (Ctrl+Delete)"), 435);
-    cmdNext = button(this, "cmdNext", QStringLiteral("Next\nF5"), QStringLiteral("Next Splice number (F5)"), 700);
-    cmdSame = button(this, "cmdSame", QStringLiteral("Same\nF6"), QStringLiteral("Same Splice number (F6)"), 700);
-    cmdFind = button(this, "cmdFind", QStringLiteral("Find"), QStringLiteral("Find row (Ctrl+F)"), 600);
+    editors::MakeLineButtons(this, cmdAdd, cmdInsert, cmdDelete);
+    cmdNext = editors::MakeButton(this, "cmdNext", QStringLiteral("Next\nF5"), QStringLiteral("Next Splice number (F5)"), 700);
+    cmdSame = editors::MakeButton(this, "cmdSame", QStringLiteral("Same\nF6"), QStringLiteral("Same Splice number (F6)"), 700);
+    cmdFind = editors::MakeButton(this, "cmdFind", QStringLiteral("Find"), QStringLiteral("Find row (Ctrl+F)"), 600);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });

@@ -18,13 +18,7 @@ namespace {
 
 GridColumn column(int store, const char* caption, bool visible, bool locked, int width = 1400)
 {
-    GridColumn c;
-    c.storeColumn = store;
-    c.caption = QString::fromLatin1(caption);
-    c.visible = visible;
-    c.locked = locked;
-    c.width = width;
-    return c;
+    return GridColumn::Of(store, QString::fromLatin1(caption), visible, locked, width);
 }
 
 void refuse(const char* text) { ports::MsgBox(QString::fromLatin1(text), ports::Buttons::OK, ports::Icon::Critical); }

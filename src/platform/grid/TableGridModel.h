@@ -27,6 +27,17 @@ struct GridColumn {
     // Display text of a stored value; unset: the value as text.
     std::function<QString(const QVariant&)> format;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+    static GridColumn Of(int storeColumn, const QString& caption, bool visible, bool locked, int width)
+    {
+        GridColumn c;
+        c.storeColumn = storeColumn;
+        c.caption = caption;
+        c.visible = visible;
+        c.locked = locked;
+        c.width = width;
+        return c;
+    }
 };
 
 class TableGridModel : public QAbstractTableModel {
