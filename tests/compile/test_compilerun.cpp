@@ -11,6 +11,7 @@
 #include "platform/legacy.h"
 #include "platform/seriallink/PtyPair.h"
 #include "support/fakeports.h"
+#include "support/netlists.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,20 +42,7 @@ void SetRows(CTable& table, std::initializer_list<QVariantList> rows)
     }
 }
 
-CNetList* AddNetlist(const QString& name, qint32 index)
-{
-    auto& g = modGlobals::g();
-    auto n = std::make_unique<CNetList>();
-    n->setNetlistName(name);
-    n->setNetlistIndex(index);
-    n->InitMainTables();
-    CNetList* raw = g.NetlistCollection.Add(std::move(n), legacy::UCase(name));
-    if (index == 0) {
-        g.MainNetlist = raw;
-        g.CurrentNetlist = raw;
-    }
-    return raw;
-}
+using testsupport::AddNetlist;
 
 void SetParam(const char* name, const QVariant& value)
 {

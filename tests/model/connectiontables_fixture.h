@@ -6,6 +6,7 @@
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "support/fakeports.h"
+#include "support/netlists.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -36,13 +37,7 @@ protected:
     void SetUp() override
     {
         modGlobals::ResetState();
-        auto n = std::make_unique<CNetList>();
-        n->setNetlistName(QStringLiteral("MAIN"));
-        n->setNetlistIndex(0);
-        n->InitMainTables();
-        net = modGlobals::g().NetlistCollection.Add(std::move(n), QStringLiteral("MAIN"));
-        modGlobals::g().MainNetlist = net;
-        modGlobals::g().CurrentNetlist = net;
+        net = testsupport::MakeMainNetlist();
     }
 
     static qint16 grow(CTable& t)

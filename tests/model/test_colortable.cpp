@@ -4,6 +4,7 @@
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "support/fakeports.h"
+#include "support/netlists.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,7 @@ protected:
     void SetUp() override
     {
         modGlobals::ResetState();
-        auto n = std::make_unique<CNetList>();
-        n->setNetlistName("MAIN");
-        n->setNetlistIndex(0);
-        n->InitMainTables();
-        net = modGlobals::g().NetlistCollection.Add(std::move(n), "MAIN");
-        modGlobals::g().MainNetlist = net;
-        modGlobals::g().CurrentNetlist = net;
+        net = testsupport::MakeMainNetlist();
     }
     CColorTable& colors() { return *net->ColorTable; }
     void add(std::initializer_list<std::pair<int, const char*>> rows)

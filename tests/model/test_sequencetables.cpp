@@ -6,6 +6,7 @@
 #include "model/modSequenceList.h"
 #include "platform/legacy.h"
 #include "support/fakeports.h"
+#include "support/netlists.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ protected:
     void SetUp() override
     {
         modGlobals::ResetState();
-        auto n = std::make_unique<CNetList>();
-        n->setNetlistName("MAIN");
-        n->setNetlistIndex(0);
-        n->InitMainTables();
-        net = modGlobals::g().NetlistCollection.Add(std::move(n), "MAIN");
-        modGlobals::g().MainNetlist = net;
-        modGlobals::g().CurrentNetlist = net;
+        net = testsupport::MakeMainNetlist();
     }
     CSystemSequenceTable& list() { return *net->SequenceListTable; }
     CSequenceTable& sequence() { return *net->SequenceTable; }

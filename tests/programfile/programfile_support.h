@@ -13,6 +13,7 @@
 #include "programfile/modNetlists.h"
 #include "support/fakeports.h"
 #include "zev/ZevLists.h"
+#include "support/netlists.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,13 +71,7 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
 inline void NewProgram(const QString& path)
 {
     auto& g = modGlobals::g();
-    auto main = std::make_unique<CNetList>();
-    main->setNetlistName("MAIN");
-    main->setNetlistIndex(0);
-    main->InitMainTables();
-    CNetList* raw = g.NetlistCollection.Add(std::move(main), "MAIN");
-    g.MainNetlist = raw;
-    g.CurrentNetlist = raw;
+    testsupport::MakeMainNetlist();
     g.ProgramOpen = true;
     g.ProgramFilePath = path;
     modFileManagement::LoadSystemSequenceList(path);

@@ -9,6 +9,7 @@
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
 #include "support/fakeports.h"
+#include "support/netlists.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -28,20 +29,7 @@ inline void SetRows(CTable& table, std::initializer_list<QVariantList> rows)
     }
 }
 
-inline CNetList* AddNetlist(const QString& name, qint32 index)
-{
-    auto& g = modGlobals::g();
-    auto n = std::make_unique<CNetList>();
-    n->setNetlistName(name);
-    n->setNetlistIndex(index);
-    n->InitMainTables();
-    CNetList* raw = g.NetlistCollection.Add(std::move(n), legacy::UCase(name));
-    if (index == 0) {
-        g.MainNetlist = raw;
-        g.CurrentNetlist = raw;
-    }
-    return raw;
-}
+using testsupport::AddNetlist;
 
 inline void SetParam(const char* name, const QVariant& value)
 {

@@ -6,23 +6,13 @@
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "support/fakeports.h"
+#include "support/netlists.h"
 
 #include <gtest/gtest.h>
 
 namespace frametest {
 
-inline CNetList* MakeMain()
-{
-    auto& g = modGlobals::g();
-    CNetList proto;
-    auto n = proto.GetNewNetlist(0);
-    n->setNetlistName("MAIN");
-    n->InitMainTables();
-    CNetList* main = g.NetlistCollection.Add(std::move(n), "MAIN");
-    g.MainNetlist = main;
-    g.CurrentNetlist = main;
-    return main;
-}
+inline CNetList* MakeMain() { return testsupport::MakeMainNetlist(); }
 
 inline void AddMessage(CMessageTable& t, int number, const QString& text)
 {
