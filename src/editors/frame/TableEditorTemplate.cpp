@@ -522,11 +522,16 @@ void TableEditorTemplate::BeforeColUpdate(int col, const QVariant&, bool& cancel
     const QVariant bookmark = controller_.isNewRow() ? legacy::Null() : QVariant(controller_.bookmark());
     checkResult_ = CheckCell(col, controller_.text(), bookmark);
     if (checkResult_ != 0) {
-        cancel = true;
-        modGlobals::g().CheckFailed = true;
-        suppressGridError_ = true;
-        modGridSupport::RefreshGridEdit(controller_);
+        if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
+        RefuseEdit(cancel);
     }
+}
+
+void TableEditorTemplate::RefuseEdit(bool& cancel)
+{
+    cancel = true;
+    suppressGridError_ = true;
+    modGridSupport::RefreshGridEdit(controller_);
 }
 
 void TableEditorTemplate::AfterColUpdate(int) { modGlobals::SetDataChanged(true); }

@@ -225,6 +225,9 @@ protected:
     GridController controller_;
     bool insertPending_ = false;
     bool suppressGridError_ = false;
+    // Refuses the edit under way: the move is cancelled, the check has shown
+    // its message (the grid adds none) and the cell shows its text again.
+    void RefuseEdit(bool& cancel);
     bool escapePressed_ = false;
     qint32 checkResult_ = 0;
     bool gridFocused_ = false;

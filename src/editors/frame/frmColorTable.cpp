@@ -51,23 +51,14 @@ void frmColorTable::OnActivate()
     if (!modGlobals::g().EditInProgress && !controller_.rowDirty()) controller_.reopen();
 }
 
-void frmColorTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
+void frmColorTable::BeforeColUpdate(int col, const QVariant& value, bool& cancel)
 {
     if (col == 0 && IsFull()) {
         ShowLimit();
-        cancel = true;
-        suppressGridError_ = true;
-        modGridSupport::RefreshGridEdit(controller_);
+        RefuseEdit(cancel);
         return;
     }
-    if (escapePressed_) return;
-    const QVariant bookmark = controller_.isNewRow() ? legacy::Null() : QVariant(controller_.bookmark());
-    checkResult_ = table_->CheckField(col, controller_.text(), 0, bookmark);
-    if (checkResult_ != 0) {
-        cancel = true;
-        suppressGridError_ = true;
-        modGridSupport::RefreshGridEdit(controller_);
-    }
+    TableEditorTemplate::BeforeColUpdate(col, value, cancel);
 }
 
 void frmColorTable::BeforeUpdate(bool& cancel)
@@ -75,9 +66,7 @@ void frmColorTable::BeforeUpdate(bool& cancel)
     // A new row of a full table is refused however it was typed.
     if (controller_.isNewRow() && IsFull()) {
         ShowLimit();
-        cancel = true;
-        suppressGridError_ = true;
-        modGridSupport::RefreshGridEdit(controller_);
+        RefuseEdit(cancel);
         return;
     }
     TableEditorTemplate::BeforeUpdate(cancel);

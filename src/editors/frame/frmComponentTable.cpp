@@ -173,9 +173,7 @@ void frmComponentTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     }
     modGlobals::ShowRecordCount(true);
     modDataValidation::ShowValidationError(checkResult_, table_->FieldDef(col));
-    cancel = true;
-    suppressGridError_ = true;
-    modGridSupport::RefreshGridEdit(controller_);
+    RefuseEdit(cancel);
 }
 
 void frmComponentTable::RowColChange(int lastBookmark, int lastCol)

@@ -170,8 +170,6 @@ void frmSpliceTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
         return;
     }
     modDataValidation::ShowValidationError(checkResult_, table_->FieldDef(col));
-    cancel = true;
-    suppressGridError_ = true;
-    modGridSupport::RefreshGridEdit(controller_);
+    RefuseEdit(cancel);
 }
 

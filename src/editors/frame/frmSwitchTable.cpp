@@ -155,9 +155,7 @@ void frmSwitchTable::BeforeUpdate(bool& cancel)
     checkResult_ = CheckRow(errCol, controller_.isNewRow() ? QVariant(0) : QVariant(controller_.bookmark()));
     if (checkResult_ != 0) {
         controller_.setCol(errCol);
-        cancel = true;
-        suppressGridError_ = true;
-        modGridSupport::RefreshGridEdit(controller_);
+        RefuseEdit(cancel);
         return;
     }
     const QString name = gridModel().cellText(controller_.bookmark(), CSwitchesTable::colSwitchName);

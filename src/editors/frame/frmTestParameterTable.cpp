@@ -23,6 +23,8 @@ QString frmTestParameterTable::FormatValue(const QVariant& value)
 TableWindowDescriptor frmTestParameterTable::Descriptor()
 {
     TableWindowDescriptor d;
+    // Its checks leave CheckFailed as it was.
+    d.setsCheckFailed = false;
     d.objectName = QStringLiteral("frmTestParameterTable");
     d.caption = QStringLiteral("Test Parameters");
     GridColumn index;
@@ -101,28 +103,13 @@ void frmTestParameterTable::FilterKeyPress(int& keyAscii)
     TableEditorTemplate::FilterKeyPress(keyAscii);
 }
 
-void frmTestParameterTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
-{
-    if (escapePressed_) return;
-    const QVariant bookmark = controller_.isNewRow() ? legacy::Null() : QVariant(controller_.bookmark());
-    checkResult_ = table_->CheckField(col, controller_.text(), 0, bookmark);
-    if (checkResult_ != 0) {
-        cancel = true;
-        // The table has shown its message; the grid adds none of its own.
-        suppressGridError_ = true;
-        modGridSupport::RefreshGridEdit(controller_);
-    }
-}
-
 void frmTestParameterTable::BeforeUpdate(bool& cancel)
 {
     qint32 errCol = 0;
     checkResult_ = table_->CheckRecord(errCol, 0, 0);
     if (checkResult_ != 0) {
-        cancel = true;
         controller_.setCol(errCol);
-        suppressGridError_ = true;
-        modGridSupport::RefreshGridEdit(controller_);
+        RefuseEdit(cancel);
     }
 }
 

@@ -23,7 +23,6 @@ protected:
     void OnLoad() override;
     void OnActivate() override;
     void FilterKeyPress(int& keyAscii) override;
-    void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void BeforeUpdate(bool& cancel) override;
     void RowColChange(int lastBookmark, int lastCol) override;
 };
