@@ -154,31 +154,23 @@ void CFixtureTable::GatherPoints()
     const RowStore& groups = cn->GroupTable->gridarray;
     const RowStore& connectors = cn->ConnectorTable->gridarray;
 
-    pinList_.clear();
-    for (int r = pins.LowerBound(1); r <= pins.UpperBound(1); ++r) {
-        FixturePoint p;
-        p.CName = cellText(pins, r, 0);
-        p.PName = cellText(pins, r, 1);
-        p.From = FixturePoint::FromPin;
-        pinList_.push_back(std::move(p));
-    }
-    if (pins.UpperBound(1) > 0) {
-        ShellSortBy(pinList_, 0, qint32(pinList_.size()) - 1, PinLessOrEqual);
-        Regroup(pinList_);
-    }
-
-    groupList_.clear();
-    for (int r = groups.LowerBound(1); r <= groups.UpperBound(1); ++r) {
-        FixturePoint p;
-        p.CName = cellText(groups, r, 1);
-        p.PName = cellText(groups, r, 2);
-        p.From = FixturePoint::FromGroup;
-        groupList_.push_back(std::move(p));
-    }
-    if (groups.UpperBound(1) > 0) {
-        ShellSortBy(groupList_, 0, qint32(groupList_.size()) - 1, ConnectorLessOrEqual);
-        Regroup(groupList_);
-    }
+    // The connector and pin of every row of a table, sorted and regrouped.
+    auto gather = [](FixturePointList& list, const RowStore& rows, int connectorCol, qint32 from, auto lessOrEqual) {
+        list.clear();
+        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+            FixturePoint p;
+            p.CName = cellText(rows, r, connectorCol);
+            p.PName = cellText(rows, r, connectorCol + 1);
+            p.From = from;
+            list.push_back(std::move(p));
+        }
+        if (rows.UpperBound(1) > 0) {
+            ShellSortBy(list, 0, qint32(list.size()) - 1, lessOrEqual);
+            Regroup(list);
+        }
+    };
+    gather(pinList_, pins, 0, FixturePoint::FromPin, PinLessOrEqual);
+    gather(groupList_, groups, 1, FixturePoint::FromGroup, ConnectorLessOrEqual);
 
     workList_.clear();
     if (pins.UpperBound(1) > 0) workList_.insert(workList_.end(), pinList_.begin(), pinList_.end());
