@@ -32,15 +32,7 @@ using modCompileRun::Outcome;
 
 namespace {
 
-void SetRows(CTable& table, std::initializer_list<QVariantList> rows)
-{
-    table.ReDimGrid(qint16(rows.size()), table.gridColumns);
-    int r = 1;
-    for (const QVariantList& row : rows) {
-        for (int c = 0; c < row.size(); ++c) table.gridarray.SetValue(r, c, row[c]);
-        ++r;
-    }
-}
+using testsupport::SetRows;
 
 using testsupport::AddNetlist;
 

@@ -40,12 +40,7 @@ protected:
         net = testsupport::MakeMainNetlist();
     }
 
-    static qint16 grow(CTable& t)
-    {
-        const qint16 row = qint16(t.RowCount() + 1);
-        t.ReDimGrid(row, t.gridColumns);
-        return row;
-    }
+    static qint16 grow(CTable& t) { return testsupport::AppendRow(t); }
 
     void connectors(std::initializer_list<Conn> rows)
     {

@@ -9,6 +9,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "support/fakeports.h"
+#include "support/netlists.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
@@ -106,12 +107,7 @@ protected:
         return *dynamic_cast<FakePinWindow*>(n->PinTable->TableForm.get());
     }
 
-    static qint16 grow(CTable& t)
-    {
-        const qint16 row = qint16(t.RowCount() + 1);
-        t.ReDimGrid(row, t.gridColumns);
-        return row;
-    }
+    static qint16 grow(CTable& t) { return testsupport::AppendRow(t); }
 
     void connectors(std::initializer_list<Conn> rows)
     {

@@ -6,6 +6,8 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 
+#include <QVariantList>
+#include <initializer_list>
 #include <memory>
 
 namespace testsupport {
@@ -29,5 +31,24 @@ inline CNetList* AddNetlist(const QString& name, qint32 index)
 
 // A program of "MAIN" alone, current.
 inline CNetList* MakeMainNetlist() { return AddNetlist(QStringLiteral("MAIN"), 0); }
+
+// Rows 1..n of a table, cell by cell from column 0.
+inline void SetRows(CTable& table, std::initializer_list<QVariantList> rows)
+{
+    table.ReDimGrid(qint16(rows.size()), table.gridColumns);
+    int r = 1;
+    for (const QVariantList& row : rows) {
+        for (int c = 0; c < row.size(); ++c) table.gridarray.SetValue(r, c, row[c]);
+        ++r;
+    }
+}
+
+// Makes room for one more row and gives its number.
+inline qint16 AppendRow(CTable& t)
+{
+    const qint16 row = qint16(t.RowCount() + 1);
+    t.ReDimGrid(row, t.gridColumns);
+    return row;
+}
 
 }  // namespace testsupport

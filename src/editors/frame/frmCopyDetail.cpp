@@ -27,18 +27,8 @@ void abortOperation(const char* text)
 // The tables whose last column holds the index of the owning netlist.
 bool lastColumnIsNetlist(int tableId)
 {
-    switch (tableId) {
-    case tblGroups:
-    case tblConnector:
-    case tblWire:
-    case tblPin:
-    case tblSplice:
-    case tblComponent:
-    case tblSwitches:
-    case tblReversible:
-    case tblCode: return true;
-    default: return false;
-    }
+    // The per-netlist tables and the code table; the fixture keeps its own layout.
+    return (CNetList::IsNetlistTable(qint16(tableId)) && tableId != tblFixture) || tableId == tblCode;
 }
 
 }  // namespace

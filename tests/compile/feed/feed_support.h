@@ -18,16 +18,7 @@
 
 namespace feedtest {
 
-// Rows 1..n of a table, cell by cell from column 0.
-inline void SetRows(CTable& table, std::initializer_list<QVariantList> rows)
-{
-    table.ReDimGrid(qint16(rows.size()), table.gridColumns);
-    int r = 1;
-    for (const QVariantList& row : rows) {
-        for (int c = 0; c < row.size(); ++c) table.gridarray.SetValue(r, c, row[c]);
-        ++r;
-    }
-}
+using testsupport::SetRows;
 
 using testsupport::AddNetlist;
 
