@@ -7,8 +7,12 @@ function(tavo_library folder)
   string(REPLACE "/" "_" name "tavo_${folder}")
   set(dir "${PROJECT_SOURCE_DIR}/src/${folder}")
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
+  # A program's main() is not part of its folder's library.
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # Folder and DEPS as declared, for the layering check (cmake/CheckLayers.cmake).
+  set_target_properties(${name} PROPERTIES TAVO_FOLDER "${folder}" TAVO_DEPS "${ARG_DEPS}")
   set_property(GLOBAL APPEND PROPERTY TAVO_LIBRARIES ${name})
 endfunction()

@@ -1,6 +1,4 @@
-#include "compile/frmCompiler.h"
-#include "compile/frmDownload.h"
-#include "editors/frame/TableWindows.h"
+#include "app/Composition.h"
 #include "platform/ports.h"
 #include "shell/modMain.h"
 
@@ -13,10 +11,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Velkora"));
     QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
     ports::installQtPorts();
-    // The real table windows and the commands of the window libraries.
-    editors::installTableWindows();
-    frmCompiler::RegisterCommand();
-    frmDownload::RegisterCommand();
+    app::InstallServices();
     QStringList args = QApplication::arguments();
     if (!args.isEmpty()) args.removeFirst();
     return modGlobals::Main(args);

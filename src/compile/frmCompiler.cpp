@@ -1,11 +1,11 @@
 #include "compile/frmCompiler.h"
 
+#include "core/MainWindowCore.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/settingsstore.h"
-#include "shell/CommandRegistry.h"
-#include "shell/frmMDIMain.h"
+#include "core/CommandRegistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,7 +88,7 @@ void frmCompiler::CompileCommand(QWidget* parent)
 void frmCompiler::RegisterCommand()
 {
     commands::registerHandler(QStringLiteral("ID_Compile"), [](int) {
-        CompileCommand(frmMDIMain::instance());
+        CompileCommand(core::MainWidget());
         return true;
     });
 }
@@ -113,7 +113,7 @@ void frmCompiler::cmdOK_Click()
     const bool clean = run_->outcome() == modCompileRun::Outcome::Clean;
     closing_ = true;
     close();
-    if (modGlobals::g().TutorialActive && modGlobals::hooks().TutorialCompileClosed)
+    if (core::state().TutorialActive && modGlobals::hooks().TutorialCompileClosed)
         modGlobals::hooks().TutorialCompileClosed(clean);
 }
 

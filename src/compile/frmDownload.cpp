@@ -1,8 +1,8 @@
 #include "compile/frmDownload.h"
 
+#include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
-#include "shell/CommandRegistry.h"
-#include "shell/frmMDIMain.h"
+#include "core/CommandRegistry.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -78,7 +78,7 @@ void frmDownload::DownloadCommand(QWidget* parent)
 void frmDownload::RegisterCommand()
 {
     commands::registerHandler(QStringLiteral("ID_Download"), [](int) {
-        ShowDownload(frmMDIMain::instance());
+        ShowDownload(core::MainWidget());
         return true;
     });
 }
@@ -161,7 +161,7 @@ void frmDownload::Finished(modDownload::Outcome outcome)
 
 void frmDownload::TellTutorial(bool succeeded)
 {
-    if (tutorialTold_ || !modGlobals::g().TutorialActive) return;
+    if (tutorialTold_ || !core::state().TutorialActive) return;
     tutorialTold_ = true;
     if (modGlobals::hooks().TutorialDownloadDone) modGlobals::hooks().TutorialDownloadDone(succeeded);
 }

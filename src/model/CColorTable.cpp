@@ -235,7 +235,7 @@ qint32 CColorTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code,
     if (code == 0 && (fld == 0 || fld == 1)
         && modDataValidation::CountMatchingRows(gridarray, fldData, fld, QVariant(), -1, QVariant(), -1,
                                                 SkipRow(optData1)) > 0)
-        return 11;
+        return modDataValidation::DuplicateValue;
     return code;
 }
 
@@ -251,8 +251,8 @@ qint32 CColorTable::CheckRecord(qint32& errCol, const QVariant& options, const Q
     const QVariant name = legacy::ToText(TableForm->GridColumnValue(1));
     if (modDataValidation::CountMatchingRows(gridarray, name, 1, QVariant(), -1, QVariant(), -1, SkipRow(optData1)) > 0) {
         errCol = 1;
-        if (modDataValidation::WantsMessage(options)) ShowFieldError(11, 1, name);
-        return 11;
+        if (modDataValidation::WantsMessage(options)) ShowFieldError(modDataValidation::DuplicateValue, 1, name);
+        return modDataValidation::DuplicateValue;
     }
     return 0;
 }

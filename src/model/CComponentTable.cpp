@@ -58,16 +58,16 @@ qint32 CComponentTable::TableRules(qint32 fld, const QVariant& fldData, qint32 c
                                    const QVariant& optData1, const QVariant&)
 {
     const QString value = legacy::ToText(fldData);
-    if (fld == colComponentType) return ComponentExists(value) ? code : 71;
+    if (fld == colComponentType) return ComponentExists(value) ? code : qint32(modDataValidation::UnknownComponent);
     if (fld != colWire1 && fld != colWire2) return code;
 
     const QString wire = legacy::Trim(value);
     const qint32 ends = modWireEnds::CountWireEnds(modGlobals::g().CurrentNetlist, wire,
                                                    modWireEnds::Skip{tblComponent, optData1, fld});
-    if (modWireEnds::TooManyEnds(ends, wire)) return 72;
+    if (modWireEnds::TooManyEnds(ends, wire)) return modDataValidation::TooManyWireEnds;
     const CNetList* owner = netlist();
     if (code == 0 && owner && owner->WireTable
         && modDataValidation::CountMatchingRows(owner->WireTable->gridarray, wire, CWireTable::colWire) == 0)
-        return 70;
+        return modDataValidation::UnknownWire;
     return code;
 }

@@ -68,7 +68,7 @@ qint32 CConnectorTable::TableRules(qint32 fld, const QVariant& fldData, qint32 c
         && modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), colConnector, QVariant(), -1,
                                                 QVariant(), -1, SkipRow(optData1))
                > 0)
-        return 11;
+        return modDataValidation::DuplicateValue;
     return code;
 }
 

@@ -65,7 +65,7 @@ qint16 CFieldDef::KeyPress(qint16& keyAscii, const QString& currentText) const
     if (refused) {
         keyAscii = 0;
         if (UseBeep) ports::beeper().Beep();
-        return 16;
+        return modDataValidation::KeyRefused;
     }
     keyAscii = qint16(ch.unicode());
     return 0;

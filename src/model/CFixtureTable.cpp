@@ -158,8 +158,9 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
 {
     switch (fld) {
     case colTestPoint:
-        if (code == 0 && !CheckTestPoint(optData2)) code = 22;
-        if (code == 0 && anotherRowHolds(gridarray, colTestPoint, optData2, SkipRow(optData1))) code = 21;
+        if (code == 0 && !CheckTestPoint(optData2)) code = modDataValidation::InvalidTestPoint;
+        if (code == 0 && anotherRowHolds(gridarray, colTestPoint, optData2, SkipRow(optData1)))
+            code = modDataValidation::DuplicateTestPoint;
         break;
     case colConnector:
         if (code == 0) {
@@ -170,7 +171,7 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
                 bool found = false;
                 for (int r = conn.LowerBound(1); r <= conn.UpperBound(1) && !found; ++r)
                     found = modDataValidation::CellText(conn, r, 0) == name;
-                if (!found) code = 30;
+                if (!found) code = modDataValidation::UnknownConnector;
             }
         }
         break;
@@ -182,7 +183,7 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
         const QString pin = legacy::ToText(fldData);
         for (int i = 1; i <= gridarray.UpperBound(1); ++i) {
             if (cellIsText(gridarray.Value(i, colConnector), connector) && cellIsText(gridarray.Value(i, colPin), pin)) {
-                code = 36;
+                code = modDataValidation::DuplicateConnectorPin;
                 break;
             }
         }
@@ -196,7 +197,7 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
 void CFixtureTable::ShowFieldError(qint32 code, qint32 fld, const QVariant& fldData)
 {
     // The window offers to add a missing connector instead of a message.
-    if (code == 30) return;
+    if (code == modDataValidation::UnknownConnector) return;
     if (IFixtureGrid* grid = Grid()) grid->Refresh();
     CTable::ShowFieldError(code, fld, fldData);
 }

@@ -49,17 +49,17 @@ qint32 CGroupTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code,
     const QString value = legacy::ToText(fldData);
     if (fld == colConnector) {
         if (connectors && CountMatchingRows(connectors->gridarray, value, CConnectorTable::colConnector) == 0)
-            return 30;
+            return modDataValidation::UnknownConnector;
     } else if (fld == colPin) {
         const QString connector = legacy::Trim(legacy::ToText(optData2));
         qint32 maxPins = 999;
         if (!connector.isEmpty() && connectors) maxPins = connectors->GetMaxPins(connector);
         const qint32 used = CountMatchingRows(gridarray, connector, colConnector, QVariant(), -1, QVariant(), -1,
                                               SkipRow(optData1));
-        if (used >= maxPins) return 20;
+        if (used >= maxPins) return modDataValidation::TooManyPins;
         if (CountMatchingRows(gridarray, connector, colConnector, value, colPin, QVariant(), -1, SkipRow(optData1))
             > 0)
-            return 36;
+            return modDataValidation::DuplicateConnectorPin;
     }
     return code;
 }

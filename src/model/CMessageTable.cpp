@@ -78,6 +78,6 @@ qint32 CMessageTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
     if (fld == 0 && code == 0
         && modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), 0, QVariant(), -1, QVariant(), -1,
                                                 SkipRow(optData1)) > 0)
-        return 11;
+        return modDataValidation::DuplicateValue;
     return code;
 }

@@ -9,6 +9,9 @@
 using modDataValidation::CountMatchingRows;
 using modGridSupport::NewFieldDef;
 
+static_assert(CPinTable::codeDouble == modDataValidation::PinUsedOnce);
+static_assert(CPinTable::codeMultiple == modDataValidation::PinUsedTwice);
+
 namespace {
 const QString kNone = QStringLiteral("(none)");
 }
@@ -65,12 +68,12 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
             case colConnector:
                 if (connectors
                     && CountMatchingRows(connectors->gridarray, value, CConnectorTable::colConnector) == 0)
-                    code = 30;
+                    code = modDataValidation::UnknownConnector;
                 break;
             case colPin: {
                 const QString connector = legacy::ToText(optData2);
                 if (IsUnconnectedElsewhere(connector, value, row)) {
-                    code = 116;
+                    code = modDataValidation::PinUnconnectedElsewhere;
                     break;
                 }
                 // Without a connector table there is no pin count to hold to.
@@ -79,7 +82,7 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 const qint32 used = modDataValidation::CollectMatchingValues(gridarray, connector, colConnector,
                                                                              value, colPin, flag);
                 if (used > maxPins) {
-                    code = 20;
+                    code = modDataValidation::TooManyPins;
                     break;
                 }
                 // Using a pin again is the window's question, never a message.
@@ -96,20 +99,20 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 const QString wire = legacy::Trim(value);
                 const qint32 ends
                     = modWireEnds::CountWireEnds(current, wire, modWireEnds::Skip{tblPin, row, -1});
-                if (modWireEnds::TooManyEnds(ends, wire)) code = 72;
+                if (modWireEnds::TooManyEnds(ends, wire)) code = modDataValidation::TooManyWireEnds;
                 else if (CountMatchingRows(gridarray, connector, colConnector, pin, colPin, wire, colWire,
                                            SkipRow(row))
                          > 0)
-                    code = 114;
+                    code = modDataValidation::ConnectorPinWireExists;
                 else if (wire == kNone
                          && CountMatchingRows(gridarray, connector, colConnector, pin, colPin, QVariant(), -1,
                                               SkipRow(row))
                                 > 0
                          && !IsUnconnectedElsewhere(connector, pin, row))
-                    code = 115;
+                    code = modDataValidation::PinHasWire;
                 if (code == 0 && wire != kNone && wires
                     && CountMatchingRows(wires->gridarray, wire, CWireTable::colWire) == 0)
-                    code = 70;
+                    code = modDataValidation::UnknownWire;
                 break;
             }
             default: break;
@@ -118,7 +121,8 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
     } catch (const std::exception&) {
         // A failing step is skipped: the code reached so far stands.
     }
-    if (code != 0 && code != 30 && code != codeDouble && code != codeMultiple && modDataValidation::WantsMessage(opts))
+    if (code != 0 && code != modDataValidation::UnknownConnector && code != codeDouble && code != codeMultiple
+        && modDataValidation::WantsMessage(opts))
         modDataValidation::ShowValidationError(code, rule);
     return code;
 }

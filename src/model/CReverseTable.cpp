@@ -48,7 +48,7 @@ qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVar
         switch (fld) {
         case colID:
             if (code == 0 && CountMatchingRows(gridarray, value, colID, QVariant(), -1, QVariant(), -1, row) > 0)
-                code = 11;
+                code = modDataValidation::DuplicateValue;
             break;
         case colConnector1:
         case colConnector2: {
@@ -56,7 +56,7 @@ qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVar
             CNetList* current = modGlobals::g().CurrentNetlist;
             if (current && current->ConnectorTable
                 && CountMatchingRows(current->ConnectorTable->gridarray, value, CConnectorTable::colConnector) == 0)
-                code = 30;
+                code = modDataValidation::UnknownConnector;
             break;
         }
         case colPin1:
@@ -65,10 +65,10 @@ qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVar
             if (CountMatchingRows(gridarray, legacy::ToText(optData2), colConnector1, value, colPin1, QVariant(), -1,
                                   row)
                 > 0)
-                code = 36;
+                code = modDataValidation::DuplicateConnectorPin;
             else if (legacy::Trim(value) == legacy::Trim(legacy::ToText(optData4))
                      && legacy::Trim(legacy::ToText(optData2)) == legacy::Trim(legacy::ToText(optData3)))
-                code = 36;
+                code = modDataValidation::DuplicateConnectorPin;
             break;
         default: break;
         }

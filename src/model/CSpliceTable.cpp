@@ -33,9 +33,9 @@ qint32 CSpliceTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code
     // The ends are counted whatever the column rule said: a wire with two
     // ends already is refused as such, even when its name is too long.
     const qint32 ends = modWireEnds::CountWireEnds(current, wire, modWireEnds::Skip{tblSplice, optData1, -1});
-    if (modWireEnds::TooManyEnds(ends, wire)) return 72;
+    if (modWireEnds::TooManyEnds(ends, wire)) return modDataValidation::TooManyWireEnds;
     if (code == 0 && current && current->WireTable
         && modDataValidation::CountMatchingRows(current->WireTable->gridarray, wire, CWireTable::colWire) == 0)
-        return 70;
+        return modDataValidation::UnknownWire;
     return code;
 }

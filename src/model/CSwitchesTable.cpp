@@ -62,12 +62,12 @@ qint32 CSwitchesTable::TableRules(qint32 fld, const QVariant& fldData, qint32 co
         CNetList* current = modGlobals::g().CurrentNetlist;
         if (current && current->ConnectorTable
             && CountMatchingRows(current->ConnectorTable->gridarray, value, CConnectorTable::colConnector) == 0)
-            return 30;
+            return modDataValidation::UnknownConnector;
     } else if (fld == colSwitchName) {
         if (CountMatchingRows(gridarray, value, colSwitchName, legacy::ToText(optData2), colConnector, QVariant(), -1,
                               SkipRow(optData1))
             > 0)
-            return 37;
+            return modDataValidation::DuplicateSwitchName;
     }
     return code;
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/CFieldDef.h"
-#include "model/TableWindow.h"
+#include "model/ITableWindow.h"
 #include "platform/rowstore.h"
 
 #include <QString>

@@ -41,7 +41,7 @@ qint32 CWireTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, 
         && modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), colWire, QVariant(), -1,
                                                 QVariant(), -1, SkipRow(optData1))
                > 0)
-        return 11;
+        return modDataValidation::DuplicateValue;
     return code;
 }
 

@@ -307,7 +307,7 @@ void CFixtureTable::AutoGen()
     // Refusals before anything is touched.
     const QString start = GetTestPoint(legacy::ToText(param("AutoStartTestPoint")));
     if (start.isEmpty()) {
-        modDataValidation::ShowValidationError(22);
+        modDataValidation::ShowValidationError(modDataValidation::InvalidTestPoint);
         return;
     }
     const bool addSwitches =

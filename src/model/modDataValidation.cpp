@@ -19,37 +19,13 @@ bool WantsMessage(const QVariant& options)
 
 namespace {
 
-QString fixedText(qint32 code)
+// The text of a code's row; a null text for a number that is no code and for
+// a code without a message.
+QString tableText(qint32 code)
 {
-    switch (code) {
-    case 11: return QStringLiteral("Value already Exists! Enter a unique value.");
-    case 12: return QStringLiteral("Valid value must be entered!");
-    case 13: return QStringLiteral("Numeric value must be Entered!");
-    case 18: return QStringLiteral("Invalid Number!");
-    case 20: return QStringLiteral("This Pin Exceeds the Maximum Number of Pins defined for this Connector !");
-    case 21: return QStringLiteral("No Duplicate Test Pin Locations!");
-    case 22: return QStringLiteral("Invalid Test Pin Format or Value!");
-    case 30: return QStringLiteral("Connector Name Does Not Exist!");
-    case 31: return QStringLiteral("Number of Pins Exceeded Quantity Defined in Connectors Table!");
-    case 32: return QStringLiteral("Group ID is a Required Field!");
-    case 33: return QStringLiteral("Connector Name is a Required Field!");
-    case 34: return QStringLiteral("Pin Number is a Required Field!");
-    case 36: return QStringLiteral("No Duplicate Connector/Pin Designations!");
-    case 37: return QStringLiteral("No Duplicate Switch Names!");
-    case 70: return QStringLiteral("Wire Does Not Exist!");
-    case 71: return QStringLiteral("Component Does Not Exist!");
-    case 72: return QStringLiteral("Wire Can Not Appear More than Twice!");
-    case 80: return QStringLiteral("Enter Valid Netlist!");
-    case 81: return QStringLiteral("Sequential Instruction Does Not Exist!");
-    case 82: return QStringLiteral("Enter Valid Parameter!");
-    case 85: return QStringLiteral("Message Does Not Exist!");
-    case 86: return QStringLiteral("Can Not Branch to Itself!");
-    case 90: return QStringLiteral("Wire Already Exists as Double!");
-    case 114: return QStringLiteral("Connector/Pin/Wire Exists!");
-    case 115: return QStringLiteral("Connector/Pin Already Contains Wire Definition!");
-    case 116: return QStringLiteral("Connector/Pin is Unconnected Elsewhere!");
-    default: return QString();
-    }
+    const ValidationText* row = FindValidationText(code);
+    if (!row || row->text.empty()) return QString();
+    return QString::fromUtf8(row->text.data(), qsizetype(row->text.size()));
 }
 
 bool argHasValue(const MsgArg& a)
@@ -67,30 +43,29 @@ bool argHasValue(const MsgArg& a)
 QString GetValidationErrorText(qint32 code, const MsgArg& a, const MsgArg& b)
 {
     switch (code) {
-    case 10: {
-        QString t = QStringLiteral("Entered data exceeds Maximum allowed Length");
+    case TooLong: {
+        const QString t = QStringLiteral("Entered data exceeds Maximum allowed Length");
         if (a.kind == MsgArg::Rule) return t;  // an object has no text
         if (argHasValue(a)) return t + QStringLiteral(" of ") + legacy::ToText(a.value) + QStringLiteral(" char!");
-        return t + QStringLiteral("!");
+        break;
     }
-    case 14:
-    case 15: {
-        if (!argHasValue(a))
-            return code == 14 ? QStringLiteral("Number is Below the Lower Limit!")
-                              : QStringLiteral("Number is Above the Upper Limit!");
+    case BelowMinimum:
+    case AboveMaximum: {
+        if (!argHasValue(a)) break;
         if (a.kind != MsgArg::Rule) return QString();  // a plain value has no limits to read
-        const QVariant limit = code == 14 ? a.rule->MinValue : a.rule->MaxValue;
-        return (code == 14 ? QStringLiteral("Number must be Greater Than or Equal To ")
-                           : QStringLiteral("Number must be Less Than or Equal To "))
+        const QVariant limit = code == BelowMinimum ? a.rule->MinValue : a.rule->MaxValue;
+        return (code == BelowMinimum ? QStringLiteral("Number must be Greater Than or Equal To ")
+                                     : QStringLiteral("Number must be Less Than or Equal To "))
             + legacy::ToText(limit) + QStringLiteral("!");
     }
-    case 83:
-    case 84: {
+    case ParameterBelowRange:
+    case ParameterAboveRange: {
         auto text = [](const MsgArg& x) { return x.kind == MsgArg::Value ? legacy::ToText(x.value) : QString(); };
-        return QStringLiteral("Parameter must be from ") + text(a) + QStringLiteral(" to ") + text(b);
+        return tableText(code).arg(text(a), text(b));
     }
-    default: return fixedText(code);
+    default: break;
     }
+    return tableText(code);
 }
 
 void ShowValidationError(qint32 code, const MsgArg& a, const MsgArg& b)
@@ -107,31 +82,31 @@ qint32 CheckText(const QVariant& value, bool required, const QVariant& maxLength
 {
     const QString text = legacy::ToText(value);
     const QString trimmed = legacy::Trim(text);
-    if (legacy::IsEmpty(value) || text.isEmpty() || trimmed.isEmpty()) return required ? 12 : 0;
+    if (legacy::IsEmpty(value) || text.isEmpty() || trimmed.isEmpty()) return required ? ValueRequired : Valid;
     const auto max = legacy::TryCLng(maxLength);
-    if (!maxLength.isValid() || !max || trimmed.size() <= *max) return 0;
+    if (!maxLength.isValid() || !max || trimmed.size() <= *max) return Valid;
     if (modGlobals::g().ParamList) {
         const auto sw = legacy::TryCLng(modGlobals::g().ParamList->Val(QStringLiteral("SwitchType")));
-        if (sw && *sw == 3) return 0;
+        if (sw && *sw == 3) return Valid;
     }
-    return 10;
+    return TooLong;
 }
 
 qint32 CheckNumber(const QVariant& value, bool required, const QVariant& minValue, const QVariant& maxValue)
 {
-    if (legacy::IsEmpty(value) || legacy::Trim(legacy::ToText(value)).isEmpty()) return required ? 13 : 0;
-    if (legacy::IsNull(value) || !legacy::IsNumeric(value)) return 13;
+    if (legacy::IsEmpty(value) || legacy::Trim(legacy::ToText(value)).isEmpty()) return required ? NumberRequired : Valid;
+    if (legacy::IsNull(value) || !legacy::IsNumeric(value)) return NumberRequired;
     const auto d = legacy::ToDouble(value);
-    if (!d) return 18;
+    if (!d) return InvalidNumber;
     if (minValue.isValid()) {
         const auto lo = legacy::ToDouble(minValue);
-        if (!lo) return 18;
-        if (*lo > *d) return 14;
+        if (!lo) return InvalidNumber;
+        if (*lo > *d) return BelowMinimum;
     }
     if (maxValue.isValid()) {
         const auto hi = legacy::TryCLng(maxValue);
-        if (!hi) return 18;
-        if (*d > double(*hi)) return 15;
+        if (!hi) return InvalidNumber;
+        if (*d > double(*hi)) return AboveMaximum;
     }
     return 0;
 }

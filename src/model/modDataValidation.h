@@ -1,8 +1,9 @@
-// Validation codes and their texts, the routine that shows them, and the
-// shared check routines of the column rules and the table classes. Every
-// check answers with a code; 0 means valid.
+// The routine that shows the validation codes (ValidationCodes.h) with their
+// texts, and the shared check routines of the column rules and the table
+// classes. Every check answers with a code; 0 (Valid) means valid.
 #pragma once
 
+#include "model/ValidationCodes.h"
 #include "platform/rowstore.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 // DetailForm is a plain IDetailDialog and ShowDetail answers "cancelled".
 #pragma once
 
-#include "model/TableWindow.h"
+#include "model/ITableWindow.h"
 
 #include <QString>
 

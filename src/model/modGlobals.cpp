@@ -2,6 +2,9 @@
 
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "platform/legacy.h"
+
+#include <stdexcept>
 
 GlobalState::GlobalState() : ParamList(std::make_unique<CParamList>()) {}
 
@@ -10,6 +13,7 @@ GlobalState::~GlobalState()
     MainNetlist = nullptr;
     CurrentNetlist = nullptr;
     NetlistCollection.Clear();
+    LayerStates.clear();
 }
 
 namespace modGlobals {
@@ -69,6 +73,23 @@ void DisableWindowTools()
 void EnableWindowTools()
 {
     if (hooks().EnableWindowTools) hooks().EnableWindowTools();
+}
+
+QString GetDeviceSideName(const QString& name, int side)
+{
+    const QString wanted = legacy::Trim(name).toUpper();
+    for (const CComponent& c : g().DeviceList) {
+        if (legacy::Trim(c.ComponentName).toUpper() == wanted) return side == 1 ? c.Side1 : c.Side2;
+    }
+    return QString();
+}
+
+bool IsShortNumber(const QString& text) { return legacy::IsNumeric(text) && text.size() < 5; }
+
+void IncrementInteger(qint16& value)
+{
+    if (value == 32767) throw std::overflow_error("Overflow");
+    ++value;
 }
 
 }  // namespace modGlobals

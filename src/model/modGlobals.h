@@ -9,11 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 
 class CNetList;
 class CParamList;
-struct ZevLists;  // the ZEV lists of the open program (src/zev)
 
 struct GlobalState {
     GlobalState();
@@ -37,8 +38,6 @@ struct GlobalState {
     QStringList CopyData;
     QString LockedFilePath;
     bool DebugTraceOn = false;
-    // The Groups Tutorial is running (table windows then save no layout).
-    bool TutorialActive = false;
     // Table windows fit their grid to the window on resize.
     bool FitGridsOnResize = true;
     // The device and macro definitions (TAVO.DEV, TAVO.MAC), in file order.
@@ -48,16 +47,10 @@ struct GlobalState {
     bool ConvertOldZEVFile = false;
     // The "Link to MAIN" choice of the new-netlist dialog.
     bool LinkFixtureToMain = true;
-    // Made on first use by the ZEV lists' accessor; released with the state.
-    std::shared_ptr<ZevLists> Zev;
-    // The shell's state: the settings root of the toolbar values, the docked
-    // sequence window, the ZEV test compile saving its expanded program, the
-    // sequence window switching its descriptions view, the in-use dialog's Cancel.
-    QString RegistryRoot;
-    bool SequenceShown = false;
-    bool PreCompileActive = false;
-    bool DescriptionsSwitching = false;
-    bool FileInUseCancelled = false;
+    // The state of the layers above the model (the ZEV lists, the windows'
+    // and the shell's state), each made on first use by modGlobals::LayerState
+    // and released with this state.
+    std::map<std::type_index, std::shared_ptr<void>> LayerStates;
     // The compile dialog's UseSavedNetlists: 1 makes the manual-netlist look-up search
     // the saved netlists of a ZEV test compile, 0 the open program's; set to 0 by Compile.
     qint32 UseSavedNetlists = 0;
@@ -96,6 +89,16 @@ GlobalState& g();
 // Drops the current state (destroying every netlist) and starts a fresh one.
 void ResetState();
 
+// The state of type T that a layer above the model keeps with the program's
+// state: made on first use, dropped by ResetState().
+template <class T>
+T& LayerState()
+{
+    std::shared_ptr<void>& slot = g().LayerStates[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+}
+
 ShellHooks& hooks();
 
 // Sets DataChanged and ChangedSinceCompile.
@@ -108,5 +111,16 @@ void Trace(const QString& line);
 void DisableLineTools();
 void DisableWindowTools();
 void EnableWindowTools();
+
+// The Side1 (side 1) or Side2 (any other side) text of the first device of
+// DeviceList whose name, trimmed and in capitals, equals name likewise; "".
+QString GetDeviceSideName(const QString& name, int side);
+// The text reads as a number and has at most 4 characters.
+bool IsShortNumber(const QString& text);
+
+// Adds 1 in place; 32767 raises std::overflow_error.
+void IncrementInteger(qint16& value);
+inline qint16 MinInteger(qint16 a, qint16 b) { return b < a ? b : a; }
+inline qint16 MaxInteger(qint16 a, qint16 b) { return b > a ? b : a; }
 
 }  // namespace modGlobals

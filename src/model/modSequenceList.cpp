@@ -1,7 +1,7 @@
 #include "model/modSequenceList.h"
 
 #include "model/CNetList.h"
-#include "model/modFileManagementPaths.h"
+#include "model/FileExtension.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"

@@ -1,11 +1,11 @@
 // The program file: writing and reading it, opening and closing programs, and
 // the path and name routines the rest of the system uses on file names.
-// (GetExtension and FindLastDot live with the sequence command list, the
-// device and macro loaders with their files; this header gathers them.)
+// (GetExtension and FindLastDot are in model/FileExtension.h, the device and
+// macro loaders in model/modDeviceFiles.h; this header includes both.)
 #pragma once
 
+#include "model/FileExtension.h"
 #include "model/modDeviceFiles.h"
-#include "model/modFileManagementPaths.h"
 #include "programfile/RecordStream.h"
 
 #include <QString>

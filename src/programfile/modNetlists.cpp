@@ -6,6 +6,7 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "programfile/ProgramFileShell.h"
+#include "zev/ZevLists.h"
 
 namespace modNetlists {
 
@@ -155,6 +156,53 @@ void AddNetlistHeadless(QString& name)
     if (legacy::UCase(name) != ManualName) programfile::shell().EnableNetlistTabTools();
     QString select = name;
     SelectNetlist(select);
+}
+
+bool RenameNetlist(const QString& oldName, const QString& newName)
+{
+    auto& g = modGlobals::g();
+    CNetList* n = g.NetlistCollection.Find(oldName);
+    if (!n || n == g.MainNetlist || IsReserved(n->NetlistName())) return false;
+    const QString name = legacy::Trim(newName);
+    if (name.isEmpty() || IsReserved(name)) return false;
+    // A change of case alone keeps the netlist under its own key.
+    if (CNetList* other = g.NetlistCollection.Find(name); other && other != n) return false;
+
+    const QString previous = n->NetlistName();
+    n->setNetlistName(name);
+    g.NetlistCollection.Rekey(n, name);
+    if (CNetList* main = g.MainNetlist) {
+        main->RenameNetlist(previous, name);
+        if (main->SequenceTable) main->SequenceTable->RenameNetlist(previous, name);
+    }
+    zev::RenameNetlist(previous, name);
+    modGlobals::SetDataChanged();
+    return true;
+}
+
+bool RemoveNetlist(const QString& name)
+{
+    auto& g = modGlobals::g();
+    CNetList* n = g.NetlistCollection.Find(name);
+    // "MAIN" holds the program-wide tables and is never deleted.
+    if (!n || n == g.MainNetlist) return false;
+    const bool wasCurrent = n == g.CurrentNetlist;
+    const QString netlistName = n->NetlistName();
+
+    n->HideVisibleTables();
+    if (g.MainNetlist) g.MainNetlist->DeleteFromNetlistTable(n->netlistIndex());
+    n->Destroy();
+    zev::RemoveNetlist(netlistName);
+    // The current netlist never points at a netlist that is gone.
+    if (wasCurrent) g.CurrentNetlist = nullptr;
+    g.NetlistCollection.Take(n).reset();
+    modGlobals::SetDataChanged();
+
+    if (wasCurrent) {
+        QString main = MainName;
+        SelectNetlist(main);
+    }
+    return true;
 }
 
 QString RenameNetlistResult(const QString& name, const QString& typed)

@@ -1,6 +1,6 @@
-// The rules by which the program's netlists are found, made current, named
-// and chosen for deletion. Creating, renaming and deleting a netlist is the
-// main window's work; the prompts here only return a name.
+// The rules by which the program's netlists are found, made current, named,
+// renamed and deleted. The prompts here only return a name; the main window
+// asks, calls RenameNetlist or RemoveNetlist and keeps its tabs in step.
 #pragma once
 
 #include <QString>
@@ -51,6 +51,23 @@ void AddNetlistHeadless(QString& name);
 // Makes the netlist (name trimmed in place) with its row in the netlist table
 // and its collection entry; null when there is no "MAIN".
 CNetList* CreateNetlist(QString& name);
+
+// Renames the netlist oldName (trimmed, in capitals) to newName (trimmed)
+// everywhere the program names it: the netlist itself, its key in
+// NetlistCollection, its row in the netlist table of "MAIN", the sequence
+// lines whose parameter names it, and the ZEV lists (zev::RenameNetlist).
+// Marks the program changed. False, changing nothing, when there is no such
+// netlist, it is "MAIN" or "MANUAL NETLISTS", newName is blank or reserved,
+// or another netlist already has newName.
+bool RenameNetlist(const QString& oldName, const QString& newName);
+// Deletes the netlist of that name (trimmed, in capitals) from the program:
+// its windows are hidden, its row leaves the netlist table of "MAIN", its
+// tables are destroyed, it leaves the ZEV lists (zev::RemoveNetlist) and
+// NetlistCollection, and the program is marked changed. When it was the
+// current netlist the current netlist is cleared before the netlist is freed
+// and "MAIN" is then selected (SelectNetlist). False, changing nothing, when
+// there is no such netlist or it is "MAIN".
+bool RemoveNetlist(const QString& name);
 
 // --- The logic of the netlist dialogs ---
 // The result of the name dialog in rename mode: typed, trimmed, when it

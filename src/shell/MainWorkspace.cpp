@@ -1,12 +1,9 @@
 #include "shell/MainWorkspace.h"
 
 #include "platform/ports.h"
-#include "programfile/ProgramFileShell.h"
 #include "shell/ToolbarAppearance.h"
 #include "shell/frmMDIMain.h"
 #include "shell/frmTabBar.h"
-#include "shell/modNetlistTabs.h"
-#include "shell/modTableWindows.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -118,9 +115,6 @@ void InstallMainWindowFrame(frmMDIMain& main)
     MainWorkspace* w = MainWorkspace::Install(main);
     if (!w) return;
     w->TabBar->InstallAsShellTabBar();
-    programfile::installShell(std::make_shared<NetlistTabsPort>());
-    modNetlistTabs::RegisterCommands();
-    modTableWindows::RegisterCommands();
 }
 
 QString OpenDocumentMessage(int code, const QString& viewerName)

@@ -2,7 +2,7 @@
 
 #include "programfile/modFileManagement.h"
 
-#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSettings>
 
@@ -49,28 +49,9 @@ QString DefaultSettingsFile() { return modFileManagement::ProgramFolder() + QLat
 
 QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength)
 {
-    QByteArray out;
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    for (quint32 block = 1; out.size() < keyLength; ++block) {
-        QByteArray counter(4, '\0');
-        counter[0] = char((block >> 24) & 0xFF);
-        counter[1] = char((block >> 16) & 0xFF);
-        counter[2] = char((block >> 8) & 0xFF);
-        counter[3] = char(block & 0xFF);
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(counter);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype k = 0; k < t.size(); ++k) t[k] = char(t.at(k) ^ u.at(k));
-        }
-        out += t;
-    }
-    return out.left(keyLength);
+    if (iterations < 1 || keyLength < 1) return {};
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations,
+                                              quint64(keyLength));
 }
 
 bool Matches(const QString& user, const QString& word, const QString& settingsFile)

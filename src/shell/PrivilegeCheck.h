@@ -13,7 +13,8 @@ namespace privilege {
 // "privilege.ini" in the program folder.
 QString DefaultSettingsFile();
 
-// PBKDF2 with HMAC-SHA256 (RFC 8018), keyLength bytes.
+// PBKDF2 with HMAC-SHA256 (RFC 8018), keyLength bytes; empty when
+// iterations or keyLength is below 1.
 QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength);
 
 // Whether both entries match the settings file. False when the file is

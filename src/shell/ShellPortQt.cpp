@@ -18,7 +18,7 @@ void ShellPortQt::SetCaption(const QString& c)
 void ShellPortQt::CloseProgramWindows()
 {
     ShellPort::CloseProgramWindows();
-    modGlobals::g().SequenceShown = false;
+    shell::state().SequenceShown = false;
 }
 
 void ShellPortQt::DisableDownloadTool() { modToolStates::DisableDownloadTool(); }
@@ -31,6 +31,5 @@ void ShellPortQt::DeleteLockFile(const QString& path) { modGlobals::DeleteLockFi
 
 bool ShellPortQt::ShowOldZEVNotice() { return dlgOldZEVMsg::Ask(frmMDIMain::instance()); }
 
-void installShellPort() { programfile::installShell(std::make_shared<ShellPortQt>()); }
 
 }  // namespace shell

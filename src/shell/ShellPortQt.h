@@ -22,7 +22,4 @@ public:
     bool ShowOldZEVNotice() override;
 };
 
-// Installs a ShellPortQt (the main window does it when it is made).
-void installShellPort();
-
 }  // namespace shell

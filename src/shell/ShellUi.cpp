@@ -1,5 +1,7 @@
 #include "shell/ShellUi.h"
 
+#include "model/modGlobals.h"
+
 namespace shell {
 
 namespace {
@@ -9,6 +11,8 @@ std::unique_ptr<ShellUi>& holder()
     return u;
 }
 }  // namespace
+
+ShellState& state() { return modGlobals::LayerState<ShellState>(); }
 
 ShellUi& ui() { return *holder(); }
 

@@ -55,13 +55,25 @@ struct ShellUi {
     // Status bar panels 1..3 (index 0..2); the texts are kept also without a bar.
     QPointer<QStatusBar> StatusBar1;
     QPointer<QLabel> panels[3];
-    QString panelText[3];
     int panelWidth[3] = {0, 0, 0};  // twips; 0 = not set
     std::shared_ptr<ITabBar> tabBar = std::make_shared<ITabBar>();
     // The main window's background: true = window colour (a program is open),
     // false = workspace colour.
     bool windowBackground = false;
 };
+
+// The shell's own state, kept with the program's shared state.
+struct ShellState {
+    // The settings root of the toolbar values.
+    QString RegistryRoot;
+    // The sequence window is docked and shown.
+    bool SequenceShown = false;
+    // The ZEV test compile is saving its expanded program.
+    bool PreCompileActive = false;
+    // The file-in-use dialog was answered with Cancel.
+    bool FileInUseCancelled = false;
+};
+ShellState& state();
 
 ShellUi& ui();
 // Puts a fresh, empty ShellUi in place (tests).

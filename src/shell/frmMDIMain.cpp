@@ -3,12 +3,11 @@
 
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
-#include "model/TableWindow.h"
+#include "model/ITableWindow.h"
 #include "platform/ports.h"
 #include "platform/settingsstore.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "platform/toolbars/ToolbarLayout.h"
-#include "shell/ShellPortQt.h"
 #include "shell/ShellSettings.h"
 #include "shell/ShellUi.h"
 #include "shell/frmA.h"
@@ -109,15 +108,11 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
     u.StatusBar1 = bar;
     for (int i = 0; i < 3; ++i) {
         u.panels[i] = panels_[i];
-        panels_[i]->setText(u.panelText[i]);
+        panels_[i]->setText(modGlobals::StatusPanelText(i + 1));
     }
     modGlobals::LayoutStatusPanels();
-    modToolStates::installHooks();
-    shell::installShellPort();
-    modGlobals::hooks().ActiveChild = [] () -> ITableWindow* {
-        frmMDIMain* m = theMain();
-        return m ? dynamic_cast<ITableWindow*>(m->ActiveChild()) : nullptr;
-    };
+    core::DispatchActivation(mdiArea_);
+    core::installMainWindow(this);
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -131,8 +126,7 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
 
 frmMDIMain::~frmMDIMain()
 {
-    auto& h = modGlobals::hooks();
-    h.ActiveChild = nullptr;
+    if (core::mainWindow() == this) core::installMainWindow(nullptr);
     auto& u = shell::ui();
     if (u.main == this) {
         u.MainToolbars = nullptr;
@@ -154,6 +148,15 @@ QWidget* frmMDIMain::ActiveChild() const
 {
     QMdiSubWindow* sub = mdiArea_->activeSubWindow();
     return sub ? sub->widget() : nullptr;
+}
+
+void frmMDIMain::PaintStatusPanel(int panel, const QString& text)
+{
+    if (panel < 1 || panel > 3) return;
+    if (QLabel* l = panels_[panel - 1]) {
+        l->setText(text);
+        l->repaint();
+    }
 }
 
 QToolBar* frmMDIMain::toolbar(const QString& name) const

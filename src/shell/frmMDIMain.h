@@ -3,12 +3,12 @@
 // every menu and toolbar), the status bar, the command dispatcher, the file
 // commands and the start-up and shut-down steps.
 //
-// For the windows of later parts:
-// - MDIArea() is the workspace; AddChildWindow() puts a widget into it.
-// - Commands they carry out are registered by tool ID (CommandRegistry.h).
-// - Tool states: modToolStates (or modGlobals::hooks() from the model).
-// - Status text: modGlobals::SetStatusText / SetStatusPanelText.
+// The window libraries below the shell never include this header: they reach
+// the main window through core/MainWindowCore.h, which this window implements,
+// and register their commands by tool id (core/CommandRegistry.h).
 #pragma once
+
+#include "core/MainWindowCore.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,7 +26,7 @@ class ToolCollection;
 struct ToolbarLayout;
 }  // namespace toolbars
 
-class frmMDIMain : public QMainWindow {
+class frmMDIMain : public QMainWindow, public core::IMainWindow {
     Q_OBJECT
 public:
     explicit frmMDIMain(QWidget* parent = nullptr);
@@ -39,7 +39,12 @@ public:
     // Shows w as a child window of the workspace and returns its frame.
     QMdiSubWindow* AddChildWindow(QWidget* w);
     // The widget of the active child window; null when there is none.
-    QWidget* ActiveChild() const;
+    QWidget* ActiveChild() const override;
+
+    // What the window libraries see of the main window.
+    QWidget* Widget() const override { return const_cast<frmMDIMain*>(this); }
+    QMdiArea* Workspace() const override { return mdiArea_; }
+    void PaintStatusPanel(int panel, const QString& text) override;
 
     toolbars::ToolCollection* MainToolbars = nullptr;
     // The tab bar's own copies of the nine netlist-table tools.

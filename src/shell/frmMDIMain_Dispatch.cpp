@@ -1,14 +1,15 @@
 // The command dispatcher of the main window: one entry for every tool click.
 #include "shell/frmMDIMain.h"
 
+#include "core/MainWindowCore.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
-#include "shell/CommandRegistry.h"
+#include "core/CommandRegistry.h"
 #include "shell/ShellUi.h"
-#include "shell/TableEditorForm.h"
+#include "core/TableEditorForm.h"
 #include "shell/frmAbout.h"
 #include "shell/modGlobalsShell.h"
 #include "shell/modToolStates.h"
@@ -142,7 +143,7 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
     } else if (is("ID_Sequence")) {
         SequenceCommand(state);
     } else if (is("ID_Descriptions")) {
-        if (!g.DescriptionsSwitching) commands::run(id, state);
+        if (!core::state().DescriptionsSwitching) commands::run(id, state);
     } else if (is("ID_Messages")) {
         ShowTableWindow(g.MainNetlist, tblMessage, false);
     } else if (is("ID_Compile")) {
@@ -224,12 +225,12 @@ void frmMDIMain::SequenceCommand(int state)
         if (w) w->Show();
         MainToolbars->SetCaption(QStringLiteral("ID_Sequence"), QStringLiteral("Hide Sequence"));
         MainToolbars->SetEnabled(QStringLiteral("ID_Descriptions"), true);
-        g.SequenceShown = true;
+        shell::state().SequenceShown = true;
         commands::run(QStringLiteral("ID_Sequence"), state);  // the docked pane's layout
         modToolStates::EnableWindowTools();
         shell::tabBar().Resize();
     } else {
-        g.SequenceShown = false;
+        shell::state().SequenceShown = false;
         if (w) w->Hide();
         MainToolbars->SetCaption(QStringLiteral("ID_Sequence"), QStringLiteral("Show Sequence"));
         MainToolbars->SetEnabled(QStringLiteral("ID_Descriptions"), false);

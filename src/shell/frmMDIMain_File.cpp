@@ -119,7 +119,6 @@ int frmMDIMain::QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate)
 
 int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
 {
-    auto& g = modGlobals::g();
     const QString name = GetFileName(path);
     const QString ext = GetExtension(name).toUpper();
 
@@ -134,7 +133,7 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
         r.title = QStringLiteral("Save As");
         r.filter = kProgramFilter;
         r.directory = LastProgramFolder;
-    } else if (g.PreCompileActive) {
+    } else if (shell::state().PreCompileActive) {
         r.title = QStringLiteral("Save As File");
         r.filter = kTvfOnlyFilter;
         r.directory = LastProgramFolder;
@@ -155,7 +154,7 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
 
     const QString chosenExt = GetExtension(chosen).toUpper();
     if ((chosenExt == QLatin1String("TVT") || chosenExt == QLatin1String("TVF")) && ext == QLatin1String("ZEV") &&
-        !g.PreCompileActive) {
+        !shell::state().PreCompileActive) {
         ports::Message m;
         m.text = QStringLiteral("Saving to this format will cause all ZEV-related information to be lost.");
         m.title = QStringLiteral("ZEV Data Will Be Lost - Continue Save?");
@@ -178,9 +177,9 @@ bool frmMDIMain::LockStep(const QString& f)
     // Reopening the program whose lock this instance holds reuses that lock.
     const bool ours = modGlobals::OwnsLockFile(f);
     if (QFileInfo::exists(lock) && !ours) {
-        g.FileInUseCancelled = false;
+        shell::state().FileInUseCancelled = false;
         if (fileOps().FileInUse(f)) {
-            g.FileInUseCancelled = true;
+            shell::state().FileInUseCancelled = true;
             return false;
         }
     }
@@ -337,7 +336,7 @@ void frmMDIMain::CloseCommand()
     shell::tabBar().SetTabsVisible(false);
     if (MainToolbars->State(QStringLiteral("ID_Sequence")) == 1) {
         MainToolbars->SetState(QStringLiteral("ID_Sequence"), 0);
-        g.SequenceShown = false;
+        shell::state().SequenceShown = false;
         modGlobals::SetStatusPanelText(3, QString());
     }
     modToolStates::SetToolStatesNoFile();

@@ -3,7 +3,8 @@
 // it is part of the main window's interface.
 #include "shell/frmMDIMain.h"
 
-#include "model/TableWindow.h"
+#include "core/MainWindowCore.h"
+#include "model/ITableWindow.h"
 #include "model/modGlobals.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "programfile/modFileManagement.h"
@@ -44,7 +45,7 @@ void frmMDIMain::UpdateControls()
 {
     auto& g = modGlobals::g();
     toolbars::ToolCollection* t = MainToolbars;
-    if (g.EditInProgress || g.TutorialActive) {
+    if (g.EditInProgress || core::state().TutorialActive) {
         setAll(t, kBusyTools, false);
         return;
     }

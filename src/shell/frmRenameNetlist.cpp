@@ -74,17 +74,6 @@ bool frmRenameNetlist::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-QString frmRenameNetlist::RenameNetlist(QString& name)
-{
-    frmOption->hide();
-    txtNetlist->setText(name);
-    txtNetlist->selectAll();
-    setWindowTitle(QStringLiteral("Rename Netlist"));
-    lblInstructions->setText(QStringLiteral("Enter a New Name for the Netlist"));
-    exec();
-    return modNetlists::RenameNetlistResult(name, txtNetlist->text());
-}
-
 QString frmRenameNetlist::AddNetlist(QString& name)
 {
     frmOption->show();
@@ -99,9 +88,8 @@ QString frmRenameNetlist::AddNetlist(QString& name)
 QString frmRenameNetlist::AskRename(QWidget* parent, const QString& name)
 {
     frmRenameNetlist dialog(parent);
-    QString n = name;
     dialog.frmOption->hide();
-    dialog.txtNetlist->setText(n);
+    dialog.txtNetlist->setText(name);
     dialog.txtNetlist->selectAll();
     dialog.setWindowTitle(QStringLiteral("Rename Netlist"));
     dialog.lblInstructions->setText(QStringLiteral("Enter a New Name for the Netlist"));

@@ -18,14 +18,15 @@ class frmRenameNetlist : public QDialog {
 public:
     explicit frmRenameNetlist(QWidget* parent = nullptr);
 
-    // Rename mode: the new name, or empty when cancelled or unchanged.
-    QString RenameNetlist(QString& name);
     // New-netlist mode: the typed name trimmed (empty when cancelled); sets
     // LinkFixtureToMain from the option either way.
     QString AddNetlist(QString& name);
 
-    // The same, each on a dialog of its own, as the shell's port needs them.
+    // Rename mode on a dialog of its own, showing name selected: the text
+    // as typed (empty when cancelled); modNetlists::RenameNetlistResult
+    // judges it.
     static QString AskRename(QWidget* parent, const QString& name);
+    // New-netlist mode (AddNetlist) on a dialog of its own.
     static programfile::NetlistNameAnswer AskNew(QWidget* parent, const QString& proposed);
 
     QLabel* lblInstructions = nullptr;

@@ -3,7 +3,7 @@
 #include "model/modGlobals.h"
 #include "platform/ports.h"
 #include "shell/MainWorkspace.h"
-#include "shell/ShellPortQt.h"
+#include "shell/ShellUi.h"
 #include "shell/SingleInstance.h"
 #include "shell/frmA.h"
 #include "shell/frmMDIMain.h"
@@ -28,8 +28,7 @@ int Main(const QStringList& args)
     }
 
     ports::setApplicationTitle(QStringLiteral("TAVO 6.0"));
-    g().RegistryRoot = QStringLiteral("Software\\VB and VBA Program Settings\\") + ports::applicationTitle();
-    shell::installShellPort();
+    shell::state().RegistryRoot = QStringLiteral("Software\\VB and VBA Program Settings\\") + ports::applicationTitle();
 
     auto splash = std::make_unique<frmSplash>();
     QPointer<frmMDIMain> main;

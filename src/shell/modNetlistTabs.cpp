@@ -5,14 +5,13 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "programfile/modNetlists.h"
-#include "shell/CommandRegistry.h"
+#include "core/CommandRegistry.h"
 #include "shell/ShellUi.h"
 #include "shell/frmDeleteNetlist.h"
 #include "shell/frmMDIMain.h"
 #include "shell/frmRenameNetlist.h"
 #include "shell/modGlobalsShell.h"
 #include "shell/modToolStates.h"
-#include "zev/ZevLists.h"
 
 namespace shell {
 
@@ -57,16 +56,28 @@ std::shared_ptr<NetlistTabStrip>& stripHolder()
     static std::shared_ptr<NetlistTabStrip> s = std::make_shared<NetlistTabStrip>();
     return s;
 }
+
+// A tab bar window installed its strip.
+bool& stripInstalled()
+{
+    static bool installed = false;
+    return installed;
+}
 }  // namespace
 
 NetlistTabStrip& tabStrip() { return *stripHolder(); }
 
 void installTabStrip(std::shared_ptr<NetlistTabStrip> strip)
 {
+    stripInstalled() = bool(strip);
     stripHolder() = strip ? std::move(strip) : std::make_shared<NetlistTabStrip>();
 }
 
-QStringList NetlistTabsPort::TabCaptions() const { return tabStrip().Captions(); }
+// Without a tab bar window the tabs are the netlist collection itself.
+QStringList NetlistTabsPort::TabCaptions() const
+{
+    return stripInstalled() ? tabStrip().Captions() : ShellPort::TabCaptions();
+}
 
 void NetlistTabsPort::SelectTab(int index)
 {
@@ -102,10 +113,6 @@ QString NetlistTabsPort::DeleteNetlistDialog(const QStringList& choices)
 namespace modNetlistTabs {
 
 namespace {
-
-// Netlist names are compared trimmed and without regard to case, as the
-// netlist collection compares them.
-bool SameName(const QString& a, const QString& b) { return legacy::UCase(legacy::Trim(a)) == legacy::UCase(legacy::Trim(b)); }
 
 void NotFound()
 {
@@ -156,54 +163,6 @@ QStringList LoadFeatureCodeNetlists(const QString& featureCode)
     return names;
 }
 
-void RemoveNetlistFromZevLists(const QString& name)
-{
-    ZevLists& z = zev::lists();
-    for (int i = 1; i <= z.AssemblyOrderList.Count(); ++i) {
-        if (SameName(z.AssemblyOrderList.Item(i).m_sNetlist, name)) {
-            z.AssemblyOrderList.Remove(i);
-            break;
-        }
-    }
-    QStringList kept;
-    for (const QString& code : std::as_const(z.FeatureCodeList)) {
-        bool names = false;
-        if (code.contains(QLatin1Char(',')))
-            for (const QString& n : LoadFeatureCodeNetlists(code))
-                if (SameName(n, name)) names = true;
-        if (!names) kept << code;
-    }
-    z.FeatureCodeList = kept;
-    for (int i = 1; i <= z.NetlistInfoList.Count(); ++i) {
-        if (SameName(z.NetlistInfoList.Item(i).m_sNetlistName, name)) {
-            z.NetlistInfoList.Remove(i);
-            break;
-        }
-    }
-}
-
-void RenameNetlistInZevLists(const QString& oldName, const QString& newName)
-{
-    ZevLists& z = zev::lists();
-    for (CAssemblyRec& r : z.AssemblyOrderList)
-        if (SameName(r.m_sNetlist, oldName)) r.m_sNetlist = newName;
-    for (CNetlistInfo& r : z.NetlistInfoList)
-        if (SameName(r.m_sNetlistName, oldName)) r.m_sNetlistName = newName;
-    for (QString& code : z.FeatureCodeList) {
-        const qsizetype comma = code.indexOf(QLatin1Char(','));
-        if (comma < 0) continue;
-        QStringList parts = code.mid(comma + 1).split(QLatin1Char(','));
-        bool changed = false;
-        for (QString& p : parts) {
-            if (SameName(p, oldName)) {
-                p = newName;
-                changed = true;
-            }
-        }
-        if (changed) code = code.left(comma + 1) + parts.join(QLatin1Char(','));
-    }
-}
-
 void AddNetlist(QString& name)
 {
     CNetList* n = modNetlists::CreateNetlist(name);
@@ -230,37 +189,25 @@ void DeleteNetList(const QString& name)
         NotFound();
         return;
     }
-    // "MAIN" holds the program-wide tables and is never deleted.
-    if (n == g.MainNetlist) return;
     const bool wasCurrent = n == g.CurrentNetlist;
-    const QString netlistName = n->NetlistName();
+    // Refused for "MAIN"; "MAIN" is selected when the current netlist goes,
+    // and that selection leaves the tab tools off.
+    if (!modNetlists::RemoveNetlist(name)) return;
 
-    n->HideVisibleTables();
-    if (g.MainNetlist) g.MainNetlist->DeleteFromNetlistTable(n->netlistIndex());
-    n->Destroy();
-    RemoveNetlistFromZevLists(netlistName);
-    // The current netlist never points at a netlist that is gone.
-    if (wasCurrent) g.CurrentNetlist = nullptr;
-    g.NetlistCollection.Take(n).reset();
-
-    modToolStates::DisableNetlistTabTools();
-    for (CNetList* other : g.NetlistCollection.Items()) {
-        const QString o = other->NetlistName();
-        if (o != modNetlists::MainName && o != modNetlists::ManualName) {
-            modToolStates::EnableNetlistTabTools();
-            break;
+    if (!wasCurrent) {
+        modToolStates::DisableNetlistTabTools();
+        for (CNetList* other : g.NetlistCollection.Items()) {
+            const QString o = other->NetlistName();
+            if (o != modNetlists::MainName && o != modNetlists::ManualName) {
+                modToolStates::EnableNetlistTabTools();
+                break;
+            }
         }
     }
-    modGlobals::SetDataChanged(true);
 
     shell::NetlistTabStrip& strip = shell::tabStrip();
     strip.RemoveTab(modNetlists::GetNetlistTabIndex(name));
     strip.Relayout();
-
-    if (wasCurrent) {
-        QString main = modNetlists::MainName;
-        modNetlists::SelectNetlist(main);
-    }
 }
 
 QString NewNetlistTab()
@@ -280,7 +227,7 @@ QString NewNetlistTab()
         n->ClearAllNetlistArrays();
         if (n->FixtureTable) n->FixtureTable->gridMain = g.LinkFixtureToMain;
     }
-    modGlobals::SetDataChanged(true);
+    modGlobals::SetDataChanged();
     return name;
 }
 
@@ -293,13 +240,11 @@ QString DeleteNetlistTab()
 
 QString RenameNetlistTab()
 {
-    auto& g = modGlobals::g();
     shell::NetlistTabStrip& strip = shell::tabStrip();
     const int tab = strip.CurrentIndex();
     if (tab <= 0) return QString();
     const QString oldName = strip.Caption(tab);
-    CNetList* n = modNetlists::GetNetlist(oldName);
-    if (!n) {
+    if (!modNetlists::GetNetlist(oldName)) {
         NotFound();
         return QString();
     }
@@ -307,14 +252,9 @@ QString RenameNetlistTab()
     const QString newName = modNetlists::PromptNewNetlistName(asked);
     if (newName.isEmpty()) return QString();
 
-    n->setNetlistName(newName);
-    g.NetlistCollection.Rekey(n, newName);
-    if (g.MainNetlist) g.MainNetlist->RenameNetlist(oldName, newName);
+    if (!modNetlists::RenameNetlist(oldName, newName)) return QString();
     strip.SetCaption(tab, newName);
     strip.Relayout();
-    if (g.MainNetlist && g.MainNetlist->SequenceTable) g.MainNetlist->SequenceTable->RenameNetlist(oldName, newName);
-    RenameNetlistInZevLists(oldName, newName);
-    modGlobals::SetDataChanged(true);
     return newName;
 }
 

@@ -1,8 +1,9 @@
 // The netlist tab commands of the main window: creating, renaming and
 // deleting a netlist together with its tab ("ID_NewNetlistTab",
 // "ID_RenameNetlistTab", "ID_DeleteNetlistTab", the Edit menu and the tabs'
-// popup menu), keeping every place that names the netlist in step: the
-// netlist table of "MAIN", NetlistCollection, the sequence and the ZEV lists.
+// popup menu). The commands ask the user, leave the program's side to
+// modNetlists::RenameNetlist and modNetlists::RemoveNetlist, and keep the
+// tabs in step.
 //
 // The tab strip is reached through NetlistTabStrip; the tab bar window
 // installs its own, and until then (and in tests) a headless strip keeps the
@@ -69,9 +70,9 @@ namespace modNetlistTabs {
 // table, its collection entry and its tab, and makes it current. The name is
 // not tested here: the callers do that.
 void AddNetlist(QString& name);
-// Removes the netlist, its ZEV references, its collection entry and its tab.
-// "Netlist not found" when there is none. When it was the current netlist,
-// "MAIN" is made current.
+// Removes the netlist from the program (modNetlists::RemoveNetlist) and its
+// tab. "Netlist not found" when there is none; "MAIN" stays. When it was the
+// current netlist, "MAIN" is made current.
 void DeleteNetList(const QString& name);
 
 // The commands. Each returns the name it acted on ("" when nothing happened).
@@ -85,14 +86,6 @@ QString RenameNetlistTab();
 QStringList LoadFeatureCodeNetlists(const QString& featureCode);
 // Adds every comma-separated name of text to names (no duplicates).
 void AddNetlistNames(QString text, QStringList& names);
-
-// The ZEV lists without the netlist: the first assembly-order and
-// netlist-information records of that name, and every feature code among
-// whose netlists it is named (a code without netlists stays).
-void RemoveNetlistFromZevLists(const QString& name);
-// The ZEV lists with the netlist renamed: assembly order, netlist information
-// and the netlist names of the feature codes (never a code's own name).
-void RenameNetlistInZevLists(const QString& oldName, const QString& newName);
 
 // Registers the three commands with the dispatcher and the main window's
 // AddNetlist with the program-file code.

@@ -4,7 +4,7 @@
 #include "model/modGlobals.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
-#include "shell/CommandRegistry.h"
+#include "core/CommandRegistry.h"
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
 #include "shell/modToolStates.h"

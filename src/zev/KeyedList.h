@@ -16,6 +16,12 @@ public:
 
 template <typename T>
 class KeyedList {
+    // One item and its upper-cased key (empty when it has none).
+    struct Entry {
+        QString key;
+        std::unique_ptr<T> item;
+    };
+
 public:
     KeyedList() = default;
     KeyedList(const KeyedList&) = delete;
@@ -66,11 +72,6 @@ public:
     const_iterator end() const { return const_iterator(items_.end()); }
 
 private:
-    struct Entry {
-        QString key;
-        std::unique_ptr<T> item;
-    };
-
     qsizetype find(const QString& key) const
     {
         const QString k = key.toUpper();

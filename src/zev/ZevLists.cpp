@@ -1,16 +1,14 @@
 #include "zev/ZevLists.h"
 
 #include "model/modGlobals.h"
+#include "platform/legacy.h"
 #include "zev/modZEV.h"
+
+#include <algorithm>
 
 namespace zev {
 
-ZevLists& lists()
-{
-    auto& z = modGlobals::g().Zev;
-    if (!z) z = std::make_shared<ZevLists>();
-    return *z;
-}
+ZevLists& lists() { return modGlobals::LayerState<ZevLists>(); }
 
 void EmptyList(QStringList& list)
 {
@@ -28,6 +26,70 @@ QStringList FeatureCodeNetlists(const QString& featureCode)
     const qsizetype comma = featureCode.indexOf(QLatin1Char(','));
     if (comma < 0) return {};
     return featureCode.mid(comma + 1).split(QLatin1Char(','));
+}
+
+bool SameNetlistName(const QString& a, const QString& b)
+{
+    return legacy::UCase(legacy::Trim(a)) == legacy::UCase(legacy::Trim(b));
+}
+
+int RenameNetlist(const QString& oldName, const QString& newName)
+{
+    if (legacy::Trim(oldName).isEmpty() || legacy::Trim(newName).isEmpty()) return 0;
+    ZevLists& z = lists();
+    int changed = 0;
+    for (CAssemblyRec& r : z.AssemblyOrderList) {
+        if (!SameNetlistName(r.m_sNetlist, oldName)) continue;
+        r.m_sNetlist = newName;
+        ++changed;
+    }
+    for (CNetlistInfo& r : z.NetlistInfoList) {
+        if (!SameNetlistName(r.m_sNetlistName, oldName)) continue;
+        r.m_sNetlistName = newName;
+        ++changed;
+    }
+    for (QString& code : z.FeatureCodeList) {
+        QStringList netlists = FeatureCodeNetlists(code);
+        bool renamed = false;
+        for (QString& n : netlists) {
+            if (!SameNetlistName(n, oldName)) continue;
+            n = newName;
+            renamed = true;
+        }
+        if (!renamed) continue;
+        code = FeatureCodeName(code) + QLatin1Char(',') + netlists.join(QLatin1Char(','));
+        ++changed;
+    }
+    return changed;
+}
+
+int RemoveNetlist(const QString& name)
+{
+    if (legacy::Trim(name).isEmpty()) return 0;
+    ZevLists& z = lists();
+    int removed = 0;
+    for (int i = 1; i <= z.AssemblyOrderList.Count(); ++i) {
+        if (!SameNetlistName(z.AssemblyOrderList.Item(i).m_sNetlist, name)) continue;
+        z.AssemblyOrderList.Remove(i);
+        ++removed;
+        break;
+    }
+    QStringList kept;
+    for (const QString& code : std::as_const(z.FeatureCodeList)) {
+        const QStringList netlists = FeatureCodeNetlists(code);
+        const bool names = std::any_of(netlists.begin(), netlists.end(),
+                                       [&](const QString& n) { return SameNetlistName(n, name); });
+        if (names) ++removed;
+        else kept << code;
+    }
+    z.FeatureCodeList = kept;
+    for (int i = 1; i <= z.NetlistInfoList.Count(); ++i) {
+        if (!SameNetlistName(z.NetlistInfoList.Item(i).m_sNetlistName, name)) continue;
+        z.NetlistInfoList.Remove(i);
+        ++removed;
+        break;
+    }
+    return removed;
 }
 
 void ReleaseZevGlobals()

@@ -1,5 +1,5 @@
 // The ZEV globals of the open program and of one ZEV test compile. They live
-// in the shared state (GlobalState::Zev) and are made empty on first use, so
+// with the shared state (modGlobals::LayerState) and are made empty on first use, so
 // any code may count, enumerate or add without testing for them.
 #pragma once
 
@@ -35,6 +35,24 @@ void EmptyList(QStringList& list);
 // and its netlists (the comma-separated text after it; none without ",").
 QString FeatureCodeName(const QString& featureCode);
 QStringList FeatureCodeNetlists(const QString& featureCode);
+
+// Whether two netlist names are the same: compared trimmed and without regard
+// to case, as the netlist collection compares them.
+bool SameNetlistName(const QString& a, const QString& b);
+
+// Renames a netlist throughout the program's ZEV lists: every assembly-order
+// and netlist-information record of oldName, and oldName wherever a feature
+// code lists it among its netlists (a code's own name is never a netlist
+// name and stays). The other names of a feature code keep their spelling.
+// Gives the number of records and feature codes changed; nothing changes
+// when either name is blank.
+int RenameNetlist(const QString& oldName, const QString& newName);
+// Removes a netlist from the program's ZEV lists: the first assembly-order
+// and the first netlist-information record of that name, and every feature
+// code that lists it among its netlists (a code that merely bears the name,
+// without netlists of its own, stays). Gives the number of entries removed;
+// nothing is removed for a blank name.
+int RemoveNetlist(const QString& name);
 
 // What closing a program does with the ZEV globals: the program lists are
 // emptied and the lists of a test compile released; CompileNetlistNames keeps

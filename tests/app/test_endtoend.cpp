@@ -3,7 +3,8 @@
 // messages into the messages window, save, close, reopen from the command
 // line and find them again; a refused duplicate keeps the user in the cell.
 #include "../shell/mainwindow_fixture.h"
-#include "editors/frame/TableWindows.h"
+#include "app/Composition.h"
+#include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmMessageTable.h"
 #include "support/qtprinters.h"
@@ -16,11 +17,7 @@ namespace {
 
 class EndToEnd : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        editors::installTableWindows();
-        MainWindowTest::SetUp();
-    }
+    void InstallServices() override { app::InstallServices(); }
     void TearDown() override
     {
         MainWindowTest::TearDown();

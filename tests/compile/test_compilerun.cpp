@@ -4,6 +4,7 @@
 #include "compile/frmCompiler.h"
 #include "compile/modDownload.h"
 #include "compile/modCompileRun.h"
+#include "core/MainWindowCore.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
@@ -523,7 +524,7 @@ TEST_F(CompileRunTest, AfterARunTimeErrorTheDialogCanBeClosed)
 
 TEST_F(CompileRunTest, TheTutorialMovesOnOnlyAfterACleanCompile)
 {
-    modGlobals::g().TutorialActive = true;
+    core::state().TutorialActive = true;
     QList<bool> told;
     modGlobals::hooks().TutorialCompileClosed = [&](bool clean) { told.append(clean); };
     for (bool clean : {true, false}) {

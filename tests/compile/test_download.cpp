@@ -4,6 +4,7 @@
 #include "compile/frmDownload.h"
 #include "compile/modCOMPortAPI.h"
 #include "compile/modDownload.h"
+#include "core/MainWindowCore.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "platform/compiler/AnalyzerImage.h"
@@ -418,7 +419,7 @@ TEST_F(DownloadTest, ComPortExistsOnlyForListedSerialPorts)
 TEST_F(DownloadTest, TheDialogClosesItselfAfterACompleteDownload)
 {
     seriallink::FakeLinkScope fake;
-    modGlobals::g().TutorialActive = true;
+    core::state().TutorialActive = true;
     QList<bool> told;
     modGlobals::hooks().TutorialDownloadDone = [&](bool ok) { told.append(ok); };
     frmDownload d(nullptr, options(writeBin(pattern(20)), QStringLiteral("ttyS0")));

@@ -1,7 +1,7 @@
 // The built-in command list, the test sequence, the messages and the test
 // parameters.
 #include "model/CNetList.h"
-#include "model/modFileManagementPaths.h"
+#include "model/FileExtension.h"
 #include "model/modGlobals.h"
 #include "model/modSequenceList.h"
 #include "platform/legacy.h"

@@ -1,4 +1,5 @@
-// The netlist collection's rules: look-up, selection, names and deletion.
+// The netlist collection's rules: look-up, selection, names, renaming and
+// deletion.
 #include "programfile_support.h"
 
 using namespace pftest;
@@ -157,6 +158,184 @@ TEST_F(Netlists, AddNetlistGoesThroughTheShellHookWhenSet)
     EXPECT_EQ(n->netlistIndex(), 1);
     EXPECT_EQ(Selected(), "N9");
     EXPECT_EQ(legacy::ToText(modGlobals::g().MainNetlist->gridarray.Value(1, 1)), "N9");
+}
+
+// Every place the program names its netlists.
+struct NamePlaces {
+    QStringList netlists;      // the netlists' own names, in collection order
+    QStringList keys;          // their collection keys
+    QStringList netlistTable;  // the netlist table of "MAIN"
+    QStringList sequence;      // the sequence parameters
+    QStringList featureCodes;
+    QStringList assembly;
+    QStringList info;
+};
+
+NamePlaces Capture()
+{
+    auto& g = modGlobals::g();
+    NamePlaces p;
+    for (CNetList* n : g.NetlistCollection.Items()) {
+        p.netlists << n->NetlistName();
+        p.keys << g.NetlistCollection.KeyOf(n);
+    }
+    const RowStore& table = g.MainNetlist->gridarray;
+    for (int r = table.LowerBound(1); r <= table.UpperBound(1); ++r) {
+        const QString name = legacy::ToText(table.Value(r, 1));
+        if (!name.isEmpty()) p.netlistTable << name;
+    }
+    const RowStore& seq = g.MainNetlist->SequenceTable->gridarray;
+    for (int r = 1; r <= seq.UpperBound(1); ++r) p.sequence << legacy::ToText(seq.Value(r, 2));
+    p.featureCodes = zev::FeatureCodeList();
+    for (const CAssemblyRec& r : zev::AssemblyOrderList()) p.assembly << r.m_sNetlist;
+    for (const CNetlistInfo& r : zev::NetlistInfoList()) p.info << r.m_sNetlistName;
+    return p;
+}
+
+void ExpectPlaces(const NamePlaces& actual, const NamePlaces& expected)
+{
+    EXPECT_EQ(actual.netlists, expected.netlists);
+    EXPECT_EQ(actual.keys, expected.keys);
+    EXPECT_EQ(actual.netlistTable, expected.netlistTable);
+    EXPECT_EQ(actual.sequence, expected.sequence);
+    EXPECT_EQ(actual.featureCodes, expected.featureCodes);
+    EXPECT_EQ(actual.assembly, expected.assembly);
+    EXPECT_EQ(actual.info, expected.info);
+}
+
+class NetlistChanges : public Netlists {
+protected:
+    // A program of NL_A, NL_B, NL_C and "MANUAL NETLISTS", named by its
+    // sequence and its ZEV lists as given, with nlSelected current.
+    void Build(const QStringList& sequence, const QStringList& codes, const QStringList& assembly,
+               const QStringList& info, const QString& nlSelected)
+    {
+        modGlobals::ResetState();
+        NewProgram(Path("N.tvf"));
+        for (const char* n : {"NL_A", "NL_B", "NL_C", "MANUAL NETLISTS"}) AddNetlist(n);
+        CSequenceTable& seq = *modGlobals::g().MainNetlist->SequenceTable;
+        for (int i = 0; i + 1 < sequence.size(); i += 2) {
+            const qint16 row = testsupport::AppendRow(seq);
+            seq.gridarray.SetValue(row, 1, sequence[i]);
+            seq.gridarray.SetValue(row, 2, sequence[i + 1]);
+        }
+        zev::FeatureCodeList() = codes;
+        for (const QString& n : assembly) zev::AssemblyOrderList().Add(n, true);
+        for (const QString& n : info) zev::NetlistInfoList().Add(n, "", "S1", 0, false, false);
+        QString select = nlSelected;
+        modNetlists::SelectNetlist(select);
+        modGlobals::ClearDataChanged();
+        ports->prompts->shown.clear();
+    }
+};
+
+TEST_F(NetlistChanges, RenameKeepsEveryPlaceInStep)
+{
+    // Sequence lines as command, parameter. The lines with a line number or
+    // a message as parameter never name a netlist.
+    const QStringList sequence{"CONTINUITY", " nl_b ", "TEST", "NL_C", "GOTO", "NL_B", "MESSAGE", "NL_B"};
+    // The first code bears the netlist's own name: that name stays.
+    const QStringList codes{"NL_B,NL_A, nl_b ", "FC2,NL_C", "NL_B"};
+    const QStringList assembly{"NL_A", " Nl_B "};
+    const QStringList info{"nl_b", "NL_C"};
+    auto renamed = [&](const QString& to) {
+        const QString key = legacy::UCase(to);
+        return NamePlaces{{"MAIN", "NL_A", to, "NL_C", "MANUAL NETLISTS"},
+                          {"MAIN", "NL_A", key, "NL_C", "MANUAL NETLISTS"},
+                          {"NL_A", to, "NL_C", "MANUAL NETLISTS"},
+                          {to, "NL_C", "NL_B", "NL_B"},
+                          {"NL_B,NL_A," + to, "FC2,NL_C", "NL_B"},
+                          {"NL_A", to},
+                          {to, "NL_C"}};
+    };
+    struct Case {
+        const char* name;
+        const char* oldName;
+        const char* newName;
+        const char* result;  // the name it then has; null when refused
+    };
+    const Case cases[] = {
+        {"plain", "NL_B", "NL_X", "NL_X"},
+        {"old name in small letters and blanks", " nl_b ", "NL_X", "NL_X"},
+        {"new name trimmed, its case kept", "NL_B", "  Harness7 ", "Harness7"},
+        {"a change of case alone", "NL_B", "Nl_b", "Nl_b"},
+        {"MAIN", "MAIN", "NL_X", nullptr},
+        {"the manual netlist", "MANUAL NETLISTS", "NL_X", nullptr},
+        {"unknown netlist", "NOPE", "NL_X", nullptr},
+        {"name of another netlist", "NL_B", " nl_c ", nullptr},
+        {"MAIN's name", "NL_B", "main", nullptr},
+        {"reserved name", "NL_B", " manual netlists ", nullptr},
+        {"blank name", "NL_B", "  ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(sequence, codes, assembly, info, "NL_B");
+        CNetList* netlist = modNetlists::GetNetlist("NL_B");
+        const qint32 index = netlist->netlistIndex();
+        const NamePlaces before = Capture();
+
+        EXPECT_EQ(modNetlists::RenameNetlist(c.oldName, c.newName), c.result != nullptr);
+
+        ExpectPlaces(Capture(), c.result ? renamed(c.result) : before);
+        EXPECT_EQ(modGlobals::g().DataChanged, c.result != nullptr);
+        EXPECT_TRUE(Shown().isEmpty());
+        // The same netlist, still current, under its new name.
+        EXPECT_EQ(modGlobals::g().CurrentNetlist, netlist);
+        EXPECT_EQ(netlist->netlistIndex(), index);
+        if (c.result) {
+            EXPECT_EQ(modNetlists::GetNetlist(c.result), netlist);
+            if (legacy::UCase(c.result) != "NL_B") {
+                EXPECT_EQ(modNetlists::GetNetlist("NL_B"), nullptr);
+            }
+        }
+    }
+}
+
+TEST_F(NetlistChanges, RemoveTakesTheNetlistOutOfEveryList)
+{
+    const QStringList codes{"FC1,NL_A,NL_B", "FC2, nl_b ", "NL_B", "FC3,NL_C"};
+    const QStringList assembly{"NL_A", " nl_b ", "NL_B"};
+    const QStringList info{"NL_B", "NL_C"};
+    const NamePlaces withoutB{{"MAIN", "NL_A", "NL_C", "MANUAL NETLISTS"},
+                              {"MAIN", "NL_A", "NL_C", "MANUAL NETLISTS"},
+                              {"NL_A", "NL_C", "MANUAL NETLISTS"},
+                              {},
+                              {"NL_B", "FC3,NL_C"},
+                              {"NL_A", "NL_B"},
+                              {"NL_C"}};
+    struct Case {
+        const char* name;
+        const char* netlist;
+        const char* selected;
+        bool removed;
+        const char* current;  // the current netlist afterwards
+    };
+    const Case cases[] = {
+        {"another netlist: the current one stays", "NL_B", "NL_C", true, "NL_C"},
+        {"the current netlist: MAIN is selected", "NL_B", "NL_B", true, "MAIN"},
+        {"name in small letters and blanks", " nl_b ", "NL_B", true, "MAIN"},
+        {"MAIN is never removed", "MAIN", "MAIN", false, "MAIN"},
+        {"unknown netlist", "NOPE", "NL_B", false, "NL_B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build({}, codes, assembly, info, c.selected);
+        const qint32 index = modNetlists::GetNetlist("NL_B")->netlistIndex();
+        const NamePlaces before = Capture();
+        shellPort->selectedTab = -1;
+
+        EXPECT_EQ(modNetlists::RemoveNetlist(c.netlist), c.removed);
+
+        ExpectPlaces(Capture(), c.removed ? withoutB : before);
+        EXPECT_EQ(modGlobals::g().DataChanged, c.removed);
+        EXPECT_EQ(modGlobals::g().NetlistCollection.FindByIndex(index) == nullptr, c.removed);
+        ASSERT_NE(modGlobals::g().CurrentNetlist, nullptr);
+        EXPECT_EQ(Selected(), c.current);
+        // Only a removed current netlist makes the tab of MAIN current.
+        const bool mainSelected = c.removed && QString(c.selected) == "NL_B";
+        EXPECT_EQ(shellPort->selectedTab, mainSelected ? 0 : -1);
+        EXPECT_TRUE(Shown().isEmpty());
+    }
 }
 
 }  // namespace

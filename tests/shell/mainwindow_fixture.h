@@ -6,6 +6,7 @@
 #include "model/modSequenceList.h"
 #include "programfile/modFileManagement.h"
 #include "shell/LockFile.h"
+#include "shell/RegisterShell.h"
 #include "shell/frmMDIMain.h"
 #include "shell/modGlobalsShell.h"
 #include "shell/modTemplates.h"
@@ -29,6 +30,7 @@ protected:
             settingsstore::SaveSetting("TAVO 6.0", "User Settings", key, path(sub));
         }
         MakeTemplate(path("Templates/tavo_def.tvt"));
+        InstallServices();
         main = std::make_unique<frmMDIMain>();
         tools = main->MainToolbars;
         EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
@@ -38,6 +40,10 @@ protected:
         main.reset();
         ShellTest::TearDown();
     }
+
+    // What the program installs before it makes the main window: the shell's
+    // part here; the end-to-end tests install the whole program.
+    virtual void InstallServices() { shell::RegisterShell(); }
 
     // Writes the default program as a template, leaving no program open.
     void MakeTemplate(const QString& file)

@@ -8,7 +8,7 @@
 #include "platform/settingsstore.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "programfile/ProgramFileShell.h"
-#include "shell/CommandRegistry.h"
+#include "core/CommandRegistry.h"
 #include "shell/FileOps.h"
 #include "shell/ShellUi.h"
 #include "support/fakeports.h"

@@ -1,7 +1,9 @@
 // The command dispatcher: the shell's own steps of each command and the
 // hand-over to the handlers other windows register.
 #include "mainwindow_fixture.h"
-#include "shell/TableEditorForm.h"
+#include "core/MainWindowCore.h"
+#include "core/TableEditorForm.h"
+#include "shell/ShellUi.h"
 #include "shell/modToolStates.h"
 
 #include <QMdiArea>
@@ -88,12 +90,12 @@ TEST_F(Dispatcher, SequenceShowsAndHides)
     NewProgram("S.tvf");
     auto& g = modGlobals::g();
     tools->Click("ID_Sequence");
-    EXPECT_TRUE(g.SequenceShown);
+    EXPECT_TRUE(shell::state().SequenceShown);
     EXPECT_TRUE(g.MainNetlist->SequenceTable->TableForm->IsVisible());
     EXPECT_EQ(tools->Caption("ID_Sequence"), QString("Hide Sequence"));
     EXPECT_TRUE(tools->Enabled("ID_Descriptions"));
     tools->Click("ID_Sequence");
-    EXPECT_FALSE(g.SequenceShown);
+    EXPECT_FALSE(shell::state().SequenceShown);
     EXPECT_FALSE(g.MainNetlist->SequenceTable->TableForm->IsVisible());
     EXPECT_EQ(tools->Caption("ID_Sequence"), QString("Show Sequence"));
     EXPECT_FALSE(tools->Enabled("ID_Descriptions"));
@@ -148,7 +150,7 @@ TEST_F(Dispatcher, HandlersOfOtherWindowsAndIdsWithoutCommands)
     main->MainToolbars_ToolClick("ID_mnuFile");
     main->MainToolbars_ToolClick("ID_NoSuchTool");
     main->MainToolbars_ToolClick("id_print");  // IDs are compared exactly
-    modGlobals::g().DescriptionsSwitching = true;
+    core::state().DescriptionsSwitching = true;
     main->MainToolbars_ToolClick("ID_Descriptions");
     EXPECT_EQ(ran, QStringList{"ID_Print:0"});
     EXPECT_TRUE(prompts().shown.isEmpty());

@@ -127,6 +127,39 @@ TEST_F(Privilege, Pbkdf2KnownAnswers)
     EXPECT_EQ(privilege::Pbkdf2Sha256("password", "salt", 1, 40).size(), 40);
 }
 
+// The PBKDF2-HMAC-SHA256 vectors of RFC 7914 (section 11): two output blocks
+// each, the second with many iterations.
+TEST_F(Privilege, Pbkdf2MatchesThePublishedVectors)
+{
+    struct Case {
+        const char* password;
+        const char* salt;
+        int iterations;
+        const char* hex;
+    };
+    const Case cases[] = {
+        {"passwd", "salt", 1,
+         "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+         "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+        {"Password", "NaCl", 80000,
+         "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+         "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray expected(c.hex);
+        EXPECT_EQ(privilege::Pbkdf2Sha256(c.password, c.salt, c.iterations, 64).toHex(), expected) << c.password;
+        // A shorter key is the start of the longer one.
+        EXPECT_EQ(privilege::Pbkdf2Sha256(c.password, c.salt, c.iterations, 20).toHex(), expected.left(40))
+            << c.password;
+    }
+}
+
+TEST_F(Privilege, Pbkdf2RefusesNoIterationsAndNoLength)
+{
+    EXPECT_TRUE(privilege::Pbkdf2Sha256("password", "salt", 0, 32).isEmpty());
+    EXPECT_TRUE(privilege::Pbkdf2Sha256("password", "salt", 1, 0).isEmpty());
+}
+
 TEST_F(Privilege, EntriesAreComparedInCapitalsWithTheirBlanks)
 {
     struct Case {
@@ -152,6 +185,24 @@ TEST_F(Privilege, TheShippedSettingsFileHoldsDigestsOnly)
     EXPECT_EQ(QByteArray::fromHex(s.value("UserHash").toByteArray()).size(), 32);
     EXPECT_EQ(QByteArray::fromHex(s.value("WordHash").toByteArray()).size(), 32);
     EXPECT_FALSE(privilege::Matches("", "", shipped));
+}
+
+// The shipped digests still open the login: the fixed pair in any case, and
+// nothing that differs from it by a letter, a blank or a swap.
+TEST_F(Privilege, TheShippedSettingsFileAcceptsTheFixedLogin)
+{
+    const QString shipped = QString(TAVO_SHARE_DIR) + "/privilege.ini";
+    struct Case {
+        const char* user;
+        const char* word;
+        bool ok;
+    };
+    const Case cases[] = {{"KESTREL", "MOONWAKE", true},   {"kestrel", "moonwake", true},
+                          {"Kestrel", "MoonWake", true},   {"KESTREL ", "MOONWAKE", false},
+                          {"KESTREL", "MOONWAK", false},   {"MOONWAKE", "KESTREL", false},
+                          {"KESTREL", "", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(privilege::Matches(c.user, c.word, shipped), c.ok) << c.user << "/" << c.word;
 }
 
 TEST_F(Privilege, TheLoginWindowSetsPrivilegeModeOnlyOnAMatch)

@@ -105,4 +105,110 @@ TEST_F(ZevLists_, FreshStateStartsEmpty)
     EXPECT_EQ(zev::NetlistInfoList().Count(), 0);
 }
 
+// The netlist names of the assembly order and of the netlist information.
+QStringList AssemblyNames()
+{
+    QStringList out;
+    for (const CAssemblyRec& r : zev::AssemblyOrderList()) out << r.m_sNetlist;
+    return out;
+}
+QStringList InfoNames()
+{
+    QStringList out;
+    for (const CNetlistInfo& r : zev::NetlistInfoList()) out << r.m_sNetlistName;
+    return out;
+}
+
+TEST_F(ZevLists_, RenameNetlist)
+{
+    struct Case {
+        const char* name;
+        const char* oldName;
+        const char* newName;
+        int changed;
+        QStringList codes;
+        QStringList assembly;
+        QStringList info;
+    };
+    const QStringList codes{"NL_B,NL_A,nl_b", "FC2, Nl_B ,NL_C", "FC3", "NL_B", "FC4,,NL_C"};
+    const QStringList assembly{" nl_b ", "NL_C", "NL_B"};
+    const QStringList info{"Nl_B", "NL_C"};
+    const Case cases[] = {
+        // A code's own name is never one of its netlists; the other names of
+        // a code keep their spelling.
+        {"plain",
+         "NL_B",
+         "NL_X",
+         5,
+         {"NL_B,NL_A,NL_X", "FC2,NL_X,NL_C", "FC3", "NL_B", "FC4,,NL_C"},
+         {"NL_X", "NL_C", "NL_X"},
+         {"NL_X", "NL_C"}},
+        {"old name in small letters and blanks",
+         " nl_b ",
+         "NL_X",
+         5,
+         {"NL_B,NL_A,NL_X", "FC2,NL_X,NL_C", "FC3", "NL_B", "FC4,,NL_C"},
+         {"NL_X", "NL_C", "NL_X"},
+         {"NL_X", "NL_C"}},
+        {"a name that only begins like others", "NL", "NL_X", 0, codes, assembly, info},
+        {"blank old name leaves the empty netlist name of a code", "  ", "NL_X", 0, codes, assembly, info},
+        {"blank new name", "NL_B", " ", 0, codes, assembly, info},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modGlobals::ResetState();
+        zev::FeatureCodeList() = codes;
+        zev::AssemblyOrderList().Add(assembly[0], true);
+        zev::AssemblyOrderList().Add(assembly[1], false);
+        zev::AssemblyOrderList().Add(assembly[2], false);
+        zev::NetlistInfoList().Add(info[0], "P1", "S1", 2, true, false);
+        zev::NetlistInfoList().Add(info[1], "P2", "S2", 0, false, true);
+
+        EXPECT_EQ(zev::RenameNetlist(c.oldName, c.newName), c.changed);
+        EXPECT_EQ(zev::FeatureCodeList(), c.codes);
+        EXPECT_EQ(AssemblyNames(), c.assembly);
+        EXPECT_EQ(InfoNames(), c.info);
+        // Only the names change, never the rest of a record.
+        EXPECT_TRUE(zev::AssemblyOrderList().Item(1).m_bOrdered);
+        EXPECT_EQ(zev::NetlistInfoList().Item(1).m_sPartID, QString("P1"));
+        EXPECT_EQ(zev::NetlistInfoList().Item(1).m_nMacroID, 2);
+    }
+}
+
+TEST_F(ZevLists_, RemoveNetlist)
+{
+    struct Case {
+        const char* name;
+        const char* netlist;
+        int removed;
+        QStringList codes;
+        QStringList assembly;
+        QStringList info;
+    };
+    const QStringList codes{"FC1,NL_A,NL_B", "FC2, nl_b ", "NL_B", "FC3,NL_C", "FC4,,NL_C"};
+    const QStringList assembly{"NL_A", " nl_b ", "NL_B"};
+    const QStringList info{"NL_B", "NL_C", "nl_b"};
+    const Case cases[] = {
+        // Every code naming it goes, a code merely called so stays; only the
+        // first record of the netlist leaves each of the other two lists.
+        {"netlist named in several places", "NL_B", 4, {"NL_B", "FC3,NL_C", "FC4,,NL_C"}, {"NL_A", "NL_B"}, {"NL_C", "nl_b"}},
+        {"name in small letters and blanks", " Nl_b ", 4, {"NL_B", "FC3,NL_C", "FC4,,NL_C"}, {"NL_A", "NL_B"}, {"NL_C", "nl_b"}},
+        {"netlist without an assembly record", "NL_C", 3, {"FC1,NL_A,NL_B", "FC2, nl_b ", "NL_B"}, assembly, {"NL_B", "nl_b"}},
+        {"unknown netlist", "NOPE", 0, codes, assembly, info},
+        {"blank name leaves the empty netlist name of a code", " ", 0, codes, assembly, info},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modGlobals::ResetState();
+        zev::FeatureCodeList() = codes;
+        for (const QString& n : assembly) zev::AssemblyOrderList().Add(n, true);
+        for (const QString& n : info) zev::NetlistInfoList().Add(n, "", "S1", 0, false, false);
+
+        EXPECT_EQ(zev::RemoveNetlist(c.netlist), c.removed);
+        EXPECT_EQ(zev::FeatureCodeList(), c.codes);
+        EXPECT_EQ(AssemblyNames(), c.assembly);
+        EXPECT_EQ(InfoNames(), c.info);
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include "editors/frame/SimpleTableWindows.h"
 
+#include "core/CommandRegistry.h"
+#include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
-#include "editors/frame/TableWindows.h"
+#include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/frmColorTable.h"
 #include "editors/frame/frmComponentTable.h"
 #include "editors/frame/frmCopyDetail.h"
@@ -16,8 +18,6 @@
 #include "model/CTable.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
-#include "shell/CommandRegistry.h"
-#include "shell/frmMDIMain.h"
 #include <QPushButton>
 
 namespace editors {
@@ -51,12 +51,7 @@ void registerSimpleTableWindows()
     frmFindReplace::InstallShortcut();
 }
 
-QWidget* ActiveChildWidget()
-{
-    if (frmMDIMain* main = frmMDIMain::instance()) return main->ActiveChild();
-    auto& hook = modGlobals::hooks().ActiveChild;
-    return hook ? dynamic_cast<QWidget*>(hook()) : nullptr;
-}
+QWidget* ActiveChildWidget() { return core::ActiveChildWidget(); }
 
 TableEditorTemplate* ActiveTableWindow()
 {

@@ -8,7 +8,7 @@
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
-#include "shell/modGlobalsShell.h"
+#include "core/MainWindowCore.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -171,12 +171,7 @@ void TableEditorTemplate::showInWorkspace()
     sub->setWindowTitle(d_.caption);
     area->addSubWindow(sub);
     sub_ = sub;
-    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        static QPointer<QMdiSubWindow> last;
-        if (w == sub_ && last != sub_) Form_Activate();
-        else if (last == sub_ && w != sub_) Form_Deactivate();
-        last = w;
-    });
+    // The workspace's owner dispatches activation (core::DispatchActivation).
 }
 
 void TableEditorTemplate::Show()

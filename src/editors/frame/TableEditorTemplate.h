@@ -11,9 +11,10 @@
 // so the behaviour can be driven headless.
 #pragma once
 
-#include "model/TableWindow.h"
+#include "core/MainWindowCore.h"
+#include "core/TableEditorForm.h"
+#include "model/ITableWindow.h"
 #include "platform/grid/GridController.h"
-#include "shell/TableEditorForm.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -73,7 +74,11 @@ enum : int {
 enum : int { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
 }  // namespace vbkeys
 
-class TableEditorTemplate : public QWidget, public ITableWindow, public TableEditorForm, protected GridEvents {
+class TableEditorTemplate : public QWidget,
+                            public ITableWindow,
+                            public TableEditorForm,
+                            public core::IActivatable,
+                            protected GridEvents {
     Q_OBJECT
 public:
     TableEditorTemplate(CTable& table, TableWindowDescriptor descriptor);
@@ -136,8 +141,8 @@ public:
     // --- Window and grid events (public so that the view, the shell and the
     // tests can raise them).
     void Form_Load();
-    void Form_Activate();
-    void Form_Deactivate();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
     void Form_GotFocus();
     void Form_KeyDown(int& keyCode, int shift);
     void Form_KeyPress(int& keyAscii);

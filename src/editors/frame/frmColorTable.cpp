@@ -5,7 +5,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
-#include "shell/modGlobalsShell.h"
+#include "core/MainWindowCore.h"
 
 namespace {
 

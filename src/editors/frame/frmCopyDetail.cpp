@@ -8,7 +8,7 @@
 #include "model/modGlobals.h"
 #include "platform/ports.h"
 #include "programfile/modNetlists.h"
-#include "shell/modGlobalsShell.h"
+#include "core/MainWindowCore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/ports.h"
-#include "shell/modGlobalsShell.h"
+#include "core/MainWindowCore.h"
 
 #include <QApplication>
 #include <QGridLayout>

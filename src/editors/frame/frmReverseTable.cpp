@@ -7,7 +7,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
-#include "shell/modGlobalsShell.h"
+#include "core/MainWindowCore.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

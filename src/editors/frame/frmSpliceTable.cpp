@@ -8,7 +8,7 @@
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
-#include "shell/modGlobalsShell.h"
+#include "core/MainWindowCore.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

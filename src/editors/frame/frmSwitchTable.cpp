@@ -10,7 +10,7 @@
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
-#include "shell/modGlobalsShell.h"
+#include "core/MainWindowCore.h"
 
 #include <QKeyEvent>
 

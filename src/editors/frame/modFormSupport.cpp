@@ -1,5 +1,6 @@
 #include "editors/frame/modFormSupport.h"
 
+#include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
@@ -7,7 +8,6 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/settingsstore.h"
-#include "shell/modGlobalsShell.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLayout>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSaveFile>
@@ -108,21 +107,9 @@ std::optional<QList<Fractions>> readDefaultsFile(const QString& path)
 
 QString AppName() { return QStringLiteral("TAVO 6.0"); }
 
-QWidget* MainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmMDIMain")) return w;
-    return nullptr;
-}
+QWidget* MainWindow() { return core::MainWidget(); }
 
-QMdiArea* Workspace()
-{
-    QWidget* main = MainWindow();
-    if (!main) return nullptr;
-    if (auto* mw = qobject_cast<QMainWindow*>(main))
-        if (auto* area = qobject_cast<QMdiArea*>(mw->centralWidget())) return area;
-    return main->findChild<QMdiArea*>();
-}
+QMdiArea* Workspace() { return core::Workspace(); }
 
 double TwipsPerPixelX()
 {
@@ -180,13 +167,12 @@ std::function<double()>& TabBarTopHook()
 void LoadFormLayout(TableEditorTemplate& window)
 {
     const QString section = window.descriptor().caption;
-    const auto& g = modGlobals::g();
     if (!settingsstore::HasSetting(AppName(), section, kHeight)) LoadTableDefaults();
 
     QWidget* frame = window.frameWidget();
     const double tx = TwipsPerPixelX();
     const double ty = TwipsPerPixelY();
-    if (!g.TutorialActive) {
+    if (!core::state().TutorialActive) {
         const int state = int(readNumber(section, kState).value_or(0));
         window.LayoutState = state == 1 || state == 2 ? state : 0;
         if (state == 1 || state == 2) {
@@ -203,7 +189,7 @@ void LoadFormLayout(TableEditorTemplate& window)
         GridColumn& c = model.column(i);
         if (c.visible) {
             double w;
-            if (g.TutorialActive) w = QFontMetrics(window.font()).horizontalAdvance(c.caption) * tx + 250;
+            if (core::state().TutorialActive) w = QFontMetrics(window.font()).horizontalAdvance(c.caption) * tx + 250;
             else w = readNumber(section, columnKey(i)).value_or(c.width);
             if (w < 250) w = 250;
             c.width = int(w);
@@ -225,7 +211,7 @@ void LoadFormLayout(TableEditorTemplate& window)
     if (gridTop + 100 > height) height = gridTop + 100;
 
     double width, top, left;
-    if (g.TutorialActive) {
+    if (core::state().TutorialActive) {
         width = sum + 200;
         top = 0;
         left = (MainWidthTwips() - width) / 2;
@@ -240,7 +226,7 @@ void LoadFormLayout(TableEditorTemplate& window)
 
 void SaveFormLayout(TableEditorTemplate& window)
 {
-    if (modGlobals::g().TutorialActive) return;
+    if (core::state().TutorialActive) return;
     const QString section = window.descriptor().caption;
     QWidget* frame = window.frameWidget();
     const Qt::WindowStates st = frame->windowState();

@@ -1,18 +1,52 @@
 // A MAIN netlist with the real table windows, for the frame's tests.
 #pragma once
 
-#include "editors/frame/TableWindows.h"
+#include "core/MainWindowCore.h"
+#include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/frmMessageTable.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "support/fakeports.h"
 #include "support/netlists.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include <gtest/gtest.h>
 
 namespace frametest {
 
 inline CNetList* MakeMain() { return testsupport::MakeMainNetlist(); }
+
+// A main window with a workspace, installed as the windows' main window for
+// as long as it lives; it dispatches activation as the program's does.
+class FakeMainWindow : public QMainWindow, public core::IMainWindow {
+public:
+    FakeMainWindow()
+    {
+        setObjectName("frmMDIMain");
+        area_ = new QMdiArea;
+        setCentralWidget(area_);
+        core::DispatchActivation(area_);
+        core::installMainWindow(this);
+    }
+    ~FakeMainWindow() override
+    {
+        if (core::mainWindow() == this) core::installMainWindow(nullptr);
+    }
+    QWidget* Widget() const override { return const_cast<FakeMainWindow*>(this); }
+    QMdiArea* Workspace() const override { return area_; }
+    QWidget* ActiveChild() const override
+    {
+        QMdiSubWindow* sub = area_->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    void PaintStatusPanel(int, const QString&) override {}
+
+private:
+    QMdiArea* area_ = nullptr;
+};
 
 inline void AddMessage(CMessageTable& t, int number, const QString& text)
 {

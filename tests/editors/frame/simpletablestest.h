@@ -3,7 +3,7 @@
 #pragma once
 
 #include "editors/frame/SimpleTableWindows.h"
-#include "editors/frame/TableWindows.h"
+#include "editors/frame/RegisterTableWindows.h"
 #include "frametestsupport.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"

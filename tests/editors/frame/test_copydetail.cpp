@@ -2,7 +2,7 @@
 // and the copy itself (row count, netlist column, empty source, Cancel).
 #include "editors/frame/frmCopyDetail.h"
 #include "editors/frame/frmSpliceTable.h"
-#include "shell/CommandRegistry.h"
+#include "core/CommandRegistry.h"
 #include "simpletablestest.h"
 
 #include <QLabel>

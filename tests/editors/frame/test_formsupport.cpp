@@ -31,8 +31,6 @@ protected:
         QFile::remove(modFormSupport::UserDefaultsPath());
         ASSERT_TRUE(share.isValid());
         modFormSupport::SetShareFolder(share.path());
-        mainWindow.setObjectName("frmMDIMain");
-        mainWindow.setCentralWidget(new QMdiArea);
         mainWindow.resize(900, 600);
         mainWindow.show();
     }
@@ -51,7 +49,7 @@ protected:
     double setting(const QString& key) { return settingsstore::GetSetting(App, Section, key).toDouble(); }
 
     QTemporaryDir share;
-    QMainWindow mainWindow;
+    frametest::FakeMainWindow mainWindow;
 };
 
 QString fifteenLines(const QString& line9)

@@ -4,7 +4,7 @@
 // table id, or the model's NullTableWindow for an id nobody registered.
 #pragma once
 
-#include "model/TableWindow.h"
+#include "model/ITableWindow.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,5 @@
-// The path and name routines of modFileManagement.
+// The path and name routines of modFileManagement (folder, file name, base
+// name, short name, name checks); GetExtension is in model/FileExtension.
 #include "programfile/modFileManagement.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "model/modFileManagementPaths.h"
+#include "model/FileExtension.h"
 
 namespace modFileManagement {
 

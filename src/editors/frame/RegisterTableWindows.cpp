@@ -1,4 +1,4 @@
-#include "editors/frame/TableWindows.h"
+#include "editors/frame/RegisterTableWindows.h"
 
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/frmMessageTable.h"

@@ -1,4 +1,6 @@
-// Path text routines of the file management that the model needs.
+// The extension routines of the file management: the last "." of a name
+// and the text after it. modFileManagement.h passes them on with the other
+// path and name routines.
 #pragma once
 
 #include <QString>

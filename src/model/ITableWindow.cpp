@@ -1,4 +1,4 @@
-#include "model/TableWindow.h"
+#include "model/ITableWindow.h"
 
 #include "model/CTable.h"
 

@@ -1,4 +1,4 @@
-#include "shell/CommandRegistry.h"
+#include "core/CommandRegistry.h"
 
 #include <QHash>
 

@@ -1,0 +1,154 @@
+#include "core/MainWindowCore.h"
+
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "model/ITableWindow.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace core {
+
+namespace {
+IMainWindow*& installed()
+{
+    static IMainWindow* w = nullptr;
+    return w;
+}
+
+// The status-bar texts, kept with the program's state.
+struct StatusTexts {
+    QString panel[3];
+};
+
+// Follows one workspace's active child: remembers the frame last entered and
+// tells the frame left and the frame entered.
+class ActivationDispatcher : public QObject {
+public:
+    explicit ActivationDispatcher(QMdiArea* area) : QObject(area)
+    {
+        setObjectName(QStringLiteral("ActivationDispatcher"));
+        connect(area, &QMdiArea::subWindowActivated, this, &ActivationDispatcher::activated);
+    }
+
+private:
+    void activated(QMdiSubWindow* entered)
+    {
+        if (entered == last_) return;
+        QPointer<QMdiSubWindow> left = last_;
+        last_ = entered;
+        if (left)
+            if (IActivatable* a = ActivatableOf(left)) a->Form_Deactivate();
+        if (entered)
+            if (IActivatable* a = ActivatableOf(entered)) a->Form_Activate();
+    }
+    QPointer<QMdiSubWindow> last_;
+};
+}  // namespace
+
+void installMainWindow(IMainWindow* window) { installed() = window; }
+IMainWindow* mainWindow() { return installed(); }
+
+QWidget* MainWidget() { return installed() ? installed()->Widget() : nullptr; }
+QMdiArea* Workspace() { return installed() ? installed()->Workspace() : nullptr; }
+
+QWidget* ActiveChildWidget()
+{
+    if (installed()) return installed()->ActiveChild();
+    auto& hook = modGlobals::hooks().ActiveChild;
+    return hook ? dynamic_cast<QWidget*>(hook()) : nullptr;
+}
+
+void DispatchActivation(QMdiArea* workspace)
+{
+    if (!workspace || workspace->findChild<ActivationDispatcher*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    new ActivationDispatcher(workspace);
+}
+
+IActivatable* ActivatableOf(QMdiSubWindow* sub)
+{
+    return sub ? dynamic_cast<IActivatable*>(sub->widget()) : nullptr;
+}
+
+WindowState& state() { return modGlobals::LayerState<WindowState>(); }
+
+}  // namespace core
+
+namespace modGlobals {
+
+void SetStatusPanelText(int panel, const QString& text)
+{
+    if (panel < 1 || panel > 3) return;
+    LayerState<core::StatusTexts>().panel[panel - 1] = text;
+    if (core::IMainWindow* w = core::mainWindow()) w->PaintStatusPanel(panel, text);
+}
+
+QString StatusPanelText(int panel)
+{
+    if (panel < 1 || panel > 3) return QString();
+    return LayerState<core::StatusTexts>().panel[panel - 1];
+}
+
+void SetStatusText(const QString& text) { SetStatusPanelText(3, text); }
+
+void ClearStatusText()
+{
+    SetStatusPanelText(3, QString());
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ShowRecordCount(bool show)
+{
+    if (!show) return;
+    QMdiArea* area = core::Workspace();
+    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+    if (!sub || !sub->widget()) {
+        SetStatusText(QString());
+        return;
+    }
+    const QString caption = sub->widget()->windowTitle();
+    if (caption.contains(QLatin1String("Compiler"))) {
+        SetStatusText(caption);
+    } else if (caption.contains(QLatin1String("Tabs"))) {
+        SetStatusText(QString());
+    } else if (auto* w = dynamic_cast<ITableWindow*>(sub->widget()); w && w->ParentTable()) {
+        SetStatusText(caption + QLatin1String(": ") + QString::number(w->ParentTable()->gridarray.UpperBound(1)) +
+                      QLatin1String(" Records"));
+    } else {
+        SetStatusText(QString());
+    }
+}
+
+void SetDataChanged(bool flag)
+{
+    if (flag)
+        modGlobals::SetDataChanged();
+    else
+        modGlobals::ClearDataChanged();
+}
+
+bool IsDataChanged() { return g().DataChanged; }
+
+void SelectAllText(QWidget* control)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->selectAll();
+    } else if (auto* c = qobject_cast<QComboBox*>(control)) {
+        if (c->lineEdit()) c->lineEdit()->selectAll();
+    } else if (auto* t = qobject_cast<QTextEdit*>(control)) {
+        t->selectAll();
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(control)) {
+        p->selectAll();
+    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(control)) {
+        s->selectAll();
+    }
+}
+
+}  // namespace modGlobals

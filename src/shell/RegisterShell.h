@@ -1,0 +1,10 @@
+// The shell's registration routine, called once by the composition root
+// (app/Composition.cpp): the program-file port, the tool-state and netlist
+// hooks of the model, and the commands the shell carries out itself.
+#pragma once
+
+namespace shell {
+
+void RegisterShell();
+
+}  // namespace shell
