@@ -1,9 +1,10 @@
-// Commands that windows outside the shell carry out, registered by tool ID.
+// Commands that the window libraries carry out, registered by tool id.
 // The dispatcher (frmMDIMain::MainToolbars_ToolClick) runs the shell's own
 // part of a command (its checks and questions) and then the handler
-// registered for the ID; while none is registered the command does nothing
-// visible. Later windows register theirs once at start-up, for example
-//   commands::registerHandler(QStringLiteral("ID_Print"), [](int) { frmPrint d; d.exec(); return true; });
+// registered for the id; while none is registered the command does nothing
+// visible. Each window library registers its handlers from its registration
+// routine, which the composition root (app/Composition.cpp) calls once:
+//   commands::registerHandler(toolid::ID_Compile, [](int) { ...; return true; });
 // (The table tools need no handler: they show the table's own window.)
 #pragma once
 

@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,7 +30,8 @@ struct StatusTexts {
 };
 
 // Follows one workspace's active child: remembers the frame last entered and
-// tells the frame left and the frame entered.
+// tells the frame left and the frame entered. A frame hidden while it is the
+// one entered is left then, so showing it again enters it again.
 class ActivationDispatcher : public QObject {
 public:
     explicit ActivationDispatcher(QMdiArea* area) : QObject(area)
@@ -37,18 +39,36 @@ public:
         setObjectName(QStringLiteral("ActivationDispatcher"));
         connect(area, &QMdiArea::subWindowActivated, this, &ActivationDispatcher::activated);
     }
-
-private:
+    static ActivationDispatcher* of(QMdiArea* area)
+    {
+        return area ? static_cast<ActivationDispatcher*>(
+                          area->findChild<QObject*>(QStringLiteral("ActivationDispatcher"), Qt::FindDirectChildrenOnly))
+                    : nullptr;
+    }
     void activated(QMdiSubWindow* entered)
     {
+        if (entered && !entered->isVisible()) entered = nullptr;
         if (entered == last_) return;
         QPointer<QMdiSubWindow> left = last_;
         last_ = entered;
-        if (left)
+        if (left) {
+            left->removeEventFilter(this);
             if (IActivatable* a = ActivatableOf(left)) a->Form_Deactivate();
-        if (entered)
+        }
+        if (entered) {
+            entered->installEventFilter(this);
             if (IActivatable* a = ActivatableOf(entered)) a->Form_Activate();
+        }
     }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == last_.data()) activated(nullptr);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
     QPointer<QMdiSubWindow> last_;
 };
 }  // namespace
@@ -68,8 +88,18 @@ QWidget* ActiveChildWidget()
 
 void DispatchActivation(QMdiArea* workspace)
 {
-    if (!workspace || workspace->findChild<ActivationDispatcher*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    if (!workspace || ActivationDispatcher::of(workspace)) return;
     new ActivationDispatcher(workspace);
+}
+
+void ActivateChild(QMdiSubWindow* sub)
+{
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area) return;
+    area->setActiveSubWindow(sub);
+    // Already the workspace's active frame: no signal comes, the frame is
+    // entered here.
+    if (ActivationDispatcher* d = ActivationDispatcher::of(area)) d->activated(area->activeSubWindow());
 }
 
 IActivatable* ActivatableOf(QMdiSubWindow* sub)

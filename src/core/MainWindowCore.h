@@ -51,6 +51,9 @@ public:
 // order they were opened in. The workspace remembers the window last entered
 // (per workspace); a second call for the same workspace does nothing.
 void DispatchActivation(QMdiArea* workspace);
+// Makes the frame the workspace's active child and enters it, also when the
+// workspace held it active already (a window shown again).
+void ActivateChild(QMdiSubWindow* sub);
 // The IActivatable of a child frame (its widget), null when it has none.
 IActivatable* ActivatableOf(QMdiSubWindow* sub);
 

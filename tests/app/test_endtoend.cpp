@@ -9,7 +9,13 @@
 #include "editors/frame/frmMessageTable.h"
 #include "support/qtprinters.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <algorithm>
 
 using namespace shelltest;
 
@@ -193,3 +199,54 @@ TEST_F(EndToEnd, EverySimpleTableOpensFromItsToolAndAColourIsSaved)
     EXPECT_EQ(g.MainNetlist->ColorTable->gridarray.Value(1, 1).toString(), "RED");
 }
 
+
+// The workspace tells the window left and the window entered, whatever the
+// order the windows were opened in: Find follows the active window (the
+// splices window has it, the colour and component windows have not).
+TEST_F(EndToEnd, FindFollowsTheActiveWindowWhateverTheOrderOfOpening)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Active.tvf");
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    struct Win {
+        const char* tool;
+        qint16 table;
+        bool find;
+    };
+    const Win wins[] = {{"ID_Colors", tblColor, false}, {"ID_Splices", tblSplice, true}, {"ID_Components", tblComponent, false}};
+    auto window = [&](const Win& w) {
+        CTable* t = (CNetList::IsMainOnlyTable(w.table) ? g.MainNetlist : g.CurrentNetlist)->GetTable(w.table);
+        return dynamic_cast<TableEditorTemplate*>(t->TableForm.get());
+    };
+    auto trigger = [&](const char* id) {
+        QAction* a = tools->Tool(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+        QApplication::processEvents();
+    };
+    int order[] = {0, 1, 2};
+    do {
+        for (const Win& w : wins)
+            if (TableEditorTemplate* t = window(w); t && t->IsLoaded()) t->Unload();
+        QApplication::processEvents();
+        for (int i : order) {
+            trigger(wins[i].tool);
+            EXPECT_EQ(tools->Enabled("ID_Find"), wins[i].find) << "opened " << wins[i].tool << " in order " << order[0] << order[1] << order[2];
+        }
+        // Back and forth between the windows, in the order opened and reversed.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k = 0; k < 3; ++k) {
+                const Win& w = wins[order[pass == 0 ? k : 2 - k]];
+                TableEditorTemplate* t = window(w);
+                ASSERT_NE(t, nullptr);
+                main->MDIArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(t->frameWidget()));
+                QApplication::processEvents();
+                EXPECT_EQ(tools->Enabled("ID_Find"), w.find) << "switched to " << w.tool;
+                EXPECT_TRUE(modGlobals::StatusPanelText(3).startsWith(t->windowTitle() + ": ")) << w.tool;
+            }
+        }
+    } while (std::next_permutation(std::begin(order), std::end(order)));
+}

@@ -186,9 +186,7 @@ void TableEditorTemplate::Show()
     frame->show();
     if (LayoutState == 2) frame->showMaximized();
     else if (LayoutState == 1) frame->showMinimized();
-    if (sub_) {
-        if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
-    }
+    if (sub_) core::ActivateChild(sub_);
 }
 
 void TableEditorTemplate::Hide()
