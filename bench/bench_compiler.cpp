@@ -1,7 +1,10 @@
 // Compiling the large program (40 netlists, each with 2,000 pins, 2,000
 // wires, 2,046 fixture rows, 500 connectors, 1,000 groups and 300 splices):
 // options, feeding, resolution, checks and the written analyzer program;
-// and reading that program back.
+// reading that analyzer program back; and the compile time as a ratio to the
+// time of reading the same program from its program file (the goal: compile
+// at most the read time). The program compiles with 0 errors through every
+// stage; a benchmark that sees an error says so.
 #include "compile/feed/modCompile.h"
 #include "compile/feed/modCompileFeed.h"
 #include "model/CNetList.h"
@@ -10,11 +13,13 @@
 #include "model/modSequenceList.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
+#include "programfile/modFileManagement.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -141,6 +146,45 @@ void BM_ReadLargeImage(benchmark::State& state)
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_ReadLargeImage)->Unit(benchmark::kMillisecond);
+
+// Each iteration reads the program file into a fresh program and compiles
+// what it read; the counters give both times and compile / read. Runs last:
+// it replaces the program that the benchmarks above share.
+void BM_CompileOverReadTime(benchmark::State& state)
+{
+    const QString path = program().dir.filePath(QStringLiteral("LARGE.tvf"));
+    if (modFileManagement::WriteProgramFile(path) != 6) {
+        state.SkipWithError("the large program cannot be written");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> read{0}, compile{0};
+    WPComp comp;
+    for (auto _ : state) {
+        modGlobals::ResetState();
+        modGlobals::g().ProgramOpen = true;
+        const auto t0 = Clock::now();
+        if (modFileManagement::ReadProgramFile(path) != 6) {
+            state.SkipWithError("the large program cannot be read back");
+            return;
+        }
+        const auto t1 = Clock::now();
+        compileOnce(comp);
+        const auto t2 = Clock::now();
+        read += t1 - t0;
+        compile += t2 - t1;
+        if (comp.ErrorCount() != 0) {
+            state.SkipWithError("the program read back did not compile cleanly");
+            return;
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["read_ms"] = read.count() * 1000 / n;
+    state.counters["compile_ms"] = compile.count() * 1000 / n;
+    state.counters["compile_over_read"] = compile.count() / read.count();
+    state.counters["errors"] = comp.ErrorCount();
+}
+BENCHMARK(BM_CompileOverReadTime)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

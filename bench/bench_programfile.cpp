@@ -1,10 +1,14 @@
 // Writing and reading a large program: 40 netlists, each with 2,000 pins,
 // 2,000 wires, 2,046 fixture rows, 500 connectors, 1,000 groups and 300
-// splices (about 315,000 rows).
+// splices (about 315,000 rows). When TAVO_BENCH_PROGRAM names a program file,
+// that program (a copy of it) is read and written instead, so the same file
+// can be measured with any other reader. A third benchmark reads a netlist
+// record of 4,000 names.
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "model/modSequenceList.h"
 #include "programfile/modFileManagement.h"
+#include "programfile/RecordStream.h"
 #include "programfile/modNetlists.h"
 
 #include <QCoreApplication>
@@ -81,24 +85,57 @@ QTemporaryDir& Folder()
     return dir;
 }
 
+// The program named by TAVO_BENCH_PROGRAM, or empty.
+QString GivenProgram() { return qEnvironmentVariable("TAVO_BENCH_PROGRAM"); }
+
+// The path of the program to measure, in the benchmark's own folder: a copy
+// of the given program (its name and extension kept), or the generated one.
+QString ProgramPath()
+{
+    const QString given = GivenProgram();
+    if (given.isEmpty()) return Folder().filePath("LARGE.tvf");
+    const QString copy = Folder().filePath(QFileInfo(given).fileName());
+    QFile::remove(copy);
+    QFile::copy(given, copy);
+    return copy;
+}
+
+// The program to measure, in memory and on disk at path; false when the given
+// one cannot be read.
+bool PrepareProgram(QString& path)
+{
+    if (GivenProgram().isEmpty()) {
+        BuildLargeProgram(path);
+        return modFileManagement::WriteProgramFile(path) == 6;
+    }
+    modGlobals::ResetState();
+    modGlobals::g().ProgramOpen = true;
+    return modFileManagement::ReadProgramFile(path) == 6;
+}
+
 void BM_WriteLargeProgram(benchmark::State& state)
 {
-    QString path = Folder().filePath("LARGE.tvf");
-    BuildLargeProgram(path);
+    QString path = ProgramPath();
+    if (!PrepareProgram(path)) {
+        state.SkipWithError("the program cannot be read");
+        return;
+    }
     for (auto _ : state) {
         if (modFileManagement::WriteProgramFile(path) != 6) state.SkipWithError("write failed");
     }
     state.counters["file_bytes"] = double(QFileInfo(path).size());
-    state.counters["rows"] = 40.0 * (2000 + 2000 + 2046 + 500 + 1000 + 300);
+    if (GivenProgram().isEmpty()) state.counters["rows"] = 40.0 * (2000 + 2000 + 2046 + 500 + 1000 + 300);
     modGlobals::ResetState();
 }
 BENCHMARK(BM_WriteLargeProgram)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReadLargeProgram(benchmark::State& state)
 {
-    QString path = Folder().filePath("LARGE.tvf");
-    BuildLargeProgram(path);
-    if (modFileManagement::WriteProgramFile(path) != 6) state.SkipWithError("write failed");
+    QString path = ProgramPath();
+    if (!PrepareProgram(path)) {
+        state.SkipWithError("the program cannot be made or read");
+        return;
+    }
     const double fileBytes = double(QFileInfo(path).size());
     double growth = 0;
     for (auto _ : state) {
@@ -118,6 +155,46 @@ void BM_ReadLargeProgram(benchmark::State& state)
     modGlobals::ResetState();
 }
 BENCHMARK(BM_ReadLargeProgram)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A file whose netlist record lists 4,000 netlists: each one gets the
+// smallest free index.
+void BM_ReadManyNetlists(benchmark::State& state)
+{
+    constexpr int Count = 4000;
+    QString path = Folder().filePath("MANY.tvf");
+    {
+        QByteArray bytes;
+        programfile::RecordWriter w(bytes);
+        w.String("TAVO 6.0");
+        w.String("2");
+        w.Integer(0);
+        w.Double(0);
+        w.Integer(0);
+        w.String("");
+        w.Header(150, 1, Count, 0);
+        for (int i = 1; i <= Count; ++i) {
+            w.Integer(qint16(i));
+            w.Integer(0);
+            w.String(QString("NL%1").arg(i));
+        }
+        w.Header(999, 1, 0, 0);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        modGlobals::ResetState();
+        modGlobals::g().ProgramOpen = true;
+        state.ResumeTiming();
+        if (modFileManagement::ReadProgramFile(path) != 6) state.SkipWithError("read failed");
+    }
+    state.counters["netlists"] = Count;
+    modGlobals::ResetState();
+}
+BENCHMARK(BM_ReadManyNetlists)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "app/Composition.h"
+#include "core/ProgramVersion.h"
 #include "platform/ports.h"
 #include "shell/modMain.h"
 
@@ -9,7 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TAVO 6.0"));
     QApplication::setOrganizationName(QStringLiteral("Velkora"));
-    QApplication::setApplicationVersion(QStringLiteral("6.0.0"));
+    QApplication::setApplicationVersion(core::VersionText());
     ports::installQtPorts();
     app::InstallServices();
     QStringList args = QApplication::arguments();

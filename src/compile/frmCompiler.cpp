@@ -3,6 +3,7 @@
 #include "core/MainWindowCore.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/settingsstore.h"
 #include "core/CommandRegistry.h"
@@ -87,7 +88,7 @@ void frmCompiler::CompileCommand(QWidget* parent)
 
 void frmCompiler::RegisterCommand()
 {
-    commands::registerHandler(QStringLiteral("ID_Compile"), [](int) {
+    commands::registerHandler(toolid::ID_Compile, [](int) {
         CompileCommand(core::MainWidget());
         return true;
     });

@@ -3,6 +3,7 @@
 #include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
 #include "core/CommandRegistry.h"
+#include "platform/ToolIds.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -77,7 +78,7 @@ void frmDownload::DownloadCommand(QWidget* parent)
 
 void frmDownload::RegisterCommand()
 {
-    commands::registerHandler(QStringLiteral("ID_Download"), [](int) {
+    commands::registerHandler(toolid::ID_Download, [](int) {
         ShowDownload(core::MainWidget());
         return true;
     });

@@ -5,6 +5,7 @@
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -324,7 +325,7 @@ void CompileRun::Summary()
         modGlobals::SetDataChanged();
         g.ChangedSinceCompile = false;
         g.LastCompileDate = QDateTime::currentDateTime();
-        if (modGlobals::hooks().SetToolEnabled) modGlobals::hooks().SetToolEnabled(QStringLiteral("ID_Download"), true);
+        if (modGlobals::hooks().SetToolEnabled) modGlobals::hooks().SetToolEnabled(toolid::ID_Download, true);
     }
     End(outcome);
 }

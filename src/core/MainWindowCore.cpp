@@ -156,16 +156,6 @@ void ShowRecordCount(bool show)
     }
 }
 
-void SetDataChanged(bool flag)
-{
-    if (flag)
-        modGlobals::SetDataChanged();
-    else
-        modGlobals::ClearDataChanged();
-}
-
-bool IsDataChanged() { return g().DataChanged; }
-
 void SelectAllText(QWidget* control)
 {
     if (auto* e = qobject_cast<QLineEdit*>(control)) {

@@ -1,11 +1,14 @@
 // What the windows below the shell need of the main window, as interfaces and
 // small services: the main window itself (parent of dialogs), its workspace,
-// its active child window, the status bar text, the record count, the
-// data-changed marking and the activation of the child windows. The shell's
+// its active child window, the status bar text, the record count and the
+// activation of the child windows. (Data-changed marking is the model's:
+// modGlobals::SetDataChanged, whose hook enables the save tool.) The shell's
 // main window installs itself here when it is made; until then (and in the
 // tests of the window libraries) every service works headless: texts are kept,
 // there is no workspace and no active child.
 #pragma once
+
+#include "model/modGlobals.h"
 
 #include <QString>
 
@@ -83,11 +86,6 @@ void ClearStatusText();
 // The status text for the main window's active child window: the caption of
 // a compile window; "<caption>: <n> Records" for a table window; else empty.
 void ShowRecordCount(bool show);
-
-// DataChanged := flag; True also sets ChangedSinceCompile and enables
-// "ID_Save", False disables it.
-void SetDataChanged(bool flag);
-bool IsDataChanged();
 
 // Selects the whole text of a line edit, combo box, text edit or spin box.
 void SelectAllText(QWidget* control);

@@ -72,7 +72,7 @@ qint32 CConnectorTable::TableRules(qint32 fld, const QVariant& fldData, qint32 c
     return code;
 }
 
-qint16 CConnectorTable::ShowDetail(const QString& connectorName)
+qint16 CConnectorTable::ShowDetail(QString& connectorName)
 {
     IRecordDetailDialog* dialog = modDetailDialog::RecordDialog(*this);
     if (!dialog) return 2;
@@ -82,6 +82,7 @@ qint16 CConnectorTable::ShowDetail(const QString& connectorName)
     if (dialog->txtResult() == QStringLiteral("OK")) {
         result = 1;
         modDetailDialog::AddDetailRecord(*dialog);
+        connectorName = dialog->txtData(colConnector);
         const CParamList* params = modGlobals::g().ParamList.get();
         const auto switches = legacy::TryCLng(params ? params->Val(QStringLiteral("Switches")) : QVariant());
         CNetList* current = modGlobals::g().CurrentNetlist;

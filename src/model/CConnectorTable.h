@@ -33,8 +33,10 @@ public:
     QString FormatField(qint32 col, const QString& value) const;
 
     // Opens "Add New Connector" with the name filled in. 1 when a connector
-    // was added (with its switch rows when "Switches" is 1), 2 when cancelled.
-    qint16 ShowDetail(const QString& connectorName);
+    // was added (with its switch rows when "Switches" is 1): connectorName
+    // then holds the name as stored (the user may have changed it); 2 when
+    // cancelled (connectorName unchanged).
+    qint16 ShowDetail(QString& connectorName);
 
     using CTable::CheckField;
     // As the frame's CheckField; in addition an empty value of a column other

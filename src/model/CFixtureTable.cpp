@@ -34,6 +34,28 @@ bool IsPointNumberText(const QString& t)
     return true;
 }
 
+// Whether t is a test point already in its normal form, "M-PPP" or "MM-PPP"
+// (module 0 to 15 without leading zero, point 000 to 127): what a saved
+// program holds, read here without conversions.
+bool IsNormalPoint(const QString& t)
+{
+    const qsizetype n = t.size();
+    if (n != 5 && n != 6) return false;
+    auto digit = [&](qsizetype i) { return t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9') ? t[i].unicode() - '0' : -1; };
+    const qsizetype dash = n - 4;
+    if (t[dash] != QLatin1Char('-')) return false;
+    int module = digit(0);
+    if (module < 0) return false;
+    if (n == 6) {
+        const int second = digit(1);
+        if (module != 1 || second < 0 || second > 5) return false;
+        module = 10 + second;
+    }
+    const int a = digit(dash + 1), b = digit(dash + 2), c = digit(dash + 3);
+    if (a < 0 || b < 0 || c < 0) return false;
+    return a * 100 + b * 10 + c <= 127;
+}
+
 // The key a cell is matched by in the comparison columns: its text; Null
 // matches nothing.
 std::optional<QString> matchKey(const QVariant& v)
@@ -233,6 +255,7 @@ bool CFixtureTable::CheckTestPoint(const QVariant& TestPoint)
 QString CFixtureTable::GetTestPoint(const QString& TestPoint)
 {
     const QString& t = TestPoint;
+    if (IsNormalPoint(t)) return t;
     if (t.isEmpty() || t.size() > 6 || !IsPointNumberText(t)) return QString();
     const qsizetype k = t.indexOf(QLatin1Char('-'));
     if (k >= 0) {

@@ -189,14 +189,19 @@ void CNetList::ClearAllNetlistArrays()
 
 qint16 CNetList::AddToNetlistTable(const QString& name)
 {
+    // The smallest index from 1 up that no row holds: one pass marks the
+    // indexes in use (only 1 .. rows + 1 can matter), then the first gap.
+    const int held = gridarray.RowCount();
+    std::vector<bool> used(size_t(held) + 2, false);
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
+        const QVariant& cell = gridarray.Value(r, 0);
+        const qint32 index =
+            cell.typeId() == QMetaType::Int ? cell.toInt() : legacy::TryCLng(cell).value_or(-1);
+        if (index >= 1 && index <= held + 1) used[size_t(index)] = true;
+    }
     qint16 candidate = 1;
-    auto held = [&](qint16 c) {
-        for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
-            if (legacy::TryCLng(gridarray.Value(r, 0)).value_or(-1) == c) return true;
-        return false;
-    };
-    while (held(candidate)) ++candidate;
-    const int rows = gridarray.RowCount() + 1;
+    while (used[size_t(candidate)]) ++candidate;
+    const int rows = held + 1;
     ReDimGrid(qint16(rows), gridColumns);
     gridarray.SetValue(rows, 0, candidate);
     gridarray.SetValue(rows, 1, name);

@@ -20,6 +20,13 @@ CNetList* CNetlistCollection::Find(const QString& name) const
     return nullptr;
 }
 
+CNetList* CNetlistCollection::FindByKey(const QString& key) const
+{
+    for (const auto& e : items_)
+        if (e.key == key) return e.netlist.get();
+    return nullptr;
+}
+
 CNetList* CNetlistCollection::FindByIndex(int netlistIndex) const
 {
     for (const auto& e : items_)

@@ -20,6 +20,8 @@ public:
     CNetList* Item(int position) const;
     // By name, trimmed and compared in capitals; null when missing.
     CNetList* Find(const QString& name) const;
+    // By the key exactly as kept (upper-cased, trimmed); null when missing.
+    CNetList* FindByKey(const QString& key) const;
     // By netlistIndex; null when missing.
     CNetList* FindByIndex(int netlistIndex) const;
     // 1-based position, 0 when not held.

@@ -45,7 +45,7 @@ qint32 CWireTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, 
     return code;
 }
 
-qint16 CWireTable::ShowDetail(const QString& wireName)
+qint16 CWireTable::ShowDetail(QString& wireName)
 {
     IRecordDetailDialog* dialog = modDetailDialog::RecordDialog(*this);
     if (!dialog) return 2;
@@ -55,6 +55,7 @@ qint16 CWireTable::ShowDetail(const QString& wireName)
     if (dialog->txtResult() == QStringLiteral("OK")) {
         result = 1;
         modDetailDialog::AddDetailRecord(*dialog);
+        wireName = dialog->txtData(colWire);
     }
     dialog->Unload();
     return result;

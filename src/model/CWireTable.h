@@ -22,9 +22,10 @@ public:
     void AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor, const QVariant& sequenceNum,
                       const QVariant& netlist, QString& stripeColor);
 
-    // Opens "Add New Wire" with the name filled in: 1 when a wire was added,
-    // 2 when cancelled.
-    qint16 ShowDetail(const QString& wireName);
+    // Opens "Add New Wire" with the name filled in: 1 when a wire was added
+    // (wireName then holds the name as stored; the user may have changed it),
+    // 2 when cancelled (wireName unchanged).
+    qint16 ShowDetail(QString& wireName);
 
 protected:
     qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,

@@ -57,6 +57,16 @@ void ClearDataChanged()
     if (hooks().DataChangedChanged) hooks().DataChangedChanged();
 }
 
+void SetDataChanged(bool flag)
+{
+    if (flag)
+        SetDataChanged();
+    else
+        ClearDataChanged();
+}
+
+bool IsDataChanged() { return g().DataChanged; }
+
 void Trace(const QString& line)
 {
     if (g().DebugTraceOn && hooks().TraceLine) hooks().TraceLine(line);

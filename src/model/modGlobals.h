@@ -56,7 +56,11 @@ struct GlobalState {
     qint32 UseSavedNetlists = 0;
 };
 
-// What the model asks of the shell; the shell installs the real handlers.
+// What the model asks of the shell. The shell's registration routine
+// (shell::RegisterShell, called by the composition root) installs them; every
+// call site tests a hook before calling it, so a hook is optional. Unset in
+// the program today: ShowProgramSettings (no program settings window yet) and
+// the two tutorial notices (no tutorial window yet).
 struct ShellHooks {
     std::function<void()> DisableLineTools;
     std::function<void()> DisableWindowTools;
@@ -73,7 +77,7 @@ struct ShellHooks {
     std::function<void()> DisableTableWindowTools;
     std::function<void(int, const QString&)> SetStatusPanelText;  // panel (1-based), text
     std::function<void(const QString&, bool)> SetToolEnabled;     // tool ID, enabled
-    std::function<void()> ShowProgramSettings;  // the program settings window, shown modally
+    std::function<void()> ShowProgramSettings;  // the program settings window, shown modally (optional)
     // The main window's AddNetlist (name trimmed in place); unset: the headless default in modNetlists.
     std::function<void(QString&)> AddNetlist;
     // The tutorial window's notices while it runs (TutorialActive): the download
@@ -104,6 +108,10 @@ ShellHooks& hooks();
 // Sets DataChanged and ChangedSinceCompile.
 void SetDataChanged();
 void ClearDataChanged();
+// DataChanged := flag (true as SetDataChanged, false as ClearDataChanged);
+// the DataChangedChanged hook then enables or disables the save tool.
+void SetDataChanged(bool flag);
+bool IsDataChanged();
 
 // Adds a line to the debug trace window while tracing is on.
 void Trace(const QString& line);

@@ -55,6 +55,12 @@ void RowStore::SetValue(int row, int col, const QVariant& v)
     cells_[index(row, col)] = v;
 }
 
+void RowStore::SetValue(int row, int col, QVariant&& v)
+{
+    check(row, col);
+    cells_[index(row, col)] = std::move(v);
+}
+
 void RowStore::InsertRow(int row)
 {
     if (row < rowLower_ || row > rowLower_ + rows_)

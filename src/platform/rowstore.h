@@ -32,6 +32,7 @@ public:
 
     const QVariant& Value(int row, int col) const;
     void SetValue(int row, int col, const QVariant& v);
+    void SetValue(int row, int col, QVariant&& v);
     bool Contains(int row, int col) const;
 
     // Inserts an Empty row before row (row = upper + 1 appends); the rows from

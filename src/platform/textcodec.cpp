@@ -50,13 +50,19 @@ QByteArray EncodeWindows1252(const QString& s)
     return out;
 }
 
-QString DecodeWindows1252(const QByteArray& b)
+QString DecodeWindows1252(const QByteArray& b) { return DecodeWindows1252(b.constData(), b.size()); }
+
+QString DecodeWindows1252(const char* bytes, qsizetype n)
 {
-    QString out;
-    out.resize(b.size());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+    while (i < n && (in[i] < 0x80 || in[i] >= 0xA0)) ++i;
+    // Without a byte of 0x80..0x9F the text is Latin-1, which Qt converts fast.
+    if (i == n) return QString::fromLatin1(bytes, n);
+    QString out(n, Qt::Uninitialized);
     QChar* dst = out.data();
-    for (qsizetype i = 0; i < b.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(b.at(i));
+    for (i = 0; i < n; ++i) {
+        const unsigned char byte = in[i];
         dst[i] = (byte >= 0x80 && byte < 0xA0) ? QChar(kHighTable[byte - 0x80]) : QChar(char16_t(byte));
     }
     return out;

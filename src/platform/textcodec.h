@@ -9,5 +9,6 @@ namespace textcodec {
 
 QByteArray EncodeWindows1252(const QString& s);
 QString DecodeWindows1252(const QByteArray& b);
+QString DecodeWindows1252(const char* bytes, qsizetype n);
 
 }  // namespace textcodec

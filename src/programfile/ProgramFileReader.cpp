@@ -5,6 +5,7 @@
 #include "model/modSequenceList.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "platform/savefile.h"
 #include "programfile/ProgramFileFormat.h"
 #include "programfile/ProgramFileShell.h"
 #include "programfile/modFileManagement.h"
@@ -102,12 +103,9 @@ private:
 
     void Dispatch(const RecordHeader& h)
     {
+        // A negative count passes the record's tests like any other and then
+        // reads no rows: every row loop below runs from 1 to the count.
         auto& g = modGlobals::g();
-        if (h.count < 0) {
-            // The step label is the one of the record met.
-            if (const TableRecord* rec = FindTableRecord(h.type)) step = QString::fromLatin1(rec->readLabel);
-            Corrupt();
-        }
         switch (h.type) {
         case recSystemParams:
             step = QStringLiteral("System parameter table");
@@ -365,8 +363,7 @@ private:
         QSaveFile out(bin);
         if (!out.open(QIODevice::WriteOnly)) Corrupt();
         const qsizetype n = rd_.Remaining();
-        if (n > 0 && out.write(rd_.Here(), n) != n) Corrupt();
-        if (!out.commit()) Corrupt();
+        if (!savefile::Write(out, rd_.Here(), n) || !savefile::Commit(out)) Corrupt();
         extractedBin = bin;
     }
 

@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "programfile/modFileManagement.h"
 #include "zev/ZevLists.h"
 
@@ -16,9 +17,9 @@ std::shared_ptr<ShellPort>& holder()
     return p;
 }
 
-void setTool(const char* id, bool enabled)
+void setTool(QLatin1StringView id, bool enabled)
 {
-    if (modGlobals::hooks().SetToolEnabled) modGlobals::hooks().SetToolEnabled(QString::fromLatin1(id), enabled);
+    if (modGlobals::hooks().SetToolEnabled) modGlobals::hooks().SetToolEnabled(id, enabled);
 }
 }  // namespace
 
@@ -38,18 +39,18 @@ void ShellPort::CloseProgramWindows()
         if (n && !n->IsDestroyed()) n->UnloadAllTables();
 }
 
-void ShellPort::DisableDownloadTool() { setTool("ID_Download", false); }
+void ShellPort::DisableDownloadTool() { setTool(toolid::ID_Download, false); }
 
 void ShellPort::EnableNetlistTabTools()
 {
-    setTool("ID_DeleteNetlistTab", true);
-    setTool("ID_RenameNetlistTab", true);
+    setTool(toolid::ID_DeleteNetlistTab, true);
+    setTool(toolid::ID_RenameNetlistTab, true);
 }
 
 void ShellPort::DisableNetlistTabTools()
 {
-    setTool("ID_DeleteNetlistTab", false);
-    setTool("ID_RenameNetlistTab", false);
+    setTool(toolid::ID_DeleteNetlistTab, false);
+    setTool(toolid::ID_RenameNetlistTab, false);
 }
 
 void ShellPort::EnableTableWindowTools() { modGlobals::EnableWindowTools(); }

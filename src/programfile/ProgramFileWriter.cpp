@@ -4,6 +4,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "platform/savefile.h"
 #include "programfile/ProgramFileFormat.h"
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlists.h"
@@ -85,7 +86,7 @@ void WriteNetlistTable(RecordWriter& w)
         const QString name = legacy::ToText(main->gridarray.Value(r, 1));
         CNetList* netlist = modNetlists::GetNetlist(name);
         if (!netlist) throw RecordWriteError("netlist of the netlist table not found");
-        w.Integer(legacy::CInt(main->gridarray.Value(r, 0)));
+        w.Field(FieldType::Integer, main->gridarray.Value(r, 0));
         w.Integer(netlist->netlistType);
         w.String(name);
     }
@@ -153,7 +154,7 @@ void WriteSequenceTables(RecordWriter& w, const QString& path)
         qint16 step = 1;
         for (int r = 1; r <= rows; ++r) {
             if (isMarker(r)) continue;
-            w.Long(legacy::CLng(store.Value(r, 5)));
+            w.Field(FieldType::Long, store.Value(r, 5));
             w.Integer(step++);
             for (int c = 1; c <= 4; ++c) w.String(legacy::ToText(store.Value(r, c)));
         }
@@ -221,7 +222,7 @@ int WriteProgramFile(QString& path)
     // to write is reported under the section that met it.
     auto flush = [&] {
         if (buffer.isEmpty()) return;
-        if (file.write(buffer) != buffer.size()) throw RecordWriteError("write failed");
+        if (!savefile::Write(file, buffer)) throw RecordWriteError("write failed");
         buffer.clear();
     };
     auto section = [&](const char* label, const std::function<void()>& body) {
@@ -267,7 +268,8 @@ int WriteProgramFile(QString& path)
         section("END RECORD HEADER", [&] {
             WriteEndRecord(w, path);
             flush();
-            if (!file.commit()) throw RecordWriteError("cannot replace file");
+            // Nothing replaces the old file unless every byte reached the disk.
+            if (!savefile::Commit(file)) throw RecordWriteError("cannot replace file");
         });
     } catch (const std::exception&) {
         file.cancelWriting();

@@ -16,16 +16,30 @@ void RecordWriter::String(const QString& s)
     out_.append(bytes);
 }
 
+namespace {
+// A number cell with nothing in it: Empty, Null, or a text of blanks (an
+// optional number the user cleared, a pasted blank cell). It is stored as 0.
+bool BlankNumber(const QVariant& cell)
+{
+    if (legacy::IsEmpty(cell) || legacy::IsNull(cell)) return true;
+    return cell.typeId() == QMetaType::QString && legacy::Trim(cell.toString()).isEmpty();
+}
+}  // namespace
+
 void RecordWriter::Field(FieldType t, const QVariant& cell)
 {
+    if (t != FieldType::String && BlankNumber(cell)) {
+        switch (t) {
+        case FieldType::Integer: Integer(0); break;
+        case FieldType::Long: Long(0); break;
+        default: Double(0.0); break;
+        }
+        return;
+    }
     switch (t) {
     case FieldType::Integer: Integer(legacy::CInt(cell)); break;
     case FieldType::Long: Long(legacy::CLng(cell)); break;
     case FieldType::Double: {
-        if (legacy::IsEmpty(cell)) {
-            Double(0.0);
-            break;
-        }
         const auto d = legacy::ToDouble(cell);
         if (!d) throw legacy::ConversionError("type mismatch");
         Double(*d);
@@ -46,20 +60,73 @@ void RecordWriter::Header(qint16 type, qint16 version, qint32 count, qint16 netl
     String(QString());
 }
 
+namespace {
+// A cheap hash of up to a few dozen bytes, eight at a time.
+quint32 HashBytes(const char* p, quint16 n)
+{
+    quint64 h = 0x9E3779B97F4A7C15ull ^ n;
+    while (n >= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+        p += 8;
+        n -= 8;
+    }
+    if (n > 0) {
+        quint64 w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * 0x94D049BB133111EBull;
+    }
+    h ^= h >> 29;
+    return quint32(h);
+}
+}  // namespace
+
+QString RecordReader::shared(const char* bytes, quint16 n)
+{
+    if (slots_.empty()) slots_.resize(1024);
+    const quint32 hash = HashBytes(bytes, n);
+    size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
+        SharedText& s = slots_[i];
+        if (!s.bytes) break;
+        if (s.hash == hash && s.length == n && std::memcmp(s.bytes, bytes, n) == 0) return s.text;
+    }
+    if (used_ >= ShareMaxEntries) return textcodec::DecodeWindows1252(bytes, n);  // full: not kept
+    if (2 * (used_ + 1) > slots_.size()) {
+        // Grow at half full: every kept text moves to its slot in a table twice the size.
+        std::vector<SharedText> old(slots_.size() * 2);
+        old.swap(slots_);
+        mask = slots_.size() - 1;
+        for (SharedText& s : old) {
+            if (!s.bytes) continue;
+            size_t j = s.hash & mask;
+            while (slots_[j].bytes) j = (j + 1) & mask;
+            slots_[j] = std::move(s);
+        }
+        i = hash & mask;
+        while (slots_[i].bytes) i = (i + 1) & mask;
+    }
+    SharedText& s = slots_[i];
+    s.bytes = bytes;
+    s.hash = hash;
+    s.length = n;
+    s.text = textcodec::DecodeWindows1252(bytes, n);
+    ++used_;
+    return s.text;
+}
+
 QString RecordReader::String()
 {
     const quint16 n = get<quint16>();
+    if (n > MaxStringBytes) throw RecordReadError("text longer than a field can hold");
     need(n);
-    const QByteArray raw = QByteArray::fromRawData(data_ + pos_, n);
+    const char* bytes = data_ + pos_;
     pos_ += n;
-    // Names repeat a great deal (colours, connectors, wire names): short texts
-    // are decoded once and shared, which keeps a large program's rows small.
-    if (n > InternMaxLength) return textcodec::DecodeWindows1252(raw);
-    const auto it = interned_.constFind(raw);
-    if (it != interned_.constEnd()) return it.value();
-    QString s = textcodec::DecodeWindows1252(raw);
-    if (interned_.size() < InternMaxEntries) interned_.insert(QByteArray(raw.constData(), raw.size()), s);
-    return s;
+    if (n > ShareMaxLength) return textcodec::DecodeWindows1252(bytes, n);
+    return shared(bytes, n);
 }
 
 QVariant RecordReader::Field(FieldType t)

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace programfile {
 
@@ -66,7 +66,8 @@ public:
     qint16 Integer() { return get<qint16>(); }
     qint32 Long() { return get<qint32>(); }
     double Double() { return get<double>(); }
-    // The length is an unsigned 16-bit number.
+    // The length is an unsigned 16-bit number; a text longer than
+    // MaxStringBytes, which no save could write back, is refused (RecordReadError).
     QString String();
     QVariant Field(FieldType t);
 
@@ -90,13 +91,25 @@ private:
         if (n > size_ - pos_) throw RecordReadError("unexpected end of file");
     }
 
-    static constexpr quint16 InternMaxLength = 24;
-    static constexpr qsizetype InternMaxEntries = 1 << 16;
+    // Short texts repeat a great deal (colours, connectors, pins, wire names
+    // that recur in every netlist): each is decoded once and shared. The keys
+    // are the bytes in the data itself; the table is open-addressed with a
+    // cheap unseeded hash, as its keys come from one file only.
+    struct SharedText {
+        const char* bytes = nullptr;
+        quint32 hash = 0;
+        quint16 length = 0;
+        QString text;
+    };
+    static constexpr quint16 ShareMaxLength = 24;
+    static constexpr size_t ShareMaxEntries = 1 << 16;
+    QString shared(const char* bytes, quint16 n);
 
     const char* data_;
     qsizetype size_;
     qsizetype pos_ = 0;
-    QHash<QByteArray, QString> interned_;
+    std::vector<SharedText> slots_;
+    size_t used_ = 0;
 };
 
 struct RecordHeader {

@@ -27,11 +27,7 @@ bool IsNetlistTable(const CTable& table) { return CNetList::IsNetlistTable(table
 
 CNetList* GetNetlist(const QString& name)
 {
-    const auto& coll = modGlobals::g().NetlistCollection;
-    const QString key = legacy::UCase(name);
-    for (CNetList* n : coll.Items())
-        if (coll.KeyOf(n) == key) return n;
-    return nullptr;
+    return modGlobals::g().NetlistCollection.FindByKey(legacy::UCase(name));
 }
 
 void SelectNetlist(QString& name)

@@ -1,6 +1,7 @@
 #include "shell/LockFile.h"
 
 #include "model/modGlobals.h"
+#include "platform/savefile.h"
 #include "platform/textcodec.h"
 #include "programfile/modFileManagement.h"
 
@@ -105,7 +106,7 @@ void CreateLockFile(const QString& path)
     const QByteArray bytes = LockFileContent(ComputerName(), QDateTime::currentDateTime(), QLocale::system());
     QSaveFile f(name);
     f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !savefile::Write(f, bytes) || !savefile::Commit(f))
         throw LockFileError(QStringLiteral("Unable to create the lock file %1.").arg(name).toStdString());
     written().insert(name, bytes);
 }

@@ -1,8 +1,13 @@
 #include "shell/RegisterShell.h"
 
 #include "core/MainWindowCore.h"
+#include "core/ProgramCommands.h"
 #include "model/ITableWindow.h"
 #include "model/modGlobals.h"
+#include "shell/ImportServicesQt.h"
+#include "shell/FileOps.h"
+#include "shell/ShellUi.h"
+#include "shell/frmMDIMain.h"
 #include "shell/modNetlistTabs.h"
 #include "shell/modTableWindows.h"
 #include "shell/modToolStates.h"
@@ -11,10 +16,43 @@
 
 namespace shell {
 
+namespace {
+
+// The main window's file commands for the window libraries.
+class ProgramCommands : public core::IProgramCommands {
+public:
+    int QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate) override
+    {
+        frmMDIMain* m = frmMDIMain::instance();
+        return m ? m->QuerySaveChanges(bPrompt, bSaveAs, bTemplate) : 2;
+    }
+    int SaveAsForPreCompile() override
+    {
+        frmMDIMain* m = frmMDIMain::instance();
+        if (!m) return 2;
+        // Set only while Save As runs, and reset on every way out.
+        struct Reset {
+            ~Reset() { state().PreCompileActive = false; }
+        } reset;
+        state().PreCompileActive = true;
+        return m->SaveAsCommand(false);
+    }
+    void ShowOpenedProgram() override
+    {
+        modToolStates::SetToolStatesForFile();
+        tabBar().SetTabsVisible(true);
+        fileOps().SelectNetlist(QStringLiteral("MAIN"));
+    }
+};
+
+}  // namespace
+
 void RegisterShell()
 {
     // What opening, reading and closing a program ask of the windows.
     programfile::installShell(std::make_shared<NetlistTabsPort>());
+    // The file commands the window libraries use.
+    core::installProgramCommands(std::make_shared<ProgramCommands>());
     // What the model asks of the shell.
     modToolStates::installHooks();
     modGlobals::hooks().ActiveChild = []() -> ITableWindow* {
@@ -24,6 +62,8 @@ void RegisterShell()
     // the table windows.
     modNetlistTabs::RegisterCommands();
     modTableWindows::RegisterCommands();
+    // The progress window and lock moves of the imports.
+    InstallImportServices();
 }
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 #include "shell/ToolbarAppearance.h"
 
+#include "platform/ToolIds.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "platform/toolbars/ToolDefs.h"
 
@@ -54,47 +55,47 @@ constexpr KeyFile kImages[] = {
 };
 
 struct ToolImage {
-    const char* toolId;
+    QLatin1StringView toolId;
     const char* key;
     bool textBeside;  // the tool's display style under "Selective Text on Right"
 };
 
 constexpr ToolImage kTools[] = {
-    {"ID_New", "New", false},
-    {"ID_Open", "Open", false},
-    {"ID_Save", "Save", false},
-    {"ID_Print", "Print", false},
-    {"ID_PrintFromToolbar", "Print (Quick)", false},
-    {"ID_Settings", "File Settings", false},
-    {"ID_Cut", "Cut", false},
-    {"ID_Copy", "Copy", false},
-    {"ID_Paste", "Paste", false},
-    {"ID_AddLine", "Add Line", false},
-    {"ID_InsertLine", "Insert Line", false},
-    {"ID_DeleteLine", "Delete Line", false},
-    {"ID_Find", "Find", false},
-    {"ID_Connectors", "Connectors", true},
-    {"ID_Wires", "Wires", true},
-    {"ID_Pins", "Pins", true},
-    {"ID_Splices", "Splices", true},
-    {"ID_Components", "Components", true},
-    {"ID_Groups", "Groups", true},
-    {"ID_Fixture", "Fixture", true},
-    {"ID_Sequence", "Sequence", true},
-    {"ID_Messages", "Messages", true},
-    {"ID_Compile", "Compile", true},
-    {"ID_Download", "Download", true},
-    {"ID_Labels", "Labels", false},
-    {"ID_TileHorizontally", "Tile Horizontally", false},
-    {"ID_TileVertically", "Tile Vertically", false},
-    {"ID_Cascade", "Cascade", false},
-    {"ID_Help", "TAVO Help", false},
+    {toolid::ID_New, "New", false},
+    {toolid::ID_Open, "Open", false},
+    {toolid::ID_Save, "Save", false},
+    {toolid::ID_Print, "Print", false},
+    {toolid::ID_PrintFromToolbar, "Print (Quick)", false},
+    {toolid::ID_Settings, "File Settings", false},
+    {toolid::ID_Cut, "Cut", false},
+    {toolid::ID_Copy, "Copy", false},
+    {toolid::ID_Paste, "Paste", false},
+    {toolid::ID_AddLine, "Add Line", false},
+    {toolid::ID_InsertLine, "Insert Line", false},
+    {toolid::ID_DeleteLine, "Delete Line", false},
+    {toolid::ID_Find, "Find", false},
+    {toolid::ID_Connectors, "Connectors", true},
+    {toolid::ID_Wires, "Wires", true},
+    {toolid::ID_Pins, "Pins", true},
+    {toolid::ID_Splices, "Splices", true},
+    {toolid::ID_Components, "Components", true},
+    {toolid::ID_Groups, "Groups", true},
+    {toolid::ID_Fixture, "Fixture", true},
+    {toolid::ID_Sequence, "Sequence", true},
+    {toolid::ID_Messages, "Messages", true},
+    {toolid::ID_Compile, "Compile", true},
+    {toolid::ID_Download, "Download", true},
+    {toolid::ID_Labels, "Labels", false},
+    {toolid::ID_TileHorizontally, "Tile Horizontally", false},
+    {toolid::ID_TileVertically, "Tile Vertically", false},
+    {toolid::ID_Cascade, "Cascade", false},
+    {toolid::ID_Help, "TAVO Help", false},
 };
 
 const ToolImage* findTool(const QString& toolId)
 {
     for (const ToolImage& t : kTools)
-        if (toolId.compare(QLatin1String(t.toolId), Qt::CaseInsensitive) == 0) return &t;
+        if (toolId.compare(t.toolId, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
 }
 
@@ -151,7 +152,7 @@ QIcon ToolIcon(const QString& toolId)
     if (key.isEmpty()) return QIcon();
     QIcon icon;
     for (bool large : {false, true}) icon.addPixmap(Image(key, large), QIcon::Normal, QIcon::Off);
-    if (toolId.compare(QLatin1String("ID_Sequence"), Qt::CaseInsensitive) == 0)
+    if (toolId.compare(toolid::ID_Sequence, Qt::CaseInsensitive) == 0)
         for (bool large : {false, true})
             icon.addPixmap(Image(key + QLatin1String("-Hide"), large), QIcon::Normal, QIcon::On);
     return icon;

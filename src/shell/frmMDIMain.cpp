@@ -4,6 +4,7 @@
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "model/ITableWindow.h"
+#include "platform/ToolIds.h"
 #include "platform/ports.h"
 #include "platform/settingsstore.h"
 #include "platform/toolbars/ToolCollection.h"
@@ -79,12 +80,11 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
     mnuPopNewNetlist = mnupopNetlist->addAction(QStringLiteral("&New Netlist Tab"));
     mnuPopDeleteNetlist = mnupopNetlist->addAction(QStringLiteral("D&elete Netlist Tab"));
     mnuPopRenameNetlist = mnupopNetlist->addAction(QStringLiteral("&Rename Netlist Tab"));
-    connect(mnuPopNewNetlist, &QAction::triggered, this,
-            [this] { MainToolbars_ToolClick(QStringLiteral("ID_NewNetlistTab")); });
+    connect(mnuPopNewNetlist, &QAction::triggered, this, [this] { MainToolbars_ToolClick(toolid::ID_NewNetlistTab); });
     connect(mnuPopDeleteNetlist, &QAction::triggered, this,
-            [this] { MainToolbars_ToolClick(QStringLiteral("ID_DeleteNetlistTab")); });
+            [this] { MainToolbars_ToolClick(toolid::ID_DeleteNetlistTab); });
     connect(mnuPopRenameNetlist, &QAction::triggered, this,
-            [this] { MainToolbars_ToolClick(QStringLiteral("ID_RenameNetlistTab")); });
+            [this] { MainToolbars_ToolClick(toolid::ID_RenameNetlistTab); });
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -265,8 +265,8 @@ void frmMDIMain::MDIForm_Load()
                                        templatesExisted);
     g.ParamList->LoadCommParameters();
     LastProgramFolder = g.ParamList->Val(QStringLiteral("ProgramsDirectory")).toString();
-    MainToolbars->SetState(QStringLiteral("ID_Sequence"), 0);
-    if (QAction* seq = MainToolbars->Tool(QStringLiteral("ID_Sequence"))) seq->setText(QStringLiteral("Show Sequence"));
+    MainToolbars->SetState(toolid::ID_Sequence, 0);
+    if (QAction* seq = MainToolbars->Tool(toolid::ID_Sequence)) seq->setText(QStringLiteral("Show Sequence"));
     QFont f = QApplication::font("QMenu");
     if (f.family() == QLatin1String("MS Sans Serif") && !f.bold() && !f.italic() && !f.strikeOut() && !f.underline())
         f.setFamily(QStringLiteral("Tahoma"));
@@ -275,7 +275,7 @@ void frmMDIMain::MDIForm_Load()
     // No program yet: the tools of an open program are off.
     modToolStates::SetToolStatesNoFile();
     modToolStates::DisableFindTool();
-    MainToolbars->SetEnabled(QStringLiteral("ID_AbortEdit"), false);
+    MainToolbars->SetEnabled(toolid::ID_AbortEdit, false);
 }
 
 void frmMDIMain::ShowYourself()

@@ -5,6 +5,7 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "core/CommandRegistry.h"
@@ -49,7 +50,9 @@ bool paramIsZero(const char* name)
 
 void frmMDIMain::MainToolbars_ToolClick(const QString& toolId)
 {
-    const int state = MainToolbars->State(toolId);
+    // An id the tool table does not define has no state (the collection
+    // refuses to look it up) and, having no handler, runs nothing.
+    const int state = MainToolbars->Has(toolId) ? MainToolbars->State(toolId) : 0;
     try {
         RunCommand(toolId, state);
     } catch (...) {
@@ -57,10 +60,10 @@ void frmMDIMain::MainToolbars_ToolClick(const QString& toolId)
     }
 }
 
-void frmMDIMain::ClickSaveAs() { MainToolbars_ToolClick(QStringLiteral("ID_SaveAs")); }
-void frmMDIMain::ClickCompile() { MainToolbars_ToolClick(QStringLiteral("ID_Compile")); }
-void frmMDIMain::ClickDownload() { MainToolbars_ToolClick(QStringLiteral("ID_Download")); }
-void frmMDIMain::ClickHideAllTables() { MainToolbars_ToolClick(QStringLiteral("ID_HideAllTables")); }
+void frmMDIMain::ClickSaveAs() { MainToolbars_ToolClick(toolid::ID_SaveAs); }
+void frmMDIMain::ClickCompile() { MainToolbars_ToolClick(toolid::ID_Compile); }
+void frmMDIMain::ClickDownload() { MainToolbars_ToolClick(toolid::ID_Download); }
+void frmMDIMain::ClickHideAllTables() { MainToolbars_ToolClick(toolid::ID_HideAllTables); }
 
 void frmMDIMain::ShowTableWindow(CNetList* netlist, qint16 tableId, bool windowTools)
 {
@@ -75,78 +78,79 @@ void frmMDIMain::ShowTableWindow(CNetList* netlist, qint16 tableId, bool windowT
 bool frmMDIMain::RunCommand(const QString& id, int state)
 {
     auto& g = modGlobals::g();
-    auto is = [&id](const char* s) { return id == QLatin1String(s); };
+    auto is = [&id](QLatin1StringView tool) { return id == tool; };
     QWidget* active = ActiveChild();
     auto* form = dynamic_cast<TableEditorForm*>(active);
 
-    if (id.startsWith(QLatin1String("ID_mnu"))) return true;
-    if (is("ID_New")) {
+    // A menu tool opens its menu; it has no command.
+    if (const toolbars::ToolDef* d = toolbars::findToolDef(id); d && d->kind == toolbars::ToolKind::Menu) return true;
+    if (is(toolid::ID_New)) {
         NewCommand();
-    } else if (is("ID_Open")) {
+    } else if (is(toolid::ID_Open)) {
         OpenCommand();
-    } else if (is("ID_Save")) {
+    } else if (is(toolid::ID_Save)) {
         SaveCommand();
-    } else if (is("ID_SaveAs")) {
+    } else if (is(toolid::ID_SaveAs)) {
         SaveAsCommand(false);
-    } else if (is("ID_SaveAsTemplate")) {
+    } else if (is(toolid::ID_SaveAsTemplate)) {
         SaveAsCommand(true);
-    } else if (is("ID_Close")) {
+    } else if (is(toolid::ID_Close)) {
         CloseCommand();
-    } else if (is("ID_ImportPID")) {
+    } else if (is(toolid::ID_ImportPID)) {
         if (commands::hasHandler(id) && !commands::run(id, state))
             ports::MsgBox(QStringLiteral("PID File Not Imported"), ports::Buttons::OK, ports::Icon::Information);
-    } else if (is("ID_PrintFromToolbar")) {
+    } else if (is(toolid::ID_PrintFromToolbar)) {
         if (active) commands::run(id, state);
-    } else if (is("ID_Exit")) {
+    } else if (is(toolid::ID_Exit)) {
         close();
-    } else if (is("ID_Cut") || is("ID_Copy") || is("ID_Paste")) {
+    } else if (is(toolid::ID_Cut) || is(toolid::ID_Copy) || is(toolid::ID_Paste)) {
         if (!commands::run(id, state) && form) {
-            if (is("ID_Cut"))
+            if (is(toolid::ID_Cut))
                 form->CutLines();
-            else if (is("ID_Copy"))
+            else if (is(toolid::ID_Copy))
                 form->CopyLines();
             else
                 form->PasteLines();
         }
-    } else if (is("ID_AddLine")) {
+    } else if (is(toolid::ID_AddLine)) {
         if (form) form->cmdAdd_Click();
-    } else if (is("ID_InsertLine")) {
+    } else if (is(toolid::ID_InsertLine)) {
         if (form) form->cmdInsert_Click();
-    } else if (is("ID_DeleteLine")) {
+    } else if (is(toolid::ID_DeleteLine)) {
         if (form) form->cmdDelete_Click();
-    } else if (is("ID_AbortEdit")) {
+    } else if (is(toolid::ID_AbortEdit)) {
         if (form && passesWindowTest(active)) form->SendEscape();
-    } else if (is("ID_ClearTable")) {
+    } else if (is(toolid::ID_ClearTable)) {
         if (form && passesWindowTest(active)) form->ClearTable();
-    } else if (is("ID_Connectors")) {
+    } else if (is(toolid::ID_Connectors)) {
         ShowTableWindow(g.CurrentNetlist, tblConnector, true);
-    } else if (is("ID_Switches")) {
+    } else if (is(toolid::ID_Switches)) {
         ShowTableWindow(g.CurrentNetlist, tblSwitches, true);
-    } else if (is("ID_Wires")) {
+    } else if (is(toolid::ID_Wires)) {
         ShowTableWindow(g.CurrentNetlist, tblWire, true);
-    } else if (is("ID_Pins")) {
+    } else if (is(toolid::ID_Pins)) {
         ShowTableWindow(g.CurrentNetlist, tblPin, true);
-    } else if (is("ID_Splices")) {
+    } else if (is(toolid::ID_Splices)) {
         ShowTableWindow(g.CurrentNetlist, tblSplice, true);
-    } else if (is("ID_Components")) {
+    } else if (is(toolid::ID_Components)) {
         ShowTableWindow(g.CurrentNetlist, tblComponent, true);
-    } else if (is("ID_TestParameters")) {
+    } else if (is(toolid::ID_TestParameters)) {
         ShowTableWindow(g.MainNetlist, tblTestParameter, true);
-    } else if (is("ID_ReversiblePairs")) {
+    } else if (is(toolid::ID_ReversiblePairs)) {
         ShowTableWindow(g.CurrentNetlist, tblReversible, true);
-    } else if (is("ID_Groups")) {
+    } else if (is(toolid::ID_Groups)) {
         ShowTableWindow(g.CurrentNetlist, tblGroups, true);
-    } else if (is("ID_Fixture")) {
+    } else if (is(toolid::ID_Fixture)) {
         ShowTableWindow(g.CurrentNetlist, tblFixture, true);
-    } else if (is("ID_Colors")) {
+    } else if (is(toolid::ID_Colors)) {
         ShowTableWindow(g.MainNetlist, tblColor, true);
-    } else if (is("ID_Sequence")) {
+    } else if (is(toolid::ID_Sequence)) {
         SequenceCommand(state);
-    } else if (is("ID_Descriptions")) {
+    } else if (is(toolid::ID_Descriptions)) {
         if (!core::state().DescriptionsSwitching) commands::run(id, state);
-    } else if (is("ID_Messages")) {
+    } else if (is(toolid::ID_Messages)) {
         ShowTableWindow(g.MainNetlist, tblMessage, false);
-    } else if (is("ID_Compile")) {
+    } else if (is(toolid::ID_Compile)) {
         if (programHoldsZevData()) {
             ports::MsgBox(g.ProgramFilePath +
                               QStringLiteral(" currently contains ZEV data. Please run ZEV Test Compile first before "
@@ -155,7 +159,7 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
             return true;
         }
         commands::run(id, state);
-    } else if (is("ID_Download")) {
+    } else if (is(toolid::ID_Download)) {
         if (g.ChangedSinceCompile) {
             ports::Message m;
             m.text = QStringLiteral(
@@ -166,14 +170,14 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
             if (ports::prompts().MsgBox(m) != ports::Answer::OK) return true;
         }
         commands::run(id, state);
-    } else if (is("ID_MainToolbar")) {
+    } else if (is(toolid::ID_MainToolbar)) {
         if (QToolBar* t = toolbar(QStringLiteral("Main"))) {
             if (state == 1)
                 t->setVisible(true);
             else if (state == 0)
                 t->setVisible(false);
         }
-    } else if (is("ID_NetlistToolbar")) {
+    } else if (is(toolid::ID_NetlistToolbar)) {
         if (state == 0 || state == 1) {
             const bool on = state == 1;
             if (shell::tabBar().NetlistTlbrBelow()) {
@@ -183,20 +187,20 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
                 if (t->isVisible() != on) t->setVisible(on);
             }
         }
-    } else if (is("ID_TileHorizontally")) {
+    } else if (is(toolid::ID_TileHorizontally)) {
         TileWindows(Qt::Horizontal);
         commands::run(id, state);
-    } else if (is("ID_TileVertically")) {
+    } else if (is(toolid::ID_TileVertically)) {
         TileWindows(Qt::Vertical);
         commands::run(id, state);
-    } else if (is("ID_Cascade")) {
+    } else if (is(toolid::ID_Cascade)) {
         mdiArea_->cascadeSubWindows();
         commands::run(id, state);
-    } else if (is("ID_SaveNewDefault")) {
+    } else if (is(toolid::ID_SaveNewDefault)) {
         if (ports::MsgBox(QStringLiteral("Do you want to change table size and location defaults?"),
                           ports::Buttons::OKCancel) == ports::Answer::OK)
             commands::run(id, state);
-    } else if (is("ID_GroupsTutorial")) {
+    } else if (is(toolid::ID_GroupsTutorial)) {
         if (paramIsZero("Group")) {
             ports::MsgBox(QStringLiteral("The tutorial is only currently implemented for Group method."),
                           ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort Operation"));
@@ -204,7 +208,7 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
         }
         modGlobals::UnloadChildForms();
         commands::run(id, state);
-    } else if (is("ID_AboutTAVO")) {
+    } else if (is(toolid::ID_AboutTAVO)) {
         frmAbout::showAbout();
     } else {
         // Commands of the other windows (print, settings, find, compile
@@ -223,18 +227,18 @@ void frmMDIMain::SequenceCommand(int state)
                                                                       : nullptr;
     if (state == 1) {
         if (w) w->Show();
-        MainToolbars->SetCaption(QStringLiteral("ID_Sequence"), QStringLiteral("Hide Sequence"));
-        MainToolbars->SetEnabled(QStringLiteral("ID_Descriptions"), true);
+        MainToolbars->SetCaption(toolid::ID_Sequence, QStringLiteral("Hide Sequence"));
+        MainToolbars->SetEnabled(toolid::ID_Descriptions, true);
         shell::state().SequenceShown = true;
-        commands::run(QStringLiteral("ID_Sequence"), state);  // the docked pane's layout
+        commands::run(toolid::ID_Sequence, state);  // the docked pane's layout
         modToolStates::EnableWindowTools();
         shell::tabBar().Resize();
     } else {
         shell::state().SequenceShown = false;
         if (w) w->Hide();
-        MainToolbars->SetCaption(QStringLiteral("ID_Sequence"), QStringLiteral("Show Sequence"));
-        MainToolbars->SetEnabled(QStringLiteral("ID_Descriptions"), false);
-        commands::run(QStringLiteral("ID_Sequence"), state);
+        MainToolbars->SetCaption(toolid::ID_Sequence, QStringLiteral("Show Sequence"));
+        MainToolbars->SetEnabled(toolid::ID_Descriptions, false);
+        commands::run(toolid::ID_Sequence, state);
         shell::tabBar().Resize();
     }
 }
@@ -261,7 +265,7 @@ void frmMDIMain::TileWindows(Qt::Orientation o)
 
 void frmMDIMain::MainToolbars_CustomizeRequest(bool& cancel)
 {
-    commands::run(QStringLiteral("ID_ConfigureToolbars"), 0);
+    commands::run(toolid::ID_ConfigureToolbars, 0);
     cancel = true;
 }
 
@@ -276,9 +280,9 @@ void frmMDIMain::MainToolbars_ToolbarVisibilityChange(int kind, const QString& t
             } else if (QToolBar* t = toolbar(QStringLiteral("Netlist"))) {
                 if (t->isVisible() != on) t->setVisible(on);
             }
-            MainToolbars->SetState(QStringLiteral("ID_NetlistToolbar"), on ? 1 : 0);
+            MainToolbars->SetState(toolid::ID_NetlistToolbar, on ? 1 : 0);
         }
-        if (toolbarName == QLatin1String("Main")) MainToolbars->SetState(QStringLiteral("ID_MainToolbar"), on ? 1 : 0);
+        if (toolbarName == QLatin1String("Main")) MainToolbars->SetState(toolid::ID_MainToolbar, on ? 1 : 0);
     }
     // Kind 7 (a tool placed by the customize dialog): the toolbars share the
     // window's one text style, so the placed tool follows it already.

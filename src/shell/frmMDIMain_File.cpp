@@ -5,6 +5,7 @@
 
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "programfile/modFileManagement.h"
@@ -65,9 +66,17 @@ void moveLock(const QString& newPath, bool lockNewPath)
     if (lockNewPath) writeLock(newPath);
 }
 
+// Whether two paths name the same file (links followed when both exist).
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
 void setSequenceOff(toolbars::ToolCollection* tools)
 {
-    if (tools->State(QStringLiteral("ID_Sequence")) == 1) tools->SetState(QStringLiteral("ID_Sequence"), 0);
+    if (tools->State(toolid::ID_Sequence) == 1) tools->SetState(toolid::ID_Sequence, 0);
 }
 
 }  // namespace
@@ -91,7 +100,9 @@ int frmMDIMain::QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate)
     if (a != 6) return a;
 
     QString target = g.ProgramFilePath;
-    if (bSaveAs || modFileManagement::IsUntitledProgram(g.ProgramFilePath)) {
+    // A converted older file is saved under its own name as ".zev" without
+    // asking, even from a template (".tvt"), which otherwise counts as untitled.
+    if (bSaveAs || (modFileManagement::IsUntitledProgram(g.ProgramFilePath) && !g.ConvertOldZEVFile)) {
         a = SaveAsDialog(target, bTemplate);
         bSaveAs = true;
     }
@@ -151,6 +162,15 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
     // A name typed without an extension is not taken (the file's own name is
     // tested, not its folders).
     if (!QFileInfo(chosen).fileName().contains(QLatin1Char('.'))) return 2;
+
+    // The expanded program of a ZEV test compile never replaces the ZEV file
+    // it was made from.
+    if (shell::state().PreCompileActive && !bTemplate && sameFile(chosen, modGlobals::g().ProgramFilePath)) {
+        ports::MsgBox(QStringLiteral("The expanded program cannot replace the ZEV file it was made from. "
+                                     "Please choose another name."),
+                      ports::Buttons::OK, ports::Icon::Exclamation);
+        return 2;
+    }
 
     const QString chosenExt = GetExtension(chosen).toUpper();
     if ((chosenExt == QLatin1String("TVT") || chosenExt == QLatin1String("TVF")) && ext == QLatin1String("ZEV") &&
@@ -290,7 +310,7 @@ void frmMDIMain::OpenCommand()
 {
     auto& g = modGlobals::g();
     g.ConvertOldZEVFile = false;
-    MainToolbars->SetState(QStringLiteral("ID_Sequence"), 0);
+    MainToolbars->SetState(toolid::ID_Sequence, 0);
     if (UserOpen(false) != 2) AfterOpen();
     if (g.ConvertOldZEVFile) ConvertOldZEV();
 }
@@ -317,9 +337,9 @@ int frmMDIMain::SaveAsCommand(bool bTemplate)
         modToolStates::SetToolStatesNoFile();
         return 2;
     }
-    if (MainToolbars->State(QStringLiteral("ID_Sequence")) == 1) {
-        MainToolbars->SetState(QStringLiteral("ID_Sequence"), 0);
-        MainToolbars->SetState(QStringLiteral("ID_Sequence"), 1);
+    if (MainToolbars->State(toolid::ID_Sequence) == 1) {
+        MainToolbars->SetState(toolid::ID_Sequence, 0);
+        MainToolbars->SetState(toolid::ID_Sequence, 1);
     }
     modToolStates::SetToolStatesForFile();
     return a;
@@ -334,8 +354,8 @@ void frmMDIMain::CloseCommand()
     g.LockedFilePath.clear();
     fileOps().CloseProgram();
     shell::tabBar().SetTabsVisible(false);
-    if (MainToolbars->State(QStringLiteral("ID_Sequence")) == 1) {
-        MainToolbars->SetState(QStringLiteral("ID_Sequence"), 0);
+    if (MainToolbars->State(toolid::ID_Sequence) == 1) {
+        MainToolbars->SetState(toolid::ID_Sequence, 0);
         shell::state().SequenceShown = false;
         modGlobals::SetStatusPanelText(3, QString());
     }

@@ -6,6 +6,7 @@
 #include "core/MainWindowCore.h"
 #include "model/ITableWindow.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "programfile/modFileManagement.h"
 #include "shell/modGlobalsShell.h"
@@ -15,28 +16,30 @@
 
 namespace {
 
-const char* const kLineTools[] = {"ID_ClearTable", "ID_AddLine", "ID_InsertLine", "ID_DeleteLine", "ID_AbortEdit",
-                                  "ID_CopyTablefromOtherTab", "ID_CopyTablefromOtherFile"};
-const char* const kGeneralTools[] = {
-    "ID_New",         "ID_Open",       "ID_GroupsTutorial", "ID_Compile",    "ID_Download",
-    "ID_ViewAllTables", "ID_HideAllTables", "ID_Connectors",  "ID_Wires",      "ID_Pins",
-    "ID_Splices",     "ID_Components", "ID_Groups",         "ID_Fixture",    "ID_mnuFile",
-    "ID_mnuEdit",     "ID_mnuTools",   "ID_mnuNetlistTables", "ID_mnuSequence", "ID_mnuWindow"};
-const char* const kProgramTools[] = {"ID_NewNetlistTab", "ID_Labels",      "ID_Download",   "ID_Compile",
-                                     "ID_Print",         "ID_Save",        "ID_GroupsTutorial", "ID_ViewAllTables",
-                                     "ID_HideAllTables", "ID_Connectors",  "ID_Wires",      "ID_Pins",
-                                     "ID_Splices",       "ID_Components",  "ID_Groups",     "ID_Fixture"};
-const char* const kBusyTools[] = {
-    "ID_Labels",     "ID_Sequence",   "ID_New",           "ID_Open",          "ID_Save",
-    "ID_Print",      "ID_Descriptions", "ID_GroupsTutorial", "ID_Compile",     "ID_Download",
-    "ID_ViewAllTables", "ID_HideAllTables", "ID_Connectors", "ID_Wires",       "ID_Pins",
-    "ID_Splices",    "ID_Components", "ID_Groups",        "ID_Fixture",       "ID_mnuFile",
-    "ID_mnuEdit",    "ID_mnuTools",   "ID_mnuNetlistTables", "ID_mnuSequence", "ID_mnuWindow"};
+constexpr QLatin1StringView kLineTools[] = {
+    toolid::ID_ClearTable, toolid::ID_AddLine, toolid::ID_InsertLine, toolid::ID_DeleteLine, toolid::ID_AbortEdit,
+    toolid::ID_CopyTablefromOtherTab, toolid::ID_CopyTablefromOtherFile};
+constexpr QLatin1StringView kGeneralTools[] = {
+    toolid::ID_New, toolid::ID_Open, toolid::ID_GroupsTutorial, toolid::ID_Compile, toolid::ID_Download,
+    toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Connectors, toolid::ID_Wires, toolid::ID_Pins,
+    toolid::ID_Splices, toolid::ID_Components, toolid::ID_Groups, toolid::ID_Fixture, toolid::ID_mnuFile,
+    toolid::ID_mnuEdit, toolid::ID_mnuTools, toolid::ID_mnuNetlistTables, toolid::ID_mnuSequence, toolid::ID_mnuWindow};
+constexpr QLatin1StringView kProgramTools[] = {
+    toolid::ID_NewNetlistTab, toolid::ID_Labels, toolid::ID_Download, toolid::ID_Compile, toolid::ID_Print,
+    toolid::ID_Save, toolid::ID_GroupsTutorial, toolid::ID_ViewAllTables, toolid::ID_HideAllTables,
+    toolid::ID_Connectors, toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components,
+    toolid::ID_Groups, toolid::ID_Fixture};
+constexpr QLatin1StringView kBusyTools[] = {
+    toolid::ID_Labels, toolid::ID_Sequence, toolid::ID_New, toolid::ID_Open, toolid::ID_Save, toolid::ID_Print,
+    toolid::ID_Descriptions, toolid::ID_GroupsTutorial, toolid::ID_Compile, toolid::ID_Download,
+    toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Connectors, toolid::ID_Wires, toolid::ID_Pins,
+    toolid::ID_Splices, toolid::ID_Components, toolid::ID_Groups, toolid::ID_Fixture, toolid::ID_mnuFile,
+    toolid::ID_mnuEdit, toolid::ID_mnuTools, toolid::ID_mnuNetlistTables, toolid::ID_mnuSequence, toolid::ID_mnuWindow};
 
 template <size_t N>
-void setAll(toolbars::ToolCollection* t, const char* const (&ids)[N], bool on)
+void setAll(toolbars::ToolCollection* t, const QLatin1StringView (&ids)[N], bool on)
 {
-    for (const char* id : ids) t->SetEnabled(QLatin1String(id), on);
+    for (QLatin1StringView id : ids) t->SetEnabled(id, on);
 }
 
 }  // namespace
@@ -49,11 +52,11 @@ void frmMDIMain::UpdateControls()
         setAll(t, kBusyTools, false);
         return;
     }
-    t->SetState(QStringLiteral("ID_MainToolbar"), 1);
+    t->SetState(toolid::ID_MainToolbar, 1);
     if (g.CurrentNetlist) {
-        t->SetEnabled(QStringLiteral("ID_Sequence"), true);
-        t->SetEnabled(QStringLiteral("ID_mnuSequence"), true);
-        t->SetState(QStringLiteral("ID_NetlistToolbar"), 1);
+        t->SetEnabled(toolid::ID_Sequence, true);
+        t->SetEnabled(toolid::ID_mnuSequence, true);
+        t->SetState(toolid::ID_NetlistToolbar, 1);
     }
     setAll(t, kGeneralTools, true);
     QWidget* active = ActiveChild();
@@ -61,22 +64,22 @@ void frmMDIMain::UpdateControls()
 
     QToolBar* mainBar = toolbar(QStringLiteral("Main"));
     if (!mainBar || mainBar->isHidden()) return;
-    t->SetEnabled(QStringLiteral("ID_Save"), modGlobals::IsDataChanged());
+    t->SetEnabled(toolid::ID_Save, modGlobals::IsDataChanged());
     if (!g.ProgramOpen) {
         setAll(t, kProgramTools, false);
         return;
     }
-    t->SetEnabled(QStringLiteral("ID_Labels"), true);
-    t->SetEnabled(QStringLiteral("ID_NewNetlistTab"), true);
+    t->SetEnabled(toolid::ID_Labels, true);
+    t->SetEnabled(toolid::ID_NewNetlistTab, true);
     if (!active) {
-        t->SetEnabled(QStringLiteral("ID_Print"), false);
+        t->SetEnabled(toolid::ID_Print, false);
     } else if (active->windowTitle() == QLatin1String("Tabs")) {
         // the tab bar: unchanged
     } else if (auto* w = dynamic_cast<ITableWindow*>(active); !w || w->TableIndex() <= 0) {
-        t->SetEnabled(QStringLiteral("ID_Print"), false);
+        t->SetEnabled(toolid::ID_Print, false);
     } else {
-        t->SetEnabled(QStringLiteral("ID_Print"), true);
+        t->SetEnabled(toolid::ID_Print, true);
     }
     const QFileInfo bin(modFileManagement::StripExtension(g.ProgramFilePath) + QLatin1String(".bin"));
-    t->SetEnabled(QStringLiteral("ID_Download"), bin.exists() && bin.isFile() && !bin.isHidden());
+    t->SetEnabled(toolid::ID_Download, bin.exists() && bin.isFile() && !bin.isHidden());
 }

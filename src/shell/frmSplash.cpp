@@ -1,5 +1,7 @@
 #include "shell/frmSplash.h"
 
+#include "core/ProgramVersion.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -24,9 +26,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     TAVOImage->installEventFilter(this);
     lblEdition = new QLabel(QStringLiteral(" with ZEV"), this);
     lblEdition->setAlignment(Qt::AlignCenter);
-    const QStringList v = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
-    auto part = [&v](int i) { return i < v.size() ? v.at(i).toInt() : 0; };
-    Release = new QLabel(BuildLine(part(0), part(1), part(2)), this);
+    Release = new QLabel(BuildLine(core::Version.Major, core::Version.Minor, core::Version.Revision), this);
     Release->setObjectName(QStringLiteral("Release"));
     Release->setAlignment(Qt::AlignHCenter);
 

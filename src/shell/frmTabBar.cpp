@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/legacy.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "platform/toolbars/ToolDefs.h"
@@ -128,7 +129,7 @@ void frmTabBar::SetNetlistTlbrBelow(bool below)
         }
         if (tabsVisible_) {
             SetNetlistToolbarsShown(true);
-            if (tools) tools->SetState(QStringLiteral("ID_NetlistToolbar"), 1);
+            if (tools) tools->SetState(toolid::ID_NetlistToolbar, 1);
         }
     } else {
         SetNetlistToolbarsShown(false);
@@ -156,7 +157,7 @@ void frmTabBar::SetTabsVisible(bool visible)
         if (area) area->setBackground(palette().brush(QPalette::Base));
         if (below_) {
             SetNetlistToolbarsShown(true);
-            if (tools) tools->SetState(QStringLiteral("ID_NetlistToolbar"), 1);
+            if (tools) tools->SetState(toolid::ID_NetlistToolbar, 1);
         } else if (mainBar) {
             if (toolbarVisible_) mainBar->show();
             setToolbarAvailable(mainBar, true);

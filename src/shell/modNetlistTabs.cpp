@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "programfile/modNetlists.h"
@@ -260,15 +261,15 @@ QString RenameNetlistTab()
 
 void RegisterCommands()
 {
-    commands::registerHandler(QStringLiteral("ID_NewNetlistTab"), [](int) {
+    commands::registerHandler(toolid::ID_NewNetlistTab, [](int) {
         NewNetlistTab();
         return true;
     });
-    commands::registerHandler(QStringLiteral("ID_DeleteNetlistTab"), [](int) {
+    commands::registerHandler(toolid::ID_DeleteNetlistTab, [](int) {
         DeleteNetlistTab();
         return true;
     });
-    commands::registerHandler(QStringLiteral("ID_RenameNetlistTab"), [](int) {
+    commands::registerHandler(toolid::ID_RenameNetlistTab, [](int) {
         RenameNetlistTab();
         return true;
     });

@@ -2,9 +2,11 @@
 
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "core/CommandRegistry.h"
+#include "core/TablePrinter.h"
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
 #include "shell/modToolStates.h"
@@ -14,12 +16,6 @@
 namespace modTableWindows {
 
 namespace {
-
-TablePrinter& printer()
-{
-    static TablePrinter p;
-    return p;
-}
 
 void ShowAndFocus(CNetList& netlist, CTable* table)
 {
@@ -31,8 +27,6 @@ void ShowAndFocus(CNetList& netlist, CTable* table)
 }
 
 }  // namespace
-
-void installTablePrinter(TablePrinter p) { printer() = std::move(p); }
 
 void ViewAllTables()
 {
@@ -69,8 +63,9 @@ void PrintActiveTable(QWidget* activeChild)
     try {
         auto* w = dynamic_cast<ITableWindow*>(activeChild);
         CTable* table = w ? w->ParentTable() : nullptr;
-        if (table && printer()) {
-            printer()(*table, false);
+        const core::TablePrinter& printer = core::tablePrinter();
+        if (table && printer) {
+            printer(*table);
             printed = true;
         }
     } catch (...) {
@@ -87,20 +82,20 @@ void PrintActiveTable(QWidget* activeChild)
 bool IsSequenceTableDisplayed()
 {
     const toolbars::ToolCollection* tools = shell::ui().MainToolbars;
-    return tools && tools->State(QStringLiteral("ID_Sequence")) == 1;
+    return tools && tools->State(toolid::ID_Sequence) == 1;
 }
 
 void RegisterCommands()
 {
-    commands::registerHandler(QStringLiteral("ID_ViewAllTables"), [](int) {
+    commands::registerHandler(toolid::ID_ViewAllTables, [](int) {
         ViewAllTables();
         return true;
     });
-    commands::registerHandler(QStringLiteral("ID_HideAllTables"), [](int) {
+    commands::registerHandler(toolid::ID_HideAllTables, [](int) {
         HideAllTables();
         return true;
     });
-    commands::registerHandler(QStringLiteral("ID_PrintFromToolbar"), [](int) {
+    commands::registerHandler(toolid::ID_PrintFromToolbar, [](int) {
         frmMDIMain* m = frmMDIMain::instance();
         PrintActiveTable(m ? m->ActiveChild() : nullptr);
         return true;

@@ -5,9 +5,6 @@
 // found by name (which could belong to another netlist).
 #pragma once
 
-#include <functional>
-
-class CTable;
 class QWidget;
 
 namespace modTableWindows {
@@ -20,17 +17,13 @@ void ViewAllTables();
 // Hides the current netlist's open table windows; the line and window tools
 // go off.
 void HideAllTables();
-// Prints the table of the active child window without a print dialog, then
+// Prints the table of the active child window without a print dialog (the
+// printer the reports install in the core, core::installTablePrinter), then
 // gives that window the focus again. "Table/List not found or not selected."
-// when there is no table window or printing fails.
+// when there is no table window, no printer is installed or printing fails.
 void PrintActiveTable(QWidget* activeChild);
 // The tool "ID_Sequence" is switched on.
 bool IsSequenceTableDisplayed();
-
-// Prints a table's report (showDialog false: straight to the printer). The
-// reports install theirs; a printer that throws is a failed print.
-using TablePrinter = std::function<void(CTable& table, bool showDialog)>;
-void installTablePrinter(TablePrinter printer);
 
 // Registers the three commands with the dispatcher.
 void RegisterCommands();

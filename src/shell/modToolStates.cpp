@@ -3,6 +3,7 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/legacy.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "programfile/modFileManagement.h"
@@ -32,25 +33,25 @@ public:
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
-    void enable(std::initializer_list<const char*> ids, bool on = true)
+    void enable(std::initializer_list<QLatin1StringView> ids, bool on = true)
     {
-        for (const char* id : ids) set(QLatin1String(id), on);
+        for (QLatin1StringView id : ids) set(id, on);
     }
-    void disable(std::initializer_list<const char*> ids) { enable(ids, false); }
+    void disable(std::initializer_list<QLatin1StringView> ids) { enable(ids, false); }
     // Written only when the tool is enabled (the end state is the same).
-    void disableIfEnabled(std::initializer_list<const char*> ids)
+    void disableIfEnabled(std::initializer_list<QLatin1StringView> ids)
     {
-        for (const char* id : ids)
-            if (c_ && c_->Enabled(QLatin1String(id))) set(QLatin1String(id), false);
+        for (QLatin1StringView id : ids)
+            if (enabled(id)) set(id, false);
     }
     void set(const QString& id, bool on)
     {
         if (c_) c_->SetEnabled(id, on);
     }
-    bool enabled(const char* id) const { return c_ && c_->Enabled(QLatin1String(id)); }
-    void state(const char* id, int s)
+    bool enabled(const QString& id) const { return c_ && c_->Enabled(id); }
+    void state(const QString& id, int s)
     {
-        if (c_) c_->SetState(QLatin1String(id), s);
+        if (c_) c_->SetState(id, s);
     }
 
 private:
@@ -111,34 +112,39 @@ void SetToolStatesForFile()
     {
         Batch m(mainTools());
         EnableSaveTools();
-        m.enable({"ID_Close", "ID_ImportPID", "ID_Print", "ID_PrintFromToolbar", "ID_Properties", "ID_Settings",
-                  "ID_NewNetlistTab"});
+        m.enable({toolid::ID_Close, toolid::ID_ImportPID, toolid::ID_Print, toolid::ID_PrintFromToolbar,
+                  toolid::ID_Properties, toolid::ID_Settings, toolid::ID_NewNetlistTab});
         if (g.NetlistCollection.Count() > 1) {
-            m.enable({"ID_DeleteNetlistTab", "ID_RenameNetlistTab"});
+            m.enable({toolid::ID_DeleteNetlistTab, toolid::ID_RenameNetlistTab});
             setPopupItems(true);
         }
-        m.enable({"ID_ViewAllTables", "ID_HideAllTables", "ID_Fixture", "ID_Groups", "ID_Connectors", "ID_Colors",
-                  "ID_TestParameters"});
-        if (!group) m.enable({"ID_Wires", "ID_Components", "ID_ReversiblePairs", "ID_Pins", "ID_Splices"});
-        m.enable({"ID_Switches"}, paramEquals("Switches", 1));
+        m.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
+                  toolid::ID_Connectors, toolid::ID_Colors, toolid::ID_TestParameters});
+        if (!group)
+            m.enable({toolid::ID_Wires, toolid::ID_Components, toolid::ID_ReversiblePairs, toolid::ID_Pins,
+                      toolid::ID_Splices});
+        m.enable({toolid::ID_Switches}, paramEquals("Switches", 1));
         {
             Batch n(netTools());
-            n.enable({"ID_ViewAllTables", "ID_HideAllTables", "ID_Fixture", "ID_Groups", "ID_Connectors"});
-            if (!group) n.enable({"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components"});
+            n.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
+                      toolid::ID_Connectors});
+            if (!group) n.enable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components});
         }
-        m.enable({"ID_Sequence", "ID_Messages"});
+        m.enable({toolid::ID_Sequence, toolid::ID_Messages});
         if (compiledProgramExists(g.ProgramFilePath)) EnableDownloadTool();
-        m.enable({"ID_Labels", "ID_NetlistToolbar"});
-        m.state("ID_NetlistToolbar", 1);
+        m.enable({toolid::ID_Labels, toolid::ID_NetlistToolbar});
+        m.state(toolid::ID_NetlistToolbar, 1);
         const QString ext = modFileManagement::GetExtension(g.ProgramFilePath).toUpper();
         if (ext == QLatin1String("ZEV")) {
-            m.enable({"ID_FeatureCodes", "ID_AssemblyOrder", "ID_PrintZEVData", "ID_ZEVTestCompile"});
-            m.disable({"ID_Compile"});
+            m.enable({toolid::ID_FeatureCodes, toolid::ID_AssemblyOrder, toolid::ID_PrintZEVData,
+                      toolid::ID_ZEVTestCompile});
+            m.disable({toolid::ID_Compile});
         } else {
-            m.enable({"ID_Compile"});
-            m.disable({"ID_FeatureCodes", "ID_AssemblyOrder", "ID_PrintZEVData", "ID_ZEVTestCompile"});
+            m.enable({toolid::ID_Compile});
+            m.disable({toolid::ID_FeatureCodes, toolid::ID_AssemblyOrder, toolid::ID_PrintZEVData,
+                       toolid::ID_ZEVTestCompile});
         }
-        if (group) m.enable({"ID_GroupsTutorial"});
+        if (group) m.enable({toolid::ID_GroupsTutorial});
     }
 }
 
@@ -151,165 +157,178 @@ void SetToolStatesNoFile()
     modGlobals::SetStatusPanelText(2, QString());
     {
         Batch m(mainTools());
-        m.disableIfEnabled({"ID_Save", "ID_SaveAs", "ID_SaveAsTemplate"});
-        m.disable({"ID_Close", "ID_ImportPID", "ID_Print", "ID_PrintFromToolbar", "ID_Properties", "ID_Settings"});
-        m.disableIfEnabled({"ID_Cut", "ID_Copy", "ID_Paste", "ID_AddLine", "ID_InsertLine", "ID_DeleteLine",
-                            "ID_ClearTable", "ID_CopyTablefromOtherTab", "ID_CopyTablefromOtherFile",
-                            "ID_AbortEdit"});
-        m.disable({"ID_NewNetlistTab"});
-        if (m.enabled("ID_DeleteNetlistTab")) {
-            m.disable({"ID_DeleteNetlistTab"});
+        m.disableIfEnabled({toolid::ID_Save, toolid::ID_SaveAs, toolid::ID_SaveAsTemplate});
+        m.disable({toolid::ID_Close, toolid::ID_ImportPID, toolid::ID_Print, toolid::ID_PrintFromToolbar,
+                   toolid::ID_Properties, toolid::ID_Settings});
+        m.disableIfEnabled({toolid::ID_Cut, toolid::ID_Copy, toolid::ID_Paste, toolid::ID_AddLine,
+                            toolid::ID_InsertLine, toolid::ID_DeleteLine, toolid::ID_ClearTable,
+                            toolid::ID_CopyTablefromOtherTab, toolid::ID_CopyTablefromOtherFile, toolid::ID_AbortEdit});
+        m.disable({toolid::ID_NewNetlistTab});
+        if (m.enabled(toolid::ID_DeleteNetlistTab)) {
+            m.disable({toolid::ID_DeleteNetlistTab});
             if (auto* a = u.mnuPopDeleteNetlist.data()) a->setEnabled(false);
         }
-        if (m.enabled("ID_RenameNetlistTab")) {
-            m.disable({"ID_RenameNetlistTab"});
+        if (m.enabled(toolid::ID_RenameNetlistTab)) {
+            m.disable({toolid::ID_RenameNetlistTab});
             if (auto* a = u.mnuPopRenameNetlist.data()) a->setEnabled(false);
         }
-        m.disable({"ID_ViewAllTables", "ID_HideAllTables", "ID_Fixture", "ID_Groups", "ID_Connectors", "ID_Colors",
-                   "ID_TestParameters"});
-        m.disableIfEnabled({"ID_Wires", "ID_Components", "ID_ReversiblePairs", "ID_Pins", "ID_Splices",
-                            "ID_Switches"});
+        m.disable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
+                   toolid::ID_Connectors, toolid::ID_Colors, toolid::ID_TestParameters});
+        m.disableIfEnabled({toolid::ID_Wires, toolid::ID_Components, toolid::ID_ReversiblePairs, toolid::ID_Pins,
+                            toolid::ID_Splices, toolid::ID_Switches});
     }
     {
         Batch n(netTools());
-        n.disable({"ID_ViewAllTables", "ID_HideAllTables", "ID_Fixture", "ID_Groups", "ID_Connectors"});
-        n.disableIfEnabled({"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components"});
+        n.disable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
+                   toolid::ID_Connectors});
+        n.disableIfEnabled({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components});
     }
     {
         Batch m(mainTools());
-        m.disableIfEnabled({"ID_Sequence", "ID_Descriptions", "ID_Messages"});
-        m.disable({"ID_Compile"});
-        m.disableIfEnabled({"ID_Download"});
-        m.disable({"ID_Labels", "ID_NetlistToolbar", "ID_FeatureCodes", "ID_AssemblyOrder", "ID_PrintZEVData",
-                   "ID_ZEVTestCompile"});
-        m.disableIfEnabled({"ID_TileHorizontally", "ID_TileVertically", "ID_Cascade", "ID_Default",
-                            "ID_SaveNewDefault", "ID_GroupsTutorial"});
+        m.disableIfEnabled({toolid::ID_Sequence, toolid::ID_Descriptions, toolid::ID_Messages});
+        m.disable({toolid::ID_Compile});
+        m.disableIfEnabled({toolid::ID_Download});
+        m.disable({toolid::ID_Labels, toolid::ID_NetlistToolbar, toolid::ID_FeatureCodes, toolid::ID_AssemblyOrder,
+                   toolid::ID_PrintZEVData, toolid::ID_ZEVTestCompile});
+        m.disableIfEnabled({toolid::ID_TileHorizontally, toolid::ID_TileVertically, toolid::ID_Cascade,
+                            toolid::ID_Default, toolid::ID_SaveNewDefault, toolid::ID_GroupsTutorial});
     }
 }
 
 void EnableSaveTools()
 {
     Batch m(mainTools());
-    if (modGlobals::IsDataChanged()) m.enable({"ID_Save"});
-    m.enable({"ID_SaveAs", "ID_SaveAsTemplate"});
+    if (modGlobals::IsDataChanged()) m.enable({toolid::ID_Save});
+    m.enable({toolid::ID_SaveAs, toolid::ID_SaveAsTemplate});
 }
 
-void EnableSaveTool() { Batch(mainTools()).enable({"ID_Save"}); }
-void DisableSaveTool() { Batch(mainTools()).disable({"ID_Save"}); }
+void EnableSaveTool() { Batch(mainTools()).enable({toolid::ID_Save}); }
+void DisableSaveTool() { Batch(mainTools()).disable({toolid::ID_Save}); }
 
 void EnableNetlistTabTools()
 {
-    Batch(mainTools()).enable({"ID_DeleteNetlistTab", "ID_RenameNetlistTab"});
+    Batch(mainTools()).enable({toolid::ID_DeleteNetlistTab, toolid::ID_RenameNetlistTab});
     setPopupItems(true);
 }
 
 void DisableNetlistTabTools()
 {
-    Batch(mainTools()).disable({"ID_DeleteNetlistTab", "ID_RenameNetlistTab"});
+    Batch(mainTools()).disable({toolid::ID_DeleteNetlistTab, toolid::ID_RenameNetlistTab});
     setPopupItems(false);
 }
 
 void EnableSwitchesTool()
 {
     Batch m(mainTools());
-    if (!m.enabled("ID_Switches")) m.enable({"ID_Switches"});
+    if (!m.enabled(toolid::ID_Switches)) m.enable({toolid::ID_Switches});
 }
 
-void DisableSwitchesTool() { Batch(mainTools()).disableIfEnabled({"ID_Switches"}); }
+void DisableSwitchesTool() { Batch(mainTools()).disableIfEnabled({toolid::ID_Switches}); }
 
 void SetGroupMethodTableTools()
 {
     {
         Batch m(mainTools());
-        m.enable({"ID_ViewAllTables", "ID_HideAllTables", "ID_Fixture", "ID_Groups", "ID_Connectors", "ID_Colors",
-                  "ID_TestParameters"});
-        m.disable({"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components", "ID_ReversiblePairs"});
+        m.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
+                  toolid::ID_Connectors, toolid::ID_Colors, toolid::ID_TestParameters});
+        m.disable(
+            {toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components, toolid::ID_ReversiblePairs});
     }
     Batch n(netTools());
-    n.enable({"ID_ViewAllTables", "ID_HideAllTables", "ID_Fixture", "ID_Groups", "ID_Connectors"});
-    n.disable({"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components"});
+    n.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
+              toolid::ID_Connectors});
+    n.disable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components});
 }
 
 void EnableAllTableTools()
 {
     {
         Batch m(mainTools());
-        m.enable({"ID_ViewAllTables", "ID_HideAllTables", "ID_Fixture", "ID_Groups", "ID_Connectors", "ID_Colors",
-                  "ID_TestParameters", "ID_Wires", "ID_Components", "ID_ReversiblePairs", "ID_Pins", "ID_Splices"});
+        m.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
+                  toolid::ID_Connectors, toolid::ID_Colors, toolid::ID_TestParameters, toolid::ID_Wires,
+                  toolid::ID_Components, toolid::ID_ReversiblePairs, toolid::ID_Pins, toolid::ID_Splices});
     }
     Batch n(netTools());
-    n.enable({"ID_ViewAllTables", "ID_HideAllTables", "ID_Fixture", "ID_Groups", "ID_Connectors", "ID_Wires",
-              "ID_Components", "ID_Pins", "ID_Splices"});
+    n.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
+              toolid::ID_Connectors, toolid::ID_Wires, toolid::ID_Components, toolid::ID_Pins, toolid::ID_Splices});
 }
 
-void EnableDownloadTool() { Batch(mainTools()).enable({"ID_Download"}); }
-void DisableDownloadTool() { Batch(mainTools()).disable({"ID_Download"}); }
+void EnableDownloadTool() { Batch(mainTools()).enable({toolid::ID_Download}); }
+void DisableDownloadTool() { Batch(mainTools()).disable({toolid::ID_Download}); }
 
 void DisableTableWindowTools()
 {
     {
         Batch m(mainTools());
-        m.disable({"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components", "ID_ReversiblePairs", "ID_Connectors",
-                   "ID_Switches", "ID_Groups", "ID_TestParameters", "ID_Colors", "ID_Cascade", "ID_TileHorizontally",
-                   "ID_TileVertically"});
+        m.disable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components,
+                   toolid::ID_ReversiblePairs, toolid::ID_Connectors, toolid::ID_Switches, toolid::ID_Groups,
+                   toolid::ID_TestParameters, toolid::ID_Colors, toolid::ID_Cascade, toolid::ID_TileHorizontally,
+                   toolid::ID_TileVertically});
     }
     Batch n(netTools());
-    n.disable({"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components", "ID_Connectors", "ID_Groups"});
+    n.disable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components, toolid::ID_Connectors,
+               toolid::ID_Groups});
 }
 
 void EnableTableWindowTools()
 {
     {
         Batch m(mainTools());
-        m.enable({"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components", "ID_ReversiblePairs", "ID_Connectors",
-                  "ID_Switches", "ID_Groups", "ID_TestParameters", "ID_Colors"});
-        if (m.enabled("ID_Default")) m.enable({"ID_Cascade", "ID_TileHorizontally", "ID_TileVertically"});
+        m.enable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components,
+                  toolid::ID_ReversiblePairs, toolid::ID_Connectors, toolid::ID_Switches, toolid::ID_Groups,
+                  toolid::ID_TestParameters, toolid::ID_Colors});
+        if (m.enabled(toolid::ID_Default))
+            m.enable({toolid::ID_Cascade, toolid::ID_TileHorizontally, toolid::ID_TileVertically});
     }
     Batch n(netTools());
-    n.enable({"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components", "ID_Connectors", "ID_Groups"});
+    n.enable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components, toolid::ID_Connectors,
+              toolid::ID_Groups});
 }
 
 void DisableWindowTools()
 {
-    Batch(mainTools()).disable(
-        {"ID_TileHorizontally", "ID_TileVertically", "ID_Cascade", "ID_Default", "ID_SaveNewDefault"});
+    Batch(mainTools())
+        .disable({toolid::ID_TileHorizontally, toolid::ID_TileVertically, toolid::ID_Cascade, toolid::ID_Default,
+                  toolid::ID_SaveNewDefault});
 }
 
 void EnableWindowTools()
 {
-    Batch(mainTools()).enable({"ID_TileHorizontally", "ID_TileVertically", "ID_Cascade", "ID_Default",
-                               "ID_SaveNewDefault"});
+    Batch(mainTools())
+        .enable({toolid::ID_TileHorizontally, toolid::ID_TileVertically, toolid::ID_Cascade, toolid::ID_Default,
+                 toolid::ID_SaveNewDefault});
 }
 
 void EnableEditStateTools()
 {
     Batch m(mainTools());
-    m.enable({"ID_AbortEdit"});
-    m.disable({"ID_Compile"});
+    m.enable({toolid::ID_AbortEdit});
+    m.disable({toolid::ID_Compile});
 }
 
 void DisableEditStateTools()
 {
     Batch m(mainTools());
-    m.disable({"ID_AbortEdit"});
-    m.enable({"ID_Compile"});
+    m.disable({toolid::ID_AbortEdit});
+    m.enable({toolid::ID_Compile});
 }
 
-// The lookup ignores case: "ID_CopyTableFromOtherTab" is "ID_CopyTablefromOtherTab".
 void EnableLineTools()
 {
-    Batch(mainTools()).enable({"ID_AddLine", "ID_InsertLine", "ID_DeleteLine", "ID_CopyTableFromOtherTab",
-                               "ID_CopyTableFromOtherFile", "ID_ClearTable"});
+    Batch(mainTools())
+        .enable({toolid::ID_AddLine, toolid::ID_InsertLine, toolid::ID_DeleteLine, toolid::ID_CopyTablefromOtherTab,
+                 toolid::ID_CopyTablefromOtherFile, toolid::ID_ClearTable});
 }
 
 void DisableLineTools()
 {
-    Batch(mainTools()).disable({"ID_AddLine", "ID_InsertLine", "ID_DeleteLine", "ID_CopyTableFromOtherTab",
-                                "ID_CopyTableFromOtherFile", "ID_ClearTable"});
+    Batch(mainTools())
+        .disable({toolid::ID_AddLine, toolid::ID_InsertLine, toolid::ID_DeleteLine, toolid::ID_CopyTablefromOtherTab,
+                  toolid::ID_CopyTablefromOtherFile, toolid::ID_ClearTable});
 }
 
-void EnableFindTool() { Batch(mainTools()).enable({"ID_Find"}); }
-void DisableFindTool() { Batch(mainTools()).disable({"ID_Find"}); }
+void EnableFindTool() { Batch(mainTools()).enable({toolid::ID_Find}); }
+void DisableFindTool() { Batch(mainTools()).disable({toolid::ID_Find}); }
 
 void installHooks()
 {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinterInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -249,4 +250,20 @@ TEST_F(EndToEnd, FindFollowsTheActiveWindowWhateverTheOrderOfOpening)
             }
         }
     } while (std::next_permutation(std::begin(order), std::end(order)));
+}
+
+// The quick print of the active table window goes straight to the default
+// printer; on a machine without one it says the table was not printed.
+TEST_F(EndToEnd, QuickPrintWithoutAPrinterSaysSo)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    NewProgram("Quick.tvf");
+    click("ID_Messages");
+    ASSERT_NE(messagesWindow(), nullptr);
+    ASSERT_EQ(main->ActiveChild(), dynamic_cast<QWidget*>(messagesWindow()));
+    prompts().shown.clear();
+    click("ID_PrintFromToolbar");
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(), "Table/List not found or not selected.");
+    EXPECT_EQ(prompts().lastTitle(), "TAVO 6.0");
 }

@@ -317,10 +317,9 @@ TEST_F(CompileRunTest, AMissingLabelFileWithStoredLabelsAsksOnceAndUsesThem)
                       "Label data from previous session will be used!");
     EXPECT_EQ(m.title, "LBL.ejf File Not Found!");
     EXPECT_EQ(m.buttons, ports::Buttons::OKCancel);
-    // The stored labels go to the compiler as messages.
-    bool sent = false;
-    for (const auto& msg : comp.LastImage().messages) sent = sent || (msg.number == 80 && msg.text == "STORED");
-    EXPECT_TRUE(sent);
+    // The stored labels go to the compiler as messages, and into the image
+    // as the labels of their kind.
+    EXPECT_EQ(comp.LastImage().labels, (std::vector<analyzerimage::Label>{{1, 80, "STORED"}}));
     EXPECT_EQ(main->MessageTable->plabelarray.Value(1, 1).toString(), "STORED");
 }
 

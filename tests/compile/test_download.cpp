@@ -249,6 +249,9 @@ TEST_F(DownloadTest, ImagesOfOurCompilerAndOfOthersAreSentAsTheyAre)
 {
     analyzerimage::Image image;
     image.title = QStringLiteral("LOOM7");
+    image.netlists.push_back({});
+    image.netlists.back().name = QStringLiteral("MAIN");
+    image.netlists.back().kind = analyzerimage::kindMain;
     const QByteArray ours = analyzerimage::Encode(image);
     const QByteArray older = pattern(300);  // no header of ours
     for (const QByteArray& bytes : {ours, older}) {

@@ -88,7 +88,9 @@ TEST_F(ConnectorTableTest, ShowDetailCancelledAddsNothing)
     setParam("Switches", 1);
     auto& dlg = ScriptedDetailDialogs::of(ct());
     dlg.typed = {{1, "10"}, {2, "4"}};
-    EXPECT_EQ(ct().ShowDetail("J9"), 2);
+    QString name = "J9";
+    EXPECT_EQ(ct().ShowDetail(name), 2);
+    EXPECT_EQ(name, "J9");
     EXPECT_EQ(dlg.shownName, "J9");
     EXPECT_EQ(dlg.unloads, 1);
     EXPECT_EQ(ct().RowCount(), 0);
@@ -115,7 +117,10 @@ TEST_F(ConnectorTableTest, ShowDetailConfirmedAddsTheRowAndItsSwitches)
         dlg.onOK = [&](ScriptedDetailDialog& d) {
             if (c.switchesParam == 1) net->SwitchesTable->AddNewSwitch(d.txtData(0), d.txtData(2).toShort());
         };
-        EXPECT_EQ(ct().ShowDetail("J9"), 1) << c.name;
+        QString name = "J1";
+        dlg.typed[0] = "J9";  // the user renames the proposed connector
+        EXPECT_EQ(ct().ShowDetail(name), 1) << c.name;
+        EXPECT_EQ(name, "J9") << "the caller learns the stored name";
         EXPECT_EQ(dlg.unloads, 1);
         ASSERT_EQ(ct().RowCount(), 2) << c.name;
         const QStringList expected{"J9", "10", "4", "1", "2", "B7", "", "3"};
@@ -129,6 +134,7 @@ TEST(ConnectorTableWithoutDialog, ShowDetailAnswersCancelled)
 {
     modGlobals::ResetState();
     CConnectorTable t;
-    EXPECT_EQ(t.ShowDetail("J1"), 2);
+    QString name = "J1";
+    EXPECT_EQ(t.ShowDetail(name), 2);
     EXPECT_EQ(t.RowCount(), 0);
 }

@@ -64,11 +64,12 @@ TEST_F(WireTableTest, ShowDetailAppendsTheConfirmedWire)
     net->setNetlistIndex(4);
     auto& dlg = ScriptedDetailDialogs::of(wt());
     dlg.typed = {{1, "RED"}, {2, "(none)"}, {3, "ignored"}};
-    EXPECT_EQ(wt().ShowDetail("W7"), 2);
+    QString name = "W7";
+    EXPECT_EQ(wt().ShowDetail(name), 2);
     EXPECT_EQ(wt().RowCount(), 1);
 
     dlg.confirm = true;
-    EXPECT_EQ(wt().ShowDetail("W7"), 1);
+    EXPECT_EQ(wt().ShowDetail(name), 1);
     EXPECT_EQ(dlg.shownName, "W7");
     EXPECT_EQ(dlg.unloads, 2);
     ASSERT_EQ(wt().RowCount(), 2);
@@ -77,4 +78,18 @@ TEST_F(WireTableTest, ShowDetailAppendsTheConfirmedWire)
     EXPECT_EQ(column(wt(), 2).last(), "(none)");
     EXPECT_EQ(column(wt(), 3).last(), "") << "the sequence column is not filled from the dialog";
     EXPECT_EQ(column(wt(), 4).last(), "4");
+}
+
+// The caller learns the name the dialog stored, also when the user changed it.
+TEST_F(WireTableTest, ShowDetailHandsBackTheStoredName)
+{
+    auto& dlg = ScriptedDetailDialogs::of(wt());
+    dlg.typed = {{0, "W9"}};
+    QString name = "W1";
+    EXPECT_EQ(wt().ShowDetail(name), 2);
+    EXPECT_EQ(name, "W1") << "cancelled: the name stays";
+    dlg.confirm = true;
+    EXPECT_EQ(wt().ShowDetail(name), 1);
+    EXPECT_EQ(name, "W9");
+    EXPECT_EQ(column(wt(), 0), QStringList{"W9"});
 }

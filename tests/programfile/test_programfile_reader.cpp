@@ -25,6 +25,20 @@ struct FileBuilder {
         }
         return *this;
     }
+    // A record header as it stands in a file, any count (the writer's refuses negative ones).
+    FileBuilder& RawHeader(qint16 type, qint16 version, qint16 count, qint16 netlist)
+    {
+        for (qint16 v : {type, version, qint16(0), count, netlist}) w.Integer(v);
+        w.String("");
+        return *this;
+    }
+    // A text field of n bytes, longer than the writer's limit if need be.
+    FileBuilder& LongText(int n)
+    {
+        w.Integer(qint16(quint16(n)));
+        bytes += QByteArray(n, 'x');
+        return *this;
+    }
     FileBuilder& End()
     {
         w.Header(recEnd, 1, 0, 0);
@@ -185,7 +199,7 @@ TEST_P(Refusals, EndTheReadWithOneMessageAndLeaveNothingOpen)
     const Refusal c = GetParam();
     FileBuilder f;
     f.Netlists({"N1", "N2", "N3"});
-    f.w.Header(c.type, c.version, c.count, c.netlist);
+    f.RawHeader(c.type, c.version, c.count, c.netlist);
     for (int r = 0; r < c.count; ++r) {  // colour / message layout rows
         f.w.Long(r);
         f.w.Integer(qint16(r + 1));
@@ -217,8 +231,94 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"unknown_type", 45, 1, 0, 0, "Record type, 45, Not found"},
                       Refusal{"plabel_21_rows", recPLabel, 1, 21, 0, "Error reading file at Plabel table"},
                       Refusal{"netlist_index_without_netlist", recSplice, 1, 1, 7, "Error reading file at Splice table"},
-                      Refusal{"end_version", recEnd, 2, 0, 0, "End Record Version Unsupported"}),
+                      Refusal{"end_version", recEnd, 2, 0, 0, "End Record Version Unsupported"},
+                      // A negative count meets the record's own tests first, in their order.
+                      Refusal{"negative_count_colour_on_netlist", recColor, 2, -1, 3, "Colors Must Be on MAIN Netlist!"},
+                      Refusal{"negative_count_wire_version", recWire, 9, -1, 0, "Wire Record Version Unsupported"},
+                      Refusal{"negative_count_unknown_type", 45, 1, -1, 0, "Record type, 45, Not found"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A negative count that passes the record's tests reads no rows, as the row
+// loop from 1 to the count runs no time.
+TEST_F(Reader, NegativeCountsReadNoRows)
+{
+    struct Case {
+        const char* name;
+        qint16 type;
+        qint16 version;
+        qint16 netlist;
+    };
+    const Case cases[] = {{"system parameters", recSystemParams, 1, 0}, {"netlist list", recNetlist, 1, 0},
+                          {"pins of a netlist", recPin, 1, 1},         {"program labels", recPLabel, 1, 0},
+                          {"old colours", recColor, 1, 0},             {"feature codes", recFeatureCodes, 0, ZevNetlistIndex},
+                          {"netlist info", recNetlistInfo, 0, ZevNetlistIndex},
+                          {"assembly order", recAssemblyOrder, 0, ZevNetlistIndex},
+                          {"end record", recEnd, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modGlobals::ResetState();
+        ports->prompts->shown.clear();
+        QFile::remove(Path("NEG.bin"));
+        FileBuilder f;
+        f.Netlists({"N1"});
+        f.RawHeader(c.type, c.version, -1, c.netlist);
+        if (c.type != recEnd) f.End();
+        EXPECT_EQ(Read("NEG.zev", f.bytes), 6);
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        EXPECT_FALSE(QFile::exists(Path("NEG.bin")));
+    }
+    EXPECT_EQ(modNetlists::GetNetlist("N1")->PinTable->gridarray.UpperBound(1), 0);
+}
+
+// Texts over 32,767 bytes, which no save could write back, are refused when
+// read; a text of exactly that length is read and saved again.
+TEST_F(Reader, TextsLongerThanTheWriterTakesAreRefused)
+{
+    for (int length : {40000, 32768, 32767}) {
+        SCOPED_TRACE(length);
+        modGlobals::ResetState();
+        ports->prompts->shown.clear();
+        FileBuilder f;
+        f.Netlists({});
+        f.w.Header(recMessage, 1, 1, 0);
+        f.w.Long(1);
+        f.w.Integer(1);
+        f.LongText(length);
+        f.End();
+        const int result = Read("LONG.tvf", f.bytes);
+        if (length > MaxStringBytes) {
+            EXPECT_EQ(result, 7);
+            EXPECT_EQ(Shown(), QStringList{"Error reading file at Message table"});
+            EXPECT_EQ(ports->prompts->shown.value(0).title, "Abort File Read");
+        } else {
+            ASSERT_EQ(result, 6);
+            QString p = Path("LONG.tvf");
+            EXPECT_EQ(modFileManagement::WriteProgramFile(p), 6);
+        }
+    }
+}
+
+// A netlist record of thousands of names is read with each netlist at its
+// own index (the smallest free one), in linear time per netlist.
+TEST_F(Reader, ThousandsOfNetlistsGetTheirIndexes)
+{
+    constexpr int Count = 4000;
+    QStringList names;
+    for (int i = 1; i <= Count; ++i) names << QString("NL%1").arg(i);
+    FileBuilder f;
+    f.Netlists(names);
+    f.End();
+    ASSERT_EQ(Read("MANY.tvf", f.bytes), 6);
+    auto& g = modGlobals::g();
+    ASSERT_EQ(g.NetlistCollection.Count(), Count + 1);
+    const RowStore& list = Main().gridarray;
+    ASSERT_EQ(list.UpperBound(1), Count);
+    for (int i = 1; i <= Count; ++i) {
+        ASSERT_EQ(g.NetlistCollection.Item(i + 1)->netlistIndex(), i);
+        ASSERT_EQ(legacy::CLng(list.Value(i, 0)), i);
+        ASSERT_EQ(Cell(list, i, 1), names[i - 1]);
+    }
+}
 
 TEST_F(Reader, ColourRecordWithCountZeroOnANetlistIsAccepted)
 {

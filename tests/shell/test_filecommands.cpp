@@ -1,6 +1,8 @@
 // The file commands as a user meets them: New from a template, Save, Save As,
 // Close, Open, the command-line open, the save question and the lock file.
 #include "mainwindow_fixture.h"
+#include "programfile/RecordStream.h"
+#include "shell/modNetlistTabs.h"
 
 using namespace shelltest;
 
@@ -247,6 +249,60 @@ TEST_F(FileCommands, OpenOfALockedProgram)
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(Exists("Programs/Theirs.lck"));
     EXPECT_EQ(g.LockedFilePath, path("Programs/Theirs.tvf"));
+}
+
+// The conversion notice answered "Convert Now".
+class ConvertingPort : public shell::NetlistTabsPort {
+public:
+    bool ShowOldZEVNotice() override
+    {
+        ++notices;
+        return true;
+    }
+    int notices = 0;
+};
+
+TEST_F(FileCommands, AnOlderTemplateIsConvertedToZevWithoutAskingForAName)
+{
+    auto& g = modGlobals::g();
+    // A template whose sequence holds the older pattern commands.
+    QByteArray bytes;
+    programfile::RecordWriter w(bytes);
+    w.String("TAVO 6.0");
+    w.String("2");
+    w.Integer(0);
+    w.Double(0);
+    w.Integer(0);
+    w.String("");
+    w.Header(150, 1, 0, 0);
+    w.Header(130, 1, 2, 0);
+    for (const char* cmd : {"MBEGIN", "MEND"}) {
+        w.Long(1);
+        w.Integer(1);
+        w.String(cmd);
+        w.String("MACRO1");
+        w.String("");
+        w.String("");
+    }
+    w.Header(999, 1, 0, 0);
+    WriteFile(path("Programs/Old.tvt"), bytes);
+    auto port = std::make_shared<ConvertingPort>();
+    programfile::installShell(port);
+
+    prompts().fileNames.enqueue(path("Programs/Old.tvt"));
+    main->MainToolbars_ToolClick("ID_Open");
+    EXPECT_EQ(port->notices, 1);
+    // Only the Open dialog was shown: the converted program was saved under
+    // the same name as ".zev" and opened from there.
+    ASSERT_EQ(prompts().fileDialogs.size(), 1);
+    EXPECT_EQ(prompts().fileDialogs[0].title, QString("Open"));
+    EXPECT_TRUE(Exists("Programs/Old.zev"));
+    EXPECT_TRUE(Exists("Backups/Old.tvt"));
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/Old.zev"));
+    EXPECT_FALSE(g.ConvertOldZEVFile);
+    EXPECT_EQ(g.MainNetlist->SequenceTable->gridarray.Value(1, 1).toString(), QString("PBEGIN"));
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
 }
 
 TEST_F(FileCommands, AFailedReadDeletesTheLockWrittenForIt)

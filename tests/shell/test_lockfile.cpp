@@ -1,5 +1,6 @@
 // The lock file beside an open program and the file-in-use dialog.
 #include "shell_support.h"
+#include "platform/savefile.h"
 #include "shell/LockFile.h"
 #include "shell/frmFileInUse.h"
 
@@ -93,6 +94,17 @@ TEST_F(LockFile, AMissingFileCountsAsDeleted)
 TEST_F(LockFile, ALockThatCannotBeWrittenIsReported)
 {
     EXPECT_THROW(modGlobals::CreateLockFile(path("no/such/folder/P.tvf")), modGlobals::LockFileError);
+}
+
+TEST_F(LockFile, ALockThatCannotBeWrittenWholeIsReportedAndNotLeft)
+{
+    for (int failing : {1, 2}) {  // the write, the commit
+        SCOPED_TRACE(failing);
+        savefile::testing::FailOperation(failing);
+        EXPECT_THROW(modGlobals::CreateLockFile(path("P.tvf")), modGlobals::LockFileError);
+        savefile::testing::FailOperation(0);
+        EXPECT_FALSE(QFileInfo::exists(path("P.lck")));
+    }
 }
 
 TEST_F(LockFile, ReadingBackTheFields)

@@ -76,6 +76,9 @@ TEST_F(Startup, SplashBuildLineAndAbort)
 {
     EXPECT_EQ(frmSplash::BuildLine(6, 2, 458), QString("(Build 6.2.458)"));
     frmSplash splash;
+    // The splash shows the program's one version constant.
+    ASSERT_NE(splash.findChild<QLabel*>("Release"), nullptr);
+    EXPECT_EQ(splash.findChild<QLabel*>("Release")->text(), QString("(Build 6.2.458)"));
     QSignalSpy elapsed(&splash, &frmSplash::timerElapsed);
     splash.show();
     QTest::keyClick(&splash, Qt::Key_A);

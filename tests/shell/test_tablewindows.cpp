@@ -1,5 +1,6 @@
 // The commands on the current netlist's table windows and the sequence test.
 #include "tabs_fixture.h"
+#include "core/TablePrinter.h"
 #include "shell/modTableWindows.h"
 #include "shell/modToolStates.h"
 
@@ -84,39 +85,41 @@ TEST_F(TableWindows, PrintActiveTablePrintsWithoutADialogOrSaysWhyNot)
 {
     Add({"NL_A"});
     CTable* wires = modGlobals::g().CurrentNetlist->WireTable.get();
-    QList<std::pair<CTable*, bool>> printed;
+    QList<CTable*> printed;
     bool fail = false;
-    modTableWindows::installTablePrinter([&](CTable& t, bool dialog) {
+    core::installTablePrinter([&](CTable& t) {
         if (fail) throw std::runtime_error("printer offline");
-        printed.append({&t, dialog});
+        printed.append(&t);
     });
     FakeTableWidget window(wires);
     QWidget tabBarLike;
 
     modTableWindows::PrintActiveTable(&window);
     ASSERT_EQ(printed.size(), 1);
-    EXPECT_EQ(printed[0].first, wires);
-    EXPECT_FALSE(printed[0].second);
+    EXPECT_EQ(printed[0], wires);
     EXPECT_TRUE(prompts().shown.isEmpty());
 
     struct Case {
         const char* name;
         QWidget* active;
         bool fails;
+        bool noPrinter = false;
     };
     const Case cases[] = {{"no child window", nullptr, false},
                           {"a window without a table", &tabBarLike, false},
-                          {"the printer fails", &window, true}};
+                          {"the printer fails", &window, true},
+                          {"no printer installed", &window, false, true}};
     for (const Case& c : cases) {
         prompts().shown.clear();
         fail = c.fails;
+        if (c.noPrinter) core::installTablePrinter(nullptr);
         modTableWindows::PrintActiveTable(c.active);
         ASSERT_EQ(prompts().shown.size(), 1) << c.name;
         EXPECT_EQ(prompts().lastText(), QString("Table/List not found or not selected.")) << c.name;
         EXPECT_EQ(prompts().shown.last().icon, ports::Icon::Exclamation) << c.name;
         EXPECT_EQ(prompts().lastTitle(), QString("TAVO 6.0")) << c.name;
     }
-    modTableWindows::installTablePrinter(nullptr);
+    core::installTablePrinter(nullptr);
 }
 
 TEST_F(TableWindows, SequenceIsDisplayedExactlyWhenItsToolIsOn)

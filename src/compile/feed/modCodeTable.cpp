@@ -26,6 +26,15 @@ bool IsManualNetlistName(QString& name)
         const CNetList* n = netlists->Item(i);
         if (n && legacy::UCase(n->NetlistName()).contains(QLatin1String("MANUAL"))) manual = n;
     }
+    // A ZEV test compile keeps "MANUAL NETLISTS" in the open program's
+    // collection while it sets the other netlists aside.
+    if (!manual && modGlobals::g().UseSavedNetlists == 1) {
+        const CNetlistCollection& open = modGlobals::g().NetlistCollection;
+        for (int i = 1; i <= open.Count() && !manual; ++i) {
+            const CNetList* n = open.Item(i);
+            if (n && legacy::UCase(n->NetlistName()).contains(QLatin1String("MANUAL"))) manual = n;
+        }
+    }
     if (!manual || !manual->CodeTable) return false;
     const RowStore& rows = manual->CodeTable->gridarray;
     const QString wanted = legacy::UCase(name);

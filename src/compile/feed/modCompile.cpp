@@ -6,6 +6,7 @@
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
 #include "programfile/modFileManagement.h"
@@ -27,7 +28,7 @@ void SetCompilerOptions(WPComp& comp, qint16& flag)
     } catch (...) {
     }
     try {
-        if (modGlobals::hooks().SetToolEnabled) modGlobals::hooks().SetToolEnabled(QStringLiteral("ID_Download"), false);
+        if (modGlobals::hooks().SetToolEnabled) modGlobals::hooks().SetToolEnabled(toolid::ID_Download, false);
     } catch (...) {
     }
     comp.setProgramTitle(modFileManagement::GetShortName(path));

@@ -228,6 +228,8 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
 
     // Fixture: the rows of "MAIN" when the netlist is linked to it.
     const CNetList* fixtureOwner = (netlist->FixtureTable->gridMain && g.MainNetlist) ? g.MainNetlist : netlist;
+    // The compiler reports the findings of MAIN's rows once, with MAIN.
+    if (fixtureOwner != netlist) comp_.setFixtureOfMain(true);
     const RowStore& fixture = fixtureOwner->FixtureTable->gridarray;
     for (int r = 1; r <= lastRow(fixture); ++r) {
         qint32 module = -1, point = -1;
@@ -287,13 +289,14 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     for (int r = 1; r <= lastRow(splices); ++r) comp_.AddSplice(number(splices, r, 0), text(splices, r, 1));
 
     // Components: a type outside the built-in names is a device name; an
-    // unknown one goes with an empty code, which the compiler reports.
+    // unknown one goes as typed (trimmed), and the compiler reports it by
+    // that name.
     const RowStore& components = netlist->ComponentTable->gridarray;
     for (int r = 1; r <= lastRow(components); ++r) {
         const QString type = text(components, r, 0);
         QString code = ComponentCode(type);
         if (code == type) {
-            code.clear();
+            code = legacy::Trim(type);
             const QString wanted = legacy::UCase(legacy::Trim(type));
             for (const CComponent& d : g.DeviceList) {
                 if (legacy::UCase(legacy::Trim(d.ComponentName)) == wanted) {

@@ -17,6 +17,7 @@
 #include "model/CParamList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/legacy.h"
 #include <QPushButton>
 
@@ -40,11 +41,11 @@ void registerSimpleTableWindows()
     registerTableWindow(tblTestParameter, maker<frmTestParameterTable>());
     registerTableWindow(tblReversible, maker<frmReverseTable>());
 
-    commands::registerHandler(QStringLiteral("ID_CopyTablefromOtherTab"), [](int) {
+    commands::registerHandler(toolid::ID_CopyTablefromOtherTab, [](int) {
         frmCopyDetail::CopyTableFromOtherTab(ActiveChildWidget());
         return true;
     });
-    commands::registerHandler(QStringLiteral("ID_Find"), [](int) {
+    commands::registerHandler(toolid::ID_Find, [](int) {
         if (TableEditorTemplate* w = ActiveTableWindow()) frmFind::ShowFor(w);
         return true;
     });

@@ -5,6 +5,7 @@
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -212,6 +213,16 @@ void TableEditorTemplate::Unload()
     shown_ = false;
 }
 
+void TableEditorTemplate::Refresh()
+{
+    if (modGlobals::g().EditInProgress || controller_.rowDirty()) {
+        model_.reload();
+        controller_.refresh();
+    } else {
+        controller_.reopen();
+    }
+}
+
 void TableEditorTemplate::SetFocus()
 {
     if (!loaded_) return;
@@ -363,6 +374,8 @@ void TableEditorTemplate::FilterKeyPress(int& keyAscii) { modGridSupport::GridCe
 
 void TableEditorTemplate::TDBGrid1_KeyDown(int& keyCode, int shift)
 {
+    GridKeyDown(keyCode, shift);
+    if (keyCode == 0) return;
     escapePressed_ = false;
     if (keyCode == vbkeys::Escape) {
         escapePressed_ = true;
@@ -488,8 +501,8 @@ void TableEditorTemplate::UpdateCutCopyTools()
 {
     const bool on = controller_.selectedBookmarks().size() == 1 || !controller_.selText().isEmpty();
     if (hooks().SetToolEnabled) {
-        hooks().SetToolEnabled(QStringLiteral("ID_Cut"), on);
-        hooks().SetToolEnabled(QStringLiteral("ID_Copy"), on);
+        hooks().SetToolEnabled(toolid::ID_Cut, on);
+        hooks().SetToolEnabled(toolid::ID_Copy, on);
     }
 }
 
@@ -755,6 +768,7 @@ bool TableEditorTemplate::pasteLinesChecked()
             modGridSupport::RefreshGridEdit(controller_);
             break;
         }
+        OnRowPasted(r);
         ++r;
     }
     modGlobals::SetDataChanged(true);
@@ -766,6 +780,7 @@ bool TableEditorTemplate::ClearTable()
 {
     if (!d_.hasClearTable) return false;
     if (ports::MsgBox(d_.clearQuestion, ports::Buttons::OKCancel) != ports::Answer::OK) return true;
+    BeforeClearTable();
     insertPending_ = false;
     InsertMode = 0;
     table_->ReDimGrid(0, table_->gridColumns);

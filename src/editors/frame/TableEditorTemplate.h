@@ -97,6 +97,9 @@ public:
     void Hide() override;
     void Unload() override;
     void SetFocus() override;
+    // Reads the rows of the store again; an edit in progress keeps its row
+    // buffer (and the grid its position).
+    void Refresh() override;
     bool CountsOnNetlist() const override { return d_.countsOnNetlist; }
     int GridColumnCount() const override { return d_.checkedColumns; }
     QVariant GridColumnValue(int col) const override;
@@ -195,6 +198,13 @@ protected:
     virtual void OnActivate() {}
     // Rows about to be deleted by DeleteLines, highest first.
     virtual void BeforeDeleteLines(const QList<int>& rows) {}
+    // A pasted row b passed its row check and stays in the store.
+    virtual void OnRowPasted(int b) {}
+    // ClearTable was confirmed; the rows are still in the store.
+    virtual void BeforeClearTable() {}
+    // Every key-down of the grid (Backspace included) before the frame's own
+    // keys; setting keyCode to 0 consumes the key.
+    virtual void GridKeyDown(int& keyCode, int shift) {}
     // Adds the window's buttons to the row above the grid.
     virtual void CreateButtons(QHBoxLayout* row) {}
 

@@ -158,12 +158,15 @@ void frmComponentTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
         modGlobals::ShowRecordCount(true);
         g.CheckFailed = true;
         CNetList* owner = table_->netlist() ? table_->netlist() : g.CurrentNetlist;
-        const qint16 result = (owner && owner->WireTable) ? owner->WireTable->ShowDetail(text) : 2;
+        QString wire = text;
+        const qint16 result = (owner && owner->WireTable) ? owner->WireTable->ShowDetail(wire) : 2;
         if (result == 1) {
+            // The cell takes the name as the dialog stored it.
+            if (wire != text) controller_.setText(wire);
             controller_.setFocus();
             if (auto* wires = dynamic_cast<TableEditorTemplate*>(owner->WireTable->TableForm.get());
                 wires && wires->IsVisible())
-                wires->grid().reopen();
+                wires->Refresh();
         } else {
             cancel = true;
             suppressGridError_ = true;

@@ -47,18 +47,6 @@ TableWindowDescriptor frmSpliceTable::Descriptor()
 
 frmSpliceTable::frmSpliceTable(CTable& table) : TableEditorTemplate(table, Descriptor()) {}
 
-QString frmSpliceTable::NextSpliceNumber(const QString& previous)
-{
-    if (modGlobals::IsShortNumber(previous)) {
-        const double value = legacy::ToDouble(previous).value_or(0);
-        return legacy::NumberToText(value + 1);
-    }
-    if (previous.isEmpty()) return QString();
-    const QChar last = previous.back();
-    if (last == QLatin1Char('Z') || last == QLatin1Char('z')) return previous;
-    return previous.left(previous.size() - 1) + QChar(char16_t(last.unicode() + 1));
-}
-
 void frmSpliceTable::CreateButtons(QHBoxLayout* row)
 {
     editors::MakeLineButtons(this, cmdAdd, cmdInsert, cmdDelete);
@@ -113,7 +101,7 @@ void frmSpliceTable::cmdNext_Click()
     newRow_ = table_->gridarray.RowCount() + 1;
     controller_.setCol(0);
     const QString previous = newRow_ > 1 ? StoredNumber(newRow_ - 1) : QStringLiteral("0");
-    controller_.setText(NextSpliceNumber(previous));
+    controller_.setText(modGridSupport::NextName(previous));
     controller_.setCol(1);
     SetEditMode(true);
 }
@@ -152,15 +140,21 @@ void frmSpliceTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     if (checkResult_ == 70) {
         modGlobals::ShowRecordCount(true);
         g.CheckFailed = true;
-        const QString wire = col == CSpliceTable::colWire
-                                 ? controller_.text()
-                                 : gridModel().cellText(controller_.bookmark(), CSpliceTable::colWire);
+        QString wire = col == CSpliceTable::colWire ? controller_.text()
+                                                    : gridModel().cellText(controller_.bookmark(), CSpliceTable::colWire);
         CNetList* owner = table_->netlist() ? table_->netlist() : g.CurrentNetlist;
         const qint16 result = (owner && owner->WireTable) ? owner->WireTable->ShowDetail(wire) : 2;
         if (result == 1) {
+            // The cell takes the name as the dialog stored it.
+            if (col == CSpliceTable::colWire) {
+                if (controller_.text() != wire) controller_.setText(wire);
+            } else {
+                gridModel().beginPending(controller_.bookmark());
+                gridModel().setPendingValue(CSpliceTable::colWire, wire);
+            }
             if (auto* wires = dynamic_cast<TableEditorTemplate*>(owner->WireTable->TableForm.get());
                 wires && wires->IsVisible())
-                wires->grid().reopen();
+                wires->Refresh();
             controller_.setFocus();
         } else {
             cancel = true;

@@ -14,10 +14,6 @@ public:
     explicit frmSpliceTable(CTable& table);
 
     static TableWindowDescriptor Descriptor();
-    // The splice number that follows previous: a short number plus 1 (0
-    // gives 1, 41 gives 42), else the text with its last character moved
-    // on by one code unless it is "Z" or "z"; empty for empty text.
-    static QString NextSpliceNumber(const QString& previous);
 
     void cmdNext_Click();
     void cmdSame_Click();

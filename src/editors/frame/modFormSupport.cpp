@@ -7,6 +7,7 @@
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "platform/savefile.h"
 #include "platform/settingsstore.h"
 
 #include <QApplication>
@@ -342,8 +343,9 @@ bool SaveTableDefaults()
         defaultsError(QStringLiteral("Error writing Table Default File TAVO.DEF"));
         return false;
     }
-    for (const QString& line : out) file.write(line.toLatin1() + "\n");
-    if (!file.commit()) {
+    QByteArray bytes;
+    for (const QString& line : out) bytes += line.toLatin1() + "\n";
+    if (!savefile::Write(file, bytes) || !savefile::Commit(file)) {
         defaultsError(QStringLiteral("Error writing Table Default File TAVO.DEF"));
         return false;
     }

@@ -33,6 +33,18 @@ void InsertGridRow(TableEditorTemplate& window)
     modGlobals::SetDataChanged(true);
 }
 
+QString NextName(const QString& previous)
+{
+    if (modGlobals::IsShortNumber(previous)) {
+        const double value = legacy::ToDouble(previous).value_or(0);
+        return legacy::NumberToText(value + 1);
+    }
+    if (previous.isEmpty()) return QString();
+    const QChar last = previous.back();
+    if (last == QLatin1Char('Z') || last == QLatin1Char('z')) return previous;
+    return previous.left(previous.size() - 1) + QChar(char16_t(last.unicode() + 1));
+}
+
 bool IsAtOrAfter(int inserted, int line) { return line >= inserted; }
 
 void KeepInsertRowVisible(TableEditorTemplate& window)

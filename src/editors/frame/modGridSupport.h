@@ -21,6 +21,13 @@ namespace modGridSupport {
 // changed. The window's AfterRowInserted hook runs after the store insert.
 void InsertGridRow(TableEditorTemplate& window);
 
+// The name a Next button proposes after previous (the last stored name): a
+// number written with fewer than five characters plus one ("0010" gives 11,
+// "1.5" gives 2.5), else the text with its last character moved on by one
+// code unless that is "Z" or "z" ("P9" gives "P:", "PZ" stays); empty for
+// empty text.
+QString NextName(const QString& previous);
+
 // True when line >= inserted.
 bool IsAtOrAfter(int inserted, int line);
 

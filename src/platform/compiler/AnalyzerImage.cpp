@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -44,10 +45,12 @@ public:
     void i16(qint16 v) { u16(quint16(v)); }
     void i32(qint32 v) { u32(quint32(v)); }
     void f32(float v) { u32(std::bit_cast<quint32>(v)); }
+    // A text longer than kMaxTextBytes is refused by the compiler before
+    // anything is encoded (FindOverlongText); it never reaches here.
     void str(const QString& s)
     {
-        QByteArray b = textcodec::EncodeWindows1252(s);
-        if (b.size() > 0xFFFF) b.truncate(0xFFFF);
+        const QByteArray b = textcodec::EncodeWindows1252(s);
+        Q_ASSERT(b.size() <= kMaxTextBytes);
         u16(quint16(b.size()));
         bytes.append(b);
     }
@@ -95,10 +98,41 @@ QByteArray encodeNetlist(const Netlist& n)
         w.i32(c.lampPoint);
         w.str(c.grid);
     }
+    w.count(n.wires.size());
+    for (const Wire& wire : n.wires) {
+        w.str(wire.name);
+        w.str(wire.baseColor);
+        w.str(wire.stripeColor);
+        for (const WireEnd& e : wire.ends) {
+            w.u8(e.kind);
+            w.str(e.connector);
+            w.str(e.pin);
+            w.i32(e.testPoint);
+            w.i32(e.number);
+        }
+    }
+    w.count(n.groups.size());
+    for (const Group& g : n.groups) {
+        w.str(g.name);
+        w.count(g.members.size());
+        for (const GroupMember& m : g.members) {
+            w.str(m.connector);
+            w.str(m.pin);
+            w.i32(m.testPoint);
+            w.str(m.baseColor);
+            w.str(m.stripeColor);
+        }
+    }
     w.count(n.nets.size());
     for (const Net& net : n.nets) {
         w.count(net.points.size());
         for (quint16 tp : net.points) w.u16(tp);
+        w.count(net.wires.size());
+        for (qint32 i : net.wires) w.i32(i);
+        w.count(net.splices.size());
+        for (qint32 i : net.splices) w.i32(i);
+        w.count(net.groups.size());
+        for (qint32 i : net.groups) w.i32(i);
     }
     w.count(n.components.size());
     for (const Component& c : n.components) {
@@ -107,6 +141,11 @@ QByteArray encodeNetlist(const Netlist& n)
         w.i32(c.netA);
         w.i32(c.netB);
         w.i32(c.parameter);
+        w.i32(c.wireA);
+        w.i32(c.wireB);
+        w.str(c.side1);
+        w.str(c.side2);
+        w.str(c.description);
     }
     w.count(n.switches.size());
     for (const Switch& s : n.switches) {
@@ -215,18 +254,54 @@ void decodeNetlist(Reader& r, Netlist& n)
         c.lampPoint = r.i32();
         c.grid = r.str();
     }
-    n.nets.resize(r.count(4));
+    n.wires.resize(r.count(6 + 2 * 13));
+    for (Wire& wire : n.wires) {
+        wire.name = r.str();
+        wire.baseColor = r.str();
+        wire.stripeColor = r.str();
+        for (WireEnd& e : wire.ends) {
+            e.kind = r.u8();
+            e.connector = r.str();
+            e.pin = r.str();
+            e.testPoint = r.i32();
+            e.number = r.i32();
+        }
+    }
+    n.groups.resize(r.count(6));
+    for (Group& g : n.groups) {
+        g.name = r.str();
+        g.members.resize(r.count(12));
+        for (GroupMember& m : g.members) {
+            m.connector = r.str();
+            m.pin = r.str();
+            m.testPoint = r.i32();
+            m.baseColor = r.str();
+            m.stripeColor = r.str();
+        }
+    }
+    n.nets.resize(r.count(16));
     for (Net& net : n.nets) {
         net.points.resize(r.count(2));
         for (quint16& tp : net.points) tp = r.u16();
+        net.wires.resize(r.count(4));
+        for (qint32& i : net.wires) i = r.i32();
+        net.splices.resize(r.count(4));
+        for (qint32& i : net.splices) i = r.i32();
+        net.groups.resize(r.count(4));
+        for (qint32& i : net.groups) i = r.i32();
     }
-    n.components.resize(r.count(18));
+    n.components.resize(r.count(32));
     for (Component& c : n.components) {
         c.code = r.str();
         c.number = r.i32();
         c.netA = r.i32();
         c.netB = r.i32();
         c.parameter = r.i32();
+        c.wireA = r.i32();
+        c.wireB = r.i32();
+        c.side1 = r.str();
+        c.side2 = r.str();
+        c.description = r.str();
     }
     n.switches.resize(r.count(18));
     for (Switch& s : n.switches) {
@@ -262,6 +337,13 @@ quint32 Crc32(const char* data, qsizetype size)
     quint32 c = 0xFFFFFFFFu;
     for (qsizetype i = 0; i < size; ++i) c = kCrcTable[(c ^ quint8(data[i])) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
+}
+
+QString ColourText(const QString& base, const QString& stripe)
+{
+    if (base.isEmpty() && stripe.isEmpty()) return QStringLiteral("(no colour)");
+    if (stripe.isEmpty()) return base;
+    return (base.isEmpty() ? QStringLiteral("(none)") : base) + QLatin1Char('/') + stripe;
 }
 
 QString TestPointText(qint32 testPoint)
@@ -370,13 +452,25 @@ bool Decode(const QByteArray& bytes, Image& image, QString* error)
         r.take(qsizetype(sizeof kMagic));
         out.formatVersion = r.u16();
         if (out.formatVersion != kFormatVersion)
-            return fail(QStringLiteral("Unsupported analyzer program version %1.").arg(out.formatVersion));
+            return fail(QStringLiteral("The analyzer program has format version %1; this TAVO reads version %2 only. "
+                                       "Compile the program again.")
+                            .arg(out.formatVersion)
+                            .arg(kFormatVersion));
         out.title = r.str();
+        // Sections 1 to 7 once each, in order, then the netlist sections.
+        quint16 lastId = 0;
         while (!r.atEnd()) {
             quint16 id = r.u16();
             quint32 length = r.u32();
             if (qsizetype(length) > r.left()) throw Truncated{};
             Reader s(r.take(qsizetype(length)), qsizetype(length));
+            if (id < secOptions || id > secNetlist)
+                return fail(QStringLiteral("The analyzer program holds an unknown section %1.").arg(id));
+            if (id != secNetlist && id <= lastId)
+                return fail(QStringLiteral("Section %1 of the analyzer program is repeated or out of order.").arg(id));
+            if (id != lastId && id != lastId + 1)
+                return fail(QStringLiteral("Section %1 of the analyzer program is missing.").arg(lastId + 1));
+            lastId = id;
             switch (id) {
             case secOptions:
                 decodeOptions(s, out.options);
@@ -439,14 +533,17 @@ bool Decode(const QByteArray& bytes, Image& image, QString* error)
                 decodeNetlist(s, out.netlists.back());
                 break;
             default:
-                // A section of a later revision: skipped whole.
-                continue;
+                break;
             }
             if (!s.atEnd()) return fail(QStringLiteral("Section %1 of the analyzer program has extra bytes.").arg(id));
         }
+        if (lastId < secMacros)
+            return fail(QStringLiteral("Section %1 of the analyzer program is missing.").arg(lastId + 1));
     } catch (const Truncated&) {
         return fail(QStringLiteral("The analyzer program is truncated."));
     }
+    const QString broken = Check(out);
+    if (!broken.isEmpty()) return fail(QStringLiteral("The analyzer program is inconsistent: %1.").arg(broken));
     image = std::move(out);
     return true;
 }
@@ -459,6 +556,209 @@ bool ReadFile(const QString& path, Image& image, QString* error)
         return false;
     }
     return Decode(f.readAll(), image, error);
+}
+
+namespace {
+
+bool isPoint(qint32 tp)
+{
+    return tp >= 0 && tp < kTestPoints;
+}
+
+bool isPointOrNone(qint32 tp)
+{
+    return tp == -1 || isPoint(tp);
+}
+
+bool within(qint32 index, size_t size)
+{
+    return index >= 0 && size_t(index) < size;
+}
+
+bool withinOrNone(qint32 index, size_t size)
+{
+    return index == -1 || within(index, size);
+}
+
+QString checkNetlist(const Image& image, const Netlist& n)
+{
+    auto where = [&](const QString& what) { return QStringLiteral("netlist %1, %2").arg(quoted(n.name), what); };
+    if (n.kind > kindManual) return where(QStringLiteral("kind %1 is not 0, 1 or 2").arg(n.kind));
+    const bool manual = n.kind == kindManual;
+    const bool tables = !n.points.empty() || !n.connectors.empty() || !n.wires.empty() || !n.groups.empty() ||
+                        !n.nets.empty() || !n.components.empty() || !n.switches.empty() || !n.reversePairs.empty();
+    if (manual && tables) return where(QStringLiteral("a manual netlist holds rows other than code rows"));
+    if (!manual && !n.codeRows.empty()) return where(QStringLiteral("code rows outside a manual netlist"));
+
+    for (size_t i = 0; i < n.points.size(); ++i)
+        if (!isPoint(n.points[i].testPoint))
+            return where(QStringLiteral("point %1: test point %2 is outside 0 to 2047").arg(i).arg(n.points[i].testPoint));
+    for (size_t i = 0; i < n.wires.size(); ++i) {
+        for (const WireEnd& e : n.wires[i].ends) {
+            const bool ok = (e.kind == endNone) || (e.kind == endPin && isPointOrNone(e.testPoint)) ||
+                            e.kind == endSplice || (e.kind == endComponent && within(e.number, n.components.size()));
+            if (!ok) return where(QStringLiteral("wire %1: an end of kind %2 refers outside its list").arg(i).arg(e.kind));
+        }
+    }
+    for (size_t i = 0; i < n.groups.size(); ++i)
+        for (const GroupMember& m : n.groups[i].members)
+            if (!isPointOrNone(m.testPoint))
+                return where(QStringLiteral("group %1: test point %2 is outside 0 to 2047").arg(i).arg(m.testPoint));
+    for (size_t i = 0; i < n.nets.size(); ++i) {
+        const Net& net = n.nets[i];
+        for (size_t k = 0; k < net.points.size(); ++k)
+            if (!isPoint(net.points[k]) || (k > 0 && net.points[k] <= net.points[k - 1]))
+                return where(QStringLiteral("net %1: test points not ascending within 0 to 2047").arg(i));
+        for (qint32 w : net.wires)
+            if (!within(w, n.wires.size())) return where(QStringLiteral("net %1: wire %2 does not exist").arg(i).arg(w));
+        for (qint32 g : net.groups)
+            if (!within(g, n.groups.size()))
+                return where(QStringLiteral("net %1: group %2 does not exist").arg(i).arg(g));
+    }
+    for (size_t i = 0; i < n.components.size(); ++i) {
+        const Component& c = n.components[i];
+        if (!withinOrNone(c.netA, n.nets.size()) || !withinOrNone(c.netB, n.nets.size()))
+            return where(QStringLiteral("component %1: a net that does not exist").arg(i));
+        if (!withinOrNone(c.wireA, n.wires.size()) || !withinOrNone(c.wireB, n.wires.size()))
+            return where(QStringLiteral("component %1: a wire that does not exist").arg(i));
+        if (!within(c.parameter, image.testParameters.size()))
+            return where(QStringLiteral("component %1: test-parameter set %2 does not exist").arg(i).arg(c.parameter));
+    }
+    for (size_t i = 0; i < n.switches.size(); ++i)
+        if (!isPointOrNone(n.switches[i].point) || !isPointOrNone(n.switches[i].commonPoint))
+            return where(QStringLiteral("switch %1: a test point outside 0 to 2047").arg(i));
+    for (size_t i = 0; i < n.reversePairs.size(); ++i)
+        if (!isPointOrNone(n.reversePairs[i].point1) || !isPointOrNone(n.reversePairs[i].point2))
+            return where(QStringLiteral("reversible pair %1: a test point outside 0 to 2047").arg(i));
+    return QString();
+}
+
+QString checkSequenceLine(const Image& image, size_t i, const SequenceLine& l)
+{
+    auto where = [&](const QString& what) { return QStringLiteral("sequence line %1: %2").arg(i + 1).arg(what); };
+    if (l.command >= image.commands.size())
+        return where(QStringLiteral("command %1 is not in the command list").arg(l.command));
+    const Command& c = image.commands[l.command];
+    if (l.type != c.type) return where(QStringLiteral("type %1 is not the command's type %2").arg(l.type).arg(c.type));
+    bool ok = true;
+    switch (l.type) {
+    case 1:
+        ok = l.value >= c.low && l.value <= c.high;
+        break;
+    case 2:
+    case 5:
+        ok = within(l.value, image.netlists.size());
+        break;
+    case 3:
+        ok = l.value >= 0 && size_t(l.value) <= image.sequence.size() && l.value >= c.low && l.value <= c.high;
+        break;
+    case 4:
+        ok = std::any_of(image.messages.begin(), image.messages.end(),
+                         [&](const Message& m) { return m.number == l.value; }) ||
+             std::any_of(image.labels.begin(), image.labels.end(), [&](const Label& m) { return m.id == l.value; });
+        break;
+    case 6:
+        ok = within(l.value, image.macros.size());
+        break;
+    case 7:
+        ok = l.value == 1 || l.value == 2;
+        break;
+    default:
+        ok = l.value == 0;
+        break;
+    }
+    return ok ? QString() : where(QStringLiteral("value %1 is not valid for a command of type %2").arg(l.value).arg(l.type));
+}
+
+}  // namespace
+
+QString Check(const Image& image)
+{
+    for (size_t i = 0; i < image.labels.size(); ++i) {
+        const Label& l = image.labels[i];
+        const bool ok = (l.kind == 1 && l.id >= 80 && l.id <= 99) || (l.kind == 2 && l.id >= 100 && l.id <= 119);
+        if (!ok) return QStringLiteral("label %1: id %2 is not an id of label kind %3").arg(i).arg(l.id).arg(l.kind);
+    }
+    for (size_t i = 0; i < image.sequence.size(); ++i) {
+        const QString broken = checkSequenceLine(image, i, image.sequence[i]);
+        if (!broken.isEmpty()) return broken;
+    }
+    if (image.netlists.empty() || image.netlists.back().kind != kindMain)
+        return QStringLiteral("the last netlist is not \"MAIN\"");
+    for (size_t i = 0; i < image.netlists.size(); ++i) {
+        const Netlist& n = image.netlists[i];
+        if (n.kind == kindMain && i + 1 != image.netlists.size())
+            return QStringLiteral("netlist %1 is a second \"MAIN\"").arg(quoted(n.name));
+        const QString broken = checkNetlist(image, n);
+        if (!broken.isEmpty()) return broken;
+    }
+    return QString();
+}
+
+QString FindOverlongText(const Image& image)
+{
+    QString found;
+    // Windows-1252 gives one byte per character, and a character outside
+    // the BMP (two UTF-16 units) becomes one "?": size() bounds the bytes.
+    auto fits = [&](const QString& s, const auto& describe) {
+        if (!found.isEmpty() || s.size() <= kMaxTextBytes) return;
+        if (textcodec::EncodeWindows1252(s).size() > kMaxTextBytes) found = describe();
+    };
+    auto at = [](const char* what, size_t i) { return QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(i + 1); };
+    fits(image.title, [] { return QStringLiteral("the program title"); });
+    fits(image.options.programName, [] { return QStringLiteral("the program name"); });
+    for (size_t i = 0; i < image.messages.size(); ++i) fits(image.messages[i].text, [&] { return QStringLiteral("message %1").arg(image.messages[i].number); });
+    for (size_t i = 0; i < image.labels.size(); ++i) fits(image.labels[i].text, [&] { return at("label", i); });
+    for (size_t i = 0; i < image.commands.size(); ++i) fits(image.commands[i].name, [&] { return at("command", i); });
+    for (size_t i = 0; i < image.sequence.size(); ++i)
+        fits(image.sequence[i].parameter, [&] { return at("Sequence row", i); });
+    for (const Macro& m : image.macros) {
+        fits(m.name, [&] { return QStringLiteral("macro ") + m.name.left(20); });
+        for (size_t i = 0; i < m.lines.size(); ++i) {
+            fits(m.lines[i].command, [&] { return QStringLiteral("macro %1 line %2").arg(m.name.left(20)).arg(i + 1); });
+            fits(m.lines[i].parameter, [&] { return QStringLiteral("macro %1 line %2").arg(m.name.left(20)).arg(i + 1); });
+        }
+    }
+    for (const Netlist& n : image.netlists) {
+        const QString nl = QStringLiteral("netlist %1, ").arg(n.name.left(40));
+        fits(n.name, [&] { return QStringLiteral("a netlist name"); });
+        for (const Point& p : n.points) {
+            const auto describe = [&] { return nl + QStringLiteral("the Fixture row of test point ") + TestPointText(p.testPoint); };
+            fits(p.connector, describe);
+            fits(p.pin, describe);
+        }
+        for (size_t i = 0; i < n.connectors.size(); ++i) {
+            fits(n.connectors[i].name, [&] { return nl + at("Connector row", i); });
+            fits(n.connectors[i].grid, [&] { return nl + at("Connector row", i); });
+        }
+        for (size_t i = 0; i < n.wires.size(); ++i) {
+            const Wire& w = n.wires[i];
+            for (const QString* t : {&w.name, &w.baseColor, &w.stripeColor, &w.ends[0].connector, &w.ends[0].pin,
+                                     &w.ends[1].connector, &w.ends[1].pin})
+                fits(*t, [&] { return nl + QStringLiteral("wire ") + w.name.left(40); });
+        }
+        for (const Group& g : n.groups) {
+            fits(g.name, [&] { return nl + QStringLiteral("a group name"); });
+            for (const GroupMember& m : g.members)
+                for (const QString* t : {&m.connector, &m.pin, &m.baseColor, &m.stripeColor})
+                    fits(*t, [&] { return nl + QStringLiteral("group ") + g.name.left(40); });
+        }
+        for (size_t i = 0; i < n.components.size(); ++i) {
+            const Component& c = n.components[i];
+            for (const QString* t : {&c.code, &c.side1, &c.side2, &c.description})
+                fits(*t, [&] { return nl + at("Component row", i); });
+        }
+        for (size_t i = 0; i < n.switches.size(); ++i) {
+            const Switch& sw = n.switches[i];
+            for (const QString* t : {&sw.connector, &sw.name, &sw.common})
+                fits(*t, [&] { return nl + at("Switches row", i); });
+        }
+        for (size_t i = 0; i < n.codeRows.size(); ++i) {
+            fits(n.codeRows[i].command, [&] { return nl + at("code row", i); });
+            fits(n.codeRows[i].parameters, [&] { return nl + at("code row", i); });
+        }
+    }
+    return found;
 }
 
 QString Dump(const Image& image)
@@ -496,14 +796,52 @@ QString Dump(const Image& image)
         for (const Connector& c : n.connectors)
             o << "  connector " << c.name << " pins=" << c.pins << " switches=" << c.switches
               << " lamp=" << c.lampBoard << "/" << c.lampPoint << " grid=" << quoted(c.grid) << "\n";
+        auto wireName = [&](qint32 w) { return within(w, n.wires.size()) ? n.wires[size_t(w)].name : QStringLiteral("?"); };
+        auto endText = [&](const WireEnd& e) -> QString {
+            switch (e.kind) {
+            case endPin:
+                return QStringLiteral("%1-%2 (%3)").arg(e.connector, e.pin, TestPointText(e.testPoint));
+            case endSplice:
+                return QStringLiteral("splice %1").arg(e.number);
+            case endComponent:
+                if (within(e.number, n.components.size()))
+                    return QStringLiteral("component %1 %2")
+                        .arg(n.components[size_t(e.number)].code)
+                        .arg(n.components[size_t(e.number)].number);
+                return QStringLiteral("component ?");
+            default:
+                return QStringLiteral("no end");
+            }
+        };
         for (size_t i = 0; i < n.nets.size(); ++i) {
+            const Net& net = n.nets[i];
             o << "  net " << i << ":";
-            for (quint16 tp : n.nets[i].points) o << " " << TestPointText(tp);
+            for (quint16 tp : net.points) o << " " << TestPointText(tp);
+            o << "\n";
+            for (qint32 w : net.wires) {
+                if (!within(w, n.wires.size())) continue;
+                const Wire& wire = n.wires[size_t(w)];
+                o << "    wire " << wire.name << " " << ColourText(wire.baseColor, wire.stripeColor) << " "
+                  << endText(wire.ends[0]) << " to " << endText(wire.ends[1]) << "\n";
+            }
+            for (qint32 sp : net.splices) o << "    splice " << sp << "\n";
+            for (qint32 g : net.groups)
+                if (within(g, n.groups.size())) o << "    group " << n.groups[size_t(g)].name << "\n";
+        }
+        for (const Wire& wire : n.wires)
+            o << "  wire " << wire.name << " " << ColourText(wire.baseColor, wire.stripeColor) << " "
+              << endText(wire.ends[0]) << " to " << endText(wire.ends[1]) << "\n";
+        for (const Group& g : n.groups) {
+            o << "  group " << g.name << ":";
+            for (const GroupMember& m : g.members)
+                o << " " << m.connector << "-" << m.pin << " (" << TestPointText(m.testPoint) << ") "
+                  << ColourText(m.baseColor, m.stripeColor);
             o << "\n";
         }
         for (const Component& c : n.components)
             o << "  component " << c.code << " " << c.number << " nets=" << c.netA << "," << c.netB
-              << " parameter=" << c.parameter << "\n";
+              << " parameter=" << c.parameter << " wires=" << wireName(c.wireA) << "," << wireName(c.wireB)
+              << " sides=" << quoted(c.side1) << "," << quoted(c.side2) << " " << quoted(c.description) << "\n";
         for (const Switch& s : n.switches)
             o << "  switch " << s.connector << " " << s.name << " common=" << s.common << " #" << s.occurrence
               << " at " << TestPointText(s.point) << " common at " << TestPointText(s.commonPoint) << "\n";

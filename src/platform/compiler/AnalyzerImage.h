@@ -11,7 +11,12 @@
 namespace analyzerimage {
 
 inline constexpr char kMagic[8] = {'T', 'A', 'V', 'O', '-', 'B', 'I', 'N'};
-inline constexpr quint16 kFormatVersion = 1;
+inline constexpr quint16 kFormatVersion = 2;
+// The longest text the image holds, in bytes of Windows-1252 (one byte per
+// character). The compiler refuses a longer one; Encode never cuts a text.
+inline constexpr qsizetype kMaxTextBytes = 0xFFFF;
+// Test points are 0 .. kTestPoints - 1.
+inline constexpr qint32 kTestPoints = 2048;
 
 // Netlist kinds.
 enum NetlistKind : quint8 { kindMain = 0, kindOrdinary = 1, kindManual = 2 };
@@ -110,18 +115,74 @@ struct Connector {
     bool operator==(const Connector&) const = default;
 };
 
+// What one end of a wire is fastened to.
+enum WireEndKind : quint8 { endNone = 0, endPin = 1, endSplice = 2, endComponent = 3 };
+
+// A pin end names the connector, the pin and its test point (-1 when the pin
+// has none); a splice end the splice number; a component end the index of
+// the component in the netlist's components.
+struct WireEnd {
+    quint8 kind = endNone;
+    QString connector;
+    QString pin;
+    qint32 testPoint = -1;
+    qint32 number = -1;
+    bool operator==(const WireEnd&) const = default;
+};
+
+// One wire of the Wire table (the first row of each name), its colours as
+// typed ("" for none) and its ends in the order of the pin, splice and
+// component rows.
+struct Wire {
+    QString name;
+    QString baseColor;
+    QString stripeColor;
+    WireEnd ends[2];
+    bool operator==(const Wire&) const = default;
+};
+
+struct GroupMember {
+    QString connector;
+    QString pin;
+    qint32 testPoint = -1;
+    QString baseColor;
+    QString stripeColor;
+    bool operator==(const GroupMember&) const = default;
+};
+
+// One group of the Groups table: its rows in table order.
+struct Group {
+    QString name;
+    std::vector<GroupMember> members;
+    bool operator==(const Group&) const = default;
+};
+
+// A set of test points joined as one conductor, with what joins them: the
+// wires (indices into the netlist's wires), the splice numbers and the
+// groups (indices into the netlist's groups), each list ascending.
 struct Net {
     std::vector<quint16> points;  // ascending
+    std::vector<qint32> wires;
+    std::vector<qint32> splices;
+    std::vector<qint32> groups;
     bool operator==(const Net&) const = default;
 };
 
-// netA and netB index the netlist's nets; -1 when the side reaches no test point.
+// netA and netB index the netlist's nets, -1 when the side reaches no test
+// point; wireA and wireB its wires, -1 for a wire the Wire table lacks.
+// side1, side2 and description are the device definition's ("" for a code
+// that no definition gives).
 struct Component {
     QString code;
     qint32 number = 0;
     qint32 netA = -1;
     qint32 netB = -1;
     qint32 parameter = 0;
+    qint32 wireA = -1;
+    qint32 wireB = -1;
+    QString side1;
+    QString side2;
+    QString description;
     bool operator==(const Component&) const = default;
 };
 
@@ -153,6 +214,8 @@ struct Netlist {
     quint8 kind = kindOrdinary;
     std::vector<Point> points;
     std::vector<Connector> connectors;
+    std::vector<Wire> wires;
+    std::vector<Group> groups;
     std::vector<Net> nets;
     std::vector<Component> components;
     std::vector<Switch> switches;
@@ -182,12 +245,29 @@ quint32 Crc32(const char* data, qsizetype size);
 QByteArray Encode(const Image& image);
 
 // Reads bytes written by Encode. On failure returns false with a message
-// in error (bad magic, unknown version, wrong checksum, truncated section).
+// in error: bad magic, another version, wrong checksum, a truncated,
+// unknown, repeated or missing section, or a broken reference rule (see
+// Check).
 bool Decode(const QByteArray& bytes, Image& image, QString* error = nullptr);
 bool ReadFile(const QString& path, Image& image, QString* error = nullptr);
 
+// The reference rules of a decoded image (docs/analyzer-image.md): every
+// index within its list, every test point within 0..2047, every netlist kind
+// 0..2 with exactly one "MAIN", last, and each sequence value valid for its
+// command's type. Empty when the image keeps them all, else the first rule
+// broken.
+QString Check(const Image& image);
+
+// The first text of the image longer than kMaxTextBytes, described ("netlist
+// N1, wire 3 name"); empty when every text fits.
+QString FindOverlongText(const Image& image);
+
 // A readable listing, one item per line, for tests and diagnostics.
 QString Dump(const Image& image);
+
+// A wire's or group row's colours as the dump shows them: "RED/BLK", "RED",
+// "(no colour)".
+QString ColourText(const QString& base, const QString& stripe);
 
 // "M-PPP" for a test point number.
 QString TestPointText(qint32 testPoint);

@@ -2,6 +2,7 @@
 
 #include "platform/compiler/LabelFile.h"
 #include "platform/legacy.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,8 @@ struct WPComp::NetlistRows {
     std::vector<Component> components;
     std::vector<Reverse> reverse;
     std::vector<ai::CodeRow> codeRows;
+    // The fixture rows are MAIN's (the netlist is linked to MAIN's fixture).
+    bool fixtureOfMain = false;
 
     bool isEmptyOfTables() const
     {
@@ -165,10 +168,18 @@ struct WPComp::Run {
         QString command, parameter;
     };
 
+    struct Device {
+        QString side1, side2, description;
+    };
+
     std::vector<Message> messages;
+    // Messages fed once the program-wide data began: stored label messages.
+    std::vector<Message> storedLabels;
+    bool programDataBegun = false;
     std::vector<ai::Label> labels;
     std::vector<ai::TestParameterSet> testParameters;
-    QSet<QString> deviceCodes;
+    // Device definitions by code (key); the first definition of a code counts.
+    QHash<QString, Device> devices;
     std::vector<Command> commands;
     std::vector<Sequence> sequence;
     std::vector<ai::Macro> macros;
@@ -269,12 +280,15 @@ qint32 WPComp::closingResult() const
 qint32 WPComp::AddComponentDef(const QString& code, const QString& side1, const QString& side2,
                                const QString& description)
 {
-    if (!legacy::Trim(code).isEmpty()) run_->deviceCodes.insert(key(code));
+    run_->programDataBegun = true;
+    if (!legacy::Trim(code).isEmpty() && !run_->devices.contains(key(code)))
+        run_->devices.insert(key(code), {legacy::Trim(side1), legacy::Trim(side2), legacy::Trim(description)});
     return 0;
 }
 
 qint32 WPComp::AddTestParameter(float voltage, float threshold2, float threshold1, float current)
 {
+    run_->programDataBegun = true;
     run_->testParameters.push_back({voltage, threshold2, threshold1, current});
     return 0;
 }
@@ -282,25 +296,28 @@ qint32 WPComp::AddTestParameter(float voltage, float threshold2, float threshold
 qint32 WPComp::AddSystemSequence(const QString& command, qint32 type, qint32 lowValue, qint32 highValue,
                                  const QString& description)
 {
+    run_->programDataBegun = true;
     run_->commands.push_back({legacy::Trim(command), type, lowValue, highValue});
     return 0;
 }
 
 qint32 WPComp::AddSequence(const QString& command, const QString& parameter)
 {
+    run_->programDataBegun = true;
     run_->sequence.push_back({command, parameter});
     return 0;
 }
 
 qint32 WPComp::AddMessage(const QString& number, const QString& text)
 {
-    run_->messages.push_back({number, text});
+    (run_->programDataBegun ? run_->storedLabels : run_->messages).push_back({number, text});
     return 0;
 }
 
 qint32 WPComp::AddMacro(const QString& macroName, const QString& command, const QString& parameter)
 {
     Run& r = *run_;
+    r.programDataBegun = true;
     const QString k = key(macroName);
     auto it = r.macroIndex.constFind(k);
     int index;
@@ -341,6 +358,11 @@ qint32 WPComp::LoadLabelFile(qint32 kind, QString& path)
 }
 
 // ---- netlist rows ------------------------------------------------------------------
+
+void WPComp::setFixtureOfMain(bool linked)
+{
+    run_->current.fixtureOfMain = linked;
+}
 
 void WPComp::BeginNetlist()
 {
@@ -487,9 +509,26 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
     connectorRow.reserve(rows.connectors.size());
     for (size_t i = 0; i < rows.connectors.size(); ++i) {
         const auto& c = rows.connectors[i];
-        connectorRow.emplace(key(c.name), int(i));
-        out.connectors.push_back({legacy::Trim(c.name), c.pins, c.switches, c.lampBoard, c.lampPoint,
-                                  legacy::Trim(c.grid)});
+        const int row = int(i) + 1;
+        const QString name = legacy::Trim(c.name);
+        auto [first, inserted] = connectorRow.emplace(key(c.name), int(i));
+        if (!inserted)
+            error(nl, QStringLiteral("Connector"), row,
+                  QStringLiteral("connector %1 is listed twice (also in row %2)").arg(q(name)).arg(first->second + 1));
+        // -1 is no lamp (and every lamp while "LampPin" is 0).
+        if (c.lampBoard != -1 && (c.lampBoard < 0 || c.lampBoard > kLastLampBoard))
+            error(nl, QStringLiteral("Connector"), row,
+                  QStringLiteral("the lamp board %1 of connector %2 is outside 0 to %3")
+                      .arg(c.lampBoard)
+                      .arg(q(name))
+                      .arg(kLastLampBoard));
+        if (c.lampPoint != -1 && (c.lampPoint < 0 || c.lampPoint > kLastLampPoint))
+            error(nl, QStringLiteral("Connector"), row,
+                  QStringLiteral("the lamp point %1 of connector %2 is outside 0 to %3")
+                      .arg(c.lampPoint)
+                      .arg(q(name))
+                      .arg(kLastLampPoint));
+        out.connectors.push_back({name, c.pins, c.switches, c.lampBoard, c.lampPoint, legacy::Trim(c.grid)});
     }
     // The first row of a connector name, or -1.
     auto connectorOf = [&](const QString& c) {
@@ -506,32 +545,38 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
     NameMap pointOf;
     pointOf.reserve(rows.fixture.size());
     std::vector<int> fixturePoint(rows.fixture.size(), -1);
+    // A fixture linked to MAIN's is MAIN's rows: their findings are MAIN's,
+    // reported when MAIN is closed; here they only leave their pins without
+    // a test point.
+    const QString fixtureTable = rows.fixtureOfMain ? QStringLiteral("Fixture of MAIN") : QStringLiteral("Fixture");
+    NameMap refusedFixtureRow;
     for (size_t i = 0; i < rows.fixture.size(); ++i) {
         const auto& f = rows.fixture[i];
         const int row = int(i) + 1;
+        auto refuse = [&](const QString& text) {
+            refusedFixtureRow.emplace(pointKey(f.connector, f.pin), row);
+            if (!rows.fixtureOfMain) error(nl, QStringLiteral("Fixture"), row, text);
+        };
         if (f.module < 0 || f.point < 0) {
-            error(nl, QStringLiteral("Fixture"), row, QStringLiteral("the test point is empty or not of the form module-point"));
+            refuse(QStringLiteral("the test point is empty or not of the form module-point"));
             continue;
         }
         auto tpText = [&] { return QStringLiteral("%1-%2").arg(f.module).arg(f.point, 3, 10, QLatin1Char('0')); };
         if (f.module > lastModule) {
-            error(nl, QStringLiteral("Fixture"), row,
-                  QStringLiteral("test point %1 is beyond module %2").arg(tpText()).arg(lastModule));
+            refuse(QStringLiteral("test point %1 is beyond module %2").arg(tpText()).arg(lastModule));
             continue;
         }
         if (f.point > 127) {
-            error(nl, QStringLiteral("Fixture"), row, QStringLiteral("test point %1 is beyond point 127").arg(tpText()));
+            refuse(QStringLiteral("test point %1 is beyond point 127").arg(tpText()));
             continue;
         }
         const int tp = f.module * 128 + f.point;
         if (tp >= maxPoints) {
-            error(nl, QStringLiteral("Fixture"), row,
-                  QStringLiteral("test point %1 is beyond the %2 points of the fixture").arg(tpText()).arg(maxPoints));
+            refuse(QStringLiteral("test point %1 is beyond the %2 points of the fixture").arg(tpText()).arg(maxPoints));
             continue;
         }
         if (pointRow[size_t(tp)] != 0) {
-            error(nl, QStringLiteral("Fixture"), row,
-                  QStringLiteral("test point %1 is used twice (also in row %2)").arg(tpText()).arg(pointRow[size_t(tp)]));
+            refuse(QStringLiteral("test point %1 is used twice (also in row %2)").arg(tpText()).arg(pointRow[size_t(tp)]));
             continue;
         }
         pointRow[size_t(tp)] = row;
@@ -540,10 +585,27 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         out.points.push_back({quint16(tp), legacy::Trim(f.connector), legacy::Trim(f.pin)});
     }
 
-    // Wires, by the first row of each name.
+    // Wires, by the first row of each name; wireOut gives a first row's
+    // place in the image's wires.
     NameMap wireIndex;
     wireIndex.reserve(rows.wires.size());
-    for (size_t i = 0; i < rows.wires.size(); ++i) wireIndex.emplace(key(rows.wires[i].name), int(i));
+    std::vector<int> wireOut(rows.wires.size(), -1);
+    for (size_t i = 0; i < rows.wires.size(); ++i) {
+        const auto& w = rows.wires[i];
+        if (!wireIndex.emplace(key(w.name), int(i)).second) continue;
+        wireOut[i] = int(out.wires.size());
+        out.wires.push_back({legacy::Trim(w.name), legacy::Trim(w.base), legacy::Trim(w.stripe), {}});
+    }
+    // The first two ends of a wire (a third is an error).
+    auto addEnd = [&](int w, ai::WireEnd end) {
+        if (w < 0) return;
+        for (ai::WireEnd& slot : out.wires[size_t(wireOut[size_t(w)])].ends) {
+            if (slot.kind == ai::endNone) {
+                slot = std::move(end);
+                return;
+            }
+        }
+    };
     std::vector<int> wireEnds(rows.wires.size(), 0);
     std::vector<int> wireLowestPoint(rows.wires.size(), std::numeric_limits<int>::max());
 
@@ -572,9 +634,12 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         if (counting && c >= 0 && pinsSeen.insert(pk).second) ++distinctPins[size_t(c)];
         auto it = pointOf.find(pk);
         if (it == pointOf.end()) {
-            error(nl, table, row,
-                  QStringLiteral("connector %1 pin %2 has no fixture test point")
-                      .arg(q(legacy::Trim(connector)), q(legacy::Trim(pin))));
+            QString text = QStringLiteral("connector %1 pin %2 has no fixture test point")
+                               .arg(q(legacy::Trim(connector)), q(legacy::Trim(pin)));
+            auto refused = refusedFixtureRow.find(pk);
+            if (refused != refusedFixtureRow.end())
+                text += QStringLiteral(" (%1 row %2 that gives it is refused)").arg(fixtureTable).arg(refused->second);
+            error(nl, table, row, text);
             return -1;
         }
         pointUsed[size_t(it->second)] = 1;
@@ -602,6 +667,7 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         }
         if (legacy::Trim(p.wire) == QLatin1String("*UNC*")) continue;
         const int w = findWire(QStringLiteral("Pin"), row, p.wire);
+        addEnd(w, {ai::endPin, legacy::Trim(p.connector), legacy::Trim(p.pin), tp, -1});
         if (w >= 0 && tp >= 0) {
             joins.join(tp, wireNode(w));
             wireLowestPoint[size_t(w)] = std::min(wireLowestPoint[size_t(w)], tp);
@@ -614,24 +680,33 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         const auto& s = rows.splices[i];
         const int w = findWire(QStringLiteral("Splice"), int(i) + 1, s.wire);
         if (w < 0) continue;
+        addEnd(w, {ai::endSplice, QString(), QString(), -1, s.number});
         auto it = spliceNode.find(s.number);
         if (it == spliceNode.end()) it = spliceNode.emplace(s.number, joins.add()).first;
         joins.join(it->second, wireNode(w));
     }
 
-    // Groups: the pins of a group are one net.
-    NameMap groupNode;
+    // Groups: the pins of a group are one net. groupNode is aligned with
+    // the image's groups.
+    NameMap groupIndex;
+    std::vector<int> groupNode;
     for (size_t i = 0; i < rows.groups.size(); ++i) {
         const auto& g = rows.groups[i];
         const int row = int(i) + 1;
+        auto it = groupIndex.find(key(g.group));
+        if (it == groupIndex.end()) {
+            it = groupIndex.emplace(key(g.group), int(out.groups.size())).first;
+            out.groups.push_back({legacy::Trim(g.group), {}});
+            groupNode.push_back(joins.add());
+        }
+        const int group = it->second;
         const int c = checkConnector(QStringLiteral("Groups"), row, g.connector, QStringLiteral("connector"));
-        if (c < 0) continue;
-        const int tp = findPoint(QStringLiteral("Groups"), row, c, g.connector, g.pin, true);
+        const int tp = c < 0 ? -1 : findPoint(QStringLiteral("Groups"), row, c, g.connector, g.pin, true);
+        out.groups[size_t(group)].members.push_back(
+            {legacy::Trim(g.connector), legacy::Trim(g.pin), tp, legacy::Trim(g.base), legacy::Trim(g.stripe)});
         if (tp < 0) continue;
         inNet[size_t(tp)] = 1;
-        auto it = groupNode.find(key(g.group));
-        if (it == groupNode.end()) it = groupNode.emplace(key(g.group), joins.add()).first;
-        joins.join(it->second, tp);
+        joins.join(groupNode[size_t(group)], tp);
     }
 
     // Components.
@@ -641,11 +716,21 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         const int row = int(i) + 1;
         const QString code = legacy::Trim(c.code);
         if (code.isEmpty())
-            error(nl, QStringLiteral("Component"), row, QStringLiteral("unknown component type or device"));
-        else if (!builtInCodes().contains(code) && !run_->deviceCodes.contains(key(code)))
-            error(nl, QStringLiteral("Component"), row, QStringLiteral("unknown device code %1").arg(q(code)));
+            error(nl, QStringLiteral("Component"), row, QStringLiteral("the component type is empty"));
+        else if (!builtInCodes().contains(code) && !run_->devices.contains(key(code)))
+            error(nl, QStringLiteral("Component"), row,
+                  QStringLiteral("unknown component type or device %1").arg(q(code)));
+        const qint32 sets = qint32(run_->testParameters.size());
+        if (c.parameter < 0 || c.parameter >= sets)
+            error(nl, QStringLiteral("Component"), row,
+                  sets == 0 ? QStringLiteral("test-parameter set %1 does not exist (there is none)").arg(c.parameter)
+                            : QStringLiteral("test-parameter set %1 does not exist (sets 0 to %2)")
+                                  .arg(c.parameter)
+                                  .arg(sets - 1));
         componentWires[i].first = findWire(QStringLiteral("Component"), row, c.sideA);
         componentWires[i].second = findWire(QStringLiteral("Component"), row, c.sideB);
+        addEnd(componentWires[i].first, {ai::endComponent, QString(), QString(), -1, qint32(i)});
+        addEnd(componentWires[i].second, {ai::endComponent, QString(), QString(), -1, qint32(i)});
     }
 
     // Wire ends (a repeated name counts with its first row).
@@ -684,10 +769,34 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         out.nets[size_t(net)].points.push_back(quint16(tp));
     }
     auto netOfWire = [&](int w) { return w < 0 ? -1 : netOfRoot[size_t(joins.find(wireNode(w)))]; };
+    auto outWire = [&](int w) { return w < 0 ? -1 : wireOut[size_t(w)]; };
     for (size_t i = 0; i < rows.components.size(); ++i) {
         const auto& c = rows.components[i];
-        out.components.push_back({legacy::Trim(c.code), c.number, netOfWire(componentWires[i].first),
-                                  netOfWire(componentWires[i].second), c.parameter});
+        ai::Component comp{legacy::Trim(c.code), c.number, netOfWire(componentWires[i].first),
+                           netOfWire(componentWires[i].second), c.parameter, outWire(componentWires[i].first),
+                           outWire(componentWires[i].second), {}, {}, {}};
+        auto device = run_->devices.constFind(key(c.code));
+        if (device != run_->devices.constEnd()) {
+            comp.side1 = device->side1;
+            comp.side2 = device->side2;
+            comp.description = device->description;
+        }
+        out.components.push_back(std::move(comp));
+    }
+    // What joins each net: its wires, splices and groups, each ascending.
+    for (size_t i = 0; i < rows.wires.size(); ++i) {
+        if (wireOut[i] < 0) continue;
+        const int net = netOfWire(int(i));
+        if (net >= 0) out.nets[size_t(net)].wires.push_back(wireOut[i]);
+    }
+    for (const auto& [number, node] : spliceNode) {
+        const int net = netOfRoot[size_t(joins.find(node))];
+        if (net >= 0) out.nets[size_t(net)].splices.push_back(number);
+    }
+    for (ai::Net& net : out.nets) std::sort(net.splices.begin(), net.splices.end());
+    for (size_t g = 0; g < groupNode.size(); ++g) {
+        const int net = netOfRoot[size_t(joins.find(groupNode[g]))];
+        if (net >= 0) out.nets[size_t(net)].groups.push_back(qint32(g));
     }
 
     // Switches.
@@ -743,7 +852,7 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         for (size_t i = 0; i < rows.fixture.size(); ++i) {
             const int tp = fixturePoint[i];
             if (tp < 0 || pointUsed[size_t(tp)] || connectorOf(rows.fixture[i].connector) < 0) continue;
-            warning(kWarnUnusedConnectorsAndPoints, nl, QStringLiteral("Fixture"), int(i) + 1,
+            warning(kWarnUnusedConnectorsAndPoints, nl, fixtureTable, int(i) + 1,
                     QStringLiteral("test point %1 (%2 pin %3) is not used")
                         .arg(ai::TestPointText(tp), q(legacy::Trim(rows.fixture[i].connector)),
                              q(legacy::Trim(rows.fixture[i].pin))));
@@ -783,6 +892,16 @@ qint32 WPComp::EndNetlist()
     run_->built = built;
     run_->builtNext = 0;
     run_->finished = true;
+    if (run_->stopped) return 1;
+    if (run_->errors == 0) {
+        // A text the image cannot hold is refused, never cut.
+        const QString overlong = ai::FindOverlongText(image_);
+        if (!overlong.isEmpty())
+            error(QStringLiteral("MAIN"), QString(), 0,
+                  QStringLiteral("a text is longer than the %1 characters the analyzer program holds: %2")
+                      .arg(ai::kMaxTextBytes)
+                      .arg(overlong));
+    }
     if (run_->stopped) return 1;
     if (run_->errors > 0) {
         info(kLogProgramWritten, QStringLiteral("No analyzer program written: the program has errors."));
@@ -831,9 +950,33 @@ void WPComp::resolveProgram()
         img.messages.push_back({*n, m.text});
         messageRow.push_back(int(i) + 1);
     }
+    // Labels: those of the label files, then the stored label messages of a
+    // missing label file, named by their row of the label store (id 80 is
+    // row 1 of "PLABEL", id 100 row 1 of "PLABEL2").
+    img.labels = r.labels;
     QSet<qint32> labelIds;
     for (const ai::Label& l : r.labels) labelIds.insert(l.id);
-    img.labels = r.labels;
+    for (size_t i = 0; i < r.storedLabels.size(); ++i) {
+        const auto& m = r.storedLabels[i];
+        const std::optional<qint32> id = wholeNumber(m.number);
+        int kind = 0;
+        for (int k : {1, 2})
+            if (id && *id >= labelfile::FirstId(k) && *id <= labelfile::LastId(k)) kind = k;
+        if (kind == 0) {
+            error(main, QStringLiteral("Stored label"), int(i) + 1,
+                  QStringLiteral("label id %1 is neither 80 to 99 (\"PLABEL\") nor 100 to 119 (\"PLABEL2\")")
+                      .arg(q(m.number)));
+            continue;
+        }
+        const QString table = kind == 1 ? QStringLiteral("PLABEL label") : QStringLiteral("PLABEL2 label");
+        const int row = *id - labelfile::FirstId(kind) + 1;
+        if (labelIds.contains(*id) || messageNumbers.contains(*id)) {
+            error(main, table, row, QStringLiteral("label id %1 is given twice").arg(*id));
+            continue;
+        }
+        labelIds.insert(*id);
+        img.labels.push_back({quint8(kind), *id, m.text});
+    }
 
     // Test parameters: set 0 from the settings, then one per table row.
     for (size_t i = 0; i < r.testParameters.size(); ++i) {
@@ -896,8 +1039,16 @@ void WPComp::resolveProgram()
             break;
         }
         case 3: {
+            // The command's own range decides (a target 0 is "no line" where
+            // the range starts at 0); a line target must be a line.
             std::optional<qint32> n = wholeNumber(line.parameter);
-            if (!n || *n < 1 || *n > lines)
+            if (!n || *n < c.low || *n > c.high)
+                error(main, seq, row,
+                      QStringLiteral("the branch target %1 of %2 is not a whole number from %3 to %4")
+                          .arg(q(line.parameter), c.name)
+                          .arg(c.low)
+                          .arg(c.high));
+            else if (*n < 0 || *n > lines)
                 error(main, seq, row,
                       QStringLiteral("the branch target %1 is outside the sequence (lines 1 to %2)")
                           .arg(q(line.parameter))
@@ -959,7 +1110,7 @@ bool WPComp::writeImage()
     }
     const QByteArray bytes = ai::Encode(image_);
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || !savefile::Write(f, bytes) || !savefile::Commit(f)) {
         error(QStringLiteral("MAIN"), QString(), 0,
               QStringLiteral("cannot write %1: %2").arg(q(QDir::toNativeSeparators(path)), f.errorString()));
         return false;

@@ -10,6 +10,11 @@
 // then each netlist (BeginNetlist, its rows, SelectNetlist) with MAIN last
 // (BeginNetlist, its rows, EndNetlist). EndNetlist finishes the program.
 //
+// Messages fed after the program-wide data began (the sequence, macros,
+// test parameters, ...) are the stored label messages of a missing label
+// file: they go to the labels of the image, and their findings name the
+// label row ("PLABEL label row 2").
+//
 // Status lines: "Error: " or "Warning: ", then the netlist, the table and
 // row, and the finding. The first StatusText argument is 0 for information,
 // 1 for a warning and 2 for an error; the second is the row (0 for none).
@@ -32,6 +37,9 @@ public:
     static constexpr qint32 kWarnWireNoEnds = 0x20;
     static constexpr qint32 kWarnUnusedConnectorsAndPoints = 0x40;
     static constexpr qint32 kWarnUnusedMessages = 0x80;
+    // The analyzer's lamps: boards 0..15, points 0..127 (-1 for none).
+    static constexpr qint32 kLastLampBoard = 15;
+    static constexpr qint32 kLastLampPoint = 127;
     // Bits of LogMask.
     static constexpr qint32 kLogNetlistSummary = 0x1;
     static constexpr qint32 kLogProgramWritten = 0x2;
@@ -105,6 +113,13 @@ public:
     // file cannot be read.
     virtual qint32 LoadLabelFile(qint32 kind, QString& path);
     virtual qint32 AddCodeRow(const QString& command, const QString& parameters);
+
+    // Not a member of the dispatch table: the feeding calls it after
+    // BeginNetlist for a netlist whose fixture is MAIN's (linked). The fixture
+    // rows that follow are MAIN's; their own findings (malformed, out of
+    // range, repeated test points) are reported once, when MAIN is closed,
+    // and the netlist reports only what follows from them for its own rows.
+    virtual void setFixtureOfMain(bool linked);
 
     // The path EndNetlist writes to: OutputDirectory/ProgramName.bin.
     QString OutputPath() const;

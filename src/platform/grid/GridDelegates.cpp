@@ -80,6 +80,7 @@ QWidget* GridDropDownDelegate::createEditor(QWidget* parent, const QStyleOptionV
     QObject::connect(cb, &QComboBox::activated, view_, [cb, view = view_](int) {
         if (view->controller()) view->controller()->setText(cb->currentText());
     });
+    cb->setProperty("gridEditorOpening", true);
     view_->editorCreated(cb);
     return cb;
 }
@@ -89,5 +90,11 @@ void GridDropDownDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
     if (auto* cb = qobject_cast<QComboBox*>(editor)) {
         const QString t = editorText(view_, index);
         if (cb->currentText() != t) cb->setEditText(t);
+        // As a line editor does when it opens: the first key typed replaces
+        // the text (later refreshes keep the user's selection).
+        if (cb->property("gridEditorOpening").toBool()) {
+            cb->setProperty("gridEditorOpening", false);
+            cb->lineEdit()->selectAll();
+        }
     }
 }

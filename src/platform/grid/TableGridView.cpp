@@ -65,11 +65,20 @@ void TableGridView::setController(GridController* controller)
     connect(controller, &GridController::editEnded, this, [this] { closeEditorQuietly(); });
     connect(controller, &GridController::cellRefreshed, this, [this] {
         if (editor_ && controller_) {
-            if (auto* le = qobject_cast<QLineEdit*>(editor_.data())) {
+            // The text and then the controller's selection (a completed
+            // remainder stays selected, so the next key overtypes it).
+            const int selStart = controller_->selStart();
+            const int selLength = controller_->selLength();
+            QLineEdit* le = qobject_cast<QLineEdit*>(editor_.data());
+            if (le) {
                 if (le->text() != controller_->text()) le->setText(controller_->text());
             } else if (auto* cb = qobject_cast<QComboBox*>(editor_.data())) {
                 if (cb->currentText() != controller_->text()) cb->setEditText(controller_->text());
+                le = cb->lineEdit();
             }
+            if (le && selLength > 0 && selStart + selLength <= le->text().size()
+                && (le->selectionStart() != selStart || le->selectedText().size() != selLength))
+                le->setSelection(selStart, selLength);
         }
         viewport()->update();
     });

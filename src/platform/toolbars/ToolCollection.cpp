@@ -7,8 +7,21 @@
 
 namespace toolbars {
 
+namespace {
+
+// Stops a debug build on an ID that the tool table does not define: every
+// such ID in the code is a misspelling (the table holds them all).
+void requireDefined(const QString& id)
+{
+    Q_ASSERT_X(findToolDef(id) != nullptr, "toolbars::ToolCollection",
+               qPrintable(QStringLiteral("\"%1\" is no tool of the tool table").arg(id)));
+}
+
+}  // namespace
+
 ToolCollection::ToolCollection(QObject* parent, const QStringList& only) : QObject(parent)
 {
+    for (const QString& o : only) requireDefined(o);
     auto wanted = [&](const QString& id) {
         if (only.isEmpty()) return true;
         for (const QString& o : only)
@@ -66,9 +79,17 @@ ToolCollection::~ToolCollection()
     for (QMenu* m : std::as_const(menus_)) delete m;
 }
 
-QAction* ToolCollection::Tool(const QString& id) const { return actions_.value(key(id)); }
+QAction* ToolCollection::Tool(const QString& id) const
+{
+    requireDefined(id);
+    return actions_.value(key(id));
+}
 
-QMenu* ToolCollection::Menu(const QString& id) const { return menus_.value(key(id)); }
+QMenu* ToolCollection::Menu(const QString& id) const
+{
+    requireDefined(id);
+    return menus_.value(key(id));
+}
 
 bool ToolCollection::Enabled(const QString& id) const
 {

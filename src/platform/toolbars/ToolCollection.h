@@ -1,5 +1,8 @@
 // One QAction per tool of the command vocabulary, shared by every menu and
 // toolbar that shows the tool. Tools are found by ID without regard to case.
+// Code names tools through the constants of platform/ToolIds.h; an ID that
+// the tool table does not define is a programming error, which debug builds
+// stop on (Q_ASSERT) in every lookup but Has().
 // The main window holds one collection with every tool; the tab bar's toolbar
 // holds a second one with its own copies of the nine netlist-table tools (a
 // state written on one collection does not reach the other).
@@ -21,21 +24,25 @@ namespace toolbars {
 class ToolCollection : public QObject {
     Q_OBJECT
 public:
-    // Every tool of the vocabulary, or only those listed in only.
+    // Every tool of the vocabulary, or only those listed in only (tool-table
+    // IDs).
     explicit ToolCollection(QObject* parent = nullptr, const QStringList& only = QStringList());
     ~ToolCollection() override;
 
     // The tool's action; null when the collection has no such tool. A menu
     // tool's action is its menu's menuAction().
     QAction* Tool(const QString& id) const;
-    bool Has(const QString& id) const { return Tool(id) != nullptr; }
+    // Whether the collection holds the tool. Any string may be asked (an ID
+    // read from outside, or a table tool that a partial collection lacks).
+    bool Has(const QString& id) const { return actions_.contains(key(id)); }
     // The IDs in definition order, as defined.
     QStringList Ids() const { return ids_; }
     // The menu of a menu tool (null for other tools or missing ones).
     QMenu* Menu(const QString& id) const;
 
-    // Tool properties. Writing a missing tool does nothing; reading one gives
-    // false / 0 / "".
+    // Tool properties. Writing a tool the collection lacks does nothing;
+    // reading one gives false / 0 / "". (In a release build an ID outside the
+    // tool table is such a tool.)
     bool Enabled(const QString& id) const;
     void SetEnabled(const QString& id, bool enabled);
     // 0 off, 1 switched on (state tools; always 0 for others).

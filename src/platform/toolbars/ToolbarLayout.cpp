@@ -1,5 +1,7 @@
 #include "platform/toolbars/ToolbarLayout.h"
 
+#include "platform/ToolIds.h"
+#include "platform/savefile.h"
 #include "platform/toolbars/ToolDefs.h"
 
 #include <QFile>
@@ -29,26 +31,20 @@ ToolbarLayout defaultLayout()
     const QString sep = kSeparator;
     ToolbarLayout l;
     l.toolbars.append(ToolbarSpec{QStringLiteral("Menu Bar"), true,
-                                  {QStringLiteral("ID_mnuFile"), QStringLiteral("ID_mnuEdit"),
-                                   QStringLiteral("ID_mnuNetlistTables"), QStringLiteral("ID_mnuSequence"),
-                                   QStringLiteral("ID_mnuTools"), QStringLiteral("ID_mnuZEV"),
-                                   QStringLiteral("ID_mnuWindow"), QStringLiteral("ID_mnuHelp")}});
+                                  {toolid::ID_mnuFile, toolid::ID_mnuEdit, toolid::ID_mnuNetlistTables,
+                                   toolid::ID_mnuSequence, toolid::ID_mnuTools, toolid::ID_mnuZEV,
+                                   toolid::ID_mnuWindow, toolid::ID_mnuHelp}});
     l.toolbars.append(ToolbarSpec{QStringLiteral("Main"), true,
-                                  {QStringLiteral("ID_New"), QStringLiteral("ID_Open"), QStringLiteral("ID_Save"), sep,
-                                   QStringLiteral("ID_PrintFromToolbar"), sep, QStringLiteral("ID_Cut"),
-                                   QStringLiteral("ID_Copy"), QStringLiteral("ID_Paste"), sep,
-                                   QStringLiteral("ID_AddLine"), QStringLiteral("ID_InsertLine"),
-                                   QStringLiteral("ID_DeleteLine"), QStringLiteral("ID_AbortEdit"), sep,
-                                   QStringLiteral("ID_Find"), sep, QStringLiteral("ID_Sequence"),
-                                   QStringLiteral("ID_Messages"), sep, QStringLiteral("ID_Compile"),
-                                   QStringLiteral("ID_Download"), sep, QStringLiteral("ID_Labels"),
-                                   QStringLiteral("ID_GroupsTutorial"), QStringLiteral("ID_ConfigureToolbars")}});
+                                  {toolid::ID_New, toolid::ID_Open, toolid::ID_Save, sep, toolid::ID_PrintFromToolbar,
+                                   sep, toolid::ID_Cut, toolid::ID_Copy, toolid::ID_Paste, sep, toolid::ID_AddLine,
+                                   toolid::ID_InsertLine, toolid::ID_DeleteLine, toolid::ID_AbortEdit, sep,
+                                   toolid::ID_Find, sep, toolid::ID_Sequence, toolid::ID_Messages, sep,
+                                   toolid::ID_Compile, toolid::ID_Download, sep, toolid::ID_Labels,
+                                   toolid::ID_GroupsTutorial, toolid::ID_ConfigureToolbars}});
     l.toolbars.append(ToolbarSpec{QStringLiteral("Netlist"), true,
-                                  {QStringLiteral("ID_ViewAllTables"), QStringLiteral("ID_HideAllTables"), sep,
-                                   QStringLiteral("ID_Connectors"), QStringLiteral("ID_Wires"),
-                                   QStringLiteral("ID_Pins"), QStringLiteral("ID_Splices"),
-                                   QStringLiteral("ID_Components"), QStringLiteral("ID_Groups"),
-                                   QStringLiteral("ID_Fixture")}});
+                                  {toolid::ID_ViewAllTables, toolid::ID_HideAllTables, sep, toolid::ID_Connectors,
+                                   toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components,
+                                   toolid::ID_Groups, toolid::ID_Fixture}});
     return l;
 }
 
@@ -102,8 +98,7 @@ bool saveLayout(const QString& path, const ToolbarLayout& layout)
 
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(QJsonDocument(root).toJson());
-    return f.commit();
+    return savefile::Write(f, QJsonDocument(root).toJson()) && savefile::Commit(f);
 }
 
 }  // namespace toolbars

@@ -150,13 +150,91 @@ TEST_F(CompileToBin, ReadsBackTheTablesSectionBySection)
     EXPECT_EQ(n.connectors[1], (ai::Connector{"J2", 3, 1, -1, -1, ""}));
     // W1 joins J1/1 and J2/1; group G1 joins J1/3 and J2/3; J1/2 and J2/2
     // stand alone with the resistor between them.
-    EXPECT_EQ(n.nets, (std::vector<ai::Net>{{{0, 3}}, {{1}}, {{2, 5}}, {{4}}}));
-    EXPECT_EQ(n.components, (std::vector<ai::Component>{{"RESM", 1, 1, 3, 1}}));
+    const std::vector<std::vector<quint16>> points = {{0, 3}, {1}, {2, 5}, {4}};
+    ASSERT_EQ(n.nets.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(n.nets[i].points, points[i]) << i;
+    ASSERT_EQ(n.components.size(), 1u);
+    const ai::Component& r = n.components[0];
+    EXPECT_EQ(r.code, "RESM");
+    EXPECT_EQ(r.number, 1);
+    EXPECT_EQ(r.netA, 1);
+    EXPECT_EQ(r.netB, 3);
+    EXPECT_EQ(r.parameter, 1);
     EXPECT_EQ(n.switches, (std::vector<ai::Switch>{{"J2", "DS1", "COM", 1, 7, 6}}));
     EXPECT_EQ(n.reversePairs, (std::vector<ai::ReversePair>{{1, 0, 3}}));
 
     EXPECT_EQ(image.netlists[2].name, "MAIN");
     EXPECT_EQ(image.netlists[2].kind, ai::kindMain);
+}
+
+// What the analyzer needs to name a fault: the wires of each net with their
+// names and colours and ends, the splices and groups, the device's sides.
+TEST_F(CompileToBin, EachNetCarriesItsWiresColoursSplicesAndGroups)
+{
+    compile();
+    ASSERT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    ai::Image image;
+    QString why;
+    ASSERT_TRUE(ai::Decode(binBytes(), image, &why)) << why.toStdString();
+    const ai::Netlist& n = image.netlists[1];
+    ASSERT_EQ(n.name, "N1");
+
+    // The wires in Wire-table order; "(none)" is no colour.
+    ASSERT_EQ(n.wires.size(), 4u);
+    EXPECT_EQ(n.wires[3].name, "W1");
+    EXPECT_EQ(n.wires[3].baseColor, "RED");
+    EXPECT_EQ(n.wires[3].stripeColor, "WHT");
+    EXPECT_EQ(n.wires[0].stripeColor, "");
+    EXPECT_EQ(n.wires[3].ends[0], (ai::WireEnd{ai::endPin, "J1", "1", 0, -1}));
+    EXPECT_EQ(n.wires[3].ends[1], (ai::WireEnd{ai::endPin, "J2", "1", 3, -1}));
+    EXPECT_EQ(n.nets[0].wires, std::vector<qint32>{3});
+    EXPECT_EQ(n.nets[2].wires, std::vector<qint32>{0});  // W4 from J2/3 to splice 1
+    EXPECT_EQ(n.nets[2].splices, std::vector<qint32>{1});
+    EXPECT_EQ(n.nets[2].groups, std::vector<qint32>{0});
+    ASSERT_EQ(n.groups.size(), 1u);
+    EXPECT_EQ(n.groups[0].name, "G1");
+    EXPECT_EQ(n.groups[0].members.size(), 2u);
+
+    // The resistor between W2 and W3, with its device's side names.
+    const ai::Component& r = n.components[0];
+    EXPECT_EQ(n.wires[size_t(r.wireA)].name, "W2");
+    EXPECT_EQ(n.wires[size_t(r.wireB)].name, "W3");
+    for (const CComponent& d : modGlobals::g().DeviceList) {
+        if (d.ComponentName != "RESISTOR") continue;
+        EXPECT_EQ(r.side1, legacy::Trim(d.Side1));
+        EXPECT_EQ(r.side2, legacy::Trim(d.Side2));
+        EXPECT_EQ(r.description, legacy::Trim(d.Description));
+    }
+
+    const QString dump = ai::Dump(image);
+    EXPECT_TRUE(dump.contains("  net 0: 0-000 0-003\n    wire W1 RED/WHT J1-1 (0-000) to J2-1 (0-003)\n"))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains("    wire W2 BLU/YEL J1-2 (0-001) to component RESM 1\n")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("  net 2: 0-002 0-005\n    wire W4 BLK J2-3 (0-005) to splice 1\n    splice 1\n"
+                              "    group G1\n"))
+        << dump.toStdString();
+}
+
+// A repeated test point in MAIN's fixture is MAIN's fault: reported once, at
+// MAIN's row, though a netlist linked to that fixture compiles its rows too;
+// the linked netlist reports only its own pin that loses its test point.
+TEST_F(CompileToBin, ARepeatedTestPointOfMainsFixtureIsReportedOnceAtMainsRow)
+{
+    CNetList* n2 = AddNetlist("N2", 3);
+    n2->FixtureTable->gridMain = true;
+    SetRows(*main->FixtureTable, {{"1-000", "K1", "1"}, {"1-001", "K1", "2"}, {"1-000", "K1", "3"}});
+    SetRows(*n2->ConnectorTable, {{"K1", 3, 0, "", "", ""}});
+    SetRows(*n2->WireTable, {{"X1", "RED", ""}});
+    SetRows(*n2->PinTable, {{"K1", "1", "X1"}, {"K1", "3", "X1"}});
+    compile();
+    const QStringList twice = lines.filter("is used twice");
+    EXPECT_EQ(twice, QStringList{"Error: Netlist MAIN, Fixture row 3: test point 1-000 is used twice (also in row 1)"})
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter("K1\" pin \"3\""),
+              QStringList{"Error: Netlist N2, Pin row 2: connector \"K1\" pin \"3\" has no fixture test point "
+                          "(Fixture of MAIN row 3 that gives it is refused)"})
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(comp.ErrorCount(), 2) << lines.join('\n').toStdString();
 }
 
 TEST_F(CompileToBin, CompilingTwiceGivesTheSameBytes)

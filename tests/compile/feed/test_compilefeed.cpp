@@ -186,7 +186,8 @@ TEST_F(Feed, CallLogFollowsTheOrderAndArguments)
         "AddComponent(RESM|1|W2|W1|0)",
         "AddComponent(ZENER|2|W2|W1|1)",
         "AddComponent(ZENER|3|W2|W1|1)",
-        "AddComponent(|4|W2|W1|1)",
+        // An unknown type goes as typed, for the compiler to name it.
+        "AddComponent(BOGUS|4|W2|W1|1)",
         "AddComponent(DIOM|5|W1|W2|2)",
         "AddReversePair(1|J1|1|J2|1)",
         "SelectNetlist(N1)",
@@ -277,7 +278,7 @@ TEST_F(Feed, UnknownComponentTypeIsAnErrorNamingTheRow)
     CompileFeed feed(comp);
     feed.LoadMainDataTables();
     feed.CompileNetlist(2);
-    EXPECT_EQ(lines.filter("Netlist N1, Component row 4: unknown component type or device").size(), 1)
+    EXPECT_EQ(lines.filter("Netlist N1, Component row 4: unknown component type or device \"BOGUS\"").size(), 1)
         << lines.join('\n').toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "editors/frame/modFormSupport.h"
 #include "frametestsupport.h"
 #include "platform/grid/TableGridView.h"
+#include "platform/savefile.h"
 #include "platform/settingsstore.h"
 
 #include <QDir>
@@ -126,6 +127,27 @@ TEST_F(FormSupportTest, SavedDefaultsAreReadBackFromTheUserFileFirst)
     ASSERT_TRUE(modFormSupport::LoadTableDefaults());
     EXPECT_NEAR(setting("Form Left"), 90 * modFormSupport::TwipsPerPixelX(), 2);
     EXPECT_NEAR(setting("Form Width"), 450 * modFormSupport::TwipsPerPixelX(), 2);
+}
+
+TEST_F(FormSupportTest, DefaultsThatCannotBeWrittenWholeKeepTheSavedFile)
+{
+    w->Show();
+    ASSERT_TRUE(modFormSupport::SaveTableDefaults());
+    const auto read = [] {
+        QFile f(modFormSupport::UserDefaultsPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray saved = read();
+    w->frameWidget()->setGeometry(10, 20, 300, 200);
+    for (int failing : {1, 2}) {  // the write, the commit
+        SCOPED_TRACE(failing);
+        ports.prompts->shown.clear();
+        savefile::testing::FailOperation(failing);
+        EXPECT_FALSE(modFormSupport::SaveTableDefaults());
+        savefile::testing::FailOperation(0);
+        EXPECT_EQ(ports.prompts->lastText(), "Error writing Table Default File TAVO.DEF");
+        EXPECT_EQ(read(), saved);
+    }
 }
 
 TEST_F(FormSupportTest, UnloadTableFormsClosesTheWindowAndKeepsItsTable)

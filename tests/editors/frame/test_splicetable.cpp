@@ -1,6 +1,7 @@
 // The splices window: Next and Same, the wire that the wire table lacks,
 // and the delete of a single selected row.
 #include "editors/frame/frmSpliceTable.h"
+#include "editors/frame/modGridSupport.h"
 #include "platform/grid/TableGridView.h"
 #include "simpletablestest.h"
 
@@ -11,15 +12,19 @@ namespace {
 
 using simpletest::SimpleTablesTest;
 
-TEST(SpliceNumbers, NextFollowsThePreviousNumber)
+// The Next buttons of the splice, connector, wire, pin, group and fixture
+// windows share one rule.
+TEST(NextName, FollowsThePreviousName)
 {
     struct Case {
         const char* previous;
         const char* next;
     };
-    const Case cases[] = {{"0", "1"},   {"41", "42"}, {"9999", "10000"}, {"A7", "A8"},
-                          {"S9", "S:"}, {"SZ", "SZ"}, {"sz", "sz"},      {"", ""}};
-    for (const Case& c : cases) EXPECT_EQ(frmSpliceTable::NextSpliceNumber(c.previous), c.next) << c.previous;
+    const Case cases[] = {{"0", "1"},       {"41", "42"},     {"9999", "10000"}, {"A7", "A8"},   {"S9", "S:"},
+                          {"SZ", "SZ"},     {"sz", "sz"},     {"", ""},          {"P0", "P1"},   {"J1A", "J1B"},
+                          {"007", "8"},     {"0010", "11"},   {"1.5", "2.5"},    {"12.50", "12.51"},
+                          {"12345", "12346"}, {"W12", "W13"}};
+    for (const Case& c : cases) EXPECT_EQ(modGridSupport::NextName(c.previous), c.next) << c.previous;
 }
 
 class SpliceWindowTest : public SimpleTablesTest {

@@ -1,5 +1,6 @@
 // The analyzer-program format: golden header bytes, a round trip of every
-// section, and a reader that refuses damaged bytes cleanly.
+// section, and a reader that refuses damaged bytes cleanly, and refuses an
+// image that breaks a reference rule even when its checksum is right.
 #include "platform/compiler/AnalyzerImage.h"
 
 #include <QRandomGenerator>
@@ -25,15 +26,32 @@ ai::Image filledImage()
     n.kind = ai::kindOrdinary;
     n.points = {{0, "J1", "1"}, {2047, "J2", "A"}};
     n.connectors = {{"J1", 2, 1, 3, 127, "A1"}};
-    n.nets = {{{0, 2047}}, {{5}}};
-    n.components = {{"RESM", 1, 0, 1, 2}};
+    ai::Wire w1{"W1", "RED", "BLK", {}};
+    w1.ends[0] = {ai::endPin, "J1", "1", 0, -1};
+    w1.ends[1] = {ai::endPin, "J2", "A", 2047, -1};
+    ai::Wire w2{"W2", "GRN", "", {}};
+    w2.ends[0] = {ai::endSplice, "", "", -1, 4};
+    w2.ends[1] = {ai::endComponent, "", "", -1, 0};
+    n.wires = {w1, w2};
+    n.groups = {{"G1", {{"J1", "2", 5, "YEL", ""}}}};
+    n.nets.resize(2);
+    n.nets[0].points = {0, 2047};
+    n.nets[0].wires = {0};
+    n.nets[1].points = {5};
+    n.nets[1].wires = {1};
+    n.nets[1].splices = {4};
+    n.nets[1].groups = {0};
+    n.components = {{"RESM", 1, 0, 1, 1, -1, 1, "A", "K", "Resistor"}};
     n.switches = {{"J1", "DS1", "COM", 1, 3, 4}};
     n.reversePairs = {{1, 0, 2047}};
     ai::Netlist m;
     m.name = "A";
     m.kind = ai::kindManual;
     m.codeRows = {{"CONT", "1 2"}};
-    img.netlists = {n, m};
+    ai::Netlist main;
+    main.name = "MAIN";
+    main.kind = ai::kindMain;
+    img.netlists = {n, m, main};
     return img;
 }
 
@@ -43,7 +61,7 @@ TEST(AnalyzerImage, HeaderBytes)
     img.title = "AB";
     const QByteArray b = ai::Encode(img);
     EXPECT_EQ(b.left(8), QByteArray("TAVO-BIN"));
-    EXPECT_EQ(b.mid(8, 2), QByteArray("\x01\x00", 2));       // version 1
+    EXPECT_EQ(b.mid(8, 2), QByteArray("\x02\x00", 2));       // version 2
     EXPECT_EQ(b.mid(10, 4), QByteArray("\x02\x00" "AB", 4));  // title
     EXPECT_EQ(b.mid(14, 2), QByteArray("\x01\x00", 2));       // options section first
     // The trailer is the CRC-32 of everything before it.
@@ -81,6 +99,10 @@ TEST(AnalyzerImage, DumpNamesTheItems)
     EXPECT_TRUE(dump.contains("net 0: 0-000 15-127"));
     EXPECT_TRUE(dump.contains("sequence 1 SELECT type=2 value=0 \"N1\""));
     EXPECT_TRUE(dump.contains("switch J1 DS1 common=COM #1 at 0-003 common at 0-004"));
+    EXPECT_TRUE(dump.contains("  net 0: 0-000 15-127\n    wire W1 RED/BLK J1-1 (0-000) to J2-A (15-127)\n"))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains("    wire W2 GRN splice 4 to component RESM 1\n    splice 4\n    group G1\n"));
+    EXPECT_TRUE(dump.contains("component RESM 1 nets=0,1 parameter=1 wires=?,W2 sides=\"A\",\"K\" \"Resistor\""));
 }
 
 struct Damage {
@@ -112,16 +134,71 @@ void fixCrc(QByteArray& b)
     for (int i = 0; i < 4; ++i) b[b.size() - 4 + i] = char((crc >> (8 * i)) & 0xFF);
 }
 
+// Where each section lies: its first byte (the id) and its whole size.
+struct Span {
+    int at, size;
+};
+
+std::vector<Span> sectionSpans(const QByteArray& b)
+{
+    auto u16 = [&](int at) { return int(quint8(b[at])) | int(quint8(b[at + 1])) << 8; };
+    std::vector<Span> spans;
+    int at = 8 + 2 + 2 + u16(10);
+    while (at < b.size() - 4) {
+        const int length = u16(at + 2) | u16(at + 4) << 16;
+        spans.push_back({at, 6 + length});
+        at += 6 + length;
+    }
+    return spans;
+}
+
+Span spanOf(const QByteArray& b, int id)
+{
+    for (const Span& s : sectionSpans(b))
+        if (int(quint8(b[s.at])) == id) return s;
+    return {0, 0};
+}
+
+void dropSection(QByteArray& b, int id)
+{
+    const Span s = spanOf(b, id);
+    b.remove(s.at, s.size);
+    fixCrc(b);
+}
+
+void repeatSection(QByteArray& b, int id)
+{
+    const Span s = spanOf(b, id);
+    b.insert(s.at + s.size, b.mid(s.at, s.size));
+    fixCrc(b);
+}
+
 const Damage kDamages[] = {
     {"Empty", [](QByteArray& b) { b.clear(); }, "too short"},
     {"WrongMagic", [](QByteArray& b) { b[0] = 'X'; }, "not an analyzer program"},
     {"FlippedByte", [](QByteArray& b) { b[40] = char(b[40] ^ 0x10); }, "checksum"},
     {"LaterVersion",
      [](QByteArray& b) {
-         b[8] = 2;
+         b[8] = 3;
          fixCrc(b);
      },
-     "version 2"},
+     "format version 3; this TAVO reads version 2 only"},
+    {"EarlierVersion",
+     [](QByteArray& b) {
+         b[8] = 1;
+         fixCrc(b);
+     },
+     "format version 1; this TAVO reads version 2 only"},
+    {"SectionMissing", [](QByteArray& b) { dropSection(b, 2); }, "Section 2 of the analyzer program is missing"},
+    {"LastProgramSectionMissing", [](QByteArray& b) { dropSection(b, 7); }, "Section 7 of the analyzer program is missing"},
+    {"SectionRepeated", [](QByteArray& b) { repeatSection(b, 3); }, "Section 3 of the analyzer program is repeated"},
+    {"UnknownSection",
+     [](QByteArray& b) {
+         const Span s = sectionSpans(b)[1];
+         b[s.at] = 9;
+         fixCrc(b);
+     },
+     "unknown section 9"},
     {"SectionLongerThanFile",
      [](QByteArray& b) {
          // The options section's length field follows the title.
@@ -134,6 +211,69 @@ const Damage kDamages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Each, DamagedImage, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Images that break a reference rule, encoded whole: the checksum is right,
+// and the reader still refuses them.
+struct Broken {
+    const char* name;
+    std::function<void(ai::Image&)> apply;
+    const char* message;
+};
+
+void PrintTo(const Broken& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+class BrokenReference : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenReference, IsRefusedThoughTheChecksumIsRight)
+{
+    ai::Image img = filledImage();
+    GetParam().apply(img);
+    const QByteArray b = ai::Encode(img);
+    ai::Image out;
+    QString why;
+    EXPECT_FALSE(ai::Decode(b, out, &why));
+    EXPECT_TRUE(why.startsWith("The analyzer program is inconsistent: ")) << why.toStdString();
+    EXPECT_TRUE(why.contains(GetParam().message)) << why.toStdString();
+    EXPECT_EQ(ai::Check(img).isEmpty(), false);
+}
+
+const Broken kBroken[] = {
+    {"CommandBeyondTheList", [](ai::Image& i) { i.sequence[0].command = 3; }, "sequence line 1: command 3"},
+    {"TypeOtherThanTheCommands", [](ai::Image& i) { i.sequence[1].type = 3; }, "sequence line 2: type 3"},
+    {"NumberOutsideTheCommandsLimits", [](ai::Image& i) { i.sequence[1].value = 10000; }, "sequence line 2: value 10000"},
+    {"NetlistBeyondTheNetlists", [](ai::Image& i) { i.sequence[0].value = 3; }, "sequence line 1: value 3"},
+    {"NetIndexBeyondTheNets", [](ai::Image& i) { i.netlists[0].components[0].netB = 2; }, "component 0: a net"},
+    {"WireIndexBeyondTheWires", [](ai::Image& i) { i.netlists[0].nets[1].wires = {2}; }, "net 1: wire 2"},
+    {"GroupIndexBeyondTheGroups", [](ai::Image& i) { i.netlists[0].nets[1].groups = {1}; }, "net 1: group 1"},
+    {"ComponentEndBeyondTheComponents", [](ai::Image& i) { i.netlists[0].wires[1].ends[1].number = 1; }, "wire 1"},
+    {"ParameterSetMissing", [](ai::Image& i) { i.netlists[0].components[0].parameter = 2; }, "test-parameter set 2"},
+    {"TestPointBeyond2047", [](ai::Image& i) { i.netlists[0].points[1].testPoint = 2048; }, "test point 2048"},
+    {"NetPointsNotAscending", [](ai::Image& i) { i.netlists[0].nets[0].points = {2047, 0}; }, "not ascending"},
+    {"SwitchPointBeyond2047", [](ai::Image& i) { i.netlists[0].switches[0].commonPoint = 4096; }, "switch 0"},
+    {"ReversiblePointBelowNone", [](ai::Image& i) { i.netlists[0].reversePairs[0].point1 = -2; }, "reversible pair 0"},
+    {"NetlistKind3", [](ai::Image& i) { i.netlists[0].kind = 3; }, "kind 3 is not 0, 1 or 2"},
+    {"MainTwice", [](ai::Image& i) { i.netlists[1].kind = ai::kindMain; }, "netlist \"A\" is a second \"MAIN\""},
+    {"MainNotLast", [](ai::Image& i) { std::swap(i.netlists[1], i.netlists[2]); }, "the last netlist is not \"MAIN\""},
+    {"NoMain", [](ai::Image& i) { i.netlists.pop_back(); }, "the last netlist is not \"MAIN\""},
+    {"CodeRowsInAnOrdinaryNetlist", [](ai::Image& i) { i.netlists[0].codeRows = {{"C", ""}}; }, "code rows"},
+    {"LabelIdOfTheOtherKind", [](ai::Image& i) { i.labels[0].id = 100; }, "label 0: id 100"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, BrokenReference, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnalyzerImage, OverlongTextIsFoundWhereItIs)
+{
+    ai::Image img = filledImage();
+    EXPECT_EQ(ai::FindOverlongText(img), QString());
+    img.netlists[0].wires[1].stripeColor = QString(ai::kMaxTextBytes, QLatin1Char('x'));
+    EXPECT_EQ(ai::FindOverlongText(img), QString());  // the longest that fits
+    img.netlists[0].wires[1].stripeColor += QLatin1Char('x');
+    EXPECT_EQ(ai::FindOverlongText(img), "netlist N1, wire W2");
+}
 
 TEST(AnalyzerImage, EveryCutAndRandomDamageIsRefusedOrRead)
 {

@@ -17,7 +17,7 @@ namespace {
 // A small program as plain rows, fed to the compiler in the order of a run.
 struct Program {
     struct Fix { qint32 module, point; QString c, p; };
-    struct Conn { QString name; qint32 pins, sw; };
+    struct Conn { QString name; qint32 pins, sw, lampBoard = -1, lampPoint = -1; };
     struct Sw { QString c, name, common; };
     struct Group { QString g, c, p; };
     struct Pin { QString c, p, w; };
@@ -33,6 +33,9 @@ struct Program {
     QVariant dwell = 10;
     QVariant seqBuild = 0;
     std::vector<Msg> messages = {{"1", "HELLO"}};
+    // The stored label messages of a missing label file, fed after the
+    // program-wide data as the feeding does.
+    std::vector<Msg> storedLabels;
     std::vector<Seq> sequence = {{"SELECT", "N1"}, {"TEST", ""},    {"MESSAGE", "1"}, {"DELAY", "5"},
                                  {"GOTO", "2"},    {"ALARMON", ""}, {"END", ""}};
     std::vector<Macro> macros = {{"ALARMON", "SET", "1"}, {"ALARMON", "WAIT", ""}};
@@ -54,9 +57,9 @@ struct Program {
 
 const char* const kCommands[][4] = {
     // name, type, low, high
-    {"TEST", "0", "0", "0"},    {"DELAY", "1", "1", "100"}, {"SELECT", "2", "0", "0"}, {"GOTO", "3", "0", "0"},
+    {"TEST", "0", "0", "0"},    {"DELAY", "1", "1", "100"}, {"SELECT", "2", "0", "0"}, {"GOTO", "3", "1", "1024"},
     {"MESSAGE", "4", "0", "0"}, {"AUTO", "5", "0", "0"},    {"ALARMON", "6", "0", "0"}, {"PLABEL", "7", "0", "0"},
-    {"END", "0", "0", "0"},
+    {"END", "0", "0", "0"},     {"DBNZS", "3", "0", "1023"},
 };
 
 class Compile : public ::testing::Test {
@@ -93,13 +96,14 @@ protected:
         for (const auto& m : p.macros) comp.AddMacro(m.name, m.command, m.parameter);
         for (const auto& t : p.testParameters) comp.AddTestParameter(t[0], t[1], t[2], t[3]);
         for (const auto& d : p.devices) comp.AddComponentDef(d, "A", "K", "device");
+        for (const auto& m : p.storedLabels) comp.AddMessage(m.number, m.text);
         for (const auto& c : kCommands)
             comp.AddSystemSequence(c[0], QString(c[1]).toInt(), QString(c[2]).toInt(), QString(c[3]).toInt(), "");
 
         comp.BeginNetlist();
         for (const auto& f : p.fixture) comp.AddFixturePoint(f.module, f.point, f.c, f.p);
         for (const auto& c : p.connectors) {
-            qint32 lb = -1, lp = -1;
+            qint32 lb = c.lampBoard, lp = c.lampPoint;
             comp.AddConnector(c.name, c.pins, c.sw, lb, lp, "");
         }
         qint16 occurrence = 0;
@@ -109,7 +113,7 @@ protected:
             comp.AddGroup(g.g, g.c, g.p, base, stripe);
         }
         for (const auto& w : p.wires) {
-            QString base = "RED", stripe;
+            QString base = "RED", stripe = w == "W1" ? "BLK" : "";
             comp.AddWire(w, base, stripe, 0);
         }
         for (const auto& pin : p.pins) {
@@ -152,11 +156,27 @@ TEST_F(Compile, CleanProgramWritesTheResolvedImage)
     EXPECT_EQ(image.netlists[1].name, "MAIN");
     EXPECT_EQ(image.netlists[1].kind, ai::kindMain);
     // J1/1-J2/1 by W1; J1/2 and J2/2 apart (a resistor between them);
-    // J1/3-J2/3 through splice 1.
-    std::vector<ai::Net> nets = {{{0, 3}}, {{1}}, {{2, 5}}, {{4}}};
-    EXPECT_EQ(n1.nets, nets);
+    // J1/3-J2/3 through splice 1. Each net names the wires (indices into
+    // the wires), splices and groups that make it.
+    ASSERT_EQ(n1.nets.size(), 4u);
+    const std::vector<std::vector<quint16>> points = {{0, 3}, {1}, {2, 5}, {4}};
+    const std::vector<std::vector<qint32>> wires = {{0}, {1}, {3, 4}, {2}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(n1.nets[i].points, points[i]) << i;
+        EXPECT_EQ(n1.nets[i].wires, wires[i]) << i;
+        EXPECT_EQ(n1.nets[i].splices, (i == 2 ? std::vector<qint32>{1} : std::vector<qint32>{})) << i;
+    }
+    ASSERT_EQ(n1.wires.size(), 5u);
+    const ai::Wire& w1 = n1.wires[0];
+    EXPECT_EQ(w1.name, "W1");
+    EXPECT_EQ(w1.baseColor, "RED");
+    EXPECT_EQ(w1.stripeColor, "BLK");
+    EXPECT_EQ(w1.ends[0], (ai::WireEnd{ai::endPin, "J1", "1", 0, -1}));
+    EXPECT_EQ(w1.ends[1], (ai::WireEnd{ai::endPin, "J2", "1", 3, -1}));
+    EXPECT_EQ(n1.wires[3].ends[1], (ai::WireEnd{ai::endSplice, "", "", -1, 1}));  // W4 at splice 1
+    EXPECT_EQ(n1.wires[1].ends[1], (ai::WireEnd{ai::endComponent, "", "", -1, 0}));  // W2 at the resistor
     ASSERT_EQ(n1.components.size(), 1u);
-    EXPECT_EQ(n1.components[0], (ai::Component{"RESM", 1, 1, 3, 1}));
+    EXPECT_EQ(n1.components[0], (ai::Component{"RESM", 1, 1, 3, 1, 1, 2, "", "", ""}));
     ASSERT_EQ(n1.switches.size(), 1u);
     EXPECT_EQ(n1.switches[0], (ai::Switch{"J3", "DS1", "COM", 1, 6, 7}));
     ASSERT_EQ(n1.reversePairs.size(), 1u);
@@ -238,6 +258,14 @@ const CheckCase kChecks[] = {
     {"BranchBeyondTheEnd", [](Program& p) { p.sequence[4].parameter = "8"; }, 1, 0,
      "Sequence row 5: the branch target \"8\" is outside the sequence (lines 1 to 7)"},
     {"BranchToLastLine", [](Program& p) { p.sequence[4].parameter = "7"; }, 0, 0, ""},
+    // A branch target is checked against its own command's range: 0 is no
+    // line where the range starts at 0.
+    {"BranchZeroWhereTheRangeAllowsIt", [](Program& p) { p.sequence.insert(p.sequence.begin(), {"DBNZS", "0"}); },
+     0, 0, ""},
+    {"BranchZeroOutsideTheCommandsRange", [](Program& p) { p.sequence[4].parameter = "0"; }, 1, 0,
+     "Sequence row 5: the branch target \"0\" of GOTO is not a whole number from 1 to 1024"},
+    {"BranchAboveTheCommandsRange", [](Program& p) { p.sequence.push_back({"DBNZS", "1024"}); }, 1, 0,
+     "Sequence row 8: the branch target \"1024\" of DBNZS is not a whole number from 0 to 1023"},
     {"TestPointEmpty", [](Program& p) { p.fixture.push_back({-1, -1, "J1", "9"}); }, 1, 0,
      "Netlist N1, Fixture row 9: the test point is empty or not of the form module-point"},
     {"TestPointBeyondModule", [](Program& p) { p.fixture.push_back({16, 0, "J1", "9"}); }, 1, 0,
@@ -266,10 +294,35 @@ const CheckCase kChecks[] = {
      "Wire row 1: wire \"W1\" has 3 ends; a wire has at most two"},
     {"PinWithoutTestPoint", [](Program& p) { p.fixture.erase(p.fixture.begin() + 5); }, 1, 0,
      "Pin row 6: connector \"J2\" pin \"3\" has no fixture test point"},
-    {"ComponentTypeUnknown", [](Program& p) { p.components[0].code = ""; }, 1, 0,
-     "Component row 1: unknown component type or device"},
-    {"ComponentDeviceUnknown", [](Program& p) { p.components[0].code = "XYZ"; }, 1, 0,
-     "Component row 1: unknown device code \"XYZ\""},
+    {"ComponentTypeEmpty", [](Program& p) { p.components[0].code = ""; }, 1, 0,
+     "Component row 1: the component type is empty"},
+    {"ComponentTypeUnknownIsNamed", [](Program& p) { p.components[0].code = "XYZ"; }, 1, 0,
+     "Netlist N1, Component row 1: unknown component type or device \"XYZ\""},
+    {"ComponentParameterSetMissing", [](Program& p) { p.components[0].param = 9; }, 1, 0,
+     "Netlist N1, Component row 1: test-parameter set 9 does not exist (sets 0 to 1)"},
+    {"ComponentParameterSetLast", [](Program& p) { p.components[0].param = 1; }, 0, 0, ""},
+    {"ComponentParameterSetNegative", [](Program& p) { p.components[0].param = -1; }, 1, 0,
+     "test-parameter set -1 does not exist"},
+    {"ConnectorListedTwice", [](Program& p) { p.connectors.push_back({"j1 ", 3, 0}); }, 1, 0,
+     "Netlist N1, Connector row 4: connector \"j1\" is listed twice (also in row 1)"},
+    {"LampBoardOutsideTheAnalyzer", [](Program& p) { p.connectors[0].lampBoard = 16; p.connectors[0].lampPoint = 0; },
+     1, 0, "Netlist N1, Connector row 1: the lamp board 16 of connector \"J1\" is outside 0 to 15"},
+    {"LampPointOutsideTheAnalyzer", [](Program& p) { p.connectors[1].lampBoard = 15; p.connectors[1].lampPoint = 128; },
+     1, 0, "Netlist N1, Connector row 2: the lamp point 128 of connector \"J2\" is outside 0 to 127"},
+    {"LampAtTheLastPoint", [](Program& p) { p.connectors[1].lampBoard = 15; p.connectors[1].lampPoint = 127; }, 0, 0,
+     ""},
+    // A text the image cannot hold is refused, not cut.
+    {"TextLongerThanTheImageHolds", [](Program& p) { p.messages[0].text = QString(65536, QLatin1Char('x')); }, 1, 0,
+     "Netlist MAIN: a text is longer than the 65535 characters the analyzer program holds: message 1"},
+    {"LongestTextTheImageHolds", [](Program& p) { p.messages[0].text = QString(65535, QLatin1Char('x')); }, 0, 0, ""},
+    // Stored label messages are named by their label row, never as
+    // message rows the Message table does not have.
+    {"StoredLabelGivenTwice", [](Program& p) { p.storedLabels = {{"80", "PART"}, {"81", "A"}, {"81", "B"}}; }, 1, 0,
+     "Netlist MAIN, PLABEL label row 2: label id 81 is given twice"},
+    {"StoredLabelOfTheSecondKind", [](Program& p) { p.storedLabels = {{"101", "LOT"}, {"101", "LOT"}}; }, 1, 0,
+     "Netlist MAIN, PLABEL2 label row 2: label id 101 is given twice"},
+    {"StoredLabelOutsideBothKinds", [](Program& p) { p.storedLabels = {{"80", "PART"}, {"7", "X"}}; }, 1, 0,
+     "Netlist MAIN, Stored label row 2: label id \"7\" is neither 80 to 99"},
     {"ComponentDeviceDefined", [](Program& p) { p.components[0].code = "ZENER"; }, 0, 0, ""},
     {"MoreSwitchesThanQuantity",
      [](Program& p) {

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace toolbars;
@@ -64,9 +65,49 @@ TEST(ToolCollection, LookupIgnoresCaseAndMissingToolsAreHarmless)
     EXPECT_EQ(c.Tool("ID_CopyTableFromOtherTab"), c.Tool("ID_CopyTablefromOtherTab"));
     c.SetEnabled("ID_CopyTableFromOtherTab", false);
     EXPECT_FALSE(c.Enabled("ID_CopyTablefromOtherTab"));
+    // A table tool that a partial collection lacks.
+    ToolCollection netlist(nullptr, netlistTableToolIds());
+    EXPECT_EQ(netlist.Tool("ID_Open"), nullptr);
+    netlist.SetEnabled("ID_Open", true);  // ignored
+    EXPECT_FALSE(netlist.Enabled("ID_Open"));
+    EXPECT_EQ(netlist.State("ID_Open"), 0);
+    // Has() answers for any string.
+    EXPECT_FALSE(c.Has("ID_NoSuchTool"));
+    EXPECT_TRUE(c.Has("id_save"));
+#ifdef QT_NO_DEBUG
+    // A release build takes an ID outside the tool table for a missing tool.
     EXPECT_EQ(c.Tool("ID_NoSuchTool"), nullptr);
     c.SetEnabled("ID_NoSuchTool", true);  // ignored
     EXPECT_FALSE(c.Enabled("ID_NoSuchTool"));
+#endif
+}
+
+// A debug build stops on an ID that the tool table does not define, in every
+// lookup (the failure message names the ID).
+TEST(ToolCollectionDeathTest, AnIdOutsideTheTableStopsADebugBuild)
+{
+#ifdef QT_NO_DEBUG
+    GTEST_SKIP() << "the check is part of debug builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ToolCollection c;
+    const QString bad = QStringLiteral("ID_NoSuchTool");
+    const std::pair<const char*, std::function<void()>> uses[] = {
+        {"Tool", [&] { c.Tool(bad); }},
+        {"Menu", [&] { c.Menu(bad); }},
+        {"Enabled", [&] { c.Enabled(bad); }},
+        {"SetEnabled", [&] { c.SetEnabled(bad, true); }},
+        {"State", [&] { c.State(bad); }},
+        {"SetState", [&] { c.SetState(bad, 1); }},
+        {"Caption", [&] { c.Caption(bad); }},
+        {"SetCaption", [&] { c.SetCaption(bad, "x"); }},
+        {"Visible", [&] { c.Visible(bad); }},
+        {"SetVisible", [&] { c.SetVisible(bad, true); }},
+        {"Click", [&] { c.Click(bad); }},
+        {"only", [&] { ToolCollection partial(nullptr, {"ID_Wires", bad}); }},
+    };
+    for (const auto& [name, use] : uses) EXPECT_DEATH(use(), "ID_NoSuchTool") << name;
+#endif
 }
 
 TEST(ToolCollection, OneActionSharedByMenuAndToolbarCaptions)

@@ -1,0 +1,300 @@
+#include "editors/tables/frmConnectorTable.h"
+
+#include "core/MainWindowCore.h"
+#include "editors/frame/SimpleTableWindows.h"
+#include "editors/frame/frmFind.h"
+#include "editors/frame/modGridSupport.h"
+#include "editors/tables/ParamValues.h"
+#include "model/CConnectorTable.h"
+#include "model/CNetList.h"
+#include "model/CSwitchesTable.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/grid/TableGridView.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+using tablewindows_params::ParamValue;
+
+namespace {
+
+GridColumn column(int store, const char* caption, bool visible, int width = 1200)
+{
+    GridColumn c = GridColumn::Of(store, QString::fromLatin1(caption), visible, !visible, width);
+    return c;
+}
+
+QString cellText(const RowStore& rows, int r, int c)
+{
+    return rows.Contains(r, c) ? legacy::Trim(legacy::ToText(rows.Value(r, c))) : QString();
+}
+
+}  // namespace
+
+TableWindowDescriptor frmConnectorTable::Descriptor()
+{
+    TableWindowDescriptor d;
+    d.setsCheckFailed = false;
+    d.deleteMakesSelectedRowCurrent = true;
+    d.objectName = QStringLiteral("frmConnectorTable");
+    d.caption = QStringLiteral("Connectors");
+    d.columns = {column(CConnectorTable::colConnector, "Connector", true, 1400),
+                 column(CConnectorTable::colNumPins, "Pins Qty", true, 1000),
+                 column(CConnectorTable::colNumSwitches, "Switches Qty", true, 1300),
+                 column(CConnectorTable::colPDCBoard, "Lamp Board", true, 1200),
+                 column(CConnectorTable::colPDCPoint, "Lamp Point", true, 1200),
+                 column(CConnectorTable::colGrid, "Grid", true, 900),
+                 column(CConnectorTable::colSequenceNum, "Sequence", false),
+                 column(CConnectorTable::colNetlist, "Netlist", false)};
+    for (int c = CConnectorTable::colNumPins; c <= CConnectorTable::colPDCPoint; ++c)
+        d.columns[size_t(c)].alignment = Qt::AlignRight | Qt::AlignVCenter;
+    d.checkedColumns = 6;
+    d.copyWidth = 6;
+    d.clearQuestion = QStringLiteral("Clear Connectors Table?");
+    d.deleteRowsQuestion = QStringLiteral("Delete Connector Records?");
+    d.deleteRowQuestion = QStringLiteral("Delete Connector Record?");
+    d.pluralDeleteFromSelected = 2;
+    d.deleteLinesEndsWithAdd = true;
+    d.usesFindTool = true;
+    return d;
+}
+
+frmConnectorTable::frmConnectorTable(CTable& table) : TableEditorTemplate(table, Descriptor())
+{
+    SetVisibleColumns();
+}
+
+void frmConnectorTable::CreateButtons(QHBoxLayout* row)
+{
+    editors::MakeLineButtons(this, cmdAdd, cmdInsert, cmdDelete);
+    cmdNext = editors::MakeButton(this, "cmdNext", QStringLiteral("Next\nF5"), QStringLiteral("Next Connector name (F5)"), 792);
+    cmdEdit = editors::MakeButton(this, "cmdEdit", QStringLiteral("Edit\nSwitches"), QStringLiteral("Edit Switches table"), 792);
+    cmdFind = editors::MakeButton(this, "cmdFind", QStringLiteral("Find"), QStringLiteral("Find row (Ctrl+F)"));
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNext, cmdEdit, cmdFind}) row->addWidget(b);
+}
+
+void frmConnectorTable::SetButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNext, cmdEdit, cmdFind})
+        if (b) b->setEnabled(enabled);
+}
+
+void frmConnectorTable::OnLoad() { SetVisibleColumns(); }
+
+void frmConnectorTable::OnActivate()
+{
+    if (!modGlobals::g().EditInProgress && !controller_.rowDirty()) controller_.reopen();
+}
+
+void frmConnectorTable::SetVisibleColumns()
+{
+    const long switches = ParamValue("Switches");
+    const bool tutorial = core::state().TutorialActive;
+    const bool lamp = !tutorial && ParamValue("LampPin") != 0;
+    const std::vector<GridColumn> design = Descriptor().columns;
+    auto show = [this, &design](int c, bool on) {
+        GridColumn& col = model_.column(c);
+        col.visible = on;
+        col.locked = !on;
+        // A layout saved while the column was hidden holds no width for it.
+        if (on && col.width <= 0) col.width = design[size_t(c)].width;
+        model_.columnChanged(c);
+    };
+    show(CConnectorTable::colNumSwitches, !tutorial && switches == 1);
+    show(CConnectorTable::colPDCBoard, lamp);
+    show(CConnectorTable::colPDCPoint, lamp);
+    show(CConnectorTable::colGrid, !tutorial && ParamValue("GridLocation") != 0);
+    show(CConnectorTable::colSequenceNum, false);
+    show(CConnectorTable::colNetlist, false);
+    // Without switches Find takes the place of Edit Switches.
+    if (cmdEdit) cmdEdit->setVisible(switches != 0);
+    if (TDBGrid1) TDBGrid1->syncColumns();
+}
+
+bool frmConnectorTable::FunctionKey(int keyCode)
+{
+    if (keyCode != vbkeys::F5) return false;
+    cmdNext_Click();
+    return true;
+}
+
+QString frmConnectorTable::StoredName(int row) const
+{
+    const RowStore& rows = table_->gridarray;
+    return cellText(rows, rows.LowerBound(1) + row - 1, CConnectorTable::colConnector);
+}
+
+void frmConnectorTable::cmdNext_Click()
+{
+    cmdAdd_Click();
+    if (!controller_.isAddNewRow()) return;  // the current row could not be left
+    newRow_ = table_->gridarray.RowCount() + 1;
+    controller_.setCol(0);
+    const RowStore& rows = table_->gridarray;
+    const QString previous = newRow_ > 1 ? (rows.Contains(rows.LowerBound(1) + newRow_ - 2, 0)
+                                                ? legacy::ToText(rows.Value(rows.LowerBound(1) + newRow_ - 2, 0))
+                                                : QString())
+                                         : QStringLiteral("P0");
+    controller_.setText(modGridSupport::NextName(previous));
+    controller_.setCol(1);
+    SetEditMode(true);
+}
+
+void frmConnectorTable::cmdEdit_Click()
+{
+    CSwitchesTable* switches = Switches();
+    if (!switches || !switches->TableForm) return;
+    switches->TableForm->Show();
+    auto* w = dynamic_cast<TableEditorTemplate*>(switches->TableForm.get());
+    if (w && switches->RowCount() >= 1) w->grid().moveTo(std::max(1, w->grid().firstRow()), 1);
+}
+
+void frmConnectorTable::cmdFind_Click() { frmFind::ShowFor(this); }
+
+// ---------------------------------------------------------------- checks
+
+void frmConnectorTable::BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel)
+{
+    if (skipCellCheck_) {
+        skipCellCheck_ = false;
+        return;
+    }
+    TableEditorTemplate::BeforeColUpdate(col, oldValue, cancel);
+}
+
+void frmConnectorTable::OnBeforeRowColChange(bool& cancel)
+{
+    skipCellCheck_ = false;
+    const int b = controller_.bookmark();
+    const int col = controller_.col();
+    if (controller_.isNewRow() && col == CConnectorTable::colNumPins
+        && gridModel().cellText(b, CConnectorTable::colNumPins).isEmpty()) {
+        gridModel().beginPending(b);
+        gridModel().setPendingValue(CConnectorTable::colNumPins, QStringLiteral("0"));
+    }
+    if (col == CConnectorTable::colConnector && gridModel().cellText(b, col) == QLatin1String("0")
+        && ParamValue("Switches") != 0) {
+        ports::MsgBox(QStringLiteral("Connector 0 is reserved for designating a common\r\n"
+                                     "(with the Pin named \"COM\") when using One Common for All Switches.\r\n"
+                                     "Please enter a different Connector name."),
+                      ports::Buttons::OK, ports::Icon::Exclamation);
+        skipCellCheck_ = true;
+        cancel = true;
+        controller_.setFocus();
+        gridModel().beginPending(b);
+        gridModel().setPendingValue(col, QString());
+        controller_.refresh();
+        SetEditMode(false);
+    }
+}
+
+void frmConnectorTable::BeforeUpdate(bool& cancel)
+{
+    TableEditorTemplate::BeforeUpdate(cancel);
+    if (cancel || ParamValue("Switches") != 1) return;
+    const int b = controller_.bookmark();
+    // The name the switch rows carry: the stored name of the row (none for a
+    // new, inserted or refused pasted row), whatever the row edit did to the
+    // cell meanwhile.
+    const bool stored = !controller_.isNewRow() && InsertMode == 0 && !insertPending_ && b >= 1
+                        && b <= table_->gridarray.RowCount();
+    const QString oldName = stored ? StoredName(b) : QString();
+    QString count = gridModel().cellText(b, CConnectorTable::colNumSwitches);
+    if (legacy::Trim(count).isEmpty()) {
+        count = QStringLiteral("0");
+        gridModel().beginPending(b);
+        gridModel().setPendingValue(CConnectorTable::colNumSwitches, count);
+    }
+    SyncSwitches(oldName, legacy::Trim(gridModel().cellText(b, CConnectorTable::colConnector)), count);
+}
+
+// ---------------------------------------------------------------- switch rows
+
+CSwitchesTable* frmConnectorTable::Switches() const
+{
+    CNetList* net = table_->netlist() ? table_->netlist() : modGlobals::g().CurrentNetlist;
+    return net && net->SwitchesTable ? net->SwitchesTable.get() : nullptr;
+}
+
+void frmConnectorTable::RefreshSwitchesWindow()
+{
+    CSwitchesTable* switches = Switches();
+    if (switches && switches->TableForm && switches->TableForm->IsLoaded()) switches->TableForm->Refresh();
+}
+
+void frmConnectorTable::SyncSwitches(const QString& oldName, const QString& name, const QString& count)
+{
+    CSwitchesTable* switches = Switches();
+    if (!switches || name.isEmpty()) return;
+    RowStore& rows = switches->gridarray;
+    if (!oldName.isEmpty() && oldName != name && rows.ColumnCount() > 0) {
+        for (int r = rows.UpperBound(1); r >= rows.LowerBound(1); --r)
+            if (cellText(rows, r, CSwitchesTable::colConnector) == oldName)
+                rows.SetValue(r, CSwitchesTable::colConnector, name);
+    }
+    const qint32 n = qBound<qint32>(0, modDataValidation::ToLong(count), 32767);
+    switches->AddNewSwitch(name, qint16(n));
+    RefreshSwitchesWindow();
+}
+
+void frmConnectorTable::DeleteConnectorSwitches(const QString& name)
+{
+    CSwitchesTable* switches = Switches();
+    const QString n = legacy::Trim(name);
+    if (!switches || n.isEmpty()) return;
+    RowStore& rows = switches->gridarray;
+    if (rows.ColumnCount() == 0) return;
+    bool removed = false;
+    for (int r = rows.UpperBound(1); r >= rows.LowerBound(1); --r) {
+        if (cellText(rows, r, CSwitchesTable::colConnector) != n) continue;
+        rows.DeleteRow(r);
+        removed = true;
+    }
+    if (removed) RefreshSwitchesWindow();
+}
+
+void frmConnectorTable::BeforeDelete(bool& cancel)
+{
+    TableEditorTemplate::BeforeDelete(cancel);
+    if (cancel || InsertMode != 0) return;
+    DeleteConnectorSwitches(StoredName(controller_.bookmark()));
+}
+
+void frmConnectorTable::AfterDelete()
+{
+    RefreshSwitchesWindow();
+    TableEditorTemplate::AfterDelete();
+    controller_.setFocus();
+}
+
+void frmConnectorTable::BeforeDeleteLines(const QList<int>& rows)
+{
+    for (int b : rows) DeleteConnectorSwitches(StoredName(b));
+}
+
+void frmConnectorTable::OnRowPasted(int b)
+{
+    if (ParamValue("Switches") != 1) return;
+    RowStore& rows = table_->gridarray;
+    const int r = rows.LowerBound(1) + b - 1;
+    QString count = cellText(rows, r, CConnectorTable::colNumSwitches);
+    if (count.isEmpty()) {
+        count = QStringLiteral("0");
+        rows.SetValue(r, CConnectorTable::colNumSwitches, count);
+    }
+    SyncSwitches(QString(), StoredName(b), count);
+}
+
+void frmConnectorTable::BeforeClearTable()
+{
+    for (int b = 1; b <= table_->gridarray.RowCount(); ++b) DeleteConnectorSwitches(StoredName(b));
+}

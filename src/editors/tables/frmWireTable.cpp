@@ -1,0 +1,217 @@
+#include "editors/tables/frmWireTable.h"
+
+#include "editors/frame/SimpleTableWindows.h"
+#include "editors/frame/frmFind.h"
+#include "editors/frame/modGridSupport.h"
+#include "editors/tables/frmWireDelete.h"
+#include "model/CColorTable.h"
+#include "model/CNetList.h"
+#include "model/CWireTable.h"
+#include "model/modGlobals.h"
+#include "platform/grid/TableGridView.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+GridColumn column(int store, const char* caption, bool visible, int width = 1500)
+{
+    return GridColumn::Of(store, QString::fromLatin1(caption), visible, !visible, width);
+}
+
+}  // namespace
+
+TableWindowDescriptor frmWireTable::Descriptor()
+{
+    TableWindowDescriptor d;
+    d.setsCheckFailed = false;
+    d.objectName = QStringLiteral("frmWireTable");
+    d.caption = QStringLiteral("Wires");
+    d.columns = {column(CWireTable::colWire, "Wire", true), column(CWireTable::colBaseColor, "Base Color", true),
+                 column(CWireTable::colStripeColor, "Stripe Color", true),
+                 column(CWireTable::colSequenceNum, "Sequence", false),
+                 column(CWireTable::colNetlist, "Netlist", false)};
+    d.checkedColumns = 3;
+    d.copyWidth = 3;
+    d.clearQuestion = QStringLiteral("Clear Wires Table?");
+    d.deleteRowsQuestion = QStringLiteral("Delete Wire Records?");
+    d.pluralDeleteFromSelected = 2;
+    d.deleteLinesEndsWithAdd = true;
+    d.usesFindTool = true;
+    return d;
+}
+
+frmWireTable::frmWireTable(CTable& table)
+    : TableEditorTemplate(table, Descriptor()), colors_(*this, {CWireTable::colBaseColor, CWireTable::colStripeColor})
+{
+}
+
+void frmWireTable::CreateButtons(QHBoxLayout* row)
+{
+    editors::MakeLineButtons(this, cmdAdd, cmdInsert, cmdDelete);
+    cmdNext = editors::MakeButton(this, "cmdNext", QStringLiteral("Next\nF5"), QStringLiteral("Next Wire name (F5)"), 792);
+    cmdEdit = editors::MakeButton(this, "cmdEdit", QStringLiteral("Edit\nColors"), QStringLiteral("Edit Colors table"), 792);
+    cmdFind = editors::MakeButton(this, "cmdFind", QStringLiteral("Find"), QStringLiteral("Find row (Ctrl+F)"));
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNext, cmdEdit, cmdFind}) row->addWidget(b);
+}
+
+void frmWireTable::SetButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNext, cmdEdit, cmdFind})
+        if (b) b->setEnabled(enabled);
+}
+
+void frmWireTable::OnLoad()
+{
+    colors_.FillColorValueItems();
+    if (TDBGrid1) {
+        // The colour lists follow colours added meanwhile whenever the grid
+        // gets the focus.
+        auto gotFocus = TDBGrid1->gotFocus;
+        TDBGrid1->gotFocus = [this, gotFocus] {
+            if (gotFocus) gotFocus();
+            colors_.FillColorValueItems();
+        };
+    }
+}
+
+void frmWireTable::OnActivate()
+{
+    if (!modGlobals::g().EditInProgress && !controller_.rowDirty()) controller_.reopen();
+    colors_.FillColorValueItems();
+}
+
+void frmWireTable::ReBind()
+{
+    model_.setStore(&table_->gridarray);
+    controller_.reopen();
+}
+
+bool frmWireTable::FunctionKey(int keyCode)
+{
+    if (keyCode != vbkeys::F5) return false;
+    cmdNext_Click();
+    return true;
+}
+
+void frmWireTable::FilterKeyPress(int& keyAscii)
+{
+    TableEditorTemplate::FilterKeyPress(keyAscii);
+    colors_.KeyPress(keyAscii);
+}
+
+void frmWireTable::GridKeyDown(int& keyCode, int) { colors_.KeyDown(keyCode); }
+
+void frmWireTable::cmdNext_Click()
+{
+    cmdAdd_Click();
+    if (!controller_.isAddNewRow()) return;  // the current row could not be left
+    newRow_ = table_->gridarray.RowCount() + 1;
+    controller_.setCol(0);
+    QString previous = QStringLiteral("0");
+    if (newRow_ > 1) {
+        const RowStore& rows = table_->gridarray;
+        const int r = rows.LowerBound(1) + newRow_ - 2;
+        previous = rows.Contains(r, CWireTable::colWire) ? legacy::ToText(rows.Value(r, CWireTable::colWire)) : QString();
+    }
+    controller_.setText(modGridSupport::NextName(previous));
+    controller_.setCol(1);
+    SetEditMode(true);
+}
+
+void frmWireTable::cmdEdit_Click()
+{
+    CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || !main->ColorTable || !main->ColorTable->TableForm) return;
+    main->ColorTable->TableForm->Show();
+    main->ColorTable->TableForm->SetFocus();
+}
+
+void frmWireTable::cmdFind_Click() { frmFind::ShowFor(this); }
+
+void frmWireTable::OnBeforeRowColChange(bool& cancel)
+{
+    if (!controller_.isNewRow()) return;
+    const int col = controller_.col();
+    if (col < CWireTable::colWire || col > CWireTable::colStripeColor) return;
+    if (!gridModel().cellText(controller_.bookmark(), col).isEmpty()) return;
+    ports::MsgBox(QStringLiteral("Value must be Entered!"));
+    cancel = true;
+    controller_.setFocus();
+}
+
+void frmWireTable::SetEmptyColorsToNone()
+{
+    const int b = controller_.bookmark();
+    for (int c : {int(CWireTable::colBaseColor), int(CWireTable::colStripeColor)}) {
+        if (!gridModel().cellText(b, c).isEmpty()) continue;
+        gridModel().beginPending(b);
+        gridModel().setPendingValue(c, colorcells::NoneText());
+    }
+}
+
+void frmWireTable::OnAddNew() { SetEmptyColorsToNone(); }
+
+void frmWireTable::AfterColUpdate(int col)
+{
+    TableEditorTemplate::AfterColUpdate(col);
+    colors_.AfterColUpdate(col);
+}
+
+void frmWireTable::BeforeUpdate(bool& cancel)
+{
+    TableEditorTemplate::BeforeUpdate(cancel);
+    if (!cancel) SetEmptyColorsToNone();
+}
+
+// The wire window asks nothing when the grid deletes a row: its Delete
+// asked already (or the "Delete Wire" dialog did).
+void frmWireTable::BeforeDelete(bool&) {}
+
+void frmWireTable::AfterDelete()
+{
+    TableEditorTemplate::AfterDelete();
+    controller_.setFocus();
+}
+
+void frmWireTable::PostEvent(int msgId)
+{
+    if (colors_.PostEvent(msgId)) return;
+    TableEditorTemplate::PostEvent(msgId);
+}
+
+bool frmWireTable::cmdDelete_Click()
+{
+    try {
+        if (controller_.isAddNewRow() || insertPending_ || table_->gridarray.RowCount() < 1) return true;
+        if (!gridFocused_) {
+            ports::MsgBox(QStringLiteral("Select row to delete"), ports::Buttons::OK, ports::Icon::Exclamation,
+                          QStringLiteral("No Row Selected"));
+            return true;
+        }
+        if (controller_.selectedBookmarks().size() >= 2) {
+            if (ports::MsgBox(d_.deleteRowsQuestion, ports::Buttons::OKCancel) == ports::Answer::OK) DeleteLines();
+            return true;
+        }
+        // Edits of the current row are stored (through their checks) first.
+        if (controller_.rowDirty() && !controller_.update()) return true;
+        if (controller_.selectedBookmarks().size() == 1 && controller_.selectedBookmarks().first() != controller_.bookmark()
+            && !controller_.moveTo(controller_.selectedBookmarks().first(), controller_.col()))
+            return true;
+        frmWireDelete::Instance().ShowFor(*this);
+        controller_.setFocus();
+        controller_.setCol(0);
+    } catch (const std::exception&) {
+        // The delete ends where it failed.
+    }
+    return true;
+}

@@ -1,0 +1,64 @@
+// The state of one import of an older program archive, shared by the driver
+// and the member readers (one import runs at a time).
+#pragma once
+
+#include "model/modFieldSplit.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace core {
+class IProgressSink;
+}
+
+namespace modOldTavo {
+
+// A connector of the connector file with its WED and POL switch counts.
+struct OldConnector {
+    QString name;
+    qint32 wed = 0;
+    qint32 pol = 0;
+};
+
+struct OldImportState {
+    QString MemberPath;
+    QString LineText;
+    FieldArray Fields;
+    qint32 FieldCount = 0;
+    QString FieldText;
+    qint32 RecordCount = 0;
+    qint32 NextSequence = 10;
+    qint32 WorkCount = 0;
+    qint32 OpenRetries = 0;
+
+    // Pending file settings, stored in the parameters at the end.
+    qint16 SwitchType = 0;
+    float DwellTime = 0;
+    qint16 Switches = 0;
+    qint16 LampPin = 0;
+    qint16 GridLocation = 0;
+    qint16 ManualNet = 0;
+    bool Group = true;
+
+    // The private folder the members are unpacked into (W).
+    QString WorkFolder;
+    // The progress window of the import (null outside the driver).
+    core::IProgressSink* Progress = nullptr;
+
+    // The connector list of the netlist being read.
+    QList<OldConnector> Connectors;
+
+    // The end report: what could not be imported, collected while reading.
+    QStringList UnreadMembers;     // members that could not be read
+    QStringList BadNumberLines;    // "<member> line <n>"
+    QStringList DroppedLines;      // lines beyond a table's limit, per member
+    QStringList OtherProblems;     // definition files, nested archives, ...
+};
+
+// The state of the import under way.
+OldImportState& state();
+// Starts a fresh state (as before the first import).
+void ResetState();
+
+}  // namespace modOldTavo

@@ -1,0 +1,465 @@
+// The entry of the import of an older program archive and its driver.
+#include "import/modOldTavo.h"
+#include "import/modOldTavoSupport.h"
+
+#include "core/CommandRegistry.h"
+#include "core/MainWindowCore.h"
+#include "core/ProgramLocks.h"
+#include "core/ProgressSink.h"
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "model/modSequenceList.h"
+#include "platform/ToolIds.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "programfile/modFileManagement.h"
+#include "programfile/modNetlists.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+namespace modOldTavo {
+
+using namespace modFileManagement;
+
+namespace {
+
+LabelEditor& labelEditor()
+{
+    static LabelEditor editor;
+    return editor;
+}
+
+const QString kAbortTitle = QStringLiteral("Abort Import Operation");
+
+QString Join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Runs one step of the import; a failure is noted and the import goes on.
+template <class Fn>
+void Step(const QString& what, Fn fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        state().OtherProblems << what + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    }
+}
+
+// The progress window and the busy pointer of the driver; both end with it,
+// whatever happens.
+class ProgressScope {
+public:
+    explicit ProgressScope(const QString& caption) : sink_(core::MakeProgressSink())
+    {
+        ports::cursor().PushBusy();
+        sink_->Show(caption);
+        sink_->SetRange(0, 13);
+        sink_->SetValue(0);
+        state().Progress = sink_.get();
+        QCoreApplication::processEvents();
+    }
+    ~ProgressScope() { End(); }
+    void End()
+    {
+        if (ended_) return;
+        ended_ = true;
+        state().Progress = nullptr;
+        sink_->Close();
+        ports::cursor().PopBusy();
+    }
+
+private:
+    std::unique_ptr<core::IProgressSink> sink_;
+    bool ended_ = false;
+};
+
+QString Fixed(const QString& text, int width) { return text.left(width).leftJustified(width, QLatin1Char(' ')); }
+
+// The command list of MAIN from the built-in table, at fixed widths, every
+// row before "ZEND" taken.
+void FillCommandList(CNetList& main)
+{
+    CSystemSequenceTable& list = *main.SequenceListTable;
+    list.ReDimGrid(200, list.gridColumns);
+    qint32 row = 0;
+    for (const QString& line : modSequenceList::BuiltInCommandLines()) {
+        QString rest = line;
+        auto cut = [&rest]() {
+            const qsizetype p = rest.indexOf(QLatin1Char(','));
+            const QString field = p < 0 ? rest : rest.left(p);
+            rest = p < 0 ? QString() : rest.mid(p + 1);
+            return field;
+        };
+        const QString name = cut();
+        if (legacy::Trim(name) == QLatin1String("ZEND")) break;
+        if (row >= 200) break;
+        const QString zero = cut();
+        const QString type = cut();
+        const QString minimum = cut();
+        const QString maximum = cut();
+        ++row;
+        list.AddRecord_v1(row, Fixed(name, 15), Fixed(zero, 2), Fixed(type, 2), Fixed(minimum, 2),
+                          Fixed(maximum, 6).left(5), Fixed(rest, 50), QString(8, QLatin1Char(' ')));
+    }
+    list.ReDimGrid(qint16(row), list.gridColumns);
+}
+
+// The type of a command of MAIN's command list, names compared in capitals;
+// -1 when it is not listed.
+int ListedType(CNetList& main, const QString& command)
+{
+    const RowStore& rows = main.SequenceListTable->gridarray;
+    const QString wanted = legacy::UCase(command);
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+        if (legacy::UCase(legacy::RTrim(legacy::ToText(rows.Value(r, 0)))) != wanted) continue;
+        const auto t = legacy::TryCInt(QVariant(legacy::Trim(legacy::ToText(rows.Value(r, 2)))));
+        return t ? *t : -1;
+    }
+    return -1;
+}
+
+bool IsReservedNetlistName(const QString& name)
+{
+    const QString u = legacy::UCase(legacy::Trim(name));
+    return u == modNetlists::MainName || u == modNetlists::ManualName;
+}
+
+// Makes the named netlist current, creating it when there is none.
+void UseNetlist(const QString& name)
+{
+    if (modNetlists::GetNetlist(name)) {
+        QString select = name;
+        modNetlists::SelectNetlist(select);
+    } else {
+        QString add = name;
+        modNetlists::AddNetlist(add);
+    }
+}
+
+// Moves the archive into the backup folder: copied whole first, an older file
+// of that name replaced, and the archive deleted only after that. False when
+// it stays where it was.
+bool MoveToBackup(const QString& archivePath, const QString& target)
+{
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(archivePath, part)) {
+        QFile::remove(part);
+        return false;
+    }
+    if (QFileInfo(part).size() != QFileInfo(archivePath).size()) {
+        QFile::remove(part);
+        return false;
+    }
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        QFile::remove(part);
+        return false;
+    }
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        return false;
+    }
+    if (!QFile::remove(archivePath)) {
+        state().OtherProblems << QStringLiteral("%1 was copied to the backup folder but could not be deleted")
+                                     .arg(GetFileName(archivePath));
+    }
+    return true;
+}
+
+// What could not be imported, once, before the import is reported complete.
+void ShowEndReport(const QString& fileName)
+{
+    const auto& s = state();
+    QStringList parts;
+    if (!s.UnreadMembers.isEmpty())
+        parts << QStringLiteral("Members that could not be read:\r\n   ") + s.UnreadMembers.join(QStringLiteral(", "));
+    if (!s.BadNumberLines.isEmpty()) {
+        QStringList shown = s.BadNumberLines.mid(0, 20);
+        if (s.BadNumberLines.size() > 20) shown << QStringLiteral("... (%1 in all)").arg(s.BadNumberLines.size());
+        parts << QStringLiteral("Lines whose number could not be read (left empty or left out):\r\n   ") +
+                     shown.join(QStringLiteral(", "));
+    }
+    if (!s.DroppedLines.isEmpty())
+        parts << QStringLiteral("Lines not imported:\r\n   ") + s.DroppedLines.join(QStringLiteral("\r\n   "));
+    if (!s.OtherProblems.isEmpty())
+        parts << QStringLiteral("Other problems:\r\n   ") + s.OtherProblems.join(QStringLiteral("\r\n   "));
+    if (parts.isEmpty()) return;
+    ports::MsgBox(QStringLiteral("The import of %1 is incomplete.\r\n\r\n").arg(fileName) +
+                      parts.join(QStringLiteral("\r\n\r\n")),
+                  ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Warning"));
+}
+
+}  // namespace
+
+QString& ImportArchivePath()
+{
+    static QString path;
+    return path;
+}
+
+void installLabelEditor(LabelEditor editor) { labelEditor() = std::move(editor); }
+
+bool IsUsableProgramLabel(const QString& folder, const QString& label)
+{
+    if (label.isEmpty() || label == QLatin1String(".") || label == QLatin1String("..")) return false;
+    if (label.contains(QLatin1Char('/')) || label.contains(QLatin1Char('\\'))) return false;
+    return !IsInvalidFileName(Join(folder, label + QStringLiteral(".tvf")));
+}
+
+QString InvalidLabelMessage(const QString& label)
+{
+    return QStringLiteral("The Program Label '") + label + QStringLiteral("' is invalid.\r\n\r\n") +
+           QStringLiteral("A valid Program Label must be less than 215 characters in length and may not contain "
+                          "any of the following characters: /\\:*?\"<>|") +
+           QStringLiteral("\r\n\r\nPlease enter a valid Program Label for this file:");
+}
+
+void WarnUnsupportedMembers(const QString& archivePath)
+{
+    const QString stem = Join(state().WorkFolder, GetBaseName(archivePath));
+    const QString partial = QStringLiteral(".\r\nOnly partial data will be imported and the program may not \r\n"
+                                           "compile correctly.");
+    const std::pair<QString, QString> members[] = {
+        {QStringLiteral(".spt"), QStringLiteral("Special Test Table File (.SPT) Exists and Can't Be Imported")},
+        {QStringLiteral(".opt"),
+         QStringLiteral("The TAVO-DOS 'Option' feature is not supported in ") + ports::applicationTitle() + partial},
+        {QStringLiteral(".sq2"), QStringLiteral("The TAVO-DOS 'Dual-Analyzer' feature is not supported in ") +
+                                     ports::applicationTitle() + partial},
+    };
+    for (const auto& [extension, text] : members)
+        if (!FindMember(stem, extension).isEmpty())
+            ports::MsgBox(text, ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Warning"));
+}
+
+QString ExtractOldArchive(const QString& archivePath)
+{
+    auto& s = state();
+    const archive::ExtractResult unpacked = archive::ExtractAll(archivePath, s.WorkFolder);
+    if (!unpacked.ok()) {
+        ports::MsgBox(archivePath + QStringLiteral(" Error"), ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
+        return QString();
+    }
+    s.UnreadMembers << unpacked.failed;
+    WarnUnsupportedMembers(archivePath);
+    s.Switches = 0;
+    const QString stem = Join(s.WorkFolder, GetBaseName(archivePath));
+    QString control = FindMember(stem, QStringLiteral(".con"));
+    if (control.isEmpty()) control = stem + QStringLiteral(".con");
+    QStringList lines;
+    if (!ReadMemberLines(control, lines)) {
+        ports::MsgBox(control + QStringLiteral(" Error"), ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
+        return QString();
+    }
+    auto number = [&](int i) -> std::optional<double> {
+        if (i >= lines.size()) return std::nullopt;
+        return legacy::ToDouble(QVariant(lines[i]));
+    };
+    auto whole = [](double d) -> std::optional<qint16> {
+        const double r = legacy::RoundHalfEven(double(float(d)));
+        if (!(r >= -32768 && r <= 32767)) return std::nullopt;
+        return qint16(r);
+    };
+    if (const auto v = number(0)) {
+        if (auto t = whole(*v)) {
+            if (*t > 1) *t -= 1;
+            s.SwitchType = *t;
+        }
+    }
+    if (const auto v = number(4)) s.DwellTime = float(*v);
+    if (const auto v = number(5)) {
+        if (*v > 0 && *v < 4) {
+            if (const auto t = whole(*v)) s.SwitchType = *t;
+        }
+    }
+    QFile::remove(control);
+    return lines.size() >= 4 ? lines[3] : QString();
+}
+
+int ImportOldProgram(QString& archivePath)
+{
+    auto& g = modGlobals::g();
+    ResetState();
+    auto& s = state();
+    // A private folder per import, removed at its end whatever happens.
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tavo-import-XXXXXX"));
+    if (!work.isValid()) {
+        ports::MsgBox(archivePath + QStringLiteral(" Error"), ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
+        return NotImported;
+    }
+    s.WorkFolder = work.path();
+    struct Leave {
+        ~Leave() { state().WorkFolder.clear(); }
+    } leave;
+
+    auto refuse = [&g]() {
+        g.ProgramFilePath.clear();
+        return NotImported;
+    };
+    const QString label = ExtractOldArchive(archivePath);
+    if (label.isEmpty()) return refuse();
+    ImportArchivePath() = archivePath;
+    const QString folder = GetFilePath(archivePath);
+    g.ProgramFilePath = Join(folder, label + QStringLiteral(".tvf"));
+    if (!IsUsableProgramLabel(folder, label)) {
+        if (!labelEditor() || !labelEditor()()) return refuse();
+    }
+    if (QFileInfo::exists(g.ProgramFilePath)) {
+        ports::Message m;
+        m.text = QStringLiteral("File ") + GetFileName(g.ProgramFilePath) +
+                 QStringLiteral(" already exists.  File will be overwritten, Proceed?");
+        m.title = ports::applicationTitle();
+        m.buttons = ports::Buttons::OKCancel;
+        if (ports::prompts().MsgBox(m) != ports::Answer::OK) return refuse();
+    }
+    // Another instance's program is never overwritten.
+    if (core::LockHeldByOther(g.ProgramFilePath)) {
+        ports::MsgBox(GetFileName(g.ProgramFilePath) + QStringLiteral(" is locked for editing."), ports::Buttons::OK,
+                      ports::Icon::Critical, kAbortTitle);
+        return refuse();
+    }
+    core::MoveProgramLock(g.ProgramFilePath);
+    ImportOldProgramFiles(archivePath);
+    return Imported;
+}
+
+void ImportOldProgramFiles(const QString& archivePath)
+{
+    auto& g = modGlobals::g();
+    auto& s = state();
+    // 1
+    s.ManualNet = 0;
+    s.Group = true;
+    // 2
+    if (!g.MainNetlist) {
+        auto main = std::make_unique<CNetList>();
+        main->setNetlistName(modNetlists::MainName);
+        main->setNetlistIndex(0);
+        main->netlistType = 0;
+        main->InitMainTables();
+        CNetList* raw = g.NetlistCollection.Add(std::move(main), modNetlists::MainName);
+        g.MainNetlist = raw;
+        g.CurrentNetlist = raw;
+    }
+    CNetList& main = *g.MainNetlist;
+    // 3
+    const QString F = GetFilePath(archivePath);
+    const QString W = s.WorkFolder;
+    const QString B = GetBaseName(archivePath);
+    const QString S = Join(W, B);
+    const QString N = GetFileName(archivePath);
+    const QString D = legacy::ToText(g.ParamList->Val(QStringLiteral("BACKUPFILESDIRECTORY"))) + QStringLiteral("/DOS");
+    // 4
+    main.ReDimGrid(0, main.gridColumns);
+    // 5
+    ProgressScope progress(QStringLiteral("Importing ") + N + QStringLiteral("..."));
+    // 6
+    s.OpenRetries = 0;
+    // 7
+    Step(QStringLiteral("Command list"), [&] { FillCommandList(main); });
+    // 8
+    Step(QStringLiteral("TAVO.MAC"), [&] { LoadMacroList(); });
+    // 9
+    Step(QStringLiteral("Sequence"), [&] { ImportOldSequence(S, B); });
+    Step(QStringLiteral("Messages"), [&] { ImportOldMessages(S); });
+    Step(QStringLiteral("Label messages"), [&] { ImportOldLabelMessages(S, false); });
+    Step(QStringLiteral("Label messages"), [&] { ImportOldLabelMessages(S, true); });
+    Step(QStringLiteral("Test parameters"), [&] { ImportOldTestParameters(S); });
+    // 11
+    Step(QStringLiteral("MAIN"), [&] { ImportOldNetlistTables(S); });
+    QStringList imported{modNetlists::MainName};
+    // 12
+    const RowStore& sequence = main.SequenceTable->gridarray;
+    for (int r = sequence.LowerBound(1); r <= sequence.UpperBound(1); ++r) {
+        const QString cmd = legacy::ToText(sequence.Value(r, 1));
+        const QString param = legacy::ToText(sequence.Value(r, 2));
+        const int type = ListedType(main, cmd);
+        if (type != 2 && type != 5) continue;
+        if (param == B || imported.contains(param)) continue;
+        imported << param;
+        // A netlist name builds paths: only a plain name is used.
+        if (param.isEmpty() || !archive::IsPlainMemberName(param + QStringLiteral(".TAV")) ||
+            IsReservedNetlistName(param)) {
+            if (!param.isEmpty()) s.OtherProblems << QStringLiteral("Netlist name \"%1\" not imported").arg(param);
+            continue;
+        }
+        Step(QStringLiteral("Netlist ") + param, [&] {
+            const QString nested = archive::FindNoCase(F, param + QStringLiteral(".TAV"));
+            if (!nested.isEmpty()) {
+                const archive::ExtractResult r = archive::ExtractAll(nested, W);
+                if (!r.ok()) {
+                    s.OtherProblems << QStringLiteral("%1 could not be read").arg(GetFileName(nested));
+                    return;
+                }
+                s.UnreadMembers << r.failed;
+                UseNetlist(param);
+                ImportOldNetlistTables(Join(W, param));
+                return;
+            }
+            QString manual = archive::FindNoCase(W, param + QStringLiteral(".NTO"));
+            if (manual.isEmpty()) manual = archive::FindNoCase(F, param + QStringLiteral(".NTO"));
+            if (!manual.isEmpty()) ImportManualNetlistFile(manual);
+        });
+    }
+    // 13
+    for (const QString& folder : {W, F})
+        for (const QString& manual : archive::ListNoCase(folder, QStringLiteral(".MAN")))
+            Step(GetFileName(manual), [&] { ImportManualNetlistFile(manual); });
+    // 14
+    Step(QStringLiteral("File settings"), [&] {
+        CParamList& p = *g.ParamList;
+        p.SetVal(QStringLiteral("SwitchType"), s.SwitchType);
+        p.SetVal(QStringLiteral("Switches"), s.Switches);
+        p.SetVal(QStringLiteral("LampPin"), s.LampPin);
+        p.SetVal(QStringLiteral("DwellTime"), s.DwellTime);
+        p.SetVal(QStringLiteral("GridLocation"), s.GridLocation);
+        p.SetVal(QStringLiteral("ManualNet"), s.ManualNet);
+        p.SetVal(QStringLiteral("Group"), s.Group);
+        const QDateTime now = QDateTime::currentDateTime();
+        p.SetVal(QStringLiteral("Notes"), QStringLiteral("Imported from .TAV file on ") +
+                                              QLocale::system().toString(now.date(), QLocale::ShortFormat) +
+                                              QStringLiteral(" at ") +
+                                              QLocale::c().toString(now.time(), QStringLiteral("hh:mm AP")) +
+                                              QLatin1Char('.'));
+    });
+    // 15
+    Step(QStringLiteral("Colours"), [&] { ImportOldColors(archivePath); });
+    // 16
+    Step(QStringLiteral("TAVO.DEV"), [&] { LoadDeviceList(); });
+    // 17
+    SetProgress(13);
+    modGlobals::ClearStatusText();
+    for (const QString& f : QDir(W).entryList(QDir::Files | QDir::Hidden)) DeleteFileIfExists(Join(W, f));
+    progress.End();
+    QDir().mkpath(D);
+    const QString target = Join(D, N);
+    bool moved = true;
+    if (legacy::Trim(QFileInfo(archivePath).absoluteFilePath()).compare(
+            legacy::Trim(QFileInfo(target).absoluteFilePath()), Qt::CaseInsensitive) != 0)
+        moved = MoveToBackup(archivePath, target);
+    QString mainName = modNetlists::MainName;
+    modNetlists::SelectNetlist(mainName);
+    ShowEndReport(N);
+    if (moved)
+        ports::MsgBox(N + QStringLiteral(" was moved to backup folder"), ports::Buttons::OK, ports::Icon::Information,
+                      QStringLiteral("Import Completed"));
+    else
+        ports::MsgBox(N + QStringLiteral(" could not be moved to backup folder ") + D +
+                          QStringLiteral("; it stayed where it was"),
+                      ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+    QString path = g.ProgramFilePath;
+    if (WriteProgramFile(path) == Success) modGlobals::ClearDataChanged();
+    else modGlobals::SetDataChanged(true);
+    if (commands::hasHandler(toolid::ID_Settings)) commands::run(toolid::ID_Settings);
+}
+
+}  // namespace modOldTavo

@@ -1,0 +1,240 @@
+// The program-wide members of MAIN: sequence, messages, label messages, test
+// parameters and colours.
+#include "import/modOldTavo.h"
+#include "import/modOldTavoSupport.h"
+
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "programfile/modFileManagement.h"
+
+#include <QFileInfo>
+
+namespace modOldTavo {
+
+namespace {
+
+// A table refuses rows beyond its limit with a message box each; after this
+// many refusals the rest of the member is left out and noted instead.
+constexpr int MaxLimitMessages = 10;
+
+CNetList& Main() { return *modGlobals::g().MainNetlist; }
+
+void NoteDropped(const QString& path, int lines, const QString& why)
+{
+    if (lines > 0)
+        state().DroppedLines << QStringLiteral("%1: %2 line(s) %3").arg(MemberName(path)).arg(lines).arg(why);
+}
+
+// Opens the member stem + extension after setting the progress value; false
+// when it cannot be read.
+bool OpenMember(const QString& stem, const QString& extension, int progress, QStringList& lines)
+{
+    auto& s = state();
+    s.MemberPath = FindMember(stem, extension);
+    if (s.MemberPath.isEmpty()) s.MemberPath = stem + extension;
+    SetProgress(progress);
+    return ReadMemberLines(s.MemberPath, lines);
+}
+
+void Split(QString line)
+{
+    auto& s = state();
+    try {
+        s.FieldCount = SplitFields(line, s.Fields, false);
+    } catch (const FieldLimitError&) {
+        // The first 21 fields are kept.
+    }
+}
+
+}  // namespace
+
+void ImportOldSequence(const QString& stem, const QString& baseName)
+{
+    auto& s = state();
+    QStringList lines;
+    if (!OpenMember(stem, QStringLiteral(".sqf"), 1, lines)) return;
+    CSequenceTable& table = *Main().SequenceTable;
+    const CSystemSequenceTable& list = *Main().SequenceListTable;
+    s.RecordCount = 1;
+    s.WorkCount = 1;
+    table.ReDimGrid(1025, table.gridColumns);
+    int refused = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        Split(lines[i]);
+        const qint32 lineNumber = s.WorkCount++;
+        if (lineNumber > 32767) {
+            NoteDropped(s.MemberPath, int(lines.size()) - i, QStringLiteral("beyond line 32767 not imported"));
+            break;
+        }
+        const qint16 type = list.GetCommandType(s.Fields[0]);
+        if (type == -1) continue;
+        QString param;
+        if (type == 2 || type == 5) {
+            param = legacy::RTrim(s.Fields[1]).compare(baseName, Qt::CaseInsensitive) == 0 ? QStringLiteral("MAIN")
+                                                                                          : s.Fields[1];
+        } else if (type != 0 && type != 6) {
+            param = s.Fields[1];
+        }
+        if (table.AddRecord_v1(s.RecordCount, qint16(lineNumber), s.Fields[0], param, QString(), QString(),
+                               lineNumber, 0)) {
+            ++s.RecordCount;
+        } else if (++refused >= MaxLimitMessages) {
+            NoteDropped(s.MemberPath, int(lines.size()) - i - 1, QStringLiteral("beyond the table's limit not imported"));
+            break;
+        }
+        ShowRecordStatus(QStringLiteral("Sequence"), s.RecordCount);
+    }
+    table.ReDimGrid(qint16(s.RecordCount - 1), table.gridColumns);
+}
+
+void ImportOldMessages(const QString& stem)
+{
+    auto& s = state();
+    QStringList lines;
+    if (!OpenMember(stem, QStringLiteral(".mes"), 2, lines)) return;
+    CMessageTable& table = *Main().MessageTable;
+    s.RecordCount = 1;
+    s.NextSequence = 10;
+    table.ReDimGrid(1025, table.gridColumns);
+    int refused = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        s.FieldText = NextField(line, false);
+        const auto number = legacy::TryCLng(QVariant(s.FieldText));
+        if (!number) {
+            NoteBadNumber(s.MemberPath, i + 1);
+            continue;
+        }
+        const qint32 sequence = s.NextSequence;
+        s.NextSequence += 10;
+        if (table.AddRecord_v1(s.RecordCount, *number, line, sequence, 0)) {
+            ++s.RecordCount;
+        } else if (++refused >= MaxLimitMessages) {
+            NoteDropped(s.MemberPath, int(lines.size()) - i - 1, QStringLiteral("beyond the table's limit not imported"));
+            break;
+        }
+        ShowRecordStatus(QStringLiteral("Message"), s.RecordCount);
+    }
+    table.ReDimGrid(qint16(s.RecordCount - 1), table.gridColumns);
+}
+
+void ImportOldLabelMessages(const QString& stem, bool second)
+{
+    auto& s = state();
+    QStringList lines;
+    if (!OpenMember(stem, second ? QStringLiteral(".mm2") : QStringLiteral(".mm1"), 8, lines)) return;
+    CMessageTable& table = *Main().MessageTable;
+    RowStore& store = second ? table.plabel2array : table.plabelarray;
+    constexpr int Rows = 20;
+    s.RecordCount = 0;
+    s.NextSequence = 10;
+    store.ReDim(1, Rows, 0, table.gridColumns - 1);
+    for (int i = 0; i < lines.size(); ++i) {
+        ++s.RecordCount;
+        if (s.RecordCount > Rows) {
+            NoteDropped(s.MemberPath, int(lines.size()) - i,
+                        QStringLiteral("beyond the 20th label message not imported"));
+            break;
+        }
+        QString line = lines[i];
+        s.FieldText = NextField(line, false);
+        const auto number = legacy::TryCLng(QVariant(s.FieldText));
+        const qint32 sequence = s.NextSequence;
+        s.NextSequence += 10;
+        if (!number) {
+            NoteBadNumber(s.MemberPath, i + 1);
+            continue;
+        }
+        if (second) table.AddPLabel2Record_V1(s.RecordCount, *number, line, sequence, 0);
+        else table.AddPLabelRecord_V1(s.RecordCount, *number, line, sequence, 0);
+        ShowRecordStatus(QStringLiteral("PLabel Message"), s.RecordCount);
+    }
+}
+
+void ImportOldTestParameters(const QString& stem)
+{
+    auto& s = state();
+    auto& g = modGlobals::g();
+    s.RecordCount = 0;
+    QStringList lines;
+    if (!OpenMember(stem, QStringLiteral(".par"), 12, lines)) {
+        ports::MsgBox(QStringLiteral("Test Parameter Table Not Found"), ports::Buttons::OK, ports::Icon::Critical,
+                      QStringLiteral("Warning"));
+        return;
+    }
+    constexpr int Rows = 15;
+    CTestParameterTable& table = *Main().TestParameterTable;
+    table.ReDimGrid(Rows, table.gridColumns);
+    int next = 0;
+    auto readLine = [&]() { return next < lines.size() ? lines[next++] : QString(); };
+    auto atEnd = [&]() { return next >= lines.size(); };
+    const char* head[] = {"TestVoltage", nullptr, "Threshold", "TestCurrent", nullptr};
+    for (const char* name : head) {
+        if (atEnd()) break;
+        const QString line = readLine();
+        if (name) g.ParamList->SetVal(QString::fromLatin1(name), legacy::LTrim(line));
+    }
+    while (!atEnd()) {
+        const int first = next + 1;
+        const QString drive = readLine();
+        ++s.RecordCount;
+        const QString threshold2 = readLine();
+        const QString threshold1 = readLine();
+        const QString sink = readLine();
+        readLine();
+        if (s.RecordCount > Rows) {
+            NoteDropped(s.MemberPath, int(lines.size()) - first + 1, QStringLiteral("beyond the 15th record not imported"));
+            s.RecordCount = Rows;
+            break;
+        }
+        const auto d = legacy::ToDouble(QVariant(legacy::LTrim(drive)));
+        const auto t2 = legacy::ToDouble(QVariant(legacy::LTrim(threshold2)));
+        const auto t1 = legacy::ToDouble(QVariant(legacy::LTrim(threshold1)));
+        const auto c = legacy::ToDouble(QVariant(legacy::LTrim(sink)));
+        if (!d || !t2 || !t1 || !c) {
+            NoteBadNumber(s.MemberPath, first);
+            continue;
+        }
+        table.AddRecord_v1(s.RecordCount, qint16(s.RecordCount), *d, *c, *t1, *t2, s.RecordCount - 1, 0);
+    }
+    for (qint32 i = s.RecordCount + 1; i <= Rows; ++i) table.AddRecord_v1(i, qint16(i - 1), 0, 0, 0, 0, i - 1, 0);
+}
+
+void ImportOldColors(const QString& archivePath)
+{
+    auto& s = state();
+    const QString stem = s.WorkFolder + QLatin1Char('/') + modFileManagement::GetBaseName(archivePath);
+    s.MemberPath = FindMember(stem, QStringLiteral(".col"));
+    QStringList lines;
+    if (!s.MemberPath.isEmpty() && !ReadMemberLines(s.MemberPath, lines)) {
+        state().UnreadMembers << MemberName(s.MemberPath);
+        lines.clear();
+    }
+    CColorTable& table = *Main().ColorTable;
+    table.ReDimGrid(129, table.gridColumns);
+    qint32 row = 1;
+    int refused = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const qsizetype p = line.indexOf(QLatin1Char(' '));
+        const auto id = p < 0 ? std::nullopt : legacy::TryCInt(QVariant(line.mid(p + 1)));
+        if (!id) {
+            // The colours end at a line they cannot read.
+            NoteBadNumber(s.MemberPath, i + 1);
+            NoteDropped(s.MemberPath, int(lines.size()) - i - 1, QStringLiteral("after it not imported"));
+            break;
+        }
+        if (table.AddRecord_v1(row, *id, line.left(p), 0, 0)) {
+            ++row;
+        } else if (++refused >= MaxLimitMessages) {
+            NoteDropped(s.MemberPath, int(lines.size()) - i - 1, QStringLiteral("beyond the table's limit not imported"));
+            break;
+        }
+    }
+    table.ReDimGrid(qint16(row - 1), table.gridColumns);
+}
+
+}  // namespace modOldTavo

@@ -1,0 +1,421 @@
+// The member files of one netlist (connectors, switches, groups, fixture,
+// wires, splices, pins, components, reversible pairs), the conversion of
+// ".wep" files and the manual-netlist files.
+#include "import/modOldTavo.h"
+#include "import/modOldTavoSupport.h"
+
+#include "model/CNetList.h"
+#include "model/modGlobals.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "platform/textcodec.h"
+#include "programfile/modFileManagement.h"
+#include "programfile/modNetlists.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+#include <stdexcept>
+
+namespace modOldTavo {
+
+namespace {
+
+// The most rows a table takes during the import.
+constexpr qint32 MaxRows = 5000;
+
+CNetList& Current() { return *modGlobals::g().CurrentNetlist; }
+
+QString& F(int i) { return state().Fields[size_t(i)]; }
+
+// A count field: NonNegativeValue, a number outside the 32-bit range 0.
+qint32 Count(const QString& field)
+{
+    try {
+        return NonNegativeValue(field);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// An integer column's value; notes the line when it is no 16-bit number.
+std::optional<qint16> Int16(const QString& field)
+{
+    const auto v = legacy::TryCInt(QVariant(field));
+    if (!v) NoteBadNumber(state().MemberPath, state().RecordCount);
+    return v;
+}
+
+void NoteDroppedRows(const QString& path, int lines)
+{
+    state().DroppedLines << QStringLiteral("%1: %2 line(s) beyond row %3 not imported")
+                                .arg(MemberName(path))
+                                .arg(lines)
+                                .arg(MaxRows);
+}
+
+// The common frame of one member file: reads its lines into the table, one
+// row per line, through perLine (which writes row RecordCount with the
+// sequence value given). progress < 0: no progress value. False when the
+// member cannot be read (the table is then unchanged).
+template <class PerLine>
+bool ReadMember(const QString& stem, const QString& extension, CTable& table, int progress, const QString& statusName,
+                PerLine perLine, bool (*open)(const QString&, QStringList&) = ReadMemberLines)
+{
+    auto& s = state();
+    s.MemberPath = FindMember(stem, extension);
+    if (s.MemberPath.isEmpty()) s.MemberPath = stem + extension;
+    if (progress >= 0) SetProgress(progress);
+    QStringList lines;
+    if (!open(s.MemberPath, lines)) return false;
+    s.RecordCount = 0;
+    s.NextSequence = 10;
+    table.ReDimGrid(qint16(MaxRows), table.gridColumns);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (s.RecordCount >= MaxRows) {
+            NoteDroppedRows(s.MemberPath, int(lines.size()) - i);
+            break;
+        }
+        s.LineText = lines[i];
+        QString line = s.LineText;
+        try {
+            s.FieldCount = SplitFields(line, s.Fields, false);
+        } catch (const FieldLimitError&) {
+            // The first 21 fields are read.
+        }
+        ++s.RecordCount;
+        const qint32 sequence = s.NextSequence;
+        s.NextSequence += 10;
+        try {
+            perLine(sequence);
+        } catch (const std::exception&) {
+            NoteBadNumber(s.MemberPath, s.RecordCount);
+        }
+        ShowRecordStatus(statusName, s.RecordCount);
+    }
+    table.ReDimGrid(qint16(s.RecordCount), table.gridColumns);
+    return true;
+}
+
+// The connector file, opened once more after a second's pause the first time
+// it is missing in an import.
+bool OpenConnectorFile(const QString& path, QStringList& lines)
+{
+    auto& s = state();
+    if (ReadMemberLines(path, lines)) return true;
+    if (s.OpenRetries == 0) {
+        Pause(1);
+        ++s.OpenRetries;
+        if (ReadMemberLines(path, lines)) return true;
+    }
+    ++s.OpenRetries;
+    return false;
+}
+
+bool OpenFixtureFile(const QString& path, QStringList& lines)
+{
+    if (ReadMemberLines(path, lines)) return true;
+    ++state().OpenRetries;
+    return false;
+}
+
+void ReadConnectors(const QString& stem)
+{
+    auto& s = state();
+    bool warn = false;
+    CConnectorTable& table = *Current().ConnectorTable;
+    ReadMember(
+        stem, QStringLiteral(".bft"), table, 1, QStringLiteral("Connector"),
+        [&](qint32 sequence) {
+            if (F(0).startsWith(QLatin1Char('"'))) F(0).remove(0, 1);
+            const int last = std::clamp(s.FieldCount, 1, FieldSlots) - 1;
+            if (F(last).endsWith(QLatin1Char('"'))) F(last).chop(1);
+            s.Connectors.push_back({F(0), Count(F(2)), Count(F(3))});
+            if (s.SwitchType == 2) {
+                int kinds = 0;
+                for (int i = 2; i <= 4; ++i) {
+                    const auto v = legacy::ToDouble(QVariant(F(i)));
+                    if (v && *v > 0) ++kinds;
+                }
+                if (kinds > 1) warn = true;
+            }
+            const qint64 total = qint64(Count(F(2))) + Count(F(3)) + Count(F(4));
+            if (total > 0) s.Switches = 1;
+            const qint32 lamp = Count(F(7));
+            if (lamp > 0) s.LampPin = 1;
+            const QString grid = DashToEmpty(F(5));
+            if (!grid.isEmpty()) s.GridLocation = 1;
+            const auto pins = Int16(F(1));
+            if (!pins) return;
+            if (total > 32767 || lamp / 128 > 32767) {
+                NoteBadNumber(s.MemberPath, s.RecordCount);
+                return;
+            }
+            table.AddRecord_v1(qint16(s.RecordCount), F(0), *pins, qint16(total), qint16(lamp / 128),
+                               qint16(lamp % 128), grid, sequence, 0);
+        },
+        OpenConnectorFile);
+    if (warn)
+        ports::MsgBox(QStringLiteral("TAVO no longer supports multiple switch types with 'One Common per Connector'.\r\n"
+                                     "Commons names in the Fixture table beginning with 'OLD-' will need to be rewired."),
+                      ports::Buttons::OK, ports::Icon::None, QStringLiteral("Warning: Changes Required"));
+}
+
+void ReadSwitches(const QString& stem)
+{
+    auto& s = state();
+    CSwitchesTable& table = *Current().SwitchesTable;
+    SetProgress(10);
+    s.RecordCount = 0;
+    s.NextSequence = 10;
+    table.ReDimGrid(qint16(MaxRows), table.gridColumns);
+    qint64 generatedDropped = 0;
+    auto sweep = [&](bool wed) {
+        const QString prefix = wed ? QStringLiteral("W0") : QStringLiteral("P0");
+        for (const OldConnector& c : s.Connectors) {
+            const qint32 n = wed ? c.wed : c.pol;
+            for (qint32 j = 1; j <= n; ++j) {
+                if (s.RecordCount >= MaxRows) {
+                    generatedDropped += n - j + 1;
+                    break;
+                }
+                ++s.RecordCount;
+                const QString name = prefix + QString::number(j);
+                const QString common = s.SwitchType == 3 ? name + QLatin1Char('-') : QStringLiteral("COM");
+                table.AddRecord_v1(qint16(s.RecordCount), c.name, name, common, s.NextSequence, 0);
+                s.NextSequence += 10;
+                ShowRecordStatus(QStringLiteral("Switch"), s.RecordCount);
+            }
+        }
+    };
+    sweep(true);
+    sweep(false);
+    if (generatedDropped > 0)
+        s.DroppedLines << QStringLiteral("%1 switch(es) counted by the connectors beyond row %2 not generated")
+                              .arg(generatedDropped)
+                              .arg(MaxRows);
+    s.MemberPath = FindMember(stem, QStringLiteral(".dlb"));
+    QStringList lines;
+    if (!s.MemberPath.isEmpty() && ReadMemberLines(s.MemberPath, lines)) {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (s.RecordCount >= MaxRows) {
+                NoteDroppedRows(s.MemberPath, int(lines.size()) - i);
+                break;
+            }
+            QString line = lines[i];
+            try {
+                s.FieldCount = SplitFields(line, s.Fields, false);
+            } catch (const FieldLimitError&) {
+            }
+            ++s.RecordCount;
+            table.AddRecord_v1(qint16(s.RecordCount), F(0), F(2), F(3), s.NextSequence, 0);
+            s.NextSequence += 10;
+            ShowRecordStatus(QStringLiteral("Switch"), s.RecordCount);
+        }
+    }
+    table.ReDimGrid(qint16(s.RecordCount), table.gridColumns);
+}
+
+QString CommonRule(const QString& connector, QString p)
+{
+    auto& s = state();
+    if (s.SwitchType == 2) {
+        if (p == QLatin1String("WED") || p == QLatin1String("POL") || p == QLatin1String("COM")) {
+            for (int i = 0; i < s.Connectors.size(); ++i) {
+                if (s.Connectors[i].name == connector) {
+                    s.Connectors.removeAt(i);
+                    return QStringLiteral("COM");
+                }
+            }
+            return QStringLiteral("OLD-") + p;
+        }
+    } else if (s.SwitchType == 3 && p.size() == 3) {
+        if (p.startsWith(QLatin1String("WC"))) return QStringLiteral("W0") + p[2] + QLatin1Char('-');
+        if (p.startsWith(QLatin1String("PC"))) return QStringLiteral("P0") + p[2] + QLatin1Char('-');
+    }
+    return p;
+}
+
+QString DeviceType(const QString& kind)
+{
+    static const std::pair<const char*, const char*> map[] = {
+        {"DIOM", "DIODE"}, {"RESM", "RESISTOR"},  {"PCAP", "P_CAPACITOR"}, {"KEL", "K_RESISTOR"},
+        {"KELG", "KG_RESISTOR"}, {"UNET", "UNET"}, {"CAP", "CAPACITOR"}};
+    for (const auto& [from, to] : map)
+        if (kind == QLatin1String(from)) return QString::fromLatin1(to);
+    return kind;
+}
+
+}  // namespace
+
+void ImportOldNetlistTables(const QString& stem)
+{
+    auto& s = state();
+    CNetList& n = Current();
+    n.netlistType = 0;
+    s.Connectors.clear();
+    const QString wep = FindMember(stem, QStringLiteral(".wep"));
+    if (!wep.isEmpty()) {
+        try {
+            ConvertWepToBft(wep);
+        } catch (const std::exception& e) {
+            s.OtherProblems << QStringLiteral("%1 could not be converted (%2); the netlist %3 was not imported")
+                                   .arg(MemberName(wep), QString::fromUtf8(e.what()), n.NetlistName());
+            return;
+        }
+    }
+    ReadConnectors(stem);
+    ReadSwitches(stem);
+    ReadMember(stem, QStringLiteral(".bar"), *n.GroupTable, 2, QStringLiteral("Group"), [&](qint32 sequence) {
+        QString base = F(4), stripe = F(5);
+        n.GroupTable->AddRecord_v1(qint16(s.RecordCount), F(0), F(1), F(2), base, sequence, 0, stripe);
+    });
+    ReadMember(
+        stem, QStringLiteral(".asn"), *n.FixtureTable, 3, QStringLiteral("Fixture"),
+        [&](qint32 sequence) {
+            const QString pin = CommonRule(F(1), F(2));
+            n.FixtureTable->AddRecord_v1(qint16(s.RecordCount), F(0), F(1), pin, sequence, 0);
+        },
+        OpenFixtureFile);
+    auto notGroup = [](const QString& path, QStringList& lines) {
+        if (!ReadMemberLines(path, lines)) return false;
+        state().Group = false;
+        return true;
+    };
+    ReadMember(
+        stem, QStringLiteral(".cir"), *n.WireTable, 5, QStringLiteral("Wire"),
+        [&](qint32 sequence) {
+            QString base = F(2), stripe = F(3);
+            n.WireTable->AddRecord_v1(qint16(s.RecordCount), F(0), base, sequence, 0, stripe);
+        },
+        notGroup);
+    ReadMember(
+        stem, QStringLiteral(".spl"), *n.SpliceTable, 6, QStringLiteral("Splice"),
+        [&](qint32 sequence) {
+            const auto number = Int16(F(0));
+            if (number) n.SpliceTable->AddRecord_v1(qint16(s.RecordCount), *number, F(1), sequence, 0);
+        },
+        notGroup);
+    ReadMember(
+        stem, QStringLiteral(".end"), *n.PinTable, 7, QStringLiteral("Pin"),
+        [&](qint32 sequence) {
+            const QString wire = F(2) == QLatin1String("*UNC*") ? QStringLiteral("(none)") : F(2);
+            n.PinTable->AddRecord_v1(qint16(s.RecordCount), F(0), F(1), wire, sequence, 0);
+        },
+        notGroup);
+    ReadMember(
+        stem, QStringLiteral(".dev"), *n.ComponentTable, 9, QStringLiteral("Component"),
+        [&](qint32 sequence) {
+            const auto number = Int16(F(1));
+            if (number)
+                n.ComponentTable->AddRecord_v1(qint16(s.RecordCount), DeviceType(F(0)), *number, F(2), F(3), 0, 0, 0,
+                                               F(4), sequence, 0);
+        },
+        notGroup);
+    ReadMember(stem, QStringLiteral(".rev"), *n.ReverseTable, -1, QStringLiteral("Reversible"), [&](qint32 sequence) {
+        const auto number = Int16(F(0));
+        if (number) n.ReverseTable->AddRecord_v1(qint16(s.RecordCount), *number, F(1), F(2), F(3), F(4), sequence, 0);
+    });
+}
+
+void ConvertWepToBft(const QString& wepPath)
+{
+    QStringList lines;
+    if (!ReadMemberLines(wepPath, lines)) throw std::runtime_error("cannot be read");
+    struct Record {
+        QString name;
+        qint16 v[5] = {-1, -1, -1, -1, -1};  // pins, WED, POL, BLK, lamp
+    };
+    QList<Record> records;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const qsizetype first = line.indexOf(QLatin1Char(' '));
+        const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
+        if (first < 0 || last <= first)
+            throw std::runtime_error(QStringLiteral("line %1 has fewer than three parts").arg(i + 1).toStdString());
+        const auto value = legacy::TryCInt(QVariant(line.mid(last + 1)));
+        if (!value) throw std::runtime_error(QStringLiteral("line %1 has no whole number").arg(i + 1).toStdString());
+        const QString name = line.left(first);
+        const QString kind = line.mid(first + 1, last - first - 1);
+        qsizetype at = -1;
+        for (qsizetype r = 0; r < records.size(); ++r)
+            if (records[r].name == name) at = r;
+        if (at < 0) {
+            records.push_back(Record{name, {-1, -1, -1, -1, -1}});
+            at = records.size() - 1;
+        }
+        static const char* kinds[] = {"PIN", "WED", "POL", "BLK", "LMP"};
+        for (int k = 0; k < 5; ++k)
+            if (kind == QLatin1String(kinds[k])) records[at].v[k] = *value;
+    }
+    QByteArray out;
+    for (const Record& r : records) {
+        const QString text = QStringLiteral("%1 %2 %3 %4 %5 - -1 %6")
+                                 .arg(r.name)
+                                 .arg(r.v[0])
+                                 .arg(r.v[1])
+                                 .arg(r.v[2])
+                                 .arg(r.v[3])
+                                 .arg(r.v[4]);
+        out += textcodec::EncodeWindows1252(QLatin1Char('"') + text + QLatin1Char('"')) + "\r\n";
+    }
+    // The connector file beside it; one of another letter case is replaced.
+    const QFileInfo info(wepPath);
+    const QString bftName = info.fileName().chopped(4) + QStringLiteral(".bft");
+    QString target = archive::FindNoCase(info.path(), bftName);
+    if (target.isEmpty()) target = info.path() + QLatin1Char('/') + bftName;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+        throw std::runtime_error("the connector file cannot be written");
+}
+
+void ImportManualNetlistFile(const QString& path)
+{
+    auto& s = state();
+    CNetList* n = modNetlists::GetNetlist(modNetlists::ManualName);
+    if (!n) {
+        QString name = modNetlists::ManualName;
+        modNetlists::AddNetlist(name);
+        n = modNetlists::GetNetlist(modNetlists::ManualName);
+        if (!n) return;
+    }
+    n->netlistType = 1;
+    s.ManualNet = 1;
+    n->FixtureTable->gridMain = true;
+    s.MemberPath = path;
+    SetProgress(11);
+    QStringList lines;
+    if (!ReadMemberLines(path, lines)) {
+        // The rows of the files read before stay.
+        s.UnreadMembers << MemberName(path);
+        return;
+    }
+    CCodeTable& table = *n->CodeTable;
+    s.RecordCount = 0;
+    s.NextSequence = 10;
+    qint32 r = table.RowCount();
+    table.ReDimGrid(qint16(MaxRows), table.gridColumns);
+    const QString netName = legacy::Trim(modFileManagement::GetBaseName(path));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (r >= MaxRows) {
+            NoteDroppedRows(path, int(lines.size()) - i);
+            break;
+        }
+        QString line = lines[i];
+        try {
+            s.FieldCount = SplitFields(line, s.Fields, false);
+        } catch (const FieldLimitError&) {
+        }
+        ++s.RecordCount;
+        ++r;
+        const QString params = legacy::Trim(QStringList{F(1), F(2), F(3), F(4)}.join(QLatin1Char(' ')));
+        table.AddRecord_v1(qint16(r), netName, F(0), params, QString(), s.NextSequence, qint16(n->netlistIndex()));
+        s.NextSequence += 10;
+        ShowRecordStatus(QStringLiteral("Manual Netlist"), s.RecordCount);
+    }
+    table.ReDimGrid(qint16(r), table.gridColumns);
+}
+
+}  // namespace modOldTavo

@@ -1,0 +1,193 @@
+#include "platform/archive/ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace archive {
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+struct FileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+using ZipFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
+
+// Raw entry names are bytes; archives of the DOS era carry code page names,
+// newer ones UTF-8. Either way the checks look at ASCII separators.
+QString EntryName(zip_t* z, zip_uint64_t i)
+{
+    const char* raw = zip_get_name(z, i, ZIP_FL_ENC_GUESS);
+    return raw ? QString::fromUtf8(raw) : QString();
+}
+
+bool IsLink(zip_t* z, zip_uint64_t i)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(z, i, 0, &opsys, &attributes) != 0) return false;
+    if (opsys != ZIP_OPSYS_UNIX) return false;
+    const mode_t mode = mode_t(attributes >> 16);
+    return S_ISLNK(mode);
+}
+
+// Reads one member whole into memory; false when it cannot be read (damaged
+// data, a wrong checksum, an encryption or a compression it cannot read).
+bool ReadMember(zip_t* z, zip_uint64_t i, qint64 size, QByteArray& out)
+{
+    ZipFilePtr f(zip_fopen_index(z, i, 0));
+    if (!f) return false;
+    out.resize(size);
+    qint64 got = 0;
+    while (got < size) {
+        const zip_int64_t n = zip_fread(f.get(), out.data() + got, zip_uint64_t(size - got));
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += n;
+    }
+    if (got != size) return false;
+    // Reading past the announced size must give nothing more (and lets the
+    // library test the checksum at the end of the data).
+    char extra = 0;
+    if (zip_fread(f.get(), &extra, 1) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+bool IsPlainMemberName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) return false;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+    }
+    return true;
+}
+
+ExtractResult ExtractAll(const QString& archivePath, const QString& folder)
+{
+    ExtractResult r;
+    int errorCode = 0;
+    ZipPtr z(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, errorCode);
+        r.error = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return r;
+    }
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    if (count < 0) {
+        r.error = QStringLiteral("no entries");
+        return r;
+    }
+
+    // Every entry is checked before anything is written.
+    struct Entry {
+        zip_uint64_t index;
+        QString name;
+        qint64 size;
+        bool readable;
+    };
+    std::vector<Entry> entries;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = EntryName(z.get(), zip_uint64_t(i));
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0) {
+            r.status = ExtractResult::Status::Unreadable;
+            r.error = QStringLiteral("entry %1 cannot be read").arg(i);
+            return r;
+        }
+        if (!IsPlainMemberName(name)) {
+            r.status = ExtractResult::Status::Refused;
+            r.error = QStringLiteral("entry name \"%1\" is not a plain file name").arg(name);
+            return r;
+        }
+        if (IsLink(z.get(), zip_uint64_t(i))) {
+            r.status = ExtractResult::Status::Refused;
+            r.error = QStringLiteral("entry \"%1\" is a link").arg(name);
+            return r;
+        }
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(MaxMemberSize)) {
+            r.status = ExtractResult::Status::Refused;
+            r.error = QStringLiteral("entry \"%1\" is larger than %2 bytes").arg(name).arg(MaxMemberSize);
+            return r;
+        }
+        bool readable = true;
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) readable = false;
+        if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) readable = false;
+        entries.push_back({zip_uint64_t(i), name, qint64(st.size), readable});
+    }
+
+    r.status = ExtractResult::Status::Ok;
+    // Names that differ only in case share one file, the later member winning.
+    QHash<QString, QString> fileOf;
+    const QDir dir(folder);
+    for (const Entry& e : entries) {
+        QByteArray data;
+        if (!e.readable || !ReadMember(z.get(), e.index, e.size, data)) {
+            r.failed << e.name;
+            continue;
+        }
+        const QString key = e.name.toCaseFolded();
+        QString fileName = fileOf.value(key);
+        if (fileName.isEmpty()) {
+            // A file of another letter case already in the folder (an earlier
+            // archive of the same import) is replaced too.
+            const QString existing = FindNoCase(folder, e.name);
+            fileName = existing.isEmpty() ? e.name : QFileInfo(existing).fileName();
+        }
+        QSaveFile out(dir.filePath(fileName));
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+            r.failed << e.name;
+            continue;
+        }
+        if (!fileOf.contains(key)) {
+            fileOf.insert(key, fileName);
+            r.written << fileName;
+        }
+    }
+    return r;
+}
+
+QString FindNoCase(const QString& folder, const QString& fileName)
+{
+    if (!IsPlainMemberName(fileName)) return QString();
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(fileName)).isFile()) return dir.filePath(fileName);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& n : names)
+        if (n.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(n);
+    return QString();
+}
+
+QStringList ListNoCase(const QString& folder, const QString& suffix)
+{
+    const QDir dir(folder);
+    QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    QStringList out;
+    for (const QString& n : names)
+        if (n.endsWith(suffix, Qt::CaseInsensitive)) out << dir.filePath(n);
+    return out;
+}
+
+}  // namespace archive

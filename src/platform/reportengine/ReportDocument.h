@@ -1,0 +1,122 @@
+// The report engine's display list and its page layout. A banded report (a
+// page header band, one detail band per row in one or two columns, a page
+// footer band) is laid out into pages of positioned texts and horizontal
+// rules, all measured in twips (1/1440 inch) from the top-left corner of the
+// printable area. Painting (ReportPainter.h) only draws a finished document,
+// so the layout can be checked without a printer or a screen.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <vector>
+
+namespace reportengine {
+
+inline constexpr int TwipsPerInch = 1440;
+inline constexpr int TwipsPerPoint = 20;
+// Line weights count screen pixels of 15 twips.
+inline constexpr int TwipsPerWeight = 15;
+
+enum class Align { Left, Center, Right };
+
+// What a text item shows: its own text, or the page number or page count
+// that the layout fills in.
+enum class Field { Text, PageNumber, PageCount };
+
+struct TextItem {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 270;
+    QString text;
+    QString family = QStringLiteral("Arial");
+    double pointSize = 9;
+    bool bold = false;
+    Align align = Align::Left;
+    Field field = Field::Text;
+    // False: a text wider than its box runs past it (column captions).
+    bool clip = true;
+    // The control's name in its report (e.g. "lblHeader3"); empty for none.
+    QString name;
+};
+
+// A horizontal rule from x1 to x2 at y.
+struct RuleItem {
+    int x1 = 0;
+    int x2 = 0;
+    int y = 0;
+    int weight = 1;
+    QColor color = Qt::black;
+};
+
+struct Band {
+    int height = 0;
+    std::vector<TextItem> texts;
+    std::vector<RuleItem> rules;
+};
+
+struct Page {
+    std::vector<TextItem> texts;
+    std::vector<RuleItem> rules;
+    // The texts of the item named name on this page (several for the repeated
+    // captions of a two-column report), in the order they were placed.
+    std::vector<const TextItem*> find(const QString& name) const;
+    // The first text item at exactly this position, or null.
+    const TextItem* at(int left, int top) const;
+};
+
+struct PageSetup {
+    // The paper the layout is made for (Letter), in twips.
+    int paperWidth = 12240;
+    int paperHeight = 15840;
+    bool landscape = false;
+    int marginLeft = 720;
+    int marginTop = 720;
+    int marginRight = 720;
+    int marginBottom = 720;
+
+    int orientedWidth() const { return landscape ? paperHeight : paperWidth; }
+    int orientedHeight() const { return landscape ? paperWidth : paperHeight; }
+    // The printable area between the margins.
+    int bodyWidth() const { return orientedWidth() - marginLeft - marginRight; }
+    int bodyHeight() const { return orientedHeight() - marginTop - marginBottom; }
+};
+
+// A banded report ready for layout.
+struct BandedReport {
+    PageSetup page;
+    // The width the layout needs (10800, 14220 for the wire summary); a
+    // narrower printable area is scaled to fit when painted.
+    int layoutWidth = 10800;
+    Band pageHeader;
+    Band pageFooter;
+    // One detail band per row: the band height and the fields of each row
+    // (positions relative to the band and the left edge of its column).
+    int detailHeight = 270;
+    std::vector<Band> rows;
+    // 2: the detail band runs in two columns, the second columnOffset to the
+    // right; the rows fill the left column of a page first, then the right.
+    int columns = 1;
+    int columnOffset = 5400;
+};
+
+struct Document {
+    PageSetup page;
+    int layoutWidth = 10800;
+    // The height the pages were laid out for (the printable height).
+    int layoutHeight = 14400;
+    std::vector<Page> pages;
+    // Rows placed on each page (tests and the page count).
+    std::vector<int> rowsOnPage;
+};
+
+// Detail rows that fit one column of a page.
+int RowsPerColumn(const BandedReport& report);
+
+// Lays the report out into pages: the page header on every page, then the
+// detail rows (the left column first in two-column reports), the page footer
+// at the foot. A report without rows is one page with its header. The page
+// number and page count fields receive their decimal texts.
+Document Layout(const BandedReport& report);
+
+}  // namespace reportengine

@@ -1,0 +1,30 @@
+// Checked writing through QSaveFile. QSaveFile::write() buffers and reports
+// the whole length; a full disk shows only when the buffer is flushed, and
+// commit() can rename a short temporary file over the target when its last
+// flush failed. Every file the program writes goes through these two calls,
+// so nothing replaces a file unless every byte reached the disk.
+#pragma once
+
+#include <QByteArray>
+#include <QSaveFile>
+
+namespace savefile {
+
+// Writes all n bytes; false when fewer were taken or the file is in error.
+bool Write(QSaveFile& f, const char* data, qint64 n);
+inline bool Write(QSaveFile& f, const QByteArray& bytes) { return Write(f, bytes.constData(), bytes.size()); }
+
+// Flushes, syncs and checks the file's error state, then commits. On any
+// failure the temporary file is discarded (cancelWriting) and the target
+// stays as it was; the result is false.
+bool Commit(QSaveFile& f);
+
+namespace testing {
+// Makes the n-th checked operation from now on (every Write and every
+// Commit counts one, from 1) fail as a full disk would; 0 switches it off.
+void FailOperation(int n);
+// The checked operations done since the last FailOperation call.
+int OperationCount();
+}  // namespace testing
+
+}  // namespace savefile

@@ -1,0 +1,77 @@
+#include "reports/modReports.h"
+
+#include "core/ProgramVersion.h"
+#include "model/CNetList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "programfile/modFileManagement.h"
+#include "reports/Report.h"
+#include "reports/TableReports.h"
+
+#include <QLocale>
+
+namespace modReports {
+
+namespace {
+
+std::function<QDateTime()>& clock()
+{
+    static std::function<QDateTime()> c;
+    return c;
+}
+
+QDateTime Now() { return clock() ? clock()() : QDateTime::currentDateTime(); }
+
+// A new report object of the table's designer, with its table set.
+reports::TableReport& NewTableReport(CTable& table)
+{
+    auto* report = dynamic_cast<reports::TableReport*>(table.ReportForm());
+    if (!report) throw reports::ReportFailure(91, QStringLiteral("The table has no report."));
+    report->Table = &table;
+    return *report;
+}
+
+}  // namespace
+
+void installClock(std::function<QDateTime()> c) { clock() = std::move(c); }
+
+QString FormatReportDate(const QDateTime& when)
+{
+    const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return QLocale::c().toString(when.isValid() ? when : zero, QStringLiteral("M/d/yy  h:mm AP"));
+}
+
+void PreviewReport(CTable& table, int modal)
+{
+    reports::TableReport& report = NewTableReport(table);
+    report.Run();
+    report.Show(modal);
+}
+
+reportengine::PrintResult PrintTableReport(CTable& table, bool showDialog)
+{
+    return NewTableReport(table).PrintReport(showDialog);
+}
+
+void SetReportHeader(reports::Report& report, const QString& title)
+{
+    const GlobalState& g = modGlobals::g();
+    report.TopMargin = 720;
+    report.BottomMargin = 720;
+    report.LeftMargin = 720;
+    report.RightMargin = 720;
+    report.Label(QStringLiteral("lblHeader1")).text = QStringLiteral("Velkora TAVO-ZEV");
+    report.Label(QStringLiteral("lblHeader2")).text = QStringLiteral("(Build %1)").arg(core::VersionText());
+    report.Label(QStringLiteral("lblHeader3")).text = title;
+    report.Title = title;
+    const QString path = modFileManagement::StripExtension(g.ProgramFilePath);
+    report.Label(QStringLiteral("lblHeader4")).text = path;
+    if (!g.CurrentNetlist) throw reports::ReportFailure(91, QStringLiteral("No netlist is selected."));
+    QString name = modFileManagement::GetFileName(path);
+    if (g.CurrentNetlist->netlistIndex() != 0) name += QStringLiteral(" (") + g.CurrentNetlist->NetlistName() + ')';
+    report.Label(QStringLiteral("lblheader5")).text = name;
+    report.Label(QStringLiteral("lblHeader6")).text = QStringLiteral("Compiled: ") + FormatReportDate(g.LastCompileDate);
+    report.Label(QStringLiteral("lblHeader7")).text = QStringLiteral("Printed: ") + FormatReportDate(Now());
+}
+
+}  // namespace modReports

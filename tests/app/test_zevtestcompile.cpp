@@ -1,0 +1,144 @@
+// The ZEV test compile through the main window: a ".zev" program with two
+// netlists and one pattern block is expanded for a feature code and saved as
+// a new ".tvf"; a cancelled name dialog, or the ZEV file's own name, leaves
+// the ZEV program as it was, and the ZEV file on disk is never touched.
+#include "../shell/mainwindow_fixture.h"
+#include "app/Composition.h"
+#include "programfile/modNetlists.h"
+#include "support/qtprinters.h"
+#include "zev/dialogs/ZevTestCompile.h"
+
+#include <QApplication>
+
+using namespace shelltest;
+
+namespace {
+
+class ZevTestCompile : public MainWindowTest {
+protected:
+    void InstallServices() override { app::InstallServices(); }
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        savedHook_ = zevwindows::testCompileHooks().SelectFeatureCodes;
+        zevwindows::testCompileHooks().SelectFeatureCodes = [] {
+            zev::lists().SelectedFeatureCodes << "F1,H1,H2";
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        zevwindows::testCompileHooks().SelectFeatureCodes = savedHook_;
+        MainWindowTest::TearDown();
+        tablewindows::installWindowFactory(nullptr);
+    }
+
+    // A saved ".zev" program: netlists H1 (part of MAIN, one pin) and H2,
+    // a sequence with one block of pattern 1, and complete ZEV data.
+    void MakeZevProgram()
+    {
+        NewProgram("Harness.zev");
+        auto& g = modGlobals::g();
+        for (QString name : {QString("H1"), QString("H2")}) modNetlists::AddNetlist(name);
+        SetRows(*g.NetlistCollection.Find("H1")->PinTable, {{"J1", "1", "W1", 1, 1}});
+        CSequenceTable& s = *g.MainNetlist->SequenceTable;
+        s.ReDimGrid(3, s.gridColumns);
+        s.AddRecord_v1(1, 1, "PBEGIN", "1", "", "1", 0, 0);
+        s.AddRecord_v1(2, 2, "TEST", "H1", "", "1", 0, 0);
+        s.AddRecord_v1(3, 3, "PEND", "", "", "1", 0, 0);
+        auto& z = zev::lists();
+        z.FeatureCodeList = {"F1,H1,H2"};
+        for (const char* n : {"MAIN", "H1", "H2"}) z.AssemblyOrderList.Add(n, true);
+        z.NetlistInfoList.Add("H1", "Left", "ST1", 1, true, true);
+        z.NetlistInfoList.Add("H2", "Right", "ST1", 1, true, false);
+        modGlobals::SetDataChanged(true);
+        main->MainToolbars_ToolClick("ID_Save");
+        ASSERT_FALSE(modGlobals::g().DataChanged);
+        zevFile = ReadFile(path("Programs/Harness.zev"));
+        ASSERT_FALSE(zevFile.isEmpty());
+        g.CurrentNetlist = g.NetlistCollection.Find("H2");
+    }
+    static void SetRows(CTable& t, std::initializer_list<QVariantList> rows)
+    {
+        t.ReDimGrid(qint16(rows.size()), t.gridColumns);
+        int r = 0;
+        for (const QVariantList& row : rows) {
+            ++r;
+            for (int c = 0; c < row.size(); ++c) t.gridarray.SetValue(r, c, row[c]);
+        }
+    }
+    QStringList Sequence() const
+    {
+        QStringList out;
+        const RowStore& s = modGlobals::g().MainNetlist->SequenceTable->gridarray;
+        for (int r = 1; r <= s.UpperBound(1); ++r) out << s.Value(r, 1).toString() + " " + s.Value(r, 2).toString();
+        return out;
+    }
+    void Run()
+    {
+        main->MainToolbars_ToolClick("ID_ZEVTestCompile");
+        QApplication::processEvents();
+    }
+    // The ZEV program as saved, open under its name, "MAIN" selected.
+    void ExpectZevProgramAsSaved()
+    {
+        auto& g = modGlobals::g();
+        EXPECT_EQ(g.ProgramFilePath, path("Programs/Harness.zev"));
+        EXPECT_EQ(Sequence(), (QStringList{"PBEGIN 1", "TEST H1", "PEND "}));
+        EXPECT_EQ(g.MainNetlist->PinTable->gridarray.UpperBound(1), 0);
+        EXPECT_EQ(zev::lists().FeatureCodeList, QStringList{"F1,H1,H2"});
+        EXPECT_EQ(zev::lists().NetlistInfoList.Count(), 2);
+        EXPECT_EQ(zev::lists().AssemblyOrderList.Count(), 3);
+        EXPECT_EQ(g.NetlistCollection.Count(), 3);
+        EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
+        EXPECT_FALSE(g.DataChanged);
+        EXPECT_TRUE(QFileInfo::exists(modGlobals::LockFileName(path("Programs/Harness.zev"))));
+        EXPECT_EQ(ReadFile(path("Programs/Harness.zev")), zevFile);
+        EXPECT_FALSE(shell::state().PreCompileActive);
+        EXPECT_TRUE(tools->Enabled("ID_ZEVTestCompile"));
+    }
+
+    QByteArray zevFile;
+
+private:
+    std::function<bool()> savedHook_;
+};
+
+TEST_F(ZevTestCompile, SavesTheExpandedProgramAsANewTvf)
+{
+    MakeZevProgram();
+    const QString lock = modGlobals::LockFileName(path("Programs/Harness.zev"));
+    prompts().fileNames.enqueue(path("Programs/Harness_F1.tvf"));
+    Run();
+    auto& g = modGlobals::g();
+    EXPECT_EQ(prompts().fileDialogs.last().filter, "TAVO Files (*.tvf)|*.tvf");
+    EXPECT_EQ(prompts().fileDialogs.last().title, "Save As File");
+    // The new program, read back from its file: expanded, without ZEV data.
+    ASSERT_EQ(g.ProgramFilePath, path("Programs/Harness_F1.tvf"));
+    EXPECT_EQ(Sequence(), (QStringList{"TEST H1", "TEST H2"}));
+    EXPECT_EQ(g.MainNetlist->PinTable->gridarray.UpperBound(1), 1);
+    EXPECT_EQ(zev::lists().FeatureCodeList.size(), 0);
+    EXPECT_EQ(zev::lists().NetlistInfoList.Count(), 0);
+    // The ZEV file stays as it was saved and loses its lock.
+    EXPECT_EQ(ReadFile(path("Programs/Harness.zev")), zevFile);
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    EXPECT_FALSE(shell::state().PreCompileActive);
+}
+
+TEST_F(ZevTestCompile, CancelledOrRefusedNameLeavesTheZevProgram)
+{
+    MakeZevProgram();
+    prompts().fileNames.enqueue("");
+    Run();
+    EXPECT_EQ(prompts().lastTitle(), "Save New Test Program");
+    ExpectZevProgramAsSaved();
+
+    // The ZEV file's own name is refused: nothing is written over it.
+    prompts().fileNames.enqueue(path("Programs/Harness.zev"));
+    Run();
+    EXPECT_EQ(prompts().lastText(),
+              "The expanded program cannot replace the ZEV file it was made from. Please choose another name.");
+    ExpectZevProgramAsSaved();
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// "Add New Connector" and "Add New Wire" as the tables open them: the rows the
+// settings hide, the checks that refuse OK, Escape as Cancel, and a missing
+// wire added from the splices window.
+#include "connectiontest.h"
+#include "editors/frame/frmSpliceTable.h"
+#include "editors/tables/frmConnectorDetail.h"
+#include "editors/tables/frmWireDetail.h"
+#include "model/CColorTable.h"
+#include "model/CConnectorTable.h"
+#include "model/CSwitchesTable.h"
+#include "model/CWireTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class DetailDialogTest : public connectiontest::ConnectionTest {
+protected:
+    frmConnectorDetail& ConnectorDialog()
+    {
+        return dynamic_cast<frmConnectorDetail&>(*main->ConnectorTable->DetailForm);
+    }
+    frmWireDetail& WireDialog() { return dynamic_cast<frmWireDetail&>(*main->WireTable->DetailForm); }
+};
+
+TEST_F(DetailDialogTest, ConnectorDialogShowsTheRowsTheSettingsAskFor)
+{
+    struct Case {
+        int switches, lamp, grid;
+        int heightTwips;
+        std::vector<bool> shown;  // fields 0 to 5
+    };
+    const Case cases[] = {
+        {0, 0, 0, 2730 - 1440, {true, true, false, false, false, false}},
+        {1, 1, 1, 2730, {true, true, true, true, true, true}},
+        {0, 1, 0, 2730 - 720, {true, true, false, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SetParam("Switches", c.switches);
+        SetParam("LampPin", c.lamp);
+        SetParam("GridLocation", c.grid);
+        frmConnectorDetail& d = ConnectorDialog();
+        QWidget* focused = nullptr;
+        WhenShown([&] {
+            focused = QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QString name = "J9";
+        EXPECT_EQ(main->ConnectorTable->ShowDetail(name), 2) << "Escape is Cancel";
+        EXPECT_EQ(main->ConnectorTable->RowCount(), 0);
+        d.setTxtData(0, "J9");  // loads the dialog again, as ShowDetail does
+        EXPECT_EQ(d.HeightTwips(), c.heightTwips);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(d.txtDataBox[size_t(i)]->isVisibleTo(&d), c.shown[size_t(i)]) << i;
+        // Shown rows stand one below the other.
+        int lastTop = d.txtDataBox[1]->y();
+        for (int i = 2; i < 6; ++i) {
+            if (!c.shown[size_t(i)]) continue;
+            EXPECT_EQ(d.txtDataBox[size_t(i)]->y(), lastTop + 24) << i;
+            lastTop = d.txtDataBox[size_t(i)]->y();
+        }
+        EXPECT_EQ(focused, d.txtDataBox[1]) << "the cursor starts in Pins";
+        d.Unload();
+    }
+}
+
+TEST_F(DetailDialogTest, ConnectorDialogRefusesOkWhileAFieldFails)
+{
+    SetParam("Switches", 1);
+    AddRow(*main->ConnectorTable, {"J1", 10, 0, 0, 0, ""});
+    frmConnectorDetail& d = ConnectorDialog();
+    int attempts = 0;
+    WhenShown([&] {
+        d.txtDataBox[1]->setText("1000");  // above 999
+        d.txtDataBox[2]->setText("2");
+        d.cmdOK->click();
+        ++attempts;
+        EXPECT_TRUE(d.isVisible()) << "OK refused";
+        EXPECT_EQ(d.ErrorField, 1);
+        d.txtDataBox[1]->setText("007");
+        d.txtDataBox[0]->setText("J1");  // already in the table
+        d.cmdOK->click();
+        ++attempts;
+        EXPECT_TRUE(d.isVisible()) << "a duplicate name is refused";
+        EXPECT_EQ(d.ErrorField, 0);
+        d.txtDataBox[0]->setText("J9");
+        d.cmdOK->click();
+    });
+    QString name = "J1";
+    EXPECT_EQ(main->ConnectorTable->ShowDetail(name), 1);
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(name, "J9");
+    EXPECT_EQ(Column(*main->ConnectorTable, 0), (QStringList{"J1", "J9"}));
+    EXPECT_EQ(Column(*main->ConnectorTable, 1).last(), "7") << "the field is stored formatted";
+    EXPECT_EQ(Column(*main->SwitchesTable, 0), (QStringList{"J9", "J9"}));
+    EXPECT_GE(ports.prompts->shown.size(), 2);
+}
+
+TEST_F(DetailDialogTest, ConnectorDialogFiltersKeysAndEnterMovesOn)
+{
+    frmConnectorDetail& d = ConnectorDialog();
+    WhenShown([&] {
+        QLineEdit* pins = d.txtDataBox[1];
+        QTest::keyClicks(pins, "1x2");
+        EXPECT_EQ(pins->text(), "12") << "a letter is refused in a number field";
+        QTest::keyClick(pins, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), pins) << "Enter moves on";
+        EXPECT_TRUE(d.isVisible()) << "Enter presses no button";
+        d.txtDataBox[0]->setText("J9");
+        d.cmdOK->click();
+    });
+    QString name = "J5";
+    EXPECT_EQ(main->ConnectorTable->ShowDetail(name), 1);
+    EXPECT_EQ(Column(*main->ConnectorTable, 1), QStringList{"12"});
+}
+
+TEST_F(DetailDialogTest, WireDialogChecksTheNameAndStoresTheColours)
+{
+    AddRow(*main->WireTable, {"W1", "RED", "(none)"});
+    for (const char* c : {"BLACK", "BLUE", "RED"}) main->ColorTable->AddNewColor(c);
+    frmWireDetail& d = WireDialog();
+    WhenShown([&] {
+        EXPECT_EQ(d.cboColor->currentText(), "(none)");
+        EXPECT_EQ(d.cboColor->count(), 4) << "(none) and the three colours";
+        d.txtData0->clear();
+        d.txtData0->setFocus();
+        QTest::keyClicks(d.txtData0, "W 1");
+        EXPECT_EQ(d.txtData0->text(), "W1") << "the wire rule refuses the space";
+        d.cboColor->setEditText("red");
+        d.cmdOK->click();
+        EXPECT_TRUE(d.isVisible()) << "W1 is already a wire";
+        d.txtData0->setText("W2");
+        d.cmdOK->click();
+    });
+    QString name = "W1";
+    EXPECT_EQ(main->WireTable->ShowDetail(name), 1);
+    EXPECT_EQ(name, "W2");
+    EXPECT_EQ(Column(*main->WireTable, 0), (QStringList{"W1", "W2"}));
+    EXPECT_EQ(Column(*main->WireTable, 1).last(), "RED") << "a known name takes the table's spelling";
+    EXPECT_EQ(Column(*main->WireTable, 2).last(), "(none)");
+    EXPECT_EQ(main->ColorTable->RowCount(), 3) << "no colour added";
+}
+
+TEST_F(DetailDialogTest, WireDialogSlashAndStarInAColourBox)
+{
+    for (const char* c : {"BLACK", "BLUE", "RED"}) main->ColorTable->AddNewColor(c);
+    frmWireDetail& d = WireDialog();
+    WhenShown([&] {
+        QLineEdit* box = d.cboColor2->lineEdit();
+        d.cboColor2->setEditText(QString());
+        box->setFocus();
+        QTest::keyClick(box, '/');
+        EXPECT_EQ(d.cboColor2->currentText(), "/") << "an empty box gets the slash";
+        QTest::keyClick(box, '/');
+        EXPECT_EQ(d.cboColor2->currentText(), "/") << "never a second one";
+        d.cboColor->setEditText("*9");
+        EXPECT_FALSE(d.cboColor_Validate(d.cboColor));
+        EXPECT_EQ(ports.prompts->lastText(), "Color not defined");
+        EXPECT_EQ(d.cboColor->currentText(), "");
+        d.cboColor->setEditText("*2");
+        EXPECT_TRUE(d.cboColor_Validate(d.cboColor));
+        EXPECT_EQ(d.cboColor->currentText(), "BLUE");
+        d.cmdCancel->click();
+    });
+    QString name = "W5";
+    EXPECT_EQ(main->WireTable->ShowDetail(name), 2);
+    EXPECT_EQ(main->WireTable->RowCount(), 0);
+}
+
+TEST_F(DetailDialogTest, SplicesWindowAddsAMissingWireThroughTheDialog)
+{
+    auto* splices = WindowOf<frmSpliceTable>(*main->SpliceTable);
+    ASSERT_NE(splices, nullptr);
+    AddRow(*main->WireTable, {"W1", "(none)", "(none)"});
+    AddRow(*main->SpliceTable, {1, "W1"});
+    splices->grid().reopen(1);
+    frmWireDetail& d = WireDialog();
+    WhenShown([&] {
+        EXPECT_EQ(d.txtData0->text(), "W7");
+        d.txtData0->setText("W8");  // the user names it differently
+        d.cmdOK->click();
+    });
+    Type(*splices, 1, 1, "W7");
+    ASSERT_TRUE(splices->grid().moveTo(2, 0));
+    EXPECT_EQ(Column(*main->WireTable, 0), (QStringList{"W1", "W8"}));
+    EXPECT_EQ(Column(*main->SpliceTable, 1), QStringList{"W8"}) << "the cell takes the stored name";
+}
+
+}  // namespace

@@ -1,0 +1,573 @@
+// The import of older ".tav" archives, through the open command as a user
+// starts it: archives made here with libzip, one per member kind or fault.
+#include "core/CommandRegistry.h"
+#include "core/MainWindowCore.h"
+#include "core/ProgramLocks.h"
+#include "core/ProgressSink.h"
+#include "import/dlgEditProgramLabel.h"
+#include "import/modOldTavo.h"
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modGlobals.h"
+#include "platform/ToolIds.h"
+#include "platform/legacy.h"
+#include "platform/settingsstore.h"
+#include "programfile/modFileManagement.h"
+#include "programfile/modNetlists.h"
+#include "support/fakeports.h"
+#include "support/zipbuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testsupport::Lines;
+using testsupport::WriteZip;
+using testsupport::ZipEntry;
+
+namespace {
+
+QString Cell(const RowStore& s, int row, int col) { return legacy::ToText(s.Value(row, col)); }
+
+class RecordingSink : public core::HeadlessProgressSink {
+public:
+    explicit RecordingSink(int* open) : open_(open) {}
+    void Show(const QString& c) override { HeadlessProgressSink::Show(c), ++*open_, captions << c; }
+    void Close() override
+    {
+        if (shown) --*open_;
+        HeadlessProgressSink::Close();
+    }
+    static inline QStringList captions;
+
+private:
+    int* open_;
+};
+
+class OldImport : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    testsupport::FakePorts ports;
+    int labelDialogs = 0;
+    QString labelAnswer;  // empty: the dialog is closed without a label
+    int openProgress = 0;
+
+    QString folder() const { return root.path() + "/progs"; }
+    QString backup() const { return root.path() + "/backup"; }
+
+    void SetUp() override
+    {
+        modGlobals::ResetState();
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        modFileManagement::installOldProgramImporter([](QString& p) { return modOldTavo::ImportOldProgram(p); });
+        modOldTavo::installLabelEditor([this] {
+            ++labelDialogs;
+            if (labelAnswer.isEmpty()) return false;
+            modGlobals::g().ProgramFilePath = folder() + "/" + labelAnswer + ".tvf";
+            return true;
+        });
+        RecordingSink::captions.clear();
+        core::installProgressSinkFactory([this] { return std::make_unique<RecordingSink>(&openProgress); });
+        commands::clearHandlers();
+    }
+    void TearDown() override
+    {
+        modFileManagement::CloseProgram();
+        modFileManagement::installOldProgramImporter(nullptr);
+        modOldTavo::installLabelEditor(nullptr);
+        core::installProgressSinkFactory(nullptr);
+        core::installProgramLockServices({});
+        commands::clearHandlers();
+    }
+
+    int Import(const QString& name, const QList<ZipEntry>& entries)
+    {
+        const QString a = folder() + "/" + name;
+        EXPECT_TRUE(WriteZip(a, entries));
+        return OpenArchive(a);
+    }
+    int OpenArchive(const QString& a)
+    {
+        QString p = a;
+        auto& g = modGlobals::g();
+        modFileManagement::CloseProgram();
+        settingsstore::SaveSetting("TAVO 6.0", "User Settings", "BackupFilesDirectory", backup());
+        g.ParamList->LoadDirectoryParameters(0);
+        // OpenProgram as the open command runs it, the backup folder kept.
+        g.ProgramOpen = true;
+        modGlobals::ClearDataChanged();
+        const int r = modOldTavo::ImportOldProgram(p);
+        g.ProgramOpen = r == 6;
+        return r;
+    }
+    QStringList Texts() const
+    {
+        QStringList out;
+        for (const auto& m : ports.prompts->shown) out << m.text;
+        return out;
+    }
+    QStringList FilesBelowRoot() const
+    {
+        QStringList out;
+        std::function<void(const QString&)> walk = [&](const QString& f) {
+            for (const QFileInfo& fi : QDir(f).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                fi.isDir() ? walk(fi.filePath()) : void(out << fi.filePath().mid(root.path().size() + 1));
+        };
+        walk(root.path());
+        out.sort();
+        return out;
+    }
+    static CNetList& Main() { return *modGlobals::g().MainNetlist; }
+    static QString Param(const char* name) { return legacy::ToText(modGlobals::g().ParamList->Val(name)); }
+};
+
+ZipEntry Con(const QByteArray& base, const QList<QByteArray>& lines) { return {base + ".con", Lines(lines)}; }
+
+TEST_F(OldImport, ControlMemberNamesTheProgramAndSetsTheSwitchTypeAndDwell)
+{
+    ASSERT_EQ(Import("prog1.tav", {Con("prog1", {"3", "0", "0", "NEW PROG", "2.5"})}), 6);
+    auto& g = modGlobals::g();
+    EXPECT_EQ(g.ProgramFilePath, folder() + "/NEW PROG.tvf");
+    EXPECT_TRUE(QFileInfo::exists(folder() + "/NEW PROG.tvf"));
+    EXPECT_EQ(Param("SwitchType"), "2");
+    EXPECT_EQ(Param("DwellTime"), "2.5");
+    // The archive moved to the backup folder.
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/prog1.tav"));
+    EXPECT_TRUE(QFileInfo::exists(backup() + "/DOS/prog1.tav"));
+    EXPECT_EQ(ports.prompts->lastText(), "prog1.tav was moved to backup folder");
+    EXPECT_EQ(ports.prompts->lastTitle(), "Import Completed");
+    EXPECT_FALSE(g.DataChanged);
+    // Notes: "02:05 PM" form.
+    EXPECT_TRUE(QRegularExpression("^Imported from \\.TAV file on .+ at \\d\\d:\\d\\d (AM|PM)\\.$")
+                    .match(Param("Notes"))
+                    .hasMatch())
+        << Param("Notes").toStdString();
+    // The progress window and the busy pointer ended.
+    EXPECT_EQ(RecordingSink::captions, QStringList{"Importing prog1.tav..."});
+    EXPECT_EQ(openProgress, 0);
+    EXPECT_EQ(ports.cursor->depth, 0);
+}
+
+TEST_F(OldImport, SwitchTypeFromLinesOneAndSix)
+{
+    const struct {
+        QList<QByteArray> lines;
+        const char* switchType;
+    } cases[] = {
+        {{"3", "0", "0", "P"}, "2"},
+        {{"1", "0", "0", "P", "1", "2"}, "2"},
+        {{"3", "0", "0", "P", "1", "0"}, "2"},
+        {{"3", "0", "0", "P", "1", "4"}, "2"},
+        {{"1", "0", "0", "P", "1", "3.7"}, "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.join('/').toStdString());
+        QDir(folder()).removeRecursively();
+        QDir(backup()).removeRecursively();
+        QDir().mkpath(folder());
+        ASSERT_EQ(Import("a.tav", {Con("a", c.lines)}), 6);
+        EXPECT_EQ(Param("SwitchType"), c.switchType);
+    }
+}
+
+// The pending values of one import do not leak into the next.
+TEST_F(OldImport, PendingSettingsStartAtZeroForEachImport)
+{
+    ASSERT_EQ(Import("one.tav", {Con("one", {"3", "0", "0", "ONE", "2.5"}), {"one.bft", "J1 24 2 0 0 A1 0 130\r\n"}}), 6);
+    EXPECT_EQ(Param("LampPin"), "1");
+    EXPECT_EQ(Param("GridLocation"), "1");
+    ASSERT_EQ(Import("two.tav", {Con("two", {"x", "0", "0", "TWO"}), {"two.bft", "J1 24 0 0 0 - 0 0\r\n"}}), 6);
+    EXPECT_EQ(Param("SwitchType"), "0");
+    EXPECT_EQ(Param("DwellTime"), "0");
+    EXPECT_EQ(Param("LampPin"), "0");
+    EXPECT_EQ(Param("GridLocation"), "0");
+    EXPECT_EQ(Param("Switches"), "0");
+}
+
+TEST_F(OldImport, ShortControlMemberImportsNothingSilently)
+{
+    EXPECT_EQ(Import("s.tav", {Con("s", {"3", "0", "0"})}), 7);
+    EXPECT_TRUE(ports.prompts->shown.isEmpty());
+    EXPECT_TRUE(modGlobals::g().ProgramFilePath.isEmpty());
+}
+
+TEST_F(OldImport, HostileOrUnreadableArchivesAreRefusedAndWriteNothing)
+{
+    const struct {
+        const char* what;
+        QList<ZipEntry> entries;
+    } cases[] = {
+        {"parent", {Con("h", {"3", "0", "0", "H"}), {"../x", "evil"}}},
+        {"absolute", {Con("h", {"3", "0", "0", "H"}), {"/tmp/tavo-import-abs-test", "evil"}}},
+        {"link", {Con("h", {"3", "0", "0", "H"}), {"h.sqf", "/etc/passwd", true}}},
+        {"folder", {{"sub/h.con", Lines({"3", "0", "0", "H"})}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ports.prompts->shown.clear();
+        const QString a = folder() + "/h.tav";
+        ASSERT_TRUE(WriteZip(a, c.entries));
+        EXPECT_EQ(OpenArchive(a), 7);
+        EXPECT_EQ(Texts(), QStringList{a + " Error"});
+        EXPECT_EQ(FilesBelowRoot(), QStringList{"progs/h.tav"});
+        EXPECT_FALSE(QFileInfo::exists("/tmp/tavo-import-abs-test"));
+    }
+    // Not an archive; no control member.
+    const QString text = folder() + "/t.tav";
+    ASSERT_TRUE(testsupport::WriteAll(text, "not a zip"));
+    ports.prompts->shown.clear();
+    EXPECT_EQ(OpenArchive(text), 7);
+    EXPECT_EQ(Texts(), QStringList{text + " Error"});
+    ports.prompts->shown.clear();
+    EXPECT_EQ(Import("n.tav", {{"n.sqf", "TEST\r\n"}}), 7);
+    ASSERT_EQ(ports.prompts->shown.size(), 1);
+    EXPECT_TRUE(Texts()[0].endsWith("/n.con Error"));
+    EXPECT_EQ(ports.prompts->lastTitle(), "Abort Import Operation");
+}
+
+// A label that would leave the archive's folder brings up the label dialog;
+// closing it abandons the import.
+TEST_F(OldImport, LabelsThatAreNoPlainNameAskForALabel)
+{
+    for (const char* label : {"../x", "../../etc/evil", "a/b", "a\\b", ".", "..", "x?"}) {
+        SCOPED_TRACE(label);
+        labelDialogs = 0;
+        EXPECT_EQ(Import("l.tav", {Con("l", {"3", "0", "0", label})}), 7);
+        EXPECT_EQ(labelDialogs, 1);
+        EXPECT_EQ(FilesBelowRoot(), QStringList{"progs/l.tav"});
+    }
+    labelAnswer = "GOOD";
+    EXPECT_EQ(Import("l.tav", {Con("l", {"3", "0", "0", "../x"})}), 6);
+    EXPECT_TRUE(QFileInfo::exists(folder() + "/GOOD.tvf"));
+}
+
+TEST_F(OldImport, LabelDialogAcceptsOnlyAPlainLabel)
+{
+    modOldTavo::ImportArchivePath() = folder() + "/l.tav";
+    modGlobals::g().ProgramFilePath = folder() + "/../x.tvf";
+    dlgEditProgramLabel dlg;
+    EXPECT_EQ(dlg.windowTitle(), "Edit Program Label");
+    EXPECT_TRUE(dlg.Label1->text().startsWith("The Program Label '" + folder() + "/../x.tvf' is invalid."));
+    EXPECT_FALSE(dlg.btnOK->isEnabled());
+    for (const char* bad : {"../x", "a/b", "..", "."}) {
+        dlg.txtPgmLabel->setText(bad);
+        EXPECT_TRUE(dlg.btnOK->isEnabled());
+        dlg.btnOK->click();
+        EXPECT_EQ(dlg.result(), 0);
+        EXPECT_TRUE(dlg.txtPgmLabel->text().isEmpty());
+        EXPECT_TRUE(dlg.Label1->text().startsWith(QString("The Program Label '") + bad + "' is invalid."));
+        EXPECT_FALSE(dlg.btnOK->isEnabled());
+    }
+    dlg.txtPgmLabel->setText("NEW PROG");
+    dlg.btnOK->click();
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(modGlobals::g().ProgramFilePath, folder() + "/NEW PROG.tvf");
+}
+
+TEST_F(OldImport, OverwriteQuestionAndAnotherInstancesLock)
+{
+    ASSERT_TRUE(testsupport::WriteAll(folder() + "/P.tvf", "old"));
+    ports.prompts->answers.enqueue(ports::Answer::Cancel);
+    EXPECT_EQ(Import("o.tav", {Con("o", {"3", "0", "0", "P"})}), 7);
+    EXPECT_EQ(Texts().value(0), "File P.tvf already exists.  File will be overwritten, Proceed?");
+    EXPECT_EQ(testsupport::ReadAll(folder() + "/P.tvf"), QByteArray("old"));
+
+    QStringList movedTo;
+    core::installProgramLockServices({[](const QString& p) { return p.endsWith("/P.tvf"); },
+                                      [&](const QString& p) { movedTo << p; }});
+    ports.prompts->shown.clear();
+    EXPECT_EQ(Import("o.tav", {Con("o", {"3", "0", "0", "P"})}), 7);
+    EXPECT_EQ(ports.prompts->lastText(), "P.tvf is locked for editing.");
+    EXPECT_EQ(testsupport::ReadAll(folder() + "/P.tvf"), QByteArray("old"));
+    EXPECT_TRUE(movedTo.isEmpty());
+    EXPECT_EQ(Import("o.tav", {Con("o", {"3", "0", "0", "Q"})}), 6);
+    EXPECT_EQ(movedTo, QStringList{folder() + "/Q.tvf"});
+}
+
+TEST_F(OldImport, WepBecomesAConnectorFileInQuotes)
+{
+    QTemporaryDir d;
+    const QString wep = d.path() + "/N.WEP";
+    ASSERT_TRUE(testsupport::WriteAll(wep, Lines({"J1 PIN 24", "J1 WED 2", "J2 LMP 130", "J1 LMP 5", "J3 XYZ 1"})));
+    modOldTavo::ConvertWepToBft(wep);
+    EXPECT_EQ(testsupport::ReadAll(d.path() + "/N.bft"),
+              QByteArray("\"J1 24 2 -1 -1 - -1 5\"\r\n\"J2 -1 -1 -1 -1 - -1 130\"\r\n\"J3 -1 -1 -1 -1 - -1 -1\"\r\n"));
+    // A line it cannot read leaves the connector file as it was.
+    for (const char* bad : {"J1 PIN", "J1", "", "J1 PIN x", "J1 PIN 40000"}) {
+        ASSERT_TRUE(testsupport::WriteAll(wep, Lines({"J1 PIN 1", bad})));
+        EXPECT_THROW(modOldTavo::ConvertWepToBft(wep), std::runtime_error) << bad;
+        EXPECT_TRUE(testsupport::ReadAll(d.path() + "/N.bft").startsWith("\"J1 24"));
+    }
+}
+
+// Connectors, switches and fixture commons of a netlist, the ".wep" read in
+// place of the ".bft".
+TEST_F(OldImport, NetlistMembersFillTheirTables)
+{
+    ASSERT_EQ(Import("n.tav",
+                     {Con("n", {"3", "0", "0", "N"}),  // SwitchType 2
+                      {"n.wep", Lines({"J1 PIN 24", "J1 WED 1", "J1 POL 1", "J2 PIN 3"})},
+                      {"n.asn", Lines({"1 J1 WED", "2 J1 POL", "3 J2 COM", "4 J1 7"})},
+                      {"n.bar", Lines({"G1 J1 5 X RED ---"})},
+                      {"n.cir", Lines({"W7 1 RED ---"})},
+                      {"n.spl", Lines({"1 W7", "S1 W8", "1 W9"})},
+                      {"n.end", Lines({"J1 3 *UNC*"})},
+                      {"n.dev", Lines({"DIOM 4 W1 W2 X", "LOHM 5 W3 W4"})},
+                      {"n.rev", Lines({"1 J1 1 J2 2"})}}),
+              6);
+    CNetList& m = Main();
+    const RowStore& con = m.ConnectorTable->gridarray;
+    ASSERT_EQ(con.RowCount(), 2);
+    EXPECT_EQ(Cell(con, 1, 0), "J1");
+    EXPECT_EQ(Cell(con, 1, 1), "24");
+    EXPECT_EQ(Cell(con, 1, 2), "2");
+    EXPECT_EQ(Cell(con, 2, 1), "3");
+    // One common per connector: the first WED/POL/COM of a connector is its
+    // common, the next one an "OLD-" name.
+    const RowStore& fx = m.FixtureTable->gridarray;
+    ASSERT_EQ(fx.RowCount(), 4);
+    EXPECT_EQ(Cell(fx, 1, 2), "COM");
+    EXPECT_EQ(Cell(fx, 2, 2), "OLD-POL");
+    EXPECT_EQ(Cell(fx, 3, 2), "COM");
+    EXPECT_EQ(Cell(fx, 4, 2), "7");
+    EXPECT_TRUE(Texts().contains(
+        "TAVO no longer supports multiple switch types with 'One Common per Connector'.\r\n"
+        "Commons names in the Fixture table beginning with 'OLD-' will need to be rewired."));
+    const RowStore& sw = m.SwitchesTable->gridarray;
+    ASSERT_EQ(sw.RowCount(), 2);
+    EXPECT_EQ(Cell(sw, 1, 1), "W01");
+    EXPECT_EQ(Cell(sw, 1, 2), "COM");
+    EXPECT_EQ(Cell(sw, 2, 1), "P01");
+    EXPECT_EQ(Cell(m.WireTable->gridarray, 1, 1), "RED");
+    EXPECT_EQ(Cell(m.PinTable->gridarray, 1, 2), "(none)");
+    EXPECT_EQ(Cell(m.ComponentTable->gridarray, 1, 0), "DIODE");
+    EXPECT_EQ(Cell(m.ComponentTable->gridarray, 2, 0), "LOHM");
+    // The splice line without a number stays an empty row and is reported.
+    const RowStore& sp = m.SpliceTable->gridarray;
+    ASSERT_EQ(sp.RowCount(), 3);
+    EXPECT_EQ(Cell(sp, 2, 1), "");
+    EXPECT_EQ(Cell(sp, 3, 1), "W9");
+    EXPECT_EQ(Param("Group"), "False");
+    bool reported = false;
+    for (const QString& t : Texts()) reported = reported || t.contains("n.spl line 2");
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(OldImport, OneCommonPerSwitchNames)
+{
+    ASSERT_EQ(Import("s.tav", {Con("s", {"4", "0", "0", "S"}),  // SwitchType 3
+                               {"s.bft", Lines({"J1 1 2 0 0 - 0 0"})},
+                               {"s.asn", Lines({"1 J1 WC7", "2 J1 PC1", "3 J1 WC12", "4 J1 wed"})}}),
+              6);
+    const RowStore& fx = Main().FixtureTable->gridarray;
+    EXPECT_EQ(Cell(fx, 1, 2), "W07-");
+    EXPECT_EQ(Cell(fx, 2, 2), "P01-");
+    EXPECT_EQ(Cell(fx, 3, 2), "WC12");
+    EXPECT_EQ(Cell(fx, 4, 2), "wed");
+    const RowStore& sw = Main().SwitchesTable->gridarray;
+    EXPECT_EQ(Cell(sw, 2, 2), "W02-");
+}
+
+// Netlists named by the sequence come from their own archives beside the
+// main one, in sequence order; a command in another letter case counts.
+TEST_F(OldImport, NetlistsNamedByTheSequence)
+{
+    ASSERT_TRUE(WriteZip(folder() + "/NET1.TAV", {{"NET1.cir", Lines({"A1 1 RED BLU"})}}));
+    ASSERT_TRUE(WriteZip(folder() + "/net2.tav", {{"NET2.CIR", Lines({"B1 1 RED BLU", "B2 1 RED BLU"})}}));
+    ASSERT_EQ(Import("prog1.tav", {Con("prog1", {"3", "0", "0", "P"}),
+                                   {"prog1.sqf", Lines({"CONTINUITY PROG1", "continuity NET1", "FOO 3", "TEST NET2",
+                                                        "TEST NET1", "GOTO 1", "TEST NET3"})},
+                                   {"prog1.cir", Lines({"M1 1 RED BLU"})}}),
+              6);
+    auto& g = modGlobals::g();
+    QStringList names;
+    for (CNetList* n : g.NetlistCollection.Items()) names << n->NetlistName();
+    EXPECT_EQ(names, (QStringList{"MAIN", "NET1", "NET2"}));
+    EXPECT_EQ(modNetlists::GetNetlist("NET1")->WireTable->gridarray.RowCount(), 1);
+    EXPECT_EQ(modNetlists::GetNetlist("NET2")->WireTable->gridarray.RowCount(), 2);
+    EXPECT_EQ(Main().WireTable->gridarray.RowCount(), 1);
+    const RowStore& seq = Main().SequenceTable->gridarray;
+    ASSERT_EQ(seq.RowCount(), 6);
+    EXPECT_EQ(Cell(seq, 1, 2), "MAIN");
+    EXPECT_EQ(Cell(seq, 3, 0), "4");  // FOO on line 3 is left out
+    EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
+}
+
+// A netlist name is only a plain name: it never builds a path elsewhere.
+TEST_F(OldImport, NetlistNamesThatAreNoPlainNamesImportNothing)
+{
+    QDir().mkpath(root.path() + "/outside");
+    ASSERT_TRUE(WriteZip(root.path() + "/outside/X.TAV", {{"X.cir", Lines({"A1 1 RED BLU"})}}));
+    ASSERT_TRUE(testsupport::WriteAll(root.path() + "/outside/Y.NTO", Lines({"RESM 1 2 100"})));
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
+                               {"p.sqf", Lines({"TEST ../outside/X", "TEST ../outside/Y"})}}),
+              6);
+    EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 1);
+}
+
+// A netlist of a name that differs only in letter case takes its tables;
+// they do not land in whichever netlist is current.
+TEST_F(OldImport, TablesOfAnExistingNetlistGoIntoIt)
+{
+    ASSERT_TRUE(WriteZip(folder() + "/A.TAV", {{"A.cir", Lines({"A1 1 RED BLU"})}}));
+    ASSERT_TRUE(WriteZip(folder() + "/B.TAV", {{"B.cir", Lines({"B1 1 RED BLU", "B2 1 RED BLU"})}}));
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.sqf", Lines({"TEST a", "TEST B", "TEST A"})}}),
+              6);
+    EXPECT_EQ(modNetlists::GetNetlist("B")->WireTable->gridarray.RowCount(), 2);
+    EXPECT_EQ(modNetlists::GetNetlist("a")->WireTable->gridarray.RowCount(), 1);
+}
+
+TEST_F(OldImport, ManualNetlistFiles)
+{
+    ASSERT_TRUE(testsupport::WriteAll(folder() + "/X2.MAN", Lines({"UNET 5 6"})));
+    ASSERT_TRUE(testsupport::WriteAll(folder() + "/X3.nto", Lines({"KELG 9"})));
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
+                               {"p.sqf", Lines({"TEST X1", "TEST X3"})},
+                               {"X1.NTO", Lines({"RESM 1 2 100 7 8", "UNET 3 4"})},
+                               {"a.man", Lines({"DIOM 1 2"})}}),
+              6);
+    CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(manual->netlistType, 1);
+    EXPECT_TRUE(manual->FixtureTable->gridMain);
+    EXPECT_EQ(Param("ManualNet"), "1");
+    const RowStore& code = manual->CodeTable->gridarray;
+    ASSERT_EQ(code.RowCount(), 5);
+    EXPECT_EQ(Cell(code, 1, 0), "X1");
+    EXPECT_EQ(Cell(code, 1, 2), "1 2 100 7");
+    EXPECT_EQ(Cell(code, 2, 2), "3 4");
+    EXPECT_EQ(Cell(code, 3, 0), "X3");
+    EXPECT_EQ(Cell(code, 4, 0), "a");   // the private folder's ".MAN" first
+    EXPECT_EQ(Cell(code, 5, 0), "X2");  // then those beside the archive
+
+    // A file that cannot be opened leaves the rows of the files before it.
+    modOldTavo::ImportManualNetlistFile(folder() + "/missing.MAN");
+    EXPECT_EQ(manual->CodeTable->gridarray.RowCount(), 5);
+}
+
+TEST_F(OldImport, ProgramWideMembers)
+{
+    QList<QByteArray> mm1;
+    for (int i = 1; i <= 23; ++i) mm1 << QByteArray::number(i) + " L" + QByteArray::number(i);
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
+                               {"p.mes", Lines({"12   Insert harness", "13", "x bad"})},
+                               {"p.mm1", Lines(mm1)},
+                               {"p.par", Lines({" 12", "", " 5", " 2", "", "1.5", "2", "3", "4", ""})},
+                               {"p.col", Lines({"RED 1", "BLK 2", "BAD", "GRN 3"})}}),
+              6);
+    CNetList& m = Main();
+    const RowStore& mes = m.MessageTable->gridarray;
+    ASSERT_EQ(mes.RowCount(), 2);
+    EXPECT_EQ(Cell(mes, 1, 1), "Insert harness");
+    EXPECT_EQ(Cell(mes, 2, 2), "20");
+    EXPECT_EQ(m.MessageTable->plabelarray.RowCount(), 20);
+    EXPECT_EQ(Param("TestVoltage"), "12");
+    const RowStore& par = m.TestParameterTable->gridarray;
+    ASSERT_EQ(par.RowCount(), 15);
+    EXPECT_EQ(Cell(par, 1, 1), "1.5");
+    EXPECT_EQ(Cell(par, 1, 4), "2");
+    EXPECT_EQ(Cell(par, 2, 0), "1");  // filler rows: index i - 1
+    EXPECT_EQ(Cell(par, 15, 0), "14");
+    // The colours that stop early shrink to the rows read.
+    EXPECT_EQ(m.ColorTable->gridarray.RowCount(), 2);
+    // Label messages beyond the 20th and the unreadable lines are reported.
+    bool labels = false, numbers = false;
+    for (const QString& t : Texts()) {
+        labels = labels || t.contains("p.mm1: 3 line(s) beyond the 20th label message not imported");
+        numbers = numbers || (t.contains("p.mes line 3") && t.contains("p.col line 3"));
+    }
+    EXPECT_TRUE(labels);
+    EXPECT_TRUE(numbers);
+    // The command list: every built-in row, at fixed widths.
+    const RowStore& list = m.SequenceListTable->gridarray;
+    bool pbegin = false, pend = false;
+    for (int r = 1; r <= list.RowCount(); ++r) {
+        EXPECT_EQ(Cell(list, r, 0).size(), 15);
+        pbegin = pbegin || Cell(list, r, 0) == "PBEGIN         ";
+        pend = pend || Cell(list, r, 0).trimmed() == "PEND";
+    }
+    EXPECT_TRUE(pbegin && pend);
+}
+
+TEST_F(OldImport, MissingParameterMemberIsReported)
+{
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"})}), 6);
+    EXPECT_TRUE(Texts().contains("Test Parameter Table Not Found"));
+    EXPECT_EQ(Main().TestParameterTable->gridarray.RowCount(), 0);
+}
+
+// A damaged member is named before the import is reported complete.
+TEST_F(OldImport, DamagedMembersAreNamedInTheEndReport)
+{
+    const QString a = folder() + "/d.tav";
+    ASSERT_TRUE(WriteZip(a, {Con("d", {"3", "0", "0", "D"}), {"d.cir", Lines({"W1 1 RED BLU"}), false, true}}));
+    QByteArray bytes = testsupport::ReadAll(a);
+    bytes[bytes.indexOf("W1 1 RED")] = 'X';
+    ASSERT_TRUE(testsupport::WriteAll(a, bytes));
+    ASSERT_EQ(OpenArchive(a), 6);
+    const QStringList t = Texts();
+    ASSERT_GE(t.size(), 2);
+    EXPECT_TRUE(t[t.size() - 2].contains("Members that could not be read:\r\n   d.cir")) << t[t.size() - 2].toStdString();
+    EXPECT_EQ(t.last(), "d.tav was moved to backup folder");
+}
+
+TEST_F(OldImport, BackupMove)
+{
+    // An older file of the same name in the backup folder is replaced.
+    QDir().mkpath(backup() + "/DOS");
+    ASSERT_TRUE(testsupport::WriteAll(backup() + "/DOS/b.tav", "older"));
+    ASSERT_EQ(Import("b.tav", {Con("b", {"3", "0", "0", "B"})}), 6);
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/b.tav"));
+    EXPECT_NE(testsupport::ReadAll(backup() + "/DOS/b.tav"), QByteArray("older"));
+    EXPECT_EQ(ports.prompts->lastText(), "b.tav was moved to backup folder");
+
+    // A backup folder that cannot be made: the archive stays, and says so.
+    QDir(backup()).removeRecursively();
+    ASSERT_TRUE(testsupport::WriteAll(backup(), "a file, not a folder"));
+    ASSERT_EQ(Import("c.tav", {Con("c", {"3", "0", "0", "C"})}), 6);
+    EXPECT_TRUE(QFileInfo::exists(folder() + "/c.tav"));
+    EXPECT_TRUE(ports.prompts->lastText().startsWith("c.tav could not be moved to backup folder"));
+    EXPECT_TRUE(ports.prompts->lastText().endsWith("it stayed where it was"));
+}
+
+TEST_F(OldImport, ArchiveOpenedFromTheBackupFolderStays)
+{
+    QDir().mkpath(backup() + "/DOS");
+    const QString a = backup() + "/DOS/k.tav";
+    ASSERT_TRUE(WriteZip(a, {Con("k", {"3", "0", "0", "K"})}));
+    ASSERT_EQ(OpenArchive(a), 6);
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_EQ(ports.prompts->lastText(), "k.tav was moved to backup folder");
+}
+
+// A failed write is reported by the writer and the program stays changed;
+// File Settings comes last.
+TEST_F(OldImport, FailedWriteKeepsTheProgramChangedAndSettingsComeLast)
+{
+    QStringList order;
+    commands::registerHandler(toolid::ID_Settings, [&](int) {
+        order << "settings";
+        return true;
+    });
+    ASSERT_TRUE(QDir().mkpath(folder() + "/W.tvf"));  // a folder: the write cannot replace it
+    EXPECT_EQ(Import("w.tav", {Con("w", {"3", "0", "0", "W"})}), 6);
+    bool writeFailed = false;
+    for (const QString& t : Texts()) writeFailed = writeFailed || t.startsWith("WRITE FAILED AT: ");
+    EXPECT_TRUE(writeFailed);
+    EXPECT_TRUE(modGlobals::g().DataChanged);
+    EXPECT_EQ(order, QStringList{"settings"});
+}
+
+TEST_F(OldImport, StatusTextAndPause)
+{
+    modOldTavo::ShowRecordStatus("Connector", 12);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Connector record 12");
+}
+
+}  // namespace

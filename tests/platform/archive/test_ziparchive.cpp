@@ -1,0 +1,178 @@
+// The archive layer: members unpacked whole into the caller's folder, hostile
+// entries refusing the archive before anything is written, damaged members
+// named, files found ignoring case.
+#include "platform/archive/ZipArchive.h"
+#include "support/zipbuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testsupport::WriteZip;
+using testsupport::ZipEntry;
+
+namespace {
+
+class ZipArchiveTest : public ::testing::Test {
+protected:
+    // root/in: the archive's folder; root/out/work: the folder unpacked into.
+    QTemporaryDir root;
+    QString in() const { return root.path() + "/in"; }
+    QString work() const { return root.path() + "/out/work"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(in()));
+        ASSERT_TRUE(QDir().mkpath(work()));
+    }
+    // Every file below root except the archive itself.
+    QStringList FilesBelowRoot(const QString& archive) const
+    {
+        QStringList out;
+        std::function<void(const QString&)> walk = [&](const QString& folder) {
+            for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                                  QDir::System | QDir::Hidden)) {
+                if (fi.isDir() && !fi.isSymLink()) walk(fi.filePath());
+                else if (fi.filePath() != archive) out << fi.filePath();
+            }
+        };
+        walk(root.path());
+        return out;
+    }
+};
+
+TEST_F(ZipArchiveTest, UnpacksMembersAndFindsThemIgnoringCase)
+{
+    const QString a = in() + "/prog1.tav";
+    ASSERT_TRUE(WriteZip(a, {{"PROG1.CON", "3\r\n"}, {"prog1.sqf", "TEST\r\n", false, true}}));
+    const auto r = archive::ExtractAll(a, work());
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.written, (QStringList{"PROG1.CON", "prog1.sqf"}));
+    EXPECT_TRUE(r.failed.isEmpty());
+    EXPECT_EQ(archive::FindNoCase(work(), "prog1.con"), work() + "/PROG1.CON");
+    EXPECT_EQ(testsupport::ReadAll(archive::FindNoCase(work(), "PROG1.SQF")), QByteArray("TEST\r\n"));
+    EXPECT_TRUE(archive::FindNoCase(work(), "prog1.mes").isEmpty());
+    EXPECT_TRUE(archive::FindNoCase(work(), "../in/prog1.tav").isEmpty());
+}
+
+TEST_F(ZipArchiveTest, NamesDifferingInCaseShareOneFileTheLaterWinning)
+{
+    const QString a = in() + "/p.tav";
+    ASSERT_TRUE(WriteZip(a, {{"P.CON", "old"}, {"p.con", "new"}}));
+    const auto r = archive::ExtractAll(a, work());
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(QDir(work()).entryList(QDir::Files), QStringList{"P.CON"});
+    EXPECT_EQ(testsupport::ReadAll(work() + "/P.CON"), QByteArray("new"));
+}
+
+TEST_F(ZipArchiveTest, HostileEntriesRefuseTheWholeArchiveBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* what;
+        ZipEntry entry;
+    } cases[] = {
+        {"parent", {"../x", "evil"}},
+        {"parent twice", {"../../x", "evil"}},
+        {"absolute", {"/tmp/tavo-absolute-entry-test", "evil"}},
+        {"folder", {"sub/x", "evil"}},
+        {"backslash", {"..\\x", "evil"}},
+        {"dot dot", {"..", "evil"}},
+        {"drive", {"C:x", "evil"}},
+        {"link", {"x", "/etc/passwd", true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString a = in() + "/h.tav";
+        // The good member comes first: it must not be written either.
+        ASSERT_TRUE(WriteZip(a, {{"h.con", "3"}, c.entry}));
+        const auto r = archive::ExtractAll(a, work());
+        EXPECT_EQ(r.status, archive::ExtractResult::Status::Refused);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(FilesBelowRoot(a), QStringList());
+        EXPECT_FALSE(QFileInfo::exists("/tmp/tavo-absolute-entry-test"));
+    }
+}
+
+TEST_F(ZipArchiveTest, PlainMemberNames)
+{
+    for (const char* good : {"a.con", "NEW PROG.sqf", "a..b"}) EXPECT_TRUE(archive::IsPlainMemberName(good)) << good;
+    for (const char* bad : {"", ".", "..", "a/b", "/a", "a\\b", "c:a", "a\tb"})
+        EXPECT_FALSE(archive::IsPlainMemberName(bad)) << bad;
+}
+
+TEST_F(ZipArchiveTest, UnreadableArchivesWriteNothing)
+{
+    const QString good = in() + "/g.tav";
+    ASSERT_TRUE(WriteZip(good, {{"g.con", QByteArray(4000, 'x')}, {"g.sqf", "TEST"}}));
+    const QByteArray bytes = testsupport::ReadAll(good);
+    const struct {
+        const char* what;
+        QByteArray data;
+    } cases[] = {
+        {"missing", QByteArray()},
+        {"empty", QByteArray("")},
+        {"text", QByteArray("not an archive at all")},
+        {"truncated", bytes.left(bytes.size() / 2)},
+        {"no end record", bytes.left(bytes.size() - 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString a = in() + "/bad.tav";
+        QFile::remove(a);
+        if (QByteArray(c.what) != "missing") {
+            ASSERT_TRUE(testsupport::WriteAll(a, c.data));
+        }
+        const auto r = archive::ExtractAll(a, work());
+        EXPECT_EQ(r.status, archive::ExtractResult::Status::Unreadable);
+        EXPECT_TRUE(QDir(work()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// A member whose data is damaged, or compressed by a method that cannot be
+// read, is named; the other members are written.
+TEST_F(ZipArchiveTest, DamagedAndUnreadableMembersAreNamed)
+{
+    const QString a = in() + "/d.tav";
+    ASSERT_TRUE(WriteZip(a, {{"d.con", "3\r\n"}, {"d.cir", "W1 1 RED BLU\r\n", false, true}, {"d.spl", "1 W1\r\n", false, true}}));
+    QByteArray bytes = testsupport::ReadAll(a);
+    // d.cir's stored data: flip a byte of it (its checksum no longer fits).
+    const qsizetype cir = bytes.indexOf("W1 1 RED");
+    ASSERT_GT(cir, 0);
+    bytes[cir] = 'X';
+    // d.spl: an unknown compression method in both headers.
+    const qsizetype local = bytes.indexOf("d.spl") - 30;
+    const qsizetype central = bytes.lastIndexOf("d.spl") - 46;
+    ASSERT_EQ(bytes.mid(local, 4), QByteArray("PK\x03\x04", 4));
+    ASSERT_EQ(bytes.mid(central, 4), QByteArray("PK\x01\x02", 4));
+    bytes[local + 8] = char(18);
+    bytes[central + 10] = char(18);
+    ASSERT_TRUE(testsupport::WriteAll(a, bytes));
+    const auto r = archive::ExtractAll(a, work());
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.written, QStringList{"d.con"});
+    EXPECT_EQ(r.failed, (QStringList{"d.cir", "d.spl"}));
+    EXPECT_EQ(QDir(work()).entryList(QDir::Files), QStringList{"d.con"});
+}
+
+// Archives with random bytes changed: never a crash, never a file outside
+// the folder.
+TEST_F(ZipArchiveTest, MutatedArchivesStayInsideTheirFolder)
+{
+    const QString a = in() + "/m.tav";
+    ASSERT_TRUE(WriteZip(a, {{"m.con", "3\r\n0\r\n0\r\nM\r\n"}, {"m.sqf", QByteArray(3000, 'T')}, {"m.cir", "W1 1 RED\r\n"}}));
+    const QByteArray bytes = testsupport::ReadAll(a);
+    QRandomGenerator rng(26);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray mutated = bytes;
+        const int changes = 1 + int(rng.bounded(8));
+        for (int i = 0; i < changes; ++i) mutated[qsizetype(rng.bounded(quint32(mutated.size())))] = char(rng.bounded(256));
+        ASSERT_TRUE(testsupport::WriteAll(a, mutated));
+        const auto r = archive::ExtractAll(a, work());
+        for (const QString& f : FilesBelowRoot(a)) ASSERT_TRUE(f.startsWith(work() + "/")) << f.toStdString();
+        for (const QString& w : r.written) EXPECT_TRUE(archive::IsPlainMemberName(w));
+        for (const QString& f : QDir(work()).entryList(QDir::Files)) QFile::remove(work() + "/" + f);
+    }
+}
+
+}  // namespace

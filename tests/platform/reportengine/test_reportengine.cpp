@@ -1,0 +1,122 @@
+// The report engine: pages laid out from bands, the scale that fits a
+// narrower paper, PDF output and a print that cannot reach a printer.
+#include "platform/reportengine/ReportDocument.h"
+#include "platform/reportengine/ReportOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace reportengine;
+
+namespace {
+
+BandedReport Rows(int count, int columns = 1)
+{
+    BandedReport r;
+    r.pageHeader.height = 1440;
+    TextItem number;
+    number.field = Field::PageNumber;
+    number.name = "n";
+    TextItem total;
+    total.field = Field::PageCount;
+    total.name = "m";
+    r.pageHeader.texts = {number, total};
+    r.detailHeight = 300;  // (14400 - 1440) / 300 = 43 rows a column
+    r.columns = columns;
+    for (int i = 1; i <= count; ++i) {
+        Band b;
+        TextItem t;
+        t.name = "row";
+        t.text = QString::number(i);
+        t.left = 100;
+        b.texts = {t};
+        r.rows.push_back(b);
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(ReportLayout, RowsFillThePagesAndThePagesAreNumbered)
+{
+    struct Case {
+        int rows;
+        int columns;
+        std::vector<int> perPage;
+    };
+    const Case cases[] = {{0, 1, {0}}, {43, 1, {43}}, {44, 1, {43, 1}}, {86, 2, {86}}, {87, 2, {86, 1}}};
+    for (const Case& c : cases) {
+        const Document doc = Layout(Rows(c.rows, c.columns));
+        EXPECT_EQ(doc.rowsOnPage, c.perPage) << c.rows << "/" << c.columns;
+        for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+            EXPECT_EQ(doc.pages[p].find("n").at(0)->text, QString::number(p + 1));
+            EXPECT_EQ(doc.pages[p].find("m").at(0)->text, QString::number(doc.pages.size()));
+        }
+    }
+    // Two columns: down the left column first, the right one 5400 further.
+    const Document doc = Layout(Rows(50, 2));
+    const auto rows = doc.pages[0].find("row");
+    ASSERT_EQ(rows.size(), 50u);
+    EXPECT_EQ(rows[42]->text, "43");
+    EXPECT_EQ(rows[42]->left, 100);
+    EXPECT_EQ(rows[42]->top, 1440 + 42 * 300);
+    EXPECT_EQ(rows[43]->text, "44");
+    EXPECT_EQ(rows[43]->left, 5500);
+    EXPECT_EQ(rows[43]->top, 1440);
+}
+
+// The layouts need Letter's width; a narrower printable area (A4, or a
+// printer's larger margins) scales the whole page down to fit.
+TEST(ReportLayout, ANarrowerPageIsScaledToFit)
+{
+    Document portrait;
+    portrait.layoutWidth = 10800;
+    portrait.layoutHeight = 14400;
+    Document landscape;
+    landscape.layoutWidth = 14220;
+    landscape.layoutHeight = 10800;
+    const double a4w = 8.27 * 1440 - 1440, a4h = 11.69 * 1440 - 1440;
+    EXPECT_DOUBLE_EQ(FitScale(portrait, 10800, 14400), 1.0);
+    EXPECT_DOUBLE_EQ(FitScale(portrait, 12000, 20000), 1.0);
+    EXPECT_NEAR(FitScale(portrait, a4w, a4h), a4w / 10800, 1e-9);
+    // A4 landscape is wide enough but not tall enough.
+    EXPECT_NEAR(FitScale(landscape, a4h, a4w), a4w / 10800, 1e-9);
+}
+
+TEST(ReportPdf, WritesLetterPagesAndLeavesNoFileOnFailure)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Document doc = Layout(Rows(44));
+    const QString path = dir.filePath("out.pdf");
+    QString error;
+    ASSERT_TRUE(WritePdf(doc, path, "Rows", &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page(?!s)")), 2);
+
+    const QString missing = dir.filePath("no/such/folder/out.pdf");
+    EXPECT_FALSE(WritePdf(doc, missing, "Rows", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+// Straight to the default printer with none installed: a failure, never a
+// silent success.
+TEST(ReportPrint, WithoutAPrinterThePrintFails)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    const Document doc = Layout(Rows(3));
+    try {
+        QtOutput().Print(doc, "Rows", false, nullptr);
+        FAIL() << "printed without a printer";
+    } catch (const PrintFailure& e) {
+        EXPECT_EQ(e.text(), "No printer is installed.");
+    }
+}

@@ -1,0 +1,181 @@
+// A save that cannot put every byte on the disk fails with its step's message,
+// keeps the old file byte for byte and keeps the program marked changed; blank
+// number cells are saved as 0.
+#include "program_builder.h"
+
+#include "platform/savefile.h"
+#include "programfile/ProgramFileFormat.h"
+#include "support/smallfs.h"
+
+#include <QDir>
+
+using namespace pftest;
+using namespace programfile;
+
+namespace {
+
+class Save : public ProgramFileTest {
+protected:
+    void TearDown() override
+    {
+        savefile::testing::FailOperation(0);
+        ProgramFileTest::TearDown();
+    }
+    int Write(const QString& path)
+    {
+        QString p = path;
+        return modFileManagement::WriteProgramFile(p);
+    }
+};
+
+TEST_F(Save, AWriteFailureAtEveryStepKeepsTheOldFile)
+{
+    const QString path = Path("EVERY.zev");
+    BuildFullProgram(path, true);
+    ASSERT_EQ(Write(path), 6);
+    const QByteArray old = ReadBytes(path);
+    // Every section of this program writes; the last step writes and then commits.
+    const QStringList steps{"FILE HEADER",      "NETLIST TABLES",    "FIXTURE TABLES",       "CONNECTOR TABLES",
+                            "WIRES TABLES",     "COLOR TABLES",      "COMPONENT TABLES",     "PINS TABLES",
+                            "GROUP TABLES",     "MESSAGE TABLES",    "PARAMETER TABLES",     "REVERSE TABLES",
+                            "SPLICE TABLES",    "SWITCH TABLES",     "SEQUENCE TABLES",      "CODE TABLES",
+                            "SYSTEM PARAMS TABLES", "NetlistInfo List", "FeatureCode List", "AssemblyOrder List",
+                            "END RECORD HEADER", "END RECORD HEADER"};
+    QStringList failedAt;
+    for (int failing = 1; failing <= steps.size(); ++failing) {
+        SCOPED_TRACE(failing);
+        modGlobals::g().MainNetlist->MessageTable->gridarray.SetValue(1, 1, QString("edit %1").arg(failing));
+        modGlobals::SetDataChanged();
+        ports->prompts->shown.clear();
+        savefile::testing::FailOperation(failing);
+        EXPECT_EQ(Write(path), 7);
+        ASSERT_EQ(ports->prompts->shown.size(), 1);
+        EXPECT_EQ(ports->prompts->shown[0].title, "Abort File Write");
+        EXPECT_EQ(ports->prompts->shown[0].icon, ports::Icon::Critical);
+        failedAt << ports->prompts->shown[0].text.mid(QString("WRITE FAILED AT: ").size());
+        EXPECT_TRUE(ReadBytes(path) == old);
+        EXPECT_TRUE(modGlobals::g().DataChanged);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"EVERY.zev"});
+    }
+    EXPECT_EQ(failedAt, steps);
+    // One operation more than the save has: it succeeds.
+    savefile::testing::FailOperation(int(steps.size()) + 1);
+    EXPECT_EQ(Write(path), 6);
+    EXPECT_FALSE(modGlobals::g().DataChanged);
+}
+
+TEST_F(Save, AFullDiskFailsTheSaveAndKeepsTheOldFile)
+{
+    testsupport::SmallFilesystem fs(256);
+    if (!fs.Mounted()) GTEST_SKIP() << fs.Reason();
+    const QString path = fs.Path("FULL.tvf");
+    BuildFullProgram(path, false);
+    ASSERT_EQ(Write(path), 6);
+    const QByteArray old = ReadBytes(path);
+    CMessageTable& m = *modGlobals::g().MainNetlist->MessageTable;
+
+    // About 40 bytes a message. A program under 16 KB stays in QSaveFile's
+    // buffer until the commit, where only the last flush meets the full disk.
+    struct Case {
+        const char* name;
+        qint64 free;
+        int messages;
+    };
+    // The filler only grows: from more free space to less.
+    for (const Case& c : {Case{"32 KB free for 40 KB", 32 * 1024, 1000}, Case{"4 KB free for 9 KB", 4096, 200},
+                          Case{"none free", 0, 200}}) {
+        SCOPED_TRACE(c.name);
+        Fill(m, c.messages, [&](int r) { m.AddRecord_v1(r, r, QString("MESSAGE NUMBER %1 OF THE PROGRAM").arg(r), r, 0); });
+        fs.LeaveFree(c.free);
+        modGlobals::SetDataChanged();
+        ports->prompts->shown.clear();
+        EXPECT_EQ(Write(path), 7);
+        ASSERT_EQ(ports->prompts->shown.size(), 1);
+        EXPECT_TRUE(ports->prompts->shown[0].text.startsWith("WRITE FAILED AT: "));
+        EXPECT_EQ(ports->prompts->shown[0].title, "Abort File Write");
+        EXPECT_TRUE(ReadBytes(path) == old);
+        EXPECT_TRUE(modGlobals::g().DataChanged);
+        EXPECT_EQ(fs.Files(), QStringList{"FULL.tvf"});
+    }
+}
+
+// --- Blank number cells ---
+
+enum class Blank { Empty, Null, NoText, Spaces };
+
+QVariant BlankCell(Blank b)
+{
+    switch (b) {
+    case Blank::Empty: return legacy::Empty();
+    case Blank::Null: return legacy::Null();
+    case Blank::NoText: return QString("");
+    case Blank::Spaces: return QString("   ");
+    }
+    return {};
+}
+
+struct NumberCell {
+    std::string name;
+    qint16 type;  // record type (150: the netlist list)
+    int column;
+};
+
+std::vector<NumberCell> EveryNumberCell()
+{
+    std::vector<NumberCell> out{{"netlist_list_col0", recNetlist, 0}};
+    for (const TableRecord& rec : TableRecords())
+        for (const FieldSpec& f : rec.fields)
+            if (f.type != FieldType::String && f.column != RowPosition)
+                out.push_back({std::string(rec.readLabel) + "_col" + std::to_string(f.column), rec.type, f.column});
+    for (NumberCell& c : out)
+        for (char& ch : c.name)
+            if (ch == ' ') ch = '_';
+    return out;
+}
+
+// The store of the record type in the full program: the code table is the
+// manual netlist's, every other one MAIN's.
+RowStore& StoreOf(qint16 type)
+{
+    auto& g = modGlobals::g();
+    CNetList& main = *g.MainNetlist;
+    switch (type) {
+    case recNetlist: return main.gridarray;
+    case recPLabel: return main.MessageTable->plabelarray;
+    case recPLabel2: return main.MessageTable->plabel2array;
+    case recCode: return modNetlists::GetNetlist("MANUAL NETLISTS")->CodeTable->gridarray;
+    default: return main.GetTable(FindTableRecord(type)->tableId)->gridarray;
+    }
+}
+
+class BlankNumbers : public Save, public ::testing::WithParamInterface<NumberCell> {};
+
+TEST_P(BlankNumbers, AreSavedAsZero)
+{
+    const NumberCell c = GetParam();
+    const QString path = Path("BLANK.zev");
+    auto save = [&](const QVariant& cell) {
+        modGlobals::ResetState();
+        BuildFullProgram(path, true);
+        StoreOf(c.type).SetValue(1, c.column, cell);
+        return Write(path);
+    };
+    ASSERT_EQ(save(0), 6);
+    const QByteArray zero = ReadBytes(path);
+    for (Blank b : {Blank::Empty, Blank::Null, Blank::NoText, Blank::Spaces}) {
+        SCOPED_TRACE(int(b));
+        ports->prompts->shown.clear();
+        EXPECT_EQ(save(BlankCell(b)), 6);
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        EXPECT_TRUE(ReadBytes(path) == zero);
+    }
+    // A text that is not a number still fails, in its own section.
+    ports->prompts->shown.clear();
+    EXPECT_EQ(save(QString("ABC")), 7);
+    EXPECT_EQ(Shown().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryNumberField, BlankNumbers, ::testing::ValuesIn(EveryNumberCell()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace

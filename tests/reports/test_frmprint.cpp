@@ -1,0 +1,138 @@
+// The print dialog: which boxes it offers for each kind of netlist, and the
+// reports it previews or prints, in table-id order with the summary last.
+#include "reports_fixture.h"
+
+#include "reports/frmPrint.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace reportstest;
+
+namespace {
+
+// Enabled table ids, and whether the summary box is enabled.
+std::pair<std::vector<int>, bool> Enabled(const frmPrint& f)
+{
+    std::vector<int> ids;
+    for (int id = 1; id <= 15; ++id)
+        if (f.chkTable[id]->isEnabled()) ids.push_back(id);
+    return {ids, f.chkSummary[0]->isEnabled()};
+}
+
+void FillEveryTable(CNetList& n)
+{
+    for (int id = 1; id <= 15; ++id) {
+        CTable* t = n.GetTable(qint16(id));
+        t->ReDimGrid(1, t->gridColumns);
+        t->gridarray.SetValue(1, 0, QStringLiteral("R%1").arg(id));
+    }
+}
+
+}  // namespace
+
+TEST_F(ReportsTest, PrintDialogOffersTheTablesWithRowsAndTheSummaryOutsideManualNetlists)
+{
+    CNetList* n1 = testsupport::AddNetlist("N1", 1);
+    CNetList* manual = testsupport::AddNetlist("MANUAL NETLISTS", 2);
+    manual->netlistType = 1;
+    // MAIN: the program-wide tables and a few of its own; never the manual netlists.
+    for (CTable* t : std::initializer_list<CTable*>{main->ConnectorTable.get(), main->WireTable.get(),
+                                                    main->MessageTable.get(), main->SequenceTable.get(),
+                                                    main->SequenceListTable.get(), main->ColorTable.get()})
+        testsupport::SetRows(*t, {{"X"}});
+    testsupport::SetRows(*n1->PinTable, {{"J1", "1", "W1"}});
+    testsupport::SetRows(*manual->CodeTable, {{"M1", "CMD"}});
+    testsupport::SetRows(*manual->FixtureTable, {{"0-001", "J1", "1"}});
+    struct Case {
+        const char* name;
+        CNetList* current;
+        std::vector<int> tables;
+        bool summary;
+    };
+    const Case cases[] = {
+        {"MAIN", main, {3, 4, 5, 9, 11, 13}, true},
+        {"an ordinary netlist", n1, {6}, true},
+        {"MANUAL NETLISTS", manual, {2, 15}, false},
+    };
+    for (const Case& c : cases) {
+        modGlobals::g().CurrentNetlist = c.current;
+        frmPrint f;
+        EXPECT_EQ(f.windowTitle(), "Print Reports");
+        const auto [tables, summary] = Enabled(f);
+        EXPECT_EQ(tables, c.tables) << c.name;
+        EXPECT_EQ(summary, c.summary) << c.name;
+        for (int id = 1; id <= 15; ++id) EXPECT_FALSE(f.chkTable[id]->isChecked());
+    }
+    frmPrint f;
+    EXPECT_EQ(f.chkTable[11]->text(), "Sequence ");
+    EXPECT_EQ(f.chkTable[15]->text(), "Manual Netlist");
+    EXPECT_EQ(f.chkSummary[0]->text(), "Wire Summary (by wire)");
+    EXPECT_TRUE(f.cmdPreview->isDefault());
+}
+
+TEST_F(ReportsTest, PreviewShowsTheChosenReportsInTableIdOrderWithTheSummaryLast)
+{
+    FillEveryTable(*main);
+    frmPrint f;
+    // Ticked in screen order; a disabled box counts for nothing.
+    for (int id : {3, 12, 5, 14, 1, 9}) f.chkTable[id]->setChecked(true);
+    f.chkSummary[0]->setChecked(true);
+    f.cmdPreview->click();
+    EXPECT_EQ(output->previewTitles(),
+              (QStringList{"Group Table Report", "Connector Table Report", "Wire Table Report",
+                           "Message Table Report", "Switches Table Report", "Reverse Table Report",
+                           "Summary Report"}));
+    for (const auto& p : output->previews) EXPECT_TRUE(p.modal);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(output->prints.empty());
+}
+
+// Each print comes with the printer dialog; Cancel there skips that report
+// only, and a failed print is reported while the next report still prints.
+TEST_F(ReportsTest, PrintRunsEveryChosenReportThroughThePrinterDialog)
+{
+    FillEveryTable(*main);
+    frmPrint f;
+    for (int id : {8, 2, 6, 10}) f.chkTable[id]->setChecked(true);
+    f.chkSummary[0]->setChecked(true);
+    output->answers << reportengine::PrintResult::Printed << reportengine::PrintResult::Cancelled;
+    output->failing << "Components";
+    f.cmdPrint->click();
+    EXPECT_EQ(output->printTitles(), (QStringList{"Fixture Connections", "Component Parameters", "Wire Summary"}));
+    for (const auto& p : output->prints) EXPECT_TRUE(p.dialog);
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(), "No printer is installed.");
+    EXPECT_EQ(prompts().lastTitle(), "TAVO 6.0");
+    EXPECT_TRUE(output->previews.empty());
+}
+
+TEST_F(ReportsTest, NothingTickedOrCancelProducesNothing)
+{
+    FillEveryTable(*main);
+    {
+        frmPrint f;
+        f.cmdPreview->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    {
+        frmPrint f;
+        f.cmdPrint->click();
+    }
+    {
+        frmPrint f;
+        f.chkTable[1]->setChecked(true);
+        f.show();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_TRUE(output->previews.empty());
+    EXPECT_TRUE(output->prints.empty());
+}
+
+TEST_F(ReportsTest, PrintCommandIsRegistered)
+{
+    EXPECT_TRUE(commands::hasHandler(QStringLiteral("ID_Print")));
+}

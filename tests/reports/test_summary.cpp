@@ -1,0 +1,180 @@
+// The wire summary: the ends of every wire, the groups of wires that meet,
+// and a summary built anew at every run.
+#include "reports_fixture.h"
+
+#include "reports/rptSummary.h"
+
+using namespace reportstest;
+
+namespace {
+
+struct Tables {
+    std::initializer_list<QVariantList> wires;
+    std::initializer_list<QVariantList> pins;        // connector, pin, wire, test point
+    std::initializer_list<QVariantList> components;  // type, number, wire 1, wire 2
+    std::initializer_list<QVariantList> splices;     // number, wire
+};
+
+void Fill(CNetList& n, const Tables& t)
+{
+    testsupport::SetRows(*n.WireTable, t.wires);
+    testsupport::SetRows(*n.PinTable, t.pins);
+    testsupport::SetRows(*n.ComponentTable, t.components);
+    testsupport::SetRows(*n.SpliceTable, t.splices);
+}
+
+std::vector<int> Groups(const CNetList& n)
+{
+    std::vector<int> g;
+    for (const auto& row : reports::BuildWireSummary(n)) g.push_back(row.group);
+    return g;
+}
+
+QStringList Column(const reportengine::Document& doc, const char* field)
+{
+    QStringList t;
+    for (const auto& page : doc.pages)
+        for (const auto* item : page.find(QString::fromLatin1(field))) t << item->text;
+    return t;
+}
+
+}  // namespace
+
+TEST_F(ReportsTest, SummaryGroupsWiresThatMeetHoweverTheyAreChained)
+{
+    struct Case {
+        const char* name;
+        Tables tables;
+        std::vector<int> groups;
+    };
+    const Case cases[] = {
+        // 1 and 3 share splice 5, 2 and 3 share D: one group.
+        {"chained through a later wire",
+         {{{"1"}, {"2"}, {"3"}},
+          {{"A", "1", "1"}, {"C", "1", "2"}, {"D", "1", "2"}, {"D", "1", "3"}},
+          {},
+          {{5, "1"}, {5, "3"}}},
+         {1, 1, 1}},
+        {"three ends on one pin",
+         {{{"1"}, {"2"}, {"3"}, {"4"}},
+          {{"J1", "1", "1"}, {"J1", "1", "2"}, {"J1", "1", "3"}, {"J1", "2", "1"}, {"J1", "3", "2"},
+           {"J1", "4", "3"}, {"J2", "1", "4"}, {"J2", "2", "4"}},
+          {},
+          {}},
+         {1, 1, 1, 2}},
+        // Ends not found are one shared point.
+        {"a wire with no end",
+         {{{"1"}, {"2"}, {"3"}}, {{"J1", "1", "1"}, {"J1", "2", "1"}, {"J2", "1", "3"}}, {}, {}},
+         {1, 2, 2}},
+        {"two wires sharing only a missing end",
+         {{{"1"}, {"2"}, {"3"}}, {{"J1", "1", "1"}, {"J2", "1", "2"}, {"J3", "1", "3"}, {"J3", "2", "3"}}, {}, {}},
+         {1, 1, 2}},
+        {"a component whichever side",
+         {{{"1"}, {"2"}, {"3"}},
+          {{"J1", "1", "1"}, {"J1", "2", "2"}, {"J1", "3", "3"}},
+          {{"RES", 4, "2", "1"}},
+          {{1, "3"}}},
+         {1, 1, 2}},
+        {"separate wires number in table order",
+         {{{"9"}, {"8"}, {"7"}},
+          {{"J1", "1", "9"}, {"J1", "2", "9"}, {"J2", "1", "8"}, {"J2", "2", "8"}, {"J1", "2", "7"}, {"J3", "1", "7"}},
+          {},
+          {}},
+         {1, 2, 1}},
+        {"no wires", {{}, {{"J1", "1", "1"}}, {}, {}}, {}},
+    };
+    for (const Case& c : cases) {
+        Fill(*main, c.tables);
+        EXPECT_EQ(Groups(*main), c.groups) << c.name;
+    }
+}
+
+TEST_F(ReportsTest, SummaryFindsPinsThenComponentSidesThenSplices)
+{
+    Fill(*main, {{{"W1", "RED"}, {"W2", "BLU"}, {"W3", "GRN"}, {"W4", "0"}, {"W5"}},
+                 // W1 on three pins: the first two count.
+                 {{"J1", "1", "W1", 17}, {"J1", "2", "W1", 18}, {"J1", "3", "W1", 19}, {"J2", "9", "W2", 20}},
+                 // W2: the pin first whatever the row order; W3 on both sides of one part.
+                 {{"RES", 4, "X", "W2"}, {"CAP", 2, "W3", "W3"}},
+                 {{7, "W4"}, {8, "W4"}, {9, "W4"}}});
+    const auto rows = reports::BuildWireSummary(*main);
+    ASSERT_EQ(rows.size(), 5u);
+    struct Expect {
+        QStringList end1, end2;
+    };
+    const Expect expected[] = {
+        {{"J1", "1", "17"}, {"J1", "2", "18"}},
+        {{"J2", "9", "20"}, {"RES", "4", "Side 2"}},
+        {{"CAP", "2", "Side 1"}, {"CAP", "2", "Side 2"}},
+        {{"SPLICE", "7", ""}, {"SPLICE", "8", ""}},
+        {{"", "", ""}, {"", "", ""}},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ((QStringList{rows[i].place1, rows[i].point1, rows[i].detail1}), expected[i].end1) << i;
+        EXPECT_EQ((QStringList{rows[i].place2, rows[i].point2, rows[i].detail2}), expected[i].end2) << i;
+    }
+    EXPECT_EQ(rows[1].colour, "BLU");
+}
+
+TEST_F(ReportsTest, SummaryPagesAreLandscapeWithTheirOwnHeader)
+{
+    Fill(*main, {{{"W1", "RED"}, {"W2", "BLU"}}, {{"J1", "1", "W1", 5}, {"J1", "1", "W2", 6}}, {}, {}});
+    reports::rptSummary& summary = reports::SummaryReport();
+    summary.Sort = false;
+    summary.Run();
+    summary.Show(1);
+    ASSERT_EQ(output->previews.size(), 1u);
+    EXPECT_EQ(output->previews[0].windowTitle, "Summary Report");
+    const auto& doc = output->previews[0].doc;
+    EXPECT_TRUE(doc.page.landscape);
+    EXPECT_EQ(doc.layoutWidth, 14220);
+    const auto& page = doc.pages.at(0);
+    EXPECT_EQ(page.find("lblHeader3").at(0)->text, "Wire Summary");
+    EXPECT_EQ(page.find("lblHeader3").at(0)->left, 10620);
+    EXPECT_EQ(page.find("txtPageCount").at(0)->left, 13680);
+    ASSERT_NE(page.at(3690, 1350), nullptr);
+    EXPECT_EQ(page.at(3690, 1350)->text, "From");
+    EXPECT_EQ(page.at(8640, 1350)->text, "To");
+    EXPECT_EQ(page.at(13500, 1710)->text, "Group");
+    EXPECT_EQ(Column(doc, "txtWire"), (QStringList{"W1", "W2"}));
+    EXPECT_EQ(Column(doc, "txtPin1"), (QStringList{"1", "1"}));
+    EXPECT_EQ(Column(doc, "txtFixture1"), (QStringList{"5", "6"}));
+    EXPECT_EQ(Column(doc, "txtGroup"), (QStringList{"1", "1"}));
+    EXPECT_EQ(page.find("txtWire").at(0)->top, 2100);
+    // Landscape Letter: (12240 - 1440 - 2100) / 270 = 32 rows a page.
+    reportengine::BandedReport banded;
+    banded.page = doc.page;
+    banded.pageHeader.height = 2100;
+    banded.detailHeight = 270;
+    EXPECT_EQ(reportengine::RowsPerColumn(banded), 32);
+}
+
+// The one summary object serves every run; each run rebuilds it from the
+// tables as they are (a print after a preview shows the changes) and numbers
+// its groups from 1.
+TEST_F(ReportsTest, EveryRunOfTheSummaryRebuildsIt)
+{
+    Fill(*main, {{{"W1"}, {"W2"}}, {{"J1", "1", "W1"}, {"J1", "2", "W1"}, {"J2", "1", "W2"}, {"J2", "2", "W2"}},
+                 {}, {}});
+    reports::rptSummary& summary = reports::SummaryReport();
+    EXPECT_EQ(&summary, &reports::SummaryReport());
+    summary.Sort = false;
+    summary.Run();
+    summary.Show(1);
+    EXPECT_EQ(Column(output->previews.back().doc, "txtGroup"), (QStringList{"1", "2"}));
+
+    testsupport::SetRows(*main->WireTable, {{"W2"}, {"W1"}, {"W3"}});
+    summary.PrintReport(true);
+    ASSERT_EQ(output->prints.size(), 1u);
+    EXPECT_EQ(Column(output->prints[0].doc, "txtWire"), (QStringList{"W2", "W1", "W3"}));
+    EXPECT_EQ(Column(output->prints[0].doc, "txtGroup"), (QStringList{"1", "2", "3"}));
+    summary.PrintReport(true);
+    EXPECT_EQ(Column(output->prints[1].doc, "txtGroup"), (QStringList{"1", "2", "3"}));
+
+    // Sorted by group, rows of one group in table order.
+    testsupport::SetRows(*main->WireTable, {{"W1"}, {"W2"}, {"W1"}});
+    summary.Sort = true;
+    summary.PrintReport(false);
+    EXPECT_EQ(Column(output->prints[2].doc, "txtGroup"), (QStringList{"1", "1", "2"}));
+    EXPECT_EQ(Column(output->prints[2].doc, "txtWire"), (QStringList{"W1", "W1", "W2"}));
+}
