@@ -14,6 +14,7 @@
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
 #include "programfile/modFileManagement.h"
+#include "programfile/modNetlists.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,48 +24,44 @@
 
 namespace {
 
-void setCell(CTable& t, int row, std::initializer_list<QVariant> cells)
-{
-    int c = 0;
-    for (const QVariant& v : cells) t.gridarray.SetValue(row, c++, v);
-}
-
 QString testPoint(int tp)
 {
     return QStringLiteral("%1-%2").arg(tp / 128).arg(tp % 128, 3, 10, QLatin1Char('0'));
 }
 
-void fillNetlist(CNetList& n)
+// The rows go in as the program-file reader puts them, so that the program
+// written to a file reads back the same.
+void fillNetlist(CNetList& n, qint16 index)
 {
-    const qint16 index = qint16(n.netlistIndex());
     n.ConnectorTable->ReDimGrid(500, n.ConnectorTable->gridColumns);
     for (int i = 1; i <= 500; ++i)
-        setCell(*n.ConnectorTable, i, {QStringLiteral("C%1").arg(i), qint16(5), qint16(0), QVariant(), QVariant(),
-                                       QString(), i, index});
+        n.ConnectorTable->AddRecord_v1(qint16(i), QStringLiteral("C%1").arg(i), 5, 0, 0, 0, QString(), i, index);
     // Pins 1-4 of every connector, then pin 5 of the first 46.
     n.FixtureTable->ReDimGrid(2046, n.FixtureTable->gridColumns);
     for (int k = 0; k < 2046; ++k) {
         const int conn = k < 2000 ? k / 4 + 1 : k - 2000 + 1;
         const int pin = k < 2000 ? k % 4 + 1 : 5;
-        setCell(*n.FixtureTable, k + 1,
-                {testPoint(k), QStringLiteral("C%1").arg(conn), QString::number(pin), k + 1, index});
+        n.FixtureTable->AddRecord_v1(qint16(k + 1), testPoint(k), QStringLiteral("C%1").arg(conn),
+                                     QString::number(pin), k + 1, index);
     }
     n.WireTable->ReDimGrid(2000, n.WireTable->gridColumns);
     n.PinTable->ReDimGrid(2000, n.PinTable->gridColumns);
     for (int k = 0; k < 2000; ++k) {
         const QString wire = QStringLiteral("W%1").arg(k + 1);
-        setCell(*n.WireTable, k + 1, {wire, QStringLiteral("RED"), QStringLiteral("(none)"), k + 1, index});
-        setCell(*n.PinTable, k + 1,
-                {QStringLiteral("C%1").arg(k / 4 + 1), QString::number(k % 4 + 1), wire, k + 1, index});
+        QString base = QStringLiteral("RED"), stripe = k % 2 ? QStringLiteral("BLK") : QStringLiteral("(none)");
+        n.WireTable->AddRecord_v1(qint16(k + 1), wire, base, k + 1, index, stripe);
+        n.PinTable->AddRecord_v1(qint16(k + 1), QStringLiteral("C%1").arg(k / 4 + 1), QString::number(k % 4 + 1), wire,
+                                 k + 1, index);
     }
     n.GroupTable->ReDimGrid(1000, n.GroupTable->gridColumns);
-    for (int r = 0; r < 1000; ++r)
-        setCell(*n.GroupTable, r + 1,
-                {QStringLiteral("G%1").arg(r / 2 + 1), QStringLiteral("C%1").arg(r % 500 + 1),
-                 QString::number(r < 46 ? 5 : r / 500 + 1), QStringLiteral("(none)"), QString(), r + 1, index});
+    for (int r = 0; r < 1000; ++r) {
+        QString base = QStringLiteral("(none)"), stripe;
+        n.GroupTable->AddRecord_v1(qint16(r + 1), QStringLiteral("G%1").arg(r / 2 + 1), QStringLiteral("C%1").arg(r % 500 + 1),
+                                   QString::number(r < 46 ? 5 : r / 500 + 1), base, r + 1, index, stripe);
+    }
     n.SpliceTable->ReDimGrid(300, n.SpliceTable->gridColumns);
     for (int r = 0; r < 300; ++r)
-        setCell(*n.SpliceTable, r + 1, {qint16(r / 3 + 1), QStringLiteral("W%1").arg(1000 + r), r + 1, index});
+        n.SpliceTable->AddRecord_v1(qint16(r + 1), qint16(r / 3 + 1), QStringLiteral("W%1").arg(1000 + r), r + 1, index);
 }
 
 struct LargeProgram {
@@ -74,25 +71,29 @@ struct LargeProgram {
     {
         modGlobals::ResetState();
         auto& g = modGlobals::g();
+        auto mainNetlist = std::make_unique<CNetList>();
+        mainNetlist->setNetlistName(QStringLiteral("MAIN"));
+        mainNetlist->setNetlistIndex(0);
+        mainNetlist->InitMainTables();
+        g.MainNetlist = g.CurrentNetlist = g.NetlistCollection.Add(std::move(mainNetlist), QStringLiteral("MAIN"));
+        g.ProgramOpen = true;
         g.ProgramFilePath = dir.filePath("LARGE.tvf");
-        for (int i = 0; i < 40; ++i) {
-            const QString name = i == 0 ? QStringLiteral("MAIN") : QStringLiteral("N%1").arg(i);
-            auto n = std::make_unique<CNetList>();
-            n->setNetlistName(name);
-            n->setNetlistIndex(i);
-            n->InitMainTables();
-            CNetList* raw = g.NetlistCollection.Add(std::move(n), name);
-            if (i == 0) g.MainNetlist = g.CurrentNetlist = raw;
-            fillNetlist(*raw);
-        }
         modFileManagement::LoadSystemSequenceList(g.ProgramFilePath);
+        for (int i = 1; i < 40; ++i) {
+            QString name = QStringLiteral("N%1").arg(i);
+            modNetlists::AddNetlist(name);
+        }
+        for (CNetList* n : g.NetlistCollection.Items())
+            fillNetlist(*n, qint16(g.NetlistCollection.PositionOf(n) - 1));
         CNetList& main = *g.MainNetlist;
         main.SequenceTable->ReDimGrid(41, main.SequenceTable->gridColumns);
-        for (int i = 1; i < 40; ++i) setCell(*main.SequenceTable, i, {i, "TEST", QStringLiteral("N%1").arg(i)});
-        setCell(*main.SequenceTable, 40, {40, "MESSAGE", "1"});
-        setCell(*main.SequenceTable, 41, {41, "END", ""});
+        for (int i = 1; i < 40; ++i)
+            main.SequenceTable->AddRecord_v1(i, qint16(i), QStringLiteral("TEST"), QStringLiteral("N%1").arg(i),
+                                             QString(), QString(), i, 0);
+        main.SequenceTable->AddRecord_v1(40, 40, QStringLiteral("MESSAGE"), QStringLiteral("1"), QString(), QString(), 40, 0);
+        main.SequenceTable->AddRecord_v1(41, 41, QStringLiteral("END"), QString(), QString(), QString(), 41, 0);
         main.MessageTable->ReDimGrid(1, main.MessageTable->gridColumns);
-        setCell(*main.MessageTable, 1, {1, "PASS"});
+        main.MessageTable->AddRecord_v1(1, 1, QStringLiteral("PASS"), 1, 0);
         g.ParamList->SetVal("CompWarnings", qint16(1));
         g.ParamList->SetVal("SeqBuild", qint16(0));
     }
@@ -152,7 +153,7 @@ BENCHMARK(BM_ReadLargeImage)->Unit(benchmark::kMillisecond);
 // it replaces the program that the benchmarks above share.
 void BM_CompileOverReadTime(benchmark::State& state)
 {
-    const QString path = program().dir.filePath(QStringLiteral("LARGE.tvf"));
+    QString path = program().dir.filePath(QStringLiteral("LARGE.tvf"));
     if (modFileManagement::WriteProgramFile(path) != 6) {
         state.SkipWithError("the large program cannot be written");
         return;
@@ -169,6 +170,7 @@ void BM_CompileOverReadTime(benchmark::State& state)
             return;
         }
         const auto t1 = Clock::now();
+        modGlobals::g().ProgramFilePath = path;  // what opening the program sets
         compileOnce(comp);
         const auto t2 = Clock::now();
         read += t1 - t0;

@@ -4,6 +4,8 @@
 // such member, and the command then ends without effect.
 #pragma once
 
+#include <QString>
+
 class TableEditorForm {
 public:
     virtual ~TableEditorForm() = default;
@@ -16,4 +18,14 @@ public:
     virtual bool cmdAdd_Click() { return false; }
     virtual bool cmdDelete_Click() { return false; }
     virtual bool cmdInsert_Click() { return false; }
+
+    // The grid's current cell and selection, for the clipboard commands: the
+    // selected text of the cell, that text replaced (a text cut or paste; the
+    // cell goes into edit as typing would), and the number of selected rows.
+    virtual QString SelText() const { return QString(); }
+    virtual bool ReplaceSelText(const QString&) { return false; }
+    virtual int SelectedRowCount() const { return 0; }
+    // The main window is about to close: a row being typed is left with the
+    // question leaving it asks. true: the user cancelled the close.
+    virtual bool QueryUnload() { return false; }
 };

@@ -1,4 +1,6 @@
 #include "shell/frmMDIMain.h"
+
+#include "core/TableEditorForm.h"
 #include "shell/modTableWindows.h"
 
 #include "model/CParamList.h"
@@ -327,6 +329,10 @@ void frmMDIMain::SaveMainFormPlacement()
 
 bool frmMDIMain::MDIForm_QueryUnload()
 {
+    // A row being typed in the active table window is left first, with its
+    // own question; Cancel keeps the program and the row.
+    if (auto* form = dynamic_cast<TableEditorForm*>(ActiveChild()); form && modGlobals::g().EditInProgress)
+        if (form->QueryUnload()) return true;
     bool saveAs = false;
     const int a = QuerySaveChanges(true, saveAs, false);
     if (a == 2) return true;

@@ -122,6 +122,9 @@ private:
     void ConvertOldZEV();
     void AfterOpen();
     bool RunCommand(const QString& id, int state);
+    // "ID_Cut", "ID_Copy" and "ID_Paste" on the active table window: cell
+    // text or copied rows through the system clipboard.
+    void ClipboardCommand(const QString& id, class TableEditorForm& form, QWidget* active);
     void ShowTableWindow(class CNetList* netlist, qint16 tableId, bool windowTools);
     void SequenceCommand(int state);
     void TileWindows(Qt::Orientation o);

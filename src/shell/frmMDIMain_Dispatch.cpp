@@ -4,8 +4,10 @@
 #include "core/MainWindowCore.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/ITableWindow.h"
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
+#include "platform/grid/RowClipboardText.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "core/CommandRegistry.h"
@@ -75,6 +77,49 @@ void frmMDIMain::ShowTableWindow(CNetList* netlist, qint16 tableId, bool windowT
     if (windowTools) modToolStates::EnableWindowTools();
 }
 
+void frmMDIMain::ClipboardCommand(const QString& id, TableEditorForm& form, QWidget* active)
+{
+    auto& g = modGlobals::g();
+    ports::Clipboard& clipboard = ports::clipboard();
+    if (id != toolid::ID_Paste) {
+        const bool cut = id == toolid::ID_Cut;
+        if (const QString sel = form.SelText(); !sel.isEmpty()) {
+            ClipboardText = sel;
+            clipboard.SetText(ClipboardText);
+            if (cut) form.ReplaceSelText(QString());
+        } else if (form.SelectedRowCount() > 0) {
+            if (!(cut ? form.CutLines() : form.CopyLines())) return;
+            ClipboardText = rowclipboard::ToClipboardText(g.CopyData);
+            clipboard.SetText(ClipboardText);
+            g.CopyData = QStringList{QString()};
+        } else {
+            return;
+        }
+        MainToolbars->SetEnabled(toolid::ID_Paste, true);
+        return;
+    }
+
+    ClipboardText = clipboard.Text();
+    if (!rowclipboard::IsCopyDataText(ClipboardText)) {
+        form.ReplaceSelText(ClipboardText);
+        MainToolbars->SetEnabled(toolid::ID_Paste, false);
+    } else {
+        // Rows only into a window of the table they were copied from; a
+        // damaged row text is refused the same way.
+        const auto rows = rowclipboard::FromClipboardText(ClipboardText);
+        const auto* window = dynamic_cast<const ITableWindow*>(active);
+        if (!rows || !window || rows->tableIndex != window->TableIndex()) {
+            ports::MsgBox(QStringLiteral("Invalid Data type for table selected"), ports::Buttons::OK,
+                          ports::Icon::Critical, QStringLiteral("Paste Aborted"));
+        } else {
+            g.CopyData = rowclipboard::ToCopyData(*rows);
+            form.PasteLines();
+            MainToolbars->SetEnabled(toolid::ID_Paste, false);
+        }
+    }
+    g.CopyData = QStringList{QString()};
+}
+
 bool frmMDIMain::RunCommand(const QString& id, int state)
 {
     auto& g = modGlobals::g();
@@ -104,14 +149,7 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
     } else if (is(toolid::ID_Exit)) {
         close();
     } else if (is(toolid::ID_Cut) || is(toolid::ID_Copy) || is(toolid::ID_Paste)) {
-        if (!commands::run(id, state) && form) {
-            if (is(toolid::ID_Cut))
-                form->CutLines();
-            else if (is(toolid::ID_Copy))
-                form->CopyLines();
-            else
-                form->PasteLines();
-        }
+        if (!commands::run(id, state) && form) ClipboardCommand(id, *form, active);
     } else if (is(toolid::ID_AddLine)) {
         if (form) form->cmdAdd_Click();
     } else if (is(toolid::ID_InsertLine)) {

@@ -7,10 +7,12 @@
 #include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmMessageTable.h"
+#include "platform/grid/TableGridView.h"
 #include "support/qtprinters.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinterInfo>
@@ -250,6 +252,161 @@ TEST_F(EndToEnd, FindFollowsTheActiveWindowWhateverTheOrderOfOpening)
             }
         }
     } while (std::next_permutation(std::begin(order), std::end(order)));
+}
+
+// Rows and cell text travel through the system clipboard, each command given
+// through its enabled action as a click would: Copy and Cut put the row text
+// there and enable Paste; Paste takes rows only into a window of their table
+// (a refused paste keeps Paste enabled), plain text goes into the cell.
+TEST_F(EndToEnd, RowsAndTextTravelThroughTheSystemClipboard)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Clip.tvf");
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto trigger = [&](const char* id) {
+        QAction* a = tools->Tool(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+        QApplication::processEvents();
+    };
+    trigger("ID_Messages");
+    frmMessageTable* w = messagesWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->TDBGrid1, nullptr);
+    w->TDBGrid1_GotFocus();
+    const std::pair<const char*, const char*> typed[] = {{"10", "FIRST"}, {"11", "SECOND"}};
+    for (const auto& [number, text] : typed) {
+        trigger("ID_AddLine");
+        w->grid().setText(number);
+        ASSERT_TRUE(w->grid().moveNextCell());
+        w->grid().setText(text);
+        ASSERT_TRUE(w->grid().moveNextCell()) << prompts().lastText().toStdString();
+    }
+    EXPECT_FALSE(tools->Enabled("ID_Paste"));
+    QString& clipboard = ports_->clipboard->text;
+    const QString id = QString::number(w->TableIndex());
+    // A click on a row selector, as the user selects a row.
+    auto clickRowSelector = [&](int bookmark) {
+        QHeaderView* h = w->TDBGrid1->verticalHeader();
+        // Apart enough from the last click not to make a double click.
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(4, h->sectionViewportPosition(bookmark - 1) + h->sectionSize(bookmark - 1) / 2),
+                          QApplication::doubleClickInterval() + 10);
+        QApplication::processEvents();
+    };
+
+    // Copy row 1 and paste it on the add-new row: its number is taken, so the
+    // pasted row waits for a new one.
+    clickRowSelector(1);
+    ASSERT_EQ(w->grid().selectedBookmarks(), QList<int>{1});
+    trigger("ID_Copy");
+    EXPECT_EQ(clipboard, "$CopyData~" + id + "~2~10~FIRST~~");
+    EXPECT_EQ(g.CopyData, QStringList{QString()});
+    EXPECT_TRUE(tools->Enabled("ID_Paste"));
+    w->SendKeys(vbkeys::End, vbkeys::CtrlMask);
+    ASSERT_TRUE(w->grid().isAddNewRow());
+    prompts().shown.clear();
+    trigger("ID_Paste");
+    EXPECT_EQ(prompts().lastText(), "Value already Exists! Enter a unique value.");
+    EXPECT_FALSE(tools->Enabled("ID_Paste"));
+    EXPECT_EQ(g.CopyData, QStringList{QString()});
+    w->grid().setText("12");
+    ASSERT_TRUE(w->grid().moveTo(1, 0)) << prompts().lastText().toStdString();
+    EXPECT_EQ(Messages(), (QStringList{"FIRST", "SECOND", "FIRST"}));
+
+    // Cut row 2 (no question), then paste it back above row 1.
+    clickRowSelector(2);
+    ASSERT_EQ(w->grid().selectedBookmarks(), QList<int>{2});
+    prompts().shown.clear();
+    trigger("ID_Cut");
+    EXPECT_TRUE(prompts().shown.isEmpty());
+    EXPECT_EQ(Messages(), (QStringList{"FIRST", "FIRST"}));
+    EXPECT_EQ(clipboard, "$CopyData~" + id + "~2~11~SECOND~~");
+    EXPECT_TRUE(tools->Enabled("ID_Paste"));
+
+    // Rows of another table are refused, and Paste stays enabled.
+    const QString cut = clipboard;
+    clipboard = QStringLiteral("$CopyData~%1~2~1~RED~~").arg(w->TableIndex() + 1);
+    prompts().shown.clear();
+    trigger("ID_Paste");
+    EXPECT_EQ(prompts().lastText(), "Invalid Data type for table selected");
+    EXPECT_EQ(prompts().lastTitle(), "Paste Aborted");
+    EXPECT_EQ(Messages(), (QStringList{"FIRST", "FIRST"}));
+    EXPECT_TRUE(tools->Enabled("ID_Paste"));
+
+    clipboard = cut;
+    ASSERT_TRUE(w->grid().moveTo(1, 0));
+    prompts().shown.clear();
+    trigger("ID_Paste");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_EQ(Messages(), (QStringList{"SECOND", "FIRST", "FIRST"}));
+    EXPECT_FALSE(tools->Enabled("ID_Paste"));
+
+    // The selected text of a cell is copied as text and pasted into another
+    // cell in place of its selection.
+    w->grid().clearSelection();
+    ASSERT_TRUE(w->grid().moveTo(1, 1));
+    ASSERT_TRUE(w->grid().setEditActive(true));
+    w->grid().setCellSelection(0, 3);
+    trigger("ID_Copy");
+    EXPECT_EQ(clipboard, "SEC");
+    EXPECT_TRUE(tools->Enabled("ID_Paste"));
+    ASSERT_TRUE(w->grid().moveTo(2, 1));
+    ASSERT_TRUE(w->grid().setEditActive(true));
+    w->grid().setCellSelection(0, 5);
+    trigger("ID_Paste");
+    EXPECT_EQ(w->grid().text(), "SEC");
+    EXPECT_FALSE(tools->Enabled("ID_Paste"));
+    ASSERT_TRUE(w->grid().moveTo(1, 0)) << prompts().lastText().toStdString();
+    EXPECT_EQ(Messages(), (QStringList{"SECOND", "SEC", "FIRST"}));
+}
+
+// Closing the program (Exit, as the user chooses it) while a row is being
+// typed first asks the question leaving the row asks; Cancel keeps the
+// program open and the row in the grid, OK goes on to the save question.
+TEST_F(EndToEnd, ExitWithARowBeingTypedAsksBeforeTheRowIsLost)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Typing.tvf");
+    main->show();
+    click("ID_Messages");
+    frmMessageTable* w = messagesWindow();
+    ASSERT_NE(w, nullptr);
+    w->TDBGrid1_GotFocus();
+    click("ID_AddLine");
+    w->grid().setText("10");
+    ASSERT_TRUE(w->grid().moveNextCell());
+    w->grid().setText("STORED");
+    ASSERT_TRUE(w->grid().moveNextCell()) << prompts().lastText().toStdString();
+    ASSERT_TRUE(g.DataChanged);
+    click("ID_AddLine");
+    w->grid().setText("11");
+    ASSERT_TRUE(g.EditInProgress);
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    ASSERT_TRUE(tools->Enabled("ID_Exit"));
+    tools->Tool("ID_Exit")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().shown[0].text, "New data will be lost.");
+    EXPECT_EQ(prompts().shown[0].title, "Editing in Process");
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(g.ProgramOpen);
+    EXPECT_TRUE(g.EditInProgress);
+    EXPECT_EQ(w->grid().text(), "11");
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);  // the row is given up
+    prompts().answers.enqueue(ports::Answer::No);  // and the program not saved
+    tools->Tool("ID_Exit")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(prompts().shown.size(), 2);
+    EXPECT_EQ(prompts().shown[0].text, "New data will be lost.");
+    EXPECT_NE(prompts().shown[1].text, "New data will be lost.");  // the save question
+    EXPECT_FALSE(main->isVisible());
 }
 
 // The quick print of the active table window goes straight to the default

@@ -60,12 +60,17 @@ TEST_F(RoundTrip, FieldEncodings)
     EXPECT_EQ(out, QByteArray("\xFF\xFF\x04\x03\x02\x01", 6));
     EXPECT_THROW(w.String(QString(32768, 'x')), RecordWriteError);
 
-    // A length above 32767 is read as an unsigned number.
+    // A length above 32767 (an unsigned number, not a negative one) is more
+    // than any save writes back: refused; 32767 itself is read.
     QByteArray big("\x00\x80", 2);
     big += QByteArray(0x8000, 'y');
     RecordReader r(big.constData(), big.size());
-    EXPECT_EQ(r.String().size(), 0x8000);
-    EXPECT_TRUE(r.AtEnd());
+    EXPECT_THROW(r.String(), RecordReadError);
+    QByteArray most("\xFF\x7F", 2);
+    most += QByteArray(0x7FFF, 'y');
+    RecordReader m(most.constData(), most.size());
+    EXPECT_EQ(m.String().size(), 0x7FFF);
+    EXPECT_TRUE(m.AtEnd());
 }
 
 TEST_F(RoundTrip, TestParameterRowIs38Bytes)

@@ -426,6 +426,8 @@ void TableEditorTemplate::SendKeys(int keyCode, int shift)
         break;
     case vbkeys::Down: controller_.moveDown(); break;
     case vbkeys::Up: controller_.moveUp(); break;
+    case vbkeys::Left: controller_.moveLeft(); break;
+    case vbkeys::Right: controller_.moveRight(); break;
     default: break;
     }
 }
@@ -718,6 +720,21 @@ bool TableEditorTemplate::CutLines()
     if (!d_.hasLineCopy) return false;
     CopyLines();
     DeleteLines();
+    return true;
+}
+
+bool TableEditorTemplate::ReplaceSelText(const QString& text)
+{
+    GridController& c = controller_;
+    if (c.bookmark() < 1 || c.col() < 0 || c.col() >= model_.columnCount() || model_.column(c.col()).locked)
+        return true;
+    const QString old = c.text();
+    const int start = std::clamp(c.selStart(), 0, int(old.size()));
+    const int length = std::clamp(c.selLength(), 0, int(old.size()) - start);
+    if (!c.editActive() && !c.setEditActive(true)) return true;
+    c.setText(QString(old).replace(start, length, text));
+    c.setCellSelection(start + int(text.size()), 0);
+    c.refresh();
     return true;
 }
 

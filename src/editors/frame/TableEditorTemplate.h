@@ -114,6 +114,10 @@ public:
     bool cmdAdd_Click() override;
     bool cmdDelete_Click() override;
     bool cmdInsert_Click() override;
+    QString SelText() const override { return controller_.selText(); }
+    bool ReplaceSelText(const QString& text) override;
+    int SelectedRowCount() const override { return int(controller_.selectedBookmarks().size()); }
+    bool QueryUnload() override { return Form_QueryUnload(); }
 
     // Above 0 while a row inserted by InsertGridRow is being filled.
     int InsertMode = 0;

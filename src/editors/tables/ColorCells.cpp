@@ -108,7 +108,11 @@ void ColorCells::Complete()
     const bool active = grid.editActive();
     const colorcompletion::Result r = colors->ProcessKeyPress(active, grid.text(), grid.selStart());
     if (!active) return;
-    if (r.text != grid.text()) grid.setText(r.text);
+    if (r.text != grid.text()) {
+        grid.setText(r.text);
+        grid.refresh();  // the editor shows the text (its caret moves to the end)
+    }
+    // Then the completed remainder is selected, so the next key overtypes it.
     if (r.selStart >= 0) grid.setCellSelection(r.selStart, r.selLength);
     else grid.setCellSelection(int(r.text.size()), 0);
     grid.refresh();

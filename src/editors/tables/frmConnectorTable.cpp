@@ -2,7 +2,6 @@
 
 #include "core/MainWindowCore.h"
 #include "editors/frame/SimpleTableWindows.h"
-#include "editors/frame/frmFind.h"
 #include "editors/frame/modGridSupport.h"
 #include "editors/tables/ParamValues.h"
 #include "model/CConnectorTable.h"
@@ -62,30 +61,12 @@ TableWindowDescriptor frmConnectorTable::Descriptor()
     return d;
 }
 
-frmConnectorTable::frmConnectorTable(CTable& table) : TableEditorTemplate(table, Descriptor())
+frmConnectorTable::frmConnectorTable(CTable& table)
+    : NamedTableWindow(table, Descriptor(),
+                       {QStringLiteral("Next Connector name (F5)"), QStringLiteral("P0"), QStringLiteral("Edit\nSwitches"),
+                        QStringLiteral("Edit Switches table")})
 {
     SetVisibleColumns();
-}
-
-void frmConnectorTable::CreateButtons(QHBoxLayout* row)
-{
-    editors::MakeLineButtons(this, cmdAdd, cmdInsert, cmdDelete);
-    cmdNext = editors::MakeButton(this, "cmdNext", QStringLiteral("Next\nF5"), QStringLiteral("Next Connector name (F5)"), 792);
-    cmdEdit = editors::MakeButton(this, "cmdEdit", QStringLiteral("Edit\nSwitches"), QStringLiteral("Edit Switches table"), 792);
-    cmdFind = editors::MakeButton(this, "cmdFind", QStringLiteral("Find"), QStringLiteral("Find row (Ctrl+F)"));
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNext, cmdEdit, cmdFind}) row->addWidget(b);
-}
-
-void frmConnectorTable::SetButtonsEnabled(bool enabled)
-{
-    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNext, cmdEdit, cmdFind})
-        if (b) b->setEnabled(enabled);
 }
 
 void frmConnectorTable::OnLoad() { SetVisibleColumns(); }
@@ -120,33 +101,10 @@ void frmConnectorTable::SetVisibleColumns()
     if (TDBGrid1) TDBGrid1->syncColumns();
 }
 
-bool frmConnectorTable::FunctionKey(int keyCode)
-{
-    if (keyCode != vbkeys::F5) return false;
-    cmdNext_Click();
-    return true;
-}
-
 QString frmConnectorTable::StoredName(int row) const
 {
     const RowStore& rows = table_->gridarray;
     return cellText(rows, rows.LowerBound(1) + row - 1, CConnectorTable::colConnector);
-}
-
-void frmConnectorTable::cmdNext_Click()
-{
-    cmdAdd_Click();
-    if (!controller_.isAddNewRow()) return;  // the current row could not be left
-    newRow_ = table_->gridarray.RowCount() + 1;
-    controller_.setCol(0);
-    const RowStore& rows = table_->gridarray;
-    const QString previous = newRow_ > 1 ? (rows.Contains(rows.LowerBound(1) + newRow_ - 2, 0)
-                                                ? legacy::ToText(rows.Value(rows.LowerBound(1) + newRow_ - 2, 0))
-                                                : QString())
-                                         : QStringLiteral("P0");
-    controller_.setText(modGridSupport::NextName(previous));
-    controller_.setCol(1);
-    SetEditMode(true);
 }
 
 void frmConnectorTable::cmdEdit_Click()
@@ -157,8 +115,6 @@ void frmConnectorTable::cmdEdit_Click()
     auto* w = dynamic_cast<TableEditorTemplate*>(switches->TableForm.get());
     if (w && switches->RowCount() >= 1) w->grid().moveTo(std::max(1, w->grid().firstRow()), 1);
 }
-
-void frmConnectorTable::cmdFind_Click() { frmFind::ShowFor(this); }
 
 // ---------------------------------------------------------------- checks
 

@@ -5,11 +5,9 @@
 // gets them, and deleting, cutting or clearing connectors removes them.
 #pragma once
 
-#include "editors/frame/TableEditorTemplate.h"
+#include "editors/tables/NamedTableWindow.h"
 
-class QPushButton;
-
-class frmConnectorTable : public TableEditorTemplate {
+class frmConnectorTable : public NamedTableWindow {
     Q_OBJECT
 public:
     explicit frmConnectorTable(CTable& table);
@@ -21,28 +19,14 @@ public:
     // runs); hidden columns can be neither entered nor resized.
     void SetVisibleColumns();
 
-    void cmdNext_Click();
-    void cmdEdit_Click();
-    void cmdFind_Click();
+    void cmdEdit_Click() override;
 
     // Removes every switch row of connector name from the switches table.
     void DeleteConnectorSwitches(const QString& name);
 
-    int NewRowNumber() const { return newRow_; }
-
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdInsert = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdNext = nullptr;
-    QPushButton* cmdEdit = nullptr;
-    QPushButton* cmdFind = nullptr;
-
 protected:
     void OnLoad() override;
     void OnActivate() override;
-    void CreateButtons(QHBoxLayout* row) override;
-    void SetButtonsEnabled(bool enabled) override;
-    bool FunctionKey(int keyCode) override;
     void OnBeforeRowColChange(bool& cancel) override;
     void BeforeDeleteLines(const QList<int>& rows) override;
     void OnRowPasted(int b) override;
@@ -62,5 +46,4 @@ private:
     QString StoredName(int row) const;
 
     bool skipCellCheck_ = false;
-    int newRow_ = 0;
 };

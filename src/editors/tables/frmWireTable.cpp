@@ -1,7 +1,6 @@
 #include "editors/tables/frmWireTable.h"
 
 #include "editors/frame/SimpleTableWindows.h"
-#include "editors/frame/frmFind.h"
 #include "editors/frame/modGridSupport.h"
 #include "editors/tables/frmWireDelete.h"
 #include "model/CColorTable.h"
@@ -45,29 +44,11 @@ TableWindowDescriptor frmWireTable::Descriptor()
 }
 
 frmWireTable::frmWireTable(CTable& table)
-    : TableEditorTemplate(table, Descriptor()), colors_(*this, {CWireTable::colBaseColor, CWireTable::colStripeColor})
+    : NamedTableWindow(table, Descriptor(),
+                       {QStringLiteral("Next Wire name (F5)"), QStringLiteral("0"), QStringLiteral("Edit\nColors"),
+                        QStringLiteral("Edit Colors table")}),
+      colors_(*this, {CWireTable::colBaseColor, CWireTable::colStripeColor})
 {
-}
-
-void frmWireTable::CreateButtons(QHBoxLayout* row)
-{
-    editors::MakeLineButtons(this, cmdAdd, cmdInsert, cmdDelete);
-    cmdNext = editors::MakeButton(this, "cmdNext", QStringLiteral("Next\nF5"), QStringLiteral("Next Wire name (F5)"), 792);
-    cmdEdit = editors::MakeButton(this, "cmdEdit", QStringLiteral("Edit\nColors"), QStringLiteral("Edit Colors table"), 792);
-    cmdFind = editors::MakeButton(this, "cmdFind", QStringLiteral("Find"), QStringLiteral("Find row (Ctrl+F)"));
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNext, cmdEdit, cmdFind}) row->addWidget(b);
-}
-
-void frmWireTable::SetButtonsEnabled(bool enabled)
-{
-    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNext, cmdEdit, cmdFind})
-        if (b) b->setEnabled(enabled);
 }
 
 void frmWireTable::OnLoad()
@@ -96,13 +77,6 @@ void frmWireTable::ReBind()
     controller_.reopen();
 }
 
-bool frmWireTable::FunctionKey(int keyCode)
-{
-    if (keyCode != vbkeys::F5) return false;
-    cmdNext_Click();
-    return true;
-}
-
 void frmWireTable::FilterKeyPress(int& keyAscii)
 {
     TableEditorTemplate::FilterKeyPress(keyAscii);
@@ -110,23 +84,6 @@ void frmWireTable::FilterKeyPress(int& keyAscii)
 }
 
 void frmWireTable::GridKeyDown(int& keyCode, int) { colors_.KeyDown(keyCode); }
-
-void frmWireTable::cmdNext_Click()
-{
-    cmdAdd_Click();
-    if (!controller_.isAddNewRow()) return;  // the current row could not be left
-    newRow_ = table_->gridarray.RowCount() + 1;
-    controller_.setCol(0);
-    QString previous = QStringLiteral("0");
-    if (newRow_ > 1) {
-        const RowStore& rows = table_->gridarray;
-        const int r = rows.LowerBound(1) + newRow_ - 2;
-        previous = rows.Contains(r, CWireTable::colWire) ? legacy::ToText(rows.Value(r, CWireTable::colWire)) : QString();
-    }
-    controller_.setText(modGridSupport::NextName(previous));
-    controller_.setCol(1);
-    SetEditMode(true);
-}
 
 void frmWireTable::cmdEdit_Click()
 {
@@ -136,7 +93,6 @@ void frmWireTable::cmdEdit_Click()
     main->ColorTable->TableForm->SetFocus();
 }
 
-void frmWireTable::cmdFind_Click() { frmFind::ShowFor(this); }
 
 void frmWireTable::OnBeforeRowColChange(bool& cancel)
 {

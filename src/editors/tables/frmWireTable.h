@@ -6,22 +6,18 @@
 // the table and re-reads the grid through IBoundGrid.
 #pragma once
 
-#include "editors/frame/TableEditorTemplate.h"
+#include "editors/tables/NamedTableWindow.h"
 #include "editors/tables/ColorCells.h"
 #include "model/CFixtureTable.h"
 
-class QPushButton;
-
-class frmWireTable : public TableEditorTemplate, public IBoundGrid {
+class frmWireTable : public NamedTableWindow, public IBoundGrid {
     Q_OBJECT
 public:
     explicit frmWireTable(CTable& table);
 
     static TableWindowDescriptor Descriptor();
 
-    void cmdNext_Click();
-    void cmdEdit_Click();
-    void cmdFind_Click();
+    void cmdEdit_Click() override;
     bool cmdDelete_Click() override;
 
     // IBoundGrid (and ITableWindow::Refresh)
@@ -29,21 +25,9 @@ public:
     void Refresh() override { TableEditorTemplate::Refresh(); }
 
     ColorCells& colorCells() { return colors_; }
-    int NewRowNumber() const { return newRow_; }
-
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdInsert = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    QPushButton* cmdNext = nullptr;
-    QPushButton* cmdEdit = nullptr;
-    QPushButton* cmdFind = nullptr;
-
 protected:
     void OnLoad() override;
     void OnActivate() override;
-    void CreateButtons(QHBoxLayout* row) override;
-    void SetButtonsEnabled(bool enabled) override;
-    bool FunctionKey(int keyCode) override;
     void FilterKeyPress(int& keyAscii) override;
     void GridKeyDown(int& keyCode, int shift) override;
     void OnBeforeRowColChange(bool& cancel) override;
@@ -58,5 +42,4 @@ protected:
 private:
     void SetEmptyColorsToNone();
     ColorCells colors_;
-    int newRow_ = 0;
 };

@@ -78,6 +78,23 @@ int GridController::firstVisibleColumn() const
     return 0;
 }
 
+bool GridController::isEnterableColumn(int c) const
+{
+    if (!isVisibleColumn(c)) return false;
+    if (!model_->column(c).locked) return true;
+    // A list whose every column is locked is browsed cell by cell.
+    for (int k = 0; k < model_->columnCount(); ++k)
+        if (isVisibleColumn(k) && !model_->column(k).locked) return false;
+    return true;
+}
+
+int GridController::firstEnterableColumn() const
+{
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (isEnterableColumn(c)) return c;
+    return firstVisibleColumn();
+}
+
 bool GridController::raiseCancellable(void (GridEvents::*ev)(bool&))
 {
     bool cancel = false;
@@ -231,25 +248,39 @@ bool GridController::moveTo(int bookmark, int col)
 
 bool GridController::moveNextCell()
 {
-    if (bookmark_ < 1) return moveTo(1, firstVisibleColumn());
+    if (bookmark_ < 1) return moveTo(1, firstEnterableColumn());
     for (int c = col_ + 1; c < model_->columnCount(); ++c)
-        if (isVisibleColumn(c)) return moveTo(bookmark_, c);
+        if (isEnterableColumn(c)) return moveTo(bookmark_, c);
     // Past the last column: the first column of the next row (the add-new
     // row after the last one; the last cell of the add-new row stays put
     // unless its row was started).
     if (bookmark_ >= lastBookmark() && !rowDirty()) return true;
-    return moveTo(bookmark_ + 1, firstVisibleColumn());
+    return moveTo(bookmark_ + 1, firstEnterableColumn());
 }
 
 bool GridController::movePreviousCell()
 {
     for (int c = col_ - 1; c >= 0; --c)
-        if (isVisibleColumn(c)) return moveTo(bookmark_, c);
+        if (isEnterableColumn(c)) return moveTo(bookmark_, c);
     if (bookmark_ <= 1) return true;
-    int last = 0;
+    int last = -1;
     for (int c = 0; c < model_->columnCount(); ++c)
-        if (isVisibleColumn(c)) last = c;
-    return moveTo(bookmark_ - 1, last);
+        if (isEnterableColumn(c)) last = c;
+    return moveTo(bookmark_ - 1, last >= 0 ? last : firstVisibleColumn());
+}
+
+bool GridController::moveLeft()
+{
+    for (int c = col_ - 1; c >= 0; --c)
+        if (isEnterableColumn(c)) return moveTo(bookmark_, c);
+    return true;
+}
+
+bool GridController::moveRight()
+{
+    for (int c = col_ + 1; c < model_->columnCount(); ++c)
+        if (isEnterableColumn(c)) return moveTo(bookmark_, c);
+    return true;
 }
 
 bool GridController::moveDown()

@@ -75,12 +75,19 @@ public:
     bool movePreviousCell();
     bool moveDown();
     bool moveUp();
+    // The arrows: the nearest column to the left or right that the cursor
+    // may enter (visible and not locked); none: the cursor stays.
+    bool moveLeft();
+    bool moveRight();
     // Property-style moves: through moveTo, except from inside a grid event,
     // where they only reposition.
     void setBookmark(int bookmark);
     void setCol(int col);
     // The first visible column and its neighbours in Tab order.
     int firstVisibleColumn() const;
+    // The first column the cursor may enter (visible and not locked); the
+    // first visible one when every column is locked.
+    int firstEnterableColumn() const;
 
     // Typing into the current cell (what the cell editor reports).
     void setText(const QString& text);
@@ -135,6 +142,7 @@ private:
     bool raiseCancellable(void (GridEvents::*ev)(bool&));
     void raiseError(int dataError);
     bool isVisibleColumn(int c) const;
+    bool isEnterableColumn(int c) const;
 
     TableGridModel* model_;
     GridEvents* events_ = nullptr;

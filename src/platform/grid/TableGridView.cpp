@@ -226,10 +226,10 @@ bool TableGridView::navigate(int key, Qt::KeyboardModifiers mods)
         ok = controller_->moveUp();
         break;
     case Qt::Key_Left:
-        ok = controller_->moveTo(controller_->bookmark(), std::max(0, controller_->col() - 1));
+        ok = controller_->moveLeft();
         break;
     case Qt::Key_Right:
-        ok = controller_->moveTo(controller_->bookmark(), controller_->col() + 1);
+        ok = controller_->moveRight();
         break;
     case Qt::Key_PageDown:
         ok = controller_->moveTo(controller_->bookmark() + std::max(1, controller_->visibleRows() - 1), controller_->col());

@@ -55,6 +55,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A character typed on a cell that cannot be edited goes nowhere: the
+    // grid never jumps to a row whose text begins with it.
+    void keyboardSearch(const QString&) override {}
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -1,7 +1,9 @@
 // The command vocabulary of the main window: every menu item and toolbar
 // button is a tool with a fixed ID beginning with "ID_", a kind, a caption, a
 // category and a description. Menus are tools too; each menu holds an ordered
-// list of placements of other tools, each with its own caption.
+// list of placements of other tools, each with its own caption. The tools are
+// the rows of platform/ToolIds.def, which also gives each ID its constant
+// (platform/ToolIds.h).
 #pragma once
 
 #include <QList>

@@ -109,3 +109,42 @@ TEST_F(TestParameterWindowTest, KeysInTheShownGrid)
 }
 
 }  // namespace
+
+namespace {
+
+// The locked index column is never entered: the arrows, Tab, Shift+Tab and
+// Enter pass over it, and a key typed in the grid never jumps to a row.
+TEST_F(TestParameterWindowTest, TheLockedIndexColumnIsSkippedByEveryMove)
+{
+    w->Show();
+    TableGridView* view = w->TDBGrid1;
+    ASSERT_NE(view, nullptr);
+    const struct {
+        int bookmark, col;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int toBookmark, toCol;
+    } cases[] = {
+        {1, 1, Qt::Key_Left, Qt::NoModifier, 1, 1},
+        {1, 2, Qt::Key_Left, Qt::NoModifier, 1, 1},
+        {2, 1, Qt::Key_Backtab, Qt::ShiftModifier, 1, 4},
+        {2, 1, Qt::Key_Tab, Qt::ShiftModifier, 1, 4},
+        {1, 4, Qt::Key_Tab, Qt::NoModifier, 2, 1},
+        {1, 4, Qt::Key_Return, Qt::NoModifier, 2, 1},
+        {1, 4, Qt::Key_Right, Qt::NoModifier, 1, 4},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(w->grid().moveTo(c.bookmark, c.col));
+        QTest::keyClick(view, c.key, c.mods);
+        EXPECT_EQ(w->grid().bookmark(), c.toBookmark) << c.bookmark << "," << c.col << " key " << c.key;
+        EXPECT_EQ(w->grid().col(), c.toCol) << c.bookmark << "," << c.col << " key " << c.key;
+    }
+    // A digit typed while the cursor is on the index column (where code may
+    // put it) goes nowhere: the grid does not jump to row 2.
+    ASSERT_TRUE(w->grid().moveTo(1, 0));
+    QTest::keyClicks(view, "2");
+    EXPECT_EQ(w->grid().bookmark(), 1);
+    w->Unload();
+}
+
+}  // namespace

@@ -47,8 +47,8 @@ TEST_F(DetailDialogTest, ConnectorDialogShowsTheRowsTheSettingsAskFor)
         frmConnectorDetail& d = ConnectorDialog();
         QWidget* focused = nullptr;
         WhenShown([&] {
-            focused = QApplication::focusWidget();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            focused = d.focusWidget();
+            QTest::keyClick(d.txtDataBox[1], Qt::Key_Escape);
         });
         QString name = "J9";
         EXPECT_EQ(main->ConnectorTable->ShowDetail(name), 2) << "Escape is Cancel";
@@ -90,7 +90,7 @@ TEST_F(DetailDialogTest, ConnectorDialogRefusesOkWhileAFieldFails)
         d.txtDataBox[0]->setText("J9");
         d.cmdOK->click();
     });
-    QString name = "J1";
+    QString name = "J2";
     EXPECT_EQ(main->ConnectorTable->ShowDetail(name), 1);
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(name, "J9");
@@ -108,7 +108,7 @@ TEST_F(DetailDialogTest, ConnectorDialogFiltersKeysAndEnterMovesOn)
         QTest::keyClicks(pins, "1x2");
         EXPECT_EQ(pins->text(), "12") << "a letter is refused in a number field";
         QTest::keyClick(pins, Qt::Key_Return);
-        EXPECT_NE(QApplication::focusWidget(), pins) << "Enter moves on";
+        EXPECT_NE(d.focusWidget(), pins) << "Enter moves on";
         EXPECT_TRUE(d.isVisible()) << "Enter presses no button";
         d.txtDataBox[0]->setText("J9");
         d.cmdOK->click();

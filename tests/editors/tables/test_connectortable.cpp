@@ -215,7 +215,6 @@ TEST_F(ConnectorWindowTest, SettingsAndTutorialChooseTheColumns)
         core::state().TutorialActive = c.tutorial;
         w->SetVisibleColumns();
         for (int col = 0; col < 8; ++col) {
-            if (w->TDBGrid1->isColumnHidden(col) != !c.shown[size_t(col)]) fprintf(stderr, "DBG case %d col %d width %d\n", c.switches*100+c.lamp*10+c.grid, col, w->gridModel().column(col).width);
             EXPECT_EQ(w->gridModel().column(col).visible, c.shown[size_t(col)]) << col;
             EXPECT_EQ(w->gridModel().column(col).locked, !c.shown[size_t(col)]) << "a hidden column cannot be entered";
             EXPECT_EQ(w->TDBGrid1->isColumnHidden(col), !c.shown[size_t(col)]) << col;

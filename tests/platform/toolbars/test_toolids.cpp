@@ -24,7 +24,8 @@ struct IdUse {
 // dispatcher does not); a string that merely starts with "ID_" is no id.
 QList<IdUse> toolIdsIn(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(R"re("([Ii][Dd]_[A-Za-z0-9_]+)"|\btoolid::(ID_[A-Za-z0-9_]+))re"));
+    static const QRegularExpression re(
+        QStringLiteral(R"re("([Ii][Dd]_[A-Za-z0-9_]+)"|\btoolid::(ID_[A-Za-z0-9_]+))re"));
     QList<IdUse> out;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
