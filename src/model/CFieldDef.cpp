@@ -41,6 +41,14 @@ QString CFieldDef::Format(const QString& value) const
     }
 }
 
+QVariant CFieldDef::StoredValue(const QVariant& value) const
+{
+    if (eFieldType != Integer || !value.isValid() || legacy::IsNull(value)) return value;
+    if (legacy::Trim(legacy::ToText(value)).isEmpty() || !legacy::IsNumeric(value)) return value;
+    const auto n = legacy::TryCLng(value);
+    return n ? QVariant(*n) : value;
+}
+
 qint16 CFieldDef::KeyPress(qint16& keyAscii, const QString& currentText) const
 {
     QChar ch{char16_t(quint16(keyAscii))};

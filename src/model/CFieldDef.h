@@ -21,6 +21,10 @@ public:
     bool UpperCase() const;
     qint32 Check(const QVariant& value) const;
     QString Format(const QString& value) const;
+    // The value a typed cell of this column is kept as: in an Integer column a
+    // text that reads as a number becomes that whole number (" 077 " -> 77),
+    // the form the program file gives back; anything else is left as it is.
+    QVariant StoredValue(const QVariant& value) const;
     // Filters one typed key: returns 0 (accepted; keyAscii holds the
     // character to insert) or 16 (refused; keyAscii is 0).
     qint16 KeyPress(qint16& keyAscii, const QString& currentText) const;

@@ -47,7 +47,7 @@ qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVar
         code = rule->Check(fldData);
         switch (fld) {
         case colID:
-            if (code == 0 && CountMatchingRows(gridarray, value, colID, QVariant(), -1, QVariant(), -1, row) > 0)
+            if (code == 0 && CountMatchingRows(gridarray, rule->StoredValue(fldData), colID, QVariant(), -1, QVariant(), -1, row) > 0)
                 code = modDataValidation::DuplicateValue;
             break;
         case colConnector1:

@@ -63,7 +63,8 @@ qint32 CTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& o
     qint32 code = 0;
     try {
         code = rule->Check(fldData);
-        code = TableRules(fld, fldData, code, options, optData1, optData2);
+        // An Integer column is compared by value: "077" is the 77 already held.
+        code = TableRules(fld, code == 0 ? rule->StoredValue(fldData) : fldData, code, options, optData1, optData2);
     } catch (const std::exception&) {
         // A failing step is skipped: the code reached so far stands.
     }

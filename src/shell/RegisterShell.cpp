@@ -8,10 +8,12 @@
 #include "shell/FileOps.h"
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
+#include "shell/ProgramIcon.h"
 #include "shell/modNetlistTabs.h"
 #include "shell/modTableWindows.h"
 #include "shell/modToolStates.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace shell {
@@ -49,6 +51,8 @@ public:
 
 void RegisterShell()
 {
+    // Every window shows the program's icon.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setWindowIcon(ProgramIcon());
     // What opening, reading and closing a program ask of the windows.
     programfile::installShell(std::make_shared<NetlistTabsPort>());
     // The file commands the window libraries use.

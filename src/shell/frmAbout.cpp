@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -74,10 +75,16 @@ frmAbout::~frmAbout() { savePlace(); }
 
 frmAbout* frmAbout::showAbout()
 {
-    auto* box = new frmAbout(nullptr);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->show();
-    return box;
+    // One About box: a second click brings the open one to the front.
+    static QPointer<frmAbout> open;
+    if (!open) {
+        open = new frmAbout(nullptr);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return open;
 }
 
 void frmAbout::StartSysInfo()

@@ -205,6 +205,8 @@ void frmMDIMain::applyLayout(const toolbars::ToolbarLayout& layout)
         });
     }
     if (!layout.windowState.isEmpty()) restoreState(layout.windowState);
+    // Toolbars made from a layout get the image size and caption style in force.
+    setLgToolbarImages(lgImages_);
     setToolbarTextState(textState_);
 }
 
@@ -227,8 +229,8 @@ toolbars::ToolbarLayout frmMDIMain::currentLayout() const
 
 void frmMDIMain::setLgToolbarImages(bool on)
 {
-    if (lgImagesSet_ && on == lgImages_) return;
-    lgImagesSet_ = true;
+    // Applied every time: toolbars rebuilt since the last call carry the
+    // style's size, whatever the value held.
     lgImages_ = on;
     for (QToolBar* t : toolbars_) t->setIconSize(on ? QSize(24, 24) : QSize(16, 16));
 }

@@ -133,7 +133,6 @@ private:
     QList<QToolBar*> toolbars_;
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
     bool lgImages_ = false;
-    bool lgImagesSet_ = false;
     int textState_ = 1;
     bool unloaded_ = false;
 };

@@ -4,13 +4,17 @@
 // line and find them again; a refused duplicate keeps the user in the cell.
 #include "../shell/mainwindow_fixture.h"
 #include "app/Composition.h"
+#include "shell/ProgramIcon.h"
 #include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmMessageTable.h"
+#include "editors/frame/modFormSupport.h"
 #include "platform/grid/TableGridView.h"
 #include "support/qtprinters.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -423,4 +427,72 @@ TEST_F(EndToEnd, QuickPrintWithoutAPrinterSaysSo)
     ASSERT_EQ(prompts().shown.size(), 1);
     EXPECT_EQ(prompts().lastText(), "Table/List not found or not selected.");
     EXPECT_EQ(prompts().lastTitle(), "TAVO 6.0");
+}
+
+// Window > Save New Default keeps the places of the open table windows (after
+// asking once); Window > Default moves the open windows back there.
+TEST_F(EndToEnd, DefaultRestoresThePlacesSavedAsNewDefault)
+{
+    auto& g = modGlobals::g();
+    QFile::remove(modFormSupport::UserDefaultsPath());
+    NewProgram("Defaults.tvf");
+    main->show();
+    QApplication::processEvents();
+    auto trigger = [&](const char* id) {
+        QAction* a = tools->Tool(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+        QApplication::processEvents();
+    };
+    trigger("ID_Messages");
+    trigger("ID_Colors");
+    auto* messages = dynamic_cast<TableEditorTemplate*>(g.MainNetlist->MessageTable->TableForm.get());
+    auto* colours = dynamic_cast<TableEditorTemplate*>(g.MainNetlist->ColorTable->TableForm.get());
+    ASSERT_NE(messages, nullptr);
+    ASSERT_NE(colours, nullptr);
+    messages->frameWidget()->setGeometry(40, 30, 420, 260);
+    colours->frameWidget()->setGeometry(120, 90, 380, 240);
+    QApplication::processEvents();
+    const QRect messagesPlace = messages->frameWidget()->geometry();
+    const QRect coloursPlace = colours->frameWidget()->geometry();
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_SaveNewDefault");
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(), "Do you want to change table size and location defaults?");
+    ASSERT_TRUE(QFileInfo::exists(modFormSupport::UserDefaultsPath()));
+
+    messages->frameWidget()->setGeometry(200, 150, 300, 200);
+    colours->frameWidget()->setGeometry(10, 10, 250, 180);
+    QApplication::processEvents();
+    prompts().shown.clear();
+    trigger("ID_Default");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    // The defaults are kept as fractions of the main window: a pixel either way.
+    auto near = [](const QRect& a, const QRect& b) {
+        return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1 && std::abs(a.width() - b.width()) <= 1 &&
+               std::abs(a.height() - b.height()) <= 1;
+    };
+    EXPECT_TRUE(near(messages->frameWidget()->geometry(), messagesPlace));
+    EXPECT_TRUE(near(colours->frameWidget()->geometry(), coloursPlace));
+    QFile::remove(modFormSupport::UserDefaultsPath());
+}
+
+// Every window shows the program's icon, not the toolkit's logo.
+TEST_F(EndToEnd, WindowsShowTheProgramsIcon)
+{
+    NewProgram("Icon.tvf");
+    QAction* colours = tools->Tool("ID_Colors");
+    ASSERT_TRUE(colours->isEnabled());
+    colours->trigger();
+    QApplication::processEvents();
+    auto* w = dynamic_cast<TableEditorTemplate*>(modGlobals::g().MainNetlist->ColorTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    const QImage expected = shell::ProgramIcon().pixmap(16, 16).toImage();
+    for (QWidget* shown : {static_cast<QWidget*>(main.get()), w->frameWidget()}) {
+        ASSERT_FALSE(shown->windowIcon().isNull());
+        EXPECT_EQ(shown->windowIcon().pixmap(16, 16).toImage(), expected) << shown->metaObject()->className();
+    }
 }

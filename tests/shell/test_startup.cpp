@@ -9,6 +9,7 @@
 #include "shell/frmPrivilege.h"
 #include "shell/frmSplash.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +93,23 @@ TEST_F(Startup, SplashBuildLineAndAbort)
     timed.show();
     EXPECT_TRUE(closed.wait(3000));
     EXPECT_FALSE(timed.Aborted());
+}
+
+TEST_F(Startup, TheAboutCommandOpensOneBox)
+{
+    frmAbout* first = frmAbout::showAbout();
+    EXPECT_EQ(frmAbout::showAbout(), first);
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmAbout*>(w) && w->isVisible()) ++open;
+    EXPECT_EQ(open, 1);
+    first->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmAbout* second = frmAbout::showAbout();
+    EXPECT_TRUE(second->isVisible());
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(Startup, AboutBoxKeepsItsPlaceAndHasNoSystemInformation)

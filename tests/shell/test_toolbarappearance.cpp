@@ -4,6 +4,7 @@
 #include "shell/ToolbarAppearance.h"
 
 #include <QAction>
+#include <QFile>
 #include <QToolBar>
 
 using namespace shelltest;
@@ -93,6 +94,36 @@ TEST_F(Appearance, IsKeptAcrossARestart)
     EXPECT_EQ(main->toolbar("Main")->iconSize(), QSize(24, 24));
     EXPECT_EQ(main->toolbar("Main")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_FALSE(main->MainToolbars->Tool("ID_Save")->icon().isNull());
+}
+
+// The stored image size wins at every start, also at a later one that rebuilds
+// the toolbars from the layout the first one kept when it shut down.
+TEST_F(Appearance, TheStoredImageSizeWinsAtEveryStart)
+{
+    for (const bool large : {false, true}) {
+        main->MDIForm_Unload();
+        main.reset();
+        QFile::remove(shellsettings::ToolbarLayoutFile());
+        shellsettings::SetLgTlbrImages(large);
+        const QSize expected = large ? QSize(24, 24) : QSize(16, 16);
+        for (const char* start : {"first start", "later start"}) {
+            main = std::make_unique<frmMDIMain>();
+            shell::InstallMainWindowFrame(*main);
+            EXPECT_EQ(main->LgToolbarImages(), large) << start;
+            const QList<QToolBar*> bars = main->findChildren<QToolBar*>();
+            ASSERT_FALSE(bars.isEmpty());
+            for (QToolBar* t : bars) {
+                if (t->parentWidget() == main.get()) {
+                    EXPECT_EQ(t->iconSize(), expected) << start << " " << t->objectName().toStdString();
+                }
+            }
+            if (start[0] == 'f') {
+                main->MDIForm_Unload();
+                main.reset();
+                ASSERT_TRUE(QFile::exists(shellsettings::ToolbarLayoutFile()));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "editors/frame/RegisterTableWindows.h"
 
+#include "core/CommandRegistry.h"
 #include "editors/frame/SimpleTableWindows.h"
+#include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmMessageTable.h"
+#include "editors/frame/modFormSupport.h"
+#include "model/CNetList.h"
 #include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 
 #include <QApplication>
 #include <map>
@@ -14,6 +20,20 @@ std::map<int, WindowMaker>& makers()
     static std::map<int, WindowMaker> m;
     return m;
 }
+
+// Window > Default: the defaults become every table window's stored place,
+// and the main program's open windows move there.
+bool restoreTableDefaults()
+{
+    if (!modFormSupport::LoadTableDefaults()) return true;
+    CNetList* main = modGlobals::g().MainNetlist;
+    if (!main) return true;
+    for (qint16 id = 1; id <= 15; ++id) {
+        auto* window = dynamic_cast<TableEditorTemplate*>(main->GetForm(id, 0));
+        if (window && window->IsLoaded()) modFormSupport::LoadFormLayout(*window);
+    }
+    return true;
+}
 }  // namespace
 
 void registerTableWindow(int tableId, WindowMaker maker) { makers()[tableId] = std::move(maker); }
@@ -22,6 +42,12 @@ void installTableWindows()
 {
     registerTableWindow(tblMessage, [](CTable& t) { return std::make_unique<frmMessageTable>(t); });
     registerSimpleTableWindows();
+    // The dispatcher asks its question before Save New Default runs.
+    commands::registerHandler(toolid::ID_SaveNewDefault, [](int) {
+        modFormSupport::SaveTableDefaults();
+        return true;
+    });
+    commands::registerHandler(toolid::ID_Default, [](int) { return restoreTableDefaults(); });
     tablewindows::installWindowFactory([](CTable& table) -> std::unique_ptr<ITableWindow> {
         // Windows need the widget application; without one the table keeps
         // the model's window.

@@ -93,7 +93,17 @@ TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor de
 {
     setObjectName(d_.objectName);
     setWindowTitle(d_.caption);
-    model_.setColumns(d_.columns);
+    // A typed number is stored in the form the program file gives back.
+    std::vector<GridColumn> columns = d_.columns;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const CFieldDef* rule = table.FieldDef(c);
+        if (rule && rule->eFieldType == CFieldDef::Integer && !columns[size_t(c)].stored)
+            columns[size_t(c)].stored = [t = &table, c](const QVariant& v) {
+                const CFieldDef* f = t->FieldDef(c);
+                return f ? f->StoredValue(v) : v;
+            };
+    }
+    model_.setColumns(std::move(columns));
     model_.setStore(&table.gridarray);
     controller_.setEvents(this);
     controller_.reopen(1);

@@ -163,6 +163,10 @@ bool GridController::setEditActive(bool on)
 bool GridController::commitCell()
 {
     if (!editActive_) return true;
+    if (editorText_) {
+        const std::optional<QString> shown = editorText_();
+        if (shown && *shown != cellText_) setText(*shown);
+    }
     if (!cellModified_) {
         editActive_ = false;
         return true;

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 // The events a grid raises; the window that owns the grid implements them.
 class GridEvents {
@@ -96,6 +98,10 @@ public:
     bool setEditActive(bool on);
     // Stores the cell in edit into the row buffer. False: refused.
     bool commitCell();
+    // The text the cell editor shows (unset or nullopt: no editor). When an
+    // edit ends, a text the editor changed on its own (a list's inline
+    // completion) becomes the cell's text before it is checked.
+    void setEditorTextSource(std::function<std::optional<QString>()> source) { editorText_ = std::move(source); }
     // Commits the current row to the store (the grid's update operation).
     bool update();
     // Discards the pending edits of the current row.
@@ -152,6 +158,7 @@ private:
     bool editActive_ = false;
     bool cellModified_ = false;
     QString cellText_;
+    std::function<std::optional<QString>()> editorText_;
     int selStart_ = 0;
     int selLength_ = 0;
     QList<int> selection_;

@@ -102,7 +102,8 @@ int TableGridModel::commitPending()
     const int row = store_->LowerBound(1) + bookmark - 1;
     for (int c = 0; c < int(columns_.size()) && c < pending_.size(); ++c) {
         const int sc = columns_[size_t(c)].storeColumn;
-        if (store_->Contains(row, sc)) store_->SetValue(row, sc, pending_[c]);
+        const auto& toStored = columns_[size_t(c)].stored;
+        if (store_->Contains(row, sc)) store_->SetValue(row, sc, toStored ? toStored(pending_[c]) : pending_[c]);
     }
     pendingBookmark_ = 0;
     pendingDirty_ = false;

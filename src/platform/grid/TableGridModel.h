@@ -26,6 +26,8 @@ struct GridColumn {
     QStringList valueList;  // non-empty: edited through a drop-down list
     // Display text of a stored value; unset: the value as text.
     std::function<QString(const QVariant&)> format;
+    // The value an edited cell is written to the store as; unset: as edited.
+    std::function<QVariant(const QVariant&)> stored;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
 
     static GridColumn Of(int storeColumn, const QString& caption, bool visible, bool locked, int width)

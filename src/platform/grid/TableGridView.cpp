@@ -49,13 +49,24 @@ TableGridView::~TableGridView() = default;
 
 void TableGridView::setController(GridController* controller)
 {
-    if (controller_) disconnect(controller_, nullptr, this, nullptr);
+    if (controller_) {
+        disconnect(controller_, nullptr, this, nullptr);
+        controller_->setEditorTextSource(nullptr);
+    }
     controller_ = controller;
     if (!controller) {
         setModel(nullptr);
         return;
     }
     setModel(controller->model());
+    controller->setEditorTextSource([view = QPointer<TableGridView>(this)]() -> std::optional<QString> {
+        if (!view || !view->editor_ || !view->controller_) return std::nullopt;
+        const QModelIndex at = view->currentIndex();
+        if (at.row() != view->controller_->bookmark() - 1 || at.column() != view->controller_->col()) return std::nullopt;
+        // Only a list's editor changes its text on its own (its inline completion).
+        if (auto* cb = qobject_cast<QComboBox*>(view->editor_.data())) return cb->currentText();
+        return std::nullopt;
+    });
     connect(controller, &GridController::positionChanged, this, [this] { syncPosition(); });
     connect(controller, &GridController::editStarted, this, [this] {
         syncPosition();

@@ -3,7 +3,13 @@
 // delete of a single selected row.
 #include "editors/frame/frmComponentTable.h"
 #include "simpletablestest.h"
+#include "platform/grid/TableGridView.h"
 #include "shell/modGlobalsShell.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -59,6 +65,42 @@ TEST_F(ComponentWindowTest, TypeListOffersTheDevicesAfterLoad)
     w->Show();
     EXPECT_EQ(w->gridModel().column(0).valueList, (QStringList{"DIODE", "RES"}));
     EXPECT_EQ(w->windowTitle(), "Components");
+    w->Unload();
+}
+
+// The Type list completes a typed prefix in its editor; Tab or Enter stores
+// what the editor shows, and the check sees the same name.
+TEST_F(ComponentWindowTest, TypedPrefixCompletedByTheListIsWhatTheCellStores)
+{
+    Components({{"RES", 1, "W1", "W2"}, {"RES", 2, "W3", "W4"}});
+    w->Show();
+    TableGridView* view = w->TDBGrid1;
+    ASSERT_NE(view, nullptr);
+    auto drain = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    struct Case {
+        int bookmark;
+        Qt::Key key;
+    };
+    for (const Case c : {Case{1, Qt::Key_Tab}, Case{2, Qt::Key_Return}}) {
+        ASSERT_TRUE(w->grid().moveTo(c.bookmark, CComponentTable::colComponentType));
+        view->setFocus();
+        drain();
+        QTest::keyClick(view->cellEditor() ? view->cellEditor() : static_cast<QWidget*>(view), 'D');
+        drain();
+        auto* cb = qobject_cast<QComboBox*>(view->cellEditor());
+        ASSERT_NE(cb, nullptr) << "the Type cell is edited through its list";
+        EXPECT_EQ(cb->currentText(), "DIODE");
+        EXPECT_EQ(cb->lineEdit()->selectedText(), "IODE");
+        QTest::keyClick(cb->lineEdit(), c.key);
+        drain();
+        EXPECT_TRUE(ports.prompts->shown.isEmpty()) << "key " << c.key << ": " << ports.prompts->lastText().toStdString();
+        EXPECT_EQ(w->gridModel().cellText(c.bookmark, CComponentTable::colComponentType), "DIODE") << "key " << c.key;
+        EXPECT_EQ(w->grid().col(), 1) << "key " << c.key;
+    }
+    ASSERT_TRUE(w->grid().moveTo(1, 0));
+    EXPECT_EQ(Column(*table, CComponentTable::colComponentType), (QStringList{"DIODE", "DIODE"}));
     w->Unload();
 }
 

@@ -2,6 +2,7 @@
 // line operations, the edit state, abandoning inserted rows, the row
 // clipboard and the messages window's own rules.
 #include "frametestsupport.h"
+#include "model/modDataValidation.h"
 #include "platform/grid/RowClipboardText.h"
 
 #include <QCoreApplication>
@@ -240,6 +241,25 @@ TEST_F(TemplateTest, RefusedDuplicateKeepsTheCellAndEscapeEndsTheEditCleanly)
     EXPECT_FALSE(modGlobals::g().CheckFailed) << "a later edit gets its question again";
     EXPECT_FALSE(w->NewRowPending());
     EXPECT_EQ(numbers().size(), 3);
+}
+
+TEST_F(TemplateTest, TypedNumberWithLeadingZerosIsStoredAsItsValueAndThenCounts)
+{
+    w->cmdAdd_Click();
+    w->grid().setText("077");
+    ASSERT_TRUE(w->grid().moveNextCell());
+    w->grid().setText("ZEROS");
+    ASSERT_TRUE(w->grid().moveTo(1, 0));
+    ASSERT_EQ(table->gridarray.RowCount(), 4);
+    EXPECT_EQ(table->gridarray.Value(4, 0), QVariant(qint32(77))) << "the form a reopened file gives";
+    EXPECT_EQ(w->grid().model()->cellText(4, 0), "77");
+    // The same number typed plainly is now the duplicate.
+    w->cmdAdd_Click();
+    w->grid().setText("77");
+    EXPECT_FALSE(w->grid().moveNextCell());
+    EXPECT_EQ(w->CheckResult(), qint32(modDataValidation::DuplicateValue));
+    w->SendKeys(vbkeys::Escape);
+    EXPECT_EQ(table->gridarray.RowCount(), 4);
 }
 
 TEST_F(TemplateTest, MessagesWindowLetsBlankAndTildeThroughOnlyInTheMessageColumn)

@@ -123,6 +123,23 @@ TEST_F(WireWindowTest, TypingCompletesTheColourAndBackspaceCompletesAgain)
     w->Unload();
 }
 
+// Both colour lists: a typed prefix that the list completes is what Enter
+// stores.
+TEST_F(WireWindowTest, EnterStoresTheCompletedColourOfEitherColumn)
+{
+    Wires({{"W1", "(none)", "(none)"}});
+    for (const int col : {1, 2}) {
+        OpenCell(1, col);
+        TypeKeys("r");
+        ASSERT_NE(Editor(), nullptr) << "col " << col;
+        EXPECT_EQ(Editor()->text(), "RED") << "col " << col;
+        Key(Qt::Key_Return);
+        EXPECT_EQ(w->gridModel().cellText(1, col), "RED") << "col " << col;
+        EXPECT_TRUE(ports.prompts->shown.isEmpty()) << "col " << col << ": " << ports.prompts->lastText().toStdString();
+    }
+    w->Unload();
+}
+
 TEST_F(WireWindowTest, StarAndANumberEnterThatColour)
 {
     Wires({{"W1", "RED", "GREEN"}});
