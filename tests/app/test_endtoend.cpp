@@ -36,6 +36,16 @@ protected:
         MainWindowTest::TearDown();
         tablewindows::installWindowFactory(nullptr);
     }
+    // A click on a tool as a user makes it: only an enabled action can be
+    // triggered; the events it posts are delivered before the next step.
+    void trigger(const char* toolId)
+    {
+        QAction* a = tools->Tool(toolId);
+        ASSERT_NE(a, nullptr) << toolId;
+        ASSERT_TRUE(a->isEnabled()) << toolId;
+        a->trigger();
+        QApplication::processEvents();
+    }
     // A command as the user gives it: the events it posts are delivered
     // before the next key.
     void click(const char* toolId)
@@ -227,13 +237,6 @@ TEST_F(EndToEnd, FindFollowsTheActiveWindowWhateverTheOrderOfOpening)
         CTable* t = (CNetList::IsMainOnlyTable(w.table) ? g.MainNetlist : g.CurrentNetlist)->GetTable(w.table);
         return dynamic_cast<TableEditorTemplate*>(t->TableForm.get());
     };
-    auto trigger = [&](const char* id) {
-        QAction* a = tools->Tool(id);
-        ASSERT_NE(a, nullptr) << id;
-        ASSERT_TRUE(a->isEnabled()) << id;
-        a->trigger();
-        QApplication::processEvents();
-    };
     int order[] = {0, 1, 2};
     do {
         for (const Win& w : wins)
@@ -269,13 +272,6 @@ TEST_F(EndToEnd, RowsAndTextTravelThroughTheSystemClipboard)
     main->show();
     QApplication::setActiveWindow(main.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    auto trigger = [&](const char* id) {
-        QAction* a = tools->Tool(id);
-        ASSERT_NE(a, nullptr) << id;
-        ASSERT_TRUE(a->isEnabled()) << id;
-        a->trigger();
-        QApplication::processEvents();
-    };
     trigger("ID_Messages");
     frmMessageTable* w = messagesWindow();
     ASSERT_NE(w, nullptr);
@@ -438,13 +434,6 @@ TEST_F(EndToEnd, DefaultRestoresThePlacesSavedAsNewDefault)
     NewProgram("Defaults.tvf");
     main->show();
     QApplication::processEvents();
-    auto trigger = [&](const char* id) {
-        QAction* a = tools->Tool(id);
-        ASSERT_NE(a, nullptr) << id;
-        ASSERT_TRUE(a->isEnabled()) << id;
-        a->trigger();
-        QApplication::processEvents();
-    };
     trigger("ID_Messages");
     trigger("ID_Colors");
     auto* messages = dynamic_cast<TableEditorTemplate*>(g.MainNetlist->MessageTable->TableForm.get());

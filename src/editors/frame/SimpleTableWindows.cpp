@@ -66,6 +66,11 @@ int SwitchType()
     return params ? legacy::TryCLng(params->Val(QStringLiteral("SwitchType"))).value_or(0) : 0;
 }
 
+GridColumn BoundColumn(int store, const char* caption, bool visible, int widthTwips)
+{
+    return GridColumn::Of(store, QString::fromLatin1(caption), visible, !visible, widthTwips);
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip, int widthTwips)
 {
     auto* b = new QPushButton(caption, parent);

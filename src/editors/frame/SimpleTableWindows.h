@@ -8,6 +8,8 @@
 class QPushButton;
 class QWidget;
 
+#include "platform/grid/TableGridModel.h"
+
 #include <QString>
 
 class QWidget;
@@ -25,6 +27,8 @@ void registerSimpleTableWindows();
 // A button of a table window's button column, its size given in twips.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip,
                         int widthTwips = 435);
+// A grid column showing store column store: a hidden column is also locked.
+GridColumn BoundColumn(int store, const char* caption, bool visible, int widthTwips);
 // The Add, Ins and Del buttons of the line commands.
 void MakeLineButtons(QWidget* parent, QPushButton*& cmdAdd, QPushButton*& cmdInsert, QPushButton*& cmdDelete);
 

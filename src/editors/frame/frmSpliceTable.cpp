@@ -13,15 +13,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-namespace {
-
-GridColumn column(int store, const char* caption, bool visible, int width = 1200)
-{
-    return GridColumn::Of(store, QString::fromLatin1(caption), visible, !visible, width);
-}
-
-}  // namespace
-
 TableWindowDescriptor frmSpliceTable::Descriptor()
 {
     TableWindowDescriptor d;
@@ -29,11 +20,11 @@ TableWindowDescriptor frmSpliceTable::Descriptor()
     d.deleteMakesSelectedRowCurrent = true;
     d.objectName = QStringLiteral("frmSpliceTable");
     d.caption = QStringLiteral("Splices");
-    GridColumn number = column(CSpliceTable::colSpliceNum, "Number", true, 1000);
+    GridColumn number = editors::BoundColumn(CSpliceTable::colSpliceNum, "Number", true, 1000);
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    d.columns = {number, column(CSpliceTable::colWire, "Wire", true, 1500),
-                 column(CSpliceTable::colSequenceNum, "Sequence", false),
-                 column(CSpliceTable::colNetlist, "Netlist", false)};
+    d.columns = {number, editors::BoundColumn(CSpliceTable::colWire, "Wire", true, 1500),
+                 editors::BoundColumn(CSpliceTable::colSequenceNum, "Sequence", false, 1200),
+                 editors::BoundColumn(CSpliceTable::colNetlist, "Netlist", false, 1200)};
     d.checkedColumns = 2;
     d.copyWidth = 2;
     d.clearQuestion = QStringLiteral("Clear Splices Table?");

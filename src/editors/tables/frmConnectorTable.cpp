@@ -20,12 +20,6 @@ using tablewindows_params::ParamValue;
 
 namespace {
 
-GridColumn column(int store, const char* caption, bool visible, int width = 1200)
-{
-    GridColumn c = GridColumn::Of(store, QString::fromLatin1(caption), visible, !visible, width);
-    return c;
-}
-
 QString cellText(const RowStore& rows, int r, int c)
 {
     return rows.Contains(r, c) ? legacy::Trim(legacy::ToText(rows.Value(r, c))) : QString();
@@ -40,14 +34,14 @@ TableWindowDescriptor frmConnectorTable::Descriptor()
     d.deleteMakesSelectedRowCurrent = true;
     d.objectName = QStringLiteral("frmConnectorTable");
     d.caption = QStringLiteral("Connectors");
-    d.columns = {column(CConnectorTable::colConnector, "Connector", true, 1400),
-                 column(CConnectorTable::colNumPins, "Pins Qty", true, 1000),
-                 column(CConnectorTable::colNumSwitches, "Switches Qty", true, 1300),
-                 column(CConnectorTable::colPDCBoard, "Lamp Board", true, 1200),
-                 column(CConnectorTable::colPDCPoint, "Lamp Point", true, 1200),
-                 column(CConnectorTable::colGrid, "Grid", true, 900),
-                 column(CConnectorTable::colSequenceNum, "Sequence", false),
-                 column(CConnectorTable::colNetlist, "Netlist", false)};
+    d.columns = {editors::BoundColumn(CConnectorTable::colConnector, "Connector", true, 1400),
+                 editors::BoundColumn(CConnectorTable::colNumPins, "Pins Qty", true, 1000),
+                 editors::BoundColumn(CConnectorTable::colNumSwitches, "Switches Qty", true, 1300),
+                 editors::BoundColumn(CConnectorTable::colPDCBoard, "Lamp Board", true, 1200),
+                 editors::BoundColumn(CConnectorTable::colPDCPoint, "Lamp Point", true, 1200),
+                 editors::BoundColumn(CConnectorTable::colGrid, "Grid", true, 900),
+                 editors::BoundColumn(CConnectorTable::colSequenceNum, "Sequence", false, 1200),
+                 editors::BoundColumn(CConnectorTable::colNetlist, "Netlist", false, 1200)};
     for (int c = CConnectorTable::colNumPins; c <= CConnectorTable::colPDCPoint; ++c)
         d.columns[size_t(c)].alignment = Qt::AlignRight | Qt::AlignVCenter;
     d.checkedColumns = 6;

@@ -14,25 +14,17 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-namespace {
-
-GridColumn column(int store, const char* caption, bool visible, int width = 1500)
-{
-    return GridColumn::Of(store, QString::fromLatin1(caption), visible, !visible, width);
-}
-
-}  // namespace
-
 TableWindowDescriptor frmWireTable::Descriptor()
 {
     TableWindowDescriptor d;
     d.setsCheckFailed = false;
     d.objectName = QStringLiteral("frmWireTable");
     d.caption = QStringLiteral("Wires");
-    d.columns = {column(CWireTable::colWire, "Wire", true), column(CWireTable::colBaseColor, "Base Color", true),
-                 column(CWireTable::colStripeColor, "Stripe Color", true),
-                 column(CWireTable::colSequenceNum, "Sequence", false),
-                 column(CWireTable::colNetlist, "Netlist", false)};
+    d.columns = {editors::BoundColumn(CWireTable::colWire, "Wire", true, 1500),
+                 editors::BoundColumn(CWireTable::colBaseColor, "Base Color", true, 1500),
+                 editors::BoundColumn(CWireTable::colStripeColor, "Stripe Color", true, 1500),
+                 editors::BoundColumn(CWireTable::colSequenceNum, "Sequence", false, 1500),
+                 editors::BoundColumn(CWireTable::colNetlist, "Netlist", false, 1500)};
     d.checkedColumns = 3;
     d.copyWidth = 3;
     d.clearQuestion = QStringLiteral("Clear Wires Table?");
