@@ -1,6 +1,7 @@
 // The netlist collection's rules: look-up, selection, names, renaming and
 // deletion.
 #include "programfile_support.h"
+#include "programfile/NetlistExists.h"
 
 using namespace pftest;
 
@@ -23,6 +24,15 @@ TEST_F(Netlists, LookUpIgnoresCaseButNotBlanks)
     EXPECT_EQ(modNetlists::GetNetlist(" MAIN"), nullptr);
     EXPECT_NE(modNetlists::GetNetlist("NETLIST2"), nullptr);
     EXPECT_EQ(modNetlists::GetNetlist(""), nullptr);
+
+    // The existence test takes the same rule: capitals, nothing trimmed.
+    struct Case { const char* name; bool exists; };
+    for (const Case& c : {Case{"MAIN", true}, Case{"main", true}, Case{"netlist2", true},
+                          Case{"NETLIST2 ", false}, Case{" MAIN", false}, Case{"", false},
+                          Case{"MANUAL NETLISTS", false}})
+        EXPECT_EQ(modPIDFile::NetlistExists(c.name), c.exists) << c.name;
+    AddNetlist("MANUAL NETLISTS");
+    EXPECT_TRUE(modPIDFile::NetlistExists("Manual Netlists"));
 }
 
 TEST_F(Netlists, SelectionTrimsNamesAndSetsTools)
