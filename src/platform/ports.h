@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+class QMessageBox;
+
 namespace ports {
 
 // Button sets and answers keep the values of the message-box convention the
@@ -79,6 +81,11 @@ void installClipboard(std::shared_ptr<Clipboard> c);
 // Installs the Qt implementations (QMessageBox, QFileDialog, QApplication::beep,
 // override cursor, QClipboard). Needs a QApplication.
 void installQtPorts();
+
+// Room the window frame takes beside a title: its icon and buttons.
+inline constexpr int TitleFrameAllowance = 140;
+// Makes a message box wide enough for its whole title.
+void WidenForTitle(QMessageBox& box);
 
 // Shorthand for the common message box.
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,

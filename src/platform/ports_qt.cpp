@@ -7,7 +7,10 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace ports {
 namespace {
@@ -29,6 +32,22 @@ QString toQtFilter(const QString& filter)
     }
     return out.join(QStringLiteral(";;"));
 }
+
+}  // namespace
+
+// A message box is as wide as its title needs, so the window frame shows the
+// whole title (plus room for the frame's icon and buttons).
+void WidenForTitle(QMessageBox& box)
+{
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleFrameAllowance;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+namespace {
 
 class QtPrompts : public Prompts {
 public:
@@ -62,6 +81,7 @@ public:
         box.setStandardButtons(set);
         const int def = qBound(1, m.defaultButton, int(buttons.size())) - 1;
         box.setDefaultButton(buttons[def].first);
+        WidenForTitle(box);
         const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
         for (const auto& b : buttons)
             if (b.first == clicked) return b.second;

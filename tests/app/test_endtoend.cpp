@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -483,5 +484,49 @@ TEST_F(EndToEnd, WindowsShowTheProgramsIcon)
     for (QWidget* shown : {static_cast<QWidget*>(main.get()), w->frameWidget()}) {
         ASSERT_FALSE(shown->windowIcon().isNull());
         EXPECT_EQ(shown->windowIcon().pixmap(16, 16).toImage(), expected) << shown->metaObject()->className();
+    }
+}
+
+// The grid's focus switches the line tools only where the window's own rule
+// says so: leaving the grid of the colour, component, splice and
+// reversible-pair windows (for one of their buttons) leaves Add, Insert and
+// Delete Line on; leaving the messages window's grid turns them off.
+TEST_F(EndToEnd, LineToolsFollowEachWindowsOwnFocusRule)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Focus.tvf");
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const struct {
+        const char* tool;
+        qint16 table;
+        bool toolsStayOn;
+    } windows[] = {
+        {"ID_Colors", tblColor, true},      {"ID_Components", tblComponent, true},
+        {"ID_Splices", tblSplice, true},    {"ID_ReversiblePairs", tblReversible, true},
+        {"ID_Messages", tblMessage, false},
+    };
+    for (const auto& win : windows) {
+        trigger(win.tool);
+        CTable* t = (CNetList::IsMainOnlyTable(win.table) ? g.MainNetlist : g.CurrentNetlist)->GetTable(win.table);
+        auto* w = dynamic_cast<TableEditorTemplate*>(t->TableForm.get());
+        ASSERT_NE(w, nullptr) << win.tool;
+        ASSERT_NE(w->TDBGrid1, nullptr) << win.tool;
+        w->TDBGrid1->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->TDBGrid1->hasFocus()) << win.tool;
+        ASSERT_TRUE(tools->Enabled("ID_AddLine")) << win.tool;
+        // To one of the window's own buttons where it has one, else to the workspace.
+        QList<QPushButton*> buttons = w->findChildren<QPushButton*>();
+        auto shown = std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->isVisible() && b->isEnabled(); });
+        if (shown != buttons.end()) (*shown)->setFocus();
+        else main->MDIArea()->setFocus();
+        QApplication::processEvents();
+        ASSERT_FALSE(w->TDBGrid1->hasFocus()) << win.tool;
+        EXPECT_EQ(tools->Enabled("ID_AddLine"), win.toolsStayOn) << win.tool;
+        EXPECT_EQ(tools->Enabled("ID_DeleteLine"), win.toolsStayOn) << win.tool;
+        w->Unload();
+        QApplication::processEvents();
     }
 }

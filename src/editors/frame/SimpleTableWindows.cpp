@@ -19,6 +19,8 @@
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
 #include "platform/legacy.h"
+
+#include <algorithm>
 #include <QPushButton>
 
 namespace editors {
@@ -76,7 +78,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
-    b->setFixedSize(widthTwips / 15, 432 / 15);
+    // The design size, widened where the caption would not fit.
+    const QSize fit = b->sizeHint();
+    b->setFixedSize(std::max(widthTwips / 15, fit.width()), std::max(432 / 15, fit.height()));
     return b;
 }
 

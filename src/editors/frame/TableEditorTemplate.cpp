@@ -452,12 +452,12 @@ void TableEditorTemplate::TDBGrid1_GotFocus()
 {
     gridFocused_ = true;
     modGlobals::ShowRecordCount(true);
-    call(hooks().EnableLineTools);
+    if (d_.gridFocusSwitchesLineTools) call(hooks().EnableLineTools);
 }
 
 void TableEditorTemplate::TDBGrid1_LostFocus()
 {
-    call(hooks().DisableLineTools);
+    if (d_.gridFocusSwitchesLineTools) call(hooks().DisableLineTools);
     auto& g = modGlobals::g();
     if (leaving_ || !g.EditInProgress || g.CheckFailed) return;
     if (!LeaveUnfinishedEdit()) SetFocus();

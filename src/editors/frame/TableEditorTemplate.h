@@ -62,6 +62,10 @@ struct TableWindowDescriptor {
     bool setsCheckFailed = true;
     // With exactly one row selected, Delete first makes that row current.
     bool deleteMakesSelectedRowCurrent = false;
+    // The grid's focus switches the line tools on and off. Windows with
+    // buttons of their own keep the tools on while those have the focus (the
+    // tools then follow activation and unload only).
+    bool gridFocusSwitchesLineTools = true;
 };
 
 // Keys and shift bits as the handlers see them.

@@ -21,6 +21,7 @@ TableWindowDescriptor frmColorTable::Descriptor()
     TableWindowDescriptor d;
     d.setsCheckFailed = false;
     d.objectName = QStringLiteral("frmColorTable");
+    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Wire Colors");
     GridColumn number = column(0, "Number", true, 1000);
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;

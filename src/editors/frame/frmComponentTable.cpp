@@ -57,6 +57,7 @@ TableWindowDescriptor frmComponentTable::Descriptor()
     d.setsCheckFailed = false;
     d.deleteMakesSelectedRowCurrent = true;
     d.objectName = QStringLiteral("frmComponentTable");
+    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Components");
     GridColumn sequence = column(CComponentTable::colSequenceNum, "Sequence", false);
     sequence.locked = true;

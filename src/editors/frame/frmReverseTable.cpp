@@ -27,6 +27,7 @@ TableWindowDescriptor frmReverseTable::Descriptor()
     d.setsCheckFailed = false;
     d.deleteMakesSelectedRowCurrent = true;
     d.objectName = QStringLiteral("frmReverseTable");
+    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Reversible Pairs");
     GridColumn number = column(CReverseTable::colID, "Number", true, 900);
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;

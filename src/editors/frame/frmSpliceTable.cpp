@@ -19,6 +19,7 @@ TableWindowDescriptor frmSpliceTable::Descriptor()
     d.setsCheckFailed = false;
     d.deleteMakesSelectedRowCurrent = true;
     d.objectName = QStringLiteral("frmSpliceTable");
+    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Splices");
     GridColumn number = editors::BoundColumn(CSpliceTable::colSpliceNum, "Number", true, 1000);
     number.alignment = Qt::AlignRight | Qt::AlignVCenter;

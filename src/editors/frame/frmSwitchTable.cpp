@@ -29,6 +29,7 @@ TableWindowDescriptor frmSwitchTable::Descriptor()
 {
     TableWindowDescriptor d;
     d.objectName = QStringLiteral("frmSwitchTable");
+    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Switches");
     d.columns = {column(CSwitchesTable::colConnector, "Connector", true, false),
                  column(CSwitchesTable::colSwitchName, "Switch Name", true, false),

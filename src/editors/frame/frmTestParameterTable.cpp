@@ -26,6 +26,7 @@ TableWindowDescriptor frmTestParameterTable::Descriptor()
     // Its checks leave CheckFailed as it was.
     d.setsCheckFailed = false;
     d.objectName = QStringLiteral("frmTestParameterTable");
+    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Test Parameters");
     GridColumn index;
     index.storeColumn = 0;

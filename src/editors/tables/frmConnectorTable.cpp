@@ -33,6 +33,7 @@ TableWindowDescriptor frmConnectorTable::Descriptor()
     d.setsCheckFailed = false;
     d.deleteMakesSelectedRowCurrent = true;
     d.objectName = QStringLiteral("frmConnectorTable");
+    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Connectors");
     d.columns = {editors::BoundColumn(CConnectorTable::colConnector, "Connector", true, 1400),
                  editors::BoundColumn(CConnectorTable::colNumPins, "Pins Qty", true, 1000),

@@ -19,6 +19,7 @@ TableWindowDescriptor frmWireTable::Descriptor()
     TableWindowDescriptor d;
     d.setsCheckFailed = false;
     d.objectName = QStringLiteral("frmWireTable");
+    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Wires");
     d.columns = {editors::BoundColumn(CWireTable::colWire, "Wire", true, 1500),
                  editors::BoundColumn(CWireTable::colBaseColor, "Base Color", true, 1500),

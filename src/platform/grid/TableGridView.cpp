@@ -130,7 +130,9 @@ void TableGridView::syncColumns()
         const GridColumn& col = m->column(c);
         const bool hidden = !col.visible || splitHidden_.contains(c) || col.width <= 0;
         setColumnHidden(c, hidden);
-        if (!hidden) setColumnWidth(c, std::max(1, int(col.width / twipsPerPixelX() + 0.5)));
+        // A column is never narrower than its caption, so no header is cut.
+        if (!hidden)
+            setColumnWidth(c, std::max({1, int(col.width / twipsPerPixelX() + 0.5), horizontalHeader()->sectionSizeHint(c)}));
         setItemDelegateForColumn(c, col.valueList.isEmpty() ? static_cast<QAbstractItemDelegate*>(lineDelegate_)
                                                             : static_cast<QAbstractItemDelegate*>(dropDelegate_));
     }

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -157,6 +158,13 @@ TEST_F(ComponentWindowTest, SingleSelectedRowIsTheRowDeleted)
 
 TEST_F(ComponentWindowTest, EditButtonShowsTheTestParameters)
 {
+    // Its caption is longer than the button's design width: the button grows.
+    w->Show();
+    QPushButton* edit = w->cmdEdit;
+    ASSERT_NE(edit, nullptr);
+    const QStringList lines = edit->text().split(QLatin1Char('\n'));
+    for (const QString& line : lines) EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(line)) << line.toStdString();
+    EXPECT_GE(edit->height(), int(lines.size()) * edit->fontMetrics().height());
     w->cmdEdit_Click();
     EXPECT_TRUE(main->TestParameterTable->TableForm->IsVisible());
     main->TestParameterTable->TableForm->Unload();

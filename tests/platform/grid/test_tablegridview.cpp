@@ -99,3 +99,24 @@ TEST_F(GridViewTest, SecondSplitSharesTheGridAndHidesItsOwnColumns)
 }
 
 }  // namespace
+
+// A column whose design width is narrower than its caption is widened to show
+// the whole caption; a wide column keeps its width.
+TEST(GridViewCaptions, NoColumnIsNarrowerThanItsCaption)
+{
+    testsupport::FakePorts ports;
+    RowStore store;
+    store.ReDim(1, 1, 0, 1);
+    TableGridModel model;
+    model.setColumns({GridColumn::Of(0, QStringLiteral("Connector 1"), true, false, 150),
+                      GridColumn::Of(1, QStringLiteral("A"), true, false, 3000)});
+    model.setStore(&store);
+    GridController grid{&model};
+    TableGridView view;
+    view.setController(&grid);
+    view.show();
+    QCoreApplication::processEvents();
+    const int captionWidth = view.fontMetrics().horizontalAdvance(QStringLiteral("Connector 1"));
+    EXPECT_GE(view.columnWidth(0), captionWidth);
+    EXPECT_EQ(view.columnWidth(1), int(3000 / view.twipsPerPixelX() + 0.5));
+}
