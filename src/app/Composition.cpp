@@ -1,12 +1,20 @@
 #include "app/Composition.h"
 
 #include "compile/RegisterCompileWindows.h"
+#include "compile/RegisterSettingsWindows.h"
 #include "compile/modCompileRun.h"
+#include "core/SettingsServices.h"
+#include "core/TutorialServices.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/modFormSupport.h"
+#include "editors/tables/frmConnectorTable.h"
 #include "editors/frame/RegisterTableWindows.h"
 #include "editors/tables/RegisterConnectionWindows.h"
 #include "import/RegisterImport.h"
 #include "reports/RegisterReports.h"
 #include "shell/RegisterShell.h"
+#include "shell/SettingsServicesQt.h"
+#include "zev/dialogs/RegisterZevDialogs.h"
 #include "zev/dialogs/RegisterZevTestCompile.h"
 #include "zev/modPCompile.h"
 
@@ -18,11 +26,24 @@ void InstallServices()
     editors::RegisterConnectionWindows();
     editors::installTableWindows();
     compilewindows::RegisterCompileWindows();
+    // The settings dialogs reach the folder picker, the privilege login, the
+    // tool states and the netlist tabs through the shell.
+    core::installSettingsServices(std::make_shared<shell::SettingsServicesQt>());
+    compilewindows::RegisterSettingsWindows();
     importwindows::RegisterImport();
     zevwindows::RegisterZevTestCompile();
+    zevwindows::RegisterZevDialogs();
     // Every compile run puts back the netlists a ZEV test compile set aside.
     modCompileRun::hooks().RestoreNetlistCollection = modPCompile::RestoreNetlistCollection;
     reports::RegisterReports();
+    // The tutorial (shell) lays the table windows out beside itself and lets
+    // the connector window choose its columns.
+    core::tutorialServices().LayOutTableWindow = [](ITableWindow& w) {
+        if (auto* t = dynamic_cast<TableEditorTemplate*>(&w)) modFormSupport::LoadFormLayout(*t);
+    };
+    core::tutorialServices().SetVisibleColumns = [](ITableWindow& w) {
+        if (auto* c = dynamic_cast<frmConnectorTable*>(&w)) c->SetVisibleColumns();
+    };
 }
 
 }  // namespace app

@@ -22,6 +22,9 @@ frmDownload::frmDownload(QWidget* parent, modDownload::Options options) : QDialo
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setWordWrap(true);
     lblStatus->setMinimumWidth(320);
+    // Room for the two lines of the longest status (a path and "Has Not Been
+    // Successfully Compiled!").
+    lblStatus->setMinimumHeight(lblStatus->fontMetrics().lineSpacing() * 2 + 4);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
@@ -55,7 +58,15 @@ frmDownload::frmDownload(QWidget* parent, modDownload::Options options) : QDialo
     Timer2.setSingleShot(true);
     Timer2.setInterval(100);
     connect(&Timer2, &QTimer::timeout, this, &frmDownload::Timer2_Timer);
-    Timer2.start();
+}
+
+void frmDownload::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!started_) {
+        started_ = true;
+        Timer2.start();
+    }
 }
 
 frmDownload::~frmDownload()
@@ -87,6 +98,9 @@ void frmDownload::RegisterCommand()
 void frmDownload::Timer2_Timer()
 {
     Timer2.stop();
+    // The window is painted before the transfer holds the program: a fast
+    // transfer would otherwise show an unpainted body until it closes.
+    repaint();
     run_->Start();
 }
 
@@ -128,6 +142,9 @@ void frmDownload::keyPressEvent(QKeyEvent* e)
 void frmDownload::SetStatus(const QString& text)
 {
     lblStatus->setText(text);
+    // A longer status grows the window rather than being cut.
+    if (layout()) layout()->activate();
+    if (height() < sizeHint().height() || width() < sizeHint().width()) adjustSize();
 }
 
 void frmDownload::SetProgress(double minimum, double maximum, double value)
@@ -139,6 +156,8 @@ void frmDownload::SetProgress(double minimum, double maximum, double value)
 void frmDownload::SetButtons(bool ok, bool cancel)
 {
     cmdOK->setEnabled(ok);
+    // Enter presses OK whenever OK can be used.
+    cmdOK->setDefault(ok);
     cmdCancel->setEnabled(cancel);
 }
 

@@ -39,6 +39,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Timer2_Timer();
@@ -55,4 +56,5 @@ private:
 
     std::unique_ptr<modDownload::DownloadRun> run_;
     bool tutorialTold_ = false;
+    bool started_ = false;  // the transfer has been scheduled (first show)
 };

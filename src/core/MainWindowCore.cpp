@@ -86,6 +86,18 @@ QWidget* ActiveChildWidget()
     return hook ? dynamic_cast<QWidget*>(hook()) : nullptr;
 }
 
+bool DockWindow(QWidget* window) { return installed() && installed()->DockWindow(window); }
+
+void SetToolState(const QString& toolId, int state)
+{
+    if (installed()) installed()->SetToolState(toolId, state);
+}
+
+void LayoutTabBar()
+{
+    if (installed()) installed()->LayoutTabBar();
+}
+
 void DispatchActivation(QMdiArea* workspace)
 {
     if (!workspace || ActivationDispatcher::of(workspace)) return;
@@ -137,19 +149,22 @@ void ClearStatusText()
 void ShowRecordCount(bool show)
 {
     if (!show) return;
-    QMdiArea* area = core::Workspace();
-    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
-    if (!sub || !sub->widget()) {
+    // The main window's active child: a document window, or the docked
+    // window holding the focus.
+    QWidget* child = core::mainWindow() ? core::mainWindow()->ActiveChild() : nullptr;
+    if (!child) {
         SetStatusText(QString());
         return;
     }
-    const QString caption = sub->widget()->windowTitle();
+    const QString caption = child->windowTitle();
     if (caption.contains(QLatin1String("Compiler"))) {
         SetStatusText(caption);
     } else if (caption.contains(QLatin1String("Tabs"))) {
         SetStatusText(QString());
-    } else if (auto* w = dynamic_cast<ITableWindow*>(sub->widget()); w && w->ParentTable()) {
-        SetStatusText(caption + QLatin1String(": ") + QString::number(w->ParentTable()->gridarray.UpperBound(1)) +
+    } else if (auto* w = dynamic_cast<ITableWindow*>(child); w && w->ParentTable()) {
+        // The rows the window shows.
+        const RowStore* rows = w->ShownRows() ? w->ShownRows() : &w->ParentTable()->gridarray;
+        SetStatusText(caption + QLatin1String(": ") + QString::number(rows->UpperBound(1)) +
                       QLatin1String(" Records"));
     } else {
         SetStatusText(QString());

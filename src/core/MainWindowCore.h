@@ -30,6 +30,15 @@ public:
     virtual QWidget* ActiveChild() const = 0;
     // Shows the text of status-bar panel 1..3.
     virtual void PaintStatusPanel(int panel, const QString& text) = 0;
+    // Places a window at the left of the workspace, beside the document area
+    // and at its full height (the sequence window); it counts as the active
+    // child while the focus is in it. False: the main window has no such place.
+    virtual bool DockWindow(QWidget* window) { return false; }
+    // Sets the state of a tool (1 shown checked, 0 not).
+    virtual void SetToolState(const QString& toolId, int state) {}
+    // Lays the netlist tab bar out again (after the docked window's width
+    // changed).
+    virtual void LayoutTabBar() {}
 };
 
 // The main window installs itself (null when it goes away).
@@ -40,6 +49,10 @@ IMainWindow* mainWindow();
 QWidget* MainWidget();
 QMdiArea* Workspace();
 QWidget* ActiveChildWidget();
+// The main window's services above; false / nothing without a main window.
+bool DockWindow(QWidget* window);
+void SetToolState(const QString& toolId, int state);
+void LayoutTabBar();
 
 // A child window of the workspace that follows activation: the window left
 // gets Form_Deactivate, the window entered Form_Activate.

@@ -1,5 +1,6 @@
 // The import library's registration routine, called once by the composition
-// root: the importer of older ".tav" programs and its label dialog.
+// root: the importer of older ".tav" programs and its label dialog, and the
+// "Import PID" command.
 #pragma once
 
 namespace importwindows {

@@ -24,3 +24,19 @@ void CCodeTable::AddRecord_v1(qint16 iRowNumber, const QString& NetName, const Q
     gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
     gridarray.SetValue(iRowNumber, colNetlist, netlist);
 }
+
+bool CCodeTable::HoldsManualNetlist(const QString& name) const
+{
+    const QString wanted = legacy::Trim(name);
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
+        if (legacy::Trim(legacy::ToText(gridarray.Value(r, colNetName))) == wanted) return true;
+    return false;
+}
+
+int CCodeTable::RowsNamed(const QString& name) const
+{
+    int n = 0;
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
+        if (legacy::ToText(gridarray.Value(r, colNetName)) == name) ++n;
+    return n;
+}

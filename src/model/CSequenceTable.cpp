@@ -1,5 +1,6 @@
 #include "model/CSequenceTable.h"
 
+#include "model/CCodeTable.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
@@ -98,5 +99,68 @@ void CSequenceTable::RenameNetlist(const QString& stOldNetlistName, const QStrin
             || type == CSystemSequenceTable::MessageParameter)
             continue;
         gridarray.SetValue(r, 2, stNewNetlistName);
+    }
+    // The window shows the renamed parameters.
+    if (TableForm) TableForm->Refresh();
+}
+
+bool CSequenceTable::NamesNetlist(const QString& Parameter)
+{
+    const QString p = legacy::Trim(Parameter);
+    const QString wanted = legacy::UCase(p);
+    bool found = false;
+    for (const CNetList* n : modGlobals::g().NetlistCollection.Items()) {
+        if (!n) continue;
+        const QString name = legacy::Trim(n->NetlistName());
+        if (name == QLatin1String("MANUAL NETLISTS")) {
+            // Its manual netlists are the names; the netlist itself is none.
+            if (n->CodeTable && n->CodeTable->HoldsManualNetlist(p)) found = true;
+        } else if (legacy::UCase(name) == wanted) {
+            return true;
+        }
+    }
+    return found;
+}
+
+QString CSequenceTable::CheckParameter(const QString& Command, const QString& Parameter)
+{
+    const qint16 type = CommandType(Command);
+    switch (type) {
+    case CSystemSequenceTable::NetlistParameter:
+    case CSystemSequenceTable::AutoNetlistParameter: {
+        const QString upper = legacy::UCase(Parameter);
+        if (upper.contains(QLatin1String("PATTERN"))) {
+            const QString rest = Parameter.mid(7);
+            if (rest.isEmpty())
+                return QStringLiteral("Valid entry is") + QStringLiteral(" 'Pattern' ") +
+                       QStringLiteral(" followed by the number 1.");
+            const std::optional<double> number = legacy::ToDouble(rest);
+            if (number && legacy::RoundHalfEven(*number) == 1.0) return QString();
+            return QStringLiteral("Pattern number must be 1.");
+        }
+        if (upper == QLatin1String("THIS")) return QString();
+        return NamesNetlist(Parameter) ? QString() : QStringLiteral("Enter Valid Netlist name");
+    }
+    case CSystemSequenceTable::LabelMacro:
+        return legacy::Trim(Parameter).isEmpty() ? QStringLiteral("Enter Parameter Value") : QString();
+    case CSystemSequenceTable::NumberParameter:
+    case CSystemSequenceTable::LineParameter:
+    case CSystemSequenceTable::MessageParameter: {
+        const CSystemSequenceTable* list = CommandList();
+        const auto bound = [&](const QString& text) {
+            const std::optional<double> v = legacy::ToDouble(legacy::Trim(text));
+            return v ? *v : 0.0;
+        };
+        const double low = list ? bound(list->GetCommandLowValue(Command)) : 0.0;
+        const double high = list ? bound(list->GetCommandHighValue(Command)) : 0.0;
+        if (modGlobals::IsShortNumber(Parameter)) {
+            const std::optional<qint32> value = legacy::TryCLng(Parameter);
+            if (value && *value >= low && *value <= high) return QString();
+        }
+        return QStringLiteral("Enter a Numeric Value From ") + legacy::NumberToText(low) + QStringLiteral(" to ") +
+               legacy::NumberToText(high);
+    }
+    default:
+        return QString();
     }
 }

@@ -35,4 +35,15 @@ public:
 
     // "Record:<n> not added.", a line break and the limit line.
     static QString LimitText(qint32 rowNumber);
+
+    // The check of a line's parameter when the cursor leaves it, by the
+    // command's type in the command list of "MAIN": the message to show, or
+    // "" when the parameter is accepted (commands without a parameter, free
+    // text that is not empty, and commands the list does not hold).
+    static QString CheckParameter(const QString& Command, const QString& Parameter);
+    // Whether a netlist parameter (types 2 and 5) names a netlist: "MAIN" and
+    // every netlist of the program (trimmed, case ignored) except "MANUAL
+    // NETLISTS" itself, and every manual netlist of its code table (trimmed,
+    // case kept).
+    static bool NamesNetlist(const QString& Parameter);
 };

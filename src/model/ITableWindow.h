@@ -11,6 +11,7 @@
 #include <memory>
 
 class CTable;
+class RowStore;
 
 class ITableWindow {
 public:
@@ -31,6 +32,10 @@ public:
     virtual void Refresh() {}
     // Whether the window counts among the netlist's open table windows.
     virtual bool CountsOnNetlist() const { return true; }
+    // The rows the window shows when they are not its own table's (the
+    // fixture window of a netlist linked to MAIN shows MAIN's); null: its
+    // table's.
+    virtual const RowStore* ShownRows() const { return nullptr; }
 
     // The columns of the grid as the window shows them, and the value of each
     // in the row being edited (what CheckRecord validates).

@@ -58,9 +58,8 @@ struct GlobalState {
 
 // What the model asks of the shell. The shell's registration routine
 // (shell::RegisterShell, called by the composition root) installs them; every
-// call site tests a hook before calling it, so a hook is optional. Unset in
-// the program today: ShowProgramSettings (no program settings window yet) and
-// the two tutorial notices (no tutorial window yet).
+// call site tests a hook before calling it, so a hook is optional.
+// ShowProgramSettings is installed by the settings windows' registration.
 struct ShellHooks {
     std::function<void()> DisableLineTools;
     std::function<void()> DisableWindowTools;

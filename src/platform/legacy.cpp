@@ -367,6 +367,29 @@ QString ToText(const QVariant& v) { return IsNull(v) ? QString(QLatin1String("")
 
 QString NumberToText(double d) { return plainDecimal(d, 15); }
 
+QString FormatNumber(double d, const QString& format)
+{
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
+    const QString whole = point < 0 ? format : format.left(point);
+    const int minDigits = int(whole.count(QLatin1Char('0')));
+    if (!std::isfinite(d)) return NumberToText(d);
+    double scaled = std::fabs(d) * std::pow(10.0, decimals);
+    // Taken to 15 significant digits first, so that 2.345 rounds as written.
+    scaled = QString::number(scaled, 'g', 15).toDouble();
+    const double rounded = std::round(scaled);
+    if (rounded >= 9e15) return NumberToText(d);
+    const qint64 n = qint64(rounded);
+    qint64 unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    QString intText = n / unit == 0 && minDigits == 0 ? QString() : QString::number(n / unit);
+    while (intText.size() < minDigits) intText.prepend(QLatin1Char('0'));
+    QString out = intText;
+    if (decimals > 0) out += QLatin1Char('.') + QString::number(n % unit).rightJustified(decimals, QLatin1Char('0'));
+    if (d < 0 && n != 0) out.prepend(QLatin1Char('-'));
+    return out;
+}
+
 double ToOleDate(const QDateTime& dt)
 {
     if (!dt.isValid()) return 0.0;

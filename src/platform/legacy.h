@@ -63,6 +63,12 @@ QString CStr(const QVariant& v);
 QString ToText(const QVariant& v);
 // A double as text by the rule above.
 QString NumberToText(double d);
+// A number in a display format of digit places: "0" a digit always written,
+// "#" one written only when needed, "." the decimal point; the places after
+// the point give the decimals ("##0.00" 2, "#0.0" 1, "##0" none). The value,
+// taken to 15 significant digits, is rounded half away from zero; a minus
+// sign leads a negative result that is not zero; no thousands separator.
+QString FormatNumber(double d, const QString& format);
 
 // OLE Automation dates: days since 1899-12-30, the fraction the time of day
 // (negative values: the whole part counts back, the fraction still forward,

@@ -43,13 +43,34 @@ public:
     // Drops every cell (bounds become rows 1..0, no columns).
     void Clear();
 
+    // Keeps each column whose rows all hold the same value (same type and
+    // value: Empty, Null and "" stay apart) as that one value instead of one
+    // cell per row. Nothing a caller reads changes; a later write of another
+    // value into such a column, or a new row that must start Empty, gives the
+    // column its cells again. Called once a table has been read.
+    void Compact();
+    // Columns kept as one value (for the tests and the benchmarks).
+    int SharedColumnCount() const;
+
 private:
     size_t index(int row, int col) const;
     void check(int row, int col) const;
+    bool isShared(int col) const { return slot_[size_t(col - colLower_)] < 0; }
+    // Gives a shared column its cells again, every row holding its value.
+    void unshare(int col);
+    // Gives every shared column whose value is not Empty its cells again
+    // (before rows are added, which start Empty).
+    void unshareNonEmpty();
+    void unshareAll();
 
     int rowLower_ = 1;
     int rows_ = 0;
     int colLower_ = 0;
     int cols_ = 0;
-    std::vector<QVariant> cells_;  // row-major
+    // Per column: its place among the cells kept per row, or -1 when the
+    // column is kept as the one value in shared_.
+    std::vector<int> slot_;
+    std::vector<QVariant> shared_;
+    int stored_ = 0;               // cells kept per row
+    std::vector<QVariant> cells_;  // row-major, stored_ cells per row
 };

@@ -8,6 +8,7 @@
 #include "platform/savefile.h"
 #include "programfile/ProgramFileFormat.h"
 #include "programfile/ProgramFileShell.h"
+#include "programfile/TableRowDecoder.h"
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlists.h"
 #include "zev/ZevLists.h"
@@ -49,18 +50,6 @@ const QString kMACRO1 = QStringLiteral("MACRO1");
 class Reader {
 public:
     Reader(QString& path, const char* data, qsizetype size) : path_(path), rd_(data, size) {}
-
-    // The base and stripe colours of a wire or group row: version 1 keeps
-    // them in one field as "base/stripe".
-    void ReadColourPair(qint16 version, QString& base, QString& stripe)
-    {
-        if (version == 1) {
-            SplitSlashPair(rd_.String(), base, stripe);
-        } else {
-            base = rd_.String();
-            stripe = rd_.String();
-        }
-    }
 
     QString step = QStringLiteral("start");
     QString extractedBin;
@@ -176,10 +165,8 @@ private:
         if (!rec)
             throw ReadRefusal{QStringLiteral("Record type, ") + QString::number(h.type) + QStringLiteral(", Not found")};
         step = QString::fromLatin1(rec->readLabel);
-        if (rec->mainOnly && h.netlistIndex != 0 && h.count != 0)
-            throw ReadRefusal{QString::fromLatin1(rec->mainOnlyMessage)};
-        const bool versionOk = h.version == rec->version || !OldLayout(h.type, h.version).empty();
-        if (!versionOk) throw ReadRefusal{QString::fromLatin1(rec->versionMessage)};
+        const QString refusal = RecordRefusal(h, *rec);
+        if (!refusal.isEmpty()) throw ReadRefusal{refusal};
 
         CNetList& target = rec->mainOnly ? *g.MainNetlist : NetlistAt(h.netlistIndex);
         if (h.type == recPLabel || h.type == recPLabel2) {
@@ -187,136 +174,27 @@ private:
             return;
         }
         if (h.type == recColor && h.version == 1) {
+            // Each half of a "base/stripe" text becomes a colour of its own.
             for (int r = 1; r <= h.count; ++r) {
-                rd_.Long();
-                rd_.Integer();
-                QString first, second;
-                SplitSlashPair(rd_.String(), first, second);
-                target.ColorTable->AddSpecialRecord(first, second);
+                ReadTableRow(rd_, h, row_);
+                AddTableRow(*target.ColorTable, h.type, h.version, row_, r, h.netlistIndex);
             }
             return;
         }
         CTable* table = target.GetTable(rec->tableId);
         table->ReDimGrid(h.count, table->gridColumns);
         std::vector<int> refused;
-        for (int r = 1; r <= h.count; ++r)
-            if (!AddRow(h, target, r)) refused.push_back(r);
+        for (int r = 1; r <= h.count; ++r) {
+            ReadTableRow(rd_, h, row_);
+            if (h.type == recSequence) ConvertOldCommands(row_.texts[0], row_.texts[1]);
+            switch (AddTableRow(*table, h.type, h.version, row_, r, h.netlistIndex)) {
+            case RowOutcome::Refused: refused.push_back(r); break;
+            case RowOutcome::LinksToMain: target.FixtureTable->gridMain = true; break;
+            case RowOutcome::Added: break;
+            }
+        }
         // A refused row leaves no empty row behind (its refusal was shown).
         for (auto it = refused.rbegin(); it != refused.rend(); ++it) table->gridarray.DeleteRow(*it);
-    }
-
-    // One row of a table record into its table; false when the table refused it.
-    bool AddRow(const RecordHeader& h, CNetList& t, int r)
-    {
-        const qint16 nl = h.netlistIndex;
-        switch (h.type) {
-        case recFixture: {
-            const qint32 seq = rd_.Long();
-            const QString point = rd_.String(), conn = rd_.String(), pin = rd_.String();
-            if (legacy::Trim(point) == modNetlists::MainName) {
-                t.FixtureTable->gridMain = true;
-                return true;
-            }
-            t.FixtureTable->AddRecord_v1(qint16(r), point, conn, pin, seq, nl);
-            return true;
-        }
-        case recConnector: {
-            const qint32 seq = rd_.Long();
-            const QString conn = rd_.String();
-            const qint16 pins = rd_.Integer(), switches = rd_.Integer(), board = rd_.Integer(), point = rd_.Integer();
-            const QString grid = rd_.String();
-            t.ConnectorTable->AddRecord_v1(qint16(r), conn, pins, switches, board, point, grid, seq, nl);
-            return true;
-        }
-        case recWire: {
-            const qint32 seq = rd_.Long();
-            const QString wire = rd_.String();
-            QString base, stripe;
-            ReadColourPair(h.version, base, stripe);
-            t.WireTable->AddRecord_v1(qint16(r), wire, base, seq, nl, stripe);
-            return true;
-        }
-        case recColor: {
-            const qint32 seq = rd_.Long();
-            const qint16 id = rd_.Integer();
-            const QString colour = rd_.String();
-            return t.ColorTable->AddRecord_v1(r, id, colour, seq, nl);
-        }
-        case recComponent: {
-            const qint32 seq = rd_.Long();
-            const QString type = rd_.String();
-            const qint16 num = rd_.Integer();
-            const QString w1 = rd_.String(), w2 = rd_.String();
-            const qint16 value = rd_.Integer(), lower = rd_.Integer(), upper = rd_.Integer();
-            const QString param = rd_.String();
-            t.ComponentTable->AddRecord_v1(qint16(r), type, num, w1, w2, value, lower, upper, param, seq, nl);
-            return true;
-        }
-        case recPin: {
-            const qint32 seq = rd_.Long();
-            const QString conn = rd_.String(), pin = rd_.String(), wire = rd_.String();
-            t.PinTable->AddRecord_v1(qint16(r), conn, pin, wire, seq, nl);
-            return true;
-        }
-        case recGroup: {
-            const qint32 seq = rd_.Long();
-            const QString name = rd_.String(), conn = rd_.String(), pin = rd_.String();
-            QString base, stripe;
-            ReadColourPair(h.version, base, stripe);
-            t.GroupTable->AddRecord_v1(qint16(r), name, conn, pin, base, seq, nl, stripe);
-            return true;
-        }
-        case recMessage: {
-            const qint32 seq = rd_.Long();
-            const qint16 id = rd_.Integer();
-            const QString text = rd_.String();
-            return t.MessageTable->AddRecord_v1(r, id, text, seq, nl);
-        }
-        case recTestParameter: {
-            const qint32 seq = rd_.Long();
-            const qint16 index = rd_.Integer();
-            double v[4];
-            for (double& d : v) d = rd_.Double();
-            t.TestParameterTable->AddRecord_v1(r, index, v[0], v[1], v[2], v[3], seq, nl);
-            return true;
-        }
-        case recReverse: {
-            const qint32 seq = rd_.Long();
-            const qint16 id = rd_.Integer();
-            const QString c1 = rd_.String(), p1 = rd_.String(), c2 = rd_.String(), p2 = rd_.String();
-            t.ReverseTable->AddRecord_v1(qint16(r), id, c1, p1, c2, p2, seq, nl);
-            return true;
-        }
-        case recSplice: {
-            const qint32 seq = rd_.Long();
-            const qint16 num = rd_.Integer();
-            const QString wire = rd_.String();
-            t.SpliceTable->AddRecord_v1(qint16(r), num, wire, seq, nl);
-            return true;
-        }
-        case recSwitch: {
-            const qint32 seq = rd_.Long();
-            const QString conn = rd_.String(), sw = rd_.String(), common = rd_.String();
-            t.SwitchesTable->AddRecord_v1(qint16(r), conn, sw, common, seq, nl);
-            return true;
-        }
-        case recSequence: {
-            const qint32 seq = rd_.Long();
-            const qint16 seqNum = rd_.Integer();
-            QString cmd = rd_.String(), par = rd_.String();
-            const QString desc = rd_.String(), ver = rd_.String();
-            ConvertOldCommands(cmd, par);
-            return t.SequenceTable->AddRecord_v1(r, seqNum, cmd, par, desc, ver, seq, nl);
-        }
-        case recCode: {
-            const qint32 seq = rd_.Long();
-            const QString net = legacy::Trim(rd_.String());
-            const QString cmd = rd_.String(), params = rd_.String(), notes = rd_.String();
-            t.CodeTable->AddRecord_v1(qint16(r), net, cmd, params, notes, seq, nl);
-            return true;
-        }
-        default: Corrupt();
-        }
     }
 
     // The older pattern commands: the notice in a program or template file
@@ -348,12 +226,9 @@ private:
         RowStore& store = h.type == recPLabel ? t.plabelarray : t.plabel2array;
         store.ReDim(1, 20, 0, t.gridColumns - 1);
         for (int r = 1; r <= h.count; ++r) {
-            const qint32 seq = rd_.Long();
-            const qint16 id = rd_.Integer();
-            const QString text = rd_.String();
+            ReadTableRow(rd_, h, row_);
             if (r > 20) Corrupt();
-            if (h.type == recPLabel) t.AddPLabelRecord_V1(r, id, text, seq, h.netlistIndex);
-            else t.AddPLabel2Record_V1(r, id, text, seq, h.netlistIndex);
+            AddTableRow(t, h.type, h.version, row_, r, h.netlistIndex);
         }
     }
 
@@ -371,6 +246,7 @@ private:
     RecordReader rd_;
     QString headerVersion_;
     QString ext_;
+    TableRow row_;
 };
 
 // What a failed read leaves: nothing. The lock file written for path goes,
@@ -434,6 +310,11 @@ int ReadProgramFile(QString& path)
         reader = std::make_unique<Reader>(path, data, size);
         reader->Run();
         file.close();
+        // Columns that hold one value in every row (the netlist index, texts
+        // a table leaves empty) are kept once.
+        for (CNetList* n : g.NetlistCollection.Items())
+            for (qint16 id = 1; id <= 15; ++id)
+                if (CTable* t = n->GetTable(id)) t->gridarray.Compact();
         reader->step = QStringLiteral("End");
         LoadDeviceList();
         LoadMacroList();

@@ -138,6 +138,7 @@ void Report::Run()
     banded.page = PageSetupNow();
     banded.layoutWidth = LayoutWidth;
     banded.pageHeader = PageHeader;
+    banded.pageFooter = PageFooter;
     banded.detailHeight = Detail.height;
     banded.columns = DetailColumns;
     banded.columnOffset = 5400;

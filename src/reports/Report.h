@@ -53,6 +53,9 @@ public:
 
     reportengine::Band PageHeader;
     reportengine::Band Detail;
+    // The page footer (empty in most reports; its height is kept free at the
+    // foot of every page).
+    reportengine::Band PageFooter;
     // 2: the detail band runs in two columns, the second 5400 to the right.
     int DetailColumns = 1;
 

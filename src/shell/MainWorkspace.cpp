@@ -52,6 +52,15 @@ MainWorkspace::MainWorkspace(frmMDIMain& main, QMdiArea* area) : QWidget(&main),
     area->viewport()->installEventFilter(this);
 }
 
+MainWorkspace::~MainWorkspace()
+{
+    if (sequenceWindow_) {
+        sequenceWindow_->removeEventFilter(this);
+        sequenceWindow_->hide();
+        sequenceWindow_->setParent(nullptr);
+    }
+}
+
 MainWorkspace* MainWorkspace::Install(frmMDIMain& main)
 {
     if (MainWorkspace* w = Of(main)) return w;
@@ -160,6 +169,8 @@ DocumentOpener& opener()
 }  // namespace
 
 void installDocumentOpener(DocumentOpener o) { opener() = std::move(o); }
+
+bool OpenUrl(const QUrl& url) { return opener() ? opener()(url) : QDesktopServices::openUrl(url); }
 
 int OpenDocument(const QString& path, const QString& viewerName)
 {

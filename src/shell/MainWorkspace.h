@@ -10,6 +10,7 @@
 // table windows.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -28,6 +29,7 @@ public:
     static MainWorkspace* Install(frmMDIMain& main);
     // The workspace of a main window; null before Install.
     static MainWorkspace* Of(const frmMDIMain& main);
+    ~MainWorkspace() override;
 
     QSplitter* Splitter = nullptr;
     QWidget* SequencePane = nullptr;
@@ -43,6 +45,8 @@ public:
     // Places the sequence window at the left of the workspace; the pane is
     // shown and hidden with the window.
     void DockSequenceWindow(QWidget* window);
+    // The window docked there; null before one is.
+    QWidget* DockedSequenceWindow() const { return sequenceWindow_; }
 
     // A click on the empty workspace: the Find window closes.
     void MDIForm_Click();
@@ -52,7 +56,9 @@ protected:
 
 private:
     MainWorkspace(frmMDIMain& main, QMdiArea* area);
-    QWidget* sequenceWindow_ = nullptr;
+    // The docked window belongs to its table, not to the workspace: it is
+    // handed back when the workspace goes.
+    QPointer<QWidget> sequenceWindow_;
 };
 
 namespace shell {
@@ -71,5 +77,8 @@ int OpenDocument(const QString& path, const QString& viewerName);
 // The opener used (QDesktopServices::openUrl by default; tests put their own).
 using DocumentOpener = std::function<bool(const QUrl&)>;
 void installDocumentOpener(DocumentOpener opener);
+// Hands an address (a folder, a web page) to the opener as it is, without
+// OpenDocument's test for a file and without a message. False: refused.
+bool OpenUrl(const QUrl& url);
 
 }  // namespace shell

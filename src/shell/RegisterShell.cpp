@@ -6,8 +6,14 @@
 #include "model/modGlobals.h"
 #include "shell/ImportServicesQt.h"
 #include "shell/FileOps.h"
+#include "shell/HelpCommands.h"
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
+#include "shell/dlgCustomizeToolbars.h"
+#include "shell/frmTutorial.h"
+#include "core/CommandRegistry.h"
+#include "core/TutorialServices.h"
+#include "platform/ToolIds.h"
 #include "shell/ProgramIcon.h"
 #include "shell/modNetlistTabs.h"
 #include "shell/modTableWindows.h"
@@ -68,6 +74,32 @@ void RegisterShell()
     modTableWindows::RegisterCommands();
     // The progress window and lock moves of the imports.
     InstallImportServices();
+    // The label application, the Help menu and the fixture auto-generation.
+    RegisterHelpCommands();
+    // The toolbar customise dialog and the groups tutorial.
+    RegisterToolbarAndTutorial();
+}
+
+void RegisterToolbarAndTutorial()
+{
+    commands::registerHandler(toolid::ID_ConfigureToolbars, [](int) {
+        dlgCustomizeToolbars::ShowCustomize(frmMDIMain::instance());
+        return true;
+    });
+    commands::registerHandler(toolid::ID_GroupsTutorial, [](int) {
+        frmTutorial::RunTutorial(frmMDIMain::instance());
+        return true;
+    });
+    modGlobals::hooks().TutorialCompileClosed = [](bool noErrors) {
+        if (frmTutorial* t = frmTutorial::current()) t->CompileClosed(noErrors);
+    };
+    modGlobals::hooks().TutorialDownloadDone = [](bool succeeded) {
+        if (frmTutorial* t = frmTutorial::current()) t->DownloadDone(succeeded);
+    };
+    core::tutorialServices().Placement = []() -> std::optional<core::TutorialPlacement> {
+        if (frmTutorial* t = frmTutorial::current()) return t->Placement();
+        return std::nullopt;
+    };
 }
 
 }  // namespace shell

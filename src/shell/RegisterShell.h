@@ -6,5 +6,9 @@
 namespace shell {
 
 void RegisterShell();
+// The commands "ID_ConfigureToolbars" and "ID_GroupsTutorial", the
+// tutorial's hooks of the compile and download dialogs and its place for the
+// table-window layout (part of RegisterShell).
+void RegisterToolbarAndTutorial();
 
 }  // namespace shell

@@ -18,6 +18,7 @@
 #include "shell/modTemplates.h"
 #include "shell/modToolStates.h"
 #include "shell/LockFile.h"
+#include "shell/MainWorkspace.h"
 #include "zev/ZevLists.h"
 #include "programfile/modFileManagement.h"
 
@@ -31,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -87,6 +89,17 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
             [this] { MainToolbars_ToolClick(toolid::ID_DeleteNetlistTab); });
     connect(mnuPopRenameNetlist, &QAction::triggered, this,
             [this] { MainToolbars_ToolClick(toolid::ID_RenameNetlistTab); });
+
+    // F10 opens the first menu of the menu bar (Alt and a menu's first letter
+    // open that menu).
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        for (QAction* a : menuBar()->actions())
+            if (a->isVisible() && a->isEnabled()) {
+                menuBar()->setActiveAction(a);
+                break;
+            }
+    });
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -148,9 +161,31 @@ QMdiSubWindow* frmMDIMain::AddChildWindow(QWidget* w)
 
 QWidget* frmMDIMain::ActiveChild() const
 {
+    // The docked sequence window is the active child while the focus is in
+    // it; otherwise the document area's active window is.
+    if (const MainWorkspace* workspace = MainWorkspace::Of(*this)) {
+        QWidget* docked = workspace->DockedSequenceWindow();
+        QWidget* focus = focusWidget();
+        if (docked && focus && docked->isVisible() && (focus == docked || docked->isAncestorOf(focus))) return docked;
+    }
     QMdiSubWindow* sub = mdiArea_->activeSubWindow();
     return sub ? sub->widget() : nullptr;
 }
+
+bool frmMDIMain::DockWindow(QWidget* window)
+{
+    MainWorkspace* workspace = MainWorkspace::Of(*this);
+    if (!workspace || !window) return false;
+    workspace->DockSequenceWindow(window);
+    return true;
+}
+
+void frmMDIMain::SetToolState(const QString& toolId, int state)
+{
+    if (MainToolbars && MainToolbars->Has(toolId)) MainToolbars->SetState(toolId, state);
+}
+
+void frmMDIMain::LayoutTabBar() { shell::tabBar().Resize(); }
 
 void frmMDIMain::PaintStatusPanel(int panel, const QString& text)
 {
@@ -187,22 +222,7 @@ void frmMDIMain::applyLayout(const toolbars::ToolbarLayout& layout)
             MainToolbars->PopulateMenuBar(menuBar(), spec.tools);
             continue;
         }
-        auto* t = new QToolBar(spec.name, this);
-        t->setObjectName(spec.name);
-        for (const QString& id : spec.tools) {
-            if (id == toolbars::kSeparator)
-                t->addSeparator();
-            else if (QAction* a = MainToolbars->Tool(id))
-                t->addAction(a);
-        }
-        addToolBar(Qt::TopToolBarArea, t);
-        t->setVisible(spec.visible);
-        toolbars_ << t;
-        MainToolbars->AddView(t);
-        const QString name = spec.name;
-        connect(t, &QToolBar::visibilityChanged, this, [this, name](bool visible) {
-            if (!unloaded_) MainToolbars_ToolbarVisibilityChange(visible ? 3 : 0, name, QString());
-        });
+        MakeToolbar(spec);
     }
     if (!layout.windowState.isEmpty()) restoreState(layout.windowState);
     // Toolbars made from a layout get the image size and caption style in force.

@@ -13,17 +13,20 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QTimer;
+class QPoint;
 class QToolBar;
 
 namespace toolbars {
 class ToolCollection;
 struct ToolbarLayout;
+struct ToolbarSpec;
 }  // namespace toolbars
 
 class frmMDIMain : public QMainWindow, public core::IMainWindow {
@@ -45,6 +48,10 @@ public:
     QWidget* Widget() const override { return const_cast<frmMDIMain*>(this); }
     QMdiArea* Workspace() const override { return mdiArea_; }
     void PaintStatusPanel(int panel, const QString& text) override;
+    // The sequence window docks at the left of the workspace.
+    bool DockWindow(QWidget* window) override;
+    void SetToolState(const QString& toolId, int state) override;
+    void LayoutTabBar() override;
 
     toolbars::ToolCollection* MainToolbars = nullptr;
     // The tab bar's own copies of the nine netlist-table tools.
@@ -70,6 +77,39 @@ public:
     // 0 "Show Text Labels", 1 "Selective Text on Right", 2 "No Text Labels".
     int ToolbarTextState() const { return textState_; }
     void setToolbarTextState(int state);
+
+    // The toolbars as the customise dialog works on them
+    // (frmMDIMain_Toolbars.cpp). Names: "Menu Bar" first, then the toolbars
+    // in order ("Netlist" among them). The built-in toolbars ("Menu Bar",
+    // "Main", "Netlist") are neither renamed nor removed; a name is unique
+    // without regard to case and "Netlist" is taken. False: refused.
+    QStringList ToolbarNames() const;
+    bool ToolbarVisible(const QString& name) const;
+    void SetToolbarVisible(const QString& name, bool visible);
+    bool AddToolbar(const QString& name);
+    bool RemoveToolbar(const QString& name);
+    bool RenameToolbar(const QString& name, const QString& newName);
+    // Back to the tools of the built-in layout (a toolbar of the user's is emptied).
+    bool ResetToolbar(const QString& name);
+    QStringList ToolbarTools(const QString& name) const;
+    // Places the tool before the tool at index (-1: at the end); a tool
+    // already on the toolbar moves. A menu tool never goes onto "Netlist".
+    bool PlaceTool(const QString& toolbarName, const QString& toolId, int index = -1);
+    // The index a tool dropped at pos (toolbar coordinates) takes; -1: the end.
+    static int ToolIndexAt(const QToolBar& bar, const QPoint& pos);
+    // Drops of tool IDs are taken only while the customise dialog is open,
+    // and only by the toolbars that accept them.
+    void SetToolbarCustomizing(bool on);
+    void SetToolbarAcceptsDrops(const QString& name, bool accepts);
+    bool ToolbarAcceptsDrops(const QString& name) const;
+    // Session options, stored nowhere.
+    bool GrayIcons() const;
+    void SetGrayIcons(bool on);
+    bool ScreenTips() const;
+    void SetScreenTips(bool on);
+    // 0 "(None)", 1 "Random", 2 "Unfold", 3 "Slide", 4 "Explode", 5 "Fade In".
+    int MenuAnimation() const;
+    void SetMenuAnimation(int style);
 
     // Start-up and shut-down.
     void MDIForm_Load();
@@ -114,6 +154,9 @@ protected:
 private:
     void buildToolbars();
     void applyLayout(const toolbars::ToolbarLayout& layout);
+    QToolBar* MakeToolbar(const toolbars::ToolbarSpec& spec);
+    void FillToolbar(QToolBar& t, const QStringList& tools);
+    void RefreshToolbarLooks();
     toolbars::ToolbarLayout currentLayout() const;
     void RestoreMainFormPlacement();
     void SaveMainFormPlacement();
@@ -128,6 +171,7 @@ private:
     void ShowTableWindow(class CNetList* netlist, qint16 tableId, bool windowTools);
     void SequenceCommand(int state);
     void TileWindows(Qt::Orientation o);
+    void CascadeWindows();
 
     QMdiArea* mdiArea_ = nullptr;
     QList<QToolBar*> toolbars_;

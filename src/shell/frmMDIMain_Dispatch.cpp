@@ -20,7 +20,10 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -232,7 +235,7 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
         TileWindows(Qt::Vertical);
         commands::run(id, state);
     } else if (is(toolid::ID_Cascade)) {
-        mdiArea_->cascadeSubWindows();
+        CascadeWindows();
         commands::run(id, state);
     } else if (is(toolid::ID_SaveNewDefault)) {
         if (ports::MsgBox(QStringLiteral("Do you want to change table size and location defaults?"),
@@ -251,7 +254,8 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
     } else {
         // Commands of the other windows (print, settings, find, compile
         // dialogs, netlist tabs, table copies, ZEV, help ...): their handler.
-        // "ID_ConfigureToolbars" and unknown IDs have none and do nothing.
+        // "ID_ConfigureToolbars" opens the customise dialog; unknown IDs have
+        // no handler and do nothing.
         commands::run(id, state);
     }
     return true;
@@ -299,6 +303,28 @@ void frmMDIMain::TileWindows(Qt::Orientation o)
             windows[i]->setGeometry(i * w, 0, w, area.height());
         }
     }
+}
+
+void frmMDIMain::CascadeWindows()
+{
+    // Each window keeps its size and moves one title bar down and right of
+    // the one before; a window that would leave the workspace starts again
+    // at the top left.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::StackingOrder))
+        if (s->isVisible() && !s->isMinimized()) windows << s;
+    const QRect area = mdiArea_->viewport()->rect();
+    int step = 0;
+    QPoint at(0, 0);
+    for (QMdiSubWindow* s : windows) {
+        if (s->isMaximized()) s->showNormal();
+        if (step == 0) step = std::max(8, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, s));
+        if (at.y() + s->height() > area.height() || at.x() + s->width() > area.width()) at = QPoint(0, 0);
+        s->move(at);
+        s->raise();
+        at += QPoint(step, step);
+    }
+    if (!windows.isEmpty()) mdiArea_->setActiveSubWindow(windows.last());
 }
 
 void frmMDIMain::MainToolbars_CustomizeRequest(bool& cancel)

@@ -191,6 +191,9 @@ void DeleteNetList(const QString& name)
         return;
     }
     const bool wasCurrent = n == g.CurrentNetlist;
+    // Found while the netlist still exists: without a tab bar window the tabs
+    // are the netlist collection itself.
+    const int tab = modNetlists::GetNetlistTabIndex(name);
     // Refused for "MAIN"; "MAIN" is selected when the current netlist goes,
     // and that selection leaves the tab tools off.
     if (!modNetlists::RemoveNetlist(name)) return;
@@ -207,7 +210,7 @@ void DeleteNetList(const QString& name)
     }
 
     shell::NetlistTabStrip& strip = shell::tabStrip();
-    strip.RemoveTab(modNetlists::GetNetlistTabIndex(name));
+    strip.RemoveTab(tab);
     strip.Relayout();
 }
 

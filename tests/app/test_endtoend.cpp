@@ -9,6 +9,8 @@
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmMessageTable.h"
 #include "editors/frame/modFormSupport.h"
+#include "editors/tables/frmSequenceTable.h"
+#include "shell/MainWorkspace.h"
 #include "platform/grid/TableGridView.h"
 #include "support/qtprinters.h"
 
@@ -16,9 +18,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
@@ -527,6 +533,228 @@ TEST_F(EndToEnd, LineToolsFollowEachWindowsOwnFocusRule)
         EXPECT_EQ(tools->Enabled("ID_AddLine"), win.toolsStayOn) << win.tool;
         EXPECT_EQ(tools->Enabled("ID_DeleteLine"), win.toolsStayOn) << win.tool;
         w->Unload();
+        QApplication::processEvents();
+    }
+}
+
+namespace {
+
+class SequenceEndToEnd : public EndToEnd {
+protected:
+    // The program's main window with its workspace, shown and active, and the
+    // sequence window shown through its tool.
+    frmSequenceTable* ShowSequence()
+    {
+        shell::InstallMainWindowFrame(*main);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        trigger("ID_Sequence");
+        auto* w = dynamic_cast<frmSequenceTable*>(modGlobals::g().MainNetlist->SequenceTable->TableForm.get());
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    void FocusGrid(TableEditorTemplate* w)
+    {
+        w->TDBGrid1->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->TDBGrid1->hasFocus() || w->TDBGrid1->isAncestorOf(QApplication::focusWidget()));
+    }
+    // Keys typed into the current cell, as the user types them.
+    void TypeKeys(TableEditorTemplate* w, const char* keys)
+    {
+        for (const char* k = keys; *k; ++k) {
+            QWidget* editor = w->TDBGrid1->cellEditor();
+            if (auto* cb = qobject_cast<QComboBox*>(editor)) editor = cb->lineEdit();
+            QTest::keyClick(editor ? editor : static_cast<QWidget*>(w->TDBGrid1), *k);
+            QApplication::processEvents();
+        }
+    }
+    QStringList Lines() const
+    {
+        QStringList out;
+        const RowStore& rows = modGlobals::g().MainNetlist->SequenceTable->gridarray;
+        for (int r = 1; r <= rows.RowCount(); ++r)
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(rows.Value(r, 0).toString(), rows.Value(r, 1).toString(), rows.Value(r, 2).toString())
+                       .trimmed();
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(SequenceEndToEnd, TheDockedSequenceTakesTheEditCommandsWhileItHasTheFocus)
+{
+    NewProgram("Steps.tvf");
+    frmSequenceTable* w = ShowSequence();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsVisible());
+    // Docked at the left, not a window of the document area, at full height.
+    MainWorkspace* workspace = MainWorkspace::Of(*main);
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(w->parentWidget(), workspace->SequencePane);
+    EXPECT_TRUE(workspace->SequencePane->isVisible());
+    for (QMdiSubWindow* sub : main->MDIArea()->subWindowList()) EXPECT_NE(sub->widget(), w);
+    EXPECT_EQ(w->height(), workspace->SequencePane->height());
+    EXPECT_EQ(w->width(), int(frmSequenceTable::ShortViewTwips / modFormSupport::TwipsPerPixelX()));
+
+    FocusGrid(w);
+    EXPECT_EQ(main->ActiveChild(), w);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 0 Records");
+
+    trigger("ID_AddLine");
+    ASSERT_TRUE(w->grid().isAddNewRow());
+    w->grid().setText("GOTO");
+    ASSERT_TRUE(w->grid().moveNextCell());
+    w->grid().setText("1");
+    ASSERT_TRUE(w->grid().moveNextCell()) << prompts().lastText().toStdString();
+    trigger("ID_AddLine");
+    w->grid().setText("END");
+    ASSERT_TRUE(w->grid().moveNextCell());
+    QApplication::processEvents();
+    EXPECT_EQ(Lines(), (QStringList{"1 GOTO 1", "2 END"}));
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 2 Records");
+
+    // Insert above line 1: the branch follows its line.
+    ASSERT_TRUE(w->grid().moveTo(1, 1));
+    trigger("ID_InsertLine");
+    EXPECT_EQ(w->grid().col(), 1);
+    EXPECT_EQ(w->InsertMode, 1);
+    TypeKeys(w, "BEEP");
+    // Tab: the command has no parameter, so the cursor goes on to the next line.
+    QWidget* editor = w->TDBGrid1->cellEditor();
+    if (auto* cb = qobject_cast<QComboBox*>(editor)) editor = cb->lineEdit();
+    QTest::keyClick(editor ? editor : static_cast<QWidget*>(w->TDBGrid1), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(w->grid().bookmark(), 2);
+    EXPECT_EQ(Lines(), (QStringList{"1 BEEP", "2 GOTO 2", "3 END"}));
+
+    // A click on line 1.
+    QTest::mouseClick(w->TDBGrid1->viewport(), Qt::LeftButton, {},
+                      w->TDBGrid1->visualRect(w->TDBGrid1->model()->index(0, 1)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(w->grid().bookmark(), 1);
+    EXPECT_EQ(Lines(), (QStringList{"1 BEEP", "2 GOTO 2", "3 END"})) << "the click stores nothing";
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_DeleteLine");
+    EXPECT_EQ(prompts().lastText(), "Delete Sequence Record?");
+    EXPECT_EQ(Lines(), (QStringList{"1 GOTO 1", "2 END"}));
+
+    // Descriptions: the view and the check mark change once per click.
+    ASSERT_FALSE(w->DetailView());
+    trigger("ID_Descriptions");
+    EXPECT_TRUE(w->DetailView());
+    EXPECT_EQ(tools->State("ID_Descriptions"), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(w->width(), int(frmSequenceTable::DetailViewTwips / modFormSupport::TwipsPerPixelX()));
+    trigger("ID_Descriptions");
+    EXPECT_FALSE(w->DetailView());
+    EXPECT_EQ(tools->State("ID_Descriptions"), 0);
+    EXPECT_EQ(w->cmdViewSelect->text(), ">>");
+}
+
+TEST_F(SequenceEndToEnd, MessageLinesShowTheTextsEditedMeanwhile)
+{
+    NewProgram("Texts.tvf");
+    frmSequenceTable* w = ShowSequence();
+    ASSERT_NE(w, nullptr);
+    FocusGrid(w);
+    trigger("ID_AddLine");
+    w->grid().setText("MESSAGE");
+    ASSERT_TRUE(w->grid().moveNextCell());
+    w->grid().setText("7");
+    ASSERT_TRUE(w->grid().moveNextCell()) << prompts().lastText().toStdString();
+    const RowStore& rows = modGlobals::g().MainNetlist->SequenceTable->gridarray;
+    ASSERT_EQ(rows.RowCount(), 1);
+    EXPECT_EQ(rows.Value(1, 3).toString(), "");
+
+    // "Edit Messages", a message 7, and back to the sequence.
+    QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+    QApplication::processEvents();
+    frmMessageTable* messages = messagesWindow();
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(messages->IsVisible());
+    messages->cmdAdd_Click();
+    messages->grid().setText("7");
+    ASSERT_TRUE(messages->grid().moveNextCell());
+    messages->grid().setText("INSERT CABLE");
+    ASSERT_TRUE(messages->grid().moveNextCell()) << prompts().lastText().toStdString();
+    EXPECT_TRUE(messages->MessagesEdited);
+
+    FocusGrid(w);
+    EXPECT_EQ(rows.Value(1, 3).toString(), "INSERT CABLE");
+    EXPECT_FALSE(messages->MessagesEdited);
+}
+
+// Window > Cascade moves the windows one under another and keeps the size of
+// each, so the sizes saved at unload are the user's.
+TEST_F(EndToEnd, CascadeKeepsEachWindowsSize)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Cascade.tvf");
+    main->resize(1200, 900);
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const struct {
+        const char* tool;
+        qint16 table;
+        QSize size;
+    } windows[] = {{"ID_Colors", tblColor, {300, 250}}, {"ID_Splices", tblSplice, {420, 300}}, {"ID_Components", tblComponent, {500, 200}}};
+    QList<QWidget*> frames;
+    for (const auto& win : windows) {
+        trigger(win.tool);
+        CTable* t = (CNetList::IsMainOnlyTable(win.table) ? g.MainNetlist : g.CurrentNetlist)->GetTable(win.table);
+        auto* w = dynamic_cast<TableEditorTemplate*>(t->TableForm.get());
+        ASSERT_NE(w, nullptr) << win.tool;
+        QWidget* frame = w->frameWidget();
+        ASSERT_NE(frame, nullptr);
+        frame->resize(win.size);
+        frames << frame;
+    }
+    QApplication::processEvents();
+    QMdiSubWindow* active = main->MDIArea()->activeSubWindow();
+    trigger("ID_Cascade");
+    QList<QPoint> places;
+    for (int i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i]->size(), windows[i].size) << windows[i].tool;
+        places << frames[i]->pos();
+    }
+    std::sort(places.begin(), places.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
+    EXPECT_EQ(places.first(), QPoint(0, 0));
+    EXPECT_LT(places[0].y(), places[1].y());
+    EXPECT_LT(places[1].y(), places[2].y());
+    EXPECT_LT(places[1].x(), places[2].x());
+    EXPECT_EQ(main->MDIArea()->activeSubWindow(), active);
+}
+
+// The menus open from the keyboard: F10 opens the first menu, Alt and a
+// menu's first letter open that menu.
+TEST_F(EndToEnd, MenusOpenFromTheKeyboard)
+{
+    NewProgram("Keys.tvf");
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QMenuBar* bar = main->menuBar();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* menu;
+    } cases[] = {{Qt::Key_F10, Qt::NoModifier, "ID_mnuFile"},
+                 {Qt::Key_W, Qt::AltModifier, "ID_mnuWindow"},
+                 {Qt::Key_H, Qt::AltModifier, "ID_mnuHelp"}};
+    for (const auto& c : cases) {
+        QTest::keyClick(main.get(), c.key, c.modifiers);
+        QApplication::processEvents();
+        QAction* open = bar->activeAction();
+        ASSERT_NE(open, nullptr) << c.menu;
+        EXPECT_EQ(open->objectName(), QString::fromLatin1(c.menu));
+        // The menu shows its caption without the access marker.
+        EXPECT_EQ(open->text().remove(QLatin1Char('&')), tools->Tool(c.menu)->iconText());
+        if (QMenu* m = open->menu()) m->close();
+        bar->setActiveAction(nullptr);
         QApplication::processEvents();
     }
 }

@@ -13,6 +13,7 @@
 #include "support/fakeports.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -451,9 +452,27 @@ TEST_F(DownloadTest, TheDialogLeavesOnlyOkAfterANotCompiledImage)
     EXPECT_EQ(d.lblStatus->text(), "'" + missing + "' Has Not Been Successfully Compiled!");
     EXPECT_TRUE(d.cmdOK->isEnabled());
     EXPECT_FALSE(d.cmdCancel->isEnabled());
-    d.cmdOK->click();
+    // The two lines of the status are shown whole.
+    EXPECT_GE(d.lblStatus->height(), d.lblStatus->heightForWidth(d.lblStatus->width()));
+    // Enter presses OK.
+    QTest::keyClick(&d, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(fake.line->opens, 0);
+}
+
+TEST_F(DownloadTest, TheTransferWaitsUntilTheWindowIsShown)
+{
+    seriallink::FakeLinkScope fake;
+    frmDownload d(nullptr, options(writeBin(pattern(20)), QStringLiteral("ttyS0")));
+    spin(300);
+    EXPECT_EQ(fake.line->opens, 0);
+    EXPECT_EQ(d.run().outcome(), Outcome::NotStarted);
+    d.show();
+    QElapsedTimer t;
+    t.start();
+    while (d.isVisible() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(fake.line->sent, pattern(20));
 }
 
 TEST_F(DownloadTest, CancelBeforeTheTransferSendsNothing)

@@ -60,3 +60,150 @@ TEST(RowStore, InsertAndDeleteShiftRows)
     EXPECT_THROW(s.DeleteRow(5), RowStoreError);
     EXPECT_THROW(s.InsertRow(7), RowStoreError);
 }
+
+namespace {
+
+// A plain row store to compare with: every cell kept.
+struct PlainStore {
+    int rowLower = 1, colLower = 0;
+    std::vector<std::vector<QVariant>> rows;
+    int cols = 0;
+    void ReDim(int rl, int ru, int cl, int cu)
+    {
+        const int nr = ru >= rl ? ru - rl + 1 : 0, nc = cu >= cl ? cu - cl + 1 : 0;
+        std::vector<std::vector<QVariant>> next(static_cast<size_t>(nr), std::vector<QVariant>(static_cast<size_t>(nc)));
+        for (int r = 0; r < nr; ++r)
+            for (int c = 0; c < nc; ++c) {
+                const int orow = rl + r - rowLower, ocol = cl + c - colLower;
+                if (orow >= 0 && orow < int(rows.size()) && ocol >= 0 && ocol < cols) next[size_t(r)][size_t(c)] = rows[size_t(orow)][size_t(ocol)];
+            }
+        rows = std::move(next);
+        rowLower = rl;
+        colLower = cl;
+        cols = nc;
+    }
+};
+
+bool SameCell(const QVariant& a, const QVariant& b)
+{
+    return a.metaType() == b.metaType() && (!a.isValid() || a == b);
+}
+
+}  // namespace
+
+// Columns kept as one value read, write, grow, shrink, insert and delete
+// exactly as columns of cells do: random operations with compaction in
+// between, compared cell by cell with a plain store.
+TEST(RowStore, SharedColumnsBehaveLikeCells)
+{
+    const QVariant values[] = {QVariant(), QVariant::fromValue(nullptr), QString(), QStringLiteral("RED"), 3, qint16(3)};
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    int sharedSeen = 0;
+    for (int round = 0; round < 200; ++round) {
+        RowStore s;
+        PlainStore p;
+        s.ReDim(1, 4, 0, 3);
+        p.ReDim(1, 4, 0, 3);
+        for (int step = 0; step < 60; ++step) {
+            const int rows = int(p.rows.size());
+            switch (next(7)) {
+            case 0:
+            case 1:
+                if (rows > 0) {
+                    const int r = 1 + next(rows), c = next(p.cols);
+                    const QVariant& v = values[next(6)];
+                    s.SetValue(p.rowLower + r - 1, p.colLower + c, v);
+                    p.rows[size_t(r - 1)][size_t(c)] = v;
+                }
+                break;
+            case 2: {  // a column filled with one value
+                if (p.cols == 0) break;
+                const int c = next(p.cols);
+                const QVariant& v = values[next(6)];
+                for (int r = 0; r < rows; ++r) {
+                    s.SetValue(p.rowLower + r, p.colLower + c, v);
+                    p.rows[size_t(r)][size_t(c)] = v;
+                }
+                break;
+            }
+            case 3:
+                s.Compact();
+                sharedSeen += s.SharedColumnCount();
+                break;
+            case 4: {
+                const int r = next(rows + 1);
+                s.InsertRow(p.rowLower + r);
+                p.rows.insert(p.rows.begin() + r, std::vector<QVariant>(size_t(p.cols)));
+                break;
+            }
+            case 5:
+                if (rows > 0) {
+                    const int r = next(rows);
+                    s.DeleteRow(p.rowLower + r);
+                    p.rows.erase(p.rows.begin() + r);
+                }
+                break;
+            case 6: {
+                const int ru = next(7), cu = 1 + next(4);
+                s.ReDim(1, ru, 0, cu);
+                p.ReDim(1, ru, 0, cu);
+                break;
+            }
+            }
+            ASSERT_EQ(s.RowCount(), int(p.rows.size()));
+            ASSERT_EQ(s.ColumnCount(), p.cols);
+            for (int r = 0; r < int(p.rows.size()); ++r)
+                for (int c = 0; c < p.cols; ++c)
+                    ASSERT_TRUE(SameCell(s.Value(p.rowLower + r, p.colLower + c), p.rows[size_t(r)][size_t(c)]))
+                        << "round " << round << " step " << step << " cell " << r << "," << c;
+        }
+    }
+    EXPECT_GT(sharedSeen, 0);  // the shared form was really exercised
+}
+
+// A value read from one cell and written into a shared column of the same
+// row survives the column getting its cells back.
+TEST(RowStore, WritingACellsOwnValueIntoASharedColumn)
+{
+    RowStore s;
+    s.ReDim(1, 3, 0, 1);
+    for (int r = 1; r <= 3; ++r) {
+        s.SetValue(r, 0, QStringLiteral("N%1").arg(r));
+        s.SetValue(r, 1, 7);
+    }
+    s.Compact();
+    ASSERT_EQ(s.SharedColumnCount(), 1);
+    s.SetValue(2, 1, s.Value(2, 0));
+    EXPECT_EQ(s.Value(2, 1).toString(), "N2");
+    EXPECT_EQ(s.Value(1, 1).toInt(), 7);
+    EXPECT_EQ(s.Value(3, 0).toString(), "N3");
+}
+
+// Rows that come in beside a column kept as one value start Empty, whether
+// they come by ReDim or by InsertRow; the rows already there keep the value.
+TEST(RowStore, NewRowsBesideASharedColumnStartEmpty)
+{
+    for (int how = 0; how < 2; ++how) {
+        RowStore s;
+        s.ReDim(1, 3, 0, 1);
+        for (int r = 1; r <= 3; ++r) {
+            s.SetValue(r, 0, r);
+            s.SetValue(r, 1, QStringLiteral("MAIN"));
+        }
+        s.Compact();
+        ASSERT_EQ(s.SharedColumnCount(), 1);
+        if (how == 0) s.ReDim(1, 4, 0, 1);
+        else s.InsertRow(2);
+        const int fresh = how == 0 ? 4 : 2;
+        EXPECT_FALSE(s.Value(fresh, 1).isValid()) << how;
+        for (int r = 1; r <= 4; ++r) {
+            if (r != fresh) {
+                EXPECT_EQ(s.Value(r, 1).toString(), "MAIN") << how << " row " << r;
+            }
+        }
+    }
+}

@@ -145,6 +145,7 @@ TEST_F(Dispatcher, HandlersOfOtherWindowsAndIdsWithoutCommands)
 {
     Record("ID_Print");
     Record("ID_Descriptions");
+    Record("ID_ConfigureToolbars");
     main->MainToolbars_ToolClick("ID_Print");
     main->MainToolbars_ToolClick("ID_ConfigureToolbars");
     main->MainToolbars_ToolClick("ID_mnuFile");
@@ -152,7 +153,7 @@ TEST_F(Dispatcher, HandlersOfOtherWindowsAndIdsWithoutCommands)
     main->MainToolbars_ToolClick("id_print");  // IDs are compared exactly
     core::state().DescriptionsSwitching = true;
     main->MainToolbars_ToolClick("ID_Descriptions");
-    EXPECT_EQ(ran, QStringList{"ID_Print:0"});
+    EXPECT_EQ(ran, (QStringList{"ID_Print:0", "ID_ConfigureToolbars:0"}));
     EXPECT_TRUE(prompts().shown.isEmpty());
 
     // A handler that fails ends its command silently.

@@ -3,6 +3,7 @@
 #include "core/CommandRegistry.h"
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmImportDetail.h"
 #include "editors/frame/frmMessageTable.h"
 #include "editors/frame/modFormSupport.h"
 #include "model/CNetList.h"
@@ -48,6 +49,10 @@ void installTableWindows()
         return true;
     });
     commands::registerHandler(toolid::ID_Default, [](int) { return restoreTableDefaults(); });
+    commands::registerHandler(toolid::ID_CopyTablefromOtherFile, [](int) {
+        frmImportDetail::CopyTableFromOtherFile(ActiveChildWidget());
+        return true;
+    });
     tablewindows::installWindowFactory([](CTable& table) -> std::unique_ptr<ITableWindow> {
         // Windows need the widget application; without one the table keeps
         // the model's window.

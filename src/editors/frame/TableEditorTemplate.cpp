@@ -11,11 +11,16 @@
 #include "platform/ports.h"
 #include "core/MainWindowCore.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -111,6 +116,10 @@ TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor de
 
 TableEditorTemplate::~TableEditorTemplate()
 {
+    // A docked window's widgets going take the focus with them: this window
+    // hears no more of it.
+    if (docked_ && qApp) QObject::disconnect(qApp, nullptr, this, nullptr);
+    docked_ = false;
     controller_.setEvents(nullptr);
     if (sub_) {
         QMdiSubWindow* sub = sub_;
@@ -172,6 +181,62 @@ void TableEditorTemplate::createWidgets()
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
+TableGridView* TableEditorTemplate::AddSplitView()
+{
+    if (splitView_ || !TDBGrid1 || !layout_) return splitView_;
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("Splits"));
+    splitter->setChildrenCollapsible(true);
+    // Each split under its caption.
+    auto addSplit = [splitter](QWidget* view, QLabel*& caption) {
+        auto* box = new QWidget(splitter);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        caption = new QLabel(box);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setFrameShape(QFrame::StyledPanel);
+        column->addWidget(caption);
+        column->addWidget(view);
+        splitter->addWidget(box);
+    };
+    layout_->replaceWidget(TDBGrid1, splitter);
+    addSplit(TDBGrid1, splitCaptions_[0]);
+    splitView_ = new TableGridView;
+    splitView_->setObjectName(QStringLiteral("TDBGrid1Split1"));
+    splitView_->setController(&controller_);
+    // The second split shows and points; the keys, the focus and the cell
+    // editor stay with TDBGrid1.
+    disconnect(&controller_, &GridController::focusRequested, splitView_, nullptr);
+    disconnect(&controller_, &GridController::editStarted, splitView_, nullptr);
+    splitView_->setFocusPolicy(Qt::NoFocus);
+    splitView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    splitView_->verticalHeader()->hide();
+    splitView_->keyOrMouseUp = [this] { TDBGrid1_KeyUp(); };
+    addSplit(splitView_, splitCaptions_[1]);
+    // Both splits scroll their rows together.
+    QScrollBar* a = TDBGrid1->verticalScrollBar();
+    QScrollBar* b = splitView_->verticalScrollBar();
+    connect(a, &QScrollBar::valueChanged, b, [b](int v) {
+        if (b->value() != v) b->setValue(v);
+    });
+    connect(b, &QScrollBar::valueChanged, a, [a](int v) {
+        if (a->value() != v) a->setValue(v);
+    });
+    return splitView_;
+}
+
+QLabel* TableEditorTemplate::SplitCaption(int split) const
+{
+    return split == 0 || split == 1 ? splitCaptions_[split] : nullptr;
+}
+
+QWidget* TableEditorTemplate::SplitPane(int split) const
+{
+    QLabel* caption = SplitCaption(split);
+    return caption ? caption->parentWidget() : nullptr;
+}
+
 void TableEditorTemplate::showInWorkspace()
 {
     QMdiArea* area = modFormSupport::Workspace();
@@ -185,16 +250,39 @@ void TableEditorTemplate::showInWorkspace()
     // The workspace's owner dispatches activation (core::DispatchActivation).
 }
 
+void TableEditorTemplate::dockInWorkspace()
+{
+    if (docked_ || !core::DockWindow(this)) return;
+    docked_ = true;
+    // Entering through the grid is seen by TDBGrid1_GotFocus (before the grid
+    // counts as focused); entering through a button, and leaving, here.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const bool inside = now && (now == this || isAncestorOf(now));
+        if (inside && !dockEntered_) {
+            dockEntered_ = true;
+            Form_Activate();
+        } else if (!inside && now && dockEntered_ && now->window() == window()) {
+            dockEntered_ = false;
+            Form_Deactivate();
+        }
+    });
+}
+
 void TableEditorTemplate::Show()
 {
     if (!loaded_) {
         createWidgets();
-        showInWorkspace();
+        if (d_.docked) dockInWorkspace();
+        else showInWorkspace();
         Form_Load();
     }
     shown_ = true;
     QWidget* frame = frameWidget();
     frame->show();
+    if (docked_) {
+        controller_.setFocus();
+        return;
+    }
     if (LayoutState == 2) frame->showMaximized();
     else if (LayoutState == 1) frame->showMinimized();
     if (sub_) core::ActivateChild(sub_);
@@ -203,6 +291,7 @@ void TableEditorTemplate::Show()
 void TableEditorTemplate::Hide()
 {
     shown_ = false;
+    dockEntered_ = false;
     frameWidget()->hide();
 }
 
@@ -258,7 +347,7 @@ void TableEditorTemplate::Form_Activate()
 {
     gridFocused_ = false;
     OnActivate();
-    call(hooks().EnableLineTools);
+    call(readOnly_ ? hooks().DisableLineTools : hooks().EnableLineTools);
     if (d_.usesFindTool) call(hooks().EnableFindTool);
     modGlobals::ShowRecordCount(true);
 }
@@ -293,7 +382,7 @@ bool TableEditorTemplate::Form_QueryUnload()
 void TableEditorTemplate::Form_Unload()
 {
     if (Timer1) Timer1->stop();
-    modFormSupport::SaveFormLayout(*this);
+    if (d_.savesLayoutOnUnload) modFormSupport::SaveFormLayout(*this);
     call(hooks().DisableLineTools);
     if (d_.usesFindTool) call(hooks().DisableFindTool);
     if (d_.countsOnNetlist) {
@@ -342,7 +431,7 @@ void TableEditorTemplate::resizeEvent(QResizeEvent* event)
 void TableEditorTemplate::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !sub_) {
+    if (event->type() == QEvent::ActivationChange && !sub_ && !docked_) {
         if (isActiveWindow()) Form_Activate();
         else Form_Deactivate();
     }
@@ -367,7 +456,7 @@ void TableEditorTemplate::Form_KeyDown(int& keyCode, int shift)
     modGlobals::ShowRecordCount(true);
     modFormSupport::FormKeyDown(*this, keyCode, shift);
     if (keyCode == 0 || modGlobals::g().EditInProgress) return;
-    if (keyCode >= vbkeys::F5 && keyCode <= vbkeys::F8) FunctionKey(keyCode);
+    if (keyCode >= vbkeys::F5 && keyCode <= vbkeys::F8 && !readOnly_) FunctionKey(keyCode);
 }
 
 void TableEditorTemplate::Form_KeyPress(int& keyAscii)
@@ -406,7 +495,7 @@ void TableEditorTemplate::TDBGrid1_KeyDown(int& keyCode, int shift)
         controller_.setFocus();
         return;
     }
-    if (modGlobals::g().EditInProgress || !(shift & vbkeys::CtrlMask)) return;
+    if (modGlobals::g().EditInProgress || !(shift & vbkeys::CtrlMask) || readOnly_) return;
     switch (keyCode) {
     case vbkeys::End:
         cmdAdd_Click();
@@ -450,9 +539,14 @@ void TableEditorTemplate::TDBGrid1_Refocus() { controller_.setFocus(); }
 
 void TableEditorTemplate::TDBGrid1_GotFocus()
 {
+    if (docked_ && !dockEntered_) {
+        dockEntered_ = true;
+        Form_Activate();
+    }
     gridFocused_ = true;
     modGlobals::ShowRecordCount(true);
-    if (d_.gridFocusSwitchesLineTools) call(hooks().EnableLineTools);
+    if (readOnly_) call(hooks().DisableLineTools);
+    else if (d_.gridFocusSwitchesLineTools) call(hooks().EnableLineTools);
 }
 
 void TableEditorTemplate::TDBGrid1_LostFocus()
@@ -507,6 +601,21 @@ void TableEditorTemplate::SetEditMode(bool mode)
         OnEditEnded();
     }
     SetButtonsEnabled(!mode);
+}
+
+void TableEditorTemplate::SetReadOnly(bool on)
+{
+    if (on == readOnly_) return;
+    readOnly_ = on;
+    if (on) {
+        RemovePendingInsertedRow();
+        controller_.discardRow();
+        if (modGlobals::g().EditInProgress) SetEditMode(false);
+    }
+    model_.setReadOnly(on);
+    model_.setAllowAddNew(!on);
+    controller_.reopen();
+    if (on) call(hooks().DisableLineTools);
 }
 
 void TableEditorTemplate::UpdateCutCopyTools()
@@ -639,6 +748,7 @@ bool TableEditorTemplate::SendEscape()
 bool TableEditorTemplate::cmdAdd_Click()
 {
     if (!d_.hasLineCommands) return false;
+    if (readOnly_) return true;
     if (!controller_.moveTo(table_->gridarray.RowCount(), 0)) return true;
     controller_.setFocus();
     controller_.moveDown();
@@ -648,6 +758,7 @@ bool TableEditorTemplate::cmdAdd_Click()
 bool TableEditorTemplate::cmdInsert_Click()
 {
     if (!d_.hasLineCommands) return false;
+    if (readOnly_) return true;
     if (controller_.isAddNewRow() || table_->gridarray.RowCount() < 1 || insertPending_) return true;
     if (!gridFocused_) {
         ports::MsgBox(QStringLiteral("Select row to insert new row above"), ports::Buttons::OK,
@@ -665,6 +776,7 @@ bool TableEditorTemplate::cmdInsert_Click()
 bool TableEditorTemplate::cmdDelete_Click()
 {
     if (!d_.hasLineCommands) return false;
+    if (readOnly_) return true;
     try {
         if (controller_.isAddNewRow() || insertPending_ || table_->gridarray.RowCount() < 1) return true;
         if (gridFocused_ && d_.deleteMakesSelectedRowCurrent) makeSelectedRowCurrent(controller_);
@@ -690,6 +802,7 @@ bool TableEditorTemplate::cmdDelete_Click()
 bool TableEditorTemplate::DeleteLines()
 {
     if (!d_.hasLineCopy) return false;
+    if (readOnly_) return true;
     if (controller_.rowDirty() && !controller_.update()) return true;
     // Every selected row, highest first, each once.
     QList<int> rows;
@@ -714,7 +827,8 @@ bool TableEditorTemplate::CopyLines()
     const int k = d_.copyWidth;
     QStringList data{QStringLiteral("$CopyData"), QString::number(TableIndex()),
                      QString::number(k * int(selected.size()))};
-    const RowStore& rows = table_->gridarray;
+    // The rows as the grid shows them.
+    const RowStore& rows = model_.store() ? *model_.store() : table_->gridarray;
     for (int b : selected) {
         const int r = rows.LowerBound(1) + b - 1;
         for (int c = 0; c < k; ++c)
@@ -727,7 +841,8 @@ bool TableEditorTemplate::CopyLines()
 
 bool TableEditorTemplate::CutLines()
 {
-    if (!d_.hasLineCopy) return false;
+    // A read-only window cuts nothing (and so hands the clipboard nothing).
+    if (!d_.hasLineCopy || readOnly_) return false;
     CopyLines();
     DeleteLines();
     return true;
@@ -751,6 +866,7 @@ bool TableEditorTemplate::ReplaceSelText(const QString& text)
 bool TableEditorTemplate::PasteLines()
 {
     if (!d_.hasLineCopy) return false;
+    if (readOnly_) return true;
     const bool checkFailed = modGlobals::g().CheckFailed;
     pasteLinesChecked();
     if (!d_.setsCheckFailed) modGlobals::g().CheckFailed = checkFailed;
@@ -806,6 +922,7 @@ bool TableEditorTemplate::pasteLinesChecked()
 bool TableEditorTemplate::ClearTable()
 {
     if (!d_.hasClearTable) return false;
+    if (readOnly_) return true;
     if (ports::MsgBox(d_.clearQuestion, ports::Buttons::OKCancel) != ports::Answer::OK) return true;
     BeforeClearTable();
     insertPending_ = false;

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CTable;
+class QLabel;
 class QMdiSubWindow;
 class QTimer;
 class QVBoxLayout;
@@ -57,6 +58,13 @@ struct TableWindowDescriptor {
     bool deleteLinesEndsWithAdd = false;
     // The window drives the Find tool on activation.
     bool usesFindTool = false;
+    // Stores its layout when it unloads.
+    bool savesLayoutOnUnload = true;
+    // Docked at the left of the workspace (core::DockWindow) instead of being
+    // a window of the document area: it is entered when the focus comes into
+    // it from elsewhere in the main window, and left when the focus goes to
+    // another part of the main window.
+    bool docked = false;
     // A refused row (typed or pasted) sets CheckFailed; windows whose row
     // check leaves the flag as it was say false.
     bool setsCheckFailed = true;
@@ -123,6 +131,10 @@ public:
     int SelectedRowCount() const override { return int(controller_.selectedBookmarks().size()); }
     bool QueryUnload() override { return Form_QueryUnload(); }
 
+    // modGridSupport::InsertGridRow put an empty row at b into the store (the
+    // sequence window renumbers its lines here).
+    virtual void AfterRowInserted(int b) {}
+
     // Above 0 while a row inserted by InsertGridRow is being filled.
     int InsertMode = 0;
     // The grid's first row and current row right after a row was inserted.
@@ -172,6 +184,11 @@ public:
     void SendKeys(int keyCode, int shift = 0);
 
     void SetEditMode(bool mode);
+    // A read-only window shows its rows only: no cell editor opens, there is
+    // no add-new row, the line members and function keys do nothing and the
+    // line tools stay off; the cursor still moves over every cell.
+    void SetReadOnly(bool on);
+    bool ReadOnly() const { return readOnly_; }
     // The Cut/Copy tool state after a key or mouse release (message 14).
     void UpdateCutCopyTools();
 
@@ -197,9 +214,8 @@ protected:
     // F5..F8 while no edit is in progress: true when the window has a button
     // for the key.
     virtual bool FunctionKey(int keyCode) { return false; }
-    // After InsertGridRow put an empty row at b, and when such a row is
-    // abandoned again (the sequence window renumbers its lines here).
-    virtual void AfterRowInserted(int b) {}
+    // When a row inserted at b is abandoned again, before it leaves the
+    // store (Escape, "New data will be lost.", closing).
     virtual void BeforeInsertedRowRemoved(int b) {}
     // The window's own load step (column settings), after the layout.
     virtual void OnLoad() {}
@@ -215,6 +231,14 @@ protected:
     virtual void GridKeyDown(int& keyCode, int shift) {}
     // Adds the window's buttons to the row above the grid.
     virtual void CreateButtons(QHBoxLayout* row) {}
+    // A second view (split) over the same grid controller, beside TDBGrid1
+    // and scrolled with it; made once, after the widgets (null before). The
+    // window chooses the columns each split shows.
+    TableGridView* AddSplitView();
+    // After AddSplitView: the caption above split 0 or 1, and the pane that
+    // holds the split with its caption (null before).
+    QLabel* SplitCaption(int split) const;
+    QWidget* SplitPane(int split) const;
 
     // GridEvents
     void Change() override;
@@ -259,12 +283,19 @@ private:
     friend class FrameTestAccess;
     void createWidgets();
     void showInWorkspace();
+    void dockInWorkspace();
     bool handleViewKey(class QKeyEvent* event);
 
+    bool readOnly_ = false;
+    TableGridView* splitView_ = nullptr;
+    QLabel* splitCaptions_[2] = {nullptr, nullptr};
     bool loaded_ = false;
     bool shown_ = false;
     bool unloading_ = false;
     bool leaving_ = false;
     QPointer<QMdiSubWindow> sub_;
+    // Docked: placed by the main window, and entered (focus inside) or not.
+    bool docked_ = false;
+    bool dockEntered_ = false;
     QVBoxLayout* layout_ = nullptr;
 };

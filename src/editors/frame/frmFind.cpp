@@ -244,7 +244,11 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event)
 
 const RowStore* frmFind::Rows() const
 {
-    if (!target_ || !target_->ParentTable()) return nullptr;
+    // The rows the window's grid shows (a window may show another table's
+    // rows than its own).
+    if (!target_) return nullptr;
+    if (const RowStore* shown = target_->gridModel().store()) return shown;
+    if (!target_->ParentTable()) return nullptr;
     return &target_->ParentTable()->gridarray;
 }
 

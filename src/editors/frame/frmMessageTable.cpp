@@ -57,3 +57,9 @@ void frmMessageTable::OnBeforeRowColChange(bool& cancel)
         g.setFocus();
     }
 }
+
+void frmMessageTable::AfterDelete()
+{
+    TableEditorTemplate::AfterDelete();
+    MessagesEdited = true;
+}

@@ -17,7 +17,7 @@ QString frmTestParameterTable::FormatValue(const QVariant& value)
     if (legacy::IsEmpty(value) || legacy::IsNull(value)) return QString();
     const auto d = legacy::ToDouble(value);
     if (!d) return legacy::ToText(value);
-    return QString::number(*d, 'f', 2);
+    return legacy::FormatNumber(*d, QStringLiteral("0.00"));
 }
 
 TableWindowDescriptor frmTestParameterTable::Descriptor()

@@ -1,6 +1,7 @@
 #include "editors/frame/modFormSupport.h"
 
 #include "core/MainWindowCore.h"
+#include "core/TutorialServices.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
@@ -214,8 +215,18 @@ void LoadFormLayout(TableEditorTemplate& window)
     double width, top, left;
     if (core::state().TutorialActive) {
         width = sum + 200;
-        top = 0;
-        left = (MainWidthTwips() - width) / 2;
+        const auto& place = core::tutorialServices().Placement;
+        if (const std::optional<core::TutorialPlacement> t = place ? place() : std::nullopt) {
+            // Centred in the free space right of the tutorial window, twice
+            // the height of the "Main" toolbar down.
+            const double tutorialRight = (t->left + t->width) * tx;
+            const double half = (t->workspaceWidth * tx - tutorialRight) / 2;
+            top = 2.0 * t->mainToolbarHeight * ty;
+            left = tutorialRight + half - width / 2;
+        } else {
+            top = 0;
+            left = (MainWidthTwips() - width) / 2;
+        }
     } else {
         width = readNumber(section, kWidth).value_or(frame->width() * tx);
         top = readNumber(section, kTop).value_or(frame->y() * ty);

@@ -18,6 +18,7 @@ void InsertGridRow(TableEditorTemplate& window)
     const int b = grid.bookmark();
     if (b < 1 || b > table->gridarray.RowCount()) return;
     table->gridarray.InsertRow(table->gridarray.LowerBound(1) + b - 1);
+    window.AfterRowInserted(b);
     window.InsertMode = 1;
     window.setInsertPending(true);
     grid.reopen(b);
@@ -44,8 +45,6 @@ QString NextName(const QString& previous)
     if (last == QLatin1Char('Z') || last == QLatin1Char('z')) return previous;
     return previous.left(previous.size() - 1) + QChar(char16_t(last.unicode() + 1));
 }
-
-bool IsAtOrAfter(int inserted, int line) { return line >= inserted; }
 
 void KeepInsertRowVisible(TableEditorTemplate& window)
 {
@@ -100,16 +99,26 @@ qint16 DetailTextKeyPress(IRecordDetailDialog& dialog, int index, int& keyAscii,
 
 void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function<int(const QString&)>& commandType)
 {
+    if (rows.ColumnCount() < 3 || rows.RowCount() < 1 || (delta != 1 && delta != -1)) return;
     const int lower = rows.LowerBound(1);
     const int upper = rows.UpperBound(1);
-    if (rows.ColumnCount() < 3) return;
-    for (int i = std::max(b, lower); i <= upper; ++i) rows.SetValue(i, 0, i - lower + 1);
+    // Line numbers: after an insert every row from b on carries its own
+    // number; before a removal each row after b the number it will carry.
+    for (int i = std::max(lower + b - 1, lower); i <= upper; ++i) {
+        const int line = i - lower + 1;
+        if (delta > 0) rows.SetValue(i, 0, line);
+        else if (line > b) rows.SetValue(i, 0, line - 1);
+    }
+    // Branch targets follow the lines they name.
     for (int i = lower; i <= upper; ++i) {
         if (!commandType || commandType(legacy::Trim(legacy::ToText(rows.Value(i, 1)))) != 3) continue;
-        const auto p = legacy::TryCLng(rows.Value(i, 2));
-        if (!p || legacy::Trim(legacy::ToText(rows.Value(i, 2))).isEmpty()) continue;
-        const bool moves = delta > 0 ? IsAtOrAfter(b, *p) : *p > b;
-        if (moves) rows.SetValue(i, 2, *p + delta);
+        const QString p = legacy::ToText(rows.Value(i, 2));
+        if (legacy::Trim(p).isEmpty()) continue;
+        if (delta < 0 && !modGlobals::IsShortNumber(p)) continue;
+        const std::optional<double> target = legacy::ToDouble(p);
+        if (!target) continue;
+        const bool moves = delta > 0 ? *target >= b : *target > b;
+        if (moves) rows.SetValue(i, 2, legacy::NumberToText(*target + delta));
     }
 }
 

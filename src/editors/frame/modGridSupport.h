@@ -28,9 +28,6 @@ void InsertGridRow(TableEditorTemplate& window);
 // empty text.
 QString NextName(const QString& previous);
 
-// True when line >= inserted.
-bool IsAtOrAfter(int inserted, int line);
-
 // While InsertMode is above 0, puts the grid back on LastFirstRow/LastRow.
 void KeepInsertRowVisible(TableEditorTemplate& window);
 
@@ -48,11 +45,16 @@ qint16 GridCellKeyPress(TableEditorTemplate& window, int& keyAscii);
 // The same for text box index of a detail dialog (rule index + 1 there).
 qint16 DetailTextKeyPress(IRecordDetailDialog& dialog, int index, int& keyAscii, int selStart = 0, int selLength = 0);
 
-// The sequence lines after an insert at line b (delta +1) or after that
-// inserted line was removed again (delta -1): column 0 of the rows from b on
-// becomes their row number, and every branch target (column 2 of a row whose
-// command, column 1, has command type 3) at or after b (after b for -1) moves
-// by delta. A target that is not a whole number is left as it is.
+// The sequence lines (column 0 the line number, 1 the command, 2 its
+// parameter) around line b. delta +1: an empty row was just inserted at b;
+// the rows from b on get their own numbers, and every branch target (the
+// parameter of a command of type 3) that reads as a number of b or more
+// moves up by one. delta -1: row b is about to leave the store (a deleted
+// line, or an inserted line abandoned); each row after b gets the number it
+// will carry, and every branch target above b of fewer than five characters
+// (modGlobals::IsShortNumber) moves down by one; a target of b then names the
+// line that moves up into b. Moved targets are written back as text; other
+// parameters stay as they are.
 void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function<int(const QString&)>& commandType);
 
 }  // namespace modGridSupport

@@ -15,6 +15,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -75,12 +77,22 @@ void frmConnectorDetail::Form_Load()
     loaded_ = true;
     ErrorField = -1;
     txtResultBox->setText(QStringLiteral("CANCEL"));
-    lblData[0]->setGeometry(px(120), px(120), px(1275), px(285));
+    // Labels are never narrower than their text; the fields and buttons
+    // move right when a label needs it.
+    auto fit = [](QLabel* l, int designPx) { return std::max(designPx, l->sizeHint().width()); };
+    lblData[0]->setGeometry(px(120), px(120), fit(lblData[0], px(1275)), px(285));
     txtDataBox[0]->setGeometry(px(120), px(360), px(2055), px(315));
     txtDataBox[0]->clear();
     // Which rows the settings show; a hidden row moves the ones below it up.
     const bool shown[FieldCount] = {true, true, ParamValue("Switches") != 0, ParamValue("LampPin") != 0,
                                     ParamValue("LampPin") != 0, ParamValue("GridLocation") != 0};
+    int labelWidth = px(1095);
+    for (int i = 1; i < FieldCount; ++i)
+        if (shown[i]) labelWidth = fit(lblData[size_t(i)], labelWidth);
+    const int fieldX = std::max(px(1200), px(120) + labelWidth + 2);
+    const int buttonX = std::max(px(2520), fieldX + px(735) + px(120));
+    cmdOK->move(buttonX, cmdOK->y());
+    cmdCancel->move(buttonX, cmdCancel->y());
     int hidden = 0;
     for (int i = 1; i < FieldCount; ++i) {
         QLineEdit* field = txtDataBox[size_t(i)];
@@ -93,11 +105,11 @@ void frmConnectorDetail::Form_Load()
             continue;
         }
         const int top = 840 + kRowTwips * (i - 1) - kRowTwips * hidden;
-        field->setGeometry(px(1200), px(top), px(735), px(315));
-        label->setGeometry(px(120), px(top + 60), px(1095), px(285));
+        field->setGeometry(fieldX, px(top), px(735), px(315));
+        label->setGeometry(px(120), px(top + 60), labelWidth, px(285));
     }
     heightTwips_ = DesignHeightTwips - kRowTwips * hidden;
-    setFixedSize(px(kWidthTwips), px(heightTwips_));
+    setFixedSize(std::max(px(kWidthTwips), buttonX + cmdOK->width() + px(60)), px(heightTwips_));
 }
 
 void frmConnectorDetail::ensureLoaded()

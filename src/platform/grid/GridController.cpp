@@ -118,7 +118,7 @@ void GridController::raiseError(int dataError)
 
 void GridController::setText(const QString& text)
 {
-    if (bookmark_ < 1) return;
+    if (bookmark_ < 1 || model_->readOnly()) return;
     if (col_ >= 0 && col_ < model_->columnCount() && model_->column(col_).locked) return;
     if (!editActive_) {
         editActive_ = true;
@@ -144,7 +144,7 @@ void GridController::setText(const QString& text)
 bool GridController::setEditActive(bool on)
 {
     if (on) {
-        if (bookmark_ < 1) return false;
+        if (bookmark_ < 1 || model_->readOnly()) return false;
         if (!editActive_) {
             editActive_ = true;
             cellModified_ = false;

@@ -9,10 +9,15 @@
 
 namespace {
 
+// Whether the editor is still the view's open cell editor: a closing editor
+// (the cursor has moved on) no longer types into the current cell.
+bool isOpenEditor(TableGridView* view, QWidget* editor) { return editor && view->cellEditor() == editor; }
+
 void wireLineEdit(QLineEdit* le, TableGridView* view)
 {
-    QObject::connect(le, &QLineEdit::textEdited, view, [view](const QString& t) {
-        if (view->controller()) view->controller()->setText(t);
+    QWidget* owner = qobject_cast<QComboBox*>(le->parentWidget()) ? le->parentWidget() : static_cast<QWidget*>(le);
+    QObject::connect(le, &QLineEdit::textEdited, view, [view, owner](const QString& t) {
+        if (view->controller() && isOpenEditor(view, owner)) view->controller()->setText(t);
     });
     auto reportSelection = [le, view] {
         if (!view->controller()) return;
@@ -78,7 +83,7 @@ QWidget* GridDropDownDelegate::createEditor(QWidget* parent, const QStyleOptionV
     cb->lineEdit()->installEventFilter(const_cast<GridDropDownDelegate*>(this));
     wireLineEdit(cb->lineEdit(), view_);
     QObject::connect(cb, &QComboBox::activated, view_, [cb, view = view_](int) {
-        if (view->controller()) view->controller()->setText(cb->currentText());
+        if (view->controller() && isOpenEditor(view, cb)) view->controller()->setText(cb->currentText());
     });
     cb->setProperty("gridEditorOpening", true);
     view_->editorCreated(cb);

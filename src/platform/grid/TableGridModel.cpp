@@ -41,6 +41,32 @@ void TableGridModel::setAllowAddNew(bool allow)
     endResetModel();
 }
 
+void TableGridModel::setReadOnly(bool on)
+{
+    if (on == readOnly_) return;
+    readOnly_ = on;
+    if (on) discardPending();
+    if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void TableGridModel::setCellStyleHook(CellStyleHook hook)
+{
+    cellStyle_ = std::move(hook);
+    stylesChanged();
+}
+
+QColor TableGridModel::cellForeground(int bookmark, int col) const
+{
+    if (!cellStyle_ || col < 0 || col >= int(columns_.size())) return QColor();
+    return cellStyle_(bookmark, col);
+}
+
+void TableGridModel::stylesChanged()
+{
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
 int TableGridModel::storeRows() const { return store_ ? store_->RowCount() : 0; }
 
 QVariant TableGridModel::storeValue(int bookmark, int col) const
@@ -165,6 +191,10 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const
         return legacy::ToText(cellValue(bookmark, index.column()));
     case Qt::TextAlignmentRole:
         return int(c.alignment);
+    case Qt::ForegroundRole: {
+        const QColor colour = cellForeground(bookmark, index.column());
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     case ValueListRole:
         return c.valueList;
     case LockedRole:
@@ -179,7 +209,7 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const
 bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     // Edits go through the pending buffer of their row.
-    if (!index.isValid() || role != Qt::EditRole || index.row() >= rowCount()) return false;
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= rowCount() || readOnly_) return false;
     if (columns_[size_t(index.column())].locked) return false;
     beginPending(bookmarkOfRow(index.row()));
     setPendingValue(index.column(), value);
@@ -204,6 +234,6 @@ Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!columns_[size_t(index.column())].locked) f |= Qt::ItemIsEditable;
+    if (!columns_[size_t(index.column())].locked && !readOnly_) f |= Qt::ItemIsEditable;
     return f;
 }

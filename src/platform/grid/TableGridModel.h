@@ -12,6 +12,7 @@
 #include "platform/rowstore.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
@@ -70,6 +71,20 @@ public:
     void setAllowAddNew(bool allow);
     bool allowAddNew() const { return allowAddNew_; }
 
+    // A read-only grid offers no cell for editing (no editor opens, nothing
+    // is written through it); the cursor still moves over every cell.
+    void setReadOnly(bool on);
+    bool readOnly() const { return readOnly_; }
+
+    // The style a window gives single cells: the text colour of the cell of
+    // a row (by bookmark) and grid column; an invalid colour leaves the
+    // view's own. The view asks for it through Qt::ForegroundRole.
+    using CellStyleHook = std::function<QColor(int bookmark, int col)>;
+    void setCellStyleHook(CellStyleHook hook);
+    QColor cellForeground(int bookmark, int col) const;
+    // Announces that the cell styles changed (the views repaint every cell).
+    void stylesChanged();
+
     // Rows held by the store (0 without a store).
     int storeRows() const;
     // The bookmark of the add-new row: storeRows() + 1.
@@ -117,6 +132,8 @@ private:
     RowStore* store_ = nullptr;
     std::vector<GridColumn> columns_;
     bool allowAddNew_ = true;
+    bool readOnly_ = false;
+    CellStyleHook cellStyle_;
     int pendingBookmark_ = 0;
     bool pendingDirty_ = false;
     QVariantList pending_;  // one value per grid column

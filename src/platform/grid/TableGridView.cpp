@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QScrollBar>
 
+#include <algorithm>
+
 TableGridView::TableGridView(QWidget* parent)
     : QTableView(parent), lineDelegate_(new GridLineEditDelegate(this)), dropDelegate_(new GridDropDownDelegate(this))
 {
@@ -22,11 +24,21 @@ TableGridView::TableGridView(QWidget* parent)
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (!controller_) return;
         const int bm = section + 1;
-        if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
+        const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+        if (mods & Qt::ShiftModifier) {
+            // From the last row selector clicked (else the current row) to
+            // this one; with Ctrl added to the rows already selected.
+            const int anchor = std::min(selectorAnchor_ > 0 ? selectorAnchor_ : std::max(1, controller_->bookmark()),
+                                        std::max(bm, controller_->model()->rowCount()));
+            if (!(mods & Qt::ControlModifier)) controller_->clearSelection();
+            for (int r = std::min(anchor, bm); r <= std::max(anchor, bm); ++r) controller_->selectBookmark(r);
+        } else if (mods & Qt::ControlModifier) {
             controller_->toggleBookmark(bm);
+            selectorAnchor_ = bm;
         } else {
             controller_->clearSelection();
             controller_->selectBookmark(bm);
+            selectorAnchor_ = bm;
         }
         if (keyOrMouseUp) keyOrMouseUp();
     });

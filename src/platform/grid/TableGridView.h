@@ -91,5 +91,6 @@ private:
     bool closingQuietly_ = false;
     bool openingEditor_ = false;
     bool hadFocus_ = false;
+    int selectorAnchor_ = 0;  // the row selector a Shift+click extends from
     bool forwardingToEditor_ = false;
 };

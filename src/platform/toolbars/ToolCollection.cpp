@@ -155,7 +155,11 @@ void ToolCollection::AddView(QWidget* w)
 void ToolCollection::PopulateMenuBar(QMenuBar* bar, const QStringList& menuIds) const
 {
     for (const QString& id : menuIds)
-        if (QMenu* m = Menu(id)) bar->addMenu(m);
+        if (QMenu* m = Menu(id)) {
+            // Alt and the first letter open a menu of the bar.
+            if (!m->title().contains(QLatin1Char('&'))) m->setTitle(QLatin1Char('&') + m->title());
+            bar->addMenu(m);
+        }
 }
 
 void ToolCollection::Click(const QString& id)

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -64,6 +66,18 @@ TEST_F(DetailDialogTest, ConnectorDialogShowsTheRowsTheSettingsAskFor)
             lastTop = d.txtDataBox[size_t(i)]->y();
         }
         EXPECT_EQ(focused, d.txtDataBox[1]) << "the cursor starts in Pins";
+        // Every label shows its whole text, left of its field; the buttons
+        // stand right of the fields.
+        for (int i = 0; i < 6; ++i) {
+            if (!c.shown[size_t(i)]) continue;
+            QLabel* l = d.lblData[size_t(i)];
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+            if (i > 0) {
+                EXPECT_LE(l->x() + l->width(), d.txtDataBox[size_t(i)]->x()) << i;
+            }
+            EXPECT_LE(d.txtDataBox[size_t(i)]->geometry().right(), d.cmdOK->x()) << i;
+        }
+        EXPECT_LE(d.cmdOK->geometry().right(), d.width());
         d.Unload();
     }
 }

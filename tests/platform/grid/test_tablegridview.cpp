@@ -3,9 +3,12 @@
 #include "platform/grid/TableGridView.h"
 #include "support/fakeports.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,4 +122,37 @@ TEST(GridViewCaptions, NoColumnIsNarrowerThanItsCaption)
     const int captionWidth = view.fontMetrics().horizontalAdvance(QStringLiteral("Connector 1"));
     EXPECT_GE(view.columnWidth(0), captionWidth);
     EXPECT_EQ(view.columnWidth(1), int(3000 / view.twipsPerPixelX() + 0.5));
+}
+
+// Shift+click on a row selector selects every row from the last selector
+// clicked to this one; a plain click starts again.
+TEST(GridViewRowSelectors, ShiftClickExtendsTheSelection)
+{
+    testsupport::FakePorts ports;
+    RowStore store;
+    store.ReDim(1, 6, 0, 0);
+    for (int r = 1; r <= 6; ++r) store.SetValue(r, 0, QString::number(r));
+    TableGridModel model;
+    model.setColumns({GridColumn::Of(0, QStringLiteral("N"), true, false, 900)});
+    model.setStore(&store);
+    GridController grid{&model};
+    TableGridView view;
+    view.setController(&grid);
+    view.resize(300, 300);
+    view.show();
+    QCoreApplication::processEvents();
+    auto click = [&](int bookmark, Qt::KeyboardModifiers mods) {
+        QHeaderView* h = view.verticalHeader();
+        const QPoint at(h->width() / 2, h->sectionViewportPosition(bookmark - 1) + h->sectionSize(bookmark - 1) / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods, at);
+        QCoreApplication::processEvents();
+        QList<int> sel = grid.selectedBookmarks();
+        std::sort(sel.begin(), sel.end());
+        return sel;
+    };
+    EXPECT_EQ(click(2, Qt::NoModifier), (QList<int>{2}));
+    EXPECT_EQ(click(4, Qt::ShiftModifier), (QList<int>{2, 3, 4}));
+    EXPECT_EQ(click(1, Qt::ShiftModifier), (QList<int>{1, 2}));
+    EXPECT_EQ(click(6, Qt::ControlModifier), (QList<int>{1, 2, 6}));
+    EXPECT_EQ(click(5, Qt::NoModifier), (QList<int>{5}));
 }

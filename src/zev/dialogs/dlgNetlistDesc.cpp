@@ -1,4 +1,4 @@
-#include "shell/dlgNetlistDesc.h"
+#include "zev/dialogs/dlgNetlistDesc.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +10,8 @@ dlgNetlistDesc::dlgNetlistDesc(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgNetlistDesc"));
     setFont(QFont(QStringLiteral("Tahoma")));
+    // Wide enough for its caption, which names the netlist.
+    setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Description Text:"), this);
     TextBox1 = new QLineEdit(this);

@@ -1,0 +1,22 @@
+// The keys of the settings and properties dialogs, seen before their
+// controls: Escape anywhere acts as Cancel (the dialog's reject), Enter moves
+// the focus on as Tab does (in a box of several lines it starts a new line),
+// and a text box that receives the focus has its whole text selected.
+#pragma once
+
+#include <QObject>
+
+class QDialog;
+
+class DialogKeys : public QObject {
+    Q_OBJECT
+public:
+    // Watches the dialog and every control it holds now.
+    explicit DialogKeys(QDialog* dialog);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QDialog* dialog_;
+};

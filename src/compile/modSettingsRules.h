@@ -1,0 +1,69 @@
+// The rules of the file settings and program settings dialogs, without
+// widgets: the checks of the typed values with their messages, the number
+// formats, the derived resistance, the first test point, the switch-row test
+// and the folder, port and baud choices. The dialogs fill their boxes from
+// these and read them back.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace modSettingsRules {
+
+// --- File settings ---
+// The text boxes with a check before the focus leaves them.
+enum class ValueBox { DwellTime, TestVoltage, TestCurrent, Threshold };
+
+// The message of a refused text ("Enter Real Number", "Voltage Value Must Be
+// Between 2 and 12", ...), empty when the text is accepted.
+QString CheckValue(ValueBox box, const QString& text);
+
+// The display format of a box ("#0.0" for the dwell time, "##0.00" else).
+QString FormatOf(ValueBox box);
+// A value shown in a box: formatted when it reads as a number, else the
+// stored text as it is.
+QString ShowValue(const QVariant& value, const QString& format);
+
+// The resistance of the continuity test, (V - T) / (I * 0.001) - 300 in
+// ohms, formatted "##0", from the texts of the voltage, current and
+// threshold boxes; empty when one of them is not a number or the current is 0.
+QString ResistanceText(const QString& voltage, const QString& current, const QString& threshold);
+
+// The first test point of fixture generation, as the box shows it after
+// it is left: the normalised form (empty for a text that is none) and
+// whether it is a test point at all.
+struct TestPointCheck {
+    QString text;
+    bool valid = false;
+};
+TestPointCheck CheckFirstTestPoint(const QString& typed);
+inline const QString kInvalidTestPoint = QStringLiteral("Invalid Test Pin Format or Number");
+
+// Whether any netlist of the program holds switch rows.
+bool SwitchRowsExist();
+inline const QString kCantRemoveSwitches = QStringLiteral("Can't Remove Switches setting while switches exist");
+inline const QString kCantChangeSwitchType = QStringLiteral("Can't change switch type setting while switches exist");
+inline const QString kDeleteManualNetlist =
+    QStringLiteral("This action will delete the MANUAL NETLISTS table. Are you sure?");
+
+// A stored flag as a box shows it: any value that reads as a number other
+// than 0 (True included) is set; 0, empty or a text that is no number is clear.
+bool FlagIsSet(const QVariant& value);
+
+// --- Program settings ---
+// Whether a folder field names an existing folder (an empty text, a missing
+// path or a file is none).
+bool IsFolder(const QString& text);
+// The index (0-based) of the first field that names no folder, -1 when all do.
+int FirstInvalidFolder(const QStringList& fields);
+inline const QString kInvalidDirectory = QStringLiteral("Invalid Directory or Drive Not Available");
+
+// The baud option a stored "Baud" selects: 2400, 4800 or 38400 as stored,
+// anything else 9600.
+int BaudOption(const QVariant& stored);
+
+// The port the stored "CommPort" names, as the port box shows it.
+QString PortBoxText(const QVariant& commPort);
+
+}  // namespace modSettingsRules

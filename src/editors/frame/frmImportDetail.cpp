@@ -1,0 +1,169 @@
+#include "editors/frame/frmImportDetail.h"
+
+#include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/modFormSupport.h"
+#include "core/MainWindowCore.h"
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void abortOperation(const QString& text)
+{
+    ports::MsgBox(text, ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort Operation"));
+}
+
+void abortFileRead(const QString& text)
+{
+    ports::MsgBox(text, ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort File Read"));
+}
+
+}  // namespace
+
+frmImportDetail::frmImportDetail(TableEditorTemplate* target, QWidget* parent) : QDialog(parent), target_(target)
+{
+    setObjectName(QStringLiteral("frmImportDetail"));
+    setWindowTitle(QStringLiteral("Select Tab to Import"));
+    setModal(true);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(font().pointSizeF());
+    setFont(tahoma);
+    lstTab = new QListWidget(this);
+    lstTab->setObjectName(QStringLiteral("lstTab"));
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    lblTable = new QLabel(QStringLiteral("Warning:"), this);
+    lblTable->setObjectName(QStringLiteral("lblTable"));
+    lblTable->setWordWrap(true);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(lstTab);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lblTable);
+
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    connect(lstTab, &QListWidget::itemDoubleClicked, this, [this] { OKButton_Click(); });
+}
+
+bool frmImportDetail::ImportAllowed(QWidget* active)
+{
+    auto& g = modGlobals::g();
+    if (!active) {
+        abortOperation(QStringLiteral("Table must be selected to import into."));
+        return false;
+    }
+    TableEditorTemplate* w = TableEditorTemplate::fromWidget(active);
+    if (!w) return false;  // not a table window: nothing to import into
+    const int t = w->TableIndex();
+    const bool onMain = !g.CurrentNetlist || g.CurrentNetlist->netlistIndex() == 0;
+    const bool mainOnly =
+        t == tblSequence || t == tblColor || t == tblMessage || t == tblTestParameter || t == tblSequenceList;
+    // A fixture linked to MAIN's keeps no rows of its own: what was imported
+    // into it would never be saved.
+    const bool linkedFixture = t == tblFixture && g.CurrentNetlist && g.CurrentNetlist->FixtureTable
+                               && g.CurrentNetlist->FixtureTable->gridMain;
+    if ((mainOnly && !onMain) || linkedFixture) {
+        abortOperation(QStringLiteral("Table selected can only be imported in MAIN tab."));
+        return false;
+    }
+    return true;
+}
+
+void frmImportDetail::CopyTableFromOtherFile(QWidget* active)
+{
+    if (!ImportAllowed(active)) return;
+    TableEditorTemplate* w = TableEditorTemplate::fromWidget(active);
+    const CParamList* params = modGlobals::g().ParamList.get();
+    ports::FileDialogRequest r;
+    r.title = QStringLiteral("SELECT FILE TO IMPORT FROM");
+    r.filter = QStringLiteral("TAVO Files (*.tvf)|*.tvf");
+    const QString folder = QStringLiteral("ProgramsDirectory");
+    if (params && params->IsParam(folder, false)) r.directory = legacy::ToText(params->Val(folder));
+    const QString f = ports::prompts().GetOpenFileName(r);
+    if (f.isEmpty()) return;  // Cancel ends the command
+    if (legacy::Trim(f).isEmpty()) {
+        abortOperation(QStringLiteral("File not Specified"));
+        return;
+    }
+    if (!QFileInfo(f).isFile()) {
+        abortOperation(f + QStringLiteral(" not found"));
+        return;
+    }
+    frmImportDetail dialog(w, modFormSupport::MainWindow());
+    dialog.lblTable->setText(QStringLiteral("Warning: ") + w->descriptor().caption +
+                             QStringLiteral(" table will be overwritten."));
+    dialog.ImportFile = f;
+    dialog.ImportTable = w->TableIndex();
+    dialog.SelectTab();
+}
+
+bool frmImportDetail::FillTabs()
+{
+    lstTab->clear();
+    const QString message = file_.Open(ImportFile, ImportTable);
+    if (!message.isEmpty()) {
+        abortFileRead(message);
+        return false;
+    }
+    for (const programfile::ImportTab& tab : file_.Tabs()) lstTab->addItem(tab.name);
+    lstTab->setCurrentRow(0);
+    return true;
+}
+
+void frmImportDetail::SelectTab()
+{
+    if (FillTabs()) exec();
+}
+
+void frmImportDetail::OKButton_Click()
+{
+    if (!file_.IsOpen()) return;
+    QListWidgetItem* item = lstTab->currentItem();
+    if (!item) return;
+    hide();
+    const int position = file_.PositionOf(item->text());
+    CTable* table = target_ ? target_->ParentTable() : nullptr;
+    if (table) {
+        const CNetList* owner = table->netlist();
+        const qint16 netlist = qint16(owner ? owner->netlistIndex() : 0);
+        const QString message = file_.ImportInto(position, *table, netlist);
+        if (!message.isEmpty()) abortFileRead(message);
+        // The program counts as changed whatever the import's outcome.
+        modGlobals::SetDataChanged(true);
+        if (table->TableIndex == tblFixture) static_cast<CFixtureTable*>(table)->UpdateTableSplits();
+        target_->Refresh();
+        modGlobals::ShowRecordCount(true);
+    }
+    file_.Close();
+    accept();
+}
+
+void frmImportDetail::CancelButton_Click() { reject(); }
+
+void frmImportDetail::reject()
+{
+    hide();
+    file_.Close();
+    QDialog::reject();
+}

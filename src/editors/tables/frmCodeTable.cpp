@@ -1,0 +1,293 @@
+#include "editors/tables/frmCodeTable.h"
+
+#include "editors/frame/SimpleTableWindows.h"
+#include "editors/frame/modGridSupport.h"
+#include "model/CCodeTable.h"
+#include "model/CNetList.h"
+#include "model/CSequenceTable.h"
+#include "model/modGlobals.h"
+#include "platform/grid/TableGridView.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "programfile/NetlistExists.h"
+#include "programfile/ProgramFileShell.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+void DuplicateName()
+{
+    ports::MsgBox(QStringLiteral("Only Unique Names Are Allowed"), ports::Buttons::OK, ports::Icon::Critical,
+                  QStringLiteral("Duplicate Name"));
+}
+
+// Whether a line of the sequence has the name as its parameter (trimmed, in
+// capitals).
+bool SequenceNames(const QString& name)
+{
+    const CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || !main->SequenceTable) return false;
+    const QString wanted = legacy::UCase(legacy::Trim(name));
+    const RowStore& rows = main->SequenceTable->gridarray;
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r)
+        if (legacy::UCase(legacy::Trim(legacy::ToText(rows.Value(r, 2)))) == wanted) return true;
+    return false;
+}
+
+}  // namespace
+
+QStringList frmCodeTable::CommandCodes()
+{
+    return {QStringLiteral("BCM"), QStringLiteral("BLK"), QStringLiteral("BRK"), QStringLiteral("CAP"),
+            QStringLiteral("DIO"), QStringLiteral("DIOM"), QStringLiteral("GPB"), QStringLiteral("GPE"),
+            QStringLiteral("KEL"), QStringLiteral("KELG"), QStringLiteral("LBL"), QStringLiteral("LOHM"),
+            QStringLiteral("NET"), QStringLiteral("PCAP"), QStringLiteral("PCM"), QStringLiteral("POL"),
+            QStringLiteral("RESM"), QStringLiteral("RPR"), QStringLiteral("SPL"), QStringLiteral("ST1"),
+            QStringLiteral("ST2"), QStringLiteral("UNC"), QStringLiteral("UNET"), QStringLiteral("WCM"),
+            QStringLiteral("WED")};
+}
+
+TableWindowDescriptor frmCodeTable::Descriptor()
+{
+    TableWindowDescriptor d;
+    d.objectName = QStringLiteral("frmCodeTable");
+    d.gridFocusSwitchesLineTools = false;
+    d.caption = QStringLiteral("Manual Netlists");
+    GridColumn command = editors::BoundColumn(CCodeTable::colCommand, "Command", true, 1500);
+    command.valueList = CommandCodes();
+    d.columns = {editors::BoundColumn(CCodeTable::colNetName, "NetList", true, 1500), command,
+                 editors::BoundColumn(CCodeTable::colParameters, "Parameter(s)", true, 2500),
+                 editors::BoundColumn(CCodeTable::colNotes, "Notes", true, 4000),
+                 editors::BoundColumn(CCodeTable::colSequenceNum, "Sequence", false, 1000),
+                 editors::BoundColumn(CCodeTable::colNetlist, "Netlist", false, 1000)};
+    d.checkedColumns = 4;
+    d.copyWidth = 4;
+    d.clearQuestion = QStringLiteral("Clear MANUAL NETLISTS Table?");
+    d.deleteRowsQuestion = QStringLiteral("Delete Manual Netlist Records?");
+    d.deleteRowQuestion = QStringLiteral("Delete MANUAL NETLISTS Record?");
+    d.pluralDeleteFromSelected = 2;
+    d.usesFindTool = false;
+    return d;
+}
+
+frmCodeTable::frmCodeTable(CTable& table) : TableEditorTemplate(table, Descriptor()) {}
+
+void frmCodeTable::CreateButtons(QHBoxLayout* row)
+{
+    editors::MakeLineButtons(this, cmdAdd, cmdInsert, cmdDelete);
+    cmdSame = editors::MakeButton(this, "cmdSame", QStringLiteral("Same\nF5"), QStringLiteral("Same Netlist name (F5)"),
+                                  792);
+    cmdRename = editors::MakeButton(this, "cmdRename", QStringLiteral("Rename\nNetlist"),
+                                    QStringLiteral("Rename Netlist name"), 795);
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdSame, &QPushButton::clicked, this, [this] { cmdSame_Click(); });
+    connect(cmdRename, &QPushButton::clicked, this, [this] { cmdRename_Click(); });
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdSame, cmdRename}) row->addWidget(b);
+}
+
+void frmCodeTable::SetButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdSame, cmdRename})
+        if (b) b->setEnabled(enabled);
+}
+
+bool frmCodeTable::FunctionKey(int keyCode)
+{
+    if (keyCode != vbkeys::F5) return false;
+    cmdSame_Click();
+    return true;
+}
+
+void frmCodeTable::OnActivate()
+{
+    // The manual netlists' tab shows only its own windows.
+    if (modGlobals::hooks().DisableTableWindowTools) modGlobals::hooks().DisableTableWindowTools();
+}
+
+void frmCodeTable::FilterKeyPress(int& keyAscii)
+{
+    // Parameters and notes take blanks as typed.
+    const int col = controller_.col();
+    if (keyAscii == vbkeys::Space && (col == CCodeTable::colParameters || col == CCodeTable::colNotes)) return;
+    TableEditorTemplate::FilterKeyPress(keyAscii);
+}
+
+void frmCodeTable::OnBeforeRowColChange(bool& cancel)
+{
+    if (controller_.col() != CCodeTable::colNetName || controller_.bookmark() < 1) return;
+    const QString name = controller_.text();
+    if (name.isEmpty() || !modPIDFile::NetlistExists(name)) return;
+    DuplicateName();
+    RefuseEdit(cancel);
+}
+
+// ---------------------------------------------------------------- grouping
+
+void frmCodeTable::ScanRows()
+{
+    RowStore& rows = table_->gridarray;
+    const int lower = rows.LowerBound(1);
+    const int last = rows.RowCount();
+    if (last < 2) return;
+    const auto name = [&](int r) { return legacy::Trim(legacy::ToText(rows.Value(lower + r - 1, 0))); };
+    const QString lastName = name(last);
+    int p = 0;
+    for (int i = last - 1; i >= 1 && p == 0; --i)
+        if (name(i) == lastName) p = i;
+    if (p == 0 || p == last - 1) return;
+    row_ = last;
+    rows.InsertRow(lower + p);  // row p + 1; the last row becomes last + 1
+    for (int c = 0; c < rows.ColumnCount(); ++c)
+        rows.SetValue(lower + p, c, rows.Value(lower + last, c));
+    rows.DeleteRow(lower + last);
+    model_.reload();
+}
+
+void frmCodeTable::OnRowStored()
+{
+    ScanRows();
+    controller_.setFocus();
+}
+
+// ---------------------------------------------------------------- Same and Rename
+
+void frmCodeTable::cmdSame_Click()
+{
+    cmdAdd_Click();
+    if (!controller_.isAddNewRow()) return;  // the current row could not be left
+    const RowStore& rows = table_->gridarray;
+    row_ = rows.RowCount() + 1;
+    QString name = QStringLiteral("1");
+    if (rows.RowCount() > 0) name = legacy::ToText(rows.Value(rows.UpperBound(1), CCodeTable::colNetName));
+    controller_.setCol(CCodeTable::colNetName);
+    controller_.setText(name);
+    controller_.setCol(CCodeTable::colCommand);
+    SetEditMode(true);
+}
+
+void frmCodeTable::cmdRename_Click()
+{
+    RowStore& rows = table_->gridarray;
+    if (rows.RowCount() < 1) return;
+    const int b = controller_.bookmark();
+    if (b < 1 || b > rows.RowCount()) return;
+    row_ = b;
+    const int lower = rows.LowerBound(1);
+    const QString oldName = legacy::Trim(legacy::ToText(rows.Value(lower + b - 1, CCodeTable::colNetName)));
+    QString newName = legacy::Trim(programfile::shell().RenameNetlistDialog(oldName));
+    if (legacy::UCase(newName) == QLatin1String("MANUAL NETLISTS")) {
+        ports::MsgBox(QStringLiteral("Netlist Name is Reserved!"), ports::Buttons::OK, ports::Icon::Exclamation);
+        newName.clear();
+    }
+    if (newName.isEmpty()) return;
+    // The new name obeys the name column's rule, and is no netlist of the
+    // program; another manual netlist's name merges the two.
+    if (table_->CheckField(CCodeTable::colNetName, newName, 0, legacy::Null()) != 0) return;
+    if (modPIDFile::NetlistExists(newName)) {
+        DuplicateName();
+        return;
+    }
+    for (int r = lower; r <= rows.UpperBound(1); ++r)
+        if (legacy::Trim(legacy::ToText(rows.Value(r, CCodeTable::colNetName))) == oldName)
+            rows.SetValue(r, CCodeTable::colNetName, newName);
+    controller_.reopen();
+    if (CNetList* main = modGlobals::g().MainNetlist; main && main->SequenceTable)
+        main->SequenceTable->RenameNetlist(oldName, newName);
+    modGlobals::SetDataChanged(true);
+}
+
+// ---------------------------------------------------------------- delete
+
+bool frmCodeTable::IsLastNetlistRow(const QString& name) const
+{
+    const auto* code = dynamic_cast<const CCodeTable*>(table_);
+    return code && code->RowsNamed(name) == 1;
+}
+
+QList<int> frmCodeTable::RowsToDelete() const
+{
+    QList<int> rows;
+    for (int b : controller_.selectedBookmarks())
+        if (b >= 1 && b <= table_->gridarray.RowCount() && !rows.contains(b)) rows << b;
+    if (rows.size() < 2) {
+        rows.clear();
+        const int b = controller_.bookmark();
+        if (b >= 1 && b <= table_->gridarray.RowCount()) rows << b;
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool frmCodeTable::SequenceAllowsDeleting(const QList<int>& rows)
+{
+    const auto* code = dynamic_cast<const CCodeTable*>(table_);
+    if (!code) return true;
+    const RowStore& store = table_->gridarray;
+    const int lower = store.LowerBound(1);
+    QStringList names;
+    for (int b : rows) names << legacy::ToText(store.Value(lower + b - 1, CCodeTable::colNetName));
+    QStringList checked;
+    for (const QString& name : names) {
+        if (checked.contains(name)) continue;
+        checked << name;
+        // Only a manual netlist that loses every row disappears.
+        if (code->RowsNamed(name) != names.count(name) || !SequenceNames(name)) continue;
+        ports::MsgBox(QStringLiteral("All occurrences of '") + name + QStringLiteral("' in the Sequence Table must be ") +
+                          QStringLiteral("\r\n") + QStringLiteral("removed before deleting '") + name +
+                          QStringLiteral("'."),
+                      ports::Buttons::OK);
+        return false;
+    }
+    return true;
+}
+
+bool frmCodeTable::cmdDelete_Click()
+{
+    try {
+        if (controller_.isAddNewRow() || insertPending_ || table_->gridarray.RowCount() < 1) return true;
+        if (!gridFocused_) {
+            ports::MsgBox(QStringLiteral("Select row to delete"), ports::Buttons::OK, ports::Icon::Exclamation,
+                          QStringLiteral("No Row Selected"));
+            return true;
+        }
+        if (!SequenceAllowsDeleting(RowsToDelete())) return true;
+        if (controller_.selectedBookmarks().size() >= 2) {
+            if (ports::MsgBox(d_.deleteRowsQuestion, ports::Buttons::OKCancel) == ports::Answer::OK)
+                TableEditorTemplate::DeleteLines();
+            return true;
+        }
+        controller_.deleteCurrentRow();
+        controller_.setFocus();
+        controller_.setCol(CCodeTable::colNetName);
+    } catch (const std::exception&) {
+        // The delete ends where it failed.
+    }
+    return true;
+}
+
+bool frmCodeTable::DeleteLines()
+{
+    QList<int> rows;
+    for (int b : controller_.selectedBookmarks())
+        if (b >= 1 && b <= table_->gridarray.RowCount() && !rows.contains(b)) rows << b;
+    if (!SequenceAllowsDeleting(rows)) return true;
+    return TableEditorTemplate::DeleteLines();
+}
+
+bool frmCodeTable::CutLines()
+{
+    QList<int> rows;
+    for (int b : controller_.selectedBookmarks())
+        if (b >= 1 && b <= table_->gridarray.RowCount() && !rows.contains(b)) rows << b;
+    // Refused: the command ends as if there were no cut (the clipboard keeps
+    // what it held).
+    if (!SequenceAllowsDeleting(rows)) return false;
+    CopyLines();
+    TableEditorTemplate::DeleteLines();
+    return true;
+}

@@ -1,0 +1,64 @@
+// The editor window of the manual netlists (the code table, table id 15, of
+// the netlist "MANUAL NETLISTS"): per row the manual netlist's name, one code
+// command with its parameters, and a note. A name may not be that of a
+// netlist of the program; a stored new row joins the last earlier group of
+// its manual netlist; Same (F5) starts a row of the last row's netlist;
+// Rename renames a whole manual netlist and its uses in the sequence; and no
+// delete or cut may take the last rows of a manual netlist that the sequence
+// still names.
+//
+// Command codes outside the list of 25 are accepted: the column rule checks
+// presence and length, and the compile checks the codes.
+#pragma once
+
+#include "editors/frame/TableEditorTemplate.h"
+
+class QPushButton;
+
+class frmCodeTable : public TableEditorTemplate {
+    Q_OBJECT
+public:
+    explicit frmCodeTable(CTable& table);
+
+    static TableWindowDescriptor Descriptor();
+    // The command codes the Command cell offers, in list order.
+    static QStringList CommandCodes();
+
+    bool cmdDelete_Click() override;
+    bool CutLines() override;
+    bool DeleteLines() override;
+    void cmdSame_Click();
+    void cmdRename_Click();
+
+    // Whether exactly one row holds name in its name column (no trimming).
+    bool IsLastNetlistRow(const QString& name) const;
+    // Moves the last row behind the last earlier row of its manual netlist.
+    void ScanRows();
+
+    // The row the last rename, Same or grouping worked on (1-based).
+    int RememberedRow() const { return row_; }
+
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdInsert = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdSame = nullptr;
+    QPushButton* cmdRename = nullptr;
+
+protected:
+    void CreateButtons(QHBoxLayout* row) override;
+    void SetButtonsEnabled(bool enabled) override;
+    bool FunctionKey(int keyCode) override;
+    void FilterKeyPress(int& keyAscii) override;
+    void OnBeforeRowColChange(bool& cancel) override;
+    void OnRowStored() override;
+    void OnActivate() override;
+
+private:
+    // False (after the message) when deleting rows would take every row of
+    // a manual netlist that the sequence still names.
+    bool SequenceAllowsDeleting(const QList<int>& rows);
+    // The rows a delete or cut takes: the selected rows, or the current one.
+    QList<int> RowsToDelete() const;
+
+    int row_ = 0;
+};

@@ -1,0 +1,479 @@
+#include "editors/tables/frmSequenceTable.h"
+
+#include "core/MainWindowCore.h"
+#include "editors/frame/SimpleTableWindows.h"
+#include "editors/frame/frmMessageTable.h"
+#include "editors/frame/modFormSupport.h"
+#include "editors/frame/modGridSupport.h"
+#include "model/CMessageTable.h"
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/CSequenceTable.h"
+#include "model/CSystemSequenceTable.h"
+#include "model/modGlobals.h"
+#include "platform/ToolIds.h"
+#include "platform/grid/TableGridView.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+enum Col : int { colLine = 0, colCommand = 1, colParameter = 2, colDescription = 3, colVersion = 4 };
+
+const CSystemSequenceTable* CommandList()
+{
+    const CNetList* main = modGlobals::g().MainNetlist;
+    return main ? main->SequenceListTable.get() : nullptr;
+}
+
+int CommandType(const QString& command)
+{
+    const CSystemSequenceTable* list = CommandList();
+    return list ? list->GetCommandType(command) : -1;
+}
+
+bool UpperCaseOn()
+{
+    const CParamList* params = modGlobals::g().ParamList.get();
+    if (!params) return false;
+    const QVariant v = params->Val(QStringLiteral("UpperCase"));
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    const auto n = legacy::TryCLng(v);
+    return n && *n != 0;
+}
+
+frmMessageTable* MessageWindow()
+{
+    CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || !main->MessageTable) return nullptr;
+    return dynamic_cast<frmMessageTable*>(main->MessageTable->TableForm.get());
+}
+
+GridColumn Column(int store, const char* caption, int widthTwips, bool visible, bool locked)
+{
+    GridColumn c = GridColumn::Of(store, QString::fromLatin1(caption), visible, locked, widthTwips);
+    return c;
+}
+
+}  // namespace
+
+TableWindowDescriptor frmSequenceTable::Descriptor()
+{
+    TableWindowDescriptor d;
+    d.objectName = QStringLiteral("frmSequenceTable");
+    d.caption = QStringLiteral("Sequence");
+    d.columns = {Column(colLine, "Sequence", 600, true, true), Column(colCommand, "Command", 2000, true, false),
+                 Column(colParameter, "Parameter", 2000, true, false),
+                 Column(colDescription, "Desc/Notes/Mess", 4000, false, true),
+                 Column(colVersion, "Version", 1000, false, true)};
+    d.checkedColumns = 3;
+    d.copyWidth = 0;
+    d.clearQuestion = QStringLiteral("Clear Sequence Table?");
+    d.deleteRowQuestion = QStringLiteral("Delete Sequence Record?");
+    d.hasLineCopy = false;
+    d.countsOnNetlist = false;
+    d.hasPlacementTimer = false;
+    d.savesLayoutOnUnload = false;
+    d.usesFindTool = false;
+    d.docked = true;
+    return d;
+}
+
+frmSequenceTable::frmSequenceTable(CTable& table) : TableEditorTemplate(table, Descriptor()) {}
+
+// ---------------------------------------------------------------- layout
+
+void frmSequenceTable::CreateButtons(QHBoxLayout* row)
+{
+    auto small = [this](const char* name, const QString& caption, const QString& tip, int widthTwips, int heightTwips) {
+        QPushButton* b = editors::MakeButton(this, name, caption, tip, widthTwips);
+        b->setFixedHeight(std::max(heightTwips / 15, b->fontMetrics().height() + 6));
+        return b;
+    };
+    cmdAdd = small("cmdAdd", QStringLiteral("Add"), QStringLiteral("Add new row (Ctrl+End)"), 435, 255);
+    cmdInsert = small("cmdInsert", QStringLiteral("Ins"), QStringLiteral("Insert new row (Ctrl+Insert)"), 435, 255);
+    cmdDelete = small("cmdDelete", QStringLiteral("Del"), QStringLiteral("Delete row (Ctrl+Delete)"), 435, 255);
+    cmdEdit = small("cmdEdit", QStringLiteral("Edit Messages"), QStringLiteral("Edit Messages table"), 1272, 252);
+    cmdViewSelect = small("cmdViewSelect", QStringLiteral(">>"), QString(), 396, 255);
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdViewSelect, &QPushButton::clicked, this, [this] { cmdViewSelect_Click(); });
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdEdit}) row->addWidget(b);
+    row->addStretch();
+    row->addWidget(cmdViewSelect);
+}
+
+void frmSequenceTable::SetButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdEdit})
+        if (b) b->setEnabled(enabled);
+}
+
+void frmSequenceTable::OnLoad()
+{
+    // The command cell offers the command list of "MAIN".
+    entries_.clear();
+    if (const CSystemSequenceTable* list = CommandList()) {
+        RowStore items;
+        list->FillValueItems(items);
+        for (int r = items.LowerBound(1); r <= items.UpperBound(1); ++r) {
+            const QString name = legacy::Trim(legacy::ToText(items.Value(r, 0)));
+            if (!name.isEmpty()) entries_ << name;
+        }
+    }
+    model_.column(colCommand).valueList = entries_;
+    model_.columnChanged(colCommand);
+    setDetailView(false);
+    if (TDBGrid1) {
+        auto gotFocus = TDBGrid1->gotFocus;
+        TDBGrid1->gotFocus = [this, gotFocus] {
+            if (gotFocus) gotFocus();
+            RefreshMessageTexts();
+        };
+    }
+}
+
+void frmSequenceTable::FormAdjust() { modFormSupport::LoadFormLayout(*this); }
+
+void frmSequenceTable::ApplyWidth()
+{
+    const double tx = modFormSupport::TwipsPerPixelX();
+    setFixedWidth(int(ViewWidthTwips() / (tx > 0 ? tx : 15.0)));
+}
+
+void frmSequenceTable::setDetailView(bool on)
+{
+    detailView_ = on;
+    const int widths[] = {600, 2000, 2000, 4000};
+    for (int c = 0; c < 4; ++c) model_.column(c).width = widths[c];
+    model_.column(colDescription).visible = on;
+    model_.column(colVersion).visible = false;
+    for (int c = 0; c <= colVersion; ++c) model_.columnChanged(c);
+    if (TDBGrid1) TDBGrid1->syncColumns();
+    if (cmdViewSelect) cmdViewSelect->setText(on ? QStringLiteral("<<") : QStringLiteral(">>"));
+    ApplyWidth();
+}
+
+void frmSequenceTable::cmdViewSelect_Click()
+{
+    setDetailView(!detailView_);
+    core::LayoutTabBar();
+    core::WindowState& s = core::state();
+    s.DescriptionsSwitching = true;
+    core::SetToolState(toolid::ID_Descriptions, detailView_ ? 1 : 0);
+    s.DescriptionsSwitching = false;
+}
+
+void frmSequenceTable::cmdEdit_Click()
+{
+    CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || !main->MessageTable || !main->MessageTable->TableForm) return;
+    main->MessageTable->TableForm->Show();
+    main->MessageTable->TableForm->SetFocus();
+}
+
+void frmSequenceTable::RefreshMessageTexts()
+{
+    frmMessageTable* messages = MessageWindow();
+    if (!messages || !messages->MessagesEdited) return;
+    messages->MessagesEdited = false;
+    if (auto* sequence = dynamic_cast<CSequenceTable*>(table_)) sequence->UpdateMessages();
+    Refresh();
+}
+
+// ---------------------------------------------------------------- keys
+
+int frmSequenceTable::RowCommandType() const
+{
+    const int b = controller_.bookmark();
+    if (b < 1) return -1;
+    return CommandType(legacy::Trim(model_.cellText(b, colCommand)));
+}
+
+void frmSequenceTable::FilterKeyPress(int& keyAscii)
+{
+    TableEditorTemplate::FilterKeyPress(keyAscii);
+    if (keyAscii == 0) return;
+    if (UpperCaseOn() && keyAscii >= 'a' && keyAscii <= 'z') keyAscii -= 'a' - 'A';
+    if (keyAscii == vbkeys::Back) backspace_ = true;
+    const int col = controller_.col();
+    if (col == colCommand) {
+        typedText_ = controller_.text();
+        typedStart_ = controller_.selStart();
+        typedLength_ = controller_.selLength();
+        controller_.postMessage(MsgCompletion);
+    } else if (col == colParameter) {
+        const int type = RowCommandType();
+        const bool numbers = type == CSystemSequenceTable::NumberParameter ||
+                             type == CSystemSequenceTable::LineParameter ||
+                             type == CSystemSequenceTable::MessageParameter;
+        const bool allowed =
+            keyAscii == vbkeys::Back || keyAscii == vbkeys::Tab || (keyAscii >= '0' && keyAscii <= '9');
+        if (numbers && !allowed) keyAscii = 0;
+    }
+}
+
+void frmSequenceTable::GridKeyDown(int& keyCode, int)
+{
+    // Backspace reaches the cell as a key, not as a typed character.
+    if (keyCode != vbkeys::Back || controller_.col() != colCommand) return;
+    backspace_ = true;
+    typedText_ = controller_.text();
+    typedStart_ = controller_.selStart();
+    typedLength_ = controller_.selLength();
+    controller_.postMessage(MsgCompletion);
+}
+
+void frmSequenceTable::Complete()
+{
+    if (!controller_.editActive() || controller_.col() != colCommand) {
+        backspace_ = false;
+        return;
+    }
+    // The typed part: the text without a completed remainder still selected
+    // at its end (the cell's list may complete on its own).
+    QString t = controller_.text();
+    const int selStart = controller_.selStart();
+    const int selLength = controller_.selLength();
+    if (selLength > 0 && selStart + selLength == t.size()) t = t.left(selStart);
+    if (backspace_) {
+        const int s = controller_.selStart();
+        if (s >= 1) t = t.left(s - 1);
+        else ports::beeper().Beep();
+        backspace_ = false;
+    }
+    if (t.isEmpty()) {
+        controller_.setText(QString());
+        controller_.setCellSelection(0, 0);
+        controller_.refresh();
+        return;
+    }
+    const auto match = std::find_if(entries_.cbegin(), entries_.cend(), [&t](const QString& e) {
+        return !e.isEmpty() && e.left(t.size()).compare(t, Qt::CaseInsensitive) == 0;
+    });
+    int start = typedStart_, length = typedLength_;
+    if (match != entries_.cend()) {
+        controller_.setText(*match);
+        start = int(t.size());
+        length = int(match->size() - t.size());
+    } else {
+        // No command goes on like this: the key is refused.
+        controller_.setText(typedText_);
+        ports::beeper().Beep();
+    }
+    // The editor takes the text first (its caret goes to the end), then the
+    // selection: the completed rest, which the next key replaces.
+    controller_.refresh();
+    controller_.setCellSelection(start, length);
+    controller_.refresh();
+}
+
+// ---------------------------------------------------------------- cells and rows
+
+void frmSequenceTable::SetPending(int col, const QVariant& value)
+{
+    const int b = controller_.bookmark();
+    if (b < 1) return;
+    model_.beginPending(b);
+    model_.setPendingValue(col, value);
+}
+
+void frmSequenceTable::BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel)
+{
+    if (escapePressed_ || col != colCommand) return;
+    // The limit holds for lines still to come: the add-new row, or a row
+    // inserted into a table that was full before.
+    const int rows = table_->gridarray.RowCount();
+    const bool newLine = controller_.isNewRow() || controller_.isAddNewRow();
+    const bool full = (newLine && rows >= CSequenceTable::MaxCommands) ||
+                      ((insertPending_ || InsertMode > 0) && rows > CSequenceTable::MaxCommands);
+    if (!full) return;
+    ports::MsgBox(QStringLiteral("Maximum number of Sequence commands is ") +
+                      QString::number(CSequenceTable::MaxCommands) + QStringLiteral("."),
+                  ports::Buttons::OK);
+    controller_.setText(legacy::ToText(oldValue));
+    RefuseEdit(cancel);
+    SetEditMode(false);
+    // The new line is left once the grid is done with this event.
+    controller_.postMessage(MsgTableFull);
+}
+
+void frmSequenceTable::AfterColUpdate(int col)
+{
+    TableEditorTemplate::AfterColUpdate(col);
+    const int b = controller_.bookmark();
+    const QString command = legacy::Trim(model_.cellText(b, colCommand));
+    const int type = CommandType(command);
+    if (col == colCommand) {
+        // The cell is stored as the cursor leaves it, so the move under way
+        // decides where the cursor goes (Tab: the parameter); the parameter
+        // of a command without one is left again at once.
+        switch (type) {
+        case CSystemSequenceTable::NetlistParameter:
+        case CSystemSequenceTable::AutoNetlistParameter:
+            SetPending(colParameter, QStringLiteral("MAIN"));
+            break;
+        case CSystemSequenceTable::NoParameter:
+        case CSystemSequenceTable::ExpandedMacro:
+            SetPending(colParameter, QString());
+            controller_.postMessage(MsgLeaveParameter);
+            break;
+        case CSystemSequenceTable::LineParameter:
+        case CSystemSequenceTable::MessageParameter:
+        case CSystemSequenceTable::LabelMacro:
+            SetPending(colParameter, QString());
+            break;
+        default:
+            break;
+        }
+        const CSystemSequenceTable* list = CommandList();
+        SetPending(colDescription, list ? legacy::Trim(list->GetCommandDescription(command)) : QString());
+    } else if (col == colParameter && type == CSystemSequenceTable::MessageParameter) {
+        const QString p = model_.cellText(b, colParameter);
+        if (modGlobals::IsShortNumber(p)) {
+            SetPending(colDescription, CSequenceTable::DescriptionFor(command, p));
+            controller_.refresh();
+        }
+    }
+}
+
+void frmSequenceTable::OnBeforeRowColChange(bool& cancel)
+{
+    if (controller_.col() != colParameter || controller_.bookmark() < 1) return;
+    const int b = controller_.bookmark();
+    const QString message =
+        CSequenceTable::CheckParameter(legacy::Trim(model_.cellText(b, colCommand)), controller_.text());
+    if (message.isEmpty()) return;
+    modGlobals::g().CheckFailed = true;
+    ports::MsgBox(message, ports::Buttons::OK);
+    cancel = true;
+    controller_.setFocus();
+}
+
+void frmSequenceTable::BeforeUpdate(bool& cancel)
+{
+    const int b = controller_.bookmark();
+    if (!legacy::Trim(model_.cellText(b, colCommand)).isEmpty()) return;
+    // A line without a command is not stored. An inserted line waits for its
+    // command (Escape takes it away); any other row goes back to what it was.
+    if (insertPending_ || InsertMode > 0) {
+        cancel = true;
+        suppressGridError_ = true;
+        return;
+    }
+    controller_.discardRow();
+}
+
+void frmSequenceTable::RowColChange(int lastBookmark, int lastCol)
+{
+    const int col = controller_.col();
+    if (col == colParameter) {
+        const int type = RowCommandType();
+        if (type < 0) {
+            model_.column(colCommand).locked = false;
+            model_.columnChanged(colCommand);
+            controller_.setCol(colCommand);
+        } else {
+            const bool locked =
+                type == CSystemSequenceTable::NoParameter || type == CSystemSequenceTable::ExpandedMacro;
+            if (model_.column(colParameter).locked != locked) {
+                model_.column(colParameter).locked = locked;
+                model_.columnChanged(colParameter);
+            }
+        }
+    } else if (col == colLine || col == colDescription || col == colVersion) {
+        controller_.setCol(colCommand);
+    }
+    TableEditorTemplate::RowColChange(lastBookmark, lastCol);
+}
+
+void frmSequenceTable::OnAddNew()
+{
+    SetPending(colLine, table_->gridarray.RowCount() + 1);
+    controller_.refresh();
+}
+
+// ---------------------------------------------------------------- lines
+
+void frmSequenceTable::AfterRowInserted(int b)
+{
+    modGridSupport::RenumberSequenceLines(table_->gridarray, b, +1, CommandType);
+}
+
+void frmSequenceTable::BeforeInsertedRowRemoved(int b)
+{
+    modGridSupport::RenumberSequenceLines(table_->gridarray, b, -1, CommandType);
+}
+
+void frmSequenceTable::BeforeDelete(bool& cancel)
+{
+    // The frame removing a row it inserted renumbers through
+    // BeforeInsertedRowRemoved.
+    if (InsertMode != 0) return;
+    modGridSupport::ConfirmDelete(d_.deleteRowQuestion, cancel);
+    if (cancel) {
+        suppressGridError_ = true;
+        return;
+    }
+    modGridSupport::RenumberSequenceLines(table_->gridarray, controller_.bookmark(), -1, CommandType);
+}
+
+bool frmSequenceTable::cmdInsert_Click()
+{
+    TableEditorTemplate::cmdInsert_Click();
+    // The inserted line is typed from its command.
+    if (InsertMode > 0 && controller_.col() != colCommand) {
+        controller_.setCol(colCommand);
+        controller_.setEditActive(true);
+    }
+    return true;
+}
+
+bool frmSequenceTable::cmdDelete_Click()
+{
+    try {
+        if (!gridFocused_) {
+            ports::MsgBox(QStringLiteral("Select row to delete"), ports::Buttons::OK, ports::Icon::Exclamation,
+                          QStringLiteral("No Row Selected"));
+            return true;
+        }
+        if (table_->gridarray.RowCount() < 1 || insertPending_ || controller_.isAddNewRow()) return true;
+        controller_.deleteCurrentRow();
+        controller_.setFocus();
+        controller_.setCol(colLine);
+    } catch (const std::exception&) {
+        // The delete ends where it failed.
+    }
+    return true;
+}
+
+void frmSequenceTable::PostEvent(int msgId)
+{
+    switch (msgId) {
+    case MsgCompletion:
+        Complete();
+        break;
+    case MsgLeaveParameter:
+        if (controller_.col() == colParameter) controller_.moveNextCell();
+        break;
+    case MsgTableFull:
+        if (insertPending_ || InsertMode > 0) {
+            // The inserted line goes as Escape takes it away.
+            int key = vbkeys::Escape;
+            TDBGrid1_KeyDown(key, 0);
+        } else if (controller_.isNewRow() || controller_.isAddNewRow()) {
+            controller_.discardRow();
+            if (modGlobals::g().EditInProgress) SetEditMode(false);
+            if (controller_.bookmark() > 1) controller_.setBookmark(controller_.bookmark() - 1);
+        }
+        break;
+    default:
+        TableEditorTemplate::PostEvent(msgId);
+        break;
+    }
+}

@@ -1,0 +1,96 @@
+// The editor window of the test sequence (table id 11, "MAIN" only): one
+// row per line of the analyzer's program, with its line number, a command of
+// the built-in command list and the command's parameter, and a description
+// column the window fills (shown in the detail view). The window is docked
+// at the left of the workspace at its full height; its width follows the
+// view (">>" / "<<", also the tool "ID_Descriptions").
+//
+// Typing in the command cell completes to the first command of the list that
+// begins with the typed text, and a key that no command continues is refused
+// with a beep. Choosing a command fills the parameter by the command's type;
+// leaving a parameter cell checks it (CSequenceTable::CheckParameter). Every
+// insert and delete renumbers the lines and the branch targets. Rows are
+// deleted one at a time; there is no copy, cut or paste of rows, no Find and
+// no saved layout on unload.
+#pragma once
+
+#include "editors/frame/TableEditorTemplate.h"
+
+class QPushButton;
+
+class frmSequenceTable : public TableEditorTemplate {
+    Q_OBJECT
+public:
+    explicit frmSequenceTable(CTable& table);
+
+    static TableWindowDescriptor Descriptor();
+
+    // Posted grid messages: 10 the command completion after a key; 11 the
+    // Tab that leaves the locked parameter of a command without one; 12 the
+    // refused new row of a full table is left.
+    enum : int { MsgCompletion = 10, MsgLeaveParameter = 11, MsgTableFull = 12 };
+
+    // The widths of the two views in twips: columns 0 to 2 (and 3) plus 250.
+    static constexpr int ShortViewTwips = 600 + 2000 + 2000 + 250;
+    static constexpr int DetailViewTwips = 600 + 2000 + 2000 + 4000 + 250;
+
+    bool cmdDelete_Click() override;
+    bool cmdInsert_Click() override;
+    // Rows leave one at a time through Del; there is no line to delete here.
+    bool DeleteLine() { return true; }
+
+    bool DetailView() const { return detailView_; }
+    void setDetailView(bool on);
+    // Toggles the detail view (the ">>" button and the tool "ID_Descriptions").
+    void cmdViewSelect_Click();
+    // Shows the message table window of "MAIN" and gives it the focus.
+    void cmdEdit_Click();
+    // Applies the stored layout again.
+    void FormAdjust();
+    // The window's width in twips for the current view.
+    int ViewWidthTwips() const { return detailView_ ? DetailViewTwips : ShortViewTwips; }
+
+    // The type code of the current row's command (-1: none, or not listed).
+    int RowCommandType() const;
+    // The command names the command cell offers, in list order.
+    const QStringList& CommandEntries() const { return entries_; }
+
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdInsert = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdViewSelect = nullptr;
+
+protected:
+    void CreateButtons(QHBoxLayout* row) override;
+    void SetButtonsEnabled(bool enabled) override;
+    void OnLoad() override;
+    void FilterKeyPress(int& keyAscii) override;
+    void GridKeyDown(int& keyCode, int shift) override;
+    void OnBeforeRowColChange(bool& cancel) override;
+    void AfterRowInserted(int b) override;
+    void BeforeInsertedRowRemoved(int b) override;
+
+    void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
+    void AfterColUpdate(int col) override;
+    void BeforeUpdate(bool& cancel) override;
+    void RowColChange(int lastBookmark, int lastCol) override;
+    void OnAddNew() override;
+    void BeforeDelete(bool& cancel) override;
+    void PostEvent(int msgId) override;
+
+private:
+    // The message texts of the message lines, when messages were edited.
+    void RefreshMessageTexts();
+    void Complete();
+    void ApplyWidth();
+    void SetPending(int col, const QVariant& value);
+
+    bool detailView_ = false;
+    QStringList entries_;
+    // The command cell as it was before the last key, for a refused key.
+    QString typedText_;
+    int typedStart_ = 0;
+    int typedLength_ = 0;
+    bool backspace_ = false;
+};

@@ -1,0 +1,202 @@
+#include "programfile/TableImport.h"
+
+#include "model/CTable.h"
+#include "platform/legacy.h"
+#include "programfile/ProgramFileFormat.h"
+#include "programfile/modNetlists.h"
+
+#include <QFile>
+
+namespace programfile {
+
+namespace {
+
+const char* const kFileReadError = "File Read Error";
+const char* const kTableNotFound = "Table not found.";
+
+// A read that stops with its own message.
+struct ImportRefusal {
+    QString message;
+};
+
+[[noreturn]] void Refuse(const char* text) { throw ImportRefusal{QString::fromLatin1(text)}; }
+
+// The tables that only MAIN has: no other netlist is listed for them.
+bool MainOnlyTable(int tableId)
+{
+    return tableId == tblColor || tableId == tblMessage || tableId == tblTestParameter || tableId == tblSequence;
+}
+
+// Reads and drops the rows of a record that is not a table's: the system
+// parameters and the ZEV lists (which a ".zev" file holds after the tables).
+void SkipOtherRows(RecordReader& rd, const RecordHeader& h, const QString& headerVersion)
+{
+    for (int r = 1; r <= h.count; ++r) {
+        switch (h.type) {
+        case recSystemParams:
+            rd.String();
+            rd.Integer();
+            rd.String();
+            rd.Integer();
+            break;
+        case recFeatureCodes:
+            rd.String();
+            break;
+        case recNetlistInfo:
+            for (int k = 0; k < 3; ++k) rd.String();
+            rd.Integer();
+            rd.Integer();
+            if (!(headerVersion < QLatin1String("2"))) rd.Integer();
+            break;
+        case recAssemblyOrder:
+            rd.Integer();
+            rd.String();
+            break;
+        default:
+            throw RecordReadError("not a list record");
+        }
+    }
+}
+
+// Replaces target's rows with the decoded rows of a record of type/version.
+// Rows the table refuses leave no empty row behind.
+void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableRow>& rows, qint16 netlist)
+{
+    const RowStore before = target.gridarray;
+    const qint16 columnsBefore = target.gridColumns;
+    try {
+        if (h.type == recColor && h.version == 1) {
+            // Each half of a "base/stripe" text becomes a colour of its own.
+            target.ReDimGrid(0, target.gridColumns);
+            for (const TableRow& row : rows) AddTableRow(target, h.type, h.version, row, 0, netlist);
+            return;
+        }
+        target.ReDimGrid(qint16(rows.size()), target.gridColumns);
+        std::vector<int> refused;
+        for (int r = 1; r <= int(rows.size()); ++r)
+            if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist) == RowOutcome::Refused)
+                refused.push_back(r);
+        for (auto it = refused.rbegin(); it != refused.rend(); ++it) target.gridarray.DeleteRow(*it);
+    } catch (...) {
+        target.gridarray = before;
+        target.gridColumns = columnsBefore;
+        throw;
+    }
+}
+
+}  // namespace
+
+void TableImportFile::Close()
+{
+    open_ = false;
+    bytes_.clear();
+    afterNetlists_ = 0;
+}
+
+int TableImportFile::PositionOf(const QString& name) const
+{
+    for (const ImportTab& t : tabs_)
+        if (t.name == name) return t.position;
+    return -1;
+}
+
+QString TableImportFile::Open(const QString& path, int importTable)
+{
+    Close();
+    tabs_.clear();
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) Refuse(kFileReadError);
+        bytes_ = file.readAll();
+        if (file.error() != QFileDevice::NoError) Refuse(kFileReadError);
+        file.close();
+
+        RecordReader rd(bytes_.constData(), bytes_.size());
+        rd.String();
+        headerVersion_ = rd.String();
+        rd.Integer();
+        rd.Double();
+        rd.Integer();
+        rd.String();
+
+        if (importTable != tblCode) tabs_.push_back({modNetlists::MainName, 0});
+        const RecordHeader h = ReadHeader(rd);
+        if (h.type != recNetlist) Refuse("File Data Format Error");
+        if (h.version != 1) Refuse("Netlist Record Version Unsupported");
+        for (int r = 1; r <= h.count; ++r) {
+            rd.Integer();  // the netlist's own index: the record headers go by position
+            const qint16 type = rd.Integer();
+            const QString name = rd.String();
+            const bool listed = importTable == tblCode ? type != 0 : type == 0 && !MainOnlyTable(importTable);
+            if (!listed) continue;
+            // The names key the list: a file naming a netlist twice is damaged.
+            if (PositionOf(name) >= 0) Refuse(kFileReadError);
+            tabs_.push_back({name, qint16(r)});
+        }
+        if (tabs_.empty()) Refuse("No relevant tabs found");
+        afterNetlists_ = rd.Position();
+    } catch (const ImportRefusal& refusal) {
+        tabs_.clear();
+        Close();
+        return refusal.message;
+    } catch (const std::exception&) {
+        tabs_.clear();
+        Close();
+        return QString::fromLatin1(kFileReadError);
+    }
+    open_ = true;
+    return QString();
+}
+
+QString TableImportFile::ImportInto(int position, CTable& target, qint16 destinationNetlist)
+{
+    if (!open_) return QString::fromLatin1(kFileReadError);
+    const qint16 wanted = target.RecordIndex;
+    QString message;
+    try {
+        RecordReader rd(bytes_.constData() + afterNetlists_, bytes_.size() - afterNetlists_);
+        TableRow row;
+        for (;;) {
+            const RecordHeader h = ReadHeader(rd);
+            if (h.type == recEnd) Refuse(kTableNotFound);
+            if (h.type == recSystemParams) {
+                if (h.version != 1) Refuse("System Parameter Record Version Unsupported");
+                SkipOtherRows(rd, h, headerVersion_);
+                continue;
+            }
+            if (h.type == recFeatureCodes || h.type == recNetlistInfo || h.type == recAssemblyOrder) {
+                SkipOtherRows(rd, h, headerVersion_);
+                continue;
+            }
+            const TableRecord* rec = FindTableRecord(h.type);
+            if (!rec) Refuse("Data format error.");
+            const QString refusal = RecordRefusal(h, *rec);
+            if (!refusal.isEmpty()) throw ImportRefusal{refusal};
+
+            if (h.type != wanted || h.netlistIndex != position) {
+                for (int r = 1; r <= h.count; ++r) ReadTableRow(rd, h, row);
+                continue;
+            }
+            std::vector<TableRow> rows;
+            rows.reserve(size_t(h.count > 0 ? h.count : 0));
+            for (int r = 1; r <= h.count; ++r) {
+                ReadTableRow(rd, h, row);
+                // A fixture linked to MAIN's has no rows of its own to copy.
+                if (h.type == recFixture && legacy::Trim(row.texts[0]) == modNetlists::MainName)
+                    Refuse(kTableNotFound);
+                rows.push_back(std::move(row));
+                row = TableRow();
+            }
+            ReplaceRows(target, h, rows, destinationNetlist);
+            break;
+        }
+    } catch (const ImportRefusal& refusal) {
+        message = refusal.message;
+    } catch (const std::exception&) {
+        message = QString::fromLatin1(kFileReadError);
+    }
+    Close();
+    return message;
+}
+
+}  // namespace programfile

@@ -1,0 +1,95 @@
+// "Copy Table from Other File" as a user meets it: a program saved, another
+// one made, its messages window open, the first program's messages copied
+// in through the dialog, shown in the window and saved with the program.
+#include "../shell/mainwindow_fixture.h"
+#include "app/Composition.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmImportDetail.h"
+#include "editors/frame/frmMessageTable.h"
+#include "platform/grid/TableGridModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace shelltest;
+
+namespace {
+
+class TableImportEndToEnd : public MainWindowTest {
+protected:
+    void InstallServices() override { app::InstallServices(); }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        tablewindows::installWindowFactory(nullptr);
+    }
+    void trigger(const char* toolId)
+    {
+        QAction* a = tools->Tool(toolId);
+        ASSERT_NE(a, nullptr) << toolId;
+        ASSERT_TRUE(a->isEnabled()) << toolId;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    // The texts of column col as the table's window shows them.
+    static QStringList Shown(CTable& t, int col)
+    {
+        auto* w = dynamic_cast<TableEditorTemplate*>(t.TableForm.get());
+        EXPECT_NE(w, nullptr);
+        QStringList out;
+        if (!w) return out;
+        const TableGridModel& m = *w->grid().model();
+        for (int r = 1; r <= m.storeRows(); ++r) out << m.cellText(r, col);
+        return out;
+    }
+};
+
+TEST_F(TableImportEndToEnd, MessagesOfAnotherProgramReplaceTheOpenWindowsRows)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Other.tvf");
+    EditMessage("FROM OTHER 1");
+    EditMessage("FROM OTHER 2");
+    trigger("ID_Save");
+    NewProgram("Dest.tvf");
+    EditMessage("MINE");
+    trigger("ID_Save");
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    trigger("ID_Messages");
+    auto* w = dynamic_cast<frmMessageTable*>(g.MainNetlist->MessageTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsVisible());
+    w->TDBGrid1_GotFocus();  // the user is in the grid
+
+    prompts().fileNames.enqueue(path("Programs/Other.tvf"));
+    QStringList listed;
+    QTimer::singleShot(0, [&listed] {
+        auto* d = qobject_cast<frmImportDetail*>(QApplication::activeModalWidget());
+        if (!d) return;
+        for (int i = 0; i < d->lstTab->count(); ++i) listed << d->lstTab->item(i)->text();
+        d->OKButton->click();
+    });
+    trigger("ID_CopyTablefromOtherFile");
+    EXPECT_EQ(prompts().fileDialogs.last().title, "SELECT FILE TO IMPORT FROM");
+    EXPECT_EQ(prompts().fileDialogs.last().directory, path("Programs"));
+    EXPECT_EQ(listed, QStringList{"MAIN"});
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_EQ(Shown(*g.MainNetlist->MessageTable, 1), (QStringList{"FROM OTHER 1", "FROM OTHER 2"}));
+    EXPECT_TRUE(g.DataChanged);
+
+    trigger("ID_Save");
+    trigger("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+    main->CommandLine = path("Programs/Dest.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(Messages(), (QStringList{"FROM OTHER 1", "FROM OTHER 2"}));
+}
+
+}  // namespace

@@ -1,0 +1,587 @@
+// The import of PID files into the open program: small PID files written
+// here, each with the tables it must give, and damaged ones that must change
+// nothing.
+#include "core/CommandRegistry.h"
+#include "core/ProgramCommands.h"
+#include "import/ImportPIDFile.h"
+#include "import/RegisterImport.h"
+#include "import/modPIDFile.h"
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/ITableWindow.h"
+#include "model/modGlobals.h"
+#include "model/modSequenceList.h"
+#include "platform/ToolIds.h"
+#include "platform/legacy.h"
+#include "programfile/modFileManagement.h"
+#include "programfile/modNetlists.h"
+#include "support/fakeports.h"
+#include "support/netlists.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Cell(const CTable& t, int row, int col) { return legacy::ToText(t.gridarray.Value(row, col)); }
+
+// The rows of a table, each as "cell|cell|..." over the given columns.
+QStringList Rows(const CTable& t, int columns)
+{
+    QStringList out;
+    for (int r = 1; r <= t.RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) cells << Cell(t, r, c);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// Everything an import may change, as text: netlists with their type, every
+// table's cells, the fixture link, the program-file properties, the current
+// netlist and the flags.
+QStringList Snapshot()
+{
+    auto& g = modGlobals::g();
+    QStringList out;
+    for (CNetList* n : g.NetlistCollection.Items()) {
+        out << "netlist " + n->NetlistName() + " type " + QString::number(n->netlistType);
+        for (qint16 id = 1; id <= 15; ++id) {
+            const CTable* t = n->GetTable(id);
+            if (!t) continue;
+            out << QString("table %1 rows %2").arg(id).arg(t->RowCount());
+            out << Rows(*t, t->gridColumns);
+        }
+        out << QString("gridMain %1").arg(n->FixtureTable->gridMain);
+        for (int r = 1; r <= n->gridarray.RowCount(); ++r)
+            out << legacy::ToText(n->gridarray.Value(r, 0)) + "|" + legacy::ToText(n->gridarray.Value(r, 1));
+    }
+    for (const CParameter* p : g.ParamList->FileProperties()) out << p->Name + "=" + legacy::ToText(p->Value);
+    out << "current " + (g.CurrentNetlist ? g.CurrentNetlist->NetlistName() : QString("-"));
+    out << QString("open %1 changed %2 since %3").arg(g.ProgramOpen).arg(g.DataChanged).arg(g.ChangedSinceCompile);
+    return out;
+}
+
+// A window that counts how often it was asked to show its rows again.
+class CountingWindow : public NullTableWindow {
+public:
+    using NullTableWindow::NullTableWindow;
+    void Refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+class PIDImport : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    testsupport::FakePorts ports;
+
+    void SetUp() override
+    {
+        modGlobals::ResetState();
+        tablewindows::installWindowFactory(
+            [](CTable& t) -> std::unique_ptr<ITableWindow> { return std::make_unique<CountingWindow>(&t); });
+        commands::clearHandlers();
+        OpenProgram("/work/Harness7.tvf");
+    }
+    void TearDown() override
+    {
+        modFileManagement::CloseProgram();
+        modGlobals::ResetState();
+        tablewindows::installWindowFactory(nullptr);
+        core::installProgramCommands(nullptr);
+        commands::clearHandlers();
+    }
+
+    // An open program of "MAIN" with a few rows, unchanged.
+    static void OpenProgram(const QString& path)
+    {
+        modGlobals::ResetState();
+        auto& g = modGlobals::g();
+        CNetList* main = testsupport::MakeMainNetlist();
+        main->AddToNetlistTable("MAIN");
+        g.ParamList->LoadDirectoryParameters(0);
+        g.ProgramFilePath = path;
+        g.ProgramOpen = true;
+        modFileManagement::LoadSystemSequenceList(path);
+        testsupport::SetRows(*main->ColorTable, {{1, "RED", 0, 0}, {2, "BLUE", 0, 0}});
+        testsupport::SetRows(*main->WireTable, {{"OLD1", "RED", "(none)", 0, 0}});
+        g.ParamList->SetVal("Notes", QString("first note"));
+        modGlobals::ClearDataChanged();
+        g.ChangedSinceCompile = false;
+    }
+
+    QString Write(const QByteArray& text, const QString& name = "t.pid")
+    {
+        const QString p = dir.path() + "/" + name;
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(f.write(text), text.size());
+        f.close();
+        return p;
+    }
+    int Import(const QByteArray& text) { return modPIDFile::ImportPIDFile(Write(text)); }
+
+    static CNetList& Main() { return *modGlobals::g().MainNetlist; }
+    static CNetList* Net(const QString& name) { return modNetlists::GetNetlist(name); }
+    static QString Param(const char* name) { return legacy::ToText(modGlobals::g().ParamList->Val(name)); }
+    QStringList Texts() const
+    {
+        QStringList out;
+        for (const auto& m : ports.prompts->shown) out << m.text;
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------- the sections
+
+TEST_F(PIDImport, EachSectionFillsItsTable)
+{
+    ASSERT_EQ(Import("; a PID file\n"
+                     "[wires]\n"
+                     "W1 X RED ---\n"
+                     "W2\tX\tBLUE\tGREEN\n"
+                     "W3 X RED\n"
+                     "[PINS]\n"
+                     "J1 1 W1\n"
+                     "J1 2 *UNC*\n"
+                     "J1 3 *unc*\n"
+                     "[Connectors]\n"
+                     "J1 24 0 0 0 - x -1\n"
+                     "J2 12 2 1 0 A3 x 1-5\n"
+                     "[wirecolor]\n"
+                     "RED 2\n"
+                     "WHITE 7\n"
+                     "[testparameters]\n"
+                     "3 12.5 0.1 2 4\n"
+                     "16 1 1 1 1\n"
+                     "[messages]\n"
+                     "12 Insert cable\n"
+                     "  13\tPress  start  \n"
+                     "[components]\n"
+                     "diom 1 W1 W2 P\n"
+                     "resm 2 W2 W3 Q\n"
+                     "[splices]\n"
+                     "4 W3\n"
+                     "[groups]\n"
+                     "G1 J1 1 x RED\n"
+                     "[fixture]\n"
+                     "main\n"
+                     "5 J1 1\n"
+                     "[switches]\n"
+                     "J1 S1 C1\n"
+                     "[reverse]\n"
+                     "1 J1 1 J2 2\n"
+                     "[sequence]\n"
+                     "1 CONT\n"
+                     "[end]\n"
+                     "[wires]\n"
+                     "LOST X RED\n"),
+              modPIDFile::Imported);
+    CNetList& m = Main();
+    EXPECT_EQ(Rows(*m.WireTable, 3), QStringList({"W1|RED|(none)", "W2|BLUE|GREEN", "W3|RED|(none)"}));
+    EXPECT_EQ(Rows(*m.PinTable, 3), QStringList({"J1|1|W1", "J1|2|(none)", "J1|3|*unc*"}));
+    EXPECT_EQ(Rows(*m.ConnectorTable, 6), QStringList({"J1|24|0|0|0|", "J2|12|3|1|5|A3"}));
+    EXPECT_EQ(Rows(*m.ColorTable, 2), QStringList({"2|RED", "7|WHITE"}));
+    ASSERT_EQ(m.TestParameterTable->RowCount(), 15);
+    for (int r = 1; r <= 15; ++r)
+        EXPECT_EQ(Cell(*m.TestParameterTable, r, 0), r == 3 ? "3" : "") << "row " << r;
+    EXPECT_EQ(Rows(*m.TestParameterTable, 5)[2], "3|12.5|0.1|2|4");
+    EXPECT_EQ(Rows(*m.MessageTable, 2), QStringList({"12|Insert cable", "13|Press  start"}));
+    EXPECT_EQ(Rows(*m.ComponentTable, 8),
+              QStringList({"DIODE|1|W1|W2|0|0|0|P", "RESISTOR|2|W2|W3|0|0|0|Q"}));
+    EXPECT_EQ(Rows(*m.SpliceTable, 2), QStringList({"4|W3"}));
+    EXPECT_EQ(Rows(*m.GroupTable, 5), QStringList({"G1|J1|1|RED|(none)"}));
+    EXPECT_TRUE(m.FixtureTable->gridMain);
+    ASSERT_EQ(m.FixtureTable->RowCount(), 1);
+    EXPECT_EQ(Cell(*m.FixtureTable, 1, 0), "0-005");
+    EXPECT_EQ(Rows(*m.SwitchesTable, 3), QStringList({"J1|S1|C1"}));
+    EXPECT_EQ(Rows(*m.ReverseTable, 5), QStringList({"1|J1|1|J2|2"}));
+    EXPECT_EQ(Rows(*m.SequenceTable, 2), QStringList({"1|CONT"}));
+    // The connector and switch sections set their parameters.
+    EXPECT_EQ(Param("LampPin"), "1");
+    EXPECT_EQ(Param("GridLocation"), "1");
+    EXPECT_EQ(Param("Switches"), "1");
+    // The notes end with the import line; MAIN is current, the program changed since its compile.
+    EXPECT_TRUE(Param("Notes").startsWith("first note\r\nImported from .PID file on ")) << Param("Notes").toStdString();
+    EXPECT_TRUE(Param("Notes").contains(QRegularExpression(" at \\d\\d:\\d\\d [AP]M\\.$")));
+    EXPECT_EQ(modGlobals::g().CurrentNetlist, &Main());
+    EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" / ").toStdString();
+}
+
+TEST_F(PIDImport, ConnectorWithoutLampOrGridLeavesTheirParameters)
+{
+    ASSERT_EQ(Import("[block]\nJ1 24 0 0 0 - x -1\n"), modPIDFile::Imported);
+    EXPECT_EQ(Param("LampPin"), "0");
+    EXPECT_EQ(Param("GridLocation"), "0");
+    EXPECT_EQ(Param("Switches"), "0");
+}
+
+TEST_F(PIDImport, HeaderLinesBecomeMessagesFrom101AndAMessageSectionReplacesThem)
+{
+    ASSERT_EQ(Import("[header]\nFirst line\n  second  line\n\n"), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"101|First line", "102|second  line", "103|"}));
+    ASSERT_EQ(Import("[header]\nFirst line\n[message]\n5 five\n"), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"5|five"}));
+}
+
+TEST_F(PIDImport, PropertiesSetProgramFileParametersOnly)
+{
+    const QString pidFolder = Param("PIDDirectory");
+    const QString switchType = Param("SwitchType");
+    ASSERT_EQ(Import("[properties]\n"
+                     "   PartNumber \t  PN 100-A  \n"
+                     "Customer\tACME Corp\n"
+                     "TestVoltage 12.5\n"
+                     "group True\n"
+                     "DwellTime 300\n"
+                     "SwitchType abc\n"
+                     "NoSuchName 5\n"
+                     "PIDDirectory /tmp/x\n"
+                     "\n"
+                     "Notes from PID\n"),
+              modPIDFile::Imported);
+    EXPECT_EQ(Param("PartNumber"), "PN 100-A");
+    EXPECT_EQ(Param("Customer"), "ACME Corp");
+    EXPECT_EQ(Param("TestVoltage"), "12.5");
+    EXPECT_EQ(Param("Group"), "True");
+    EXPECT_EQ(Param("DwellTime"), "300");
+    EXPECT_EQ(Param("SwitchType"), switchType);  // not a number: unchanged
+    EXPECT_EQ(Param("PIDDirectory"), pidFolder);
+    EXPECT_TRUE(Param("Notes").startsWith("from PID\r\nImported from .PID file on "));
+}
+
+TEST_F(PIDImport, NetsFillTheManualNetlistOnly)
+{
+    ASSERT_EQ(Import("[nets]\nNET1 WCM 1 2\n"
+                     "[netlist]\nMANUAL NETLISTS\n"
+                     "[nets]\n"
+                     "NET1 WCM 1 2 3 4 5 ' x\n"
+                     "NET2\tWCM\t'only a note\n"
+                     "NET3 WCM 7 'it's here\n"),
+              modPIDFile::Imported);
+    EXPECT_EQ(Main().CodeTable->RowCount(), 0);
+    CNetList* manual = Net("MANUAL NETLISTS");
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(manual->netlistType, 1);
+    EXPECT_EQ(Param("ManualNet"), "1");
+    EXPECT_EQ(Rows(*manual->CodeTable, 4),
+              QStringList({"NET1|WCM|1 2 3 4|x", "NET2|WCM||only a note", "NET3|WCM|7|it's here"}));
+}
+
+TEST_F(PIDImport, ReaderRulesOfLinesHeadersAndComments)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList wires;
+    };
+    const Case cases[] = {
+        {"header in capitals", "[WIRES]\nA X R\n", {"A"}},
+        {"header in mixed case", "[Wires]\nA X R\n", {"A"}},
+        {"a comment swallows the data lines after it", "[wires]\nA X R\n; note\nB X R\n", {"A"}},
+        {"a comment before the section is skipped", ";x\n[wires]\nA X R\n", {"A"}},
+        {"data lines before the first header are ignored", "B X R\n[wires]\nA X R\n", {"A"}},
+        {"a header on the last line is ignored", "[wires]\nA X R\n[pins]", {"A"}},
+        {"the second wire section replaces the first", "[wires]\nA X R\n[wire]\nB X R\nC X R\n", {"B", "C"}},
+        {"everything after [end] is ignored", "[wires]\nA X R\n[end]\n[wires]\nB X R\n", {"A"}},
+        {"a header followed by a header empties the table", "[wires]\n[pins]\nJ 1 W\n", {}},
+        {"CR line ends", "[wires]\rA X R\rB X R", {"A", "B"}},
+        {"CR LF line ends", "[wires]\r\nA X R\r\nB X R\r\n", {"A", "B"}},
+        {"a blank line is a row of empty cells", "[wires]\nA X R\n\n", {"A", ""}},
+    };
+    for (const Case& c : cases) {
+        OpenProgram("/work/Harness7.tvf");
+        ASSERT_EQ(Import(c.file), modPIDFile::Imported) << c.name;
+        QStringList wires;
+        for (int r = 1; r <= Main().WireTable->RowCount(); ++r) wires << Cell(*Main().WireTable, r, 0);
+        EXPECT_EQ(wires, c.wires) << c.name;
+    }
+}
+
+TEST_F(PIDImport, TextIsReadAsWindows1252)
+{
+    ASSERT_EQ(Import("[messages]\n1 Stecker \xe4\xf6\xfc \x80\n"), modPIDFile::Imported);
+    EXPECT_EQ(Cell(*Main().MessageTable, 1, 1), QString::fromUtf8("Stecker äöü €"));
+}
+
+TEST_F(PIDImport, FieldsSplitOnRunsOfBlanksAndTabsUpTo31)
+{
+    QStringList f;
+    EXPECT_EQ(modPIDFile::SplitPIDFields(" \t a\t \tbb  c \t", f), 2);
+    EXPECT_EQ(f, QStringList({"a", "bb", "c"}));
+    EXPECT_EQ(modPIDFile::SplitPIDFields("", f), -1);
+    EXPECT_EQ(modPIDFile::SplitPIDFields(QString("x ").repeated(31), f), 30);
+    EXPECT_THROW(modPIDFile::SplitPIDFields(QString("x ").repeated(32), f), modPIDFile::PIDReadError);
+}
+
+// ---------------------------------------------------------------- netlists
+
+TEST_F(PIDImport, NetlistSectionsMakeTheNamedNetlistCurrent)
+{
+    QString n1 = "N1";
+    modNetlists::AddNetlist(n1);
+    QString main = "MAIN";
+    modNetlists::SelectNetlist(main);
+    ASSERT_EQ(Import("[netlist]\nN1 \n[wires]\nW1 X RED\n"
+                     "[netlist]\nn2\n[wires]\nW2 X RED\n"
+                     "[netlist]\nMAIN\n[pins]\nJ1 1 W1\n"),
+              modPIDFile::Imported);
+    ASSERT_NE(Net("N1"), nullptr);
+    ASSERT_NE(Net("N2"), nullptr);
+    EXPECT_EQ(Rows(*Net("N1")->WireTable, 1), QStringList({"W1"}));
+    EXPECT_EQ(Rows(*Net("N2")->WireTable, 1), QStringList({"W2"}));
+    EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"OLD1"}));
+    EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList({"J1|1|W1"}));
+    EXPECT_EQ(Main().netlistType, 0);
+    EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 3);
+}
+
+TEST_F(PIDImport, AReservedNameWithBlanksIsTheManualNetlist)
+{
+    ASSERT_EQ(Import("[netlists]\n  MANUAL NETLISTS \n[nets]\nN1 WCM 1\n"), modPIDFile::Imported);
+    CNetList* manual = Net("MANUAL NETLISTS");
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(manual->NetlistName(), "MANUAL NETLISTS");
+    EXPECT_EQ(manual->netlistType, 1);
+    EXPECT_EQ(manual->CodeTable->RowCount(), 1);
+    EXPECT_EQ(Main().netlistType, 0);
+}
+
+TEST_F(PIDImport, AGroupSectionLeavesTheColoursAlone)
+{
+    ASSERT_EQ(Import("[groups]\nG1 J1 1 x RED BLUE\n"), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().ColorTable, 2), QStringList({"1|RED", "2|BLUE"}));
+}
+
+TEST_F(PIDImport, TheCommandListKeepsThePatternCommandsOfAZevProgram)
+{
+    OpenProgram("/work/Harness7.zev");
+    const auto commandsListed = [] {
+        QStringList names;
+        const CTable& t = *Main().SequenceListTable;
+        for (int r = 1; r <= t.RowCount(); ++r) names << legacy::Trim(Cell(t, r, 0));
+        return names;
+    };
+    ASSERT_TRUE(commandsListed().contains("PBEGIN"));
+    ASSERT_EQ(Import("[sequence]\n1 PBEGIN 1\n2 PEND\n"), modPIDFile::Imported);
+    EXPECT_TRUE(commandsListed().contains("PBEGIN"));
+    EXPECT_TRUE(commandsListed().contains("PEND"));
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(PIDImport, AFailedOrCancelledImportChangesNothing)
+{
+    QString n1 = "N1";
+    modNetlists::AddNetlist(n1);
+    testsupport::SetRows(*Net("N1")->PinTable, {{"J9", "1", "W9", 0, 0}});
+    modGlobals::ClearDataChanged();
+    modGlobals::g().ChangedSinceCompile = false;
+
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QString message;  // empty: no message of the reader's own
+        ports::Answer answer = ports::Answer::OK;
+    };
+    const QByteArray good = "[properties]\nCustomer X\n[netlist]\nNEW\n[wires]\nW1 X RED\n[netlist]\nN1\n";
+    const Case cases[] = {
+        {"a bad number in the third section", good + "[splices]\n1 W1\nx W2\n", "Failure reading PID file at [splices]"},
+        {"a 32nd field", good + "[pins]\n" + QByteArray("f ").repeated(32) + "\n",
+         "Failure reading PID file at [pins]"},
+        {"Cancel at the unrecognised header", good + "[wires] \nW2 X R\n", "", ports::Answer::Cancel},
+        {"Cancel at a header that is no colour header", good + "[colors]\nRED 1\n", "", ports::Answer::Cancel},
+        {"a blank line in a numbered section", good + "[color]\nRED 1\n\n", "Failure reading PID file at [color]"},
+        {"a lamp value without a dash", good + "[Block]\nJ1 2 0 0 0 - x 15\n", "Failure reading PID file at [Block]"},
+        {"a lamp value with an empty side", good + "[block]\nJ1 2 0 0 0 - x 1-\n", "Failure reading PID file at [block]"},
+        {"a net line \"-\" in the manual netlist", good + "[netlist]\nMANUAL NETLISTS\n[nets]\n- X\n",
+         "Failure reading PID file at [nets]"},
+        {"an empty netlist name", good + "[netlist]\n \t \n[wires]\nW X R\n", "Failure reading PID file at [netlist]"},
+        {"a bad Boolean property", good + "[property]\nGroup maybe\n", "Failure reading PID file at [property]"},
+        {"a bad test voltage", good + "[testparameter]\n1 x 1 1 1\n", "Failure reading PID file at [testparameter]"},
+        {"an integer out of range", good + "[splice]\n40000 W1\n", "Failure reading PID file at [splice]"},
+        {"an empty file", "", "Failure reading PID file at Opening"},
+        {"data lines only", "W1 X RED\nW2 X RED\n", "Failure reading PID file at Opening"},
+        {"the only header on the last line", "W1 X RED\n[wires]", "No section header found in file"},
+        {"5001 wires", "[wires]\n" + QByteArray("W X R\n").repeated(5001), "Failure reading PID file at [wires]"},
+    };
+    const QStringList before = Snapshot();
+    for (const Case& c : cases) {
+        ports.prompts->shown.clear();
+        ports.prompts->answers.clear();
+        ports.prompts->answers.enqueue(c.answer);
+        EXPECT_EQ(Import(c.file), modPIDFile::NotImported) << c.name;
+        EXPECT_EQ(Snapshot(), before) << c.name;
+        if (!c.message.isEmpty()) {
+            ASSERT_FALSE(ports.prompts->shown.isEmpty()) << c.name;
+            EXPECT_EQ(ports.prompts->shown.last().text, c.message) << c.name;
+            EXPECT_EQ(ports.prompts->shown.last().title, "Abort Operation") << c.name;
+            EXPECT_EQ(ports.prompts->shown.last().icon, ports::Icon::Critical) << c.name;
+        } else {
+            ASSERT_EQ(ports.prompts->shown.size(), 1) << c.name;
+            EXPECT_TRUE(ports.prompts->shown[0].text.endsWith(" section header not recognized, continue?")) << c.name;
+        }
+    }
+}
+
+TEST_F(PIDImport, TheWarningNamesTheHeaderAndOkSkipsItsSection)
+{
+    ASSERT_EQ(Import("[wires] ; x\nA X R\n[pins]\nJ 1 W\n"), modPIDFile::Imported);
+    ASSERT_EQ(ports.prompts->shown.size(), 1);
+    const ports::Message& m = ports.prompts->shown[0];
+    EXPECT_EQ(m.text, "[wires] ; x section header not recognized, continue?");
+    EXPECT_EQ(m.title, "Warning");
+    EXPECT_EQ(m.buttons, ports::Buttons::OKCancel);
+    EXPECT_EQ(m.icon, ports::Icon::None);
+    EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"OLD1"}));
+    EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList({"J|1|W"}));
+}
+
+TEST_F(PIDImport, RowsTheLimitedTablesRefuseAreDroppedWithTheirMessage)
+{
+    QByteArray colours = "[color]\n";
+    for (int i = 1; i <= 130; ++i) colours += "C" + QByteArray::number(i) + " " + QByteArray::number(i) + "\n";
+    ASSERT_EQ(Import(colours + "[message]\n1 one\n2000 big\n2 two\n"), modPIDFile::Imported);
+    EXPECT_EQ(Main().ColorTable->RowCount(), 128);
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"1|one", "2|two"}));
+    EXPECT_EQ(ports.prompts->shown.size(), 3);
+}
+
+// Truncated and mutated files: whatever the reader makes of them, it never
+// crashes, and when it refuses one the program is as it was.
+TEST_F(PIDImport, TruncatedAndMutatedFilesNeverCrashAndNeverHalfChange)
+{
+    const QByteArray sample = "; sample\n[properties]\nPartNumber P-1\nTestCurrent 0.5\n[netlist]\nN1\n"
+                              "[wires]\nW1 X RED ---\nW2 X BLUE\n[pins]\nJ1 1 W1\nJ1 2 *UNC*\n"
+                              "[connectors]\nJ1 24 1 0 0 A1 x 2-7\n[color]\nRED 1\n[message]\n3 Hello there\n"
+                              "[testparameters]\n2 1 2 3 4\n[netlist]\nMANUAL NETLISTS\n[nets]\nN WCM 1 2 'n\n"
+                              "[fixture]\nMAIN\n1-5 J1 1\n[sequence]\n1 CONT\n[end]\n";
+    ports.prompts->defaultAnswer = ports::Answer::Cancel;
+    QRandomGenerator rng(25);
+    const QByteArray alphabet = " \t\r\n[];'-*x0123456789\x80\xff";
+    for (int i = 0; i < 400; ++i) {
+        QByteArray f = sample;
+        if (i < int(sample.size())) {
+            f.truncate(i);
+        } else {
+            for (int k = 0; k < 1 + int(rng.bounded(6)); ++k) {
+                const int at = int(rng.bounded(int(f.size())));
+                switch (rng.bounded(3)) {
+                case 0: f[at] = alphabet[int(rng.bounded(int(alphabet.size())))]; break;
+                case 1: f.remove(at, 1 + int(rng.bounded(8))); break;
+                default: f.insert(at, QByteArray(1 + int(rng.bounded(40)), alphabet[int(rng.bounded(int(alphabet.size())))]));
+                }
+            }
+        }
+        OpenProgram("/work/Harness7.tvf");
+        const QStringList before = Snapshot();
+        const int r = Import(f);
+        ASSERT_TRUE(r == modPIDFile::Imported || r == modPIDFile::NotImported);
+        if (r == modPIDFile::NotImported) {
+            ASSERT_EQ(Snapshot(), before) << "file " << i << ":\n" << f.toStdString();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the command
+
+class ImportCommand : public PIDImport {
+protected:
+    struct Program : core::IProgramCommands {
+        int QuerySaveChanges(bool, bool&, bool) override { return 6; }
+        int SaveAsForPreCompile() override { return 6; }
+        void ShowOpenedProgram() override { ++shown; }
+        int shown = 0;
+    };
+    std::shared_ptr<Program> program = std::make_shared<Program>();
+
+    void SetUp() override
+    {
+        PIDImport::SetUp();
+        core::installProgramCommands(program);
+        importwindows::RegisterImport();
+    }
+};
+
+TEST_F(ImportCommand, TheDialogProposesTheProgramNameInThePidFolder)
+{
+    ports.prompts->fileNames.enqueue(QString());
+    EXPECT_FALSE(commands::run(toolid::ID_ImportPID));
+    ASSERT_EQ(ports.prompts->fileDialogs.size(), 1);
+    const ports::FileDialogRequest& r = ports.prompts->fileDialogs[0];
+    EXPECT_EQ(r.title, "Import PID File");
+    EXPECT_EQ(r.filter, "PID Files (*.pid)|*.pid");
+    EXPECT_EQ(r.fileName, "Harness7.pid");
+    EXPECT_EQ(r.directory, Param("PIDDirectory"));
+    EXPECT_TRUE(ports.prompts->shown.isEmpty()) << Texts().join(" / ").toStdString();
+}
+
+TEST_F(ImportCommand, AnotherExtensionIsNotAPidFile)
+{
+    const QStringList before = Snapshot();
+    ports.prompts->fileNames.enqueue(Write("[wires]\nW X R\n", "t.txt"));
+    EXPECT_FALSE(commands::run(toolid::ID_ImportPID));
+    ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join(" / ").toStdString();
+    EXPECT_EQ(ports.prompts->shown[0].text, "Not a PID file");
+    EXPECT_EQ(ports.prompts->shown[0].buttons, ports::Buttons::OK);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ImportCommand, ASuccessfulImportMarksTheProgramChangedAndRefreshesTheReplacedTables)
+{
+    CNetList& m = Main();
+    for (CTable* t : {static_cast<CTable*>(m.WireTable.get()), static_cast<CTable*>(m.MessageTable.get()),
+                      static_cast<CTable*>(m.SequenceTable.get()), static_cast<CTable*>(m.PinTable.get())})
+        t->TableForm->Show();
+    testsupport::SetRows(*m.PinTable, {{"J1", "1", "W1", 0, 0}});
+    const auto refreshes = [](CTable& t) { return static_cast<CountingWindow&>(*t.TableForm).refreshes; };
+
+    // Upper-case extension: still a PID file. The pin section is empty and
+    // the message and sequence sections replace their tables.
+    ports.prompts->fileNames.enqueue(Write("[wires]\nW1 X RED\n[pins]\n[message]\n1 Hi\n[sequence]\n1 CONT\n", "T.PID"));
+    EXPECT_TRUE(commands::run(toolid::ID_ImportPID));
+    auto& g = modGlobals::g();
+    EXPECT_TRUE(g.ProgramOpen);
+    EXPECT_TRUE(g.DataChanged);
+    EXPECT_TRUE(g.ChangedSinceCompile);
+    EXPECT_EQ(program->shown, 1);
+    EXPECT_EQ(m.PinTable->RowCount(), 0);
+    EXPECT_GE(refreshes(*m.WireTable), 1);
+    EXPECT_GE(refreshes(*m.PinTable), 1);
+    EXPECT_GE(refreshes(*m.MessageTable), 1);
+    EXPECT_GE(refreshes(*m.SequenceTable), 1);
+}
+
+TEST_F(ImportCommand, AFailedImportLeavesTheProgramOpenAndUnchanged)
+{
+    const QStringList before = Snapshot();
+    ports.prompts->fileNames.enqueue(Write("[wires]\nW1 X RED\n[splice]\nx W1\n"));
+    EXPECT_FALSE(commands::run(toolid::ID_ImportPID));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(modGlobals::g().ProgramOpen);
+    EXPECT_EQ(program->shown, 0);
+}
+
+TEST_F(ImportCommand, AnErrorInItsOwnStepsIsNoImport)
+{
+    struct ThrowingPrompts : testsupport::ScriptedPrompts {
+        QString GetOpenFileName(const ports::FileDialogRequest&) override { throw std::runtime_error("dialog"); }
+    };
+    ports::installPrompts(std::make_shared<ThrowingPrompts>());
+    EXPECT_FALSE(commands::run(toolid::ID_ImportPID));
+}
+
+TEST_F(ImportCommand, NothingIsImportedWithoutAnOpenProgram)
+{
+    modFileManagement::CloseProgram();
+    modGlobals::g().ProgramOpen = false;
+    ports.prompts->fileNames.enqueue(Write("[wires]\nW X R\n"));
+    EXPECT_FALSE(commands::run(toolid::ID_ImportPID));
+    EXPECT_TRUE(ports.prompts->fileDialogs.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,433 @@
+// Copying one table in from another program file: which netlists are
+// offered, which record is taken, what the rows look like afterwards, and
+// that a failing or damaged file leaves the target table as it was.
+#include "program_builder.h"
+
+#include "programfile/ProgramFileFormat.h"
+#include "programfile/TableImport.h"
+
+#include <random>
+
+// Texts in failure messages as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace pftest;
+using namespace programfile;
+
+namespace {
+
+// Every cell of a store as text, row by row.
+QStringList Rows(const RowStore& s)
+{
+    QStringList out;
+    for (int r = s.LowerBound(1); r <= s.UpperBound(1); ++r) {
+        QStringList cells;
+        for (int c = 0; c < s.ColumnCount(); ++c) cells << legacy::ToText(s.Value(r, c));
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// The rows without their last column (the owning netlist's index).
+QStringList RowsWithoutNetlist(const RowStore& s)
+{
+    QStringList out;
+    for (const QString& row : Rows(s)) out << row.section('|', 0, -2);
+    return out;
+}
+
+// A hand-made file: the header, a netlist record of (index, type, name)
+// rows, then records added in order.
+struct FileBuilder {
+    FileBuilder() : bytes(FileHeader()), w(bytes) {}
+    FileBuilder& Netlists(const std::vector<std::tuple<qint16, qint16, QString>>& rows)
+    {
+        w.Header(recNetlist, 1, qint32(rows.size()), 0);
+        for (const auto& [index, type, name] : rows) {
+            w.Integer(index);
+            w.Integer(type);
+            w.String(name);
+        }
+        return *this;
+    }
+    FileBuilder& Header(qint16 type, qint16 version, qint16 count, qint16 netlist)
+    {
+        w.Header(type, version, count, netlist);
+        return *this;
+    }
+    FileBuilder& End()
+    {
+        w.Header(recEnd, 1, 0, 0);
+        return *this;
+    }
+    QByteArray bytes;
+    RecordWriter w;
+};
+
+class TableImport : public ProgramFileTest {
+protected:
+    // The program imported into: MAIN and X (netlist index 1), whose pin
+    // table holds one row of its own.
+    CNetList& Destination()
+    {
+        modGlobals::ResetState();
+        NewProgram(Path("DEST.tvf"));
+        CNetList& x = *AddNetlist("X");
+        x.PinTable->ReDimGrid(1, x.PinTable->gridColumns);
+        x.PinTable->AddRecord_v1(1, "OWN", "1", "OWNWIRE", 1, qint16(x.netlistIndex()));
+        return x;
+    }
+
+    // Writes the open program to name and forgets it.
+    QString Save(const QString& name)
+    {
+        QString path = Path(name);
+        EXPECT_EQ(modFileManagement::WriteProgramFile(path), 6);
+        modGlobals::ResetState();
+        return path;
+    }
+
+    // Opens path for table tableId and imports the netlist named from into
+    // target; the message (empty on success).
+    QString Import(const QString& path, int tableId, const QString& from, CTable& target)
+    {
+        TableImportFile file;
+        const QString opened = file.Open(path, tableId);
+        if (!opened.isEmpty()) return opened;
+        const int position = file.PositionOf(from);
+        EXPECT_GE(position, 0) << from.toStdString();
+        const QString message =
+            file.ImportInto(position, target, qint16(target.netlist() ? target.netlist()->netlistIndex() : 0));
+        EXPECT_FALSE(file.IsOpen());
+        return message;
+    }
+
+    QStringList Listed(const QString& path, int tableId, QString* message = nullptr)
+    {
+        TableImportFile file;
+        const QString m = file.Open(path, tableId);
+        if (message) *message = m;
+        QStringList names;
+        for (const ImportTab& t : file.Tabs()) names << t.name;
+        return names;
+    }
+};
+
+// MAIN, N1 to N4 with pin and wire rows named after their netlist; N2 is
+// deleted before saving, so N3 and N4 keep their indexes 3 and 4 while the
+// record headers name them by their places 2 and 3.
+QString BuildWithDeletedNetlist(const QString& path)
+{
+    NewProgram(path);
+    for (const char* name : {"N1", "N2", "N3", "N4"}) {
+        CNetList& n = *AddNetlist(name);
+        n.PinTable->ReDimGrid(2, n.PinTable->gridColumns);
+        for (int r = 1; r <= 2; ++r)
+            n.PinTable->AddRecord_v1(qint16(r), QString(name) + "C", QString::number(r), QString(name) + "W", r,
+                                     qint16(n.netlistIndex()));
+    }
+    EXPECT_TRUE(modNetlists::RemoveNetlist("N2"));
+    return path;
+}
+
+TEST_F(TableImport, TakesTheChosenNetlistsRecordByItsPlaceAfterADeletion)
+{
+    const QString path = BuildWithDeletedNetlist(Path("OTHER.tvf"));
+    // What N3 holds, as the file has it.
+    CNetList* n3 = modNetlists::GetNetlist("N3");
+    ASSERT_TRUE(n3);
+    ASSERT_EQ(n3->netlistIndex(), 3);
+    const QStringList n3Rows = RowsWithoutNetlist(n3->PinTable->gridarray);
+    Save("OTHER.tvf");
+
+    EXPECT_EQ(Listed(path, tblPin), (QStringList{"MAIN", "N1", "N3", "N4"}));
+    CNetList& x = Destination();
+    EXPECT_EQ(Import(path, tblPin, "N3", *x.PinTable), QString());
+    EXPECT_EQ(RowsWithoutNetlist(x.PinTable->gridarray), n3Rows);
+    EXPECT_TRUE(RowsWithoutNetlist(x.PinTable->gridarray).first().startsWith("N3C|"));
+    // Every row carries the destination's netlist index, not the other file's.
+    for (int r = 1; r <= x.PinTable->gridarray.UpperBound(1); ++r)
+        EXPECT_EQ(legacy::ToText(x.PinTable->gridarray.Value(r, CPinTable::colNetlist)), "1") << r;
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join("\n").toStdString();
+}
+
+TEST_F(TableImport, ListsOnlyTheNetlistsThatCanHoldTheTable)
+{
+    BuildFullProgram(Path("FULL.tvf"), false);
+    const QString path = Save("FULL.tvf");
+    // MAIN-only tables: MAIN alone; the code table: the manual netlists, never MAIN.
+    EXPECT_EQ(Listed(path, tblColor), QStringList{"MAIN"});
+    EXPECT_EQ(Listed(path, tblSequence), QStringList{"MAIN"});
+    EXPECT_EQ(Listed(path, tblPin), (QStringList{"MAIN", "N1", "N2"}));
+    EXPECT_EQ(Listed(path, tblCode), QStringList{"MANUAL NETLISTS"});
+
+    const QString bare = Path("BARE.tvf");
+    WriteBytes(bare, FileBuilder().Netlists({{1, 0, "N1"}}).End().bytes);
+    QString message;
+    EXPECT_TRUE(Listed(bare, tblCode, &message).isEmpty());
+    EXPECT_EQ(message, "No relevant tabs found");
+}
+
+TEST_F(TableImport, RefusesAFileItCannotList)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"first record not the netlist record",
+         FileBuilder().Header(recPin, 1, 0, 0).End().bytes, "File Data Format Error"},
+        {"netlist record version 2", [] {
+             FileBuilder b;
+             b.w.Header(recNetlist, 2, 0, 0);
+             return b.End().bytes;
+         }(), "Netlist Record Version Unsupported"},
+        {"cut inside the netlist rows", FileBuilder().Netlists({{1, 0, "N1"}}).bytes.chopped(2), "File Read Error"},
+        {"a netlist named twice", FileBuilder().Netlists({{1, 0, "N1"}, {2, 0, "N1"}}).End().bytes,
+         "File Read Error"},
+        {"empty file", QByteArray(), "File Read Error"},
+    };
+    for (const Case& c : cases) {
+        const QString path = Path("CASE.tvf");
+        WriteBytes(path, c.bytes);
+        TableImportFile file;
+        EXPECT_EQ(file.Open(path, tblPin), QString::fromLatin1(c.message)) << c.name;
+        EXPECT_FALSE(file.IsOpen()) << c.name;
+    }
+    TableImportFile file;
+    EXPECT_EQ(file.Open(Path("MISSING.tvf"), tblPin), "File Read Error");
+}
+
+TEST_F(TableImport, SplitsVersion1ColoursAsTheReaderDoes)
+{
+    FileBuilder b;
+    b.Netlists({{1, 0, "N1"}});
+    b.Header(recWire, 1, 2, 1);
+    b.w.Long(1), b.w.String("W1"), b.w.String("RED/BLK");
+    b.w.Long(2), b.w.String("W2"), b.w.String("GRN");
+    b.Header(recGroup, 1, 1, 1);
+    b.w.Long(1), b.w.String("G1"), b.w.String("C1"), b.w.String("1"), b.w.String("YEL/VIO");
+    b.Header(recColor, 1, 2, 0);
+    b.w.Long(1), b.w.Integer(1), b.w.String("ORG/PNK");
+    b.w.Long(2), b.w.Integer(2), b.w.String("TAN");
+    const QString path = Path("V1.tvf");
+    WriteBytes(path, b.End().bytes);
+
+    // The program reader's rows of the same file.
+    QString p = path;
+    bool isNew = false;
+    modFileManagement::OpenProgram(p, isNew);
+    ASSERT_TRUE(modGlobals::g().ProgramOpen);
+    CNetList* n1 = modNetlists::GetNetlist("N1");
+    const QStringList wires = RowsWithoutNetlist(n1->WireTable->gridarray);
+    const QStringList groups = RowsWithoutNetlist(n1->GroupTable->gridarray);
+    const QStringList colours = RowsWithoutNetlist(modGlobals::g().MainNetlist->ColorTable->gridarray);
+    ASSERT_EQ(wires.first(), "W1|RED|BLK|1");
+    ASSERT_TRUE(groups.first().startsWith("G1|C1|1|YEL|VIO")) << groups.first().toStdString();
+
+    CNetList& x = Destination();
+    EXPECT_EQ(Import(path, tblWire, "N1", *x.WireTable), QString());
+    EXPECT_EQ(RowsWithoutNetlist(x.WireTable->gridarray), wires);
+    EXPECT_EQ(Import(path, tblGroups, "N1", *x.GroupTable), QString());
+    EXPECT_EQ(RowsWithoutNetlist(x.GroupTable->gridarray), groups);
+    CColorTable& c = *modGlobals::g().MainNetlist->ColorTable;
+    testsupport::SetRows(c, {{qint16(7), "OLD", 7, 0}});
+    EXPECT_EQ(Import(path, tblColor, "MAIN", c), QString());
+    // Both halves as colours of their own, in place of what the table held.
+    EXPECT_EQ(RowsWithoutNetlist(c.gridarray), colours);
+    EXPECT_EQ(c.gridarray.RowCount(), 3);
+}
+
+TEST_F(TableImport, TakesSequenceRowsAsTheyStand)
+{
+    FileBuilder b;
+    b.Netlists({});
+    b.Header(recSequence, 1, 2, 0);
+    b.w.Long(1), b.w.Integer(1), b.w.String("MBEGIN"), b.w.String("MACRO1"), b.w.String(""), b.w.String("1");
+    b.w.Long(2), b.w.Integer(2), b.w.String("MEND"), b.w.String(""), b.w.String(""), b.w.String("1");
+    const QString path = Path("OLDSEQ.tvf");
+    WriteBytes(path, b.End().bytes);
+    Destination();
+    CSequenceTable& s = *modGlobals::g().MainNetlist->SequenceTable;
+    EXPECT_EQ(Import(path, tblSequence, "MAIN", s), QString());
+    EXPECT_EQ(shellPort->notices, 0);
+    EXPECT_EQ(legacy::ToText(s.gridarray.Value(1, 1)), "MBEGIN");
+    EXPECT_EQ(legacy::ToText(s.gridarray.Value(1, 2)), "MACRO1");
+    EXPECT_EQ(legacy::ToText(s.gridarray.Value(2, 1)), "MEND");
+}
+
+TEST_F(TableImport, RowsTheTableRefusesLeaveNoEmptyRows)
+{
+    // A colour table holds 128 colours: the rows past that are refused.
+    FileBuilder b;
+    b.Netlists({});
+    b.Header(recColor, 2, 130, 0);
+    for (int r = 1; r <= 130; ++r) b.w.Long(r), b.w.Integer(qint16(r)), b.w.String(QString("C%1").arg(r));
+    const QString path = Path("MANY.tvf");
+    WriteBytes(path, b.End().bytes);
+    Destination();
+    CColorTable& c = *modGlobals::g().MainNetlist->ColorTable;
+    EXPECT_EQ(Import(path, tblColor, "MAIN", c), QString());
+    EXPECT_EQ(c.gridarray.RowCount(), CColorTable::MaxColors);
+    for (int r = 1; r <= c.gridarray.UpperBound(1); ++r)
+        EXPECT_FALSE(legacy::ToText(c.gridarray.Value(r, 1)).isEmpty()) << r;
+}
+
+// Each file fails; the target pin table of X keeps its own row.
+TEST_F(TableImport, AFailingImportLeavesTheTargetUnchanged)
+{
+    auto pinRow = [](RecordWriter& w, const char* conn) {
+        w.Long(1), w.String(conn), w.String("1"), w.String("W1");
+    };
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> bytes;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no record of the table", [] { return FileBuilder().Netlists({{1, 0, "N1"}}).End().bytes; },
+         "Table not found."},
+        {"target cut in its last row", [&] {
+             FileBuilder b;
+             b.Netlists({{1, 0, "N1"}}).Header(recPin, 1, 2, 1);
+             pinRow(b.w, "A"), pinRow(b.w, "B");
+             return b.bytes.chopped(3);
+         }, "File Read Error"},
+        {"damaged record before the target", [&] {
+             FileBuilder b;
+             b.Netlists({{1, 0, "N1"}}).Header(recConnector, 7, 0, 1).Header(recPin, 1, 1, 1);
+             pinRow(b.w, "A");
+             return b.End().bytes;
+         }, "Connector Record Version Unsupported"},
+        {"MAIN-only record on another netlist", [&] {
+             FileBuilder b;
+             b.Netlists({{1, 0, "N1"}}).Header(recMessage, 1, 1, 1);
+             b.w.Long(1), b.w.Integer(1), b.w.String("M");
+             return b.End().bytes;
+         }, "Messages Must Be on MAIN Netlist!"},
+        {"unknown record type", [] { return FileBuilder().Netlists({{1, 0, "N1"}}).Header(77, 1, 0, 1).End().bytes; },
+         "Data format error."},
+    };
+    for (const Case& c : cases) {
+        const QString path = Path("FAIL.tvf");
+        WriteBytes(path, c.bytes());
+        CNetList& x = Destination();
+        const QStringList before = Rows(x.PinTable->gridarray);
+        EXPECT_EQ(Import(path, tblPin, "N1", *x.PinTable), QString::fromLatin1(c.message)) << c.name;
+        EXPECT_EQ(Rows(x.PinTable->gridarray), before) << c.name;
+    }
+}
+
+TEST_F(TableImport, ALinkedFixtureIsNotFoundAndLeavesTheTargetUnchanged)
+{
+    BuildFullProgram(Path("FULL.tvf"), false);
+    const QString path = Save("FULL.tvf");
+    CNetList& x = Destination();
+    CFixtureTable& f = *x.FixtureTable;
+    f.ReDimGrid(2, f.gridColumns);
+    f.AddRecord_v1(1, "0-001", "J1", "1", 1, 1);
+    f.AddRecord_v1(2, "0-002", "J1", "2", 2, 1);
+    const QStringList before = Rows(f.gridarray);
+    // N2's fixture is linked to MAIN's.
+    EXPECT_EQ(Import(path, tblFixture, "N2", f), "Table not found.");
+    EXPECT_EQ(Rows(f.gridarray), before);
+    EXPECT_EQ(Import(path, tblFixture, "N1", f), QString());
+    EXPECT_EQ(f.gridarray.RowCount(), 2);
+    EXPECT_EQ(legacy::ToText(f.gridarray.Value(1, CFixtureTable::colConnector)), "AC1");
+}
+
+// A damaged file ends in success or in one message of the import's own, and
+// the target is either unchanged or holds the whole record: never a crash,
+// never a half-filled table.
+class DamagedImport : public TableImport {
+protected:
+    void SetUp() override
+    {
+        TableImport::SetUp();
+        BuildFullProgram(Path("GOLD.tvf"), false);
+        WriteBytes(Path("GOLD.bin"), QByteArray(16, '\x42'));
+        golden = ReadBytes(Save("GOLD.tvf"));
+        ASSERT_GT(golden.size(), 500);
+        CNetList& x = Destination();
+        target = x.GroupTable.get();
+        // The record a good read gives, and the target as it stands before.
+        ASSERT_EQ(Import(Path("GOLD.tvf"), tblGroups, "N1", *target), QString());
+        whole = Rows(target->gridarray);
+        ASSERT_EQ(whole.size(), 2);
+        ResetTarget();
+        before = Rows(target->gridarray);
+    }
+
+    // The target's own one row.
+    void ResetTarget()
+    {
+        target->ReDimGrid(1, target->gridColumns);
+        QString base = "RED", stripe = "";
+        target->AddRecord_v1(1, "OWN", "C", "1", base, 1, 1, stripe);
+    }
+
+    // Imports N1's groups from bytes: what went wrong, or empty. The target
+    // is put back afterwards.
+    QString Check(const QByteArray& bytes, bool exact)
+    {
+        static const QStringList known = {"File Read Error", "File Data Format Error",
+                                          "Netlist Record Version Unsupported", "No relevant tabs found",
+                                          "Table not found.", "Data format error."};
+        const QString path = Path("DAMAGED.tvf");
+        WriteBytes(path, bytes);
+        TableImportFile file;
+        QString message = file.Open(path, tblGroups);
+        if (message.isEmpty()) {
+            const int position = file.PositionOf("N1");
+            if (position < 0) return {};  // the name itself was damaged: nothing to choose
+            message = file.ImportInto(position, *target, 1);
+        }
+        const QStringList now = Rows(target->gridarray);
+        ResetTarget();
+        if (file.IsOpen()) return "file left open";
+        if (message.isEmpty()) {
+            // A changed byte can make another whole record (a smaller count, other texts).
+            if (exact && now != whole) return "success with other rows";
+            ++successes;
+            return {};
+        }
+        if (!known.contains(message) && !message.endsWith("Record Version Unsupported")
+            && !message.endsWith("Must Be on MAIN Netlist!"))
+            return "unexpected message " + message;
+        if (now != before) return "failed import changed the target (" + message + ")";
+        return {};
+    }
+
+    QByteArray golden;
+    QStringList whole, before;
+    CGroupTable* target = nullptr;
+    int successes = 0;
+};
+
+TEST_F(DamagedImport, CutAtEveryOffset)
+{
+    for (qsizetype cut = 0; cut < golden.size(); ++cut) {
+        const QString problem = Check(golden.left(cut), true);
+        ASSERT_TRUE(problem.isEmpty()) << "cut at " << cut << ": " << problem.toStdString();
+    }
+    // Only the cuts after the group record of N1 leave it whole.
+    EXPECT_GT(successes, 0);
+    EXPECT_LT(successes, golden.size() - 100);
+}
+
+TEST_F(DamagedImport, SeededRandomCorruptions)
+{
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<qsizetype> offset(0, golden.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255), howMany(1, 4);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = golden;
+        const int n = howMany(random);
+        for (int i = 0; i < n; ++i) bytes[offset(random)] = char(byte(random));
+        const QString problem = Check(bytes, false);
+        ASSERT_TRUE(problem.isEmpty()) << "round " << round << ": " << problem.toStdString();
+    }
+}
+
+}  // namespace
