@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+class QFileDialog;
 class QMessageBox;
 
 namespace ports {
@@ -81,6 +82,13 @@ void installClipboard(std::shared_ptr<Clipboard> c);
 // Installs the Qt implementations (QMessageBox, QFileDialog, QApplication::beep,
 // override cursor, QClipboard). Needs a QApplication.
 void installQtPorts();
+
+// The extension of a file-dialog filter ("TAVO Files (*.tvf)" gives "tvf").
+QString SuffixOfFilter(const QString& qtFilter);
+// Sets a save dialog up from a request: title, filters, folder, proposed
+// name, the overwrite question, and the chosen filter's extension for a
+// name typed without one.
+void ConfigureSaveDialog(QFileDialog& d, const FileDialogRequest& r);
 
 // Room the window frame takes beside a title: its icon and buttons.
 inline constexpr int TitleFrameAllowance = 140;

@@ -35,6 +35,37 @@ QString toQtFilter(const QString& filter)
 
 }  // namespace
 
+QString SuffixOfFilter(const QString& qtFilter)
+{
+    // "TAVO Files (*.tvf)" gives "tvf"; a filter without "*.x" gives "".
+    const int star = qtFilter.indexOf(QLatin1String("*."));
+    if (star < 0) return QString();
+    QString suffix;
+    for (int i = star + 2; i < qtFilter.size(); ++i) {
+        const QChar c = qtFilter.at(i);
+        if (!c.isLetterOrNumber()) break;
+        suffix += c;
+    }
+    return suffix;
+}
+
+void ConfigureSaveDialog(QFileDialog& d, const FileDialogRequest& r)
+{
+    d.setWindowTitle(r.title);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    if (!r.overwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = toQtFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) d.setNameFilters(filters);
+    if (!r.directory.isEmpty()) d.setDirectory(r.directory);
+    if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
+    // A name typed without an extension takes the extension of the file type
+    // chosen, as save dialogs on this platform do.
+    d.setDefaultSuffix(filters.isEmpty() ? QString() : SuffixOfFilter(filters.constFirst()));
+    QObject::connect(&d, &QFileDialog::filterSelected, &d,
+                     [&d](const QString& filter) { d.setDefaultSuffix(SuffixOfFilter(filter)); });
+}
+
 // A message box is as wide as its title needs, so the window frame shows the
 // whole title (plus room for the frame's icon and buttons).
 void WidenForTitle(QMessageBox& box)
@@ -96,10 +127,10 @@ public:
     }
     QString GetSaveFileName(const FileDialogRequest& r) override
     {
-        QFileDialog::Options opts;
-        if (!r.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, startPath(r), toQtFilter(r.filter), nullptr,
-                                            opts);
+        QFileDialog d(QApplication::activeWindow());
+        ConfigureSaveDialog(d, r);
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+        return d.selectedFiles().constFirst();
     }
     QString GetExistingDirectory(const QString& title, const QString& directory) override
     {
