@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDrag>
+#include <QEventLoop>
+#include <QMenuBar>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -87,7 +89,6 @@ dlgCustomizeToolbars::dlgCustomizeToolbars(frmMDIMain* main) : QDialog(main), ma
     setObjectName(QStringLiteral("dlgCustomizeToolbars"));
     setWindowTitle(QStringLiteral("Customize"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
     askName_ = [this](const QString& caption, QString& name, const QStringList& listed) {
         dlgNameToolbar prompt(listed, this);
         prompt.setWindowTitle(caption);
@@ -248,8 +249,25 @@ void dlgCustomizeToolbars::ShowCustomize(frmMDIMain* main)
     // Centred over the main window.
     const QRect m = main->frameGeometry();
     d->move(m.left() + (m.width() - d->width()) / 2, m.top() + (m.height() - d->height()) / 2);
+    // Modal to the user, but the toolbars behind it take the drops of its
+    // commands list: the window system refuses drops into a window that a
+    // modal dialog blocks, so the dialog is shown modeless and the main
+    // window's menus, workspace and tool clicks are shut meanwhile.
     QPointer<dlgCustomizeToolbars> guard(d);
-    d->exec();
+    QEventLoop loop;
+    connect(d, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(d, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QWidget* menus = main->menuBar();
+    QWidget* workspace = main->centralWidget();
+    if (menus) menus->setEnabled(false);
+    if (workspace) workspace->setEnabled(false);
+    d->setModal(false);
+    d->show();
+    d->raise();
+    d->activateWindow();
+    loop.exec();
+    if (menus) menus->setEnabled(true);
+    if (workspace) workspace->setEnabled(true);
     if (guard && guard->result() == QDialog::Accepted) delete guard;
 }
 

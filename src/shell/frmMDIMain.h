@@ -100,6 +100,7 @@ public:
     // Drops of tool IDs are taken only while the customise dialog is open,
     // and only by the toolbars that accept them.
     void SetToolbarCustomizing(bool on);
+    bool ToolbarCustomizing() const;
     void SetToolbarAcceptsDrops(const QString& name, bool accepts);
     bool ToolbarAcceptsDrops(const QString& name) const;
     // Session options, stored nowhere.

@@ -55,6 +55,8 @@ bool paramIsZero(const char* name)
 
 void frmMDIMain::MainToolbars_ToolClick(const QString& toolId)
 {
+    // While the toolbars are being customised a click runs no command.
+    if (ToolbarCustomizing()) return;
     // An id the tool table does not define has no state (the collection
     // refuses to look it up) and, having no handler, runs nothing.
     const int state = MainToolbars->Has(toolId) ? MainToolbars->State(toolId) : 0;

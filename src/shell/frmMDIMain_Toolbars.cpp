@@ -284,6 +284,8 @@ bool frmMDIMain::PlaceTool(const QString& toolbarName, const QString& toolId, in
 
 void frmMDIMain::SetToolbarCustomizing(bool on) { ToolbarSession::of(*this).customizing = on; }
 
+bool frmMDIMain::ToolbarCustomizing() const { return ToolbarSession::of(*this).customizing; }
+
 void frmMDIMain::SetToolbarAcceptsDrops(const QString& name, bool accepts)
 {
     ToolbarSession& s = ToolbarSession::of(*this);

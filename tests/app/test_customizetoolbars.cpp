@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -40,12 +41,15 @@ TEST_F(CustomizeEndToEnd, TheToolOpensTheDialogWhereANewToolbarIsNamed)
 {
     QStringList seen;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<dlgCustomizeToolbars*>(QApplication::activeModalWidget());
+        auto* d = dlgCustomizeToolbars::instanceOf(main.get());
         if (!d) {
             seen << "no dialog";
             return;
         }
         seen << d->windowTitle();
+        // While it is open the main window runs no command.
+        main->MainToolbars_ToolClick("ID_Exit");
+        if (!main->isEnabled() || !main->menuBar()->isEnabled()) seen << "menus shut";
         QTimer::singleShot(0, [&] {
             auto* p = qobject_cast<dlgNameToolbar*>(QApplication::activeModalWidget());
             if (!p) {
@@ -63,7 +67,8 @@ TEST_F(CustomizeEndToEnd, TheToolOpensTheDialogWhereANewToolbarIsNamed)
     ASSERT_TRUE(a->isEnabled());
     a->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(seen, (QStringList{"Customize", "New Toolbar:Custom1"}));
+    EXPECT_EQ(seen, (QStringList{"Customize", "menus shut", "New Toolbar:Custom1"}));
+    EXPECT_TRUE(main->menuBar()->isEnabled());
     ASSERT_NE(main->toolbar("Wiring"), nullptr);
     EXPECT_FALSE(main->toolbar("Wiring")->isHidden());
     EXPECT_EQ(dlgCustomizeToolbars::instanceOf(main.get()), nullptr);  // Close unloads it

@@ -537,6 +537,15 @@ void TableEditorTemplate::TDBGrid1_Refocus() { controller_.setFocus(); }
 
 // ---------------------------------------------------------------- focus
 
+void TableEditorTemplate::EmptyCellAndEndEdit(int col)
+{
+    controller_.setFocus();
+    model_.beginPending(controller_.bookmark());
+    model_.setPendingValue(col, QString());
+    controller_.refresh();
+    SetEditMode(false);
+}
+
 void TableEditorTemplate::TDBGrid1_GotFocus()
 {
     if (docked_ && !dockEntered_) {

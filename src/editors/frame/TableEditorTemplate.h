@@ -196,6 +196,11 @@ public:
     QWidget* frameWidget();
 
 protected:
+    // Empties the current row's cell of column col, keeps the cursor there
+    // with the grid focused, and ends the edit (a refused cell the user must
+    // type again).
+    void EmptyCellAndEndEdit(int col);
+
     // --- Hooks of the windows.
     // Cell and row checks (default: the table's CheckField / CheckRecord with
     // options 0). bookmark is Null for a new row.

@@ -1,4 +1,5 @@
 #include "editors/tables/frmConnectorTable.h"
+#include "editors/tables/ReservedConnector.h"
 
 #include "core/MainWindowCore.h"
 #include "editors/frame/SimpleTableWindows.h"
@@ -134,17 +135,11 @@ void frmConnectorTable::OnBeforeRowColChange(bool& cancel)
     }
     if (col == CConnectorTable::colConnector && gridModel().cellText(b, col) == QLatin1String("0")
         && ParamValue("Switches") != 0) {
-        ports::MsgBox(QStringLiteral("Connector 0 is reserved for designating a common\r\n"
-                                     "(with the Pin named \"COM\") when using One Common for All Switches.\r\n"
-                                     "Please enter a different Connector name."),
+        ports::MsgBox(editors::ReservedConnectorText,
                       ports::Buttons::OK, ports::Icon::Exclamation);
         skipCellCheck_ = true;
         cancel = true;
-        controller_.setFocus();
-        gridModel().beginPending(b);
-        gridModel().setPendingValue(col, QString());
-        controller_.refresh();
-        SetEditMode(false);
+        EmptyCellAndEndEdit(col);
     }
 }
 

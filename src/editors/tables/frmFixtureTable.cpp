@@ -1,4 +1,5 @@
 #include "editors/tables/frmFixtureTable.h"
+#include "editors/tables/ReservedConnector.h"
 
 #include "core/AutoGenCommand.h"
 #include "editors/frame/SimpleTableWindows.h"
@@ -479,9 +480,7 @@ void frmFixtureTable::OneCommonRule(bool& cancel)
     if (ParamValue("Switches") == 0) return;
     const long type = ParamValue("SwitchType");
     if (type == 2 || type == 3) {
-        ports::MsgBox(QStringLiteral("Connector 0 is reserved for designating a common\r\n"
-                                     "(with the Pin named \"COM\") when using One Common for All Switches.\r\n"
-                                     "Please enter a different Connector name."),
+        ports::MsgBox(editors::ReservedConnectorText,
                       ports::Buttons::OK, ports::Icon::None, ports::applicationTitle());
         RefuseCommonCell(cancel);
         return;
@@ -509,12 +508,7 @@ void frmFixtureTable::RefuseCommonCell(bool& cancel)
 {
     skipNextCheck_ = true;
     cancel = true;
-    controller_.setFocus();
-    const int b = controller_.bookmark();
-    model_.beginPending(b);
-    model_.setPendingValue(colConnector, QString());
-    controller_.refresh();
-    SetEditMode(false);
+    EmptyCellAndEndEdit(colConnector);
 }
 
 // ---------------------------------------------------------------- moves

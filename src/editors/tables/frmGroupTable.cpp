@@ -1,4 +1,5 @@
 #include "editors/tables/frmGroupTable.h"
+#include "editors/tables/ReservedConnector.h"
 
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/modGridSupport.h"
@@ -244,17 +245,11 @@ void frmGroupTable::OnBeforeRowColChange(bool& cancel)
     const int col = controller_.col();
     if (col == CGroupTable::colConnector && gridModel().cellText(b, col) == QLatin1String("0")
         && ParamValue("Switches") != 0) {
-        ports::MsgBox(QStringLiteral("Connector 0 is reserved for designating a common\r\n"
-                                     "(with the Pin named \"COM\") when using One Common for All Switches.\r\n"
-                                     "Please enter a different Connector name."),
+        ports::MsgBox(editors::ReservedConnectorText,
                       ports::Buttons::OK, ports::Icon::Exclamation);
         skipCellCheck_ = true;
         cancel = true;
-        controller_.setFocus();
-        gridModel().beginPending(b);
-        gridModel().setPendingValue(col, QString());
-        controller_.refresh();
-        SetEditMode(false);
+        EmptyCellAndEndEdit(col);
         return;
     }
     if (!controller_.isNewRow()) return;

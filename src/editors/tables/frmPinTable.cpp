@@ -1,4 +1,5 @@
 #include "editors/tables/frmPinTable.h"
+#include "editors/tables/ReservedConnector.h"
 
 #include "core/MainWindowCore.h"
 #include "editors/frame/SimpleTableWindows.h"
@@ -285,17 +286,11 @@ void frmPinTable::OnBeforeRowColChange(bool& cancel)
     const int col = controller_.col();
     if (col == CPinTable::colConnector && gridModel().cellText(b, col) == QLatin1String("0")) {
         if (ParamValue("Switches") == 0) return;
-        ports::MsgBox(QStringLiteral("Connector 0 is reserved for designating a common\r\n"
-                                     "(with the Pin named \"COM\") when using One Common for All Switches.\r\n"
-                                     "Please enter a different Connector name."),
+        ports::MsgBox(editors::ReservedConnectorText,
                       ports::Buttons::OK, ports::Icon::Exclamation);
         skipNextCheck_ = true;
         cancel = true;
-        controller_.setFocus();
-        gridModel().beginPending(b);
-        gridModel().setPendingValue(col, QString());
-        controller_.refresh();
-        SetEditMode(false);
+        EmptyCellAndEndEdit(col);
         return;
     }
     if (!controller_.isNewRow()) return;
