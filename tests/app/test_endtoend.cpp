@@ -597,7 +597,16 @@ TEST_F(SequenceEndToEnd, TheDockedSequenceTakesTheEditCommandsWhileItHasTheFocus
     EXPECT_TRUE(workspace->SequencePane->isVisible());
     for (QMdiSubWindow* sub : main->MDIArea()->subWindowList()) EXPECT_NE(sub->widget(), w);
     EXPECT_EQ(w->height(), workspace->SequencePane->height());
-    EXPECT_EQ(w->width(), int(frmSequenceTable::ShortViewTwips / modFormSupport::TwipsPerPixelX()));
+    // The design width, or wider where the font needs it: every shown
+    // column fits without scrolling.
+    EXPECT_GE(w->width(), int(frmSequenceTable::ShortViewTwips / modFormSupport::TwipsPerPixelX()));
+    EXPECT_LE(w->width(), int(frmSequenceTable::ShortViewTwips / modFormSupport::TwipsPerPixelX()) + 150);
+    {
+        int shown = 0;
+        for (int c = 0; c < w->TDBGrid1->model()->columnCount(); ++c)
+            if (!w->TDBGrid1->isColumnHidden(c)) shown += w->TDBGrid1->columnWidth(c);
+        EXPECT_LE(shown, w->TDBGrid1->viewport()->width());
+    }
 
     FocusGrid(w);
     EXPECT_EQ(main->ActiveChild(), w);
@@ -647,7 +656,16 @@ TEST_F(SequenceEndToEnd, TheDockedSequenceTakesTheEditCommandsWhileItHasTheFocus
     EXPECT_TRUE(w->DetailView());
     EXPECT_EQ(tools->State("ID_Descriptions"), 1);
     QApplication::processEvents();
-    EXPECT_EQ(w->width(), int(frmSequenceTable::DetailViewTwips / modFormSupport::TwipsPerPixelX()));
+    // The design width, or wider where the font needs it: every shown
+    // column fits without scrolling.
+    EXPECT_GE(w->width(), int(frmSequenceTable::DetailViewTwips / modFormSupport::TwipsPerPixelX()));
+    EXPECT_LE(w->width(), int(frmSequenceTable::DetailViewTwips / modFormSupport::TwipsPerPixelX()) + 150);
+    {
+        int shown = 0;
+        for (int c = 0; c < w->TDBGrid1->model()->columnCount(); ++c)
+            if (!w->TDBGrid1->isColumnHidden(c)) shown += w->TDBGrid1->columnWidth(c);
+        EXPECT_LE(shown, w->TDBGrid1->viewport()->width());
+    }
     trigger("ID_Descriptions");
     EXPECT_FALSE(w->DetailView());
     EXPECT_EQ(tools->State("ID_Descriptions"), 0);

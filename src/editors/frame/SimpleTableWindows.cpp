@@ -78,9 +78,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
-    // The design size, widened where the caption would not fit.
-    const QSize fit = b->sizeHint();
-    b->setFixedSize(std::max(widthTwips / 15, fit.width()), std::max(432 / 15, fit.height()));
+    // The design size, widened where the caption would not fit (the text's
+    // own width, not the style's wider preferred button).
+    int textWidth = 0;
+    for (const QString& line : caption.split(QLatin1Char('\n')))
+        textWidth = std::max(textWidth, b->fontMetrics().horizontalAdvance(line));
+    b->setFixedSize(std::max(widthTwips / 15, textWidth + 12), std::max(432 / 15, b->sizeHint().height()));
     return b;
 }
 

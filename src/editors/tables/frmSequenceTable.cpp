@@ -16,6 +16,9 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 
+#include <QLayout>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -143,7 +146,17 @@ void frmSequenceTable::FormAdjust() { modFormSupport::LoadFormLayout(*this); }
 void frmSequenceTable::ApplyWidth()
 {
     const double tx = modFormSupport::TwipsPerPixelX();
-    setFixedWidth(int(ViewWidthTwips() / (tx > 0 ? tx : 15.0)));
+    int width = int(ViewWidthTwips() / (tx > 0 ? tx : 15.0));
+    // Wider where the font needs it, so every shown column fits without a
+    // horizontal scroll bar (columns are never narrower than their captions).
+    if (TDBGrid1) {
+        int needed = TDBGrid1->verticalHeader()->width() + TDBGrid1->verticalScrollBar()->sizeHint().width() +
+                     2 * TDBGrid1->frameWidth() + 2 * layout()->contentsMargins().left() + 4;
+        for (int c = 0; c < model_.columnCount(); ++c)
+            if (!TDBGrid1->isColumnHidden(c)) needed += TDBGrid1->columnWidth(c);
+        width = std::max(width, needed);
+    }
+    setFixedWidth(width);
 }
 
 void frmSequenceTable::setDetailView(bool on)
