@@ -2,7 +2,7 @@
 // table windows and program file: make a program from the template, type
 // messages into the messages window, save, close, reopen from the command
 // line and find them again; a refused duplicate keeps the user in the cell.
-#include "../shell/mainwindow_fixture.h"
+#include "app_fixture.h"
 #include "app/Composition.h"
 #include "shell/ProgramIcon.h"
 #include "editors/frame/RegisterTableWindows.h"
@@ -35,24 +35,8 @@ using namespace shelltest;
 
 namespace {
 
-class EndToEnd : public MainWindowTest {
+class EndToEnd : public apptest::AppTest {
 protected:
-    void InstallServices() override { app::InstallServices(); }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        tablewindows::installWindowFactory(nullptr);
-    }
-    // A click on a tool as a user makes it: only an enabled action can be
-    // triggered; the events it posts are delivered before the next step.
-    void trigger(const char* toolId)
-    {
-        QAction* a = tools->Tool(toolId);
-        ASSERT_NE(a, nullptr) << toolId;
-        ASSERT_TRUE(a->isEnabled()) << toolId;
-        a->trigger();
-        QApplication::processEvents();
-    }
     // A command as the user gives it: the events it posts are delivered
     // before the next key.
     void click(const char* toolId)

@@ -2,7 +2,7 @@
 // its tool, F8 asks the main window's question and generates the rows from
 // the connectors and pins on OK, Cancel leaves them; the Help commands reach
 // their handlers.
-#include "../shell/mainwindow_fixture.h"
+#include "app_fixture.h"
 #include "app/Composition.h"
 #include "editors/tables/frmFixtureTable.h"
 #include "model/CConnectorTable.h"
@@ -17,22 +17,8 @@ using namespace shelltest;
 
 namespace {
 
-class FixtureEndToEnd : public MainWindowTest {
+class FixtureEndToEnd : public apptest::AppTest {
 protected:
-    void InstallServices() override { app::InstallServices(); }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        tablewindows::installWindowFactory(nullptr);
-    }
-    void trigger(QLatin1StringView toolId)
-    {
-        QAction* a = tools->Tool(toolId);
-        ASSERT_NE(a, nullptr) << toolId.data();
-        ASSERT_TRUE(a->isEnabled()) << toolId.data();
-        a->trigger();
-        QApplication::processEvents();
-    }
     static QStringList Column(const CTable& t, int col)
     {
         QStringList out;

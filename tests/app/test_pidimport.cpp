@@ -1,7 +1,7 @@
 // "Import PID..." as a user meets it: a new program, its wire and message
 // windows open, a PID file imported into it, the windows showing the new
 // rows, the program saved and read back; a damaged PID file changes nothing.
-#include "../shell/mainwindow_fixture.h"
+#include "app_fixture.h"
 #include "app/Composition.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "platform/grid/TableGridModel.h"
@@ -14,22 +14,8 @@ using namespace shelltest;
 
 namespace {
 
-class PIDImportEndToEnd : public MainWindowTest {
+class PIDImportEndToEnd : public apptest::AppTest {
 protected:
-    void InstallServices() override { app::InstallServices(); }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        tablewindows::installWindowFactory(nullptr);
-    }
-    void trigger(const char* toolId)
-    {
-        QAction* a = tools->Tool(toolId);
-        ASSERT_NE(a, nullptr) << toolId;
-        ASSERT_TRUE(a->isEnabled()) << toolId;
-        a->trigger();
-        QApplication::processEvents();
-    }
     QString WritePid(const QByteArray& text)
     {
         const QString p = path("Pid/harness.pid");

@@ -1,7 +1,7 @@
 // The settings and properties dialogs through the main window: opened from
 // their tools as a user opens them, the manual netlist created and removed
 // with its tab and windows, the Switches tool put back by Cancel.
-#include "../shell/mainwindow_fixture.h"
+#include "app_fixture.h"
 #include "app/Composition.h"
 #include "compile/frmProperties.h"
 #include "compile/frmSettings.h"
@@ -23,24 +23,13 @@ using namespace shelltest;
 
 namespace {
 
-class SettingsThroughTheMainWindow : public MainWindowTest {
+class SettingsThroughTheMainWindow : public apptest::AppTest {
 protected:
-    void InstallServices() override { app::InstallServices(); }
     void TearDown() override
     {
-        MainWindowTest::TearDown();
-        tablewindows::installWindowFactory(nullptr);
+        AppTest::TearDown();
         core::installSettingsServices(nullptr);
         modGlobals::hooks().ShowProgramSettings = nullptr;
-    }
-    // A click on a tool as a user makes it: only an enabled action can be triggered.
-    void trigger(const char* toolId)
-    {
-        QAction* a = tools->Tool(toolId);
-        ASSERT_NE(a, nullptr) << toolId;
-        ASSERT_TRUE(a->isEnabled()) << toolId;
-        a->trigger();
-        QApplication::processEvents();
     }
     // What the user does in dialog D once it is on screen.
     template <class D>

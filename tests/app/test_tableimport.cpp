@@ -1,7 +1,7 @@
 // "Copy Table from Other File" as a user meets it: a program saved, another
 // one made, its messages window open, the first program's messages copied
 // in through the dialog, shown in the window and saved with the program.
-#include "../shell/mainwindow_fixture.h"
+#include "app_fixture.h"
 #include "app/Composition.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmImportDetail.h"
@@ -19,22 +19,8 @@ using namespace shelltest;
 
 namespace {
 
-class TableImportEndToEnd : public MainWindowTest {
+class TableImportEndToEnd : public apptest::AppTest {
 protected:
-    void InstallServices() override { app::InstallServices(); }
-    void TearDown() override
-    {
-        MainWindowTest::TearDown();
-        tablewindows::installWindowFactory(nullptr);
-    }
-    void trigger(const char* toolId)
-    {
-        QAction* a = tools->Tool(toolId);
-        ASSERT_NE(a, nullptr) << toolId;
-        ASSERT_TRUE(a->isEnabled()) << toolId;
-        a->trigger();
-        QApplication::processEvents();
-    }
     // The texts of column col as the table's window shows them.
     static QStringList Shown(CTable& t, int col)
     {

@@ -2,7 +2,7 @@
 // arranged under a station, given a feature code and printed; saved, closed
 // and reopened, the program brings the same ZEV data back, and Cancel in the
 // Assembly Order leaves it unchanged and unmarked.
-#include "../shell/mainwindow_fixture.h"
+#include "app_fixture.h"
 #include "app/Composition.h"
 #include "platform/reportengine/ReportOutput.h"
 #include "programfile/modNetlists.h"
@@ -39,22 +39,12 @@ public:
     QStringList titles;
 };
 
-class ZevDialogsEndToEnd : public MainWindowTest {
+class ZevDialogsEndToEnd : public apptest::AppTest {
 protected:
-    void InstallServices() override { app::InstallServices(); }
     void TearDown() override
     {
-        MainWindowTest::TearDown();
-        tablewindows::installWindowFactory(nullptr);
+        AppTest::TearDown();
         reportengine::installOutput(nullptr);
-    }
-    void trigger(const char* toolId)
-    {
-        QAction* a = tools->Tool(toolId);
-        ASSERT_NE(a, nullptr) << toolId;
-        ASSERT_TRUE(a->isEnabled()) << toolId;
-        a->trigger();
-        QApplication::processEvents();
     }
     // Works in the modal dialog the tool opens, as soon as it is shown.
     template <class Dialog>

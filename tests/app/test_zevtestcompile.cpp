@@ -2,7 +2,7 @@
 // netlists and one pattern block is expanded for a feature code and saved as
 // a new ".tvf"; a cancelled name dialog, or the ZEV file's own name, leaves
 // the ZEV program as it was, and the ZEV file on disk is never touched.
-#include "../shell/mainwindow_fixture.h"
+#include "app_fixture.h"
 #include "app/Composition.h"
 #include "programfile/modNetlists.h"
 #include "support/qtprinters.h"
@@ -14,12 +14,11 @@ using namespace shelltest;
 
 namespace {
 
-class ZevTestCompile : public MainWindowTest {
+class ZevTestCompile : public apptest::AppTest {
 protected:
-    void InstallServices() override { app::InstallServices(); }
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        AppTest::SetUp();
         savedHook_ = zevwindows::testCompileHooks().SelectFeatureCodes;
         zevwindows::testCompileHooks().SelectFeatureCodes = [] {
             zev::lists().SelectedFeatureCodes << "F1,H1,H2";
@@ -29,8 +28,7 @@ protected:
     void TearDown() override
     {
         zevwindows::testCompileHooks().SelectFeatureCodes = savedHook_;
-        MainWindowTest::TearDown();
-        tablewindows::installWindowFactory(nullptr);
+        AppTest::TearDown();
     }
 
     // A saved ".zev" program: netlists H1 (part of MAIN, one pin) and H2,

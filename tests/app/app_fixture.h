@@ -1,0 +1,36 @@
+// The program as a user meets it: the real main window with every service of
+// the composition root installed. Tools are clicked only through their
+// enabled actions, as a user's click would.
+#pragma once
+
+#include "../shell/mainwindow_fixture.h"
+#include "app/Composition.h"
+#include "editors/frame/RegisterTableWindows.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace apptest {
+
+class AppTest : public shelltest::MainWindowTest {
+protected:
+    void InstallServices() override { app::InstallServices(); }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        tablewindows::installWindowFactory(nullptr);
+    }
+    // A click on a tool as a user makes it: only an enabled action can be
+    // triggered; the events it posts are delivered before the next step.
+    void trigger(QLatin1StringView toolId)
+    {
+        QAction* a = tools->Tool(QString(toolId));
+        ASSERT_NE(a, nullptr) << toolId.data();
+        ASSERT_TRUE(a->isEnabled()) << toolId.data();
+        a->trigger();
+        QApplication::processEvents();
+    }
+    void trigger(const char* toolId) { trigger(QLatin1StringView(toolId)); }
+};
+
+}  // namespace apptest
