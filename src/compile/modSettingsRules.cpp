@@ -94,9 +94,7 @@ bool SwitchRowsExist()
 
 bool FlagIsSet(const QVariant& value)
 {
-    if (legacy::IsEmpty(value) || legacy::IsNull(value)) return false;
-    const auto d = legacy::ToDouble(value);
-    return d && *d != 0;
+    return legacy::IsTrueValue(value);
 }
 
 bool IsFolder(const QString& text) { return !text.isEmpty() && QFileInfo(text).isDir(); }

@@ -302,6 +302,19 @@ std::optional<double> ToDouble(const QVariant& v)
     return numberOf(v);
 }
 
+bool IsTrueValue(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (IsEmpty(v) || IsNull(v)) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    }
+    const std::optional<double> d = ToDouble(v);
+    return d && *d != 0;
+}
+
 qint32 CLng(const QVariant& v)
 {
     qint32 out = 0;

@@ -38,6 +38,11 @@ bool IsNumeric(const QVariant& v);
 
 // Text to double by the same rule; nullopt when it does not read as a number.
 std::optional<double> ToDouble(const QVariant& v);
+// Whether a stored flag is set: a Boolean as it is, a number (or a text that
+// reads as one) when it is not 0, the texts "True" and "False" in any case
+// (a Boolean written to a file comes back as its text); anything else is not
+// set.
+bool IsTrueValue(const QVariant& v);
 
 // Conversion to a 32-bit (CLng) or 16-bit (CInt) integer: numbers and numeric
 // texts are rounded to the nearest whole number, halves to even (2.5 -> 2,

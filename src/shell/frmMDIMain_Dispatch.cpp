@@ -16,6 +16,7 @@
 #include "shell/frmAbout.h"
 #include "shell/modGlobalsShell.h"
 #include "shell/modToolStates.h"
+#include "platform/legacy.h"
 #include "zev/ZevLists.h"
 
 #include <QMdiArea>
@@ -44,11 +45,7 @@ bool passesWindowTest(const QWidget* w)
 
 bool paramIsZero(const char* name)
 {
-    const QVariant v = modGlobals::g().ParamList->Val(QLatin1String(name));
-    if (v.typeId() == QMetaType::Bool) return !v.toBool();
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d == 0 : true;
+    return !legacy::IsTrueValue(modGlobals::g().ParamList->Val(QLatin1String(name)));
 }
 
 }  // namespace

@@ -69,12 +69,7 @@ void setPopupItems(bool available)
 
 bool paramTrue(const char* name)
 {
-    const QVariant v = modGlobals::g().ParamList->Val(QLatin1String(name));
-    if (v.typeId() == QMetaType::Bool) return v.toBool();
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (ok) return d != 0;
-    return v.toString().trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return legacy::IsTrueValue(modGlobals::g().ParamList->Val(QLatin1String(name)));
 }
 
 bool paramEquals(const char* name, int value)

@@ -775,3 +775,16 @@ TEST_F(Properties, CancelAfterEditingWritesNothingOkStoresAsTypedAndMarksChanged
 }
 
 }  // namespace
+
+// "Group" read back from a program file is the text "True" or "False": the
+// dialog shows the method stored.
+TEST_F(SettingsDialogs, TheStoredMethodIsShownWhetherStoredAsBooleanOrText)
+{
+    for (const auto& [stored, group] : {std::pair<QVariant, bool>{QStringLiteral("True"), true},
+                                        {QStringLiteral("False"), false}, {true, true}, {false, false}}) {
+        modGlobals::g().ParamList->SetVal("Group", stored);
+        frmSettings d;
+        EXPECT_EQ(d.optGroup->isChecked(), group) << stored.toString().toStdString();
+        EXPECT_EQ(d.optWires->isChecked(), !group) << stored.toString().toStdString();
+    }
+}

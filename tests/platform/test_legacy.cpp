@@ -323,3 +323,15 @@ TEST(LegacyUCase, Windows1252Letters)
 }
 
 }  // namespace
+
+TEST(LegacyIsTrueValue, Table)
+{
+    struct Case { QVariant v; bool set; };
+    const Case cases[] = {
+        {true, true},           {false, false},         {QStringLiteral("True"), true}, {QStringLiteral("true "), true},
+        {QStringLiteral("False"), false}, {QStringLiteral("-1"), true}, {QStringLiteral("0"), false}, {1, true},
+        {0, false},             {QVariant(), false},    {legacy::Null(), false},       {QStringLiteral("yes"), false},
+        {QString(), false},     {2.5, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(legacy::IsTrueValue(c.v), c.set) << c.v.toString().toStdString();
+}

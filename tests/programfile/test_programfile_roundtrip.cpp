@@ -185,3 +185,21 @@ TEST_F(RoundTrip, ZevListsOnlyInZevFiles)
 }
 
 }  // namespace
+
+// The Boolean "Group" comes back from the file as its text, and still reads as
+// set (the group method survives a save and reopen).
+TEST_F(RoundTrip, TheGroupMethodSurvivesSaveAndReopen)
+{
+    for (bool group : {true, false}) {
+        modGlobals::ResetState();
+        const QString path = Path("GROUP.tvf");
+        NewProgram(path);
+        modGlobals::g().ParamList->SetVal("Group", group);
+        QString p = path;
+        ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+        modFileManagement::CloseProgram();
+        modGlobals::g().ProgramOpen = true;
+        ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+        EXPECT_EQ(legacy::IsTrueValue(modGlobals::g().ParamList->Val("Group")), group) << group;
+    }
+}
