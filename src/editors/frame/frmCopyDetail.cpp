@@ -38,14 +38,26 @@ frmCopyDetail::frmCopyDetail(TableEditorTemplate* target, QWidget* parent) : QDi
     setObjectName(QStringLiteral("frmCopyDetail"));
     setWindowTitle(QStringLiteral("Select Tab to Copy From"));
     setModal(true);
-    lstTab = new QListWidget(this);
+    BuildTabChoice(this, lstTab, OKButton, CancelButton, lblTable);
+    setTabOrder(lstTab, CancelButton);
+    setTabOrder(CancelButton, OKButton);
+
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    connect(lstTab, &QListWidget::itemDoubleClicked, this, [this] { OKButton_Click(); });
+}
+
+void BuildTabChoice(QDialog* dialog, QListWidget*& lstTab, QPushButton*& OKButton, QPushButton*& CancelButton,
+                    QLabel*& lblTable)
+{
+    lstTab = new QListWidget(dialog);
     lstTab->setObjectName(QStringLiteral("lstTab"));
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton = new QPushButton(QStringLiteral("&OK"), dialog);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
-    lblTable = new QLabel(QStringLiteral("Warning:"), this);
+    CancelButton = new QPushButton(QStringLiteral("&Cancel"), dialog);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    lblTable = new QLabel(QStringLiteral("Warning:"), dialog);
     lblTable->setObjectName(QStringLiteral("lblTable"));
     lblTable->setWordWrap(true);
 
@@ -56,15 +68,9 @@ frmCopyDetail::frmCopyDetail(TableEditorTemplate* target, QWidget* parent) : QDi
     auto* top = new QHBoxLayout;
     top->addWidget(lstTab);
     top->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(top);
     layout->addWidget(lblTable);
-    setTabOrder(lstTab, CancelButton);
-    setTabOrder(CancelButton, OKButton);
-
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
-    connect(lstTab, &QListWidget::itemDoubleClicked, this, [this] { OKButton_Click(); });
 }
 
 bool frmCopyDetail::CopyAllowed(QWidget* active)

@@ -11,6 +11,12 @@ class QListWidget;
 class QPushButton;
 class TableEditorTemplate;
 
+// The body both tab-choice dialogs share (copy from another tab, import from
+// another file): the list of tabs with OK and Cancel beside it and the
+// warning line below; OK is the default button.
+void BuildTabChoice(QDialog* dialog, QListWidget*& lstTab, QPushButton*& OKButton, QPushButton*& CancelButton,
+                    QLabel*& lblTable);
+
 class frmCopyDetail : public QDialog {
     Q_OBJECT
 public:

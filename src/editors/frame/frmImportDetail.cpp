@@ -1,6 +1,7 @@
 #include "editors/frame/frmImportDetail.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmCopyDetail.h"
 #include "editors/frame/modFormSupport.h"
 #include "core/MainWindowCore.h"
 #include "model/CNetList.h"
@@ -39,27 +40,7 @@ frmImportDetail::frmImportDetail(TableEditorTemplate* target, QWidget* parent) :
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(font().pointSizeF());
     setFont(tahoma);
-    lstTab = new QListWidget(this);
-    lstTab->setObjectName(QStringLiteral("lstTab"));
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    lblTable = new QLabel(QStringLiteral("Warning:"), this);
-    lblTable->setObjectName(QStringLiteral("lblTable"));
-    lblTable->setWordWrap(true);
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    buttons->addStretch();
-    auto* top = new QHBoxLayout;
-    top->addWidget(lstTab);
-    top->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(lblTable);
+    BuildTabChoice(this, lstTab, OKButton, CancelButton, lblTable);
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
