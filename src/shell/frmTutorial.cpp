@@ -443,9 +443,11 @@ void frmTutorial::reject() { close(); }
 
 void frmTutorial::closeEvent(QCloseEvent* e)
 {
+    // Accepted here: the dialog's own close handling would call reject(),
+    // which closes again and, refused while the first close runs, would keep
+    // the tutorial on screen.
     Form_Unload();
     e->accept();
-    QDialog::closeEvent(e);
 }
 
 void frmTutorial::Form_Unload()

@@ -760,3 +760,24 @@ TEST_F(EndToEnd, MenusOpenFromTheKeyboard)
         QApplication::processEvents();
     }
 }
+
+// A window hidden before it was ever loaded (the tutorial hides the windows of
+// the other steps) shows its buttons and grid when it is shown.
+TEST_F(EndToEnd, AWindowHiddenBeforeItWasLoadedShowsItsContents)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Hidden.tvf");
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto* w = dynamic_cast<TableEditorTemplate*>(g.CurrentNetlist->ConnectorTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->IsLoaded());
+    w->Hide();
+    trigger("ID_Connectors");
+    ASSERT_TRUE(w->IsLoaded());
+    EXPECT_TRUE(w->frameWidget()->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_NE(w->TDBGrid1, nullptr);
+    EXPECT_TRUE(w->TDBGrid1->isVisible());
+}

@@ -6,6 +6,7 @@
 #include "core/MainWindowCore.h"
 #include "model/ITableWindow.h"
 #include "platform/ToolIds.h"
+#include "programfile/modFileManagement.h"
 #include "shell/MainWorkspace.h"
 #include "shell/frmTutorial.h"
 
@@ -15,7 +16,10 @@
 #include <QMdiArea>
 #include <QToolBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
+
+#include <functional>
 #include <QUrl>
 
 using namespace shelltest;
@@ -260,3 +264,28 @@ TEST_F(TutorialTest, ItsPlaceIsOfferedWhileItRuns)
 }
 
 }  // namespace
+
+// Cancel, Escape and the frame's close take the tutorial off the screen and
+// end it.
+TEST_F(TutorialTest, EveryWayOutClosesTheTutorial)
+{
+    const std::pair<const char*, std::function<void(frmTutorial&)>> ways[] = {
+        {"Cancel", [](frmTutorial& t) { t.cmdNav[1]->click(); }},
+        {"Escape", [](frmTutorial& t) { QTest::keyClick(&t, Qt::Key_Escape); }},
+        {"frame close", [](frmTutorial& t) { t.close(); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        frmTutorial* t = StartFromTemplate();
+        ASSERT_TRUE(t) << name;
+        t->show();
+        QApplication::processEvents();
+        QPointer<frmTutorial> alive(t);
+        leave(*t);
+        QApplication::processEvents();
+        EXPECT_TRUE(!alive || !alive->isVisible()) << name;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frmTutorial::current(), nullptr) << name;
+        EXPECT_FALSE(core::state().TutorialActive) << name;
+        modFileManagement::CloseProgram();
+    }
+}

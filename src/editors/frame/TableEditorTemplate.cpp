@@ -292,6 +292,9 @@ void TableEditorTemplate::Hide()
 {
     shown_ = false;
     dockEntered_ = false;
+    // A window never loaded has nothing on screen; hiding the widget itself
+    // would leave it hidden inside its frame once it is shown.
+    if (!loaded_) return;
     frameWidget()->hide();
 }
 
