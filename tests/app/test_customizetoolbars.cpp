@@ -1,7 +1,7 @@
 // The customise dialog as a user reaches it: the "Configure Toolbars..." tool
 // opens it, "&New..." asks for a name in the name prompt, and the toolbar
 // made is there after Close.
-#include "../shell/mainwindow_fixture.h"
+#include "app_fixture.h"
 #include "app/Composition.h"
 #include "editors/frame/RegisterTableWindows.h"
 #include "shell/ShellSettings.h"
@@ -21,18 +21,16 @@ using namespace shelltest;
 
 namespace {
 
-class CustomizeEndToEnd : public MainWindowTest {
+class CustomizeEndToEnd : public apptest::AppTest {
 protected:
     void SetUp() override
     {
         QFile::remove(shellsettings::ToolbarLayoutFile());
-        MainWindowTest::SetUp();
+        AppTest::SetUp();
     }
-    void InstallServices() override { app::InstallServices(); }
     void TearDown() override
     {
-        MainWindowTest::TearDown();
-        tablewindows::installWindowFactory(nullptr);
+        AppTest::TearDown();
         QFile::remove(shellsettings::ToolbarLayoutFile());
     }
 };

@@ -37,13 +37,6 @@ namespace {
 
 class EndToEnd : public apptest::AppTest {
 protected:
-    // A command as the user gives it: the events it posts are delivered
-    // before the next key.
-    void click(const char* toolId)
-    {
-        main->MainToolbars_ToolClick(toolId);
-        QApplication::processEvents();
-    }
     frmMessageTable* messagesWindow()
     {
         return dynamic_cast<frmMessageTable*>(modGlobals::g().MainNetlist->MessageTable->TableForm.get());
@@ -56,7 +49,7 @@ TEST_F(EndToEnd, MessagesTypedInTheWindowSurviveSaveCloseAndReopen)
 {
     auto& g = modGlobals::g();
     NewProgram("Road.tvf");
-    main->MainToolbars_ToolClick("ID_Messages");
+    trigger("ID_Messages");
     frmMessageTable* w = messagesWindow();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->IsVisible());
@@ -83,9 +76,9 @@ TEST_F(EndToEnd, MessagesTypedInTheWindowSurviveSaveCloseAndReopen)
     w->SendKeys(vbkeys::Escape);
     EXPECT_EQ(Messages().size(), 2);
 
-    main->MainToolbars_ToolClick("ID_Save");
+    trigger("ID_Save");
     EXPECT_FALSE(g.DataChanged);
-    main->MainToolbars_ToolClick("ID_Close");
+    trigger("ID_Close");
     ASSERT_FALSE(g.ProgramOpen);
     EXPECT_FALSE(Exists("Programs/Road.lck"));
 
@@ -93,7 +86,7 @@ TEST_F(EndToEnd, MessagesTypedInTheWindowSurviveSaveCloseAndReopen)
     main->Timer2_Timer();
     ASSERT_TRUE(g.ProgramOpen);
     EXPECT_EQ(Messages(), (QStringList{"START OF TEST", "END OF TEST"}));
-    main->MainToolbars_ToolClick("ID_Messages");
+    trigger("ID_Messages");
     ASSERT_NE(messagesWindow(), nullptr);
     EXPECT_TRUE(messagesWindow()->IsVisible());
 }
@@ -101,7 +94,10 @@ TEST_F(EndToEnd, MessagesTypedInTheWindowSurviveSaveCloseAndReopen)
 TEST_F(EndToEnd, MessageLinesThroughTheEditCommands)
 {
     NewProgram("Lines.tvf");
-    click("ID_Messages");
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    trigger("ID_Messages");
     frmMessageTable* w = messagesWindow();
     ASSERT_NE(w, nullptr);
     w->TDBGrid1_GotFocus();  // the user is in the grid
@@ -111,27 +107,33 @@ TEST_F(EndToEnd, MessageLinesThroughTheEditCommands)
         w->grid().setText(text);
         ASSERT_TRUE(w->grid().moveNextCell()) << prompts().lastText().toStdString();
     };
-    click("ID_AddLine");
+    trigger("ID_AddLine");
     typeRow("10", "FIRST");
-    click("ID_AddLine");
+    trigger("ID_AddLine");
     typeRow("30", "THIRD");
     ASSERT_EQ(Messages(), (QStringList{"FIRST", "THIRD"}));
 
     // Insert above row 2.
     ASSERT_TRUE(w->grid().moveTo(2, 0));
-    click("ID_InsertLine");
+    trigger("ID_InsertLine");
     typeRow("20", "SECOND");
     EXPECT_EQ(Messages(), (QStringList{"FIRST", "SECOND", "THIRD"}));
 
     // Copy row 1 and paste it on the add-new row: its number is taken, so the
     // pasted row waits for a new one.
-    w->grid().clearSelection();
-    w->grid().selectBookmark(1);
-    click("ID_Copy");
+    {
+        // A click on the first row's selector, as the user selects a row.
+        QHeaderView* h = w->TDBGrid1->verticalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(h->width() / 2, h->sectionViewportPosition(0) + h->sectionSize(0) / 2));
+        QApplication::processEvents();
+        ASSERT_EQ(w->grid().selectedBookmarks(), QList<int>{1});
+    }
+    trigger("ID_Copy");
     w->SendKeys(vbkeys::End, vbkeys::CtrlMask);
     ASSERT_TRUE(w->grid().isAddNewRow());
     prompts().shown.clear();
-    click("ID_Paste");
+    trigger("ID_Paste");
     EXPECT_EQ(prompts().lastText(), "Value already Exists! Enter a unique value.");
     w->grid().setText("40");
     ASSERT_TRUE(w->grid().moveTo(1, 0)) << prompts().lastText().toStdString();
@@ -141,7 +143,7 @@ TEST_F(EndToEnd, MessageLinesThroughTheEditCommands)
     w->grid().clearSelection();
     ASSERT_TRUE(w->grid().moveTo(2, 0));
     prompts().answers.enqueue(ports::Answer::OK);
-    click("ID_DeleteLine");
+    trigger("ID_DeleteLine");
     EXPECT_EQ(prompts().lastText(), "Delete Message Record?");
     EXPECT_EQ(Messages(), (QStringList{"FIRST", "THIRD", "FIRST"}));
 }
@@ -149,7 +151,7 @@ TEST_F(EndToEnd, MessageLinesThroughTheEditCommands)
 TEST_F(EndToEnd, TheMessagesWindowReopensWhereItWasClosed)
 {
     NewProgram("Place.tvf");
-    click("ID_Messages");
+    trigger("ID_Messages");
     frmMessageTable* w = messagesWindow();
     ASSERT_NE(w, nullptr);
     QWidget* frame = w->frameWidget();
@@ -159,7 +161,7 @@ TEST_F(EndToEnd, TheMessagesWindowReopensWhereItWasClosed)
     w->Unload();
     QApplication::processEvents();
     EXPECT_FALSE(w->IsVisible());
-    click("ID_Messages");
+    trigger("ID_Messages");
     ASSERT_TRUE(w->IsVisible());
     EXPECT_EQ(w->frameWidget()->geometry(), placed);
 }
@@ -168,6 +170,9 @@ TEST_F(EndToEnd, EverySimpleTableOpensFromItsToolAndAColourIsSaved)
 {
     auto& g = modGlobals::g();
     NewProgram("Simple.tvf");
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     g.ParamList->SetVal("Switches", 1);
     const struct {
         const char* tool;
@@ -181,7 +186,7 @@ TEST_F(EndToEnd, EverySimpleTableOpensFromItsToolAndAColourIsSaved)
         {"ID_TestParameters", tblTestParameter, "Test Parameters"},
     };
     for (const auto& win : windows) {
-        click(win.tool);
+        trigger(win.tool);
         CTable* t = (CNetList::IsMainOnlyTable(win.table) ? g.MainNetlist : g.CurrentNetlist)->GetTable(win.table);
         auto* w = dynamic_cast<TableEditorTemplate*>(t->TableForm.get());
         ASSERT_NE(w, nullptr) << win.tool;
@@ -191,15 +196,15 @@ TEST_F(EndToEnd, EverySimpleTableOpensFromItsToolAndAColourIsSaved)
 
     auto* colours = dynamic_cast<TableEditorTemplate*>(g.MainNetlist->ColorTable->TableForm.get());
     ASSERT_NE(colours, nullptr);
-    click("ID_Colors");
+    trigger("ID_Colors");
     colours->TDBGrid1_GotFocus();
-    click("ID_AddLine");
+    trigger("ID_AddLine");
     colours->grid().setText("1");
     ASSERT_TRUE(colours->grid().moveNextCell());
     colours->grid().setText("RED");
     ASSERT_TRUE(colours->grid().moveNextCell()) << prompts().lastText().toStdString();
-    click("ID_Save");
-    click("ID_Close");
+    trigger("ID_Save");
+    trigger("ID_Close");
     main->CommandLine = path("Programs/Simple.tvf");
     main->Timer2_Timer();
     ASSERT_TRUE(g.ProgramOpen);
@@ -362,17 +367,17 @@ TEST_F(EndToEnd, ExitWithARowBeingTypedAsksBeforeTheRowIsLost)
     auto& g = modGlobals::g();
     NewProgram("Typing.tvf");
     main->show();
-    click("ID_Messages");
+    trigger("ID_Messages");
     frmMessageTable* w = messagesWindow();
     ASSERT_NE(w, nullptr);
     w->TDBGrid1_GotFocus();
-    click("ID_AddLine");
+    trigger("ID_AddLine");
     w->grid().setText("10");
     ASSERT_TRUE(w->grid().moveNextCell());
     w->grid().setText("STORED");
     ASSERT_TRUE(w->grid().moveNextCell()) << prompts().lastText().toStdString();
     ASSERT_TRUE(g.DataChanged);
-    click("ID_AddLine");
+    trigger("ID_AddLine");
     w->grid().setText("11");
     ASSERT_TRUE(g.EditInProgress);
 
@@ -406,11 +411,11 @@ TEST_F(EndToEnd, QuickPrintWithoutAPrinterSaysSo)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
     NewProgram("Quick.tvf");
-    click("ID_Messages");
+    trigger("ID_Messages");
     ASSERT_NE(messagesWindow(), nullptr);
     ASSERT_EQ(main->ActiveChild(), dynamic_cast<QWidget*>(messagesWindow()));
     prompts().shown.clear();
-    click("ID_PrintFromToolbar");
+    trigger("ID_PrintFromToolbar");
     ASSERT_EQ(prompts().shown.size(), 1);
     EXPECT_EQ(prompts().lastText(), "Table/List not found or not selected.");
     EXPECT_EQ(prompts().lastTitle(), "TAVO 6.0");

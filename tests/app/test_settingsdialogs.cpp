@@ -2,6 +2,8 @@
 // their tools as a user opens them, the manual netlist created and removed
 // with its tab and windows, the Switches tool put back by Cancel.
 #include "app_fixture.h"
+
+#include <QFileInfo>
 #include "app/Composition.h"
 #include "compile/frmProperties.h"
 #include "compile/frmSettings.h"
@@ -121,7 +123,9 @@ TEST_F(SettingsThroughTheMainWindow, CancelPutsTheSwitchesToolBack)
 TEST_F(SettingsThroughTheMainWindow, PropertiesAndProgramSettingsOpenFromTheirTools)
 {
     NewProgram("Facts.tvf");
-    main->MainToolbars_ToolClick("ID_Save");
+    // The program is on disk (saved when made; Save is offered only after a change).
+    if (tools->Enabled("ID_Save")) trigger("ID_Save");
+    ASSERT_TRUE(QFileInfo::exists(modGlobals::g().ProgramFilePath));
     QString name;
     QString size;
     whenOpen<frmProperties>([&](frmProperties& d) {

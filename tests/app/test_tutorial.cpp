@@ -2,7 +2,7 @@
 // step shows the current netlist's real table window placed in the free
 // space right of the tutorial, the connector window shows its tutorial
 // columns while the tutorial runs and its ordinary ones afterwards.
-#include "../shell/mainwindow_fixture.h"
+#include "app_fixture.h"
 #include "app/Composition.h"
 #include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
@@ -23,23 +23,13 @@ using namespace shelltest;
 
 namespace {
 
-class TutorialEndToEnd : public MainWindowTest {
+class TutorialEndToEnd : public apptest::AppTest {
 protected:
-    void InstallServices() override { app::InstallServices(); }
     void TearDown() override
     {
         if (frmTutorial* t = frmTutorial::current()) t->close();
         settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
-        MainWindowTest::TearDown();
-        tablewindows::installWindowFactory(nullptr);
-    }
-    void trigger(const char* toolId)
-    {
-        QAction* a = tools->Tool(toolId);
-        ASSERT_NE(a, nullptr) << toolId;
-        ASSERT_TRUE(a->isEnabled()) << toolId;
-        a->trigger();
-        QApplication::processEvents();
+        AppTest::TearDown();
     }
     TableEditorTemplate* Window(qint16 id) const
     {

@@ -50,7 +50,7 @@ protected:
         z.NetlistInfoList.Add("H1", "Left", "ST1", 1, true, true);
         z.NetlistInfoList.Add("H2", "Right", "ST1", 1, true, false);
         modGlobals::SetDataChanged(true);
-        main->MainToolbars_ToolClick("ID_Save");
+        trigger("ID_Save");
         ASSERT_FALSE(modGlobals::g().DataChanged);
         zevFile = ReadFile(path("Programs/Harness.zev"));
         ASSERT_FALSE(zevFile.isEmpty());
@@ -74,7 +74,7 @@ protected:
     }
     void Run()
     {
-        main->MainToolbars_ToolClick("ID_ZEVTestCompile");
+        trigger("ID_ZEVTestCompile");
         QApplication::processEvents();
     }
     // The ZEV program as saved, open under its name, "MAIN" selected.
