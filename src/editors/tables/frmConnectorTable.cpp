@@ -1,4 +1,5 @@
 #include "editors/tables/frmConnectorTable.h"
+#include "editors/tables/ConnectionDescriptor.h"
 #include "editors/tables/ReservedConnector.h"
 
 #include "core/MainWindowCore.h"
@@ -30,11 +31,9 @@ QString cellText(const RowStore& rows, int r, int c)
 
 TableWindowDescriptor frmConnectorTable::Descriptor()
 {
-    TableWindowDescriptor d;
-    d.setsCheckFailed = false;
+    TableWindowDescriptor d = editors::ConnectionWindowDescriptor();
     d.deleteMakesSelectedRowCurrent = true;
     d.objectName = QStringLiteral("frmConnectorTable");
-    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Connectors");
     d.columns = {editors::BoundColumn(CConnectorTable::colConnector, "Connector", true, 1400),
                  editors::BoundColumn(CConnectorTable::colNumPins, "Pins Qty", true, 1000),
@@ -51,9 +50,6 @@ TableWindowDescriptor frmConnectorTable::Descriptor()
     d.clearQuestion = QStringLiteral("Clear Connectors Table?");
     d.deleteRowsQuestion = QStringLiteral("Delete Connector Records?");
     d.deleteRowQuestion = QStringLiteral("Delete Connector Record?");
-    d.pluralDeleteFromSelected = 2;
-    d.deleteLinesEndsWithAdd = true;
-    d.usesFindTool = true;
     return d;
 }
 

@@ -1,4 +1,5 @@
 #include "editors/tables/frmFixtureTable.h"
+#include "editors/tables/ConnectionDescriptor.h"
 #include "editors/tables/ReservedConnector.h"
 
 #include "core/AutoGenCommand.h"
@@ -50,9 +51,8 @@ void buttonFaceBackground(QWidget* w)
 
 TableWindowDescriptor frmFixtureTable::Descriptor()
 {
-    TableWindowDescriptor d;
+    TableWindowDescriptor d = editors::ConnectionWindowDescriptor();
     d.objectName = QStringLiteral("frmFixtureTable");
-    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Fixture Connections");
     d.columns = {editors::BoundColumn(colTestPoint, "TestPoint", true, 1000),
                  editors::BoundColumn(colConnector, "Connector", true, 1400),
@@ -69,11 +69,7 @@ TableWindowDescriptor frmFixtureTable::Descriptor()
     d.clearQuestion = QStringLiteral("Clear Fixture Table?");
     d.deleteRowsQuestion = QStringLiteral("Delete Fixture Records?");
     d.deleteRowQuestion = QStringLiteral("Delete Fixture Record?");
-    d.pluralDeleteFromSelected = 2;
-    d.deleteLinesEndsWithAdd = true;
-    d.usesFindTool = true;
     // CheckFailed is set only while the Add New Connector dialog is open.
-    d.setsCheckFailed = false;
     return d;
 }
 

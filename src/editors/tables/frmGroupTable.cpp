@@ -1,4 +1,5 @@
 #include "editors/tables/frmGroupTable.h"
+#include "editors/tables/ConnectionDescriptor.h"
 #include "editors/tables/ReservedConnector.h"
 
 #include "editors/frame/SimpleTableWindows.h"
@@ -42,10 +43,8 @@ QString StoreText(const RowStore& rows, int b, int col)
 
 TableWindowDescriptor frmGroupTable::Descriptor()
 {
-    TableWindowDescriptor d;
-    d.setsCheckFailed = false;
+    TableWindowDescriptor d = editors::ConnectionWindowDescriptor();
     d.objectName = QStringLiteral("frmGroupTable");
-    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Groups");
     d.columns = {editors::BoundColumn(CGroupTable::colGroup, "Group", true, 1200),
                  editors::BoundColumn(CGroupTable::colConnector, "Connector", true, 1500),
@@ -59,9 +58,6 @@ TableWindowDescriptor frmGroupTable::Descriptor()
     d.clearQuestion = QStringLiteral("Clear Groups Table?");
     d.deleteRowsQuestion = QStringLiteral("Delete Group Records?");
     d.deleteRowQuestion = QStringLiteral("Delete Group Record?");
-    d.pluralDeleteFromSelected = 2;
-    d.deleteLinesEndsWithAdd = true;
-    d.usesFindTool = true;
     return d;
 }
 

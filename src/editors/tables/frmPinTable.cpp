@@ -1,4 +1,5 @@
 #include "editors/tables/frmPinTable.h"
+#include "editors/tables/ConnectionDescriptor.h"
 #include "editors/tables/ReservedConnector.h"
 
 #include "core/MainWindowCore.h"
@@ -45,10 +46,8 @@ void RefreshLoadedWindow(qint16 id)
 
 TableWindowDescriptor frmPinTable::Descriptor()
 {
-    TableWindowDescriptor d;
-    d.setsCheckFailed = false;
+    TableWindowDescriptor d = editors::ConnectionWindowDescriptor();
     d.objectName = QStringLiteral("frmPinTable");
-    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Pins");
     d.columns = {editors::BoundColumn(CPinTable::colConnector, "Connector", true, 1500),
                  editors::BoundColumn(CPinTable::colPin, "Pin", true, 1200),
@@ -60,9 +59,6 @@ TableWindowDescriptor frmPinTable::Descriptor()
     d.clearQuestion = QStringLiteral("Clear Pins Table?");
     d.deleteRowsQuestion = QStringLiteral("Delete Pin Records?");
     d.deleteRowQuestion = QStringLiteral("Delete Pin Record?");
-    d.pluralDeleteFromSelected = 2;
-    d.deleteLinesEndsWithAdd = true;
-    d.usesFindTool = true;
     return d;
 }
 

@@ -1,4 +1,5 @@
 #include "editors/tables/frmWireTable.h"
+#include "editors/tables/ConnectionDescriptor.h"
 
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/modGridSupport.h"
@@ -16,10 +17,8 @@
 
 TableWindowDescriptor frmWireTable::Descriptor()
 {
-    TableWindowDescriptor d;
-    d.setsCheckFailed = false;
+    TableWindowDescriptor d = editors::ConnectionWindowDescriptor();
     d.objectName = QStringLiteral("frmWireTable");
-    d.gridFocusSwitchesLineTools = false;
     d.caption = QStringLiteral("Wires");
     d.columns = {editors::BoundColumn(CWireTable::colWire, "Wire", true, 1500),
                  editors::BoundColumn(CWireTable::colBaseColor, "Base Color", true, 1500),
@@ -30,9 +29,6 @@ TableWindowDescriptor frmWireTable::Descriptor()
     d.copyWidth = 3;
     d.clearQuestion = QStringLiteral("Clear Wires Table?");
     d.deleteRowsQuestion = QStringLiteral("Delete Wire Records?");
-    d.pluralDeleteFromSelected = 2;
-    d.deleteLinesEndsWithAdd = true;
-    d.usesFindTool = true;
     return d;
 }
 
