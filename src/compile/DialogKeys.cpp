@@ -6,6 +6,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,4 +66,23 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return false;
+}
+
+void LayOutPagesAndButtons(QDialog* dialog, QTabWidget* pages, QPushButton*& cmdOK, QPushButton*& cmdCancel,
+                           QWidget* leftButton)
+{
+    cmdOK = new QPushButton(QStringLiteral("&OK"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAutoDefault(false);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    if (leftButton) buttons->addWidget(leftButton);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(pages);
+    layout->addLayout(buttons);
 }

@@ -7,6 +7,9 @@
 #include <QObject>
 
 class QDialog;
+class QPushButton;
+class QTabWidget;
+class QWidget;
 
 class DialogKeys : public QObject {
     Q_OBJECT
@@ -20,3 +23,9 @@ protected:
 private:
     QDialog* dialog_;
 };
+
+// The body the settings and properties dialogs share: the pages above, OK
+// and Cancel at the bottom right (neither pressed by Enter), and leftButton,
+// when given, at the bottom left.
+void LayOutPagesAndButtons(QDialog* dialog, QTabWidget* pages, QPushButton*& cmdOK, QPushButton*& cmdCancel,
+                           QWidget* leftButton = nullptr);

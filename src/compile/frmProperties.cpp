@@ -133,19 +133,7 @@ frmProperties::frmProperties(QWidget* parent) : QDialog(parent)
     cl->setRowStretch(9, 1);
     tabSetup->addTab(custom, QStringLiteral("Custom"));
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabSetup);
-    layout->addLayout(buttons);
+    LayOutPagesAndButtons(this, tabSetup, cmdOK, cmdCancel);
     resize(440, 400);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmProperties::cmdOK_Click);

@@ -182,20 +182,7 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent)
     cmdHotkey->setAutoDefault(false);
     cmdHotkey->setFocusPolicy(Qt::NoFocus);
     cmdHotkey->setFixedWidth(24);
-    cmdOK = new QPushButton(QStringLiteral("&OK"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdHotkey);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabSetup);
-    layout->addLayout(buttons);
+    LayOutPagesAndButtons(this, tabSetup, cmdOK, cmdCancel, cmdHotkey);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmSettings::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSettings::cmdCancel_Click);

@@ -135,19 +135,7 @@ frmTavoSettings::frmTavoSettings(QWidget* parent) : QDialog(parent)
     sl->addStretch();
     tabSetup->addTab(styles, QStringLiteral("Table &Styles"));
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabSetup);
-    layout->addLayout(buttons);
+    LayOutPagesAndButtons(this, tabSetup, cmdOK, cmdCancel);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmTavoSettings::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTavoSettings::cmdCancel_Click);
