@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 
 namespace apptest {
 
@@ -31,6 +32,14 @@ protected:
         QApplication::processEvents();
     }
     void trigger(const char* toolId) { trigger(QLatin1StringView(toolId)); }
+    // The main window on screen and active, as a user has it: activation of
+    // its child windows runs as it does for the user.
+    void showMainWindow()
+    {
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
 };
 
 }  // namespace apptest

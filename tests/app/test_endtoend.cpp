@@ -94,9 +94,7 @@ TEST_F(EndToEnd, MessagesTypedInTheWindowSurviveSaveCloseAndReopen)
 TEST_F(EndToEnd, MessageLinesThroughTheEditCommands)
 {
     NewProgram("Lines.tvf");
-    main->show();
-    QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    showMainWindow();
     trigger("ID_Messages");
     frmMessageTable* w = messagesWindow();
     ASSERT_NE(w, nullptr);
@@ -170,9 +168,7 @@ TEST_F(EndToEnd, EverySimpleTableOpensFromItsToolAndAColourIsSaved)
 {
     auto& g = modGlobals::g();
     NewProgram("Simple.tvf");
-    main->show();
-    QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    showMainWindow();
     g.ParamList->SetVal("Switches", 1);
     const struct {
         const char* tool;
@@ -220,9 +216,7 @@ TEST_F(EndToEnd, FindFollowsTheActiveWindowWhateverTheOrderOfOpening)
 {
     auto& g = modGlobals::g();
     NewProgram("Active.tvf");
-    main->show();
-    QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    showMainWindow();
     struct Win {
         const char* tool;
         qint16 table;
@@ -265,9 +259,7 @@ TEST_F(EndToEnd, RowsAndTextTravelThroughTheSystemClipboard)
 {
     auto& g = modGlobals::g();
     NewProgram("Clip.tvf");
-    main->show();
-    QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    showMainWindow();
     trigger("ID_Messages");
     frmMessageTable* w = messagesWindow();
     ASSERT_NE(w, nullptr);
@@ -490,9 +482,7 @@ TEST_F(EndToEnd, LineToolsFollowEachWindowsOwnFocusRule)
 {
     auto& g = modGlobals::g();
     NewProgram("Focus.tvf");
-    main->show();
-    QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    showMainWindow();
     const struct {
         const char* tool;
         qint16 table;
@@ -701,9 +691,7 @@ TEST_F(EndToEnd, CascadeKeepsEachWindowsSize)
     auto& g = modGlobals::g();
     NewProgram("Cascade.tvf");
     main->resize(1200, 900);
-    main->show();
-    QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    showMainWindow();
     const struct {
         const char* tool;
         qint16 table;
@@ -741,9 +729,7 @@ TEST_F(EndToEnd, CascadeKeepsEachWindowsSize)
 TEST_F(EndToEnd, MenusOpenFromTheKeyboard)
 {
     NewProgram("Keys.tvf");
-    main->show();
-    QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    showMainWindow();
     QMenuBar* bar = main->menuBar();
     const struct {
         Qt::Key key;
@@ -772,9 +758,7 @@ TEST_F(EndToEnd, AWindowHiddenBeforeItWasLoadedShowsItsContents)
 {
     auto& g = modGlobals::g();
     NewProgram("Hidden.tvf");
-    main->show();
-    QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    showMainWindow();
     auto* w = dynamic_cast<TableEditorTemplate*>(g.CurrentNetlist->ConnectorTable->TableForm.get());
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(w->IsLoaded());

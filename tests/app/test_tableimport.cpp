@@ -44,9 +44,7 @@ TEST_F(TableImportEndToEnd, MessagesOfAnotherProgramReplaceTheOpenWindowsRows)
     NewProgram("Dest.tvf");
     EditMessage("MINE");
     trigger("ID_Save");
-    main->show();
-    QApplication::setActiveWindow(main.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    showMainWindow();
     trigger("ID_Messages");
     auto* w = dynamic_cast<frmMessageTable*>(g.MainNetlist->MessageTable->TableForm.get());
     ASSERT_NE(w, nullptr);
