@@ -97,8 +97,52 @@ void BM_CheckFieldOver2046Rows(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows * 3);
 }
 
+// The cell checks of every row of a table of n rows (1,000 to 16,000), as a
+// row check of each row makes them: each row's test point, connector and pin
+// against the rest of the table and the connector table. Every test point
+// is a text of its own (the separator is not tested, so "0A005" is a point
+// as "0-005" is), so no check stops early at a repeated one. The time per
+// row is the counter "ns_per_row" (and the complexity report's fit).
+void BM_CheckEveryRow(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    CNetList* net = freshMain();
+    const int connectors = rows / 22 + 1;
+    net->ConnectorTable->ReDimGrid(qint16(connectors), net->ConnectorTable->gridColumns);
+    for (int c = 1; c <= connectors; ++c)
+        net->ConnectorTable->AddRecord_v1(qint16(c), QStringLiteral("P%1").arg(c), 22, 0, 0, 0, "", 0, 0);
+    CFixtureTable& t = *net->FixtureTable;
+    t.ReDimGrid(qint16(rows), t.gridColumns);
+    const QString separators = QStringLiteral("-ABCDEFGHJ");
+    for (int r = 1; r <= rows; ++r) {
+        const int k = r - 1;
+        t.AddRecord_v1(qint16(r), QString(), QStringLiteral("P%1").arg(k / 22 + 1), QString::number(k % 22 + 1), r, 0);
+        const QString point = QString::number(k % 2048 / 128) + separators[k / 2048] +
+                              QString::number(k % 128).rightJustified(3, QLatin1Char('0'));
+        t.gridarray.SetValue(r, CFixtureTable::colTestPoint, point);
+    }
+    qint32 failures = 0;
+    for (auto _ : state) {
+        failures = 0;
+        for (int r = 1; r <= rows; ++r) {
+            const QVariant point = t.gridarray.Value(r, 0);
+            const QVariant connector = t.gridarray.Value(r, 1);
+            failures += t.CheckField(0, point, 1, r, point) != 0;
+            failures += t.CheckField(1, connector, 1, r, point) != 0;
+            failures += t.CheckField(2, t.gridarray.Value(r, 2), 1, r, connector) != 0;
+        }
+        benchmark::DoNotOptimize(failures);
+    }
+    // Only the pin check fails: every row's own connector and pin are in the table.
+    if (failures != rows) state.SkipWithError("the checks did not answer as the table holds");
+    state.SetComplexityN(rows);
+    state.counters["ns_per_row"] = benchmark::Counter(
+        double(rows) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CheckEveryRow)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_AutoGenSwitched2046)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AutoGenPlain2046)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckFieldOver2046Rows)->Unit(benchmark::kMillisecond);

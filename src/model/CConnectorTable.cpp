@@ -17,7 +17,19 @@ CConnectorTable::CConnectorTable() : CTable(tblConnector, 20, ColumnCount)
     FieldDefs.push_back(NewFieldDef(CFieldDef::Integer, false, 2, 0, 15));
     FieldDefs.push_back(NewFieldDef(CFieldDef::Integer, false, 3, 0, 127));
     FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 6));
+    nameIndex_ = gridarray.AddKeyIndex({colConnector}, [](const RowStore& s, int row) -> std::optional<QString> {
+        return modDataValidation::CellText(s, row, colConnector);
+    });
     CreateWindows(true);
+}
+
+bool CConnectorTable::HoldsConnector(const QString& name) const
+{
+    if (gridarray.ColumnCount() > colConnector)
+        if (const std::optional<int> rows = gridarray.RowsWithKey(nameIndex_, name)) return *rows > 0;
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
+        if (modDataValidation::CellText(gridarray, r, colConnector) == name) return true;
+    return false;
 }
 
 void CConnectorTable::AddRecord_v1(qint16 iRowNumber, const QString& Connector, qint16 numPins, qint16 numSwitches,

@@ -26,6 +26,10 @@ public:
                       qint16 PDCBoard, qint16 PDCPoint, const QString& grid, const QVariant& sequenceNum,
                       const QVariant& netlist);
 
+    // Whether a row's connector, trimmed, is name (as given: a name with
+    // blanks around it matches no row). Costs the same for any number of rows.
+    bool HoldsConnector(const QString& name) const;
+
     // The pin count of the first row named Connector; 0 when none is.
     qint32 GetMaxPins(const QString& Connector) const;
 
@@ -47,4 +51,7 @@ public:
 protected:
     qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,
                       const QVariant& optData1, const QVariant& optData2) override;
+
+private:
+    int nameIndex_ = -1;  // the rows by trimmed connector name
 };

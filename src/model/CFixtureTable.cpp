@@ -80,17 +80,9 @@ QHash<QString, std::pair<QVariant, QVariant>> mainConnections()
     return out;
 }
 
-// Whether a cell holds text, exactly (Empty as ""; Null matches nothing).
-bool cellIsText(const QVariant& cell, const QString& text)
-{
-    if (cell.typeId() == QMetaType::QString) return *static_cast<const QString*>(cell.constData()) == text;
-    if (legacy::IsNull(cell)) return false;
-    return legacy::ToText(cell) == text;
-}
-
 // Whether a row other than skipRow holds value in col, both trimmed (numbers
-// by value), as modDataValidation::CountMatchingRows matches them; it stops
-// at the first such row, which keeps the check of a full table fast.
+// by value), as modDataValidation::CountMatchingRows matches them; row by
+// row, for the values the key index cannot answer.
 bool anotherRowHolds(const RowStore& arr, int col, const QVariant& value, const QVariant& skipRow)
 {
     if (arr.ColumnCount() <= col) return false;
@@ -111,6 +103,32 @@ bool anotherRowHolds(const RowStore& arr, int col, const QVariant& value, const 
         }
     }
     return false;
+}
+
+// The key of a row's test point: its text trimmed, as anotherRowHolds
+// matches a text against it. A number cell, which it matches by value, has
+// none.
+std::optional<QString> pointKey(const RowStore& s, int row)
+{
+    const QVariant& cell = s.Value(row, CFixtureTable::colTestPoint);
+    if (modDataValidation::IsNumberCell(cell)) return std::nullopt;
+    return legacy::Trim(legacy::ToText(cell));
+}
+
+// The key of a row's connector and pin: both texts exactly (Empty as ""),
+// "N" (which no pair gives) when either is Null, which matches nothing.
+QString connectorPinKey(const QString& connector, const QString& pin)
+{
+    return QLatin1Char('T') + QString::number(connector.size()) + QLatin1Char(':') + connector + pin;
+}
+
+std::optional<QString> connectorPinKey(const RowStore& s, int row)
+{
+    if (!s.Contains(row, CFixtureTable::colPin)) return QStringLiteral("N");
+    const QVariant& connector = s.Value(row, CFixtureTable::colConnector);
+    const QVariant& pin = s.Value(row, CFixtureTable::colPin);
+    if (legacy::IsNull(connector) || legacy::IsNull(pin)) return QStringLiteral("N");
+    return connectorPinKey(legacy::ToText(connector), legacy::ToText(pin));
 }
 
 enum class Order { Less, Equal, Greater, Unknown };
@@ -142,6 +160,9 @@ CFixtureTable::CFixtureTable() : CTable(tblFixture, 10, 7)
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 6));
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 12));
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 12));
+    pointIndex_ = gridarray.AddKeyIndex({colTestPoint}, [](const RowStore& s, int row) { return pointKey(s, row); });
+    connectorPinIndex_ = gridarray.AddKeyIndex(
+        {colConnector, colPin}, [](const RowStore& s, int row) { return connectorPinKey(s, row); });
     ResetWorkingLists();
     CreateWindows(false);
 }
@@ -162,8 +183,12 @@ void CFixtureTable::AddRecord_v1(qint16 iRowNumber, const QString& point, const 
         throw RowStoreError("Subscript out of range");
     try {
         // A point already in its normal form keeps the caller's (shared) text.
-        const QString normal = GetTestPoint(point);
-        gridarray.SetValue(iRowNumber, colTestPoint, normal == point ? point : normal);
+        if (IsNormalPoint(point)) {
+            gridarray.SetValue(iRowNumber, colTestPoint, point);
+        } else {
+            const QString normal = GetTestPoint(point);
+            gridarray.SetValue(iRowNumber, colTestPoint, normal == point ? point : normal);
+        }
         gridarray.SetValue(iRowNumber, colConnector, legacy::Trim(Connector));
         gridarray.SetValue(iRowNumber, colPin, legacy::Trim(pin));
         gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
@@ -181,39 +206,48 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
     switch (fld) {
     case colTestPoint:
         if (code == 0 && !CheckTestPoint(optData2)) code = modDataValidation::InvalidTestPoint;
-        if (code == 0 && anotherRowHolds(gridarray, colTestPoint, optData2, SkipRow(optData1)))
+        if (code == 0 && anotherRowHoldsPoint(optData2, SkipRow(optData1)))
             code = modDataValidation::DuplicateTestPoint;
         break;
     case colConnector:
         if (code == 0) {
             CNetList* current = modGlobals::g().CurrentNetlist;
-            if (current && current->ConnectorTable) {
-                const RowStore& conn = current->ConnectorTable->gridarray;
-                const QString name = legacy::ToText(fldData);
-                bool found = false;
-                for (int r = conn.LowerBound(1); r <= conn.UpperBound(1) && !found; ++r)
-                    found = modDataValidation::CellText(conn, r, 0) == name;
-                if (!found) code = modDataValidation::UnknownConnector;
-            }
+            if (current && current->ConnectorTable && !current->ConnectorTable->HoldsConnector(legacy::ToText(fldData)))
+                code = modDataValidation::UnknownConnector;
         }
         break;
     case colPin: {
         // The connector/pin pair must be unique; the edited row takes part
         // with the values it holds before the edit.
-        if (gridarray.ColumnCount() <= colPin) break;
-        const QString connector = legacy::ToText(optData2);
-        const QString pin = legacy::ToText(fldData);
-        for (int i = 1; i <= gridarray.UpperBound(1); ++i) {
-            if (cellIsText(gridarray.Value(i, colConnector), connector) && cellIsText(gridarray.Value(i, colPin), pin)) {
-                code = modDataValidation::DuplicateConnectorPin;
-                break;
-            }
-        }
+        if (holdsConnectorPin(legacy::ToText(optData2), legacy::ToText(fldData)))
+            code = modDataValidation::DuplicateConnectorPin;
         break;
     }
     default: break;
     }
     return code;
+}
+
+bool CFixtureTable::anotherRowHoldsPoint(const QVariant& point, const QVariant& skipRow) const
+{
+    if (gridarray.ColumnCount() <= colTestPoint) return false;
+    if (point.typeId() == QMetaType::QString) {
+        const QString want = legacy::Trim(point.toString());
+        if (const std::optional<int> rows = gridarray.RowsWithKey(pointIndex_, want)) {
+            int others = *rows;
+            const qint32 skip = legacy::TryCLng(skipRow).value_or(-1);
+            if (others > 0 && gridarray.Contains(skip, colTestPoint) && pointKey(gridarray, skip) == want) --others;
+            return others > 0;
+        }
+    }
+    // A number on either side is matched by value: row by row.
+    return anotherRowHolds(gridarray, colTestPoint, point, skipRow);
+}
+
+bool CFixtureTable::holdsConnectorPin(const QString& connector, const QString& pin) const
+{
+    if (gridarray.ColumnCount() <= colPin) return false;
+    return gridarray.RowsWithKey(connectorPinIndex_, connectorPinKey(connector, pin)).value_or(0) > 0;
 }
 
 void CFixtureTable::ShowFieldError(qint32 code, qint32 fld, const QVariant& fldData)

@@ -119,6 +119,16 @@ protected:
     void ShowFieldError(qint32 code, qint32 fld, const QVariant& fldData) override;
 
 private:
+    // The rows by test point and by connector and pin, as the checks of
+    // columns 0 and 2 match them.
+    int pointIndex_ = -1;
+    int connectorPinIndex_ = -1;
+
+    // Whether a row other than skipRow holds the test point (trimmed).
+    bool anotherRowHoldsPoint(const QVariant& point, const QVariant& skipRow) const;
+    // Whether a row holds the connector with the pin, both exactly.
+    bool holdsConnectorPin(const QString& connector, const QString& pin) const;
+
     // The working lists of the auto-generation; one empty record each
     // between runs.
     FixturePointList workList_;

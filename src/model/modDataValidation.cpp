@@ -145,6 +145,8 @@ bool isNumberType(const QVariant& v)
 }
 }  // namespace
 
+bool IsNumberCell(const QVariant& cell) { return isNumberType(cell); }
+
 bool SameCellValue(const QVariant& cell, const QVariant& candidate)
 {
     if (isNumberType(cell) || isNumberType(candidate)) {

@@ -60,5 +60,7 @@ qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 
 QString CellText(const RowStore& arr, int row, int col);
 // Whether two cell values are the same after trimming, numbers by value.
 bool SameCellValue(const QVariant& cell, const QVariant& candidate);
+// Whether a cell holds a number (SameCellValue compares such a cell by value).
+bool IsNumberCell(const QVariant& cell);
 
 }  // namespace modDataValidation

@@ -1,63 +1,137 @@
 #include "platform/rowstore.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
+const QVariant kEmpty;
+
 // The same value of the same type: Empty, Null and "" are three values.
+// Texts and the integers the tables keep are compared directly, the rest as
+// QVariant compares them.
 bool SameCell(const QVariant& a, const QVariant& b)
 {
-    if (a.metaType() != b.metaType()) return false;
+    const QMetaType type = a.metaType();
+    if (type != b.metaType()) return false;
     if (!a.isValid()) return true;
-    return a == b;
+    switch (type.id()) {
+    case QMetaType::QString: {
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x.size() == y.size() && (x.constData() == y.constData() || x == y);
+    }
+    case QMetaType::Short: return *static_cast<const short*>(a.constData()) == *static_cast<const short*>(b.constData());
+    case QMetaType::Int: return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+    default: return a == b;
+    }
 }
 
 }  // namespace
+
+RowStore::RowStore(const RowStore& other)
+    : rowLower_(other.rowLower_), rows_(other.rows_), colLower_(other.colLower_), columns_(other.columns_)
+{
+    for (const KeyIndex& x : other.indexes_) indexes_.push_back(KeyIndex{x.columns, x.key, false, 0, {}});
+}
+
+RowStore::RowStore(RowStore&& other) noexcept
+    : rowLower_(other.rowLower_), rows_(other.rows_), colLower_(other.colLower_), columns_(std::move(other.columns_)),
+      indexes_(std::move(other.indexes_)), watched_(other.watched_)
+{
+    other.rowLower_ = 1;
+    other.rows_ = 0;
+    other.colLower_ = 0;
+    other.columns_.clear();
+    other.indexes_.clear();
+    other.watched_ = 0;
+}
+
+RowStore& RowStore::operator=(const RowStore& other)
+{
+    if (this == &other) return *this;
+    columns_ = other.columns_;
+    rowLower_ = other.rowLower_;
+    rows_ = other.rows_;
+    colLower_ = other.colLower_;
+    dropIndexes();
+    return *this;
+}
+
+RowStore& RowStore::operator=(RowStore&& other) noexcept
+{
+    if (this == &other) return *this;
+    columns_ = std::move(other.columns_);
+    rowLower_ = other.rowLower_;
+    rows_ = other.rows_;
+    colLower_ = other.colLower_;
+    other.columns_.clear();
+    other.rowLower_ = 1;
+    other.rows_ = 0;
+    other.colLower_ = 0;
+    other.dropIndexes();
+    dropIndexes();
+    return *this;
+}
 
 void RowStore::ReDim(int rowLower, int rowUpper, int colLower, int colUpper)
 {
     const int newRows = rowUpper >= rowLower ? rowUpper - rowLower + 1 : 0;
     const int newCols = colUpper >= colLower ? colUpper - colLower + 1 : 0;
-    const bool sameCols = newCols == cols_ && colLower == colLower_;
-    if (!sameCols || newRows == 0 || rows_ == 0) {
-        unshareAll();
-    } else if (rowLower < rowLower_ || rowUpper > rowLower_ + rows_ - 1) {
-        // Rows that come in start Empty: a shared column stays shared only
-        // when its value is Empty.
-        unshareNonEmpty();
+    const bool sameCols = newCols == int(columns_.size()) && colLower == colLower_;
+    const bool sameStart = rowLower == rowLower_;
+    // Rows taken away or added at the end leave the key indexes right when
+    // the columns stay; anything else has them built again.
+    if (sameCols && sameStart && watched_ != 0) {
+        if (newRows < rows_) countRows(newRows, rows_ - 1, -1);
+    } else {
+        dropIndexes();
     }
-    const int width = sameCols ? stored_ : newCols;
-    std::vector<QVariant> cells(size_t(newRows) * size_t(width));
-    for (int r = 0; r < newRows; ++r) {
-        const int row = rowLower + r;
-        if (row < rowLower_ || row >= rowLower_ + rows_) continue;
+    const int oldRows = rows_;
+    if (!sameCols) {
+        std::vector<Column> cols(static_cast<size_t>(newCols));
         for (int c = 0; c < newCols; ++c) {
             const int col = colLower + c;
-            if (col < colLower_ || col >= colLower_ + cols_ || isShared(col)) continue;
-            const int to = sameCols ? slot_[size_t(c)] : c;
-            cells[size_t(r) * size_t(width) + size_t(to)] = std::move(cells_[index(row, col)]);
+            if (col >= colLower_ && col < colLower_ + int(columns_.size())) cols[size_t(c)] = std::move(column(col));
         }
+        columns_ = std::move(cols);
     }
-    cells_ = std::move(cells);
-    if (!sameCols) {
-        slot_.resize(size_t(newCols));
-        for (int c = 0; c < newCols; ++c) slot_[size_t(c)] = c;
-        shared_.assign(size_t(newCols), QVariant());
-        stored_ = newCols;
+    for (Column& c : columns_) {
+        if (!sameStart && oldRows > 0 && c.filled > 0) store(c);
+        if (c.stored) {
+            if (newRows == 0) {
+                c = Column();
+            } else if (sameStart) {
+                if (c.cells.size() > size_t(newRows)) c.cells.resize(size_t(newRows));
+            } else {
+                std::vector<QVariant> cells(static_cast<size_t>(newRows));
+                for (int r = 0; r < newRows; ++r) {
+                    const int old = rowLower + r - rowLower_;
+                    if (old >= 0 && size_t(old) < c.cells.size()) cells[size_t(r)] = std::move(c.cells[size_t(old)]);
+                }
+                c.cells = std::move(cells);
+            }
+        } else if (c.filled > newRows) {
+            c.filled = newRows;
+            if (c.filled == 0) c.value = QVariant();
+        }
     }
     rowLower_ = rowLower;
     rows_ = newRows;
     colLower_ = colLower;
-    cols_ = newCols;
+    if (watched_ != 0 && newRows > oldRows) countRows(oldRows, newRows - 1, +1);
 }
 
 int RowStore::LowerBound(int dim) const { return dim == 1 ? rowLower_ : colLower_; }
-int RowStore::UpperBound(int dim) const { return dim == 1 ? rowLower_ + rows_ - 1 : colLower_ + cols_ - 1; }
-int RowStore::Count(int dim) const { return dim == 1 ? rows_ : cols_; }
+int RowStore::UpperBound(int dim) const
+{
+    return dim == 1 ? rowLower_ + rows_ - 1 : colLower_ + int(columns_.size()) - 1;
+}
+int RowStore::Count(int dim) const { return dim == 1 ? rows_ : int(columns_.size()); }
 
 bool RowStore::Contains(int row, int col) const
 {
-    return row >= rowLower_ && row < rowLower_ + rows_ && col >= colLower_ && col < colLower_ + cols_;
+    return row >= rowLower_ && row < rowLower_ + rows_ && col >= colLower_ && col < colLower_ + int(columns_.size());
 }
 
 void RowStore::check(int row, int col) const
@@ -66,140 +140,231 @@ void RowStore::check(int row, int col) const
         throw RowStoreError("Subscript out of range (row " + std::to_string(row) + ", column " + std::to_string(col) + ")");
 }
 
-size_t RowStore::index(int row, int col) const
-{
-    return size_t(row - rowLower_) * size_t(stored_) + size_t(slot_[size_t(col - colLower_)]);
-}
-
 const QVariant& RowStore::Value(int row, int col) const
 {
     check(row, col);
-    if (isShared(col)) return shared_[size_t(col - colLower_)];
-    return cells_[index(row, col)];
+    const Column& c = column(col);
+    const size_t r = size_t(row - rowLower_);
+    if (c.stored) return r < c.cells.size() ? c.cells[r] : kEmpty;
+    return r < size_t(c.filled) ? c.value : kEmpty;
+}
+
+bool RowStore::setShared(Column& c, size_t r, const QVariant& v)
+{
+    if (r < size_t(c.filled)) return SameCell(v, c.value);
+    // The cell is Empty now.
+    if (!v.isValid()) return true;
+    if (r != size_t(c.filled)) return false;
+    if (c.filled == 0) {
+        c.value = v;
+        c.filled = 1;
+        return true;
+    }
+    if (!SameCell(v, c.value)) return false;
+    ++c.filled;
+    return true;
+}
+
+void RowStore::setStored(Column& c, size_t r, QVariant&& v)
+{
+    if (r < c.cells.size()) {
+        c.cells[r] = std::move(v);
+        return;
+    }
+    // Past the cells kept: those rows are Empty.
+    if (!v.isValid()) return;
+    if (r > c.cells.size()) c.cells.resize(r);
+    c.cells.push_back(std::move(v));
 }
 
 void RowStore::SetValue(int row, int col, const QVariant& v)
 {
     check(row, col);
-    if (isShared(col)) {
-        if (SameCell(v, shared_[size_t(col - colLower_)])) return;
-        QVariant copy = v;  // v may be a cell that the unsharing moves
-        unshare(col);
-        cells_[index(row, col)] = std::move(copy);
+    if (watched(col)) return setWatched(row, col, v);
+    Column& c = column(col);
+    const size_t r = size_t(row - rowLower_);
+    if (c.stored && r < c.cells.size()) {
+        c.cells[r] = v;
         return;
     }
-    cells_[index(row, col)] = v;
+    if (!c.stored && setShared(c, r, v)) return;
+    QVariant copy = v;  // v may be the column's own value
+    store(c);
+    setStored(c, r, std::move(copy));
 }
 
 void RowStore::SetValue(int row, int col, QVariant&& v)
 {
     check(row, col);
-    if (isShared(col)) {
-        if (SameCell(v, shared_[size_t(col - colLower_)])) return;
-        QVariant moved = std::move(v);
-        unshare(col);
-        cells_[index(row, col)] = std::move(moved);
+    if (watched(col)) return setWatched(row, col, std::move(v));
+    Column& c = column(col);
+    const size_t r = size_t(row - rowLower_);
+    if (c.stored) return setStored(c, r, std::move(v));
+    if (r == 0 && c.filled == 0 && v.isValid()) {
+        c.value = std::move(v);
+        c.filled = 1;
         return;
     }
-    cells_[index(row, col)] = std::move(v);
+    if (setShared(c, r, v)) return;
+    QVariant moved = std::move(v);
+    store(c);
+    setStored(c, r, std::move(moved));
 }
 
-void RowStore::InsertRow(int row)
+template <class V>
+void RowStore::setWatched(int row, int col, V&& v)
+{
+    QVariant value = std::forward<V>(v);  // v may be a cell the count reads
+    for (KeyIndex& x : indexes_)
+        if (x.built && std::find(x.columns.begin(), x.columns.end(), col) != x.columns.end()) countRow(x, row, -1);
+    const quint64 was = watched_;
+    watched_ = 0;
+    SetValue(row, col, std::move(value));
+    watched_ = was;
+    for (KeyIndex& x : indexes_)
+        if (x.built && std::find(x.columns.begin(), x.columns.end(), col) != x.columns.end()) countRow(x, row, +1);
+}
+
+void RowStore::InsertRow(int row) { InsertRows(row, 1); }
+
+void RowStore::InsertRows(int row, int count)
 {
     if (row < rowLower_ || row > rowLower_ + rows_)
         throw RowStoreError("Subscript out of range (insert row " + std::to_string(row) + ")");
-    unshareNonEmpty();
-    const auto at = cells_.begin() + std::ptrdiff_t(size_t(row - rowLower_) * size_t(stored_));
-    cells_.insert(at, size_t(stored_), QVariant());
-    ++rows_;
+    if (count <= 0) return;
+    const size_t r = size_t(row - rowLower_);
+    for (Column& c : columns_) {
+        // Empty rows inside the run of a column's value give it its cells.
+        if (!c.stored && r < size_t(c.filled)) store(c);
+        if (c.stored && r < c.cells.size()) c.cells.insert(c.cells.begin() + std::ptrdiff_t(r), size_t(count), QVariant());
+    }
+    rows_ += count;
+    if (watched_ != 0) countRows(int(r), int(r) + count - 1, +1);
 }
 
 void RowStore::DeleteRow(int row)
 {
     if (row < rowLower_ || row >= rowLower_ + rows_)
         throw RowStoreError("Subscript out of range (delete row " + std::to_string(row) + ")");
-    if (stored_ > 0) {
-        const auto at = cells_.begin() + std::ptrdiff_t(size_t(row - rowLower_) * size_t(stored_));
-        cells_.erase(at, at + stored_);
+    const size_t r = size_t(row - rowLower_);
+    if (watched_ != 0) countRows(int(r), int(r), -1);
+    for (Column& c : columns_) {
+        if (c.stored) {
+            if (r < c.cells.size()) c.cells.erase(c.cells.begin() + std::ptrdiff_t(r));
+        } else if (r < size_t(c.filled) && --c.filled == 0) {
+            c.value = QVariant();
+        }
     }
     --rows_;
-    if (rows_ == 0) unshareAll();
+    if (rows_ == 0)
+        for (Column& c : columns_) c = Column();
 }
 
 void RowStore::Clear()
 {
-    cells_.clear();
-    slot_.clear();
-    shared_.clear();
-    stored_ = 0;
+    columns_.clear();
     rowLower_ = 1;
     rows_ = 0;
     colLower_ = 0;
-    cols_ = 0;
+    dropIndexes();
+}
+
+void RowStore::store(Column& c) const
+{
+    if (c.stored) return;
+    // Room for every row; the cells are made as rows are written.
+    c.cells.reserve(size_t(rows_));
+    c.cells.assign(size_t(c.filled), c.value);
+    c.value = QVariant();
+    c.filled = 0;
+    c.stored = true;
+}
+
+void RowStore::share(Column& c) const
+{
+    if (!c.stored) return;
+    // The run of one value from the first row, then nothing but Empty.
+    size_t run = 0;
+    while (!c.cells.empty() && !c.cells.back().isValid()) c.cells.pop_back();
+    const size_t n = c.cells.size();
+    if (n > 0 && c.cells[0].isValid()) {
+        run = 1;
+        while (run < n && SameCell(c.cells[run], c.cells[0])) ++run;
+    }
+    for (size_t r = run; r < n; ++r)
+        if (c.cells[r].isValid()) return;
+    c.value = run > 0 ? std::move(c.cells[0]) : QVariant();
+    c.filled = int(run);
+    c.cells = std::vector<QVariant>();
+    c.stored = false;
 }
 
 void RowStore::Compact()
 {
-    if (rows_ < 2 || stored_ == 0) return;
-    std::vector<bool> uniform(size_t(cols_), false);
-    int keep = 0;
-    for (int c = 0; c < cols_; ++c) {
-        const int s = slot_[size_t(c)];
-        if (s < 0) continue;
-        const QVariant& first = cells_[size_t(s)];
-        bool same = true;
-        for (int r = 1; r < rows_ && same; ++r) same = SameCell(cells_[size_t(r) * size_t(stored_) + size_t(s)], first);
-        uniform[size_t(c)] = same;
-        if (!same) ++keep;
-    }
-    if (keep == stored_) return;
-    std::vector<int> slot(size_t(cols_), -1);
-    int next = 0;
-    for (int c = 0; c < cols_; ++c) {
-        const int s = slot_[size_t(c)];
-        if (s < 0) continue;
-        if (uniform[size_t(c)]) shared_[size_t(c)] = std::move(cells_[size_t(s)]);
-        else slot[size_t(c)] = next++;
-    }
-    std::vector<QVariant> cells(size_t(rows_) * size_t(keep));
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < cols_; ++c)
-            if (slot[size_t(c)] >= 0)
-                cells[size_t(r) * size_t(keep) + size_t(slot[size_t(c)])] =
-                    std::move(cells_[size_t(r) * size_t(stored_) + size_t(slot_[size_t(c)])]);
-    cells_ = std::move(cells);
-    slot_ = std::move(slot);
-    stored_ = keep;
+    for (Column& c : columns_) share(c);
 }
 
-int RowStore::SharedColumnCount() const { return cols_ - stored_; }
-
-void RowStore::unshare(int col)
+int RowStore::SharedColumnCount() const
 {
-    const size_t c = size_t(col - colLower_);
-    if (slot_[c] >= 0) return;
-    // The column takes the last place of each row: the others keep theirs.
-    const int width = stored_ + 1;
-    std::vector<QVariant> cells(size_t(rows_) * size_t(width));
-    for (int r = 0; r < rows_; ++r) {
-        for (int s = 0; s < stored_; ++s)
-            cells[size_t(r) * size_t(width) + size_t(s)] = std::move(cells_[size_t(r) * size_t(stored_) + size_t(s)]);
-        cells[size_t(r) * size_t(width) + size_t(stored_)] = shared_[c];
+    int n = 0;
+    for (const Column& c : columns_)
+        if (!c.stored) ++n;
+    return n;
+}
+
+int RowStore::AddKeyIndex(std::vector<int> columns, RowKey key)
+{
+    if (columns.empty()) throw std::invalid_argument("a key index reads at least one column");
+    for (int col : columns)
+        if (col < 0 || col >= 64) throw std::invalid_argument("a key index reads columns 0 to 63");
+    indexes_.push_back(KeyIndex{std::move(columns), std::move(key), false, 0, {}});
+    return int(indexes_.size()) - 1;
+}
+
+std::optional<int> RowStore::RowsWithKey(int index, const QString& key) const
+{
+    KeyIndex& x = indexes_.at(size_t(index));
+    if (!x.built) build(x);
+    if (x.unkeyed > 0) return std::nullopt;
+    return x.counts.value(key, 0);
+}
+
+void RowStore::build(KeyIndex& x) const
+{
+    x.counts.clear();
+    x.unkeyed = 0;
+    x.built = true;
+    for (int r = 0; r < rows_; ++r) countRow(x, rowLower_ + r, +1);
+    for (int col : x.columns)
+        if (col >= 0 && col < 64) watched_ |= quint64(1) << col;
+}
+
+void RowStore::countRow(KeyIndex& x, int row, int delta) const
+{
+    const std::optional<QString> key = x.key(*this, row);
+    if (!key) {
+        x.unkeyed += delta;
+        return;
     }
-    cells_ = std::move(cells);
-    slot_[c] = stored_;
-    stored_ = width;
-    shared_[c] = QVariant();
+    auto it = x.counts.find(*key);
+    if (it == x.counts.end()) it = x.counts.insert(*key, 0);
+    *it += delta;
+    if (*it == 0) x.counts.erase(it);
 }
 
-void RowStore::unshareNonEmpty()
+void RowStore::countRows(int firstRow, int lastRow, int delta)
 {
-    for (int c = 0; c < cols_; ++c)
-        if (slot_[size_t(c)] < 0 && shared_[size_t(c)].isValid()) unshare(colLower_ + c);
+    for (KeyIndex& x : indexes_)
+        if (x.built)
+            for (int r = firstRow; r <= lastRow; ++r) countRow(x, rowLower_ + r, delta);
 }
 
-void RowStore::unshareAll()
+void RowStore::dropIndexes()
 {
-    for (int c = 0; c < cols_; ++c)
-        if (slot_[size_t(c)] < 0) unshare(colLower_ + c);
+    for (KeyIndex& x : indexes_) {
+        x.built = false;
+        x.unkeyed = 0;
+        x.counts.clear();
+    }
+    watched_ = 0;
 }

@@ -4,7 +4,11 @@
 // RowStoreError, which the callers' error handling reports.
 #pragma once
 
+#include <QHash>
+#include <QString>
 #include <QVariant>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +20,14 @@ public:
 class RowStore {
 public:
     RowStore() = default;
+    // A copy has the cells and the key indexes of the store it copies (built
+    // again when first asked). An assignment takes the cells only: the store
+    // assigned to keeps its own key indexes, which follow the new cells.
+    RowStore(const RowStore& other);
+    RowStore(RowStore&& other) noexcept;
+    RowStore& operator=(const RowStore& other);
+    RowStore& operator=(RowStore&& other) noexcept;
+    ~RowStore() = default;
 
     // Rows lower..upper, columns lower..upper. Cells inside both the old and
     // the new bounds keep their values; new cells are Empty. An upper bound
@@ -38,39 +50,76 @@ public:
     // Inserts an Empty row before row (row = upper + 1 appends); the rows from
     // there move down by one.
     void InsertRow(int row);
+    // Inserts count Empty rows before row at once.
+    void InsertRows(int row, int count);
     // Deletes one row; the rows after it move up by one.
     void DeleteRow(int row);
     // Drops every cell (bounds become rows 1..0, no columns).
     void Clear();
 
-    // Keeps each column whose rows all hold the same value (same type and
-    // value: Empty, Null and "" stay apart) as that one value instead of one
-    // cell per row. Nothing a caller reads changes; a later write of another
-    // value into such a column, or a new row that must start Empty, gives the
-    // column its cells again. Called once a table has been read.
+    // A column whose rows hold one value (same type and value: Empty, Null
+    // and "" stay apart), or one value in its first rows and Empty in the
+    // rest, is kept as that value instead of one cell per row. Rows written
+    // in order from the first keep such a column in that form as long as
+    // they write the same value; Compact finds it in columns that got their
+    // cells back. Nothing a caller reads changes either way.
     void Compact();
     // Columns kept as one value (for the tests and the benchmarks).
     int SharedColumnCount() const;
 
+    // A key index counts the rows by a key drawn from some of their cells
+    // (key(store, row); no key for a row it cannot stand for, which makes
+    // the count unknown). It is built when first asked and kept in step with
+    // every change of the cells, so asking costs the same for any number of
+    // rows. columns names every column the key reads (0 to 63). Returns the
+    // index's number for RowsWithKey.
+    using RowKey = std::function<std::optional<QString>(const RowStore&, int row)>;
+    int AddKeyIndex(std::vector<int> columns, RowKey key);
+    // The rows whose key is key; none when a row has no key.
+    std::optional<int> RowsWithKey(int index, const QString& key) const;
+
 private:
-    size_t index(int row, int col) const;
+    // One column: stored, its cells from the first row on (the rows past
+    // the last cell are Empty); else value in its first filled rows and
+    // Empty in the rest (value is Empty when filled is 0).
+    struct Column {
+        std::vector<QVariant> cells;
+        QVariant value;
+        int filled = 0;
+        bool stored = false;
+    };
+    struct KeyIndex {
+        std::vector<int> columns;
+        RowKey key;
+        bool built = false;
+        int unkeyed = 0;
+        QHash<QString, int> counts;
+    };
+
     void check(int row, int col) const;
-    bool isShared(int col) const { return slot_[size_t(col - colLower_)] < 0; }
-    // Gives a shared column its cells again, every row holding its value.
-    void unshare(int col);
-    // Gives every shared column whose value is not Empty its cells again
-    // (before rows are added, which start Empty).
-    void unshareNonEmpty();
-    void unshareAll();
+    Column& column(int col) { return columns_[size_t(col - colLower_)]; }
+    const Column& column(int col) const { return columns_[size_t(col - colLower_)]; }
+    // Writes row index r (from 0) of c; false when the column needs its cells.
+    static bool setShared(Column& c, size_t r, const QVariant& v);
+    static void setStored(Column& c, size_t r, QVariant&& v);
+    // Gives a column its cells, every row holding what it reads.
+    void store(Column& c) const;
+    // Puts a column back into its one-value form when its cells allow.
+    void share(Column& c) const;
+
+    // The key indexes.
+    bool watched(int col) const { return col >= 0 && col < 64 && ((watched_ >> col) & 1u); }
+    void build(KeyIndex& x) const;
+    void countRow(KeyIndex& x, int row, int delta) const;
+    void countRows(int firstRow, int lastRow, int delta);
+    void dropIndexes();
+    template <class V>
+    void setWatched(int row, int col, V&& v);
 
     int rowLower_ = 1;
     int rows_ = 0;
     int colLower_ = 0;
-    int cols_ = 0;
-    // Per column: its place among the cells kept per row, or -1 when the
-    // column is kept as the one value in shared_.
-    std::vector<int> slot_;
-    std::vector<QVariant> shared_;
-    int stored_ = 0;               // cells kept per row
-    std::vector<QVariant> cells_;  // row-major, stored_ cells per row
+    std::vector<Column> columns_;
+    mutable std::vector<KeyIndex> indexes_;
+    mutable quint64 watched_ = 0;  // columns read by a built key index
 };

@@ -3,6 +3,7 @@
 #include "test_fixture_support.h"
 
 #include "model/FixtureAutoGen.h"
+#include "model/modDataValidation.h"
 #include "platform/rowstore.h"
 
 #include <algorithm>
@@ -208,6 +209,104 @@ TEST_F(FixtureCheckTest, CheckRecordGivesEveryColumnTheRowsTestPoint)
     EXPECT_EQ(errCol, 1);
     EXPECT_EQ(fixture().CheckRecord(errCol, 2), 0);
     EXPECT_TRUE(ports_.prompts->shown.isEmpty());
+}
+
+// The cell checks answer from indexes kept with the tables' rows. Random
+// edits of the fixture and connector rows (writes as the grid makes them,
+// blanks, Null and numbers included; rows added, inserted, deleted; the table
+// put back from a copy as an undo does; an auto-generation), each followed by
+// the checks of every column compared with a row-by-row search.
+TEST_F(FixtureTableTest, CellChecksAgreeWithASearchOfEveryRowAfterAnyEdit)
+{
+    const QVariant points[] = {QStringLiteral("0-001"), QStringLiteral("0-002"), QStringLiteral(" 0-002"),
+                               QStringLiteral("0-003 "), QString(), QVariant(), QVariant::fromValue(nullptr), 10127};
+    const QVariant names[] = {QStringLiteral("J1"), QStringLiteral("J2"), QStringLiteral(" J1"), QStringLiteral("j1"),
+                              QString(), QVariant(), QVariant::fromValue(nullptr), 1};
+    const QString askedPoints[] = {"0-001", "0-002", "0-003", "0-004", "10127", "1-127"};
+    const QString askedNames[] = {"J1", "J2", " J1", "j1", "1", "J9"};
+    connectors({{"J1", 4}, {"J2", 4}});
+    CFixtureTable& t = fixture();
+    RowStore& f = t.gridarray;
+    RowStore& c = net->ConnectorTable->gridarray;
+    RowStore savedFixture = f, savedConnectors = c;
+    setParam("AutoStartTestPoint", QStringLiteral("0-000"));
+    std::mt19937 random(99);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    // The checks as a search of every row makes them.
+    auto searchPoint = [&](const QString& point, int skip) -> int {
+        if (!CFixtureTable::CheckTestPoint(point)) return modDataValidation::InvalidTestPoint;
+        return modDataValidation::CountMatchingRows(f, point, 0, QVariant(), -1, QVariant(), -1, skip) > 0
+                   ? modDataValidation::DuplicateTestPoint
+                   : 0;
+    };
+    auto searchConnector = [&](const QString& name) -> int {
+        for (int r = 1; r <= c.UpperBound(1); ++r)
+            if (modDataValidation::CellText(c, r, 0) == name) return 0;
+        return int(modDataValidation::UnknownConnector);
+    };
+    auto exactly = [](const QVariant& cell, const QString& text) {
+        return !legacy::IsNull(cell) && legacy::ToText(cell) == text;
+    };
+    auto searchPair = [&](const QString& connector, const QString& pin) -> int {
+        for (int r = 1; r <= f.UpperBound(1); ++r)
+            if (exactly(f.Value(r, 1), connector) && exactly(f.Value(r, 2), pin))
+                return int(modDataValidation::DuplicateConnectorPin);
+        return 0;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int rows = f.RowCount();
+        switch (pick(10)) {
+        case 0:
+        case 1:
+        case 2:
+            if (rows > 0) f.SetValue(1 + pick(rows), pick(3), pick(3) == 0 ? points[pick(8)] : names[pick(8)]);
+            break;
+        case 3:
+            t.ReDimGrid(qint16(rows + 1), t.gridColumns);
+            t.AddRecord_v1(qint16(rows + 1), points[pick(4)].toString(), names[pick(4)].toString(),
+                           QString::number(pick(3)), 0, 0);
+            break;
+        case 4:
+            f.InsertRows(1 + pick(rows + 1), 1 + pick(2));
+            break;
+        case 5:
+            if (rows > 0) f.DeleteRow(1 + pick(rows));
+            break;
+        case 6:
+            if (pick(2) == 0) {
+                savedFixture = f;
+                savedConnectors = c;
+            } else {
+                f = savedFixture;
+                c = savedConnectors;
+            }
+            break;
+        case 7:
+            if (c.RowCount() == 0) break;
+            if (pick(2) == 0) c.SetValue(1 + pick(c.RowCount()), 0, names[pick(8)]);
+            else c.DeleteRow(1 + pick(c.RowCount()));
+            break;
+        case 8:
+            if (c.RowCount() < 6) connectors({{names[pick(4)].toString(), 2}});
+            break;
+        case 9:
+            if (pick(20) == 0) t.AutoGen();
+            break;
+        }
+        for (const QString& point : askedPoints)
+            for (const QVariant& skip : {QVariant(), QVariant(1 + pick(std::max(1, f.RowCount())))}) {
+                const int skipRow = skip.isValid() ? skip.toInt() : -1;
+                ASSERT_EQ(t.CheckField(0, point, 1, skip, point), searchPoint(point, skipRow))
+                    << "step " << step << " point " << point.toStdString() << " skip " << skipRow;
+            }
+        for (const QString& name : askedNames) {
+            ASSERT_EQ(t.CheckField(1, name, 1, QVariant(), QStringLiteral("0-000")), searchConnector(name))
+                << "step " << step << " connector " << name.toStdString();
+            for (const QString& pin : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")})
+                ASSERT_EQ(t.CheckField(2, pin, 1, QVariant(), name), searchPair(name, pin))
+                    << "step " << step << " pair " << name.toStdString() << "/" << pin.toStdString();
+        }
+    }
 }
 
 TEST_F(FixtureTableTest, GetMuxPoint)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 TEST(RowStore, NewStoreIsEmptyWithRowsFromOne)
 {
     RowStore s;
@@ -206,4 +208,139 @@ TEST(RowStore, NewRowsBesideASharedColumnStartEmpty)
             }
         }
     }
+}
+
+namespace {
+
+// The key of the tests' index: the texts of columns 0 and 1 joined; no key
+// for a row whose column 0 holds a number.
+std::optional<QString> TwoColumnKey(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::Int) return std::nullopt;
+    return a.toString() + QLatin1Char('|') + b.toString();
+}
+
+}  // namespace
+
+// A key index answers as a count over every row would, whatever changed the
+// cells since it was built: writes, inserted and deleted rows, ReDim of rows
+// or columns, Clear, Compact, an assignment from a copy taken earlier (as an
+// undo puts a table back), and rows it cannot key. Random operations, each
+// followed by every question compared with a plain count.
+TEST(RowStore, KeyIndexFollowsEveryChange)
+{
+    const QVariant values[] = {QVariant(), QVariant::fromValue(nullptr), QString(), QStringLiteral("A"),
+                               QStringLiteral("B"), 7};
+    const QStringList keys = {"|", "A|", "B|", "|A", "A|A", "A|B", "B|B", "|B", "B|A", "7|"};
+    uint32_t seed = 777;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    for (int round = 0; round < 100; ++round) {
+        RowStore s;
+        const int index = s.AddKeyIndex({0, 1}, [](const RowStore& st, int row) -> std::optional<QString> {
+            return TwoColumnKey(st.Contains(row, 0) ? st.Value(row, 0) : QVariant(),
+                                st.Contains(row, 1) ? st.Value(row, 1) : QVariant());
+        });
+        PlainStore p;
+        s.ReDim(1, 5, 0, 2);
+        p.ReDim(1, 5, 0, 2);
+        RowStore saved = s;
+        PlainStore savedPlain = p;
+        for (int step = 0; step < 60; ++step) {
+            const int rows = int(p.rows.size());
+            switch (next(9)) {
+            case 0:
+            case 1:
+                if (rows > 0 && p.cols > 0) {
+                    const int r = next(rows), c = next(p.cols);
+                    // Now and then a number, which leaves the row without a key.
+                    const QVariant& v = values[next(c == 0 ? 6 : 5)];
+                    s.SetValue(1 + r, c, v);
+                    p.rows[size_t(r)][size_t(c)] = v;
+                }
+                break;
+            case 2: {
+                const int r = next(rows + 1), n = 1 + next(3);
+                s.InsertRows(1 + r, n);
+                p.rows.insert(p.rows.begin() + r, size_t(n), std::vector<QVariant>(size_t(p.cols)));
+                break;
+            }
+            case 3:
+                if (rows > 0) {
+                    const int r = next(rows);
+                    s.DeleteRow(1 + r);
+                    p.rows.erase(p.rows.begin() + r);
+                }
+                break;
+            case 4: {
+                const int ru = next(8), cu = next(2) == 0 ? p.cols - 1 : 1 + next(3);
+                s.ReDim(1, ru, 0, cu);
+                p.ReDim(1, ru, 0, cu);
+                break;
+            }
+            case 5:
+                s.Compact();
+                break;
+            case 6:
+                saved = s;
+                savedPlain = p;
+                break;
+            case 7:
+                s = saved;
+                p = savedPlain;
+                break;
+            case 8:
+                if (next(4) == 0) {
+                    s.Clear();
+                    p = PlainStore();
+                }
+                break;
+            }
+            std::optional<int> unknownFrom;
+            for (const QString& key : keys) {
+                int plain = 0;
+                bool keyless = false;
+                for (const auto& row : p.rows) {
+                    const auto k = TwoColumnKey(p.cols > 0 ? row[0] : QVariant(), p.cols > 1 ? row[1] : QVariant());
+                    if (!k) keyless = true;
+                    else if (*k == key) ++plain;
+                }
+                const std::optional<int> indexed = s.RowsWithKey(index, key);
+                if (keyless) {
+                    ASSERT_FALSE(indexed.has_value()) << "round " << round << " step " << step;
+                } else {
+                    ASSERT_TRUE(indexed.has_value()) << "round " << round << " step " << step;
+                    ASSERT_EQ(*indexed, plain) << "round " << round << " step " << step << " key " << key.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// Rows written in order from the first keep a column that holds one value as
+// that value while they are written, and a column that holds one value in its
+// first rows and Empty after them; a column is given cells only when a row
+// differs.
+TEST(RowStore, ColumnsWrittenInOrderStayOneValue)
+{
+    RowStore s;
+    s.ReDim(1, 1000, 0, 3);
+    for (int r = 1; r <= 1000; ++r) {
+        s.SetValue(r, 0, r);                     // differs from the second row on
+        s.SetValue(r, 1, QStringLiteral("MAIN"));
+        if (r <= 600) s.SetValue(r, 2, QVariant::fromValue(qint16(3)));  // the rest stay Empty
+        s.SetValue(r, 3, QString());
+    }
+    EXPECT_EQ(s.SharedColumnCount(), 3);
+    EXPECT_EQ(s.Value(1000, 0).toInt(), 1000);
+    EXPECT_EQ(s.Value(1000, 1).toString(), "MAIN");
+    EXPECT_EQ(s.Value(600, 2).metaType(), QMetaType::fromType<qint16>());
+    EXPECT_FALSE(s.Value(601, 2).isValid());
+    EXPECT_EQ(s.Value(17, 3).typeId(), QMetaType::QString);
+    s.SetValue(1000, 2, QVariant::fromValue(qint16(3)));  // past the run: the column gets its cells
+    EXPECT_EQ(s.SharedColumnCount(), 2);
+    EXPECT_FALSE(s.Value(999, 2).isValid());
+    EXPECT_EQ(s.Value(1000, 2).toInt(), 3);
 }
