@@ -34,20 +34,32 @@ int byteOf(char16_t u)
 // them into a different, invisible character in the file.
 QByteArray EncodeWindows1252(const QString& s)
 {
-    QByteArray out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
+    QByteArray out(s.size(), Qt::Uninitialized);
+    out.resize(EncodeWindows1252(QStringView(s), out.data()));
+    return out;
+}
+
+qsizetype EncodeWindows1252(QStringView s, char* out)
+{
+    const qsizetype n = s.size();
+    const char16_t* in = s.utf16();
+    qsizetype o = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = in[i];
+        if (u < 0x80) {
+            out[o++] = char(u);
+            continue;
+        }
         // A character outside the basic plane is one "?", not two.
-        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-            out.append('?');
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            out[o++] = '?';
             ++i;
             continue;
         }
-        const int b = byteOf(c.unicode());
-        out.append(b < 0 ? '?' : char(b));
+        const int b = byteOf(u);
+        out[o++] = b < 0 ? '?' : char(b);
     }
-    return out;
+    return o;
 }
 
 QString DecodeWindows1252(const QByteArray& b) { return DecodeWindows1252(b.constData(), b.size()); }

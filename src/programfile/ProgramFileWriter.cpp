@@ -26,7 +26,8 @@ const QString kNone = QStringLiteral("(none)");
 void NoneToZero(RowStore& store, int row, int col)
 {
     const QVariant& v = store.Value(row, col);
-    if (v.typeId() == QMetaType::QString && v.toString() == kNone) store.SetValue(row, col, 0);
+    if (v.typeId() == QMetaType::QString && *static_cast<const QString*>(v.constData()) == kNone)
+        store.SetValue(row, col, 0);
 }
 
 void WriteRow(RecordWriter& w, const TableRecord& rec, const RowStore& store, int row)
@@ -223,7 +224,7 @@ int WriteProgramFile(QString& path)
     auto flush = [&] {
         if (buffer.isEmpty()) return;
         if (!savefile::Write(file, buffer)) throw RecordWriteError("write failed");
-        buffer.clear();
+        buffer.resize(0);  // keeps its room for the next section
     };
     auto section = [&](const char* label, const std::function<void()>& body) {
         step = QString::fromLatin1(label);

@@ -9,11 +9,19 @@ namespace programfile {
 
 void RecordWriter::String(const QString& s)
 {
-    const QByteArray bytes = textcodec::EncodeWindows1252(s);
-    if (bytes.size() > MaxStringBytes) throw RecordWriteError("text too long for its field");
-    const qint16 n = qint16(bytes.size());
-    put(&n, 2);
-    out_.append(bytes);
+    // The bytes go straight into the output after room for the length (a
+    // text never takes more bytes than it has characters).
+    const qsizetype at = out_.size();
+    out_.resize(at + 2 + s.size());
+    char* room = out_.data() + at;
+    const qsizetype n = textcodec::EncodeWindows1252(QStringView(s), room + 2);
+    if (n > MaxStringBytes) {
+        out_.resize(at);
+        throw RecordWriteError("text too long for its field");
+    }
+    const qint16 length = qint16(n);
+    std::memcpy(room, &length, 2);
+    if (n < s.size()) out_.resize(at + 2 + n);
 }
 
 namespace {
@@ -28,6 +36,25 @@ bool BlankNumber(const QVariant& cell)
 
 void RecordWriter::Field(FieldType t, const QVariant& cell)
 {
+    // The cells a table keeps as they are stored: a text, a 16-bit or 32-bit
+    // integer.
+    switch (cell.typeId()) {
+    case QMetaType::QString:
+        if (t != FieldType::String) break;
+        String(*static_cast<const QString*>(cell.constData()));
+        return;
+    case QMetaType::Short:
+        if (t == FieldType::Integer) return Integer(*static_cast<const short*>(cell.constData()));
+        if (t == FieldType::Long) return Long(*static_cast<const short*>(cell.constData()));
+        break;
+    case QMetaType::Int: {
+        const int v = *static_cast<const int*>(cell.constData());
+        if (t == FieldType::Long) return Long(v);
+        if (t == FieldType::Integer && v >= -32768 && v <= 32767) return Integer(qint16(v));
+        break;
+    }
+    default: break;
+    }
     if (t != FieldType::String && BlankNumber(cell)) {
         switch (t) {
         case FieldType::Integer: Integer(0); break;
@@ -91,7 +118,7 @@ QString RecordReader::shared(const char* bytes, quint16 n)
     size_t i = hash & mask;
     for (;; i = (i + 1) & mask) {
         SharedText& s = slots_[i];
-        if (!s.bytes) break;
+        if (!s.used) break;
         if (s.hash == hash && s.length == n && std::memcmp(s.bytes, bytes, n) == 0) return s.text;
     }
     if (used_ >= ShareMaxEntries) return textcodec::DecodeWindows1252(bytes, n);  // full: not kept
@@ -101,21 +128,28 @@ QString RecordReader::shared(const char* bytes, quint16 n)
         old.swap(slots_);
         mask = slots_.size() - 1;
         for (SharedText& s : old) {
-            if (!s.bytes) continue;
+            if (!s.used) continue;
             size_t j = s.hash & mask;
-            while (slots_[j].bytes) j = (j + 1) & mask;
+            while (slots_[j].used) j = (j + 1) & mask;
             slots_[j] = std::move(s);
         }
         i = hash & mask;
-        while (slots_[i].bytes) i = (i + 1) & mask;
+        while (slots_[i].used) i = (i + 1) & mask;
     }
     SharedText& s = slots_[i];
-    s.bytes = bytes;
+    s.used = true;
     s.hash = hash;
     s.length = n;
+    std::memcpy(s.bytes, bytes, n);
     s.text = textcodec::DecodeWindows1252(bytes, n);
     ++used_;
     return s.text;
+}
+
+QString RecordReader::text(const char* bytes, quint16 n)
+{
+    if (n > ShareMaxLength) return textcodec::DecodeWindows1252(bytes, n);
+    return shared(bytes, n);
 }
 
 QString RecordReader::String()
@@ -125,8 +159,25 @@ QString RecordReader::String()
     need(n);
     const char* bytes = data_ + pos_;
     pos_ += n;
-    if (n > ShareMaxLength) return textcodec::DecodeWindows1252(bytes, n);
-    return shared(bytes, n);
+    return text(bytes, n);
+}
+
+void RecordReader::String(QString& into)
+{
+    const quint16 n = get<quint16>();
+    if (n > MaxStringBytes) throw RecordReadError("text longer than a field can hold");
+    need(n);
+    const char* bytes = data_ + pos_;
+    pos_ += n;
+    if (into.size() == n && !into.isNull()) {
+        // The bytes of a text are its Latin-1 characters but for 0x80..0x9F.
+        const ushort* held = into.utf16();
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+        qsizetype i = 0;
+        while (i < n && held[i] == in[i] && (in[i] < 0x80 || in[i] >= 0xA0)) ++i;
+        if (i == n) return;
+    }
+    into = text(bytes, n);
 }
 
 QVariant RecordReader::Field(FieldType t)

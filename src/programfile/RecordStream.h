@@ -69,6 +69,9 @@ public:
     // The length is an unsigned 16-bit number; a text longer than
     // MaxStringBytes, which no save could write back, is refused (RecordReadError).
     QString String();
+    // Reads a text into into; a text into already holds (the same field of
+    // the row before, most often) leaves it as it is.
+    void String(QString& into);
     QVariant Field(FieldType t);
 
     qsizetype Position() const { return pos_; }
@@ -92,16 +95,19 @@ private:
     }
 
     // Short texts repeat a great deal (colours, connectors, pins, wire names
-    // that recur in every netlist): each is decoded once and shared. The keys
-    // are the bytes in the data itself; the table is open-addressed with a
-    // cheap unseeded hash, as its keys come from one file only.
+    // that recur in every netlist): each is decoded once and shared. Each
+    // entry keeps its bytes, so a look-up reads the entry alone; the table is
+    // open-addressed with a cheap unseeded hash, as its keys come from one
+    // file only.
+    static constexpr quint16 ShareMaxLength = 24;
     struct SharedText {
-        const char* bytes = nullptr;
         quint32 hash = 0;
         quint16 length = 0;
+        bool used = false;
+        char bytes[ShareMaxLength];
         QString text;
     };
-    static constexpr quint16 ShareMaxLength = 24;
+    QString text(const char* bytes, quint16 n);
     static constexpr size_t ShareMaxEntries = 1 << 16;
     QString shared(const char* bytes, quint16 n);
 

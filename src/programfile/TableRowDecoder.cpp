@@ -20,8 +20,8 @@ void ReadColourPair(RecordReader& rd, qint16 version, QString& base, QString& st
     if (version == 1) {
         modFileManagement::SplitSlashPair(rd.String(), base, stripe);
     } else {
-        base = rd.String();
-        stripe = rd.String();
+        rd.String(base);
+        rd.String(stripe);
     }
 }
 
@@ -63,43 +63,43 @@ void ReadTableRow(RecordReader& rd, const RecordHeader& h, TableRow& row)
     case recFixture:
     case recPin:
     case recSwitch:
-        s[0] = rd.String();
-        s[1] = rd.String();
-        s[2] = rd.String();
+        rd.String(s[0]);
+        rd.String(s[1]);
+        rd.String(s[2]);
         return;
     case recConnector:
-        s[0] = rd.String();
+        rd.String(s[0]);
         for (int k = 0; k < 4; ++k) i[k] = rd.Integer();
-        s[1] = rd.String();
+        rd.String(s[1]);
         return;
     case recWire:
-        s[0] = rd.String();
+        rd.String(s[0]);
         ReadColourPair(rd, h.version, s[1], s[2]);
         return;
     case recColor:
         i[0] = rd.Integer();
         if (h.version == 1) modFileManagement::SplitSlashPair(rd.String(), s[0], s[1]);
-        else s[0] = rd.String();
+        else rd.String(s[0]);
         return;
     case recComponent:
-        s[0] = rd.String();
+        rd.String(s[0]);
         i[0] = rd.Integer();
-        s[1] = rd.String();
-        s[2] = rd.String();
+        rd.String(s[1]);
+        rd.String(s[2]);
         for (int k = 1; k < 4; ++k) i[k] = rd.Integer();
-        s[3] = rd.String();
+        rd.String(s[3]);
         return;
     case recGroup:
-        s[0] = rd.String();
-        s[1] = rd.String();
-        s[2] = rd.String();
+        rd.String(s[0]);
+        rd.String(s[1]);
+        rd.String(s[2]);
         ReadColourPair(rd, h.version, s[3], s[4]);
         return;
     case recMessage:
     case recPLabel:
     case recPLabel2:
         i[0] = rd.Integer();
-        s[0] = rd.String();
+        rd.String(s[0]);
         return;
     case recTestParameter:
         i[0] = rd.Integer();
@@ -107,18 +107,18 @@ void ReadTableRow(RecordReader& rd, const RecordHeader& h, TableRow& row)
         return;
     case recReverse:
         i[0] = rd.Integer();
-        for (int k = 0; k < 4; ++k) s[k] = rd.String();
+        for (int k = 0; k < 4; ++k) rd.String(s[k]);
         return;
     case recSplice:
         i[0] = rd.Integer();
-        s[0] = rd.String();
+        rd.String(s[0]);
         return;
     case recSequence:
         i[0] = rd.Integer();
-        for (int k = 0; k < 4; ++k) s[k] = rd.String();
+        for (int k = 0; k < 4; ++k) rd.String(s[k]);
         return;
     case recCode:
-        for (int k = 0; k < 4; ++k) s[k] = rd.String();
+        for (int k = 0; k < 4; ++k) rd.String(s[k]);
         return;
     default:
         Corrupt();

@@ -3,6 +3,9 @@
 
 #include "programfile/ProgramFileFormat.h"
 
+#include <QCryptographicHash>
+#include <functional>
+
 using namespace pftest;
 using namespace programfile;
 
@@ -202,4 +205,70 @@ TEST_F(RoundTrip, TheGroupMethodSurvivesSaveAndReopen)
         ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
         EXPECT_EQ(legacy::IsTrueValue(modGlobals::g().ParamList->Val("Group")), group) << group;
     }
+}
+
+namespace {
+
+// The large program of the benchmarks: 40 netlists, each with 2,000 pins,
+// 2,000 wires, 2,046 fixture rows, 500 connectors, 1,000 groups and 300
+// splices.
+void BuildLargeProgram(const QString& path)
+{
+    auto& g = modGlobals::g();
+    NewProgram(path);
+    for (int i = 1; i < 40; ++i) {
+        QString name = QString("HARNESS%1").arg(i);
+        modNetlists::AddNetlist(name);
+    }
+    auto fill = [](CTable& table, int rows, const std::function<void(int)>& add) {
+        table.ReDimGrid(qint16(rows), table.gridColumns);
+        for (int r = 1; r <= rows; ++r) add(r);
+    };
+    for (CNetList* n : g.NetlistCollection.Items()) {
+        const qint16 nl = qint16(g.NetlistCollection.PositionOf(n) - 1);
+        fill(*n->PinTable, 2000, [&](int r) {
+            n->PinTable->AddRecord_v1(qint16(r), QString("J%1").arg(r / 40), QString::number(r % 40),
+                                      QString("W%1").arg(r), r, nl);
+        });
+        fill(*n->WireTable, 2000, [&](int r) {
+            QString base = "RED", stripe = "BLU";
+            n->WireTable->AddRecord_v1(qint16(r), QString("W%1").arg(r), base, r, nl, stripe);
+        });
+        fill(*n->FixtureTable, 2046, [&](int r) {
+            n->FixtureTable->AddRecord_v1(qint16(r), QString("%1-%2").arg(r / 128).arg(r % 128, 3, 10, QChar('0')),
+                                          QString("J%1").arg(r / 40), QString::number(r % 40), r, nl);
+        });
+        fill(*n->ConnectorTable, 500, [&](int r) {
+            n->ConnectorTable->AddRecord_v1(qint16(r), QString("J%1").arg(r), 40, 0, 0, 0, "", r, nl);
+        });
+        fill(*n->GroupTable, 1000, [&](int r) {
+            QString base = "GRN", stripe = "";
+            n->GroupTable->AddRecord_v1(qint16(r), QString("G%1").arg(r / 10), QString("J%1").arg(r / 40),
+                                        QString::number(r % 40), base, r, nl, stripe);
+        });
+        fill(*n->SpliceTable, 300,
+             [&](int r) { n->SpliceTable->AddRecord_v1(qint16(r), qint16(r), QString("W%1").arg(r), r, nl); });
+    }
+}
+
+QByteArray Sha256(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
+
+}  // namespace
+
+// The benchmarks' large program is written byte for byte as it always has
+// been, and reading it back and saving it again gives the same bytes.
+TEST_F(RoundTrip, LargeProgramKeepsItsBytes)
+{
+    const QByteArray digest = "8e1928601bd4b2e735e44849441a16d3c4e52731725f62a263d473d76a7b9c22";
+    const QString path = Path("LARGE.tvf");
+    BuildLargeProgram(path);
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_EQ(Sha256(ReadBytes(path)), digest);
+    modGlobals::ResetState();
+    modGlobals::g().ProgramOpen = true;
+    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_EQ(Sha256(ReadBytes(path)), digest);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
 }
