@@ -14,6 +14,7 @@
 #include "zev/ZevLists.h"
 #include "zev/modZEV.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -53,6 +54,7 @@ public:
 
     QString step = QStringLiteral("start");
     QString extractedBin;
+    QString unwrittenBin;
 
     // Reads the header and the records up to the end record.
     void Run()
@@ -195,6 +197,10 @@ private:
         }
         // A refused row leaves no empty row behind (its refusal was shown).
         for (auto it = refused.rbegin(); it != refused.rend(); ++it) table->gridarray.DeleteRow(*it);
+        // Columns that hold one value in every row (the netlist index, texts
+        // a table leaves empty) are kept once: the rows written in order keep
+        // them so; a refused row may have given such a column its cells.
+        if (!refused.empty()) table->gridarray.Compact();
     }
 
     // The older pattern commands: the notice in a program or template file
@@ -232,13 +238,26 @@ private:
         }
     }
 
+    // The compiled program the file carries goes beside it as <name>.bin. A
+    // folder that cannot take it (read-only, full) does not stop the open:
+    // the program opens without its compiled program (unwrittenBin names the
+    // file that could not be written).
     void ExtractBinary()
     {
         const QString bin = StripExtension(path_) + QStringLiteral(".bin");
         QSaveFile out(bin);
-        if (!out.open(QIODevice::WriteOnly)) Corrupt();
         const qsizetype n = rd_.Remaining();
-        if (!savefile::Write(out, rd_.Here(), n) || !savefile::Commit(out)) Corrupt();
+        if (!out.open(QIODevice::WriteOnly) || !savefile::Write(out, rd_.Here(), n) || !savefile::Commit(out)) {
+            out.cancelWriting();
+            // A compiled program already there is this one, or an older one
+            // that must not be downloaded in its place.
+            QFile old(bin);
+            if (old.open(QIODevice::ReadOnly) && old.size() == n && old.readAll() == QByteArray(rd_.Here(), n)) return;
+            old.close();
+            QFile::remove(bin);
+            unwrittenBin = bin;
+            return;
+        }
         extractedBin = bin;
     }
 
@@ -310,17 +329,17 @@ int ReadProgramFile(QString& path)
         reader = std::make_unique<Reader>(path, data, size);
         reader->Run();
         file.close();
-        // Columns that hold one value in every row (the netlist index, texts
-        // a table leaves empty) are kept once.
-        for (CNetList* n : g.NetlistCollection.Items())
-            for (qint16 id = 1; id <= 15; ++id)
-                if (CTable* t = n->GetTable(id)) t->gridarray.Compact();
         reader->step = QStringLiteral("End");
         LoadDeviceList();
         LoadMacroList();
         QString main = modNetlists::MainName;
         modNetlists::SelectNetlist(main);
         shell().UnloadProgressWindow();
+        if (!reader->unwrittenBin.isEmpty())
+            ports::MsgBox(QStringLiteral("The compiled program this file holds could not be written to ") +
+                              QDir::toNativeSeparators(reader->unwrittenBin) +
+                              QStringLiteral(". The program is open without it; compile it again to download it."),
+                          ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Compiled Program Not Written"));
         return Success;
     } catch (const ReadDeclined&) {
         file.close();

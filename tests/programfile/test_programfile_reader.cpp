@@ -2,6 +2,7 @@
 // writing.
 #include "program_builder.h"
 
+#include "platform/savefile.h"
 #include "programfile/ProgramFileFormat.h"
 
 #include <QDir>
@@ -367,6 +368,61 @@ TEST_F(Reader, EndRecordCarriesCompiledProgram)
         modGlobals::ResetState();
         ASSERT_EQ(Read("BIN.tvf", f.bytes), 6);
         EXPECT_EQ(ReadBytes(Path("BIN.bin")), QByteArray(size, '\x7F'));
+    }
+}
+
+// A folder that cannot take the compiled program (read-only, full) does not
+// stop the open: the program opens with its rows, a message names the file,
+// and no compiled program is left beside it (an older one is not kept in its
+// place, one with the same bytes is).
+TEST_F(Reader, CompiledProgramThatCannotBeWrittenLeavesTheProgramOpen)
+{
+    struct Case {
+        const char* name;
+        int failingOperation;  // the checked write that fails as a full disk would; 0 none
+        QByteArray before;     // what stands at <name>.bin before the open ("dir": a folder)
+        bool message;
+        QByteArray after;      // the file at <name>.bin after it ("dir": still the folder)
+    };
+    const QByteArray compiled(300, '\x5C');
+    const Case cases[] = {
+        {"folder in the way", 0, "dir", true, "dir"},
+        {"full at the write", 1, "", true, ""},
+        {"full at the sync", 2, "", true, ""},
+        {"older compiled program", 1, QByteArray(300, 'o'), true, ""},
+        {"the same compiled program", 1, compiled, false, compiled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modGlobals::ResetState();
+        ports->prompts->shown.clear();
+        QDir(Path("RO.bin")).removeRecursively();
+        QFile::remove(Path("RO.bin"));
+        if (c.before == "dir") ASSERT_TRUE(QDir(dir.path()).mkdir("RO.bin"));
+        else if (!c.before.isEmpty()) WriteBytes(Path("RO.bin"), c.before);
+        FileBuilder f;
+        f.Netlists({"N1"});
+        f.w.Header(recMessage, 1, 1, 0);
+        f.w.Long(1);
+        f.w.Integer(7);
+        f.w.String("KEPT");
+        f.w.Header(recEnd, 1, 1, 0);
+        f.bytes += compiled;
+        savefile::testing::FailOperation(c.failingOperation);
+        const int opened = Read("RO.tvf", f.bytes);
+        savefile::testing::FailOperation(0);
+        ASSERT_EQ(opened, 6);
+        EXPECT_EQ(Main().MessageTable->gridarray.UpperBound(1), 1);
+        EXPECT_EQ(Cell(Main().MessageTable->gridarray, 1, 1), "KEPT");
+        EXPECT_TRUE(modNetlists::GetNetlist("N1"));
+        ASSERT_EQ(Shown().size(), c.message ? 1 : 0) << Shown().join('\n').toStdString();
+        if (c.message) {
+            EXPECT_TRUE(Shown()[0].contains(QDir::toNativeSeparators(Path("RO.bin")))) << Shown()[0].toStdString();
+        }
+        if (c.after == "dir") EXPECT_TRUE(QFileInfo(Path("RO.bin")).isDir());
+        else if (c.after.isEmpty()) EXPECT_FALSE(QFile::exists(Path("RO.bin")));
+        else EXPECT_EQ(ReadBytes(Path("RO.bin")), c.after);
+        modFileManagement::CloseProgram();
     }
 }
 
