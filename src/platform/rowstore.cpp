@@ -134,9 +134,10 @@ bool RowStore::Contains(int row, int col) const
     return row >= rowLower_ && row < rowLower_ + rows_ && col >= colLower_ && col < colLower_ + int(columns_.size());
 }
 
-void RowStore::check(int row, int col) const
+// Defined inline (here only): every cell access passes through it.
+inline void RowStore::check(int row, int col) const
 {
-    if (!Contains(row, col))
+    if (row < rowLower_ || row >= rowLower_ + rows_ || col < colLower_ || col >= colLower_ + int(columns_.size()))
         throw RowStoreError("Subscript out of range (row " + std::to_string(row) + ", column " + std::to_string(col) + ")");
 }
 
@@ -149,7 +150,7 @@ const QVariant& RowStore::Value(int row, int col) const
     return r < size_t(c.filled) ? c.value : kEmpty;
 }
 
-bool RowStore::setShared(Column& c, size_t r, const QVariant& v)
+inline bool RowStore::setShared(Column& c, size_t r, const QVariant& v)
 {
     if (r < size_t(c.filled)) return SameCell(v, c.value);
     // The cell is Empty now.
@@ -165,7 +166,7 @@ bool RowStore::setShared(Column& c, size_t r, const QVariant& v)
     return true;
 }
 
-void RowStore::setStored(Column& c, size_t r, QVariant&& v)
+inline void RowStore::setStored(Column& c, size_t r, QVariant&& v)
 {
     if (r < c.cells.size()) {
         c.cells[r] = std::move(v);
