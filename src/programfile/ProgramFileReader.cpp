@@ -1,6 +1,7 @@
 // modFileManagement::ReadProgramFile: the record loop and its handlers.
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/RefusedRows.h"
 #include "model/modGlobals.h"
 #include "model/modSequenceList.h"
 #include "platform/legacy.h"
@@ -293,6 +294,8 @@ int ReadProgramFile(QString& path)
     }
 
     ports::BusyCursor busy;
+    // Rows the tables refuse: ten boxes a table, the rest listed at the end.
+    refusedrows::Batch refusals;
     QFile file(path);
     QByteArray whole;
     const char* data = nullptr;
@@ -321,6 +324,7 @@ int ReadProgramFile(QString& path)
         QString main = modNetlists::MainName;
         modNetlists::SelectNetlist(main);
         shell().UnloadProgressWindow();
+        refusals.ShowHeld();
         return Success;
     } catch (const ReadDeclined&) {
         file.close();
