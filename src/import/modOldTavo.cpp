@@ -195,9 +195,11 @@ void UseNetlist(const QString& name)
 
 // Moves the archive into the backup folder: copied whole first, an older file
 // of that name replaced, and the archive deleted only after that. False when
-// it stays where it was.
-bool MoveToBackup(const QString& archivePath, const QString& target)
+// it stays where it was; copiedOnly when the copy is there but the archive
+// could not be deleted.
+bool MoveToBackup(const QString& archivePath, const QString& target, bool& copiedOnly)
 {
+    copiedOnly = false;
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
     if (!QFile::copy(archivePath, part)) {
@@ -216,10 +218,7 @@ bool MoveToBackup(const QString& archivePath, const QString& target)
         QFile::remove(part);
         return false;
     }
-    if (!QFile::remove(archivePath)) {
-        state().OtherProblems << QStringLiteral("%1 was copied to the backup folder but could not be deleted")
-                                     .arg(GetFileName(archivePath));
-    }
+    copiedOnly = !QFile::remove(archivePath);
     return true;
 }
 
@@ -535,10 +534,14 @@ void ImportOldProgramFiles(const QString& archivePath)
         QDir().mkpath(D);
         const QString target = Join(D, N);
         bool moved = true;
+        bool copiedOnly = false;
         if (legacy::Trim(QFileInfo(archivePath).absoluteFilePath()).compare(
                 legacy::Trim(QFileInfo(target).absoluteFilePath()), Qt::CaseInsensitive) != 0)
-            moved = MoveToBackup(archivePath, target);
-        if (moved)
+            moved = MoveToBackup(archivePath, target, copiedOnly);
+        if (moved && copiedOnly)
+            ports::MsgBox(N + QStringLiteral(" was copied to the backup folder but could not be deleted"),
+                          ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+        else if (moved)
             ports::MsgBox(N + QStringLiteral(" was moved to backup folder"), ports::Buttons::OK,
                           ports::Icon::Information, QStringLiteral("Import Completed"));
         else
