@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -110,10 +111,15 @@ private:
 };
 
 // Unpacks an archive into the work folder; the window stays live and, when
-// showBar, the bar counts the members.
+// showBar, the bar counts the members (the first, the last, and as often as
+// a repaint is worth in between).
 archive::ExtractResult Unpack(const QString& archivePath, bool showBar)
 {
-    return archive::ExtractAll(archivePath, state().WorkFolder, [showBar](int done, int total) {
+    QElapsedTimer shown;
+    shown.start();
+    return archive::ExtractAll(archivePath, state().WorkFolder, [&shown, showBar](int done, int total) {
+        if (done != 1 && done != total && shown.elapsed() < 40) return;
+        shown.restart();
         if (showBar && state().Progress) {
             state().Progress->SetRange(0, total);
             state().Progress->SetValue(done);
