@@ -3,6 +3,7 @@
 // with the members, not with their square (the complexity report shows the
 // fit). The archives are made once per size with libzip; every timed import
 // works on a fresh copy, as the import moves its archive to the backup folder.
+// Everything lies below the temporary folder (TMPDIR chooses it).
 #include "import/modOldTavo.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
@@ -26,8 +27,8 @@ QTemporaryDir& Root()
     return root;
 }
 
-// An archive "p.tav" of a control member, a wire member and members more
-// small text members nobody reads ("x<i>.txt"), made once per member count.
+// An archive "p.tav" of a control, a connector and a wire member and members
+// more small text members nobody reads ("x<i>.txt"), made once per count.
 QString ArchiveOf(int members)
 {
     static std::map<int, QString> made;
@@ -39,13 +40,14 @@ QString ArchiveOf(int members)
     int error = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     std::vector<QByteArray> keep;
-    keep.reserve(size_t(members) + 2);
+    keep.reserve(size_t(members) + 3);
     auto add = [&](const QByteArray& name, const QByteArray& data) {
         keep.push_back(data);
         zip_source_t* src = zip_source_buffer(z, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
         zip_file_add(z, name.constData(), src, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
     };
     add("p.con", "3\r\n0\r\n0\r\nP\r\n");
+    add("p.bft", "J1 2 0 0 0 - 0 0\r\n");  // a missing one would pause a second
     add("p.cir", "W1 1 RED BLU\r\nW2 1 GRN YEL\r\n");
     for (int i = 0; i < members; ++i)
         add("x" + QByteArray::number(i) + ".txt", "line of a member nobody reads " + QByteArray::number(i) + "\r\n");
@@ -63,7 +65,7 @@ void BM_UnpackMembers(benchmark::State& state)
         QTemporaryDir work(Root().path() + QStringLiteral("/work-XXXXXX"));
         state.ResumeTiming();
         const archive::ExtractResult r = archive::ExtractAll(archive, work.path());
-        if (!r.ok() || r.written.size() != members + 2) state.SkipWithError("not unpacked");
+        if (!r.ok() || r.written.size() != members + 3) state.SkipWithError("not unpacked");
         state.PauseTiming();
         work.remove();
         state.ResumeTiming();
@@ -74,8 +76,11 @@ void BM_UnpackMembers(benchmark::State& state)
                            benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_UnpackMembers)
-    ->RangeMultiplier(2)
-    ->Range(1000, 16000)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
@@ -103,8 +108,11 @@ void BM_ImportArchive(benchmark::State& state)
     state.SetComplexityN(members);
 }
 BENCHMARK(BM_ImportArchive)
-    ->RangeMultiplier(2)
-    ->Range(1000, 16000)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
