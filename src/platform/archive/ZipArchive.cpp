@@ -1,6 +1,7 @@
 #include "platform/archive/ZipArchive.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -210,23 +211,32 @@ QString FindNoCase(const QString& folder, const QString& fileName)
     if (!IsPlainMemberName(fileName)) return QString();
     const QDir dir(folder);
     if (QFileInfo(dir.filePath(fileName)).isFile()) return dir.filePath(fileName);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& n : names)
-        if (n.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(n);
-    return QString();
+    // One pass over the folder, unsorted: the first match in name order wins.
+    QString found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        const QString n = it.fileName();
+        if (n.compare(fileName, Qt::CaseInsensitive) == 0 && (found.isEmpty() || n < found)) found = n;
+    }
+    return found.isEmpty() ? QString() : dir.filePath(found);
 }
 
 QStringList ListNoCase(const QString& folder, const QString& suffix)
 {
     const QDir dir(folder);
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().endsWith(suffix, Qt::CaseInsensitive)) names << it.fileName();
+    }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
     QStringList out;
-    for (const QString& n : names)
-        if (n.endsWith(suffix, Qt::CaseInsensitive)) out << dir.filePath(n);
+    for (const QString& n : names) out << dir.filePath(n);
     return out;
 }
 
