@@ -53,6 +53,9 @@ struct OldImportState {
     QStringList UnreadMembers;     // members that could not be read
     QStringList BadNumberLines;    // "<member> line <n>"
     QStringList DroppedLines;      // lines beyond a table's limit, per member
+    QStringList OverlongLines;     // "<member> line <n>": a text longer than a program file holds
+    QStringList UnknownCommands;   // "<member> line <n>: <command>", sequence lines left out
+    QStringList MissingNetlists;   // named by the sequence, with no archive and no ".NTO" file
     QStringList OtherProblems;     // definition files, nested archives, ...
 };
 

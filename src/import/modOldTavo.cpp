@@ -8,22 +8,27 @@
 #include "core/ProgressSink.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/RefusedRows.h"
 #include "model/modGlobals.h"
 #include "model/modSequenceList.h"
 #include "platform/ToolIds.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlists.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace modOldTavo {
 
@@ -55,8 +60,9 @@ void Step(const QString& what, Fn fn)
     }
 }
 
-// The progress window and the busy pointer of the driver; both end with it,
-// whatever happens.
+// The progress window and the busy pointer of an import, from the first
+// member unpacked to the end of the driver; both end with it, whatever
+// happens. The pointer is the user's while a question is asked.
 class ProgressScope {
 public:
     explicit ProgressScope(const QString& caption) : sink_(core::MakeProgressSink())
@@ -66,6 +72,7 @@ public:
         sink_->SetRange(0, 13);
         sink_->SetValue(0);
         state().Progress = sink_.get();
+        active() = this;
         QCoreApplication::processEvents();
     }
     ~ProgressScope() { End(); }
@@ -73,15 +80,61 @@ public:
     {
         if (ended_) return;
         ended_ = true;
+        if (active() == this) active() = nullptr;
         state().Progress = nullptr;
         sink_->Close();
-        ports::cursor().PopBusy();
+        if (busy_) ports::cursor().PopBusy();
+        busy_ = false;
+    }
+    // The normal pointer while the user answers, the busy one again after.
+    void Idle()
+    {
+        if (busy_ && !ended_) ports::cursor().PopBusy();
+        busy_ = false;
+    }
+    void Busy()
+    {
+        if (!busy_ && !ended_) ports::cursor().PushBusy();
+        busy_ = !ended_;
+    }
+    // The scope of the import under way, or null.
+    static ProgressScope*& active()
+    {
+        static ProgressScope* scope = nullptr;
+        return scope;
     }
 
 private:
     std::unique_ptr<core::IProgressSink> sink_;
     bool ended_ = false;
+    bool busy_ = true;
 };
+
+// Unpacks an archive into the work folder; the window stays live and, when
+// showBar, the bar counts the members (the first, the last, and as often as
+// a repaint is worth in between).
+archive::ExtractResult Unpack(const QString& archivePath, bool showBar)
+{
+    QElapsedTimer shown;
+    shown.start();
+    return archive::ExtractAll(archivePath, state().WorkFolder, [&shown, showBar](int done, int total) {
+        if (done != 1 && done != total && shown.elapsed() < 40) return;
+        shown.restart();
+        if (showBar && state().Progress) {
+            state().Progress->SetRange(0, total);
+            state().Progress->SetValue(done);
+        }
+        QCoreApplication::processEvents();
+    });
+}
+
+// A list for the end report: the first 20 entries, then the count.
+QString Listed(const QStringList& items, const QString& separator)
+{
+    QStringList shown = items.mid(0, 20);
+    if (items.size() > 20) shown << QStringLiteral("... (") + QString::number(items.size()) + QStringLiteral(" in all)");
+    return shown.join(separator);
+}
 
 QString Fixed(const QString& text, int width) { return text.left(width).leftJustified(width, QLatin1Char(' ')); }
 
@@ -148,9 +201,11 @@ void UseNetlist(const QString& name)
 
 // Moves the archive into the backup folder: copied whole first, an older file
 // of that name replaced, and the archive deleted only after that. False when
-// it stays where it was.
-bool MoveToBackup(const QString& archivePath, const QString& target)
+// it stays where it was; copiedOnly when the copy is there but the archive
+// could not be deleted.
+bool MoveToBackup(const QString& archivePath, const QString& target, bool& copiedOnly)
 {
+    copiedOnly = false;
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
     if (!QFile::copy(archivePath, part)) {
@@ -169,32 +224,41 @@ bool MoveToBackup(const QString& archivePath, const QString& target)
         QFile::remove(part);
         return false;
     }
-    if (!QFile::remove(archivePath)) {
-        state().OtherProblems << QStringLiteral("%1 was copied to the backup folder but could not be deleted")
-                                     .arg(GetFileName(archivePath));
-    }
+    copiedOnly = !QFile::remove(archivePath);
     return true;
 }
 
-// What could not be imported, once, before the import is reported complete.
-void ShowEndReport(const QString& fileName)
+// What could not be imported, once, before the import is reported complete;
+// refused rows are the tables' refusals held back after ten boxes a table.
+void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
 {
     const auto& s = state();
+    const QString comma = QStringLiteral(", ");
+    const QString line = QStringLiteral("\r\n   ");
     QStringList parts;
     if (!s.UnreadMembers.isEmpty())
-        parts << QStringLiteral("Members that could not be read:\r\n   ") + s.UnreadMembers.join(QStringLiteral(", "));
-    if (!s.BadNumberLines.isEmpty()) {
-        QStringList shown = s.BadNumberLines.mid(0, 20);
-        if (s.BadNumberLines.size() > 20) shown << QStringLiteral("... (%1 in all)").arg(s.BadNumberLines.size());
+        parts << QStringLiteral("Members that could not be read:\r\n   ") + s.UnreadMembers.join(comma);
+    if (!s.BadNumberLines.isEmpty())
         parts << QStringLiteral("Lines whose number could not be read (left empty or left out):\r\n   ") +
-                     shown.join(QStringLiteral(", "));
-    }
+                     Listed(s.BadNumberLines, comma);
+    if (!s.OverlongLines.isEmpty())
+        parts << QStringLiteral("Lines with a text longer than the ") + QString::number(programfile::MaxStringBytes) +
+                     QStringLiteral(" bytes a program file holds (left empty or left out):\r\n   ") +
+                     Listed(s.OverlongLines, comma);
+    if (!s.UnknownCommands.isEmpty())
+        parts << QStringLiteral("Sequence lines whose command is not known (left out):\r\n   ") +
+                     Listed(s.UnknownCommands, line);
+    if (!s.MissingNetlists.isEmpty())
+        parts << QStringLiteral("Netlists named by the sequence that have neither an archive nor a .NTO file "
+                                "(not imported):\r\n   ") +
+                     Listed(s.MissingNetlists, comma);
+    if (!refusedRows.isEmpty()) parts << QStringLiteral("Rows the tables refused:") + line + refusedRows.join(line);
     if (!s.DroppedLines.isEmpty())
-        parts << QStringLiteral("Lines not imported:\r\n   ") + s.DroppedLines.join(QStringLiteral("\r\n   "));
+        parts << QStringLiteral("Lines not imported:\r\n   ") + s.DroppedLines.join(line);
     if (!s.OtherProblems.isEmpty())
         parts << QStringLiteral("Other problems:\r\n   ") + s.OtherProblems.join(QStringLiteral("\r\n   "));
     if (parts.isEmpty()) return;
-    ports::MsgBox(QStringLiteral("The import of %1 is incomplete.\r\n\r\n").arg(fileName) +
+    ports::MsgBox(QStringLiteral("The import of ") + fileName + QStringLiteral(" is incomplete.\r\n\r\n") +
                       parts.join(QStringLiteral("\r\n\r\n")),
                   ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Warning"));
 }
@@ -244,9 +308,16 @@ void WarnUnsupportedMembers(const QString& archivePath)
 QString ExtractOldArchive(const QString& archivePath)
 {
     auto& s = state();
-    const archive::ExtractResult unpacked = archive::ExtractAll(archivePath, s.WorkFolder);
+    const archive::ExtractResult unpacked = Unpack(archivePath, true);
+    // What follows may ask or tell the user: the normal pointer.
+    if (ProgressScope* p = ProgressScope::active()) p->Idle();
     if (!unpacked.ok()) {
-        ports::MsgBox(archivePath + QStringLiteral(" Error"), ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
+        // A size beyond the limits is named; other refusals say no more.
+        const QString why = unpacked.status == archive::ExtractResult::Status::TooLarge
+                                ? QStringLiteral("\r\n\r\n") + unpacked.error
+                                : QString();
+        ports::MsgBox(archivePath + QStringLiteral(" Error") + why, ports::Buttons::OK, ports::Icon::Critical,
+                      kAbortTitle);
         return QString();
     }
     s.UnreadMembers << unpacked.failed;
@@ -305,6 +376,8 @@ int ImportOldProgram(QString& archivePath)
         g.ProgramFilePath.clear();
         return NotImported;
     };
+    // The progress window shows from the first member unpacked.
+    ProgressScope progress(QStringLiteral("Importing ") + GetFileName(archivePath) + QStringLiteral("..."));
     const QString label = ExtractOldArchive(archivePath);
     if (label.isEmpty()) return refuse();
     ImportArchivePath() = archivePath;
@@ -328,6 +401,7 @@ int ImportOldProgram(QString& archivePath)
         return refuse();
     }
     core::MoveProgramLock(g.ProgramFilePath);
+    progress.Busy();
     ImportOldProgramFiles(archivePath);
     return Imported;
 }
@@ -361,7 +435,16 @@ void ImportOldProgramFiles(const QString& archivePath)
     // 4
     main.ReDimGrid(0, main.gridColumns);
     // 5
-    ProgressScope progress(QStringLiteral("Importing ") + N + QStringLiteral("..."));
+    std::optional<ProgressScope> own;
+    if (!ProgressScope::active()) own.emplace(QStringLiteral("Importing ") + N + QStringLiteral("..."));
+    ProgressScope& progress = own ? *own : *ProgressScope::active();
+    if (s.Progress) {
+        s.Progress->SetRange(0, 13);
+        s.Progress->SetValue(0);
+    }
+    QCoreApplication::processEvents();
+    // The tables' refusals: ten boxes a table, the rest in the end report.
+    refusedrows::Batch refusals;
     // 6
     s.OpenRetries = 0;
     // 7
@@ -395,7 +478,7 @@ void ImportOldProgramFiles(const QString& archivePath)
         Step(QStringLiteral("Netlist ") + param, [&] {
             const QString nested = archive::FindNoCase(F, param + QStringLiteral(".TAV"));
             if (!nested.isEmpty()) {
-                const archive::ExtractResult r = archive::ExtractAll(nested, W);
+                const archive::ExtractResult r = Unpack(nested, false);
                 if (!r.ok()) {
                     s.OtherProblems << QStringLiteral("%1 could not be read").arg(GetFileName(nested));
                     return;
@@ -408,6 +491,7 @@ void ImportOldProgramFiles(const QString& archivePath)
             QString manual = archive::FindNoCase(W, param + QStringLiteral(".NTO"));
             if (manual.isEmpty()) manual = archive::FindNoCase(F, param + QStringLiteral(".NTO"));
             if (!manual.isEmpty()) ImportManualNetlistFile(manual);
+            else s.MissingNetlists << param;
         });
     }
     // 13
@@ -440,25 +524,37 @@ void ImportOldProgramFiles(const QString& archivePath)
     modGlobals::ClearStatusText();
     for (const QString& f : QDir(W).entryList(QDir::Files | QDir::Hidden)) DeleteFileIfExists(Join(W, f));
     progress.End();
-    QDir().mkpath(D);
-    const QString target = Join(D, N);
-    bool moved = true;
-    if (legacy::Trim(QFileInfo(archivePath).absoluteFilePath()).compare(
-            legacy::Trim(QFileInfo(target).absoluteFilePath()), Qt::CaseInsensitive) != 0)
-        moved = MoveToBackup(archivePath, target);
     QString mainName = modNetlists::MainName;
     modNetlists::SelectNetlist(mainName);
-    ShowEndReport(N);
-    if (moved)
-        ports::MsgBox(N + QStringLiteral(" was moved to backup folder"), ports::Buttons::OK, ports::Icon::Information,
-                      QStringLiteral("Import Completed"));
-    else
-        ports::MsgBox(N + QStringLiteral(" could not be moved to backup folder ") + D +
-                          QStringLiteral("; it stayed where it was"),
-                      ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+    ShowEndReport(N, refusals.Held());
+    // The archive goes to the backup folder only once the program it became
+    // is written.
     QString path = g.ProgramFilePath;
-    if (WriteProgramFile(path) == Success) modGlobals::ClearDataChanged();
-    else modGlobals::SetDataChanged(true);
+    if (WriteProgramFile(path) != Success) {
+        modGlobals::SetDataChanged(true);
+        ports::MsgBox(N + QStringLiteral(" stayed where it was, as ") + GetFileName(path) +
+                          QStringLiteral(" could not be written"),
+                      ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+    } else {
+        modGlobals::ClearDataChanged();
+        QDir().mkpath(D);
+        const QString target = Join(D, N);
+        bool moved = true;
+        bool copiedOnly = false;
+        if (legacy::Trim(QFileInfo(archivePath).absoluteFilePath()).compare(
+                legacy::Trim(QFileInfo(target).absoluteFilePath()), Qt::CaseInsensitive) != 0)
+            moved = MoveToBackup(archivePath, target, copiedOnly);
+        if (moved && copiedOnly)
+            ports::MsgBox(N + QStringLiteral(" was copied to the backup folder but could not be deleted"),
+                          ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+        else if (moved)
+            ports::MsgBox(N + QStringLiteral(" was moved to backup folder"), ports::Buttons::OK,
+                          ports::Icon::Information, QStringLiteral("Import Completed"));
+        else
+            ports::MsgBox(N + QStringLiteral(" could not be moved to backup folder ") + D +
+                              QStringLiteral("; it stayed where it was"),
+                          ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+    }
     if (commands::hasHandler(toolid::ID_Settings)) commands::run(toolid::ID_Settings);
 }
 

@@ -8,6 +8,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
 
 #include <QFileInfo>
@@ -16,16 +17,12 @@ namespace modOldTavo {
 
 namespace {
 
-// A table refuses rows beyond its limit with a message box each; after this
-// many refusals the rest of the member is left out and noted instead.
-constexpr int MaxLimitMessages = 10;
-
 CNetList& Main() { return *modGlobals::g().MainNetlist; }
 
 void NoteDropped(const QString& path, int lines, const QString& why)
 {
     if (lines > 0)
-        state().DroppedLines << QStringLiteral("%1: %2 line(s) %3").arg(MemberName(path)).arg(lines).arg(why);
+        state().DroppedLines << QStringLiteral("%1: %2 line(s) %3").arg(MemberName(path), QString::number(lines), why);
 }
 
 // Opens the member stem + extension after setting the progress value; false
@@ -61,7 +58,6 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
     s.RecordCount = 1;
     s.WorkCount = 1;
     table.ReDimGrid(1025, table.gridColumns);
-    int refused = 0;
     for (int i = 0; i < lines.size(); ++i) {
         Split(lines[i]);
         const qint32 lineNumber = s.WorkCount++;
@@ -70,7 +66,12 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
             break;
         }
         const qint16 type = list.GetCommandType(s.Fields[0]);
-        if (type == -1) continue;
+        if (type == -1) {
+            if (!s.Fields[0].isEmpty())
+                s.UnknownCommands << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(i + 1) +
+                                         QStringLiteral(": ") + s.Fields[0];
+            continue;
+        }
         QString param;
         if (type == 2 || type == 5) {
             param = legacy::RTrim(s.Fields[1]).compare(baseName, Qt::CaseInsensitive) == 0 ? QStringLiteral("MAIN")
@@ -78,13 +79,13 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
         } else if (type != 0 && type != 6) {
             param = s.Fields[1];
         }
-        if (table.AddRecord_v1(s.RecordCount, qint16(lineNumber), s.Fields[0], param, QString(), QString(),
-                               lineNumber, 0)) {
-            ++s.RecordCount;
-        } else if (++refused >= MaxLimitMessages) {
-            NoteDropped(s.MemberPath, int(lines.size()) - i - 1, QStringLiteral("beyond the table's limit not imported"));
-            break;
+        if (!programfile::TextFits(legacy::Trim(param))) {
+            NoteOverlong(s.MemberPath, i + 1);
+            continue;
         }
+        if (table.AddRecord_v1(s.RecordCount, qint16(lineNumber), s.Fields[0], param, QString(), QString(),
+                               lineNumber, 0))
+            ++s.RecordCount;
         ShowRecordStatus(QStringLiteral("Sequence"), s.RecordCount);
     }
     table.ReDimGrid(qint16(s.RecordCount - 1), table.gridColumns);
@@ -99,23 +100,21 @@ void ImportOldMessages(const QString& stem)
     s.RecordCount = 1;
     s.NextSequence = 10;
     table.ReDimGrid(1025, table.gridColumns);
-    int refused = 0;
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         s.FieldText = NextField(line, false);
         const auto number = legacy::TryCLng(QVariant(s.FieldText));
-        if (!number) {
+        if (!number || !programfile::IntegerFits(*number)) {
             NoteBadNumber(s.MemberPath, i + 1);
+            continue;
+        }
+        if (!programfile::TextFits(legacy::Trim(line))) {
+            NoteOverlong(s.MemberPath, i + 1);
             continue;
         }
         const qint32 sequence = s.NextSequence;
         s.NextSequence += 10;
-        if (table.AddRecord_v1(s.RecordCount, *number, line, sequence, 0)) {
-            ++s.RecordCount;
-        } else if (++refused >= MaxLimitMessages) {
-            NoteDropped(s.MemberPath, int(lines.size()) - i - 1, QStringLiteral("beyond the table's limit not imported"));
-            break;
-        }
+        if (table.AddRecord_v1(s.RecordCount, *number, line, sequence, 0)) ++s.RecordCount;
         ShowRecordStatus(QStringLiteral("Message"), s.RecordCount);
     }
     table.ReDimGrid(qint16(s.RecordCount - 1), table.gridColumns);
@@ -144,8 +143,12 @@ void ImportOldLabelMessages(const QString& stem, bool second)
         const auto number = legacy::TryCLng(QVariant(s.FieldText));
         const qint32 sequence = s.NextSequence;
         s.NextSequence += 10;
-        if (!number) {
+        if (!number || !programfile::IntegerFits(*number)) {
             NoteBadNumber(s.MemberPath, i + 1);
+            continue;
+        }
+        if (!programfile::TextFits(legacy::Trim(line))) {
+            NoteOverlong(s.MemberPath, i + 1);
             continue;
         }
         if (second) table.AddPLabel2Record_V1(s.RecordCount, *number, line, sequence, 0);
@@ -175,7 +178,9 @@ void ImportOldTestParameters(const QString& stem)
     for (const char* name : head) {
         if (atEnd()) break;
         const QString line = readLine();
-        if (name) g.ParamList->SetVal(QString::fromLatin1(name), legacy::LTrim(line));
+        if (!name) continue;
+        if (programfile::TextFits(legacy::LTrim(line))) g.ParamList->SetVal(QString::fromLatin1(name), legacy::LTrim(line));
+        else NoteOverlong(s.MemberPath, next);
     }
     while (!atEnd()) {
         const int first = next + 1;
@@ -216,7 +221,6 @@ void ImportOldColors(const QString& archivePath)
     CColorTable& table = *Main().ColorTable;
     table.ReDimGrid(129, table.gridColumns);
     qint32 row = 1;
-    int refused = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const qsizetype p = line.indexOf(QLatin1Char(' '));
@@ -227,12 +231,11 @@ void ImportOldColors(const QString& archivePath)
             NoteDropped(s.MemberPath, int(lines.size()) - i - 1, QStringLiteral("after it not imported"));
             break;
         }
-        if (table.AddRecord_v1(row, *id, line.left(p), 0, 0)) {
-            ++row;
-        } else if (++refused >= MaxLimitMessages) {
-            NoteDropped(s.MemberPath, int(lines.size()) - i - 1, QStringLiteral("beyond the table's limit not imported"));
-            break;
+        if (!programfile::TextFits(legacy::Trim(line.left(p)))) {
+            NoteOverlong(s.MemberPath, i + 1);
+            continue;
         }
+        if (table.AddRecord_v1(row, *id, line.left(p), 0, 0)) ++row;
     }
     table.ReDimGrid(qint16(row - 1), table.gridColumns);
 }

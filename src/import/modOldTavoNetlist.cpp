@@ -10,12 +10,14 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
+#include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlists.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -51,9 +53,7 @@ std::optional<qint16> Int16(const QString& field)
 void NoteDroppedRows(const QString& path, int lines)
 {
     state().DroppedLines << QStringLiteral("%1: %2 line(s) beyond row %3 not imported")
-                                .arg(MemberName(path))
-                                .arg(lines)
-                                .arg(MaxRows);
+                                .arg(MemberName(path), QString::number(lines), QString::number(MaxRows));
 }
 
 // The common frame of one member file: reads its lines into the table, one
@@ -93,6 +93,7 @@ bool ReadMember(const QString& stem, const QString& extension, CTable& table, in
         } catch (const std::exception&) {
             NoteBadNumber(s.MemberPath, s.RecordCount);
         }
+        KeepRowWithinFileLimits(table.gridarray, s.RecordCount, s.MemberPath, s.RecordCount);
         ShowRecordStatus(statusName, s.RecordCount);
     }
     table.ReDimGrid(qint16(s.RecordCount), table.gridColumns);
@@ -132,7 +133,8 @@ void ReadConnectors(const QString& stem)
             if (F(0).startsWith(QLatin1Char('"'))) F(0).remove(0, 1);
             const int last = std::clamp(s.FieldCount, 1, FieldSlots) - 1;
             if (F(last).endsWith(QLatin1Char('"'))) F(last).chop(1);
-            s.Connectors.push_back({F(0), Count(F(2)), Count(F(3))});
+            // A name the program file cannot hold gives no switches either.
+            if (programfile::TextFits(F(0))) s.Connectors.push_back({F(0), Count(F(2)), Count(F(3))});
             if (s.SwitchType == 2) {
                 int kinds = 0;
                 for (int i = 2; i <= 4; ++i) {
@@ -211,6 +213,7 @@ void ReadSwitches(const QString& stem)
             }
             ++s.RecordCount;
             table.AddRecord_v1(qint16(s.RecordCount), F(0), F(2), F(3), s.NextSequence, 0);
+            KeepRowWithinFileLimits(table.gridarray, s.RecordCount, s.MemberPath, i + 1);
             s.NextSequence += 10;
             ShowRecordStatus(QStringLiteral("Switch"), s.RecordCount);
         }
@@ -352,13 +355,11 @@ void ConvertWepToBft(const QString& wepPath)
     }
     QByteArray out;
     for (const Record& r : records) {
-        const QString text = QStringLiteral("%1 %2 %3 %4 %5 - -1 %6")
-                                 .arg(r.name)
-                                 .arg(r.v[0])
-                                 .arg(r.v[1])
-                                 .arg(r.v[2])
-                                 .arg(r.v[3])
-                                 .arg(r.v[4]);
+        // The name is the user's text: joined, never put through a format.
+        QStringList parts{r.name};
+        for (int k = 0; k < 4; ++k) parts << QString::number(r.v[k]);
+        parts << QStringLiteral("-") << QStringLiteral("-1") << QString::number(r.v[4]);
+        const QString text = parts.join(QLatin1Char(' '));
         out += textcodec::EncodeWindows1252(QLatin1Char('"') + text + QLatin1Char('"')) + "\r\n";
     }
     // The connector file beside it; one of another letter case is replaced.
@@ -396,7 +397,9 @@ void ImportManualNetlistFile(const QString& path)
     s.RecordCount = 0;
     s.NextSequence = 10;
     qint32 r = table.RowCount();
-    table.ReDimGrid(qint16(MaxRows), table.gridColumns);
+    // Room for this file's lines only: a program of many manual netlist
+    // files must not resize the table to its limit once per file.
+    table.ReDimGrid(qint16(std::min<qint64>(MaxRows, qint64(r) + lines.size())), table.gridColumns);
     const QString netName = legacy::Trim(modFileManagement::GetBaseName(path));
     for (int i = 0; i < lines.size(); ++i) {
         if (r >= MaxRows) {
@@ -412,6 +415,7 @@ void ImportManualNetlistFile(const QString& path)
         ++r;
         const QString params = legacy::Trim(QStringList{F(1), F(2), F(3), F(4)}.join(QLatin1Char(' ')));
         table.AddRecord_v1(qint16(r), netName, F(0), params, QString(), s.NextSequence, qint16(n->netlistIndex()));
+        if (!KeepRowWithinFileLimits(table.gridarray, r, path, i + 1)) --r;  // the next line takes its row
         s.NextSequence += 10;
         ShowRecordStatus(QStringLiteral("Manual Netlist"), s.RecordCount);
     }

@@ -5,6 +5,7 @@
 #include "import/modOldTavo.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/textcodec.h"
+#include "programfile/FileLimits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,6 +54,24 @@ QString MemberName(const QString& path) { return QFileInfo(path).fileName(); }
 void NoteBadNumber(const QString& path, qint32 lineNumber)
 {
     state().BadNumberLines << MemberName(path) + QStringLiteral(" line ") + QString::number(lineNumber);
+}
+
+void NoteOverlong(const QString& path, qint32 lineNumber)
+{
+    state().OverlongLines << MemberName(path) + QStringLiteral(" line ") + QString::number(lineNumber);
+}
+
+bool KeepRowWithinFileLimits(RowStore& store, int row, const QString& path, qint32 lineNumber)
+{
+    bool fits = true;
+    for (int c = store.LowerBound(2); c <= store.UpperBound(2) && fits; ++c) {
+        const QVariant& v = store.Value(row, c);
+        fits = v.typeId() != QMetaType::QString || programfile::TextFits(v.toString());
+    }
+    if (fits) return true;
+    for (int c = store.LowerBound(2); c <= store.UpperBound(2); ++c) store.SetValue(row, c, QVariant());
+    NoteOverlong(path, lineNumber);
+    return false;
 }
 
 QString FindMember(const QString& stem, const QString& extension)

@@ -2,6 +2,8 @@
 // lines and noting problems for the end report.
 #pragma once
 
+#include "platform/rowstore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,13 @@ QString MemberName(const QString& path);
 
 // Notes a line whose number field did not read as a number.
 void NoteBadNumber(const QString& path, qint32 lineNumber);
+
+// Notes a line with a text longer than a program file holds.
+void NoteOverlong(const QString& path, qint32 lineNumber);
+
+// Whether row of the store holds only texts a program file can hold; a row
+// that does not is emptied and its line noted (NoteOverlong). False then.
+bool KeepRowWithinFileLimits(RowStore& store, int row, const QString& path, qint32 lineNumber);
 
 // The path of the file named stem's name plus extension in stem's folder,
 // matched ignoring letter case; empty when there is none.

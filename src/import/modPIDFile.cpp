@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/RefusedRows.h"
 #include "model/modDeviceFiles.h"
 #include "model/modGlobals.h"
 #include "model/modSequenceList.h"
@@ -9,6 +10,7 @@
 #include "platform/ports.h"
 #include "platform/rowstore.h"
 #include "platform/textcodec.h"
+#include "programfile/FileLimits.h"
 #include "programfile/modNetlists.h"
 
 #include <QDateTime>
@@ -16,6 +18,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QVariantList>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -142,6 +145,14 @@ QString TrimBlanksAndTabs(const QString& s)
 }
 
 QString Field(const QStringList& f, int k) { return k < f.size() ? f[k] : QString(); }
+
+// A text longer than a program file holds, as a table stores it (trimmed).
+bool IsOverlongText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString && !programfile::TextFits(legacy::Trim(v.toString()));
+}
+
+bool HasOverlongText(const QVariantList& row) { return std::any_of(row.begin(), row.end(), IsOverlongText); }
 
 qint16 ToInteger(const QString& text)
 {
@@ -284,10 +295,30 @@ private:
             ReadLine();
             if (!isData_) break;
             if (s == Section::Nets && !manual) continue;
+            const size_t rows = step.rows.size();
+            const size_t params = step.params.size();
             DataLine(step);
+            // A line with a text the program file cannot hold is refused.
+            const bool overlong = std::any_of(step.rows.begin() + qsizetype(rows), step.rows.end(), HasOverlongText) ||
+                                  std::any_of(step.params.begin() + qsizetype(params), step.params.end(),
+                                              [](const auto& p) { return IsOverlongText(p.second); });
+            if (overlong) {
+                step.rows.resize(rows);
+                step.params.resize(params);
+                RefuseOverlongLine();
+            }
             if (limit > 0 && int(step.rows.size()) > limit) throw PIDReadError("too many rows");
         } while (!AtEnd());
         plan_.steps.push_back(std::move(step));
+    }
+
+    // The refusal of the line just read, named by its line number and section.
+    void RefuseOverlongLine() const
+    {
+        refusedrows::Refuse(position_, QStringLiteral("Line %1 of the PID file (section %2) is not imported: a text "
+                                                      "of it is longer than the %3 bytes a program file holds.")
+                                           .arg(QString::number(next_), position_,
+                                                QString::number(programfile::MaxStringBytes)));
     }
 
     void NetlistLine(PlanStep& step)
@@ -299,6 +330,7 @@ private:
             // look-up, and refuse a line without a name.
             step.netlistName = legacy::UCase(TrimBlanksAndTabs(line_));
             if (step.netlistName.isEmpty()) throw PIDReadError("no netlist name");
+            if (!programfile::TextFits(step.netlistName)) throw PIDReadError("netlist name too long");
             if (step.netlistName == modNetlists::ManualName) {
                 manual_.insert(step.netlistName);
                 step.params.emplace_back(QStringLiteral("ManualNet"), qint16(1));
@@ -681,6 +713,8 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
 {
     auto& g = modGlobals::g();
     if (replaced) replaced->clear();
+    // Rows refused while reading and filling: ten boxes a table, then a list.
+    refusedrows::Batch refusals;
 
     // Without an open program there is no "MAIN" to fill: make one, and take
     // it away again unless the import succeeds.
@@ -746,11 +780,12 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
         if (CParamList* params = g.ParamList.get()) {
             const QDateTime now = QDateTime::currentDateTime();
             const QString old = legacy::ToText(params->Val(QStringLiteral("Notes")));
-            params->SetVal(QStringLiteral("Notes"), old + QStringLiteral("\r\nImported from .PID file on ") +
-                                                        QLocale::system().toString(now.date(), QLocale::ShortFormat) +
-                                                        QStringLiteral(" at ") +
-                                                        QLocale::c().toString(now.time(), QStringLiteral("hh:mm AP")) +
-                                                        QLatin1Char('.'));
+            const QString notes = old + QStringLiteral("\r\nImported from .PID file on ") +
+                                  QLocale::system().toString(now.date(), QLocale::ShortFormat) +
+                                  QStringLiteral(" at ") + QLocale::c().toString(now.time(), QStringLiteral("hh:mm AP")) +
+                                  QLatin1Char('.');
+            // Notes as long as a program file holds keep no room for the note.
+            if (programfile::TextFits(notes)) params->SetVal(QStringLiteral("Notes"), notes);
         }
         QString mainName = modNetlists::MainName;
         modNetlists::SelectNetlist(mainName);
@@ -760,6 +795,7 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
         return NotImported;
     }
     if (replaced) *replaced = tables;
+    refusals.ShowHeld();
     return Imported;
 }
 

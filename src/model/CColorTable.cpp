@@ -1,6 +1,7 @@
 #include "model/CColorTable.h"
 
 #include "model/CNetList.h"
+#include "model/RefusedRows.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
@@ -85,7 +86,7 @@ bool CColorTable::AddRecord_v1(qint32 iRowNumber, qint16 ColorID, const QString&
                                const QVariant& netlist)
 {
     if (iRowNumber > MaxColors) {
-        ports::MsgBox(LimitText(iRowNumber));
+        refusedrows::Refuse(QStringLiteral("Color table"), LimitText(iRowNumber));
         return false;
     }
     gridarray.SetValue(iRowNumber, 0, ColorID);
@@ -108,7 +109,7 @@ bool CColorTable::AddNewColor(const QString& Color)
 {
     const int rows = gridarray.RowCount();
     if (rows >= MaxColors) {
-        ports::MsgBox(LimitText(rows + 1));
+        refusedrows::Refuse(QStringLiteral("Color table"), LimitText(rows + 1));
         return false;
     }
     const int cols = gridarray.ColumnCount() > 0 ? gridarray.ColumnCount() : gridColumns;

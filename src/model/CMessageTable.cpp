@@ -1,8 +1,8 @@
 #include "model/CMessageTable.h"
 
 #include "model/modDataValidation.h"
+#include "model/RefusedRows.h"
 #include "platform/legacy.h"
-#include "platform/ports.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool CMessageTable::AddRecord_v1(qint32 iRowNumber, qint32 ID, const QString& Me
                                  const QVariant& netlist)
 {
     if (iRowNumber > MaxMessages || ID > MaxMessages) {
-        ports::MsgBox(LimitText(iRowNumber));
+        refusedrows::Refuse(QStringLiteral("Message table"), LimitText(iRowNumber));
         return false;
     }
     WriteRow(gridarray, iRowNumber, ID, Message, sequenceNum, netlist);

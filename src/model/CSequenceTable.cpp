@@ -2,9 +2,9 @@
 
 #include "model/CCodeTable.h"
 #include "model/CNetList.h"
+#include "model/RefusedRows.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
-#include "platform/ports.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ bool CSequenceTable::AddRecord_v1(qint32 iRowNumber, qint16 SeqNum, const QStrin
                                   const QVariant& sequenceNum, const QVariant& netlist)
 {
     if (iRowNumber > MaxCommands) {
-        ports::MsgBox(LimitText(iRowNumber));
+        refusedrows::Refuse(QStringLiteral("Sequence table"), LimitText(iRowNumber));
         return false;
     }
     const QString command = legacy::Trim(Command);

@@ -53,7 +53,7 @@ modOldTavo::FieldArray SplitLine(QString line, const QString& path, int lineNumb
         modOldTavo::SplitFields(line, fields, true);
     } catch (const modOldTavo::FieldLimitError&) {
         throw DefinitionFileError(
-            QStringLiteral("%1, line %2: more than 21 fields").arg(path).arg(lineNumber).toStdString());
+            QStringLiteral("%1, line %2: more than 21 fields").arg(path, QString::number(lineNumber)).toStdString());
     }
     return fields;
 }
@@ -90,7 +90,7 @@ QList<CMacro> ReadMacroFile(const QString& path)
             m.Sequence = legacy::CInt(f[1]);
         } catch (const legacy::ConversionError&) {
             throw DefinitionFileError(
-                QStringLiteral("%1, line %2: the step number is not a whole number").arg(path).arg(i + 1).toStdString());
+                QStringLiteral("%1, line %2: the step number is not a whole number").arg(path, QString::number(i + 1)).toStdString());
         }
         m.Command = f[2];
         m.Parameter = f[3];

@@ -1,6 +1,7 @@
 // modFileManagement::ReadProgramFile: the record loop and its handlers.
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/RefusedRows.h"
 #include "model/modGlobals.h"
 #include "model/modSequenceList.h"
 #include "platform/legacy.h"
@@ -312,6 +313,8 @@ int ReadProgramFile(QString& path)
     }
 
     ports::BusyCursor busy;
+    // Rows the tables refuse: ten boxes a table, the rest listed at the end.
+    refusedrows::Batch refusals;
     QFile file(path);
     QByteArray whole;
     const char* data = nullptr;
@@ -335,6 +338,7 @@ int ReadProgramFile(QString& path)
         QString main = modNetlists::MainName;
         modNetlists::SelectNetlist(main);
         shell().UnloadProgressWindow();
+        refusals.ShowHeld();
         if (!reader->unwrittenBin.isEmpty())
             ports::MsgBox(QStringLiteral("The compiled program this file holds could not be written to ") +
                               QDir::toNativeSeparators(reader->unwrittenBin) +

@@ -3,6 +3,8 @@
 // by that many Windows-1252 bytes. Dates are Doubles in the OLE form.
 #pragma once
 
+#include "programfile/FileLimits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -12,10 +14,6 @@
 #include <vector>
 
 namespace programfile {
-
-// The longest text and the most rows one record can carry.
-constexpr int MaxStringBytes = 32767;
-constexpr int MaxRecordRows = 32767;
 
 // A read past the end of the data, or a field that cannot be what it claims.
 class RecordReadError : public std::runtime_error {

@@ -50,6 +50,19 @@ std::vector<CNetlistInfo> infoItems(const CNetlistInfoList& list)
     return out;
 }
 
+// A manual netlist lives as rows of the code table of "MANUAL NETLISTS"; the
+// combiners skip it, the expansion names it like any other netlist.
+bool IsManualNetlistOnly(const QString& name)
+{
+    return !modGlobals::g().NetlistCollection.Find(name) && modPCombine::ManualNetlistsExist() &&
+           modPCombine::IsManualNetlist(name);
+}
+
+bool IsHeldNetlist(const QString& name)
+{
+    return modGlobals::g().NetlistCollection.Find(name) || IsManualNetlistOnly(name);
+}
+
 int countOfPattern(const std::vector<CNetlistInfo>& netlists, int pattern)
 {
     return int(std::count_if(netlists.begin(), netlists.end(),
@@ -86,7 +99,16 @@ bool GetNetlists()
 {
     auto& z = zev::lists();
     const QStringList names = FeatureNetlistNames();
-    if (names.isEmpty()) return false;
+    if (names.isEmpty()) {
+        refuse(QStringLiteral("The selected Feature Codes name no netlist; there is nothing to compile."));
+        return false;
+    }
+    if (std::all_of(names.begin(), names.end(), [](const QString& n) { return IsManualNetlistOnly(n); })) {
+        refuse(QStringLiteral("The selected Feature Codes name only manual netlists; there is nothing to "
+                              "compile:") +
+               kCrLf + names.join(kCrLf));
+        return false;
+    }
 
     std::vector<int> positions;
     QStringList unordered;
@@ -116,7 +138,7 @@ bool GetNetlists()
 
     QStringList missing;
     for (const CNetlistInfo& info : z.CompileNetlistInfo)
-        if (!modGlobals::g().NetlistCollection.Find(info.m_sNetlistName)) missing << info.m_sNetlistName;
+        if (!IsHeldNetlist(info.m_sNetlistName)) missing << info.m_sNetlistName;
     if (!missing.isEmpty()) {
         z.CompileNetlistInfo.Clear();
         refuse(QStringLiteral("The ZEV data names netlists that this program does not hold:") + kCrLf +

@@ -52,9 +52,11 @@ bool RunPatternPreCompile(zev::IPreCompileProgress& progress);
 
 // Fills CompileNetlistInfo with the netlist information of the netlists the
 // selected feature codes name, in assembly order (names compared exactly; a
-// netlist without information is left out). False without a message when no
-// netlist is named; False after naming them when a named netlist is not in
-// the assembly order or a netlist to compile is not in the program.
+// netlist without information is left out). A manual netlist (a name of the
+// code table of "MANUAL NETLISTS") counts as held by the program. False with
+// a message when no netlist is named, or only manual netlists; False after
+// naming them when a named netlist is not in the assembly order or a netlist
+// to compile is not in the program.
 bool GetNetlists();
 // The distinct netlist names of the selected feature codes, first seen first.
 QStringList FeatureNetlistNames();

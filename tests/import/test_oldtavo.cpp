@@ -38,7 +38,16 @@ QString Cell(const RowStore& s, int row, int col) { return legacy::ToText(s.Valu
 class RecordingSink : public core::HeadlessProgressSink {
 public:
     explicit RecordingSink(int* open) : open_(open) {}
-    void Show(const QString& c) override { HeadlessProgressSink::Show(c), ++*open_, captions << c; }
+    void Show(const QString& c) override { HeadlessProgressSink::Show(c), ++*open_, captions << c, Log(); }
+    void SetRange(int lo, int hi) override { HeadlessProgressSink::SetRange(lo, hi); }
+    void SetValue(int v) override
+    {
+        HeadlessProgressSink::SetValue(v);
+        Log();
+    }
+    // "range <minimum> <maximum> value <value>" at each shown value.
+    void Log() { log << QString("range %1 %2 value %3").arg(minimum).arg(maximum).arg(value); }
+    static inline QStringList log;
     void Close() override
     {
         if (shown) --*open_;
@@ -306,6 +315,24 @@ TEST_F(OldImport, WepBecomesAConnectorFileInQuotes)
     }
 }
 
+// A connector name is the user's text, written as it stands whatever it
+// holds.
+TEST_F(OldImport, WepNamesAreWrittenAsTheyStand)
+{
+    QTemporaryDir d;
+    const QString wep = d.path() + "/N.WEP";
+    const struct {
+        const char* name;
+    } cases[] = {{"J%1"}, {"%2%3"}, {"J%L1"}, {"100%"}, {"%1%2%3%4%5%6"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray n(c.name);
+        ASSERT_TRUE(testsupport::WriteAll(wep, Lines({n + " PIN 24", n + " WED 2", n + " LMP 130"})));
+        modOldTavo::ConvertWepToBft(wep);
+        EXPECT_EQ(testsupport::ReadAll(d.path() + "/N.bft"), "\"" + n + " 24 2 -1 -1 - -1 130\"\r\n");
+    }
+}
+
 // Connectors, switches and fixture commons of a netlist, the ".wep" read in
 // place of the ".bft".
 TEST_F(OldImport, NetlistMembersFillTheirTables)
@@ -397,6 +424,15 @@ TEST_F(OldImport, NetlistsNamedByTheSequence)
     EXPECT_EQ(Cell(seq, 1, 2), "MAIN");
     EXPECT_EQ(Cell(seq, 3, 0), "4");  // FOO on line 3 is left out
     EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
+    // Both are named in the end report.
+    const QStringList t = Texts();
+    ASSERT_GE(t.size(), 2);
+    EXPECT_TRUE(t[t.size() - 2].contains("Sequence lines whose command is not known (left out):\r\n"
+                                         "   prog1.sqf line 3: FOO"))
+        << t[t.size() - 2].toStdString();
+    EXPECT_TRUE(t[t.size() - 2].contains("Netlists named by the sequence that have neither an archive nor a .NTO "
+                                         "file (not imported):\r\n   NET3"))
+        << t[t.size() - 2].toStdString();
 }
 
 // A netlist name is only a plain name: it never builds a path elsewhere.
@@ -562,6 +598,108 @@ TEST_F(OldImport, FailedWriteKeepsTheProgramChangedAndSettingsComeLast)
     EXPECT_TRUE(writeFailed);
     EXPECT_TRUE(modGlobals::g().DataChanged);
     EXPECT_EQ(order, QStringList{"settings"});
+    // The archive stays where it was until a program file holds what it gave.
+    EXPECT_TRUE(QFileInfo::exists(folder() + "/w.tav"));
+    EXPECT_FALSE(QFileInfo::exists(backup() + "/DOS/w.tav"));
+    EXPECT_EQ(ports.prompts->lastText(), "w.tav stayed where it was, as W.tvf could not be written");
+}
+
+// Texts longer than a program file holds and numbers outside a field's range
+// are left out and named by member and line: the program is written, and
+// only then does the archive move.
+TEST_F(OldImport, ValuesBeyondTheProgramFileAreLeftOutAndNamed)
+{
+    const QByteArray longText(40000, 'x');
+    ASSERT_EQ(Import("L.tav", {Con("L", {"3", "0", "0", "L"}),
+                               {"L.cir", Lines({"W1 1 RED BLU", longText + " 1 RED BLU", "W3 1 RED " + longText})},
+                               {"L.mes", Lines({"1 one", "2 " + longText, "70000 big", "-40000 small", "3 three"})},
+                               {"L.mm1", Lines({"80 " + longText, "81 LOT"})},
+                               {"L.sqf", Lines({"TEST " + longText, "CONTINUITY L"})},
+                               {"L.col", Lines({longText + " 1", "RED 2"})},
+                               {"L.par", Lines({longText, "", " 5", " 2", ""})},
+                               {"L.bft", Lines({longText + " 2 1 0 0 - 0 0", "J1 2 0 0 0 - 0 0"})},
+                               {"M1.MAN", Lines({"RESM 1 " + longText, "UNET 3 4"})}}),
+              6);
+    CNetList& m = Main();
+    EXPECT_EQ(Cell(m.WireTable->gridarray, 1, 0), "W1");
+    EXPECT_EQ(Cell(m.WireTable->gridarray, 2, 0), "");  // left empty, as a line whose number does not read
+    EXPECT_EQ(Cell(m.WireTable->gridarray, 3, 0), "");
+    const RowStore& mes = m.MessageTable->gridarray;
+    ASSERT_EQ(mes.RowCount(), 2);
+    EXPECT_EQ(Cell(mes, 1, 1) + "," + Cell(mes, 2, 1), "one,three");
+    EXPECT_EQ(Cell(m.MessageTable->plabelarray, 2, 1), "LOT");
+    EXPECT_EQ(m.SequenceTable->gridarray.RowCount(), 1);
+    EXPECT_EQ(m.ColorTable->gridarray.RowCount(), 1);
+    EXPECT_NE(Param("TestVoltage").size(), longText.size());
+    // No switch rows for a connector whose name was refused.
+    EXPECT_EQ(m.SwitchesTable->gridarray.RowCount(), 0);
+    const RowStore& code = modNetlists::GetNetlist(modNetlists::ManualName)->CodeTable->gridarray;
+    ASSERT_EQ(code.RowCount(), 1);
+    EXPECT_EQ(Cell(code, 1, 2), "3 4");
+
+    const QStringList t = Texts();
+    ASSERT_GE(t.size(), 2);
+    const QString& report = t[t.size() - 2];
+    EXPECT_TRUE(report.contains("Lines with a text longer than the 32767 bytes a program file holds (left empty or "
+                                "left out):\r\n   "))
+        << report.toStdString();
+    for (const char* line : {"L.cir line 2", "L.cir line 3", "L.mes line 2", "L.mm1 line 1", "L.sqf line 1",
+                             "L.col line 1", "L.par line 1", "L.bft line 1", "M1.MAN line 1"})
+        EXPECT_TRUE(report.contains(line)) << line;
+    EXPECT_TRUE(report.contains("L.mes line 3") && report.contains("L.mes line 4")) << report.toStdString();
+    EXPECT_EQ(t.last(), "L.tav was moved to backup folder");
+    EXPECT_TRUE(QFileInfo::exists(backup() + "/DOS/L.tav"));
+    // The program file holds every row the import kept.
+    const QString written = folder() + "/L.tvf";
+    ASSERT_TRUE(QFileInfo::exists(written));
+    EXPECT_FALSE(modGlobals::g().DataChanged);
+    modFileManagement::CloseProgram();
+    QString p = written;
+    ports.prompts->shown.clear();
+    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6) << Texts().join('\n').toStdString();
+    EXPECT_EQ(Main().MessageTable->gridarray.RowCount(), 2);
+}
+
+// Thousands of rows a table refuses: ten boxes, the rest in the end report;
+// the lines after them are still read.
+TEST_F(OldImport, RefusedRowsBeyondTenATableGoIntoTheEndReport)
+{
+    QList<QByteArray> messages;
+    for (int i = 1; i <= 2000; ++i) messages << "2000 M" + QByteArray::number(i);
+    messages << "5 kept";
+    ASSERT_EQ(Import("r.tav", {Con("r", {"3", "0", "0", "R"}), {"r.mes", Lines(messages)}}), 6);
+    const RowStore& mes = Main().MessageTable->gridarray;
+    ASSERT_EQ(mes.RowCount(), 1);
+    EXPECT_EQ(Cell(mes, 1, 1), "kept");
+    const QStringList t = Texts();
+    int boxes = 0;
+    for (const QString& text : t) boxes += text.startsWith("Record:") ? 1 : 0;
+    EXPECT_EQ(boxes, 10);
+    ASSERT_GE(t.size(), 2);
+    const QString& report = t[t.size() - 2];
+    EXPECT_TRUE(report.contains("Rows the tables refused:\r\n   Message table: 1990 more rows refused\r\n"
+                                "      Record:1 not added. Maximum number of messages is 1024. (1990 times)"))
+        << report.toStdString();
+}
+
+// The progress window shows while the members are unpacked, counting them,
+// before the import's own steps.
+TEST_F(OldImport, ProgressShowsFromTheFirstMember)
+{
+    QList<ZipEntry> entries{Con("g", {"3", "0", "0", "G"})};
+    for (int i = 0; i < 40; ++i) entries.push_back({"x" + QByteArray::number(i) + ".txt", "x"});
+    RecordingSink::log.clear();
+    ASSERT_EQ(Import("g.tav", entries), 6);
+    const QStringList& log = RecordingSink::log;
+    const qsizetype firstMember = log.indexOf("range 0 41 value 1");
+    const qsizetype lastMember = log.indexOf("range 0 41 value 41");
+    ASSERT_GE(firstMember, 0) << log.join(" / ").toStdString();
+    EXPECT_GT(lastMember, firstMember);
+    EXPECT_GT(log.lastIndexOf("range 0 13 value 0"), lastMember);
+    EXPECT_GT(log.indexOf("range 0 13 value 1"), lastMember);
+    EXPECT_EQ(RecordingSink::captions, QStringList{"Importing g.tav..."});
+    EXPECT_EQ(openProgress, 0);
+    EXPECT_EQ(ports.cursor->depth, 0);
 }
 
 TEST_F(OldImport, StatusTextAndPause)

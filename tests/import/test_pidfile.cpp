@@ -408,6 +408,8 @@ TEST_F(PIDImport, AFailedOrCancelledImportChangesNothing)
         {"data lines only", "W1 X RED\nW2 X RED\n", "Failure reading PID file at Opening"},
         {"the only header on the last line", "W1 X RED\n[wires]", "No section header found in file"},
         {"5001 wires", "[wires]\n" + QByteArray("W X R\n").repeated(5001), "Failure reading PID file at [wires]"},
+        {"a netlist name longer than a program file holds", good + "[netlist]\n" + QByteArray(32768, 'N') + "\n",
+         "Failure reading PID file at [netlist]"},
     };
     const QStringList before = Snapshot();
     for (const Case& c : cases) {
@@ -449,6 +451,73 @@ TEST_F(PIDImport, RowsTheLimitedTablesRefuseAreDroppedWithTheirMessage)
     EXPECT_EQ(Main().ColorTable->RowCount(), 128);
     EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"1|one", "2|two"}));
     EXPECT_EQ(ports.prompts->shown.size(), 3);
+}
+
+// A header of 5,000 lines: the message table takes 924 of them and refuses
+// the rest with ten boxes and one list.
+TEST_F(PIDImport, RefusedRowsBeyondTenATableAreListedOnce)
+{
+    QByteArray file = "[header]\n";
+    for (int i = 1; i <= 5000; ++i) file += "line " + QByteArray::number(i) + "\n";
+    ASSERT_EQ(Import(file), modPIDFile::Imported);
+    EXPECT_EQ(Main().MessageTable->RowCount(), 924);
+    const QStringList shown = Texts();
+    ASSERT_EQ(shown.size(), 11) << shown.mid(0, 12).join('\n').toStdString();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(shown[i], "Record:925 not added.\r\nMaximum number of messages is 1024.");
+    EXPECT_TRUE(shown[10].contains("Message table: 4066 more rows refused\r\n"
+                                   "   Record:925 not added. Maximum number of messages is 1024. (4066 times)"))
+        << shown[10].toStdString();
+}
+
+// A line with a text longer than a program file holds is refused, named by
+// its line and section, as the tables refuse rows; the rest is imported and
+// the program can be saved.
+TEST_F(PIDImport, LinesWithTextsBeyondTheFileAreRefusedByLine)
+{
+    const QByteArray longText(40000, 'x');
+    const QByteArray file = "[wires]\n"                        // 1
+                            "W1 X RED\n"                       // 2
+                            + longText + " X RED\n"            // 3
+                            "W2 X RED\n"                       // 4
+                            "[Header]\n"                       // 5
+                            + longText + "\n"                  // 6
+                            "Hello\n"                          // 7
+                            "[properties]\n"                   // 8
+                            "Customer " + longText + "\n"      // 9
+                            "PartNumber P1\n"                  // 10
+                            "[netlist]\n"                      // 11
+                            "MANUAL NETLISTS\n"                // 12
+                            "[nets]\n"                         // 13
+                            "N1 WCM 1 '" + longText + "\n"     // 14
+                            "N2 WCM 2\n"                       // 15
+                            "[message]\n"                      // 16
+                            "7 " + longText + "\n"             // 17
+                            "[end]\n";
+    const QString customer = Param("Customer");
+    ASSERT_EQ(Import(file), modPIDFile::Imported);
+    const struct {
+        int line;
+        const char* section;
+    } refused[] = {{3, "[wires]"}, {6, "[Header]"}, {9, "[properties]"}, {14, "[nets]"}, {17, "[message]"}};
+    QStringList expected;
+    for (const auto& r : refused)
+        expected << QString("Line %1 of the PID file (section %2) is not imported: a text of it is longer than the "
+                            "32767 bytes a program file holds.")
+                        .arg(QString::number(r.line), r.section);
+    EXPECT_EQ(Texts(), expected);
+    EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"W1", "W2"}));
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList());  // the message section replaced the header's
+    EXPECT_EQ(Param("Customer"), customer);
+    EXPECT_EQ(Param("PartNumber"), "P1");
+    EXPECT_EQ(Rows(*Net("MANUAL NETLISTS")->CodeTable, 2), QStringList({"N2|WCM"}));
+    QString saved = dir.path() + "/Saved.tvf";
+    EXPECT_EQ(modFileManagement::WriteProgramFile(saved), modFileManagement::Success);
+
+    // Notes that leave no room for the import's note keep the file's text.
+    const QByteArray notes(32760, 'n');
+    ASSERT_EQ(Import("[properties]\nNotes " + notes + "\n"), modPIDFile::Imported);
+    EXPECT_EQ(Param("Notes"), QString::fromLatin1(notes));
+    EXPECT_EQ(modFileManagement::WriteProgramFile(saved), modFileManagement::Success);
 }
 
 // Truncated and mutated files: whatever the reader makes of them, it never

@@ -358,6 +358,47 @@ TEST_F(Reader, RefusedRowsLeaveNoEmptyRows)
     EXPECT_EQ(Main().MessageTable->gridarray.UpperBound(1), 2);
 }
 
+// A thousand refused rows bring ten boxes a table and one list, not a box
+// each; the rows the tables take are read on.
+TEST_F(Reader, RefusedRowsBeyondTenATableAreListedOnce)
+{
+    FileBuilder f;
+    f.Netlists({});
+    f.w.Header(recMessage, 1, 1001, 0);
+    for (int r = 1; r <= 1000; ++r) {
+        f.w.Long(r);
+        f.w.Integer(2000);
+        f.w.String("M");
+    }
+    f.w.Long(1001);
+    f.w.Integer(7);
+    f.w.String("kept");
+    f.w.Header(recColor, 2, 130, 0);
+    for (int r = 1; r <= 130; ++r) {
+        f.w.Long(r);
+        f.w.Integer(qint16(r));
+        f.w.String("C" + QString::number(r));
+    }
+    f.End();
+    ASSERT_EQ(Read("MANY.tvf", f.bytes), 6);
+    const QStringList shown = Shown();
+    ASSERT_EQ(shown.size(), 10 + 2 + 1) << shown.join('\n').toStdString();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(shown[i], "Record:" + QString::number(i + 1) + " not added.\r\nMaximum number of messages is 1024.");
+    EXPECT_TRUE(shown[10].startsWith("Record:129 not added."));
+    EXPECT_TRUE(shown[11].startsWith("Record:130 not added."));
+    const QString& list = shown[12];
+    EXPECT_TRUE(list.contains("Message table: 990 more rows refused")) << list.toStdString();
+    EXPECT_TRUE(list.contains("   Record:11 not added. Maximum number of messages is 1024.")) << list.toStdString();
+    EXPECT_TRUE(list.contains("   ... and 970 more")) << list.toStdString();
+    EXPECT_FALSE(list.contains("Color table")) << list.toStdString();
+    EXPECT_EQ(ports->prompts->shown.last().icon, ports::Icon::Exclamation);
+    const RowStore& msgs = Main().MessageTable->gridarray;
+    ASSERT_EQ(msgs.UpperBound(1), 1);
+    EXPECT_EQ(Cell(msgs, 1, 1), "kept");
+    EXPECT_EQ(Main().ColorTable->gridarray.UpperBound(1), 128);
+}
+
 TEST_F(Reader, EndRecordCarriesCompiledProgram)
 {
     for (int size : {1000, 0}) {

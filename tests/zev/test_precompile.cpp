@@ -387,11 +387,89 @@ TEST_F(FeatureNetlists, UnknownNetlistsAreNamedAndStopTheRun)
     EXPECT_FALSE(modPCompile::GetNetlists());
     EXPECT_EQ(ports.prompts->lastText(), "The ZEV data names netlists that this program does not hold:\r\nGONE");
     EXPECT_EQ(z.CompileNetlistInfo.Count(), 0);
-    // No netlist named at all: no message.
-    const int shown = ports.prompts->shown.size();
-    z.SelectedFeatureCodes = {"F1,"};
-    EXPECT_FALSE(modPCompile::GetNetlists());
-    EXPECT_EQ(ports.prompts->shown.size(), shown);
+}
+
+// Codes that leave nothing to compile end the run with a message that says so.
+TEST_F(FeatureNetlists, CodesNamingNothingToCompileSaySo)
+{
+    auto& z = zev::lists();
+    CNetList* manual = AddNetlist("MANUAL NETLISTS", 9);
+    SetRows(*manual->CodeTable, {{"M1", "RESM", "1 2 100"}, {"M2", "UNET", "3 4"}});
+    z.AssemblyOrderList.Add("M1", true);
+    z.AssemblyOrderList.Add("M2", true);
+    z.NetlistInfoList.Add("M1", "manual", "ST", 1, true, true);
+    const struct {
+        QStringList codes;
+        const char* message;
+    } cases[] = {
+        {{}, "The selected Feature Codes name no netlist; there is nothing to compile."},
+        {{"F1,"}, "The selected Feature Codes name no netlist; there is nothing to compile."},
+        {{"F1,M1", "F2,M2"},
+         "The selected Feature Codes name only manual netlists; there is nothing to compile:\r\nM1\r\nM2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ports.prompts->shown.clear();
+        progress.texts.clear();
+        Sequence({{"PBEGIN", "1"}, {"TEST", "X"}, {"PEND", ""}});
+        z.FeatureCodeList = {"F0,N1"};
+        z.SelectedFeatureCodes = c.codes;
+        EXPECT_FALSE(modZEV::CompileZEV(progress));
+        ASSERT_EQ(ports.prompts->shown.size(), 1);
+        EXPECT_EQ(ports.prompts->lastText(), c.message);
+        EXPECT_EQ(ports.prompts->shown.last().icon, ports::Icon::Exclamation);
+        EXPECT_EQ(progress.texts, QStringList{"Getting Netlists"});
+        EXPECT_EQ(SequenceLines(), (std::vector<Line>{{"PBEGIN", "1"}, {"TEST", "X"}, {"PEND", ""}}));
+    }
+}
+
+// A manual netlist is held by the program as rows of the code table of
+// "MANUAL NETLISTS": codes naming one compile; the combination skips it, the
+// expansion names it in its place of the assembly order.
+TEST_F(FeatureNetlists, ManualNetlistsOfTheCodesAreHeld)
+{
+    auto& z = zev::lists();
+    CNetList* manual = AddNetlist("MANUAL NETLISTS", 9);
+    SetRows(*manual->CodeTable, {{"M1", "RESM", "1 2 100"}, {"M1", "UNET", "3 4"}, {"M2", "UNET", "5 6"}});
+    SetRows(*manual->PinTable, {{"JM", "1", "WM", 1, 9}});
+    // M1 in the station with N1, both part of MAIN; M2 under "General".
+    z.AssemblyOrderList.Clear();
+    for (const char* n : {"MAIN", "N1", "M1", "N2", "M2"}) z.AssemblyOrderList.Add(n, true);
+    z.NetlistInfoList.Item(1).m_bPartOfMain = true;  // N1
+    z.NetlistInfoList.Add("M1", "manual", "ST", 1, true, true);
+    SetRows(*modGlobals::g().NetlistCollection.Find("N1")->PinTable, {{"J1", "1", "W1", 1, 1}});
+    Sequence({{"PBEGIN", "1"}, {"TEST", "X"}, {"PEND", ""}});
+    z.FeatureCodeList = {"F1,N1,M1,M2"};
+    z.SelectedFeatureCodes = {"F1,N1,M1,M2"};
+    ASSERT_TRUE(modZEV::CompileZEV(progress)) << ports.prompts->lastText().toStdString() << " / "
+                                               << progress.texts.join(" / ").toStdString();
+    EXPECT_TRUE(ports.prompts->shown.isEmpty()) << ports.prompts->lastText().toStdString();
+    QStringList compiled;
+    for (const CNetlistInfo& i : z.CompileNetlistInfo) compiled << i.m_sNetlistName;
+    EXPECT_EQ(compiled, (QStringList{"N1", "M1"}));  // M2 has no information
+    EXPECT_EQ(SequenceLines(), (std::vector<Line>{{"TEST", "N1"}, {"TEST", "M1"}}));
+    // Only N1's pin joins MAIN's.
+    const RowStore& pins = main->PinTable->gridarray;
+    ASSERT_EQ(pins.UpperBound(1), 1);
+    EXPECT_EQ(pins.Value(1, 0).toString(), "J1");
+    EXPECT_FALSE(progress.texts.contains("Combining Pin Tables ...MANUAL NETLISTS"));
+    // The reduced collection keeps "MANUAL NETLISTS" with N1.
+    modPCompile::BuildCompileNetlistList();
+    QStringList kept;
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items()) kept << n->NetlistName();
+    EXPECT_EQ(kept, (QStringList{"MAIN", "N1", "MANUAL NETLISTS"}));
+    modPCompile::RestoreNetlistCollection();
+
+    // A manual netlist named with another, alone in a code, or with a
+    // netlist of another code: each compiles.
+    for (const QStringList& codes : {QStringList{"F1,M2,N1"}, QStringList{"F1,N2", "F2,M1"}}) {
+        SCOPED_TRACE(codes.join(' ').toStdString());
+        ports.prompts->shown.clear();
+        Sequence({{"PBEGIN", "1"}, {"TEST", "X"}, {"PEND", ""}});
+        z.SelectedFeatureCodes = codes;
+        EXPECT_TRUE(modPCompile::GetNetlists());
+        EXPECT_TRUE(ports.prompts->shown.isEmpty()) << ports.prompts->lastText().toStdString();
+    }
 }
 
 TEST_F(FeatureNetlists, ReducedCollectionKeepsTheNetlistsAndPutsTheTabOrderBack)

@@ -1,15 +1,18 @@
 #include "platform/archive/ZipArchive.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace archive {
@@ -66,6 +69,26 @@ bool ReadMember(zip_t* z, zip_uint64_t i, qint64 size, QByteArray& out)
     return true;
 }
 
+// Writes a member file under a temporary name and renames it into place, so
+// that it is whole or absent; an older file of that name is replaced.
+bool WriteMember(const QDir& dir, const QString& fileName, const QByteArray& data)
+{
+    QTemporaryFile part(dir.filePath(QStringLiteral(".member-XXXXXX")));
+    if (!part.open() || part.write(data) != data.size() || !part.flush()) return false;
+    if (::rename(QFile::encodeName(part.fileName()).constData(),
+                 QFile::encodeName(dir.filePath(fileName)).constData()) != 0)
+        return false;
+    part.setAutoRemove(false);
+    return true;
+}
+
+// Whole megabytes, rounded up, for the messages.
+QString Megabytes(qint64 bytes)
+{
+    constexpr qint64 mb = qint64(1024) * 1024;
+    return QString::number((bytes + mb - 1) / mb) + QStringLiteral(" MB");
+}
+
 }  // namespace
 
 bool IsPlainMemberName(const QString& name)
@@ -78,7 +101,7 @@ bool IsPlainMemberName(const QString& name)
     return true;
 }
 
-ExtractResult ExtractAll(const QString& archivePath, const QString& folder)
+ExtractResult ExtractAll(const QString& archivePath, const QString& folder, const MemberProgress& progress)
 {
     ExtractResult r;
     int errorCode = 0;
@@ -104,6 +127,7 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder)
         bool readable;
     };
     std::vector<Entry> entries;
+    qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = EntryName(z.get(), zip_uint64_t(i));
         zip_stat_t st;
@@ -123,9 +147,24 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder)
             r.error = QStringLiteral("entry \"%1\" is a link").arg(name);
             return r;
         }
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(MaxMemberSize)) {
+        if (!(st.valid & ZIP_STAT_SIZE)) {
             r.status = ExtractResult::Status::Refused;
-            r.error = QStringLiteral("entry \"%1\" is larger than %2 bytes").arg(name).arg(MaxMemberSize);
+            r.error = QStringLiteral("entry \"%1\" has no size").arg(name);
+            return r;
+        }
+        if (st.size > zip_uint64_t(MaxMemberSize)) {
+            r.status = ExtractResult::Status::TooLarge;
+            r.error = QStringLiteral("The member \"%1\" unpacks to more than %2, the most one member may hold. "
+                                     "Nothing was unpacked.")
+                          .arg(name, Megabytes(MaxMemberSize));
+            return r;
+        }
+        total += qint64(st.size);
+        if (total > MaxTotalSize) {
+            r.status = ExtractResult::Status::TooLarge;
+            r.error = QStringLiteral("The archive unpacks to more than %1, the most one archive may hold. "
+                                     "Nothing was unpacked.")
+                          .arg(Megabytes(MaxTotalSize));
             return r;
         }
         bool readable = true;
@@ -135,32 +174,34 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder)
     }
 
     r.status = ExtractResult::Status::Ok;
+    const QDir dir(folder);
+    // The files already in the folder (an earlier archive of the same
+    // import), listed once: a member of another letter case replaces the
+    // file of its name exactly, else the first in name order ignoring case,
+    // as FindNoCase finds them.
+    QSet<QString> present;
+    QHash<QString, QString> presentOf;
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        present.insert(n);
+        const QString key = n.toCaseFolded();
+        if (!presentOf.contains(key)) presentOf.insert(key, n);
+    }
     // Names that differ only in case share one file, the later member winning.
     QHash<QString, QString> fileOf;
-    const QDir dir(folder);
+    const int members = int(entries.size());
+    int done = 0;
     for (const Entry& e : entries) {
         QByteArray data;
-        if (!e.readable || !ReadMember(z.get(), e.index, e.size, data)) {
-            r.failed << e.name;
-            continue;
-        }
         const QString key = e.name.toCaseFolded();
         QString fileName = fileOf.value(key);
-        if (fileName.isEmpty()) {
-            // A file of another letter case already in the folder (an earlier
-            // archive of the same import) is replaced too.
-            const QString existing = FindNoCase(folder, e.name);
-            fileName = existing.isEmpty() ? e.name : QFileInfo(existing).fileName();
-        }
-        QSaveFile out(dir.filePath(fileName));
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        if (fileName.isEmpty()) fileName = present.contains(e.name) ? e.name : presentOf.value(key, e.name);
+        if (!e.readable || !ReadMember(z.get(), e.index, e.size, data) || !WriteMember(dir, fileName, data)) {
             r.failed << e.name;
-            continue;
-        }
-        if (!fileOf.contains(key)) {
+        } else if (!fileOf.contains(key)) {
             fileOf.insert(key, fileName);
             r.written << fileName;
         }
+        if (progress) progress(++done, members);
     }
     return r;
 }
@@ -170,23 +211,32 @@ QString FindNoCase(const QString& folder, const QString& fileName)
     if (!IsPlainMemberName(fileName)) return QString();
     const QDir dir(folder);
     if (QFileInfo(dir.filePath(fileName)).isFile()) return dir.filePath(fileName);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& n : names)
-        if (n.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(n);
-    return QString();
+    // One pass over the folder, unsorted: the first match in name order wins.
+    QString found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        const QString n = it.fileName();
+        if (n.compare(fileName, Qt::CaseInsensitive) == 0 && (found.isEmpty() || n < found)) found = n;
+    }
+    return found.isEmpty() ? QString() : dir.filePath(found);
 }
 
 QStringList ListNoCase(const QString& folder, const QString& suffix)
 {
     const QDir dir(folder);
-    QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().endsWith(suffix, Qt::CaseInsensitive)) names << it.fileName();
+    }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
     QStringList out;
-    for (const QString& n : names)
-        if (n.endsWith(suffix, Qt::CaseInsensitive)) out << dir.filePath(n);
+    for (const QString& n : names) out << dir.filePath(n);
     return out;
 }
 

@@ -2,23 +2,30 @@
 // unpacked into a folder the caller owns, normally a private QTemporaryDir.
 // An archive is outside input: an entry whose name could reach outside the
 // folder (a folder separator, ".", "..", a drive or absolute path), a link,
-// or a member larger than MaxMemberSize unpacked refuses the whole archive
-// before anything is written. Member files are matched ignoring case.
+// a member larger than MaxMemberSize unpacked, or members larger than
+// MaxTotalSize together refuse the whole archive before anything is written.
+// Member files are matched ignoring case.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace archive {
 
 // The largest member unpacked (256 MB).
 constexpr qint64 MaxMemberSize = qint64(256) * 1024 * 1024;
+// The most all members of one archive unpack to (1,024 MB; an older program
+// archive holds text members of a few megabytes at most).
+constexpr qint64 MaxTotalSize = qint64(1024) * 1024 * 1024;
 
 struct ExtractResult {
     enum class Status {
         Ok,          // every member that could be read was written (see failed)
         Unreadable,  // no ZIP archive, or it cannot be opened; nothing written
         Refused,     // a hostile entry (see error); nothing written
+        TooLarge,    // a member or all of them unpack beyond their limit
+                     // (error says which, for the user); nothing written
     };
     Status status = Status::Unreadable;
     // What was wrong with an unreadable or refused archive.
@@ -36,10 +43,14 @@ struct ExtractResult {
 // no ":", no control character, and not "." or "..".
 bool IsPlainMemberName(const QString& name);
 
+// Called after each member with the members done and the members in all.
+using MemberProgress = std::function<void(int done, int total)>;
+
 // Unpacks every member of the archive at archivePath into folder (which must
 // exist), replacing files of the same name. Each member file is written
-// whole or not at all.
-ExtractResult ExtractAll(const QString& archivePath, const QString& folder);
+// whole or not at all. The folder is scratch space: its files are not
+// synced to the disk.
+ExtractResult ExtractAll(const QString& archivePath, const QString& folder, const MemberProgress& progress = {});
 
 // The path of the file in folder whose name equals fileName ignoring letter
 // case (the first in name order when several do); empty when there is none.

@@ -715,8 +715,8 @@ QString FindOverlongText(const Image& image)
     for (const Macro& m : image.macros) {
         fits(m.name, [&] { return QStringLiteral("macro ") + m.name.left(20); });
         for (size_t i = 0; i < m.lines.size(); ++i) {
-            fits(m.lines[i].command, [&] { return QStringLiteral("macro %1 line %2").arg(m.name.left(20)).arg(i + 1); });
-            fits(m.lines[i].parameter, [&] { return QStringLiteral("macro %1 line %2").arg(m.name.left(20)).arg(i + 1); });
+            fits(m.lines[i].command, [&] { return QStringLiteral("macro %1 line %2").arg(m.name.left(20), QString::number(i + 1)); });
+            fits(m.lines[i].parameter, [&] { return QStringLiteral("macro %1 line %2").arg(m.name.left(20), QString::number(i + 1)); });
         }
     }
     for (const Netlist& n : image.netlists) {
@@ -806,8 +806,8 @@ QString Dump(const Image& image)
             case endComponent:
                 if (within(e.number, n.components.size()))
                     return QStringLiteral("component %1 %2")
-                        .arg(n.components[size_t(e.number)].code)
-                        .arg(n.components[size_t(e.number)].number);
+                        .arg(n.components[size_t(e.number)].code,
+                             QString::number(n.components[size_t(e.number)].number));
                 return QStringLiteral("component ?");
             default:
                 return QStringLiteral("no end");

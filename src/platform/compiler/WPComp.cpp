@@ -485,13 +485,9 @@ qint32 WPComp::closeNetlist(const QString& name, quint8 kind)
     }
     info(kLogNetlistSummary,
          QStringLiteral("Netlist %1: %2 test points, %3 nets, %4 components, %5 switches, %6 reversible pairs, %7 code rows")
-             .arg(shown)
-             .arg(out.points.size())
-             .arg(out.nets.size())
-             .arg(out.components.size())
-             .arg(out.switches.size())
-             .arg(out.reversePairs.size())
-             .arg(out.codeRows.size()));
+             .arg(shown, QString::number(out.points.size()), QString::number(out.nets.size()),
+                  QString::number(out.components.size()), QString::number(out.switches.size()),
+                  QString::number(out.reversePairs.size()), QString::number(out.codeRows.size())));
     r.netlistIndex.insert(k, int(r.netlists.size()));
     r.netlists.push_back(std::move(out));
     r.current = NetlistRows();
@@ -514,20 +510,17 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         auto [first, inserted] = connectorRow.emplace(key(c.name), int(i));
         if (!inserted)
             error(nl, QStringLiteral("Connector"), row,
-                  QStringLiteral("connector %1 is listed twice (also in row %2)").arg(q(name)).arg(first->second + 1));
+                  QStringLiteral("connector %1 is listed twice (also in row %2)")
+                      .arg(q(name), QString::number(first->second + 1)));
         // -1 is no lamp (and every lamp while "LampPin" is 0).
         if (c.lampBoard != -1 && (c.lampBoard < 0 || c.lampBoard > kLastLampBoard))
             error(nl, QStringLiteral("Connector"), row,
                   QStringLiteral("the lamp board %1 of connector %2 is outside 0 to %3")
-                      .arg(c.lampBoard)
-                      .arg(q(name))
-                      .arg(kLastLampBoard));
+                      .arg(QString::number(c.lampBoard), q(name), QString::number(kLastLampBoard)));
         if (c.lampPoint != -1 && (c.lampPoint < 0 || c.lampPoint > kLastLampPoint))
             error(nl, QStringLiteral("Connector"), row,
                   QStringLiteral("the lamp point %1 of connector %2 is outside 0 to %3")
-                      .arg(c.lampPoint)
-                      .arg(q(name))
-                      .arg(kLastLampPoint));
+                      .arg(QString::number(c.lampPoint), q(name), QString::number(kLastLampPoint)));
         out.connectors.push_back({name, c.pins, c.switches, c.lampBoard, c.lampPoint, legacy::Trim(c.grid)});
     }
     // The first row of a connector name, or -1.
@@ -738,8 +731,7 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         if (wireEnds[i] > 2)
             error(nl, QStringLiteral("Wire"), int(i) + 1,
                   QStringLiteral("wire %1 has %2 ends; a wire has at most two")
-                      .arg(q(legacy::Trim(rows.wires[i].name)))
-                      .arg(wireEnds[i]));
+                      .arg(q(legacy::Trim(rows.wires[i].name)), QString::number(wireEnds[i])));
         else if (wireEnds[i] == 0 && wireIndex[key(rows.wires[i].name)] == int(i))
             warning(kWarnWireNoEnds, nl, QStringLiteral("Wire"), int(i) + 1,
                     QStringLiteral("wire %1 has no ends").arg(q(legacy::Trim(rows.wires[i].name))));
@@ -751,9 +743,7 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         if (distinctPins[i] > c.pins)
             error(nl, QStringLiteral("Connector"), int(i) + 1,
                   QStringLiteral("connector %1 has %2 distinct pins, more than its pin quantity %3")
-                      .arg(q(legacy::Trim(c.name)))
-                      .arg(distinctPins[i])
-                      .arg(c.pins));
+                      .arg(q(legacy::Trim(c.name)), QString::number(distinctPins[i]), QString::number(c.pins)));
     }
 
     // Nets: every test point of a pin or group row, joined through wires,
@@ -815,8 +805,7 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
             if (++switchCount[size_t(c)] > quantity)
                 error(nl, QStringLiteral("Switches"), row,
                       QStringLiteral("connector %1 has more switch rows than its switch quantity %2")
-                          .arg(q(sw.connector))
-                          .arg(quantity));
+                          .arg(q(sw.connector), QString::number(quantity)));
             sw.point = findPoint(QStringLiteral("Switches"), row, c, s.connector, s.name, false);
             if (switchType && *switchType == 1)
                 sw.commonPoint =
@@ -1022,9 +1011,7 @@ void WPComp::resolveProgram()
             if (!n || *n < c.low || *n > c.high)
                 error(main, seq, row,
                       QStringLiteral("the parameter %1 of %2 is not a whole number from %3 to %4")
-                          .arg(q(line.parameter), c.name)
-                          .arg(c.low)
-                          .arg(c.high));
+                          .arg(q(line.parameter), c.name, QString::number(c.low), QString::number(c.high)));
             else
                 line.value = *n;
             break;
@@ -1045,14 +1032,11 @@ void WPComp::resolveProgram()
             if (!n || *n < c.low || *n > c.high)
                 error(main, seq, row,
                       QStringLiteral("the branch target %1 of %2 is not a whole number from %3 to %4")
-                          .arg(q(line.parameter), c.name)
-                          .arg(c.low)
-                          .arg(c.high));
+                          .arg(q(line.parameter), c.name, QString::number(c.low), QString::number(c.high)));
             else if (*n < 0 || *n > lines)
                 error(main, seq, row,
                       QStringLiteral("the branch target %1 is outside the sequence (lines 1 to %2)")
-                          .arg(q(line.parameter))
-                          .arg(lines));
+                          .arg(q(line.parameter), QString::number(lines)));
             else
                 line.value = *n;
             break;
@@ -1116,6 +1100,7 @@ bool WPComp::writeImage()
         return false;
     }
     info(kLogProgramWritten,
-         QStringLiteral("Analyzer program written: %1 (%2 bytes)").arg(QDir::toNativeSeparators(path)).arg(bytes.size()));
+         QStringLiteral("Analyzer program written: %1 (%2 bytes)")
+             .arg(QDir::toNativeSeparators(path), QString::number(bytes.size())));
     return true;
 }

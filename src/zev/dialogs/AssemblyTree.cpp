@@ -115,7 +115,7 @@ void AssemblyTree::LoadTree(const CAssemblyOrderList& order, const CNetlistInfoL
         const QString& station = taken->m_sStationID;
         const int pattern = taken->m_nMacroID;
         if (pattern < 0 || pattern > MaxPattern) {
-            Skipped << QStringLiteral("Netlist \"%1\": pattern %2 is outside 0 to 50.").arg(name).arg(pattern);
+            Skipped << QStringLiteral("Netlist \"%1\": pattern %2 is outside 0 to 50.").arg(name, QString::number(pattern));
             continue;
         }
         if (station == GeneralName) {
@@ -125,9 +125,7 @@ void AssemblyTree::LoadTree(const CAssemblyOrderList& order, const CNetlistInfoL
         const auto known = stationPatterns.constFind(station);
         if (known != stationPatterns.constEnd() && known.value() != pattern) {
             Skipped << QStringLiteral("Netlist \"%1\": station \"%2\" stored with patterns %3 and %4.")
-                           .arg(name, station)
-                           .arg(known.value())
-                           .arg(pattern);
+                           .arg(name, station, QString::number(known.value()), QString::number(pattern));
             continue;
         }
         stationPatterns.insert(station, pattern);

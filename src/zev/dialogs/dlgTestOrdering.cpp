@@ -266,13 +266,11 @@ QString dlgTestOrdering::ListsSnapshot() const
 {
     QStringList lines;
     for (const CAssemblyRec& r : zev::AssemblyOrderList())
-        lines << QStringLiteral("A|%1|%2").arg(r.m_sNetlist).arg(r.m_bOrdered);
+        lines << QStringLiteral("A|%1|%2").arg(r.m_sNetlist, QString::number(r.m_bOrdered));
     for (const CNetlistInfo& i : zev::NetlistInfoList())
         lines << QStringLiteral("I|%1|%2|%3|%4|%5|%6")
-                     .arg(i.m_sNetlistName, i.m_sPartID, i.m_sStationID)
-                     .arg(i.m_nMacroID)
-                     .arg(i.m_bPartOfMain)
-                     .arg(i.m_bComplete);
+                     .arg(i.m_sNetlistName, i.m_sPartID, i.m_sStationID, QString::number(i.m_nMacroID),
+                          QString::number(i.m_bPartOfMain), QString::number(i.m_bComplete));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -126,6 +127,66 @@ TEST_F(ZipArchiveTest, UnreadableArchivesWriteNothing)
         const auto r = archive::ExtractAll(a, work());
         EXPECT_EQ(r.status, archive::ExtractResult::Status::Unreadable);
         EXPECT_TRUE(QDir(work()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// Sizes announced beyond the limits, one member's or all members' together,
+// refuse the archive before anything is written, and the refusal names the
+// limit. The archives are small: their headers announce the sizes.
+TEST_F(ZipArchiveTest, SizesBeyondTheLimitsRefuseTheArchive)
+{
+    constexpr qint64 mb = qint64(1024) * 1024;
+    // Sets the unpacked size of every member named in both of its headers.
+    auto announce = [](QByteArray& bytes, const QByteArray& name, quint32 size) {
+        qsizetype at = 0;
+        int patched = 0;
+        while ((at = bytes.indexOf(name, at)) >= 0) {
+            const qsizetype l = at - 30, c = at - 46;
+            if (l >= 0 && bytes.mid(l, 4) == QByteArray("PK\x03\x04", 4)) {
+                qToLittleEndian<quint32>(size, bytes.data() + l + 22);
+                ++patched;
+            } else if (c >= 0 && bytes.mid(c, 4) == QByteArray("PK\x01\x02", 4)) {
+                qToLittleEndian<quint32>(size, bytes.data() + c + 24);
+                ++patched;
+            }
+            at += name.size();
+        }
+        return patched;
+    };
+    const struct {
+        const char* what;
+        int members;
+        qint64 each;
+        bool refused;
+        const char* limit;
+    } cases[] = {
+        {"one member beyond 256 MB", 1, 257 * mb, true, "256 MB"},
+        {"eight members of 250 MB", 8, 250 * mb, true, "1024 MB"},
+        {"two members of 100 MB", 2, 100 * mb, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<ZipEntry> entries{{"z.con", "3"}};
+        for (int i = 0; i < c.members; ++i) entries.push_back({"z" + QByteArray::number(i) + ".cir", QByteArray(64, 'x')});
+        const QString a = in() + "/z.tav";
+        ASSERT_TRUE(WriteZip(a, entries));
+        QByteArray bytes = testsupport::ReadAll(a);
+        for (int i = 0; i < c.members; ++i)
+            ASSERT_EQ(announce(bytes, "z" + QByteArray::number(i) + ".cir", quint32(c.each)), 2);
+        ASSERT_TRUE(testsupport::WriteAll(a, bytes));
+        const auto r = archive::ExtractAll(a, work());
+        if (c.refused) {
+            EXPECT_EQ(r.status, archive::ExtractResult::Status::TooLarge);
+            EXPECT_TRUE(r.error.contains(c.limit)) << r.error.toStdString();
+            EXPECT_EQ(FilesBelowRoot(a), QStringList());
+        } else {
+            // Within the limits: unpacked, the members whose data does not
+            // give the announced size named as unreadable.
+            EXPECT_TRUE(r.ok()) << r.error.toStdString();
+            EXPECT_EQ(r.written, QStringList{"z.con"});
+            EXPECT_EQ(r.failed.size(), c.members);
+        }
+        for (const QString& f : QDir(work()).entryList(QDir::Files)) QFile::remove(work() + "/" + f);
     }
 }
 

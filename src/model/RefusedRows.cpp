@@ -1,0 +1,105 @@
+#include "model/RefusedRows.h"
+
+#include "platform/ports.h"
+
+namespace refusedrows {
+
+namespace {
+
+Batch*& open()
+{
+    static Batch* batch = nullptr;
+    return batch;
+}
+
+QString OneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+}  // namespace
+
+Batch::Batch()
+{
+    if (open()) return;
+    open() = this;
+    outer_ = true;
+}
+
+Batch::~Batch()
+{
+    if (outer_) open() = nullptr;
+}
+
+void Refuse(const QString& table, const QString& text)
+{
+    Batch* batch = open();
+    if (!batch) {
+        ports::MsgBox(text);
+        return;
+    }
+    auto it = batch->tables_.begin();
+    while (it != batch->tables_.end() && it->name != table) ++it;
+    if (it == batch->tables_.end()) {
+        batch->tables_.push_back(Batch::Table{table, 0, {}});
+        it = batch->tables_.end() - 1;
+    }
+    if (it->shown < BoxesPerTable) {
+        ++it->shown;
+        ports::MsgBox(text);
+        return;
+    }
+    it->held << OneLine(text);
+}
+
+int Batch::HeldCount() const
+{
+    const Batch* b = outer_ ? this : open();
+    if (!b) return 0;
+    int n = 0;
+    for (const Table& t : b->tables_) n += int(t.held.size());
+    return n;
+}
+
+QStringList Batch::Held() const
+{
+    const Batch* b = outer_ ? this : open();
+    QStringList out;
+    if (!b) return out;
+    for (const Table& t : b->tables_) {
+        if (t.held.isEmpty()) continue;
+        out << t.name + QStringLiteral(": ") + QString::number(t.held.size()) +
+                   (t.held.size() == 1 ? QStringLiteral(" more row refused") : QStringLiteral(" more rows refused"));
+        int listed = 0;
+        for (qsizetype i = 0; i < t.held.size();) {
+            qsizetype j = i + 1;
+            while (j < t.held.size() && t.held[j] == t.held[i]) ++j;
+            if (listed == ListedPerTable) {
+                out << QStringLiteral("   ... and ") + QString::number(t.held.size() - i) + QStringLiteral(" more");
+                break;
+            }
+            out << QStringLiteral("   ") + t.held[i] +
+                       (j - i > 1 ? QStringLiteral(" (") + QString::number(j - i) + QStringLiteral(" times)")
+                                  : QString());
+            ++listed;
+            i = j;
+        }
+    }
+    return out;
+}
+
+void Batch::ShowHeld(const QString& title)
+{
+    if (!outer_) return;  // the outer batch lists everything
+    const QStringList lines = Held();
+    for (Table& t : tables_) t.held.clear();
+    if (lines.isEmpty()) return;
+    ports::MsgBox(QStringLiteral("After ten messages for a table, its further refused rows are listed here:\r\n\r\n") +
+                      lines.join(QStringLiteral("\r\n")),
+                  ports::Buttons::OK, ports::Icon::Exclamation, title);
+}
+
+}  // namespace refusedrows

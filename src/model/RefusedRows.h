@@ -1,0 +1,53 @@
+// The rows a table refuses while it is filled from a file (a program file, a
+// PID file, an older program archive). Each refusal is a message box; while a
+// batch is open, a table shows only its first BoxesPerTable refusals that way
+// and the rest are kept for one list at the batch's end, so that a file of
+// thousands of refused rows does not bring thousands of boxes.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace refusedrows {
+
+// How many refusals of one table are boxes of their own within a batch.
+constexpr int BoxesPerTable = 10;
+
+// One refused row of the table named table: a box (OK, no icon) with the
+// text outside a batch and for a table's first BoxesPerTable refusals within
+// one, kept for the batch's list after that.
+void Refuse(const QString& table, const QString& text);
+
+// Open from construction to destruction. A batch opened while another is
+// open adds to that one, which lists everything.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // The refusals held back, table by table in the order of their first
+    // refusal: a heading line per table, then one line per refusal (a run of
+    // equal texts as one line with its count), at most ListedPerTable of them.
+    QStringList Held() const;
+    int HeldCount() const;
+    // Shows Held() in one box (under title, else the application's), if
+    // anything was held back, and forgets it.
+    void ShowHeld(const QString& title = QString());
+
+    static constexpr int ListedPerTable = 20;
+
+private:
+    friend void Refuse(const QString& table, const QString& text);
+    struct Table {
+        QString name;
+        int shown = 0;
+        QStringList held;
+    };
+    std::vector<Table> tables_;
+    bool outer_ = false;
+};
+
+}  // namespace refusedrows
