@@ -143,6 +143,35 @@ TEST_F(MainWindowTest, NamePromptStaysOpenUntilANameIsAccepted)
     EXPECT_FALSE(cancelled.OKed());
 }
 
+// Enter in the name box presses OK once: each refusal is shown once and the
+// prompt stays open with the name selected.
+TEST_F(MainWindowTest, EnterInTheNamePromptShowsEachRefusalOnce)
+{
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {{"", "The toolbar name cannot be blank."},
+                 {"MAIN", "A toolbar with the name 'MAIN' aready exists."},
+                 {"netlist", "A toolbar with the name 'Netlist' aready exists."}};
+    dlgNameToolbar prompt({"Menu Bar", "Main"}, main.get());
+    prompt.show();
+    for (const auto& c : cases) {
+        prompts().shown.clear();
+        prompt.Text1->setText(c.typed);
+        QTest::keyClick(prompt.Text1, Qt::Key_Return);
+        ASSERT_EQ(prompts().shown.size(), 1) << c.typed;
+        EXPECT_EQ(prompts().lastText(), c.message);
+        EXPECT_TRUE(prompt.isVisible()) << c.typed;
+        EXPECT_FALSE(prompt.OKed()) << c.typed;
+    }
+    prompts().shown.clear();
+    prompt.Text1->setText("Wiring");
+    QTest::keyClick(prompt.Text1, Qt::Key_Enter);
+    EXPECT_TRUE(prompts().shown.isEmpty());
+    EXPECT_TRUE(prompt.OKed());
+    EXPECT_FALSE(prompt.isVisible());
+}
+
 class CustomizeTest : public TabsTest {
 protected:
     // Every test starts from the built-in toolbars and leaves no layout behind.
