@@ -77,7 +77,8 @@ QList<ToolEntry> toolEntries(const toolbars::ToolCollection& tools)
     for (const toolbars::ToolDef& d : toolbars::toolDefinitions()) {
         if (!tools.Has(d.id)) continue;
         QAction* a = tools.Tool(d.id);
-        out << ToolEntry{d.id, a ? a->text() : d.caption, d.category, a && a->isVisible(), d.kind};
+        // The tool's own caption (its text is the caption of its menu item).
+        out << ToolEntry{d.id, a ? a->iconText() : d.caption, d.category, a && a->isVisible(), d.kind};
     }
     return out;
 }
