@@ -246,7 +246,9 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
                           ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort Operation"));
             return true;
         }
-        modGlobals::UnloadChildForms();
+        // One tutorial at a time: while it runs, the click brings it
+        // forward and its windows stay as they are.
+        if (!core::state().TutorialActive) modGlobals::UnloadChildForms();
         commands::run(id, state);
     } else if (is(toolid::ID_AboutTAVO)) {
         frmAbout::showAbout();
