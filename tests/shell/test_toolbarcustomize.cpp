@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
@@ -272,6 +273,37 @@ TEST_F(CustomizeTest, ANewToolbarFilledByADropSurvivesARestart)
     EXPECT_EQ(main->ToolbarNames(), (QStringList{"Menu Bar", "Main", "Netlist", "Custom1", "Custom3", "Wiring"}));
     EXPECT_EQ(main->ToolbarTools("Wiring"), (QStringList{"ID_Find", "ID_Compile"}));
     EXPECT_TRUE(main->ToolbarVisible("Wiring"));
+}
+
+// A layout file that lists only a toolbar of the user's: the window starts
+// with its menu bar and built-in toolbars, and keeps them at exit.
+TEST_F(CustomizeTest, ALayoutWithoutTheBuiltInToolbarsKeepsThemAndTheMenus)
+{
+    main->MDIForm_Unload();
+    main.reset();
+    {
+        QFile f(shellsettings::ToolbarLayoutFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(R"({"format":"TAVO toolbar layout 1","toolbars":[{"name":"Custom1","visible":true,"tools":["ID_Find"]}]})");
+    }
+    const toolbars::ToolbarLayout defaults = toolbars::defaultLayout();
+    for (const char* start : {"first start", "next start"}) {
+        main = std::make_unique<frmMDIMain>();
+        EXPECT_EQ(main->ToolbarNames(), (QStringList{"Menu Bar", "Main", "Netlist", "Custom1"})) << start;
+        EXPECT_EQ(main->ToolbarTools("Menu Bar"), defaults.find("Menu Bar")->tools) << start;
+        EXPECT_FALSE(main->menuBar()->isHidden()) << start;
+        EXPECT_EQ(main->ToolbarTools("Main"), defaults.find("Main")->tools) << start;
+        EXPECT_EQ(main->ToolbarTools("Custom1"), QStringList{"ID_Find"}) << start;
+        main->MDIForm_Unload();
+        main.reset();
+        // What the exit wrote lists them all.
+        QFile f(shellsettings::ToolbarLayoutFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        for (const char* name : {"Menu Bar", "Main", "Netlist", "Custom1"})
+            EXPECT_TRUE(text.contains(QByteArray("\"name\": \"") + name + "\"")) << start << " " << name;
+    }
+    main = std::make_unique<frmMDIMain>();
 }
 
 TEST_F(CustomizeTest, RenameDeleteAndResetFollowTheirQuestions)
