@@ -308,8 +308,10 @@ void frmMDIMain::TileWindows(Qt::Orientation o)
 
 void frmMDIMain::CascadeWindows()
 {
-    // Each window keeps its size and moves one title bar down and right of
-    // the one before; a window that would leave the workspace starts again
+    // Each window moves one title bar down and right of the one before and
+    // keeps its size where it fits; a window taller or wider than the room
+    // left below and right of its place is shrunk to that room. Only when the
+    // room is smaller than the window can be does the next window start again
     // at the top left.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::StackingOrder))
@@ -320,8 +322,15 @@ void frmMDIMain::CascadeWindows()
     for (QMdiSubWindow* s : windows) {
         if (s->isMaximized()) s->showNormal();
         if (step == 0) step = std::max(8, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, s));
-        if (at.y() + s->height() > area.height() || at.x() + s->width() > area.width()) at = QPoint(0, 0);
-        s->move(at);
+        // The smallest the window may become here: its least size, or its
+        // own size when it is smaller still.
+        const QSize least = s->minimumSize().expandedTo(s->minimumSizeHint()).boundedTo(s->size());
+        QSize room(area.width() - at.x(), area.height() - at.y());
+        if (at != QPoint(0, 0) && (room.width() < least.width() || room.height() < least.height())) {
+            at = QPoint(0, 0);
+            room = area.size();
+        }
+        s->setGeometry(QRect(at, s->size().boundedTo(room)));
         s->raise();
         at += QPoint(step, step);
     }

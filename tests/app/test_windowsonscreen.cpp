@@ -112,3 +112,50 @@ TEST_F(WindowsOnScreen, TheRowFindFoundIsMarkedAndInView)
     QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(MarkedRows(view), QList<int>{37});
 }
+
+// After Tile Vertically every window is as high as the workspace; Cascade
+// then lays them one title bar apart, each inside the workspace: a window
+// taller or wider than the room left below and right of its place is shrunk
+// to that room instead of going back to the top left.
+TEST_F(WindowsOnScreen, CascadeAfterTileShrinksWhatDoesNotFit)
+{
+    NewProgram("Cascade.tvf");
+    main->resize(1200, 850);
+    showMainWindow();
+    const char* tools[] = {"ID_Connectors", "ID_Wires", "ID_Pins", "ID_Splices", "ID_Components", "ID_Groups"};
+    for (const char* tool : tools) trigger(tool);
+    QMdiArea* area = main->MDIArea();
+    const QRect workspace = area->viewport()->rect();
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* s : area->subWindowList())
+        if (s->isVisible()) windows << s;
+    ASSERT_EQ(windows.size(), int(std::size(tools)));
+
+    trigger("ID_TileVertically");
+    QList<int> tiledWidths;
+    for (QMdiSubWindow* s : windows) {
+        ASSERT_EQ(s->height(), workspace.height());
+        tiledWidths << s->width();
+    }
+    trigger("ID_Cascade");
+
+    QList<QPoint> places;
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::StackingOrder)) {
+        if (!s->isVisible()) continue;
+        EXPECT_TRUE(workspace.contains(s->geometry())) << s->windowTitle().toStdString();
+        places << s->pos();
+    }
+    ASSERT_EQ(places.size(), windows.size());
+    EXPECT_EQ(places.first(), QPoint(0, 0));
+    for (int i = 1; i < places.size(); ++i) {
+        // One below and right of the other, each title bar in sight.
+        EXPECT_GT(places[i].x(), places[i - 1].x()) << i;
+        EXPECT_GT(places[i].y(), places[i - 1].y()) << i;
+    }
+    // The windows that fitted across kept their widths.
+    for (int i = 0; i < windows.size(); ++i) {
+        if (windows[i]->x() + tiledWidths[i] <= workspace.width()) {
+            EXPECT_EQ(windows[i]->width(), tiledWidths[i]) << i;
+        }
+    }
+}
