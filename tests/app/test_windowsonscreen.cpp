@@ -6,10 +6,12 @@
 #include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmFind.h"
+#include "editors/frame/modFormSupport.h"
 #include "editors/tables/NamedTableWindow.h"
 #include "model/CWireTable.h"
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
+#include "platform/settingsstore.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -156,6 +158,49 @@ TEST_F(WindowsOnScreen, CascadeAfterTileShrinksWhatDoesNotFit)
     for (int i = 0; i < windows.size(); ++i) {
         if (windows[i]->x() + tiledWidths[i] <= workspace.width()) {
             EXPECT_EQ(windows[i]->width(), tiledWidths[i]) << i;
+        }
+    }
+}
+
+// A window put back at the place saved on a larger screen lies inside the
+// workspace: moved in, and shrunk to the workspace where it is larger.
+TEST_F(WindowsOnScreen, AWindowRestoredFromASavedPlaceLiesInsideTheWorkspace)
+{
+    NewProgram("Places.tvf");
+    main->resize(1024, 740);
+    showMainWindow();
+    const QRect workspace = main->MDIArea()->viewport()->rect();
+    const double tx = modFormSupport::TwipsPerPixelX();
+    const double ty = modFormSupport::TwipsPerPixelY();
+    const struct {
+        const char* tool;
+        qint16 table;
+        const char* section;
+        QRect saved;  // pixels
+    } cases[] = {
+        {"ID_Wires", tblWire, "Wires", {900, 500, 500, 300}},                 // off the right and the bottom
+        {"ID_Pins", tblPin, "Pins", {-200, -100, 400, 300}},                  // off the left and the top
+        {"ID_Splices", tblSplice, "Splices", {100, 50, 1500, 900}},           // larger than the workspace
+        {"ID_Components", tblComponent, "Components", {100, 60, 400, 250}},  // inside: stays as saved
+    };
+    for (const auto& c : cases) {
+        const std::pair<const char*, double> values[] = {{"Window State", 0},
+                                                         {"Form Left", c.saved.x() * tx},
+                                                         {"Form Top", c.saved.y() * ty},
+                                                         {"Form Width", c.saved.width() * tx},
+                                                         {"Form Height", c.saved.height() * ty}};
+        for (const auto& [key, value] : values)
+            settingsstore::SaveSetting(modFormSupport::AppName(), c.section, key, QString::number(value));
+        trigger(c.tool);
+        TableEditorTemplate* w = Window(c.table);
+        ASSERT_NE(w, nullptr) << c.section;
+        QWidget* frame = w->frameWidget();
+        const QRect placed = frame->geometry();
+        EXPECT_TRUE(workspace.contains(placed)) << c.section << " at " << placed.x() << "," << placed.y() << " "
+                                                << placed.width() << "x" << placed.height();
+        EXPECT_EQ(placed.size(), c.saved.size().boundedTo(workspace.size())) << c.section;
+        if (workspace.contains(c.saved)) {
+            EXPECT_EQ(placed, c.saved) << c.section;
         }
     }
 }
