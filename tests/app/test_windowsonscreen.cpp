@@ -204,3 +204,73 @@ TEST_F(WindowsOnScreen, AWindowRestoredFromASavedPlaceLiesInsideTheWorkspace)
         }
     }
 }
+
+namespace {
+
+// Every shown button of the window lies wholly inside the window, wide enough
+// for each line of its caption, apart from the others and above the grid.
+// Returns what is wrong ("" when nothing).
+std::string ButtonRowFaults(TableEditorTemplate* w)
+{
+    std::string faults;
+    const QString name = w->descriptor().caption;
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisibleTo(w)) buttons << b;
+    const QRect inside = w->rect();
+    const int gridTop = w->TDBGrid1->mapTo(w, QPoint(0, 0)).y();
+    for (QPushButton* b : buttons) {
+        const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+        const QString caption = b->text().replace("\n", " ");
+        if (!inside.contains(r)) faults += (name + ": \"" + caption + "\" cut by the window; ").toStdString();
+        for (const QString& line : b->text().split('\n'))
+            if (b->fontMetrics().horizontalAdvance(line) > b->contentsRect().width())
+                faults += (name + ": \"" + caption + "\" caption cut; ").toStdString();
+        if (r.bottom() >= gridTop) faults += (name + ": \"" + caption + "\" over the grid; ").toStdString();
+        for (QPushButton* other : buttons) {
+            if (other == b) continue;
+            const QRect o(other->mapTo(w, QPoint(0, 0)), other->size());
+            if (r.intersects(o) && b < other)
+                faults += (name + ": \"" + caption + "\" overlaps \"" + other->text().replace("\n", " ") + "\"; ")
+                              .toStdString();
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+// Tiled side by side at 1024 wide, each table window is narrower than its row
+// of buttons: the buttons wrap onto further rows and the grid moves down.
+TEST_F(WindowsOnScreen, NarrowWindowsWrapTheirButtonRows)
+{
+    NewProgram("Narrow.tvf");
+    main->resize(1024, 740);
+    showMainWindow();
+    const struct {
+        const char* tool;
+        qint16 table;
+    } windows[] = {{"ID_Groups", tblGroups}, {"ID_Wires", tblWire},       {"ID_Connectors", tblConnector},
+                   {"ID_Pins", tblPin},      {"ID_Fixture", tblFixture},  {"ID_Components", tblComponent}};
+    for (const auto& w : windows) trigger(w.tool);
+    trigger("ID_TileVertically");
+    for (const auto& w : windows) {
+        TableEditorTemplate* t = Window(w.table);
+        ASSERT_NE(t, nullptr) << w.tool;
+        ASSERT_LT(t->frameWidget()->width(), 200) << w.tool;
+        EXPECT_EQ(ButtonRowFaults(t), "") << w.tool;
+    }
+    // Wide again, the buttons are back on one row.
+    trigger("ID_TileHorizontally");
+    for (const auto& w : windows) {
+        TableEditorTemplate* t = Window(w.table);
+        EXPECT_EQ(ButtonRowFaults(t), "") << w.tool;
+        int top = -1;
+        for (QPushButton* b : t->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(t)) continue;
+            const int y = b->mapTo(t, QPoint(0, 0)).y() + b->height() / 2;
+            if (top < 0) top = y;
+            EXPECT_NEAR(y, top, b->height() / 2) << w.tool << " " << b->text().toStdString();
+        }
+    }
+}
