@@ -207,18 +207,34 @@ TEST_F(WindowsOnScreen, AWindowRestoredFromASavedPlaceLiesInsideTheWorkspace)
 
 namespace {
 
+// The window's shown buttons.
+QList<QPushButton*> Buttons(TableEditorTemplate* w)
+{
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisibleTo(w)) buttons << b;
+    return buttons;
+}
+
+int GridTop(TableEditorTemplate* w) { return w->TDBGrid1->mapTo(w, QPoint(0, 0)).y(); }
+
 // Every shown button of the window lies wholly inside the window, wide enough
-// for each line of its caption, apart from the others and above the grid.
-// Returns what is wrong ("" when nothing).
+// for each line of its caption, apart from the others and above the grid,
+// and the grid follows right below the buttons. Returns what is wrong (""
+// when nothing).
 std::string ButtonRowFaults(TableEditorTemplate* w)
 {
     std::string faults;
     const QString name = w->descriptor().caption;
-    QList<QPushButton*> buttons;
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->isVisibleTo(w)) buttons << b;
+    const QList<QPushButton*> buttons = Buttons(w);
     const QRect inside = w->rect();
-    const int gridTop = w->TDBGrid1->mapTo(w, QPoint(0, 0)).y();
+    const int gridTop = GridTop(w);
+    int lowest = 0;
+    for (QPushButton* b : buttons) lowest = std::max(lowest, b->mapTo(w, QPoint(0, 0)).y() + b->height());
+    // (a split grid sits under its caption bar)
+    if (gridTop - lowest > 2 * w->fontMetrics().height() + 12)
+        faults += (name + ": the grid starts " + QString::number(gridTop - lowest) + " pixels below the buttons; ")
+                      .toStdString();
     for (QPushButton* b : buttons) {
         const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
         const QString caption = b->text().replace("\n", " ");
@@ -260,7 +276,8 @@ TEST_F(WindowsOnScreen, NarrowWindowsWrapTheirButtonRows)
         ASSERT_LT(t->frameWidget()->width(), 200) << w.tool;
         EXPECT_EQ(ButtonRowFaults(t), "") << w.tool;
     }
-    // Wide again, the buttons are back on one row.
+    // One above the other, each window is as wide as the workspace: the
+    // buttons are back on one row.
     trigger("ID_TileHorizontally");
     for (const auto& w : windows) {
         TableEditorTemplate* t = Window(w.table);
@@ -271,6 +288,20 @@ TEST_F(WindowsOnScreen, NarrowWindowsWrapTheirButtonRows)
             const int y = b->mapTo(t, QPoint(0, 0)).y() + b->height() / 2;
             if (top < 0) top = y;
             EXPECT_NEAR(y, top, b->height() / 2) << w.tool << " " << b->text().toStdString();
+        }
+    }
+    // Too short for buttons and grid, a window shortens its grid: the grid
+    // never covers a button, and a click on a button reaches the button.
+    main->resize(1024, 420);
+    QApplication::processEvents();
+    trigger("ID_TileHorizontally");
+    for (const auto& w : windows) {
+        TableEditorTemplate* t = Window(w.table);
+        for (QPushButton* b : Buttons(t)) {
+            // The lowest point of the button that the window shows.
+            QPoint low = b->mapTo(t, QPoint(b->width() / 2, b->height() - 3));
+            low.setY(std::min(low.y(), t->height() - 1));
+            EXPECT_EQ(t->childAt(low), b) << w.tool << " " << b->text().toStdString();
         }
     }
 }
