@@ -61,7 +61,8 @@ QWidget* heading(QLabel*& label, const QString& text, QWidget* parent)
     auto* row = new QWidget(parent);
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
-    label = new QLabel(text, row);
+    // A heading has no access key: a doubled "&" shows as one.
+    label = new QLabel(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")), row);
     auto* rule = new QFrame(row);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);

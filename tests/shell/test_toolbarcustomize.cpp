@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -447,6 +448,20 @@ TEST_F(CustomizeTest, OptionsActOnceFilledAndTheCommandsListFollowsTheIconSize)
     EXPECT_TRUE(d->ControlsPopulated);
     EXPECT_EQ(d->cmbTextOptions->currentIndex(), 1);
     d->btnClose_Click();
+}
+
+// The section headings of the Options tab read as designed; a heading has no
+// access key, so the doubled "&" of "Text && Icons" shows as one.
+TEST_F(CustomizeTest, TheOptionHeadingsShowTheirCaptions)
+{
+    auto d = Open();
+    const std::pair<QLabel*, const char*> headings[] = {
+        {d->Label6, "Netlist Toolbar"}, {d->Label7, "Text & Icons"}, {d->Label8, "Other"}};
+    for (const auto& [label, shown] : headings) {
+        ASSERT_NE(label, nullptr) << shown;
+        EXPECT_EQ(label->text().toStdString(), shown);
+        EXPECT_EQ(label->buddy(), nullptr) << shown;
+    }
 }
 
 }  // namespace
