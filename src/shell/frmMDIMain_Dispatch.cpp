@@ -19,6 +19,7 @@
 #include "platform/legacy.h"
 #include "zev/ZevLists.h"
 
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -286,23 +287,74 @@ void frmMDIMain::SequenceCommand(int state)
     }
 }
 
+namespace {
+
+// The least height a window needs at a width: its frame, what its contents
+// need at that width (a row of buttons wraps when narrow) and a header and
+// two rows of its grid.
+int leastHeight(QMdiSubWindow* s, int width)
+{
+    QWidget* w = s->widget();
+    const QSize frame = w ? s->size() - w->size() : QSize();
+    int contents = s->minimumSizeHint().height() - frame.height();
+    if (w && w->layout() && w->layout()->hasHeightForWidth())
+        contents = w->layout()->totalMinimumHeightForWidth(width - frame.width());
+    return frame.height() + contents + 3 * (s->fontMetrics().height() + 6);
+}
+
+int leastWidth(QMdiSubWindow* s) { return s->minimumSizeHint().width(); }
+
+}  // namespace
+
 void frmMDIMain::TileWindows(Qt::Orientation o)
 {
+    // One window beside (or above) the other. When so many windows leave
+    // each too narrow or too short for its buttons, the tiles form several
+    // rows (or columns); the last row (or column) holds the windows left,
+    // which share its length.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* s : mdiArea_->subWindowList())
         if (s->isVisible() && !s->isMinimized()) windows << s;
     if (windows.isEmpty()) return;
     const QRect area = mdiArea_->viewport()->rect();
     const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        if (o == Qt::Horizontal) {
-            const int h = area.height() / n;
-            windows[i]->setGeometry(0, i * h, area.width(), h);
-        } else {
-            const int w = area.width() / n;
-            windows[i]->setGeometry(i * w, 0, w, area.height());
+    for (QMdiSubWindow* s : windows) s->showNormal();
+    // Tiles per line (a line is a column of tiles when tiled horizontally,
+    // a row of tiles when tiled vertically).
+    auto shortfall = [&](int perLine) {
+        const int lines = (n + perLine - 1) / perLine;
+        const int width = o == Qt::Horizontal ? area.width() / lines : area.width() / perLine;
+        const int height = o == Qt::Horizontal ? area.height() / perLine : area.height() / lines;
+        int worst = 0;
+        for (QMdiSubWindow* s : windows)
+            worst = std::max({worst, leastWidth(s) - width, leastHeight(s, width) - height});
+        return worst;
+    };
+    int perLine = n;
+    int best = shortfall(n);
+    for (int k = n - 1; k >= 1 && best > 0; --k) {
+        const int f = shortfall(k);
+        if (f < best) {
+            best = f;
+            perLine = k;
         }
+    }
+    const int lines = (n + perLine - 1) / perLine;
+    for (int i = 0; i < n; ++i) {
+        const int line = i / perLine;
+        const int at = i % perLine;
+        const int inLine = std::min(perLine, n - line * perLine);
+        QRect tile;
+        if (o == Qt::Horizontal) {
+            const int x0 = area.width() * line / lines, x1 = area.width() * (line + 1) / lines;
+            const int y0 = area.height() * at / inLine, y1 = area.height() * (at + 1) / inLine;
+            tile = QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+        } else {
+            const int y0 = area.height() * line / lines, y1 = area.height() * (line + 1) / lines;
+            const int x0 = area.width() * at / inLine, x1 = area.width() * (at + 1) / inLine;
+            tile = QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+        }
+        windows[i]->setGeometry(tile);
     }
 }
 

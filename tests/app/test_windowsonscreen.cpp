@@ -227,7 +227,8 @@ std::string ButtonRowFaults(TableEditorTemplate* w)
     std::string faults;
     const QString name = w->descriptor().caption;
     const QList<QPushButton*> buttons = Buttons(w);
-    const QRect inside = w->rect();
+    // What the window's frame shows of it.
+    const QRect inside = w->visibleRegion().boundingRect();
     const int gridTop = GridTop(w);
     int lowest = 0;
     for (QPushButton* b : buttons) lowest = std::max(lowest, b->mapTo(w, QPoint(0, 0)).y() + b->height());
@@ -276,32 +277,51 @@ TEST_F(WindowsOnScreen, NarrowWindowsWrapTheirButtonRows)
         ASSERT_LT(t->frameWidget()->width(), 200) << w.tool;
         EXPECT_EQ(ButtonRowFaults(t), "") << w.tool;
     }
-    // One above the other, each window is as wide as the workspace: the
-    // buttons are back on one row.
-    trigger("ID_TileHorizontally");
+    // As wide as the workspace, each window has its buttons back on one row.
+    const QRect workspace = main->MDIArea()->viewport()->rect();
     for (const auto& w : windows) {
         TableEditorTemplate* t = Window(w.table);
+        t->frameWidget()->setGeometry(0, 0, workspace.width(), workspace.height());
+        t->frameWidget()->raise();
+        QApplication::processEvents();
         EXPECT_EQ(ButtonRowFaults(t), "") << w.tool;
         int top = -1;
-        for (QPushButton* b : t->findChildren<QPushButton*>()) {
-            if (!b->isVisibleTo(t)) continue;
+        for (QPushButton* b : Buttons(t)) {
             const int y = b->mapTo(t, QPoint(0, 0)).y() + b->height() / 2;
             if (top < 0) top = y;
             EXPECT_NEAR(y, top, b->height() / 2) << w.tool << " " << b->text().toStdString();
         }
     }
-    // Too short for buttons and grid, a window shortens its grid: the grid
-    // never covers a button, and a click on a button reaches the button.
-    main->resize(1024, 420);
-    QApplication::processEvents();
-    trigger("ID_TileHorizontally");
-    for (const auto& w : windows) {
-        TableEditorTemplate* t = Window(w.table);
-        for (QPushButton* b : Buttons(t)) {
-            // The lowest point of the button that the window shows.
-            QPoint low = b->mapTo(t, QPoint(b->width() / 2, b->height() - 3));
-            low.setY(std::min(low.y(), t->height() - 1));
-            EXPECT_EQ(t->childAt(low), b) << w.tool << " " << b->text().toStdString();
+}
+
+// Tiled, eleven windows do not fit one above the other (or side by side) at
+// 1024 by 768 with their buttons whole: the tiles then form several columns
+// (or rows), each window showing its buttons whole, none over another.
+TEST_F(WindowsOnScreen, TilingManyWindowsKeepsEachTallAndWideEnoughForItsButtons)
+{
+    NewProgram("Many.tvf");
+    main->resize(1024, 740);
+    showMainWindow();
+    const struct {
+        const char* tool;
+        qint16 table;
+    } windows[] = {{"ID_Connectors", tblConnector},     {"ID_Switches", tblSwitches}, {"ID_Wires", tblWire},
+                   {"ID_Pins", tblPin},                 {"ID_Splices", tblSplice},    {"ID_Components", tblComponent},
+                   {"ID_TestParameters", tblTestParameter}, {"ID_ReversiblePairs", tblReversible},
+                   {"ID_Groups", tblGroups},            {"ID_Fixture", tblFixture},   {"ID_Colors", tblColor}};
+    for (const auto& w : windows) trigger(w.tool);
+    const QRect workspace = main->MDIArea()->viewport()->rect();
+    for (const char* arrangement : {"ID_TileHorizontally", "ID_TileVertically"}) {
+        trigger(arrangement);
+        QList<QRect> tiles;
+        for (const auto& w : windows) {
+            TableEditorTemplate* t = Window(w.table);
+            ASSERT_NE(t, nullptr) << w.tool;
+            const QRect tile = t->frameWidget()->geometry();
+            EXPECT_TRUE(workspace.contains(tile)) << arrangement << " " << w.tool;
+            for (const QRect& other : tiles) EXPECT_FALSE(tile.intersects(other)) << arrangement << " " << w.tool;
+            tiles << tile;
+            EXPECT_EQ(ButtonRowFaults(t), "") << arrangement << " " << w.tool;
         }
     }
 }

@@ -166,11 +166,7 @@ void TableEditorTemplate::createWidgets()
     TDBGrid1 = new TableGridView(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setController(&controller_);
-    // The grid takes the height the buttons leave, however little: a short
-    // window shortens its grid, and one too short for both shows the buttons
-    // over the grid.
-    TDBGrid1->setMinimumHeight(1);
-    TDBGrid1->lower();
+    // The grid takes the height the buttons leave.
     layout_->addWidget(TDBGrid1, 1);
     TDBGrid1->keyDownHandler = [this](QKeyEvent* e) { return handleViewKey(e); };
     TDBGrid1->keyPressFilter = [this](int, QChar& ch, const QString&) {
@@ -208,8 +204,6 @@ TableGridView* TableEditorTemplate::AddSplitView()
         column->addWidget(view);
         splitter->addWidget(box);
     };
-    splitter->setMinimumHeight(1);
-    splitter->lower();
     layout_->replaceWidget(TDBGrid1, splitter);
     addSplit(TDBGrid1, splitCaptions_[0]);
     splitView_ = new TableGridView;
