@@ -1,6 +1,7 @@
 #include "compile/frmCompiler.h"
 
 #include "core/MainWindowCore.h"
+#include "core/TutorialServices.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
@@ -9,6 +10,7 @@
 #include "core/CommandRegistry.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QPlainTextEdit>
@@ -17,6 +19,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace {
 
@@ -191,6 +195,25 @@ void PositionCompilerForm(frmCompiler& form)
     if (state == QLatin1String("2")) {
         form.setWindowState(Qt::WindowMaximized);
         return;
+    }
+    // While the tutorial runs, beside it: from just right of the tutorial to
+    // the right edge of the screen, a fifth of the way down the main window.
+    if (core::state().TutorialActive && core::tutorialServices().Placement) {
+        if (const auto tutorial = core::tutorialServices().Placement()) {
+            QWidget* main = form.parentWidget() ? form.parentWidget()->window() : nullptr;
+            QScreen* screen = QGuiApplication::screenAt(QPoint(tutorial->screenLeft, main ? main->y() : 0));
+            if (!screen) screen = main ? main->screen() : QGuiApplication::primaryScreen();
+            const QRect room = screen ? screen->availableGeometry() : QRect();
+            const int left = tutorial->screenLeft + tutorial->width + tw(100);
+            // The frame the window manager adds, as it adds it to the main window.
+            int frameExtra = form.frameGeometry().width() - form.width();
+            if (frameExtra == 0 && main) frameExtra = main->frameGeometry().width() - main->width();
+            const int width = room.isValid() ? room.right() + 1 - left - frameExtra : tw(7000);
+            form.resize(std::max(width, tw(3000)), form.height());
+            const QRect m = main ? main->frameGeometry() : room;
+            form.move(left, m.top() + (m.height() - form.height()) / 5);
+            return;
+        }
     }
     form.resize(tw(7000), form.height());
     QRect area;

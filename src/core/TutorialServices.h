@@ -2,7 +2,7 @@
 // windows need of the tutorial, without either library including the other:
 // - the tutorial window's place while it runs (the shell sets it), which the
 //   table-window layout uses to centre a window in the free space to the
-//   right of the tutorial;
+//   right of the tutorial, and the compile dialog to sit beside it;
 // - laying a table window out again and letting the connector window set its
 //   columns (the composition root installs both over the table windows).
 // Every member is optional; callers test it first.
@@ -22,6 +22,7 @@ struct TutorialPlacement {
     int width = 0;              // its width
     int workspaceWidth = 0;     // the width of the workspace
     int mainToolbarHeight = 0;  // the height of the toolbar "Main" (0 when hidden)
+    int screenLeft = 0;         // the tutorial window's left edge on the screen
 };
 
 struct TutorialServices {

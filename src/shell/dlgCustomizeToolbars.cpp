@@ -61,7 +61,8 @@ QWidget* heading(QLabel*& label, const QString& text, QWidget* parent)
     auto* row = new QWidget(parent);
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
-    label = new QLabel(text, row);
+    // A heading has no access key: a doubled "&" shows as one.
+    label = new QLabel(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")), row);
     auto* rule = new QFrame(row);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
@@ -77,7 +78,8 @@ QList<ToolEntry> toolEntries(const toolbars::ToolCollection& tools)
     for (const toolbars::ToolDef& d : toolbars::toolDefinitions()) {
         if (!tools.Has(d.id)) continue;
         QAction* a = tools.Tool(d.id);
-        out << ToolEntry{d.id, a ? a->text() : d.caption, d.category, a && a->isVisible(), d.kind};
+        // The tool's own caption (its text is the caption of its menu item).
+        out << ToolEntry{d.id, a ? a->iconText() : d.caption, d.category, a && a->isVisible(), d.kind};
     }
     return out;
 }

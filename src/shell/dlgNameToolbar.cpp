@@ -36,8 +36,8 @@ dlgNameToolbar::dlgNameToolbar(const QStringList& listed, QWidget* parent) : QDi
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &dlgNameToolbar::btnOK_Click);
     connect(btnCancel, &QPushButton::clicked, this, &dlgNameToolbar::btnCancel_Click);
-    // Enter in the text box is OK.
-    connect(Text1, &QLineEdit::returnPressed, this, &dlgNameToolbar::btnOK_Click);
+    // Enter in the text box presses OK, the default button (once: the text
+    // box passes Enter on to the dialog).
 }
 
 QString dlgNameToolbar::Name() const { return Text1->text(); }

@@ -21,6 +21,7 @@
 #include "zev/ZevLists.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -248,7 +249,9 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
                           ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort Operation"));
             return true;
         }
-        modGlobals::UnloadChildForms();
+        // One tutorial at a time: while it runs, the click brings it
+        // forward and its windows stay as they are.
+        if (!core::state().TutorialActive) modGlobals::UnloadChildForms();
         commands::run(id, state);
     } else if (is(toolid::ID_AboutTAVO)) {
         frmAbout::showAbout();
@@ -308,30 +311,83 @@ void frmMDIMain::SequenceToolOff()
     shell::state().SequenceShown = false;
 }
 
+namespace {
+
+// The least height a window needs at a width: its frame, what its contents
+// need at that width (a row of buttons wraps when narrow) and a header and
+// two rows of its grid.
+int leastHeight(QMdiSubWindow* s, int width)
+{
+    QWidget* w = s->widget();
+    const QSize frame = w ? s->size() - w->size() : QSize();
+    int contents = s->minimumSizeHint().height() - frame.height();
+    if (w && w->layout() && w->layout()->hasHeightForWidth())
+        contents = w->layout()->totalMinimumHeightForWidth(width - frame.width());
+    return frame.height() + contents + 3 * (s->fontMetrics().height() + 6);
+}
+
+int leastWidth(QMdiSubWindow* s) { return s->minimumSizeHint().width(); }
+
+}  // namespace
+
 void frmMDIMain::TileWindows(Qt::Orientation o)
 {
+    // One window beside (or above) the other. When so many windows leave
+    // each too narrow or too short for its buttons, the tiles form several
+    // rows (or columns); the last row (or column) holds the windows left,
+    // which share its length.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* s : mdiArea_->subWindowList())
         if (s->isVisible() && !s->isMinimized()) windows << s;
     if (windows.isEmpty()) return;
     const QRect area = mdiArea_->viewport()->rect();
     const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        if (o == Qt::Horizontal) {
-            const int h = area.height() / n;
-            windows[i]->setGeometry(0, i * h, area.width(), h);
-        } else {
-            const int w = area.width() / n;
-            windows[i]->setGeometry(i * w, 0, w, area.height());
+    for (QMdiSubWindow* s : windows) s->showNormal();
+    // Tiles per line (a line is a column of tiles when tiled horizontally,
+    // a row of tiles when tiled vertically).
+    auto shortfall = [&](int perLine) {
+        const int lines = (n + perLine - 1) / perLine;
+        const int width = o == Qt::Horizontal ? area.width() / lines : area.width() / perLine;
+        const int height = o == Qt::Horizontal ? area.height() / perLine : area.height() / lines;
+        int worst = 0;
+        for (QMdiSubWindow* s : windows)
+            worst = std::max({worst, leastWidth(s) - width, leastHeight(s, width) - height});
+        return worst;
+    };
+    int perLine = n;
+    int best = shortfall(n);
+    for (int k = n - 1; k >= 1 && best > 0; --k) {
+        const int f = shortfall(k);
+        if (f < best) {
+            best = f;
+            perLine = k;
         }
+    }
+    const int lines = (n + perLine - 1) / perLine;
+    for (int i = 0; i < n; ++i) {
+        const int line = i / perLine;
+        const int at = i % perLine;
+        const int inLine = std::min(perLine, n - line * perLine);
+        QRect tile;
+        if (o == Qt::Horizontal) {
+            const int x0 = area.width() * line / lines, x1 = area.width() * (line + 1) / lines;
+            const int y0 = area.height() * at / inLine, y1 = area.height() * (at + 1) / inLine;
+            tile = QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+        } else {
+            const int y0 = area.height() * line / lines, y1 = area.height() * (line + 1) / lines;
+            const int x0 = area.width() * at / inLine, x1 = area.width() * (at + 1) / inLine;
+            tile = QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+        }
+        windows[i]->setGeometry(tile);
     }
 }
 
 void frmMDIMain::CascadeWindows()
 {
-    // Each window keeps its size and moves one title bar down and right of
-    // the one before; a window that would leave the workspace starts again
+    // Each window moves one title bar down and right of the one before and
+    // keeps its size where it fits; a window taller or wider than the room
+    // left below and right of its place is shrunk to that room. Only when the
+    // room is smaller than the window can be does the next window start again
     // at the top left.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::StackingOrder))
@@ -342,8 +398,15 @@ void frmMDIMain::CascadeWindows()
     for (QMdiSubWindow* s : windows) {
         if (s->isMaximized()) s->showNormal();
         if (step == 0) step = std::max(8, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, s));
-        if (at.y() + s->height() > area.height() || at.x() + s->width() > area.width()) at = QPoint(0, 0);
-        s->move(at);
+        // The smallest the window may become here: its least size, or its
+        // own size when it is smaller still.
+        const QSize least = s->minimumSize().expandedTo(s->minimumSizeHint()).boundedTo(s->size());
+        QSize room(area.width() - at.x(), area.height() - at.y());
+        if (at != QPoint(0, 0) && (room.width() < least.width() || room.height() < least.height())) {
+            at = QPoint(0, 0);
+            room = area.size();
+        }
+        s->setGeometry(QRect(at, s->size().boundedTo(room)));
         s->raise();
         at += QPoint(step, step);
     }

@@ -173,6 +173,11 @@ frmTutorial* frmTutorial::current()
 frmTutorial* frmTutorial::RunTutorial(frmMDIMain* main)
 {
     if (!main) return nullptr;
+    if (frmTutorial* running = current()) {
+        running->show();
+        running->focusTutorial();
+        return running;
+    }
     QPointer<frmTutorial> t = new frmTutorial(main);
     if (!t->Form_Load()) {
         // The template open was cancelled or failed: the tutorial closes.
@@ -212,6 +217,7 @@ core::TutorialPlacement frmTutorial::Placement() const
         p.workspaceWidth = main_ ? main_->width() : 0;
     }
     p.width = frame.width();
+    p.screenLeft = frame.left();
     QToolBar* bar = main_ ? main_->toolbar(QStringLiteral("Main")) : nullptr;
     p.mainToolbarHeight = bar && !bar->isHidden() ? bar->height() : 0;
     return p;

@@ -31,8 +31,9 @@ public:
     ~frmTutorial() override;
 
     // "ID_GroupsTutorial": a new tutorial, modeless, owned by the main
-    // window. Null when its load ended early (the template open was
-    // cancelled or failed): the tutorial is then closed again.
+    // window; while one runs, that one brought forward. Null when its load
+    // ended early (the template open was cancelled or failed): the tutorial
+    // is then closed again.
     static frmTutorial* RunTutorial(frmMDIMain* main);
     // The main window's running tutorial; null when none runs.
     static frmTutorial* current();

@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -70,6 +73,50 @@ TEST_F(CustomizeEndToEnd, TheToolOpensTheDialogWhereANewToolbarIsNamed)
     ASSERT_NE(main->toolbar("Wiring"), nullptr);
     EXPECT_FALSE(main->toolbar("Wiring")->isHidden());
     EXPECT_EQ(dlgCustomizeToolbars::instanceOf(main.get()), nullptr);  // Close unloads it
+}
+
+// The commands list names each tool by its own caption, as the toolbars do,
+// not by the caption of its menu item.
+TEST_F(CustomizeEndToEnd, TheCommandsListShowsTheToolCaptions)
+{
+    const struct {
+        const char* category;
+        const char* id;
+        const char* listed;
+    } cases[] = {{"Edit", "ID_Find", "Find"},
+                 {"Edit", "ID_AddLine", "Add Line"},
+                 {"Edit", "ID_InsertLine", "Insert Line"},
+                 {"File", "ID_Open", "Open"},
+                 {"File", "ID_Save", "Save"}};
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* d = dlgCustomizeToolbars::instanceOf(main.get());
+        if (!d) {
+            seen << "no dialog";
+            return;
+        }
+        QTabBar* tabs = d->SSActiveTabs1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        for (const auto& c : cases) {
+            const QList<QListWidgetItem*> found = d->listCategories->findItems(c.category, Qt::MatchExactly);
+            if (found.isEmpty()) {
+                seen << QString("no category ") + c.category;
+                continue;
+            }
+            d->listCategories->scrollToItem(found.first());
+            QTest::mouseClick(d->listCategories->viewport(), Qt::LeftButton, {},
+                              d->listCategories->visualItemRect(found.first()).center());
+            QString text = "not listed";
+            for (int i = 0; i < d->listTools->count(); ++i)
+                if (d->listTools->item(i)->data(Qt::UserRole).toString() == c.id) text = d->listTools->item(i)->text();
+            seen << QString(c.id) + "=" + text;
+        }
+        QTest::mouseClick(d->btnClose, Qt::LeftButton);
+    });
+    trigger("ID_ConfigureToolbars");
+    QStringList expected;
+    for (const auto& c : cases) expected << QString(c.id) + "=" + c.listed;
+    EXPECT_EQ(seen.join(", ").toStdString(), expected.join(", ").toStdString());
 }
 
 }  // namespace

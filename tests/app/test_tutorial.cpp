@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
@@ -96,6 +99,85 @@ TEST_F(TutorialEndToEnd, EachStepShowsItsWindowBesideTheTutorial)
     EXPECT_EQ(frmTutorial::current(), nullptr);
     EXPECT_FALSE(core::state().TutorialActive);
     EXPECT_EQ(VisibleColumns(connectors), ordinaryColumns);
+}
+
+// A second click on the tutorial tool brings the running tutorial forward:
+// no second tutorial, the step and its window stay, and the tutorial's end
+// is the end of TutorialActive.
+TEST_F(TutorialEndToEnd, ASecondClickBringsTheRunningTutorialForward)
+{
+    settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
+    shell::InstallMainWindowFrame(*main);
+    NewProgram("Once.tvf");
+    showMainWindow();
+    modGlobals::g().ParamList->SetVal("Group", true);
+    modToolStates::SetToolStatesForFile();
+
+    trigger("ID_GroupsTutorial");
+    frmTutorial* first = frmTutorial::current();
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(first->cmdNav[3], Qt::LeftButton);  // Next, Next
+    QApplication::processEvents();
+    ASSERT_EQ(first->CurrentStep(), 2);
+    TableEditorTemplate* groups = Window(tblGroups);
+    ASSERT_NE(groups, nullptr);
+    ASSERT_TRUE(groups->IsVisible());
+
+    QApplication::setActiveWindow(main.get());
+    trigger("ID_GroupsTutorial");
+    QApplication::processEvents();
+    int running = 0;
+    for (frmTutorial* t : main->findChildren<frmTutorial*>())
+        if (t->isVisible()) ++running;
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(frmTutorial::current(), first);
+    EXPECT_EQ(first->CurrentStep(), 2);
+    EXPECT_TRUE(groups->IsVisible());
+    EXPECT_EQ(QApplication::activeWindow(), first);
+    EXPECT_TRUE(core::state().TutorialActive);
+
+    QTest::mouseClick(first->cmdNav[1], Qt::LeftButton);  // Cancel
+    QApplication::processEvents();
+    EXPECT_EQ(frmTutorial::current(), nullptr);
+    EXPECT_FALSE(core::state().TutorialActive);
+}
+
+// The compile started from the tutorial shows its results beside the
+// tutorial, not over it.
+TEST_F(TutorialEndToEnd, TheCompileResultsSitBesideTheTutorial)
+{
+    settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
+    shell::InstallMainWindowFrame(*main);
+    NewProgram("Beside.tvf");
+    main->setGeometry(0, 0, 1280, 900);
+    showMainWindow();
+    modGlobals::g().ParamList->SetVal("Group", true);
+    modToolStates::SetToolStatesForFile();
+
+    trigger("ID_GroupsTutorial");
+    frmTutorial* t = frmTutorial::current();
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(t->CurrentStep(), 4);
+    ASSERT_TRUE(t->cmdCompile->isEnabled());
+    QTest::mouseClick(t->cmdCompile, Qt::LeftButton);
+    QApplication::processEvents();
+
+    QPointer<QWidget> results;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmCompiler" && w->isVisible()) results = w;
+    ASSERT_TRUE(results);
+    const QRect tutorial = t->frameGeometry();
+    const QRect shown = results->frameGeometry();
+    EXPECT_GT(shown.left(), tutorial.right());
+    EXPECT_LE(shown.left(), tutorial.right() + 20);
+    const QRect screen = results->screen()->availableGeometry();
+    EXPECT_LE(shown.right(), screen.right()) << shown.x() << "," << shown.width() << " tutorial " << tutorial.x() << "," << tutorial.width() << " screen " << screen.width();
+    EXPECT_GE(shown.top(), screen.top());
+    EXPECT_LT(shown.top(), main->frameGeometry().top() + main->height() / 2 - results->height() / 2);
+    results->close();
+    QApplication::processEvents();
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
@@ -143,6 +145,35 @@ TEST_F(MainWindowTest, NamePromptStaysOpenUntilANameIsAccepted)
     EXPECT_FALSE(cancelled.OKed());
 }
 
+// Enter in the name box presses OK once: each refusal is shown once and the
+// prompt stays open with the name selected.
+TEST_F(MainWindowTest, EnterInTheNamePromptShowsEachRefusalOnce)
+{
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {{"", "The toolbar name cannot be blank."},
+                 {"MAIN", "A toolbar with the name 'MAIN' aready exists."},
+                 {"netlist", "A toolbar with the name 'Netlist' aready exists."}};
+    dlgNameToolbar prompt({"Menu Bar", "Main"}, main.get());
+    prompt.show();
+    for (const auto& c : cases) {
+        prompts().shown.clear();
+        prompt.Text1->setText(c.typed);
+        QTest::keyClick(prompt.Text1, Qt::Key_Return);
+        ASSERT_EQ(prompts().shown.size(), 1) << c.typed;
+        EXPECT_EQ(prompts().lastText(), c.message);
+        EXPECT_TRUE(prompt.isVisible()) << c.typed;
+        EXPECT_FALSE(prompt.OKed()) << c.typed;
+    }
+    prompts().shown.clear();
+    prompt.Text1->setText("Wiring");
+    QTest::keyClick(prompt.Text1, Qt::Key_Enter);
+    EXPECT_TRUE(prompts().shown.isEmpty());
+    EXPECT_TRUE(prompt.OKed());
+    EXPECT_FALSE(prompt.isVisible());
+}
+
 class CustomizeTest : public TabsTest {
 protected:
     // Every test starts from the built-in toolbars and leaves no layout behind.
@@ -243,6 +274,37 @@ TEST_F(CustomizeTest, ANewToolbarFilledByADropSurvivesARestart)
     EXPECT_EQ(main->ToolbarNames(), (QStringList{"Menu Bar", "Main", "Netlist", "Custom1", "Custom3", "Wiring"}));
     EXPECT_EQ(main->ToolbarTools("Wiring"), (QStringList{"ID_Find", "ID_Compile"}));
     EXPECT_TRUE(main->ToolbarVisible("Wiring"));
+}
+
+// A layout file that lists only a toolbar of the user's: the window starts
+// with its menu bar and built-in toolbars, and keeps them at exit.
+TEST_F(CustomizeTest, ALayoutWithoutTheBuiltInToolbarsKeepsThemAndTheMenus)
+{
+    main->MDIForm_Unload();
+    main.reset();
+    {
+        QFile f(shellsettings::ToolbarLayoutFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(R"({"format":"TAVO toolbar layout 1","toolbars":[{"name":"Custom1","visible":true,"tools":["ID_Find"]}]})");
+    }
+    const toolbars::ToolbarLayout defaults = toolbars::defaultLayout();
+    for (const char* start : {"first start", "next start"}) {
+        main = std::make_unique<frmMDIMain>();
+        EXPECT_EQ(main->ToolbarNames(), (QStringList{"Menu Bar", "Main", "Netlist", "Custom1"})) << start;
+        EXPECT_EQ(main->ToolbarTools("Menu Bar"), defaults.find("Menu Bar")->tools) << start;
+        EXPECT_FALSE(main->menuBar()->isHidden()) << start;
+        EXPECT_EQ(main->ToolbarTools("Main"), defaults.find("Main")->tools) << start;
+        EXPECT_EQ(main->ToolbarTools("Custom1"), QStringList{"ID_Find"}) << start;
+        main->MDIForm_Unload();
+        main.reset();
+        // What the exit wrote lists them all.
+        QFile f(shellsettings::ToolbarLayoutFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        for (const char* name : {"Menu Bar", "Main", "Netlist", "Custom1"})
+            EXPECT_TRUE(text.contains(QByteArray("\"name\": \"") + name + "\"")) << start << " " << name;
+    }
+    main = std::make_unique<frmMDIMain>();
 }
 
 TEST_F(CustomizeTest, RenameDeleteAndResetFollowTheirQuestions)
@@ -386,6 +448,20 @@ TEST_F(CustomizeTest, OptionsActOnceFilledAndTheCommandsListFollowsTheIconSize)
     EXPECT_TRUE(d->ControlsPopulated);
     EXPECT_EQ(d->cmbTextOptions->currentIndex(), 1);
     d->btnClose_Click();
+}
+
+// The section headings of the Options tab read as designed; a heading has no
+// access key, so the doubled "&" of "Text && Icons" shows as one.
+TEST_F(CustomizeTest, TheOptionHeadingsShowTheirCaptions)
+{
+    auto d = Open();
+    const std::pair<QLabel*, const char*> headings[] = {
+        {d->Label6, "Netlist Toolbar"}, {d->Label7, "Text & Icons"}, {d->Label8, "Other"}};
+    for (const auto& [label, shown] : headings) {
+        ASSERT_NE(label, nullptr) << shown;
+        EXPECT_EQ(label->text().toStdString(), shown);
+        EXPECT_EQ(label->buddy(), nullptr) << shown;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editors/frame/TableEditorTemplate.h"
 
+#include "editors/frame/ButtonRowLayout.h"
 #include "editors/frame/modFormSupport.h"
 #include "editors/frame/modGridSupport.h"
 #include "model/CNetList.h"
@@ -152,18 +153,21 @@ void TableEditorTemplate::createWidgets()
     if (TDBGrid1) return;
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(2, 2, 2, 2);
-    auto* buttons = new QHBoxLayout;
-    CreateButtons(buttons);
-    if (buttons->count() > 0) {
-        buttons->addStretch();
-        layout_->addLayout(buttons);
-    } else {
-        delete buttons;
+    // The window's buttons, wrapped onto further rows when the window is
+    // narrower than their row.
+    QHBoxLayout buttons;
+    CreateButtons(&buttons);
+    if (buttons.count() > 0) {
+        buttons.addStretch();
+        auto* row = new ButtonRowLayout;
+        row->takeItemsOf(buttons);
+        layout_->addLayout(row);
     }
     TDBGrid1 = new TableGridView(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setController(&controller_);
-    layout_->addWidget(TDBGrid1);
+    // The grid takes the height the buttons leave.
+    layout_->addWidget(TDBGrid1, 1);
     TDBGrid1->keyDownHandler = [this](QKeyEvent* e) { return handleViewKey(e); };
     TDBGrid1->keyPressFilter = [this](int, QChar& ch, const QString&) {
         int key = ch.unicode();

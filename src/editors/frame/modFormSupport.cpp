@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -220,7 +221,10 @@ void LoadFormLayout(TableEditorTemplate& window)
             // Centred in the free space right of the tutorial window, twice
             // the height of the "Main" toolbar down.
             const double tutorialRight = (t->left + t->width) * tx;
-            const double half = (t->workspaceWidth * tx - tutorialRight) / 2;
+            // No wider than that space, so that it stays in the workspace.
+            const double free = t->workspaceWidth * tx - tutorialRight;
+            if (free > 0 && width > free) width = free;
+            const double half = free / 2;
             top = 2.0 * t->mainToolbarHeight * ty;
             left = tutorialRight + half - width / 2;
         } else {
@@ -234,6 +238,23 @@ void LoadFormLayout(TableEditorTemplate& window)
     }
     frame->setGeometry(int(std::lround(left / tx)), int(std::lround(top / ty)), std::max(1, int(std::lround(width / tx))),
                        std::max(1, int(std::lround(height / ty))));
+    KeepInsideWorkspace(*frame);
+}
+
+void KeepInsideWorkspace(QWidget& frame)
+{
+    // Places saved on a larger screen (or a larger main window) may lie
+    // partly outside this workspace.
+    auto* sub = qobject_cast<QMdiSubWindow*>(&frame);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || !area->isVisible()) return;
+    const QRect room = area->viewport()->rect();
+    if (room.isEmpty()) return;
+    QRect r = frame.geometry();
+    r.setSize(r.size().boundedTo(room.size()));
+    r.moveLeft(std::clamp(r.left(), room.left(), room.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), room.top(), room.bottom() + 1 - r.height()));
+    if (r != frame.geometry()) frame.setGeometry(r);
 }
 
 void SaveFormLayout(TableEditorTemplate& window)

@@ -35,6 +35,9 @@ QString ShippedDefaultsPath();
 void SetShareFolder(const QString& folder);
 
 void LoadFormLayout(TableEditorTemplate& window);
+// Moves a table window's frame into the workspace, shrinking it to the
+// workspace where it is larger (only while the workspace is on screen).
+void KeepInsideWorkspace(QWidget& frame);
 void SaveFormLayout(TableEditorTemplate& window);
 void FitGridToForm(TableEditorTemplate& window, bool fit);
 void FormKeyDown(TableEditorTemplate& window, int& keyCode, int shift);

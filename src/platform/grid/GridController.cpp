@@ -20,8 +20,12 @@ GridController::GridController(TableGridModel* model, QObject* parent) : QObject
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         bookmark_ = clampBookmark(bookmark_);
         if (!isAddNewRow()) newRowStarted_ = false;
+        model_->setCurrentBookmark(bookmark_);
     });
+    // The model marks the current row in the row selectors.
+    connect(this, &GridController::positionChanged, model_, [this](int bookmark) { model_->setCurrentBookmark(bookmark); });
     bookmark_ = clampBookmark(1);
+    model_->setCurrentBookmark(bookmark_);
 }
 
 int GridController::addNewState() const

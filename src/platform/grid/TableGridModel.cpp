@@ -181,6 +181,16 @@ void TableGridModel::rowChanged(int bookmark)
     emit dataChanged(index(r, 0), index(r, columnCount() - 1));
 }
 
+void TableGridModel::setCurrentBookmark(int bookmark)
+{
+    if (bookmark == currentBookmark_) return;
+    const int before = rowOfBookmark(currentBookmark_);
+    currentBookmark_ = bookmark;
+    const int after = rowOfBookmark(bookmark);
+    for (int r : {before, after})
+        if (r >= 0 && r < rowCount()) emit headerDataChanged(Qt::Vertical, r, r);
+}
+
 int TableGridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
@@ -242,6 +252,7 @@ QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, in
     }
     if (role == Qt::DisplayRole) {
         if (section < 0 || section >= rowCount()) return QVariant();
+        if (bookmarkOfRow(section) == currentBookmark_) return currentRowMark();
         return isAddNewBookmark(bookmarkOfRow(section)) ? QStringLiteral("*") : QString();
     }
     return QVariant();

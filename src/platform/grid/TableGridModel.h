@@ -126,6 +126,12 @@ public:
     // Announces that the cells of one row changed.
     void rowChanged(int bookmark);
 
+    // The row the grid's cursor is on (0: none). Its row selector carries the
+    // current-row mark, whether or not the grid has the focus.
+    void setCurrentBookmark(int bookmark);
+    int currentBookmark() const { return currentBookmark_; }
+    static QString currentRowMark() { return QStringLiteral("\u25BA"); }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -144,6 +150,7 @@ private:
     bool readOnly_ = false;
     CellStyleHook cellStyle_;
     int pendingBookmark_ = 0;
+    int currentBookmark_ = 0;
     bool pendingDirty_ = false;
     QVariantList pending_;  // one value per grid column
 };

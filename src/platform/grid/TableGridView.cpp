@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -20,6 +21,10 @@ TableGridView::TableGridView(QWidget* parent)
                     | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setItemDelegate(lineDelegate_);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // The row selectors are wide enough for the current-row mark on any row.
+    verticalHeader()->setMinimumWidth(
+        verticalHeader()->fontMetrics().horizontalAdvance(TableGridModel::currentRowMark())
+        + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader()) + 4);
     verticalHeader()->setSectionsClickable(true);
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (!controller_) return;

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace toolbars {
 
 ToolbarSpec* ToolbarLayout::find(const QString& name)
@@ -76,6 +78,15 @@ bool loadLayout(const QString& path, ToolbarLayout& layout)
         read.toolbars.append(t);
     }
     if (read.toolbars.isEmpty()) return false;
+    // The built-in toolbars are always there: one the file does not list
+    // comes back from the defaults, at its place among them. The menu bar
+    // is never hidden.
+    const ToolbarLayout defaults = defaultLayout();
+    for (qsizetype i = 0; i < defaults.toolbars.size(); ++i) {
+        const ToolbarSpec& builtIn = defaults.toolbars[i];
+        if (!read.find(builtIn.name)) read.toolbars.insert(std::min(i, read.toolbars.size()), builtIn);
+    }
+    read.find(QStringLiteral("Menu Bar"))->visible = true;
     read.windowState = QByteArray::fromBase64(root.value(QStringLiteral("windowState")).toString().toLatin1());
     layout = read;
     return true;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -88,9 +89,22 @@ dlgEditFeatureCodes::dlgEditFeatureCodes(QWidget* parent) : QDialog(parent)
     buttons->addWidget(btnCheckAll);
     buttons->addWidget(btnUncheckAll);
     buttons->addStretch();
+    // Each grid under its caption bar.
+    auto captioned = [this](QTreeWidget* grid, QLabel*& caption, const QString& text) {
+        caption = new QLabel(text, this);
+        caption->setObjectName(grid->objectName() + QStringLiteral("Caption"));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setFrameShape(QFrame::StyledPanel);
+        caption->setMinimumWidth(caption->sizeHint().width());
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        column->addWidget(caption);
+        column->addWidget(grid, 1);
+        return column;
+    };
     auto* row = new QHBoxLayout;
-    row->addWidget(TDBGrid1, 2);
-    row->addWidget(TDBGrid2, 3);
+    row->addLayout(captioned(TDBGrid1, TDBGrid1Caption, QStringLiteral("Feature Codes")), 2);
+    row->addLayout(captioned(TDBGrid2, TDBGrid2Caption, QStringLiteral("Netlists")), 3);
     row->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row, 1);

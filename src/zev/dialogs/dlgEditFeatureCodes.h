@@ -11,6 +11,7 @@
 #include <QDialog>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QStatusBar;
@@ -28,6 +29,9 @@ public:
     FeatureCodeEditor Editor;
     QTreeWidget* TDBGrid1 = nullptr;
     QTreeWidget* TDBGrid2 = nullptr;
+    // The caption bars above the grids.
+    QLabel* TDBGrid1Caption = nullptr;
+    QLabel* TDBGrid2Caption = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnCheckAll = nullptr;

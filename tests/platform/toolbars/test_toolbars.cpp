@@ -200,3 +200,60 @@ TEST(ToolbarLayout, UnknownToolIdsAreDropped)
     ASSERT_TRUE(loadLayout(path, l));
     EXPECT_EQ(l.find("Main")->tools, (QStringList{"ID_Open", "ID_Save"}));
 }
+
+// A layout missing built-in toolbars gets each back from the defaults, where
+// the defaults have it; the menu bar is always shown. The toolbars the file
+// lists keep their order and tools.
+TEST(ToolbarLayout, MissingBuiltInToolbarsComeBackAndTheMenuBarIsShown)
+{
+    const struct {
+        const char* name;
+        const char* toolbars;  // the file's "toolbars" array
+        QStringList expected;  // names in order
+    } cases[] = {
+        {"only a toolbar of the user's", R"([{"name":"Custom1","visible":true,"tools":["ID_Find"]}])",
+         {"Menu Bar", "Main", "Netlist", "Custom1"}},
+        {"Main missing",
+         R"([{"name":"Menu Bar","visible":true,"tools":["ID_mnuFile"]},
+             {"name":"Netlist","visible":false,"tools":["ID_Wires"]},
+             {"name":"Custom1","visible":true,"tools":[]}])",
+         {"Menu Bar", "Main", "Netlist", "Custom1"}},
+        {"menu bar hidden",
+         R"([{"name":"Menu Bar","visible":false,"tools":["ID_mnuHelp"]},
+             {"name":"Main","visible":false,"tools":["ID_Open"]},
+             {"name":"Netlist","visible":true,"tools":[]}])",
+         {"Menu Bar", "Main", "Netlist"}},
+    };
+    const ToolbarLayout defaults = defaultLayout();
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TAVO.atb");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(R"({"format":"TAVO toolbar layout 1","toolbars":)") + c.toolbars + "}");
+        f.close();
+        ToolbarLayout l;
+        ASSERT_TRUE(loadLayout(path, l)) << c.name;
+        QStringList names;
+        for (const ToolbarSpec& t : l.toolbars) names << t.name;
+        EXPECT_EQ(names, c.expected) << c.name;
+        EXPECT_TRUE(l.find("Menu Bar")->visible) << c.name;
+        for (const char* builtIn : {"Menu Bar", "Main", "Netlist"}) {
+            const QByteArray listed = QByteArray("\"name\":\"") + builtIn + "\"";
+            if (!QByteArray(c.toolbars).contains(listed)) {
+                EXPECT_EQ(l.find(builtIn)->tools, defaults.find(builtIn)->tools) << c.name << " " << builtIn;
+            }
+        }
+    }
+    // What the file says of a listed built-in toolbar stands.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TAVO.atb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"format":"TAVO toolbar layout 1","toolbars":[{"name":"Main","visible":false,"tools":["ID_Open"]}]})");
+    f.close();
+    ToolbarLayout l;
+    ASSERT_TRUE(loadLayout(path, l));
+    EXPECT_FALSE(l.find("Main")->visible);
+    EXPECT_EQ(l.find("Main")->tools, QStringList{"ID_Open"});
+}

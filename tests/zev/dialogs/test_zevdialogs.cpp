@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -260,4 +261,31 @@ TEST_F(ZevDialogs, FeatureCodesOkWritesTheWorkingCopy)
     empty.AddFeatureCode();
     EXPECT_TRUE(empty.btnCheckAll->isEnabled());
     EXPECT_EQ(empty.TDBGrid1->topLevelItem(0)->text(0), "FeatureCode1");
+}
+
+// Each list sits under its caption: the feature codes under "Feature Codes",
+// the netlists under "Netlists", whose name column is headed "Feature Codes".
+TEST_F(ZevDialogs, FeatureCodesAndNetlistsEachSitUnderTheirCaption)
+{
+    dlgEditFeatureCodes d;
+    d.show();
+    QCoreApplication::processEvents();
+    const struct {
+        QTreeWidget* grid;
+        const char* caption;
+    } grids[] = {{d.TDBGrid1, "Feature Codes"}, {d.TDBGrid2, "Netlists"}};
+    for (const auto& g : grids) {
+        QLabel* above = nullptr;
+        const QRect gridRect = g.grid->geometry();
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->parentWidget() != g.grid->parentWidget()) continue;
+            const QRect r = l->geometry();
+            if (r.bottom() < gridRect.top() && r.left() < gridRect.right() && r.right() > gridRect.left()) above = l;
+        }
+        ASSERT_NE(above, nullptr) << g.caption;
+        EXPECT_EQ(above->text(), g.caption);
+        EXPECT_LE(above->fontMetrics().horizontalAdvance(above->text()), above->contentsRect().width()) << g.caption;
+    }
+    EXPECT_EQ(d.TDBGrid2->headerItem()->text(1), "Feature Codes");
+    EXPECT_EQ(d.TDBGrid1->headerItem()->text(0), "Feature Codes");
 }
