@@ -191,6 +191,8 @@ struct WPComp::Run {
 
     QStringList built;
     int builtNext = 0;
+    // A netlist of the run has switch rows.
+    bool switchRows = false;
 
     qint32 errors = 0;
     qint32 warnings = 0;
@@ -545,6 +547,10 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
     NameMap pointOf;
     pointOf.reserve(rows.fixture.size());
     std::vector<int> fixturePoint(rows.fixture.size(), -1);
+    // A pin given several test points: its later points, chained from the
+    // first (the one pointOf gives) through nextPointOfPin.
+    std::vector<int> nextPointOfPin(size_t(maxPoints), -1);
+    std::vector<int> lastPointOfPin(size_t(maxPoints), -1);
     // A fixture linked to MAIN's is MAIN's rows: their findings are MAIN's,
     // reported when MAIN is closed; here they only leave their pins without
     // a test point.
@@ -581,18 +587,32 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         }
         pointRow[size_t(tp)] = row;
         fixturePoint[i] = tp;
-        pointOf.emplace(pointKey(f.connector, f.pin), tp);
+        auto [pin, firstPoint] = pointOf.emplace(pointKey(f.connector, f.pin), tp);
+        if (firstPoint) {
+            lastPointOfPin[size_t(tp)] = tp;
+        } else {
+            int& last = lastPointOfPin[size_t(pin->second)];
+            nextPointOfPin[size_t(last)] = tp;
+            last = tp;
+        }
         out.points.push_back({quint16(tp), legacy::Trim(f.connector), legacy::Trim(f.pin)});
     }
 
-    // Wires, by the first row of each name; wireOut gives a first row's
-    // place in the image's wires.
+    // Wires; a name given twice is an error, and its first row counts.
+    // wireOut gives a first row's place in the image's wires.
     NameMap wireIndex;
     wireIndex.reserve(rows.wires.size());
     std::vector<int> wireOut(rows.wires.size(), -1);
     for (size_t i = 0; i < rows.wires.size(); ++i) {
         const auto& w = rows.wires[i];
-        if (!wireIndex.emplace(key(w.name), int(i)).second) continue;
+        auto [first, inserted] = wireIndex.emplace(key(w.name), int(i));
+        if (!inserted) {
+            error(nl, QStringLiteral("Wire"), int(i) + 1,
+                  QStringLiteral("wire %1 is listed twice (also in row %2)")
+                      .arg(q(legacy::Trim(w.name)))
+                      .arg(first->second + 1));
+            continue;
+        }
         wireOut[i] = int(out.wires.size());
         out.wires.push_back({legacy::Trim(w.name), legacy::Trim(w.base), legacy::Trim(w.stripe), {}});
     }
@@ -642,8 +662,17 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
             error(nl, table, row, text);
             return -1;
         }
-        pointUsed[size_t(it->second)] = 1;
+        for (int tp = it->second; tp >= 0; tp = nextPointOfPin[size_t(tp)]) pointUsed[size_t(tp)] = 1;
         return it->second;
+    };
+    // A pin of a Pin or Groups row is in a net with every test point it is
+    // given.
+    auto joinPin = [&](int tp) {
+        inNet[size_t(tp)] = 1;
+        for (int more = nextPointOfPin[size_t(tp)]; more >= 0; more = nextPointOfPin[size_t(more)]) {
+            inNet[size_t(more)] = 1;
+            joins.join(more, tp);
+        }
     };
     // The first row of a defined connector, or -1 after the error is reported.
     auto checkConnector = [&](const QString& table, int row, const QString& connector, const QString& what) {
@@ -663,7 +692,7 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         const int c = checkConnector(QStringLiteral("Pin"), row, p.connector, QStringLiteral("connector"));
         if (c >= 0) {
             tp = findPoint(QStringLiteral("Pin"), row, c, p.connector, p.pin, true);
-            if (tp >= 0) inNet[size_t(tp)] = 1;
+            if (tp >= 0) joinPin(tp);
         }
         if (legacy::Trim(p.wire) == QLatin1String("*UNC*")) continue;
         const int w = findWire(QStringLiteral("Pin"), row, p.wire);
@@ -705,7 +734,7 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
         out.groups[size_t(group)].members.push_back(
             {legacy::Trim(g.connector), legacy::Trim(g.pin), tp, legacy::Trim(g.base), legacy::Trim(g.stripe)});
         if (tp < 0) continue;
-        inNet[size_t(tp)] = 1;
+        joinPin(tp);
         joins.join(groupNode[size_t(group)], tp);
     }
 
@@ -800,6 +829,7 @@ void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
     }
 
     // Switches.
+    if (!rows.switches.empty()) run_->switchRows = true;
     const std::optional<qint32> switchType = legacy::TryCLng(switchType_);
     if (!rows.switches.empty() && (!switchType || *switchType < 1 || *switchType > 3))
         error(nl, QStringLiteral("Switches"), 0,
@@ -927,7 +957,9 @@ void WPComp::resolveProgram()
         error(main, QStringLiteral("Settings"), 0,
               QStringLiteral("the dwell time %1 is not a number of milliseconds").arg(q(legacy::ToText(dwellTime_))));
     img.options.dwellTime = dwell ? float(*dwell) : 0.0f;
-    img.options.switchType = legacy::TryCInt(switchType_).value_or(0);
+    // The switch type means nothing without switches: such a program gets
+    // the default, whatever the setting holds.
+    img.options.switchType = r.switchRows ? legacy::TryCInt(switchType_).value_or(0) : qint16(1);
     img.options.fixturePoints = fixturePoints_;
     img.options.sequentialBuild = SequentialBuild();
 
@@ -1078,6 +1110,10 @@ void WPComp::resolveProgram()
         case 7: {
             const QString k = key(command);
             line.value = k == QLatin1String("PLABEL2") ? 2 : (k == QLatin1String("PLABEL") ? 1 : 0);
+            if (line.value == 0)
+                error(main, seq, row,
+                      QStringLiteral("command %1 of type 7 prints no labels: only \"PLABEL\" and \"PLABEL2\" do")
+                          .arg(q(command)));
             hasLabel[line.value] = true;
             break;
         }

@@ -59,7 +59,7 @@ const char* const kCommands[][4] = {
     // name, type, low, high
     {"TEST", "0", "0", "0"},    {"DELAY", "1", "1", "100"}, {"SELECT", "2", "0", "0"}, {"GOTO", "3", "1", "1024"},
     {"MESSAGE", "4", "0", "0"}, {"AUTO", "5", "0", "0"},    {"ALARMON", "6", "0", "0"}, {"PLABEL", "7", "0", "0"},
-    {"END", "0", "0", "0"},     {"DBNZS", "3", "0", "1023"},
+    {"END", "0", "0", "0"},     {"DBNZS", "3", "0", "1023"}, {"PRINTLBL", "7", "0", "0"},
 };
 
 class Compile : public ::testing::Test {
@@ -73,6 +73,16 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QObject::connect(&comp, &WPComp::StatusText,
                          [this](qint32, qint32, const QString& text) { lines.append(text); });
+    }
+
+    // Every analyzer program a test writes reads back as the image compiled.
+    void TearDown() override
+    {
+        if (!QFile::exists(binPath())) return;
+        ai::Image image;
+        QString why;
+        EXPECT_TRUE(ai::ReadFile(binPath(), image, &why)) << why.toStdString();
+        EXPECT_EQ(image, comp.LastImage());
     }
 
     QString binPath() const { return dir.filePath("PROG.bin"); }
@@ -255,6 +265,8 @@ const CheckCase kChecks[] = {
      "Sequence row 3: message \"7\" is not defined"},
     {"MacroNotDefined", [](Program& p) { p.macros.clear(); }, 1, 0,
      "Sequence row 6: macro \"ALARMON\" is not defined"},
+    {"LabelCommandOtherThanPlabel", [](Program& p) { p.sequence.push_back({"PRINTLBL", "X"}); }, 1, 0,
+     "Netlist MAIN, Sequence row 8: command \"PRINTLBL\" of type 7 prints no labels: only \"PLABEL\" and \"PLABEL2\" do"},
     {"BranchBeyondTheEnd", [](Program& p) { p.sequence[4].parameter = "8"; }, 1, 0,
      "Sequence row 5: the branch target \"8\" is outside the sequence (lines 1 to 7)"},
     {"BranchToLastLine", [](Program& p) { p.sequence[4].parameter = "7"; }, 0, 0, ""},
@@ -284,12 +296,19 @@ const CheckCase kChecks[] = {
     {"MorePinsThanQuantity", [](Program& p) { p.connectors[0].pins = 2; }, 1, 0,
      "Connector row 1: connector \"J1\" has 3 distinct pins, more than its pin quantity 2"},
     {"PinNamesIgnoreCase", [](Program& p) { p.pins.push_back({"j1", " 1 ", "*UNC*"}); }, 0, 0, ""},
+    // A pin may be given two test points: both are in its net.
+    {"PinWithTwoTestPoints", [](Program& p) { p.fixture.push_back({0, 10, "J1", "1"}); }, 0, 0, ""},
     {"PinWireMissing", [](Program& p) { p.pins[4].w = "W9"; }, 1, 0,
      "Pin row 5: wire \"W9\" is not in the Wire table"},
     {"SpliceWireMissing", [](Program& p) { p.splices[1].w = "W9"; }, 1, 0,
      "Splice row 2: wire \"W9\" is not in the Wire table"},
     {"ComponentWireMissing", [](Program& p) { p.components[0].b = "W9"; }, 1, 0,
      "Component row 1: wire \"W9\" is not in the Wire table"},
+    {"WireListedTwice", [](Program& p) { p.wires.push_back("W2"); }, 1, 0,
+     "Netlist N1, Wire row 6: wire \"W2\" is listed twice (also in row 2)"},
+    // "w1" also has another colour than "W1" (no stripe).
+    {"WireListedTwiceInAnotherCaseAndColour", [](Program& p) { p.wires.push_back(" w1"); }, 1, 0,
+     "Netlist N1, Wire row 6: wire \"w1\" is listed twice (also in row 1)"},
     {"WireWithThreeEnds", [](Program& p) { p.splices.push_back({2, "W1"}); }, 1, 0,
      "Wire row 1: wire \"W1\" has 3 ends; a wire has at most two"},
     {"PinWithoutTestPoint", [](Program& p) { p.fixture.erase(p.fixture.begin() + 5); }, 1, 0,
@@ -365,6 +384,58 @@ const CheckCase kChecks[] = {
 
 INSTANTIATE_TEST_SUITE_P(EachCheck, Checks, ::testing::ValuesIn(kChecks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Compile, PinGivenTwoTestPointsHasBothInItsNet)
+{
+    for (qint32 mask : {236768, 236544}) {  // warnings on and off
+        SCOPED_TRACE(mask);
+        Program p;
+        p.optionMask = mask;
+        p.fixture.push_back({0, 10, "J1", "1"});
+        p.fixture.push_back({0, 11, "J2", "2"});
+        ASSERT_EQ(run(p), 0);
+        EXPECT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(comp.WarningCount(), 0) << lines.join('\n').toStdString();
+        const ai::Netlist& n1 = comp.LastImage().netlists[0];
+        ASSERT_EQ(n1.nets.size(), 4u);
+        EXPECT_EQ(n1.nets[0].points, (std::vector<quint16>{0, 3, 10}));
+        EXPECT_EQ(n1.nets[3].points, (std::vector<quint16>{4, 11}));
+        // The pin end names the pin's first test point.
+        EXPECT_EQ(n1.wires[0].ends[0].testPoint, 0);
+        ASSERT_TRUE(QFile::remove(binPath()));
+    }
+}
+
+TEST_F(Compile, SwitchTypeIsTheDefaultWithoutSwitchRows)
+{
+    const struct {
+        bool switchRows;
+        QVariant type;
+        qint16 written;
+    } cases[] = {{false, 4, 1}, {false, "x", 1}, {false, 2, 1}, {true, 2, 2}, {true, 3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toString().toStdString() + (c.switchRows ? " with switch rows" : ""));
+        Program p;
+        p.optionMask = 236544;
+        p.switchType = c.type;
+        if (!c.switchRows) p.switches.clear();
+        ASSERT_EQ(run(p), 0);
+        EXPECT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(comp.LastImage().options.switchType, c.written);
+        ai::Image image;
+        QString why;
+        ASSERT_TRUE(ai::ReadFile(binPath(), image, &why)) << why.toStdString();
+        ASSERT_TRUE(QFile::remove(binPath()));
+    }
+}
+
+TEST_F(Compile, MessagesKeepTheirTextAsTyped)
+{
+    Program p;
+    p.messages = {{"1", "  HELLO  "}};
+    ASSERT_EQ(run(p), 0);
+    EXPECT_EQ(comp.LastImage().messages, (std::vector<ai::Message>{{1, "  HELLO  "}}));
+}
 
 TEST_F(Compile, SequentialBuildOrdersWiresByLowestTestPointThenName)
 {
