@@ -683,3 +683,127 @@ TEST_F(Labels, LoadedLabelsGoIntoTheImage)
 }
 
 }  // namespace
+
+// ---- the bytes of the image ----------------------------------------------------
+
+// A larger program with every kind of row in several netlists, names in
+// other cases and with blanks around them, and texts beyond ASCII.
+void feedLargerProgram(WPComp& comp, const QString& dir)
+{
+    comp.setProgramName("BIG");
+    comp.setOutputDirectory(dir);
+    comp.setProgramTitle(QString::fromUtf8("BIG ÄÖ € 中"));
+    comp.setOptionMask(236768);
+    comp.setLogMask(0);
+    comp.Reset();
+    comp.setDwellTime(0.5);
+    comp.setSwitchType(2);
+    comp.setFixturePoints(2048);
+    comp.setOptionFlag18(true);
+    comp.setSequentialBuild(1);
+    comp.setInitValue(1000);
+    for (int i = 1; i <= 30; ++i) comp.AddMessage(QString::number(i), QString::fromUtf8(" MESSAGE %1 ×€ ").arg(i));
+    const char* const sequence[][2] = {{"SELECT", "N1"}, {"SELECT", " n2 "}, {"AUTO", "N3"}, {"SELECT", "m1"},
+                                       {"DELAY", "5"},   {"GOTO", "2"},      {"ALARMON", ""}, {"DBNZS", "0"}};
+    for (const auto& s : sequence) comp.AddSequence(s[0], s[1]);
+    for (int i = 1; i <= 30; ++i) comp.AddSequence("MESSAGE", QString::number(i));
+    comp.AddSequence("END", "");
+    comp.AddMacro("ALARMON", "SET", " 1 ");
+    comp.AddMacro("alarmon", "WAIT", "");
+    comp.AddTestParameter(5, 1, 1, 10);
+    comp.AddTestParameter(12, 2, 3, 20);
+    comp.AddTestParameter(0, 0, 0, 0);
+    comp.AddComponentDef("ZENER", "A", "K", QString::fromUtf8("Zener ±5%"));
+    for (const auto& c : kCommands)
+        comp.AddSystemSequence(c[0], QString(c[1]).toInt(), QString(c[2]).toInt(), QString(c[3]).toInt(), "");
+
+    for (int k = 1; k <= 3; ++k) {
+        comp.BeginNetlist();
+        // C1..C150 pins 1 to 4 at 0..599, switch connectors S1..S10 at
+        // 600..629, and a second test point for pin 1 of C1..C10.
+        for (int i = 0; i < 600; ++i) comp.AddFixturePoint(i / 128, i % 128, QString("C%1").arg(i / 4 + 1), QString::number(i % 4 + 1));
+        for (int s = 0; s < 30; ++s) {
+            const int tp = 600 + s;
+            const char* pins[] = {"DS1", "DS2", "COM"};
+            comp.AddFixturePoint(tp / 128, tp % 128, QString("S%1").arg(s / 3 + 1), pins[s % 3]);
+        }
+        for (int c = 0; c < 10; ++c) comp.AddFixturePoint((630 + c) / 128, (630 + c) % 128, QString("C%1").arg(c + 1), "1");
+        for (int c = 1; c <= 150; ++c) {
+            qint32 board = c < 100 ? c % 16 : -1, point = c < 100 ? c % 128 : -1;
+            comp.AddConnector(QString("C%1").arg(c), 5, 0, board, point, QString("G%1").arg(c));
+        }
+        for (int s = 1; s <= 10; ++s) {
+            qint32 board = -1, point = -1;
+            comp.AddConnector(QString("S%1").arg(s), 3, 2, board, point, "");
+        }
+        for (int s = 1; s <= 10; ++s) {
+            qint16 first = 1, second = 2;
+            comp.AddSwitch(QString("S%1").arg(s), "DS1", "COM", first);
+            comp.AddSwitch(QString("S%1").arg(s), "ds2", "COM", second);
+        }
+        for (int r = 0; r < 50; ++r) {
+            QString base = "YEL", stripe = r % 2 ? "GRN" : "";
+            comp.AddGroup(QString("G%1").arg(r / 5 + 1), QString("C%1").arg(r * 3 % 150 + 1), "4", base, stripe);
+        }
+        for (int w = 1; w <= 600; ++w) {
+            QString base = w % 3 == 0 ? "RED" : (w % 3 == 1 ? "GRN" : "BLU"), stripe = w % 2 ? "BLK" : "";
+            comp.AddWire(w % 11 == 0 ? QString(" w%1 ").arg(w) : QString("W%1").arg(w), base, stripe, 0);
+        }
+        for (int i = 0; i < 600; ++i) {
+            QString wire = i < 500 ? QString("W%1").arg(i + 1) : "*UNC*";
+            const QString connector = i % 7 == 0 ? QString(" c%1 ").arg(i / 4 + 1) : QString("C%1").arg(i / 4 + 1);
+            comp.AddPin(connector, QString::number(i % 4 + 1), wire);
+        }
+        for (int r = 0; r < 60; ++r) comp.AddSplice(r / 3 + 1, QString("W%1").arg(501 + r));
+        for (int r = 0; r < 20; ++r)
+            comp.AddComponent(r % 2 ? "RESM" : "ZENER", r + 1, QString("W%1").arg(561 + 2 * r), QString("W%1").arg(562 + 2 * r),
+                              r % 3);
+        for (int r = 0; r < 20; ++r)
+            comp.AddReversePair(r + 1, QString("C%1").arg(r + 1), "1", QString("C%1").arg(r + 2), "2");
+        comp.SelectNetlist(QString("N%1").arg(k));
+    }
+    comp.BeginNetlist();
+    comp.AddCodeRow(" CONT ", "1 2");
+    comp.AddCodeRow("CONT2", QString::fromUtf8("3 ä"));
+    comp.SelectNetlist("M1");
+    comp.BeginNetlist();
+    comp.AddFixturePoint(0, 0, "J1", "1");
+    comp.AddFixturePoint(0, 1, "J1", "2");
+    qint32 board = -1, point = -1;
+    comp.AddConnector("J1", 2, 0, board, point, "");
+    QString base = "RED", stripe;
+    comp.AddWire("WM", base, stripe, 0);
+    QString wm = "WM";
+    comp.AddPin("J1", "1", wm);
+    comp.AddPin("J1", "2", wm);
+    comp.EndNetlist();
+}
+
+// The bytes every program gives stay as they are: those of the fault table
+// (the image each run resolved, written or not) and of the larger program.
+TEST_F(Compile, ImageBytesAreFixed)
+{
+    quint32 faults = 0;
+    for (const CheckCase& c : kChecks) {
+        Program p;
+        c.change(p);
+        run(p);
+        if (!ai::FindOverlongText(comp.LastImage()).isEmpty()) continue;
+        const QByteArray b = ai::Encode(comp.LastImage());
+        faults = ai::Crc32(b.constData(), b.size()) ^ (faults * 31u);
+    }
+    EXPECT_EQ(faults, 4047539864u);
+    QFile::remove(binPath());
+
+    feedLargerProgram(comp, dir.path());
+    EXPECT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    QFile f(dir.filePath("BIG.bin"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray big = f.readAll();
+    ai::Image image;
+    QString why;
+    EXPECT_TRUE(ai::Decode(big, image, &why)) << why.toStdString();
+    EXPECT_EQ(ai::Encode(image), big);  // "中" of the title reads back as "?"
+    EXPECT_EQ(big.size(), 157819);
+    EXPECT_EQ(ai::Crc32(big.constData(), big.size()), 558161692u);
+}
