@@ -133,6 +133,9 @@ signals:
 private:
     struct Run;
     struct NetlistRows;
+    // The resolution of a netlist and of the program (WPCompRun.h).
+    friend class NetlistResolver;
+    friend class ProgramResolver;
 
     void report(int severity, const QString& netlist, const QString& table, int row, const QString& text);
     void error(const QString& netlist, const QString& table, int row, const QString& text)

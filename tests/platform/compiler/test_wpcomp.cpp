@@ -472,6 +472,20 @@ TEST_F(Compile, SequentialBuildOrdersWiresByLowestTestPointThenName)
     EXPECT_EQ(order, (QStringList{"B", "C", "A", "D"}));
 }
 
+// Without a Reset, a netlist closed after the end of the run belongs to the
+// same run: MAIN again is a name used twice, and the netlists stay.
+TEST_F(Compile, ClosingAfterTheEndContinuesTheRun)
+{
+    ASSERT_EQ(run(Program()), 0);
+    ASSERT_TRUE(QFile::remove(binPath()));
+    comp.BeginNetlist();
+    EXPECT_EQ(comp.EndNetlist(), 0);
+    EXPECT_EQ(comp.ErrorCount(), 1);
+    EXPECT_TRUE(anyLineContains("the netlist name \"MAIN\" is used twice"));
+    ASSERT_EQ(comp.LastImage().netlists.size(), 2u);
+    EXPECT_EQ(comp.LastImage().netlists[0].name, "N1");
+}
+
 TEST_F(Compile, ResetKeepsOptionsAndClearsCounts)
 {
     Program p;
