@@ -133,8 +133,9 @@ void BM_CompileLargeProgram(benchmark::State& state)
     QFile out(comp.OutputPath());
     const QByteArray bytes = out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
     state.counters["bytes"] = double(bytes.size());
-    // The checksum of the analyzer program, to compare the bytes across versions.
-    const quint32 crc = analyzerimage::Crc32(bytes.constData(), bytes.size());
+    // The checksum the analyzer program ends with (of every byte before it),
+    // to compare the bytes across versions.
+    const quint32 crc = bytes.size() > 4 ? analyzerimage::Crc32(bytes.constData(), bytes.size() - 4) : 0;
     state.SetLabel(QStringLiteral("crc32 %1").arg(crc, 8, 16, QLatin1Char('0')).toStdString());
 }
 BENCHMARK(BM_CompileLargeProgram)->Unit(benchmark::kMillisecond);

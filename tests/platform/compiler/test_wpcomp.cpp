@@ -793,6 +793,13 @@ void feedLargerProgram(WPComp& comp, const QString& dir)
     comp.EndNetlist();
 }
 
+// The checksum an image ends with: the CRC-32 of every byte before it. (The
+// CRC-32 of a whole image, trailer included, is the same for every image.)
+quint32 storedChecksum(const QByteArray& image)
+{
+    return ai::Crc32(image.constData(), image.size() - 4);
+}
+
 // The bytes every program gives stay as they are: those of the fault table
 // (the image each run resolved, written or not) and of the larger program.
 TEST_F(Compile, ImageBytesAreFixed)
@@ -804,9 +811,9 @@ TEST_F(Compile, ImageBytesAreFixed)
         run(p);
         if (!ai::FindOverlongText(comp.LastImage()).isEmpty()) continue;
         const QByteArray b = ai::Encode(comp.LastImage());
-        faults = ai::Crc32(b.constData(), b.size()) ^ (faults * 31u);
+        faults = storedChecksum(b) ^ (faults * 31u);
     }
-    EXPECT_EQ(faults, 4047539864u);
+    EXPECT_EQ(faults, 1997319737u);
     QFile::remove(binPath());
 
     feedLargerProgram(comp, dir.path());
@@ -819,5 +826,5 @@ TEST_F(Compile, ImageBytesAreFixed)
     EXPECT_TRUE(ai::Decode(big, image, &why)) << why.toStdString();
     EXPECT_EQ(ai::Encode(image), big);  // "中" of the title reads back as "?"
     EXPECT_EQ(big.size(), 157819);
-    EXPECT_EQ(ai::Crc32(big.constData(), big.size()), 558161692u);
+    EXPECT_EQ(storedChecksum(big), 2009876514u);
 }
