@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -128,7 +130,13 @@ void BM_CompileLargeProgram(benchmark::State& state)
     if (comp.ErrorCount() != 0) state.SkipWithError("the large program did not compile cleanly");
     state.counters["errors"] = comp.ErrorCount();
     state.counters["warnings"] = comp.WarningCount();
-    state.counters["bytes"] = double(QFile(comp.OutputPath()).size());
+    QFile out(comp.OutputPath());
+    const QByteArray bytes = out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+    state.counters["bytes"] = double(bytes.size());
+    // The checksum the analyzer program ends with (of every byte before it),
+    // to compare the bytes across versions.
+    const quint32 crc = bytes.size() > 4 ? analyzerimage::Crc32(bytes.constData(), bytes.size() - 4) : 0;
+    state.SetLabel(QStringLiteral("crc32 %1").arg(crc, 8, 16, QLatin1Char('0')).toStdString());
 }
 BENCHMARK(BM_CompileLargeProgram)->Unit(benchmark::kMillisecond);
 
@@ -148,9 +156,35 @@ void BM_ReadLargeImage(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLargeImage)->Unit(benchmark::kMillisecond);
 
-// Each iteration reads the program file into a fresh program and compiles
-// what it read; the counters give both times and compile / read. Runs last:
-// it replaces the program that the benchmarks above share.
+// Reading the program file and compiling what was read, alternately, in one
+// process: one discarded round first, then `rounds` rounds of one read and
+// one compile each. Both sides start from the same heap condition: the
+// memory of their own previous round is freed just before they start, and
+// the freeing is not timed (the program of the previous read; the run and
+// the image of the previous compile). The counters are the medians of the
+// rounds, in wall time (the compile includes writing and syncing the
+// analyzer program) and in the thread's processor time, and the ratios of
+// the medians. Runs last: it replaces the program that the benchmarks above
+// share.
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void BM_CompileOverReadTime(benchmark::State& state)
 {
     QString path = program().dir.filePath(QStringLiteral("LARGE.tvf"));
@@ -158,35 +192,45 @@ void BM_CompileOverReadTime(benchmark::State& state)
         state.SkipWithError("the large program cannot be written");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> read{0}, compile{0};
+    const int rounds = int(state.range(0));
+    std::vector<double> readWall, readCpu, compileWall, compileCpu;
     WPComp comp;
     for (auto _ : state) {
-        modGlobals::ResetState();
-        modGlobals::g().ProgramOpen = true;
-        const auto t0 = Clock::now();
-        if (modFileManagement::ReadProgramFile(path) != 6) {
-            state.SkipWithError("the large program cannot be read back");
-            return;
-        }
-        const auto t1 = Clock::now();
-        modGlobals::g().ProgramFilePath = path;  // what opening the program sets
-        compileOnce(comp);
-        const auto t2 = Clock::now();
-        read += t1 - t0;
-        compile += t2 - t1;
-        if (comp.ErrorCount() != 0) {
-            state.SkipWithError("the program read back did not compile cleanly");
-            return;
+        for (int round = 0; round <= rounds; ++round) {
+            modGlobals::ResetState();
+            modGlobals::g().ProgramOpen = true;
+            const double w0 = wallSeconds(), c0 = threadSeconds();
+            const bool read = modFileManagement::ReadProgramFile(path) == 6;
+            const double w1 = wallSeconds(), c1 = threadSeconds();
+            if (!read) {
+                state.SkipWithError("the large program cannot be read back");
+                return;
+            }
+            modGlobals::g().ProgramFilePath = path;  // what opening the program sets
+            comp.Reset();
+            const double w2 = wallSeconds(), c2 = threadSeconds();
+            compileOnce(comp);
+            const double w3 = wallSeconds(), c3 = threadSeconds();
+            if (comp.ErrorCount() != 0) {
+                state.SkipWithError("the program read back did not compile cleanly");
+                return;
+            }
+            if (round == 0) continue;  // the discarded round
+            readWall.push_back(w1 - w0);
+            readCpu.push_back(c1 - c0);
+            compileWall.push_back(w3 - w2);
+            compileCpu.push_back(c3 - c2);
         }
     }
-    const double n = double(state.iterations());
-    state.counters["read_ms"] = read.count() * 1000 / n;
-    state.counters["compile_ms"] = compile.count() * 1000 / n;
-    state.counters["compile_over_read"] = compile.count() / read.count();
+    state.counters["read_ms"] = median(readWall) * 1000;
+    state.counters["compile_ms"] = median(compileWall) * 1000;
+    state.counters["compile_over_read"] = median(compileWall) / median(readWall);
+    state.counters["read_cpu_ms"] = median(readCpu) * 1000;
+    state.counters["compile_cpu_ms"] = median(compileCpu) * 1000;
+    state.counters["compile_over_read_cpu"] = median(compileCpu) / median(readCpu);
     state.counters["errors"] = comp.ErrorCount();
 }
-BENCHMARK(BM_CompileOverReadTime)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CompileOverReadTime)->Arg(7)->ArgName("rounds")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

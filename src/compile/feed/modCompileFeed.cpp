@@ -20,19 +20,27 @@ using modDataValidation::ToLong;
 namespace {
 
 // A cell of a row store; Empty outside its bounds.
-QVariant cell(const RowStore& rows, int row, int col)
+const QVariant& cell(const RowStore& rows, int row, int col)
 {
-    return rows.Contains(row, col) ? rows.Value(row, col) : QVariant();
+    static const QVariant empty;
+    return rows.Contains(row, col) ? rows.Value(row, col) : empty;
 }
 
 QString text(const RowStore& rows, int row, int col)
 {
-    return NzString(cell(rows, row, col));
+    const QVariant& v = cell(rows, row, col);
+    // A text cell is its own text.
+    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    return NzString(v);
 }
 
 qint32 number(const RowStore& rows, int row, int col)
 {
-    return ToLong(cell(rows, row, col));
+    const QVariant& v = cell(rows, row, col);
+    // A whole-number cell is its own number.
+    if (v.typeId() == QMetaType::Int) return *static_cast<const int*>(v.constData());
+    if (v.typeId() == QMetaType::Short) return *static_cast<const short*>(v.constData());
+    return ToLong(v);
 }
 
 int lastRow(const RowStore& rows)
@@ -68,13 +76,29 @@ namespace modCompileFeed {
 
 bool ParseTestPoint(const QString& text, qint32& module, qint32& point)
 {
-    const QString tp = legacy::Trim(text);
+    QStringView tp(text);
+    while (!tp.isEmpty() && tp.front() == QLatin1Char(' ')) tp = tp.sliced(1);
+    while (!tp.isEmpty() && tp.back() == QLatin1Char(' ')) tp.chop(1);
     const qsizetype n = tp.size();
     if (n < 5 || n > 9 || tp[n - 4] != QLatin1Char('-')) return false;
-    for (qsizetype i = 0; i < n; ++i)
-        if (i != n - 4 && !tp[i].isDigit()) return false;
-    module = tp.left(n - 4).toInt();
-    point = tp.right(3).toInt();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i == n - 4) continue;
+        if (!tp[i].isDigit()) return false;
+        ascii = ascii && tp[i].unicode() <= u'9';
+    }
+    if (!ascii) {
+        module = tp.left(n - 4).toInt();
+        point = tp.right(3).toInt();
+        return true;
+    }
+    auto value = [&](qsizetype from, qsizetype to) {
+        qint32 v = 0;
+        for (qsizetype i = from; i < to; ++i) v = v * 10 + (tp[i].unicode() - u'0');
+        return v;
+    };
+    module = value(0, n - 4);
+    point = value(n - 3, n);
     return true;
 }
 

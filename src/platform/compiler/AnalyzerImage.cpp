@@ -3,7 +3,6 @@
 #include "platform/textcodec.h"
 
 #include <QFile>
-#include <QTextStream>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,61 +12,110 @@ namespace analyzerimage {
 
 namespace {
 
-constexpr std::array<quint32, 256> makeCrcTable()
+// CRC-32 tables for eight bytes at a time: kCrc[0] is the table of one
+// byte, kCrc[k] that of a byte followed by k zero bytes.
+constexpr std::array<std::array<quint32, 256>, 8> makeCrcTables()
 {
-    std::array<quint32, 256> t{};
+    std::array<std::array<quint32, 256>, 8> t{};
     for (quint32 i = 0; i < 256; ++i) {
         quint32 c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
+        t[0][i] = c;
     }
+    for (size_t k = 1; k < 8; ++k)
+        for (size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
 }
-constexpr std::array<quint32, 256> kCrcTable = makeCrcTable();
+constexpr std::array<std::array<quint32, 256>, 8> kCrc = makeCrcTables();
 
 // ---- writing ------------------------------------------------------------
 
+// The bytes of an image, written in place into one growing buffer.
 class Writer {
 public:
-    QByteArray bytes;
+    Writer() { bytes_.resize(1 << 16); }
 
-    void u8(quint8 v) { bytes.append(char(v)); }
+    QByteArray take()
+    {
+        bytes_.resize(size_);
+        return std::move(bytes_);
+    }
+    const char* data() const { return bytes_.constData(); }
+    qsizetype size() const { return size_; }
+
+    void raw(const char* data, qsizetype n) { std::memcpy(room(n), data, size_t(n)); }
+    void u8(quint8 v) { *room(1) = char(v); }
     void u16(quint16 v)
     {
-        u8(quint8(v & 0xFF));
-        u8(quint8(v >> 8));
+        char* p = room(2);
+        p[0] = char(v & 0xFF);
+        p[1] = char(v >> 8);
     }
     void u32(quint32 v)
     {
-        u16(quint16(v & 0xFFFF));
-        u16(quint16(v >> 16));
+        char* p = room(4);
+        put32(p, v);
     }
     void i16(qint16 v) { u16(quint16(v)); }
     void i32(qint32 v) { u32(quint32(v)); }
     void f32(float v) { u32(std::bit_cast<quint32>(v)); }
     // A text longer than kMaxTextBytes is refused by the compiler before
-    // anything is encoded (FindOverlongText); it never reaches here.
+    // anything is encoded (FindOverlongText); it never reaches here. A text
+    // of ASCII is its own bytes; any other goes through the codec.
     void str(const QString& s)
     {
-        const QByteArray b = textcodec::EncodeWindows1252(s);
-        Q_ASSERT(b.size() <= kMaxTextBytes);
-        u16(quint16(b.size()));
-        bytes.append(b);
+        const qsizetype n = s.size();
+        char* p = room(2 + n);
+        const QChar* u = s.constData();
+        qsizetype i = 0;
+        for (; i < n && u[i].unicode() < 0x80; ++i) p[2 + i] = char(u[i].unicode());
+        if (i < n) {
+            size_ -= 2 + n;
+            const QByteArray b = textcodec::EncodeWindows1252(s);
+            Q_ASSERT(b.size() <= kMaxTextBytes);
+            u16(quint16(b.size()));
+            raw(b.constData(), b.size());
+            return;
+        }
+        Q_ASSERT(n <= kMaxTextBytes);
+        p[0] = char(n & 0xFF);
+        p[1] = char(n >> 8);
     }
     void count(size_t n) { u32(quint32(n)); }
 
-    // A section: id, payload length, payload.
-    void section(quint16 id, const QByteArray& payload)
+    // A section: id, payload length, payload; the length is filled in when
+    // the payload is written.
+    void beginSection(quint16 id)
     {
         u16(id);
-        u32(quint32(payload.size()));
-        bytes.append(payload);
+        sectionStart_ = size_;
+        u32(0);
     }
+    void endSection() { put32(bytes_.data() + sectionStart_, quint32(size_ - sectionStart_ - 4)); }
+
+private:
+    static void put32(char* p, quint32 v)
+    {
+        p[0] = char(v & 0xFF);
+        p[1] = char((v >> 8) & 0xFF);
+        p[2] = char((v >> 16) & 0xFF);
+        p[3] = char(v >> 24);
+    }
+    char* room(qsizetype n)
+    {
+        if (size_ + n > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + n));
+        char* p = bytes_.data() + size_;
+        size_ += n;
+        return p;
+    }
+
+    QByteArray bytes_;
+    qsizetype size_ = 0;
+    qsizetype sectionStart_ = 0;
 };
 
-QByteArray encodeOptions(const Options& o)
+void encodeOptions(Writer& w, const Options& o)
 {
-    Writer w;
     w.str(o.programName);
     w.u32(o.optionMask);
     w.i32(o.logMask);
@@ -75,12 +123,10 @@ QByteArray encodeOptions(const Options& o)
     w.i16(o.switchType);
     w.i16(o.fixturePoints);
     w.u8(o.sequentialBuild ? 1 : 0);
-    return w.bytes;
 }
 
-QByteArray encodeNetlist(const Netlist& n)
+void encodeNetlist(Writer& w, const Netlist& n)
 {
-    Writer w;
     w.str(n.name);
     w.u8(n.kind);
     w.count(n.points.size());
@@ -167,12 +213,15 @@ QByteArray encodeNetlist(const Netlist& n)
         w.str(c.command);
         w.str(c.parameters);
     }
-    return w.bytes;
 }
 
 // ---- reading ------------------------------------------------------------
 
 struct Truncated {};
+// A value outside its range, found while decoding.
+struct Inconsistent {
+    QString what;
+};
 
 class Reader {
 public:
@@ -207,7 +256,7 @@ public:
     {
         quint16 n = u16();
         const char* b = take(n);
-        return textcodec::DecodeWindows1252(QByteArray(b, n));
+        return textcodec::DecodeWindows1252(b, n);
     }
     // A count of items each at least minSize bytes long: a count that cannot
     // fit in what is left is refused before anything is reserved.
@@ -232,7 +281,10 @@ void decodeOptions(Reader& r, Options& o)
     o.dwellTime = r.f32();
     o.switchType = r.i16();
     o.fixturePoints = r.i16();
-    o.sequentialBuild = r.u8() != 0;
+    const quint8 sequentialBuild = r.u8();
+    if (sequentialBuild > 1)
+        throw Inconsistent{QStringLiteral("the sequential build byte %1 is not 0 or 1").arg(sequentialBuild)};
+    o.sequentialBuild = sequentialBuild == 1;
 }
 
 void decodeNetlist(Reader& r, Netlist& n)
@@ -325,110 +377,104 @@ void decodeNetlist(Reader& r, Netlist& n)
     }
 }
 
-QString quoted(const QString& s)
+QString inconsistent(const QString& broken)
 {
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    return QStringLiteral("The analyzer program is inconsistent: %1.").arg(broken);
 }
 
 }  // namespace
 
 quint32 Crc32(const char* data, qsizetype size)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
     quint32 c = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i) c = kCrcTable[(c ^ quint8(data[i])) & 0xFF] ^ (c >> 8);
+    for (; size >= 8; size -= 8, p += 8) {
+        const quint32 lo = c ^ (quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+        c = kCrc[7][lo & 0xFF] ^ kCrc[6][(lo >> 8) & 0xFF] ^ kCrc[5][(lo >> 16) & 0xFF] ^ kCrc[4][lo >> 24] ^
+            kCrc[3][p[4]] ^ kCrc[2][p[5]] ^ kCrc[1][p[6]] ^ kCrc[0][p[7]];
+    }
+    for (; size > 0; --size, ++p) c = kCrc[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
-}
-
-QString ColourText(const QString& base, const QString& stripe)
-{
-    if (base.isEmpty() && stripe.isEmpty()) return QStringLiteral("(no colour)");
-    if (stripe.isEmpty()) return base;
-    return (base.isEmpty() ? QStringLiteral("(none)") : base) + QLatin1Char('/') + stripe;
-}
-
-QString TestPointText(qint32 testPoint)
-{
-    if (testPoint < 0) return QStringLiteral("none");
-    return QStringLiteral("%1-%2").arg(testPoint / 128).arg(testPoint % 128, 3, 10, QLatin1Char('0'));
 }
 
 QByteArray Encode(const Image& image)
 {
-    Writer out;
-    out.bytes.append(kMagic, sizeof kMagic);
-    out.u16(image.formatVersion);
-    out.str(image.title);
+    Writer w;
+    w.raw(kMagic, sizeof kMagic);
+    w.u16(image.formatVersion);
+    w.str(image.title);
 
-    out.section(secOptions, encodeOptions(image.options));
-    {
-        Writer w;
-        w.count(image.messages.size());
-        for (const Message& m : image.messages) {
-            w.i32(m.number);
-            w.str(m.text);
-        }
-        out.section(secMessages, w.bytes);
-    }
-    {
-        Writer w;
-        w.count(image.labels.size());
-        for (const Label& l : image.labels) {
-            w.u8(l.kind);
-            w.i32(l.id);
-            w.str(l.text);
-        }
-        out.section(secLabels, w.bytes);
-    }
-    {
-        Writer w;
-        w.count(image.testParameters.size());
-        for (const TestParameterSet& t : image.testParameters) {
-            w.f32(t.voltage);
-            w.f32(t.threshold2);
-            w.f32(t.threshold1);
-            w.f32(t.current);
-        }
-        out.section(secTestParameters, w.bytes);
-    }
-    {
-        Writer w;
-        w.count(image.commands.size());
-        for (const Command& c : image.commands) {
-            w.str(c.name);
-            w.i16(c.type);
-            w.i32(c.low);
-            w.i32(c.high);
-        }
-        out.section(secCommands, w.bytes);
-    }
-    {
-        Writer w;
-        w.count(image.sequence.size());
-        for (const SequenceLine& s : image.sequence) {
-            w.u16(s.command);
-            w.i16(s.type);
-            w.i32(s.value);
-            w.str(s.parameter);
-        }
-        out.section(secSequence, w.bytes);
-    }
-    {
-        Writer w;
-        w.count(image.macros.size());
-        for (const Macro& m : image.macros) {
-            w.str(m.name);
-            w.count(m.lines.size());
-            for (const MacroLine& l : m.lines) {
-                w.str(l.command);
-                w.str(l.parameter);
-            }
-        }
-        out.section(secMacros, w.bytes);
-    }
-    for (const Netlist& n : image.netlists) out.section(secNetlist, encodeNetlist(n));
+    w.beginSection(secOptions);
+    encodeOptions(w, image.options);
+    w.endSection();
 
-    out.u32(Crc32(out.bytes.constData(), out.bytes.size()));
-    return out.bytes;
+    w.beginSection(secMessages);
+    w.count(image.messages.size());
+    for (const Message& m : image.messages) {
+        w.i32(m.number);
+        w.str(m.text);
+    }
+    w.endSection();
+
+    w.beginSection(secLabels);
+    w.count(image.labels.size());
+    for (const Label& l : image.labels) {
+        w.u8(l.kind);
+        w.i32(l.id);
+        w.str(l.text);
+    }
+    w.endSection();
+
+    w.beginSection(secTestParameters);
+    w.count(image.testParameters.size());
+    for (const TestParameterSet& t : image.testParameters) {
+        w.f32(t.voltage);
+        w.f32(t.threshold2);
+        w.f32(t.threshold1);
+        w.f32(t.current);
+    }
+    w.endSection();
+
+    w.beginSection(secCommands);
+    w.count(image.commands.size());
+    for (const Command& c : image.commands) {
+        w.str(c.name);
+        w.i16(c.type);
+        w.i32(c.low);
+        w.i32(c.high);
+    }
+    w.endSection();
+
+    w.beginSection(secSequence);
+    w.count(image.sequence.size());
+    for (const SequenceLine& s : image.sequence) {
+        w.u16(s.command);
+        w.i16(s.type);
+        w.i32(s.value);
+        w.str(s.parameter);
+    }
+    w.endSection();
+
+    w.beginSection(secMacros);
+    w.count(image.macros.size());
+    for (const Macro& m : image.macros) {
+        w.str(m.name);
+        w.count(m.lines.size());
+        for (const MacroLine& l : m.lines) {
+            w.str(l.command);
+            w.str(l.parameter);
+        }
+    }
+    w.endSection();
+
+    for (const Netlist& n : image.netlists) {
+        w.beginSection(secNetlist);
+        encodeNetlist(w, n);
+        w.endSection();
+    }
+
+    w.u32(Crc32(w.data(), w.size()));
+    return w.take();
 }
 
 bool Decode(const QByteArray& bytes, Image& image, QString* error)
@@ -541,9 +587,11 @@ bool Decode(const QByteArray& bytes, Image& image, QString* error)
             return fail(QStringLiteral("Section %1 of the analyzer program is missing.").arg(lastId + 1));
     } catch (const Truncated&) {
         return fail(QStringLiteral("The analyzer program is truncated."));
+    } catch (const Inconsistent& e) {
+        return fail(inconsistent(e.what));
     }
     const QString broken = Check(out);
-    if (!broken.isEmpty()) return fail(QStringLiteral("The analyzer program is inconsistent: %1.").arg(broken));
+    if (!broken.isEmpty()) return fail(inconsistent(broken));
     image = std::move(out);
     return true;
 }
@@ -556,301 +604,6 @@ bool ReadFile(const QString& path, Image& image, QString* error)
         return false;
     }
     return Decode(f.readAll(), image, error);
-}
-
-namespace {
-
-bool isPoint(qint32 tp)
-{
-    return tp >= 0 && tp < kTestPoints;
-}
-
-bool isPointOrNone(qint32 tp)
-{
-    return tp == -1 || isPoint(tp);
-}
-
-bool within(qint32 index, size_t size)
-{
-    return index >= 0 && size_t(index) < size;
-}
-
-bool withinOrNone(qint32 index, size_t size)
-{
-    return index == -1 || within(index, size);
-}
-
-QString checkNetlist(const Image& image, const Netlist& n)
-{
-    auto where = [&](const QString& what) { return QStringLiteral("netlist %1, %2").arg(quoted(n.name), what); };
-    if (n.kind > kindManual) return where(QStringLiteral("kind %1 is not 0, 1 or 2").arg(n.kind));
-    const bool manual = n.kind == kindManual;
-    const bool tables = !n.points.empty() || !n.connectors.empty() || !n.wires.empty() || !n.groups.empty() ||
-                        !n.nets.empty() || !n.components.empty() || !n.switches.empty() || !n.reversePairs.empty();
-    if (manual && tables) return where(QStringLiteral("a manual netlist holds rows other than code rows"));
-    if (!manual && !n.codeRows.empty()) return where(QStringLiteral("code rows outside a manual netlist"));
-
-    for (size_t i = 0; i < n.points.size(); ++i)
-        if (!isPoint(n.points[i].testPoint))
-            return where(QStringLiteral("point %1: test point %2 is outside 0 to 2047").arg(i).arg(n.points[i].testPoint));
-    for (size_t i = 0; i < n.wires.size(); ++i) {
-        for (const WireEnd& e : n.wires[i].ends) {
-            const bool ok = (e.kind == endNone) || (e.kind == endPin && isPointOrNone(e.testPoint)) ||
-                            e.kind == endSplice || (e.kind == endComponent && within(e.number, n.components.size()));
-            if (!ok) return where(QStringLiteral("wire %1: an end of kind %2 refers outside its list").arg(i).arg(e.kind));
-        }
-    }
-    for (size_t i = 0; i < n.groups.size(); ++i)
-        for (const GroupMember& m : n.groups[i].members)
-            if (!isPointOrNone(m.testPoint))
-                return where(QStringLiteral("group %1: test point %2 is outside 0 to 2047").arg(i).arg(m.testPoint));
-    for (size_t i = 0; i < n.nets.size(); ++i) {
-        const Net& net = n.nets[i];
-        for (size_t k = 0; k < net.points.size(); ++k)
-            if (!isPoint(net.points[k]) || (k > 0 && net.points[k] <= net.points[k - 1]))
-                return where(QStringLiteral("net %1: test points not ascending within 0 to 2047").arg(i));
-        for (qint32 w : net.wires)
-            if (!within(w, n.wires.size())) return where(QStringLiteral("net %1: wire %2 does not exist").arg(i).arg(w));
-        for (qint32 g : net.groups)
-            if (!within(g, n.groups.size()))
-                return where(QStringLiteral("net %1: group %2 does not exist").arg(i).arg(g));
-    }
-    for (size_t i = 0; i < n.components.size(); ++i) {
-        const Component& c = n.components[i];
-        if (!withinOrNone(c.netA, n.nets.size()) || !withinOrNone(c.netB, n.nets.size()))
-            return where(QStringLiteral("component %1: a net that does not exist").arg(i));
-        if (!withinOrNone(c.wireA, n.wires.size()) || !withinOrNone(c.wireB, n.wires.size()))
-            return where(QStringLiteral("component %1: a wire that does not exist").arg(i));
-        if (!within(c.parameter, image.testParameters.size()))
-            return where(QStringLiteral("component %1: test-parameter set %2 does not exist").arg(i).arg(c.parameter));
-    }
-    for (size_t i = 0; i < n.switches.size(); ++i)
-        if (!isPointOrNone(n.switches[i].point) || !isPointOrNone(n.switches[i].commonPoint))
-            return where(QStringLiteral("switch %1: a test point outside 0 to 2047").arg(i));
-    for (size_t i = 0; i < n.reversePairs.size(); ++i)
-        if (!isPointOrNone(n.reversePairs[i].point1) || !isPointOrNone(n.reversePairs[i].point2))
-            return where(QStringLiteral("reversible pair %1: a test point outside 0 to 2047").arg(i));
-    return QString();
-}
-
-QString checkSequenceLine(const Image& image, size_t i, const SequenceLine& l)
-{
-    auto where = [&](const QString& what) { return QStringLiteral("sequence line %1: %2").arg(i + 1).arg(what); };
-    if (l.command >= image.commands.size())
-        return where(QStringLiteral("command %1 is not in the command list").arg(l.command));
-    const Command& c = image.commands[l.command];
-    if (l.type != c.type) return where(QStringLiteral("type %1 is not the command's type %2").arg(l.type).arg(c.type));
-    bool ok = true;
-    switch (l.type) {
-    case 1:
-        ok = l.value >= c.low && l.value <= c.high;
-        break;
-    case 2:
-    case 5:
-        ok = within(l.value, image.netlists.size());
-        break;
-    case 3:
-        ok = l.value >= 0 && size_t(l.value) <= image.sequence.size() && l.value >= c.low && l.value <= c.high;
-        break;
-    case 4:
-        ok = std::any_of(image.messages.begin(), image.messages.end(),
-                         [&](const Message& m) { return m.number == l.value; }) ||
-             std::any_of(image.labels.begin(), image.labels.end(), [&](const Label& m) { return m.id == l.value; });
-        break;
-    case 6:
-        ok = within(l.value, image.macros.size());
-        break;
-    case 7:
-        ok = l.value == 1 || l.value == 2;
-        break;
-    default:
-        ok = l.value == 0;
-        break;
-    }
-    return ok ? QString() : where(QStringLiteral("value %1 is not valid for a command of type %2").arg(l.value).arg(l.type));
-}
-
-}  // namespace
-
-QString Check(const Image& image)
-{
-    for (size_t i = 0; i < image.labels.size(); ++i) {
-        const Label& l = image.labels[i];
-        const bool ok = (l.kind == 1 && l.id >= 80 && l.id <= 99) || (l.kind == 2 && l.id >= 100 && l.id <= 119);
-        if (!ok) return QStringLiteral("label %1: id %2 is not an id of label kind %3").arg(i).arg(l.id).arg(l.kind);
-    }
-    for (size_t i = 0; i < image.sequence.size(); ++i) {
-        const QString broken = checkSequenceLine(image, i, image.sequence[i]);
-        if (!broken.isEmpty()) return broken;
-    }
-    if (image.netlists.empty() || image.netlists.back().kind != kindMain)
-        return QStringLiteral("the last netlist is not \"MAIN\"");
-    for (size_t i = 0; i < image.netlists.size(); ++i) {
-        const Netlist& n = image.netlists[i];
-        if (n.kind == kindMain && i + 1 != image.netlists.size())
-            return QStringLiteral("netlist %1 is a second \"MAIN\"").arg(quoted(n.name));
-        const QString broken = checkNetlist(image, n);
-        if (!broken.isEmpty()) return broken;
-    }
-    return QString();
-}
-
-QString FindOverlongText(const Image& image)
-{
-    QString found;
-    // Windows-1252 gives one byte per character, and a character outside
-    // the BMP (two UTF-16 units) becomes one "?": size() bounds the bytes.
-    auto fits = [&](const QString& s, const auto& describe) {
-        if (!found.isEmpty() || s.size() <= kMaxTextBytes) return;
-        if (textcodec::EncodeWindows1252(s).size() > kMaxTextBytes) found = describe();
-    };
-    auto at = [](const char* what, size_t i) { return QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(i + 1); };
-    fits(image.title, [] { return QStringLiteral("the program title"); });
-    fits(image.options.programName, [] { return QStringLiteral("the program name"); });
-    for (size_t i = 0; i < image.messages.size(); ++i) fits(image.messages[i].text, [&] { return QStringLiteral("message %1").arg(image.messages[i].number); });
-    for (size_t i = 0; i < image.labels.size(); ++i) fits(image.labels[i].text, [&] { return at("label", i); });
-    for (size_t i = 0; i < image.commands.size(); ++i) fits(image.commands[i].name, [&] { return at("command", i); });
-    for (size_t i = 0; i < image.sequence.size(); ++i)
-        fits(image.sequence[i].parameter, [&] { return at("Sequence row", i); });
-    for (const Macro& m : image.macros) {
-        fits(m.name, [&] { return QStringLiteral("macro ") + m.name.left(20); });
-        for (size_t i = 0; i < m.lines.size(); ++i) {
-            fits(m.lines[i].command, [&] { return QStringLiteral("macro %1 line %2").arg(m.name.left(20), QString::number(i + 1)); });
-            fits(m.lines[i].parameter, [&] { return QStringLiteral("macro %1 line %2").arg(m.name.left(20), QString::number(i + 1)); });
-        }
-    }
-    for (const Netlist& n : image.netlists) {
-        const QString nl = QStringLiteral("netlist %1, ").arg(n.name.left(40));
-        fits(n.name, [&] { return QStringLiteral("a netlist name"); });
-        for (const Point& p : n.points) {
-            const auto describe = [&] { return nl + QStringLiteral("the Fixture row of test point ") + TestPointText(p.testPoint); };
-            fits(p.connector, describe);
-            fits(p.pin, describe);
-        }
-        for (size_t i = 0; i < n.connectors.size(); ++i) {
-            fits(n.connectors[i].name, [&] { return nl + at("Connector row", i); });
-            fits(n.connectors[i].grid, [&] { return nl + at("Connector row", i); });
-        }
-        for (size_t i = 0; i < n.wires.size(); ++i) {
-            const Wire& w = n.wires[i];
-            for (const QString* t : {&w.name, &w.baseColor, &w.stripeColor, &w.ends[0].connector, &w.ends[0].pin,
-                                     &w.ends[1].connector, &w.ends[1].pin})
-                fits(*t, [&] { return nl + QStringLiteral("wire ") + w.name.left(40); });
-        }
-        for (const Group& g : n.groups) {
-            fits(g.name, [&] { return nl + QStringLiteral("a group name"); });
-            for (const GroupMember& m : g.members)
-                for (const QString* t : {&m.connector, &m.pin, &m.baseColor, &m.stripeColor})
-                    fits(*t, [&] { return nl + QStringLiteral("group ") + g.name.left(40); });
-        }
-        for (size_t i = 0; i < n.components.size(); ++i) {
-            const Component& c = n.components[i];
-            for (const QString* t : {&c.code, &c.side1, &c.side2, &c.description})
-                fits(*t, [&] { return nl + at("Component row", i); });
-        }
-        for (size_t i = 0; i < n.switches.size(); ++i) {
-            const Switch& sw = n.switches[i];
-            for (const QString* t : {&sw.connector, &sw.name, &sw.common})
-                fits(*t, [&] { return nl + at("Switches row", i); });
-        }
-        for (size_t i = 0; i < n.codeRows.size(); ++i) {
-            fits(n.codeRows[i].command, [&] { return nl + at("code row", i); });
-            fits(n.codeRows[i].parameters, [&] { return nl + at("code row", i); });
-        }
-    }
-    return found;
-}
-
-QString Dump(const Image& image)
-{
-    QString text;
-    QTextStream o(&text);
-    o << "version " << image.formatVersion << "\n";
-    o << "title " << quoted(image.title) << "\n";
-    const Options& op = image.options;
-    o << "options program=" << quoted(op.programName) << " mask=0x" << QString::number(op.optionMask, 16).toUpper()
-      << " log=" << op.logMask << " dwell=" << op.dwellTime << " switchtype=" << op.switchType
-      << " points=" << op.fixturePoints << " seqbuild=" << (op.sequentialBuild ? 1 : 0) << "\n";
-    for (const Message& m : image.messages) o << "message " << m.number << " " << quoted(m.text) << "\n";
-    for (const Label& l : image.labels) o << "label " << l.kind << " " << l.id << " " << quoted(l.text) << "\n";
-    for (size_t i = 0; i < image.testParameters.size(); ++i) {
-        const TestParameterSet& t = image.testParameters[i];
-        o << "testparameter " << i << " " << t.voltage << " " << t.threshold2 << " " << t.threshold1 << " "
-          << t.current << "\n";
-    }
-    o << "commands " << image.commands.size() << "\n";
-    for (size_t i = 0; i < image.sequence.size(); ++i) {
-        const SequenceLine& s = image.sequence[i];
-        QString name = s.command < image.commands.size() ? image.commands[s.command].name : QStringLiteral("?");
-        o << "sequence " << (i + 1) << " " << name << " type=" << s.type << " value=" << s.value << " "
-          << quoted(s.parameter) << "\n";
-    }
-    for (const Macro& m : image.macros) {
-        o << "macro " << m.name << "\n";
-        for (const MacroLine& l : m.lines) o << "  " << l.command << " " << quoted(l.parameter) << "\n";
-    }
-    for (const Netlist& n : image.netlists) {
-        o << "netlist " << quoted(n.name) << " kind=" << n.kind << "\n";
-        for (const Point& p : n.points)
-            o << "  point " << TestPointText(p.testPoint) << " " << p.connector << " " << p.pin << "\n";
-        for (const Connector& c : n.connectors)
-            o << "  connector " << c.name << " pins=" << c.pins << " switches=" << c.switches
-              << " lamp=" << c.lampBoard << "/" << c.lampPoint << " grid=" << quoted(c.grid) << "\n";
-        auto wireName = [&](qint32 w) { return within(w, n.wires.size()) ? n.wires[size_t(w)].name : QStringLiteral("?"); };
-        auto endText = [&](const WireEnd& e) -> QString {
-            switch (e.kind) {
-            case endPin:
-                return QStringLiteral("%1-%2 (%3)").arg(e.connector, e.pin, TestPointText(e.testPoint));
-            case endSplice:
-                return QStringLiteral("splice %1").arg(e.number);
-            case endComponent:
-                if (within(e.number, n.components.size()))
-                    return QStringLiteral("component %1 %2")
-                        .arg(n.components[size_t(e.number)].code,
-                             QString::number(n.components[size_t(e.number)].number));
-                return QStringLiteral("component ?");
-            default:
-                return QStringLiteral("no end");
-            }
-        };
-        for (size_t i = 0; i < n.nets.size(); ++i) {
-            const Net& net = n.nets[i];
-            o << "  net " << i << ":";
-            for (quint16 tp : net.points) o << " " << TestPointText(tp);
-            o << "\n";
-            for (qint32 w : net.wires) {
-                if (!within(w, n.wires.size())) continue;
-                const Wire& wire = n.wires[size_t(w)];
-                o << "    wire " << wire.name << " " << ColourText(wire.baseColor, wire.stripeColor) << " "
-                  << endText(wire.ends[0]) << " to " << endText(wire.ends[1]) << "\n";
-            }
-            for (qint32 sp : net.splices) o << "    splice " << sp << "\n";
-            for (qint32 g : net.groups)
-                if (within(g, n.groups.size())) o << "    group " << n.groups[size_t(g)].name << "\n";
-        }
-        for (const Wire& wire : n.wires)
-            o << "  wire " << wire.name << " " << ColourText(wire.baseColor, wire.stripeColor) << " "
-              << endText(wire.ends[0]) << " to " << endText(wire.ends[1]) << "\n";
-        for (const Group& g : n.groups) {
-            o << "  group " << g.name << ":";
-            for (const GroupMember& m : g.members)
-                o << " " << m.connector << "-" << m.pin << " (" << TestPointText(m.testPoint) << ") "
-                  << ColourText(m.baseColor, m.stripeColor);
-            o << "\n";
-        }
-        for (const Component& c : n.components)
-            o << "  component " << c.code << " " << c.number << " nets=" << c.netA << "," << c.netB
-              << " parameter=" << c.parameter << " wires=" << wireName(c.wireA) << "," << wireName(c.wireB)
-              << " sides=" << quoted(c.side1) << "," << quoted(c.side2) << " " << quoted(c.description) << "\n";
-        for (const Switch& s : n.switches)
-            o << "  switch " << s.connector << " " << s.name << " common=" << s.common << " #" << s.occurrence
-              << " at " << TestPointText(s.point) << " common at " << TestPointText(s.commonPoint) << "\n";
-        for (const ReversePair& r : n.reversePairs)
-            o << "  reversible " << r.number << " " << TestPointText(r.point1) << " " << TestPointText(r.point2)
-              << "\n";
-        for (const CodeRow& c : n.codeRows) o << "  code " << c.command << " " << quoted(c.parameters) << "\n";
-    }
-    return text;
 }
 
 }  // namespace analyzerimage

@@ -17,6 +17,9 @@ inline constexpr quint16 kFormatVersion = 2;
 inline constexpr qsizetype kMaxTextBytes = 0xFFFF;
 // Test points are 0 .. kTestPoints - 1.
 inline constexpr qint32 kTestPoints = 2048;
+// The analyzer's lamps: boards 0..15, points 0..127 (-1 for none).
+inline constexpr qint32 kLastLampBoard = 15;
+inline constexpr qint32 kLastLampPoint = 127;
 
 // Netlist kinds.
 enum NetlistKind : quint8 { kindMain = 0, kindOrdinary = 1, kindManual = 2 };
@@ -38,7 +41,7 @@ struct Options {
     quint32 optionMask = 0;
     qint32 logMask = -1;
     float dwellTime = 0;
-    qint16 switchType = 0;
+    qint16 switchType = 1;
     qint16 fixturePoints = 0;
     bool sequentialBuild = false;
     bool operator==(const Options&) const = default;
@@ -118,9 +121,10 @@ struct Connector {
 // What one end of a wire is fastened to.
 enum WireEndKind : quint8 { endNone = 0, endPin = 1, endSplice = 2, endComponent = 3 };
 
-// A pin end names the connector, the pin and its test point (-1 when the pin
-// has none); a splice end the splice number; a component end the index of
-// the component in the netlist's components.
+// A pin end names the connector, the pin and its (first) test point; a
+// splice end the splice number; a component end the index of the component
+// in the netlist's components. Fields an end's kind does not have hold ""
+// and -1.
 struct WireEnd {
     quint8 kind = endNone;
     QString connector;
@@ -130,9 +134,8 @@ struct WireEnd {
     bool operator==(const WireEnd&) const = default;
 };
 
-// One wire of the Wire table (the first row of each name), its colours as
-// typed ("" for none) and its ends in the order of the pin, splice and
-// component rows.
+// One row of the Wire table, its colours as typed ("" for none) and its
+// ends in the order of the pin, splice and component rows.
 struct Wire {
     QString name;
     QString baseColor;
@@ -159,7 +162,7 @@ struct Group {
 
 // A set of test points joined as one conductor, with what joins them: the
 // wires (indices into the netlist's wires), the splice numbers and the
-// groups (indices into the netlist's groups), each list ascending.
+// groups (indices into the netlist's groups), each list strictly ascending.
 struct Net {
     std::vector<quint16> points;  // ascending
     std::vector<qint32> wires;
@@ -168,8 +171,10 @@ struct Net {
     bool operator==(const Net&) const = default;
 };
 
-// netA and netB index the netlist's nets, -1 when the side reaches no test
-// point; wireA and wireB its wires, -1 for a wire the Wire table lacks.
+// netA and netB index the netlist's nets: the net of wireA and wireB, -1
+// when the side reaches no test point; wireA and wireB index its wires (-1,
+// a wire the Wire table lacks, only in the image of a run with errors, which
+// is never written).
 // side1, side2 and description are the device definition's ("" for a code
 // that no definition gives).
 struct Component {
@@ -251,11 +256,12 @@ QByteArray Encode(const Image& image);
 bool Decode(const QByteArray& bytes, Image& image, QString* error = nullptr);
 bool ReadFile(const QString& path, Image& image, QString* error = nullptr);
 
-// The reference rules of a decoded image (docs/analyzer-image.md): every
-// index within its list, every test point within 0..2047, every netlist kind
-// 0..2 with exactly one "MAIN", last, and each sequence value valid for its
-// command's type. Empty when the image keeps them all, else the first rule
-// broken.
+// The reader rules of a decoded image (docs/analyzer-image.md): every value
+// within its range, every index within its list, every test point of a
+// netlist one of its fixture points, nets that agree with their wires and
+// components, every netlist kind 0..2 with exactly one "MAIN", last, and
+// each sequence value valid for its command's type. Empty when the image
+// keeps them all, else the first rule broken.
 QString Check(const Image& image);
 
 // The first text of the image longer than kMaxTextBytes, described ("netlist

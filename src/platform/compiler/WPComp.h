@@ -38,8 +38,8 @@ public:
     static constexpr qint32 kWarnUnusedConnectorsAndPoints = 0x40;
     static constexpr qint32 kWarnUnusedMessages = 0x80;
     // The analyzer's lamps: boards 0..15, points 0..127 (-1 for none).
-    static constexpr qint32 kLastLampBoard = 15;
-    static constexpr qint32 kLastLampPoint = 127;
+    static constexpr qint32 kLastLampBoard = analyzerimage::kLastLampBoard;
+    static constexpr qint32 kLastLampPoint = analyzerimage::kLastLampPoint;
     // Bits of LogMask.
     static constexpr qint32 kLogNetlistSummary = 0x1;
     static constexpr qint32 kLogProgramWritten = 0x2;
@@ -133,6 +133,9 @@ signals:
 private:
     struct Run;
     struct NetlistRows;
+    // The resolution of a netlist and of the program (WPCompRun.h).
+    friend class NetlistResolver;
+    friend class ProgramResolver;
 
     void report(int severity, const QString& netlist, const QString& table, int row, const QString& text);
     void error(const QString& netlist, const QString& table, int row, const QString& text)

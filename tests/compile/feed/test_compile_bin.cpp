@@ -95,6 +95,17 @@ protected:
         rewritten = feed.FinishRun();
     }
 
+    // Every analyzer program a test writes reads back as the image compiled.
+    void TearDown() override
+    {
+        const QByteArray bytes = binBytes();
+        if (bytes.isEmpty()) return;
+        ai::Image image;
+        QString why;
+        EXPECT_TRUE(ai::Decode(bytes, image, &why)) << why.toStdString();
+        EXPECT_EQ(image, comp.LastImage());
+    }
+
     QByteArray binBytes() const
     {
         QFile f(dir.filePath("HARNESS 7.bin"));

@@ -10,6 +10,7 @@ namespace ai = analyzerimage;
 
 namespace {
 
+// An image the compiler could have written: every section filled.
 ai::Image filledImage()
 {
     ai::Image img;
@@ -24,7 +25,7 @@ ai::Image filledImage()
     ai::Netlist n;
     n.name = "N1";
     n.kind = ai::kindOrdinary;
-    n.points = {{0, "J1", "1"}, {2047, "J2", "A"}};
+    n.points = {{0, "J1", "1"}, {2047, "J2", "A"}, {5, "J1", "2"}, {3, "J1", "DS1"}, {4, "J1", "COM"}};
     n.connectors = {{"J1", 2, 1, 3, 127, "A1"}};
     ai::Wire w1{"W1", "RED", "BLK", {}};
     w1.ends[0] = {ai::endPin, "J1", "1", 0, -1};
@@ -41,7 +42,7 @@ ai::Image filledImage()
     n.nets[1].wires = {1};
     n.nets[1].splices = {4};
     n.nets[1].groups = {0};
-    n.components = {{"RESM", 1, 0, 1, 1, -1, 1, "A", "K", "Resistor"}};
+    n.components = {{"RESM", 1, 0, 1, 1, 0, 1, "A", "K", "Resistor"}};
     n.switches = {{"J1", "DS1", "COM", 1, 3, 4}};
     n.reversePairs = {{1, 0, 2047}};
     ai::Netlist m;
@@ -95,7 +96,9 @@ TEST(AnalyzerImage, RoundTripKeepsEverySection)
 
 TEST(AnalyzerImage, DumpNamesTheItems)
 {
-    const QString dump = ai::Dump(filledImage());
+    ai::Image img = filledImage();
+    img.netlists[0].components[0].wireA = -1;  // a wire the image lacks shows as "?"
+    const QString dump = ai::Dump(img);
     EXPECT_TRUE(dump.contains("net 0: 0-000 15-127"));
     EXPECT_TRUE(dump.contains("sequence 1 SELECT type=2 value=0 \"N1\""));
     EXPECT_TRUE(dump.contains("switch J1 DS1 common=COM #1 at 0-003 common at 0-004"));
@@ -207,6 +210,13 @@ const Damage kDamages[] = {
          fixCrc(b);
      },
      "truncated"},
+    {"SequentialBuildByteOtherThan0Or1",
+     [](QByteArray& b) {
+         const Span s = spanOf(b, 1);  // the options end with the sequential-build byte
+         b[s.at + s.size - 1] = 2;
+         fixCrc(b);
+     },
+     "inconsistent: the sequential build byte 2 is not 0 or 1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, DamagedImage, ::testing::ValuesIn(kDamages),
@@ -260,10 +270,88 @@ const Broken kBroken[] = {
     {"NoMain", [](ai::Image& i) { i.netlists.pop_back(); }, "the last netlist is not \"MAIN\""},
     {"CodeRowsInAnOrdinaryNetlist", [](ai::Image& i) { i.netlists[0].codeRows = {{"C", ""}}; }, "code rows"},
     {"LabelIdOfTheOtherKind", [](ai::Image& i) { i.labels[0].id = 100; }, "label 0: id 100"},
+    // Values outside the ranges of the format.
+    {"SwitchType4", [](ai::Image& i) { i.options.switchType = 4; }, "the switch type 4 is not 1, 2 or 3"},
+    {"SwitchType0", [](ai::Image& i) { i.options.switchType = 0; }, "the switch type 0 is not 1, 2 or 3"},
+    {"LampBoard16", [](ai::Image& i) { i.netlists[0].connectors[0].lampBoard = 16; }, "connector 0: lamp board 16"},
+    {"LampBoardBelowNone", [](ai::Image& i) { i.netlists[0].connectors[0].lampBoard = -2; }, "lamp board -2"},
+    {"LampPoint128", [](ai::Image& i) { i.netlists[0].connectors[0].lampPoint = 128; }, "connector 0: lamp point 128"},
+    {"EndOfKind4", [](ai::Image& i) { i.netlists[0].wires[1].ends[1].kind = 4; }, "wire 1: an end of kind 4"},
+    // Wire ends hold the fields of their kind only.
+    {"SpliceEndWithATestPoint", [](ai::Image& i) { i.netlists[0].wires[1].ends[0].testPoint = 5000; },
+     "wire 1: an end of kind 2 holds a field its kind does not have"},
+    {"SpliceEndWithAFixturePoint", [](ai::Image& i) { i.netlists[0].wires[1].ends[0].testPoint = 5; },
+     "wire 1: an end of kind 2 holds"},
+    {"ComponentEndWithATestPoint", [](ai::Image& i) { i.netlists[0].wires[1].ends[1].testPoint = 0; },
+     "wire 1: an end of kind 3 holds"},
+    {"SpliceEndWithAConnector", [](ai::Image& i) { i.netlists[0].wires[1].ends[0].connector = "J1"; },
+     "wire 1: an end of kind 2 holds"},
+    {"PinEndWithANumber", [](ai::Image& i) { i.netlists[0].wires[0].ends[0].number = 0; }, "wire 0: an end of kind 1 holds"},
+    {"NoneEndWithANumber", [](ai::Image& i) { i.netlists[0].wires[1].ends[1] = {ai::endNone, "", "", -1, 0}; },
+     "wire 1: an end of kind 0 holds"},
+    {"PinEndOffTheFixture", [](ai::Image& i) { i.netlists[0].wires[0].ends[1].testPoint = 6; },
+     "wire 0: the test point 6 of a pin end is not a fixture point"},
+    {"PinEndWithoutATestPoint", [](ai::Image& i) { i.netlists[0].wires[0].ends[0].testPoint = -1; },
+     "wire 0: the test point -1 of a pin end"},
+    {"EndsOutOfOrder", [](ai::Image& i) { std::swap(i.netlists[0].wires[1].ends[0], i.netlists[0].wires[1].ends[1]); },
+     "wire 1: its ends are not in the order pin, splice, component"},
+    {"NoEndBeforeAnEnd", [](ai::Image& i) { i.netlists[0].wires[1].ends[0] = {}; }, "wire 1: its ends are not in the order"},
+    // Every test point of a netlist is one of its fixture points.
+    {"FixturePointTwice", [](ai::Image& i) { i.netlists[0].points.push_back({0, "J9", "1"}); },
+     "point 5: test point 0 is given twice"},
+    {"GroupPointOffTheFixture", [](ai::Image& i) { i.netlists[0].groups[0].members[0].testPoint = 6; },
+     "group 0: test point 6 is not a fixture point"},
+    {"GroupPointNone", [](ai::Image& i) { i.netlists[0].groups[0].members[0].testPoint = -1; }, "group 0: test point -1"},
+    {"NetPointOffTheFixture", [](ai::Image& i) { i.netlists[0].nets[1].points = {6}; },
+     "net 1: test point 6 is not a fixture point"},
+    {"SwitchPointOffTheFixture", [](ai::Image& i) { i.netlists[0].switches[0].point = 6; },
+     "switch 0: a test point that is not a fixture point"},
+    {"SwitchPointNone", [](ai::Image& i) { i.netlists[0].switches[0].point = -1; }, "switch 0"},
+    {"ReversiblePointNone", [](ai::Image& i) { i.netlists[0].reversePairs[0].point2 = -1; },
+     "reversible pair 0: a test point that is not a fixture point"},
+    // Nets that contradict each other or their wires.
+    {"TestPointInTwoNets", [](ai::Image& i) { i.netlists[0].nets[1].points = {5, 2047}; },
+     "net 1: test point 2047 is in two nets"},
+    {"WireInTwoNets", [](ai::Image& i) { i.netlists[0].nets[1].wires = {0, 1}; }, "net 1: wire 0 is in two nets"},
+    {"SpliceInTwoNets", [](ai::Image& i) { i.netlists[0].nets[0].splices = {4}; }, "net 1: splice 4 is in two nets"},
+    {"GroupInTwoNets", [](ai::Image& i) { i.netlists[0].nets[0].groups = {0}; }, "net 1: group 0 is in two nets"},
+    {"WiresNotAscending", [](ai::Image& i) { i.netlists[0].nets[1].wires = {1, 1}; }, "net 1: wires not ascending"},
+    {"SplicesNotAscending", [](ai::Image& i) { i.netlists[0].nets[1].splices = {7, 4}; }, "net 1: splices not ascending"},
+    {"GroupsNotAscending", [](ai::Image& i) { i.netlists[0].nets[1].groups = {0, 0}; }, "net 1: groups not ascending"},
+    {"NetsNotByLowestTestPoint", [](ai::Image& i) { std::swap(i.netlists[0].nets[0], i.netlists[0].nets[1]); },
+     "net 1: the nets are not ordered by their lowest test point"},
+    {"NetWithoutTestPoints", [](ai::Image& i) { i.netlists[0].nets.emplace_back(); }, "net 2 holds no test point"},
+    {"ComponentNetNotItsWiresNet", [](ai::Image& i) { i.netlists[0].components[0].netA = 1; },
+     "component 0: a side's net is not the net of its wire"},
+    {"ComponentWithoutANetThoughItsWireHasOne", [](ai::Image& i) { i.netlists[0].components[0].netB = -1; },
+     "component 0: a side's net is not the net of its wire"},
+    {"ComponentWireNone", [](ai::Image& i) { i.netlists[0].components[0].wireA = -1; },
+     "component 0: a wire that does not exist"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, BrokenReference, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// -1 ("none") where the compiler writes it: lamps of a connector without a
+// lamp, the fields of a missing end and of a splice or component end, and
+// the nets of a component whose wire reaches no test point.
+TEST(AnalyzerImage, NoneIsReadWhereTheCompilerWritesIt)
+{
+    ai::Image img = filledImage();
+    ai::Netlist& n = img.netlists[0];
+    n.connectors[0].lampBoard = -1;
+    n.connectors[0].lampPoint = -1;
+    ai::Wire w3{"W3", "", "", {}};
+    w3.ends[0] = {ai::endComponent, "", "", -1, 1};
+    w3.ends[1] = {ai::endComponent, "", "", -1, 1};
+    n.wires.push_back(w3);
+    n.wires.push_back({"W4", "", "", {}});
+    n.components.push_back({"CAP", 2, -1, -1, 0, 2, 2, "", "", ""});
+    ai::Image back;
+    QString why;
+    ASSERT_TRUE(ai::Decode(ai::Encode(img), back, &why)) << why.toStdString();
+    EXPECT_EQ(back, img);
+}
 
 TEST(AnalyzerImage, OverlongTextIsFoundWhereItIs)
 {

@@ -59,7 +59,7 @@ const char* const kCommands[][4] = {
     // name, type, low, high
     {"TEST", "0", "0", "0"},    {"DELAY", "1", "1", "100"}, {"SELECT", "2", "0", "0"}, {"GOTO", "3", "1", "1024"},
     {"MESSAGE", "4", "0", "0"}, {"AUTO", "5", "0", "0"},    {"ALARMON", "6", "0", "0"}, {"PLABEL", "7", "0", "0"},
-    {"END", "0", "0", "0"},     {"DBNZS", "3", "0", "1023"},
+    {"END", "0", "0", "0"},     {"DBNZS", "3", "0", "1023"}, {"PRINTLBL", "7", "0", "0"},
 };
 
 class Compile : public ::testing::Test {
@@ -73,6 +73,16 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QObject::connect(&comp, &WPComp::StatusText,
                          [this](qint32, qint32, const QString& text) { lines.append(text); });
+    }
+
+    // Every analyzer program a test writes reads back as the image compiled.
+    void TearDown() override
+    {
+        if (!QFile::exists(binPath())) return;
+        ai::Image image;
+        QString why;
+        EXPECT_TRUE(ai::ReadFile(binPath(), image, &why)) << why.toStdString();
+        EXPECT_EQ(image, comp.LastImage());
     }
 
     QString binPath() const { return dir.filePath("PROG.bin"); }
@@ -255,6 +265,8 @@ const CheckCase kChecks[] = {
      "Sequence row 3: message \"7\" is not defined"},
     {"MacroNotDefined", [](Program& p) { p.macros.clear(); }, 1, 0,
      "Sequence row 6: macro \"ALARMON\" is not defined"},
+    {"LabelCommandOtherThanPlabel", [](Program& p) { p.sequence.push_back({"PRINTLBL", "X"}); }, 1, 0,
+     "Netlist MAIN, Sequence row 8: command \"PRINTLBL\" of type 7 prints no labels: only \"PLABEL\" and \"PLABEL2\" do"},
     {"BranchBeyondTheEnd", [](Program& p) { p.sequence[4].parameter = "8"; }, 1, 0,
      "Sequence row 5: the branch target \"8\" is outside the sequence (lines 1 to 7)"},
     {"BranchToLastLine", [](Program& p) { p.sequence[4].parameter = "7"; }, 0, 0, ""},
@@ -284,12 +296,19 @@ const CheckCase kChecks[] = {
     {"MorePinsThanQuantity", [](Program& p) { p.connectors[0].pins = 2; }, 1, 0,
      "Connector row 1: connector \"J1\" has 3 distinct pins, more than its pin quantity 2"},
     {"PinNamesIgnoreCase", [](Program& p) { p.pins.push_back({"j1", " 1 ", "*UNC*"}); }, 0, 0, ""},
+    // A pin may be given two test points: both are in its net.
+    {"PinWithTwoTestPoints", [](Program& p) { p.fixture.push_back({0, 10, "J1", "1"}); }, 0, 0, ""},
     {"PinWireMissing", [](Program& p) { p.pins[4].w = "W9"; }, 1, 0,
      "Pin row 5: wire \"W9\" is not in the Wire table"},
     {"SpliceWireMissing", [](Program& p) { p.splices[1].w = "W9"; }, 1, 0,
      "Splice row 2: wire \"W9\" is not in the Wire table"},
     {"ComponentWireMissing", [](Program& p) { p.components[0].b = "W9"; }, 1, 0,
      "Component row 1: wire \"W9\" is not in the Wire table"},
+    {"WireListedTwice", [](Program& p) { p.wires.push_back("W2"); }, 1, 0,
+     "Netlist N1, Wire row 6: wire \"W2\" is listed twice (also in row 2)"},
+    // "w1" also has another colour than "W1" (no stripe).
+    {"WireListedTwiceInAnotherCaseAndColour", [](Program& p) { p.wires.push_back(" w1"); }, 1, 0,
+     "Netlist N1, Wire row 6: wire \"w1\" is listed twice (also in row 1)"},
     {"WireWithThreeEnds", [](Program& p) { p.splices.push_back({2, "W1"}); }, 1, 0,
      "Wire row 1: wire \"W1\" has 3 ends; a wire has at most two"},
     {"PinWithoutTestPoint", [](Program& p) { p.fixture.erase(p.fixture.begin() + 5); }, 1, 0,
@@ -366,6 +385,58 @@ const CheckCase kChecks[] = {
 INSTANTIATE_TEST_SUITE_P(EachCheck, Checks, ::testing::ValuesIn(kChecks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Compile, PinGivenTwoTestPointsHasBothInItsNet)
+{
+    for (qint32 mask : {236768, 236544}) {  // warnings on and off
+        SCOPED_TRACE(mask);
+        Program p;
+        p.optionMask = mask;
+        p.fixture.push_back({0, 10, "J1", "1"});
+        p.fixture.push_back({0, 11, "J2", "2"});
+        ASSERT_EQ(run(p), 0);
+        EXPECT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(comp.WarningCount(), 0) << lines.join('\n').toStdString();
+        const ai::Netlist& n1 = comp.LastImage().netlists[0];
+        ASSERT_EQ(n1.nets.size(), 4u);
+        EXPECT_EQ(n1.nets[0].points, (std::vector<quint16>{0, 3, 10}));
+        EXPECT_EQ(n1.nets[3].points, (std::vector<quint16>{4, 11}));
+        // The pin end names the pin's first test point.
+        EXPECT_EQ(n1.wires[0].ends[0].testPoint, 0);
+        ASSERT_TRUE(QFile::remove(binPath()));
+    }
+}
+
+TEST_F(Compile, SwitchTypeIsTheDefaultWithoutSwitchRows)
+{
+    const struct {
+        bool switchRows;
+        QVariant type;
+        qint16 written;
+    } cases[] = {{false, 4, 1}, {false, "x", 1}, {false, 2, 1}, {true, 2, 2}, {true, 3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toString().toStdString() + (c.switchRows ? " with switch rows" : ""));
+        Program p;
+        p.optionMask = 236544;
+        p.switchType = c.type;
+        if (!c.switchRows) p.switches.clear();
+        ASSERT_EQ(run(p), 0);
+        EXPECT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(comp.LastImage().options.switchType, c.written);
+        ai::Image image;
+        QString why;
+        ASSERT_TRUE(ai::ReadFile(binPath(), image, &why)) << why.toStdString();
+        ASSERT_TRUE(QFile::remove(binPath()));
+    }
+}
+
+TEST_F(Compile, MessagesKeepTheirTextAsTyped)
+{
+    Program p;
+    p.messages = {{"1", "  HELLO  "}};
+    ASSERT_EQ(run(p), 0);
+    EXPECT_EQ(comp.LastImage().messages, (std::vector<ai::Message>{{1, "  HELLO  "}}));
+}
+
 TEST_F(Compile, SequentialBuildOrdersWiresByLowestTestPointThenName)
 {
     Program p;
@@ -399,6 +470,20 @@ TEST_F(Compile, SequentialBuildOrdersWiresByLowestTestPointThenName)
     QStringList order;
     for (QString line = c2.GetBuiltLine(1); !line.isEmpty(); line = c2.GetBuiltLine(1)) order << line;
     EXPECT_EQ(order, (QStringList{"B", "C", "A", "D"}));
+}
+
+// Without a Reset, a netlist closed after the end of the run belongs to the
+// same run: MAIN again is a name used twice, and the netlists stay.
+TEST_F(Compile, ClosingAfterTheEndContinuesTheRun)
+{
+    ASSERT_EQ(run(Program()), 0);
+    ASSERT_TRUE(QFile::remove(binPath()));
+    comp.BeginNetlist();
+    EXPECT_EQ(comp.EndNetlist(), 0);
+    EXPECT_EQ(comp.ErrorCount(), 1);
+    EXPECT_TRUE(anyLineContains("the netlist name \"MAIN\" is used twice"));
+    ASSERT_EQ(comp.LastImage().netlists.size(), 2u);
+    EXPECT_EQ(comp.LastImage().netlists[0].name, "N1");
 }
 
 TEST_F(Compile, ResetKeepsOptionsAndClearsCounts)
@@ -612,3 +697,134 @@ TEST_F(Labels, LoadedLabelsGoIntoTheImage)
 }
 
 }  // namespace
+
+// ---- the bytes of the image ----------------------------------------------------
+
+// A larger program with every kind of row in several netlists, names in
+// other cases and with blanks around them, and texts beyond ASCII.
+void feedLargerProgram(WPComp& comp, const QString& dir)
+{
+    comp.setProgramName("BIG");
+    comp.setOutputDirectory(dir);
+    comp.setProgramTitle(QString::fromUtf8("BIG ÄÖ € 中"));
+    comp.setOptionMask(236768);
+    comp.setLogMask(0);
+    comp.Reset();
+    comp.setDwellTime(0.5);
+    comp.setSwitchType(2);
+    comp.setFixturePoints(2048);
+    comp.setOptionFlag18(true);
+    comp.setSequentialBuild(1);
+    comp.setInitValue(1000);
+    for (int i = 1; i <= 30; ++i) comp.AddMessage(QString::number(i), QString::fromUtf8(" MESSAGE %1 ×€ ").arg(i));
+    const char* const sequence[][2] = {{"SELECT", "N1"}, {"SELECT", " n2 "}, {"AUTO", "N3"}, {"SELECT", "m1"},
+                                       {"DELAY", "5"},   {"GOTO", "2"},      {"ALARMON", ""}, {"DBNZS", "0"}};
+    for (const auto& s : sequence) comp.AddSequence(s[0], s[1]);
+    for (int i = 1; i <= 30; ++i) comp.AddSequence("MESSAGE", QString::number(i));
+    comp.AddSequence("END", "");
+    comp.AddMacro("ALARMON", "SET", " 1 ");
+    comp.AddMacro("alarmon", "WAIT", "");
+    comp.AddTestParameter(5, 1, 1, 10);
+    comp.AddTestParameter(12, 2, 3, 20);
+    comp.AddTestParameter(0, 0, 0, 0);
+    comp.AddComponentDef("ZENER", "A", "K", QString::fromUtf8("Zener ±5%"));
+    for (const auto& c : kCommands)
+        comp.AddSystemSequence(c[0], QString(c[1]).toInt(), QString(c[2]).toInt(), QString(c[3]).toInt(), "");
+
+    for (int k = 1; k <= 3; ++k) {
+        comp.BeginNetlist();
+        // C1..C150 pins 1 to 4 at 0..599, switch connectors S1..S10 at
+        // 600..629, and a second test point for pin 1 of C1..C10.
+        for (int i = 0; i < 600; ++i) comp.AddFixturePoint(i / 128, i % 128, QString("C%1").arg(i / 4 + 1), QString::number(i % 4 + 1));
+        for (int s = 0; s < 30; ++s) {
+            const int tp = 600 + s;
+            const char* pins[] = {"DS1", "DS2", "COM"};
+            comp.AddFixturePoint(tp / 128, tp % 128, QString("S%1").arg(s / 3 + 1), pins[s % 3]);
+        }
+        for (int c = 0; c < 10; ++c) comp.AddFixturePoint((630 + c) / 128, (630 + c) % 128, QString("C%1").arg(c + 1), "1");
+        for (int c = 1; c <= 150; ++c) {
+            qint32 board = c < 100 ? c % 16 : -1, point = c < 100 ? c % 128 : -1;
+            comp.AddConnector(QString("C%1").arg(c), 5, 0, board, point, QString("G%1").arg(c));
+        }
+        for (int s = 1; s <= 10; ++s) {
+            qint32 board = -1, point = -1;
+            comp.AddConnector(QString("S%1").arg(s), 3, 2, board, point, "");
+        }
+        for (int s = 1; s <= 10; ++s) {
+            qint16 first = 1, second = 2;
+            comp.AddSwitch(QString("S%1").arg(s), "DS1", "COM", first);
+            comp.AddSwitch(QString("S%1").arg(s), "ds2", "COM", second);
+        }
+        for (int r = 0; r < 50; ++r) {
+            QString base = "YEL", stripe = r % 2 ? "GRN" : "";
+            comp.AddGroup(QString("G%1").arg(r / 5 + 1), QString("C%1").arg(r * 3 % 150 + 1), "4", base, stripe);
+        }
+        for (int w = 1; w <= 600; ++w) {
+            QString base = w % 3 == 0 ? "RED" : (w % 3 == 1 ? "GRN" : "BLU"), stripe = w % 2 ? "BLK" : "";
+            comp.AddWire(w % 11 == 0 ? QString(" w%1 ").arg(w) : QString("W%1").arg(w), base, stripe, 0);
+        }
+        for (int i = 0; i < 600; ++i) {
+            QString wire = i < 500 ? QString("W%1").arg(i + 1) : "*UNC*";
+            const QString connector = i % 7 == 0 ? QString(" c%1 ").arg(i / 4 + 1) : QString("C%1").arg(i / 4 + 1);
+            comp.AddPin(connector, QString::number(i % 4 + 1), wire);
+        }
+        for (int r = 0; r < 60; ++r) comp.AddSplice(r / 3 + 1, QString("W%1").arg(501 + r));
+        for (int r = 0; r < 20; ++r)
+            comp.AddComponent(r % 2 ? "RESM" : "ZENER", r + 1, QString("W%1").arg(561 + 2 * r), QString("W%1").arg(562 + 2 * r),
+                              r % 3);
+        for (int r = 0; r < 20; ++r)
+            comp.AddReversePair(r + 1, QString("C%1").arg(r + 1), "1", QString("C%1").arg(r + 2), "2");
+        comp.SelectNetlist(QString("N%1").arg(k));
+    }
+    comp.BeginNetlist();
+    comp.AddCodeRow(" CONT ", "1 2");
+    comp.AddCodeRow("CONT2", QString::fromUtf8("3 ä"));
+    comp.SelectNetlist("M1");
+    comp.BeginNetlist();
+    comp.AddFixturePoint(0, 0, "J1", "1");
+    comp.AddFixturePoint(0, 1, "J1", "2");
+    qint32 board = -1, point = -1;
+    comp.AddConnector("J1", 2, 0, board, point, "");
+    QString base = "RED", stripe;
+    comp.AddWire("WM", base, stripe, 0);
+    QString wm = "WM";
+    comp.AddPin("J1", "1", wm);
+    comp.AddPin("J1", "2", wm);
+    comp.EndNetlist();
+}
+
+// The checksum an image ends with: the CRC-32 of every byte before it. (The
+// CRC-32 of a whole image, trailer included, is the same for every image.)
+quint32 storedChecksum(const QByteArray& image)
+{
+    return ai::Crc32(image.constData(), image.size() - 4);
+}
+
+// The bytes every program gives stay as they are: those of the fault table
+// (the image each run resolved, written or not) and of the larger program.
+TEST_F(Compile, ImageBytesAreFixed)
+{
+    quint32 faults = 0;
+    for (const CheckCase& c : kChecks) {
+        Program p;
+        c.change(p);
+        run(p);
+        if (!ai::FindOverlongText(comp.LastImage()).isEmpty()) continue;
+        const QByteArray b = ai::Encode(comp.LastImage());
+        faults = storedChecksum(b) ^ (faults * 31u);
+    }
+    EXPECT_EQ(faults, 1997319737u);
+    QFile::remove(binPath());
+
+    feedLargerProgram(comp, dir.path());
+    EXPECT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    QFile f(dir.filePath("BIG.bin"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray big = f.readAll();
+    ai::Image image;
+    QString why;
+    EXPECT_TRUE(ai::Decode(big, image, &why)) << why.toStdString();
+    EXPECT_EQ(ai::Encode(image), big);  // "中" of the title reads back as "?"
+    EXPECT_EQ(big.size(), 157819);
+    EXPECT_EQ(storedChecksum(big), 2009876514u);
+}

@@ -1,0 +1,250 @@
+// The compiler's own parts, shared by its source files only: the rows and
+// the program data of a run, how names are matched, and the two resolution
+// steps (one netlist when it is closed, the program at the end of the run).
+#pragma once
+
+#include "platform/compiler/WPComp.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+namespace wpcomp {
+
+// ---- names ------------------------------------------------------------------
+
+// Names (connectors, pins, wires, groups, netlists, commands, macros) are
+// matched trimmed and without regard to case, as the table checks compare
+// them: key gives that form as a text of its own.
+QString key(const QString& s);
+
+// The same match without a text of its own: a Name looks at the trimmed
+// text of a name held elsewhere (which must outlive it) and carries the hash
+// of its capitals.
+struct Name {
+    QStringView text;
+    size_t hash = 0;
+};
+
+// A character as legacy::UCase gives it.
+char16_t capitalBeyondAscii(char16_t c);
+inline char16_t capital(char16_t c)
+{
+    if (c < 0x80) return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+    return capitalBeyondAscii(c);
+}
+
+inline Name nameOf(const QString& s)
+{
+    const char16_t* begin = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* end = begin + s.size();
+    while (begin < end && *begin == u' ') ++begin;
+    while (end > begin && end[-1] == u' ') --end;
+    size_t h = 1469598103934665603ull;
+    for (const char16_t* c = begin; c < end; ++c) h = (h ^ capital(*c)) * 1099511628211ull;
+    return {QStringView(begin, end - begin), h};
+}
+
+inline bool operator==(const Name& a, const Name& b)
+{
+    if (a.hash != b.hash || a.text.size() != b.text.size()) return false;
+    const char16_t* x = a.text.utf16();
+    const char16_t* y = b.text.utf16();
+    for (qsizetype i = 0, n = a.text.size(); i < n; ++i)
+        if (x[i] != y[i] && capital(x[i]) != capital(y[i])) return false;
+    return true;
+}
+
+// The text of a name, trimmed: the same (shared) text when it has no blanks
+// around it.
+inline QString trimmed(const QString& s, const Name& n)
+{
+    return n.text.size() == s.size() ? s : n.text.toString();
+}
+// The same for a text that is not a name (legacy::Trim).
+QString trimmed(const QString& s);
+
+// A connector pin.
+struct PinName {
+    Name connector, pin;
+    bool operator==(const PinName&) const = default;
+};
+
+inline size_t hashOf(const Name& n)
+{
+    return n.hash;
+}
+inline size_t hashOf(const PinName& p)
+{
+    return p.connector.hash * 0x9E3779B97F4A7C15ull ^ p.pin.hash;
+}
+
+// Names and connector pins of one netlist to a number (a row, a test point,
+// an index): insert-only, open addressing.
+template <class Key>
+class NameTable {
+public:
+    explicit NameTable(size_t expected = 0) { grow(expected); }
+
+    // The number of the key, and whether it was inserted (else the number
+    // already held).
+    std::pair<int, bool> insert(const Key& k, int value)
+    {
+        if (2 * (size_ + 1) > slots_.size()) grow(slots_.size());
+        Slot& s = slots_[slotOf(k)];
+        if (s.used) return {s.value, false};
+        s = {k, value, true};
+        ++size_;
+        return {value, true};
+    }
+    // The number of the key, or -1.
+    int find(const Key& k) const
+    {
+        const Slot& s = slots_[slotOf(k)];
+        return s.used ? s.value : -1;
+    }
+
+private:
+    struct Slot {
+        Key key{};
+        int value = -1;
+        bool used = false;
+    };
+    // The slot of the key, or the free slot where it goes.
+    size_t slotOf(const Key& k) const
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hashOf(k) & mask;; i = (i + 1) & mask)
+            if (!slots_[i].used || slots_[i].key == k) return i;
+    }
+    void grow(size_t expected)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * expected) capacity *= 2;
+        if (capacity <= slots_.size()) return;
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(capacity, Slot());
+        size_ = 0;
+        for (const Slot& s : old)
+            if (s.used) insert(s.key, s.value);
+    }
+    std::vector<Slot> slots_;
+    size_t size_ = 0;
+};
+
+// ---- texts --------------------------------------------------------------------
+
+QString q(const QString& s);
+// The codes of the built-in component types.
+bool isBuiltInCode(const QString& code);
+// A whole number read from a parameter text; nullopt for anything else.
+std::optional<qint32> wholeNumber(const QString& text);
+
+}  // namespace wpcomp
+
+// ---- the rows and data of a run ---------------------------------------------------
+
+struct WPComp::NetlistRows {
+    struct Fixture {
+        qint32 module, point;
+        QString connector, pin;
+    };
+    struct Connector {
+        QString name;
+        qint32 pins, switches, lampBoard, lampPoint;
+        QString grid;
+    };
+    struct Switch {
+        QString connector, name, common;
+        qint16 occurrence;
+    };
+    struct Group {
+        QString group, connector, pin, base, stripe;
+    };
+    struct Wire {
+        QString name, base, stripe;
+    };
+    struct Pin {
+        QString connector, pin, wire;
+    };
+    struct Splice {
+        qint32 number;
+        QString wire;
+    };
+    struct Component {
+        QString code;
+        qint32 number;
+        QString sideA, sideB;
+        qint32 parameter;
+    };
+    struct Reverse {
+        qint32 number;
+        QString connector1, pin1, connector2, pin2;
+    };
+
+    std::vector<Fixture> fixture;
+    std::vector<Connector> connectors;
+    std::vector<Switch> switches;
+    std::vector<Group> groups;
+    std::vector<Wire> wires;
+    std::vector<Pin> pins;
+    std::vector<Splice> splices;
+    std::vector<Component> components;
+    std::vector<Reverse> reverse;
+    std::vector<analyzerimage::CodeRow> codeRows;
+    // The fixture rows are MAIN's (the netlist is linked to MAIN's fixture).
+    bool fixtureOfMain = false;
+
+    bool isEmptyOfTables() const
+    {
+        return fixture.empty() && connectors.empty() && switches.empty() && groups.empty() && wires.empty() &&
+               pins.empty() && splices.empty() && components.empty() && reverse.empty();
+    }
+};
+
+struct WPComp::Run {
+    struct Message {
+        QString number, text;
+    };
+    struct Command {
+        QString name;
+        qint32 type, low, high;
+    };
+    struct Sequence {
+        QString command, parameter;
+    };
+
+    struct Device {
+        QString side1, side2, description;
+    };
+
+    std::vector<Message> messages;
+    // Messages fed once the program-wide data began: stored label messages.
+    std::vector<Message> storedLabels;
+    bool programDataBegun = false;
+    std::vector<analyzerimage::Label> labels;
+    std::vector<analyzerimage::TestParameterSet> testParameters;
+    // Device definitions by code (key); the first definition of a code counts.
+    QHash<QString, Device> devices;
+    std::vector<Command> commands;
+    std::vector<Sequence> sequence;
+    std::vector<analyzerimage::Macro> macros;
+    QHash<QString, int> macroIndex;
+
+    NetlistRows current;
+    std::vector<analyzerimage::Netlist> netlists;
+    QHash<QString, int> netlistIndex;
+
+    QStringList built;
+    int builtNext = 0;
+    // A netlist of the run has switch rows.
+    bool switchRows = false;
+
+    qint32 errors = 0;
+    qint32 warnings = 0;
+    bool stopped = false;
+    bool finished = false;
+};
