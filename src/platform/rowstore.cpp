@@ -1,5 +1,6 @@
 #include "platform/rowstore.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -26,6 +27,7 @@ void RowStore::ReDim(int rowLower, int rowUpper, int colLower, int colUpper)
         // when its value is Empty.
         unshareNonEmpty();
     }
+    ++revision_;
     const int width = sameCols ? stored_ : newCols;
     std::vector<QVariant> cells(size_t(newRows) * size_t(width));
     for (int r = 0; r < newRows; ++r) {
@@ -81,6 +83,7 @@ const QVariant& RowStore::Value(int row, int col) const
 void RowStore::SetValue(int row, int col, const QVariant& v)
 {
     check(row, col);
+    ++revision_;
     if (isShared(col)) {
         if (SameCell(v, shared_[size_t(col - colLower_)])) return;
         QVariant copy = v;  // v may be a cell that the unsharing moves
@@ -94,6 +97,7 @@ void RowStore::SetValue(int row, int col, const QVariant& v)
 void RowStore::SetValue(int row, int col, QVariant&& v)
 {
     check(row, col);
+    ++revision_;
     if (isShared(col)) {
         if (SameCell(v, shared_[size_t(col - colLower_)])) return;
         QVariant moved = std::move(v);
@@ -108,16 +112,30 @@ void RowStore::InsertRow(int row)
 {
     if (row < rowLower_ || row > rowLower_ + rows_)
         throw RowStoreError("Subscript out of range (insert row " + std::to_string(row) + ")");
+    ++revision_;
     unshareNonEmpty();
     const auto at = cells_.begin() + std::ptrdiff_t(size_t(row - rowLower_) * size_t(stored_));
     cells_.insert(at, size_t(stored_), QVariant());
     ++rows_;
 }
 
+void RowStore::MoveLastRows(int count, int row)
+{
+    if (count < 0 || count > rows_ || row < rowLower_ || row > rowLower_ + rows_ - count)
+        throw RowStoreError("Subscript out of range (move " + std::to_string(count) + " rows before row "
+                            + std::to_string(row) + ")");
+    ++revision_;
+    // A column kept as one value holds it in every row: only the cells move.
+    const auto first = cells_.begin() + std::ptrdiff_t(size_t(row - rowLower_) * size_t(stored_));
+    const auto moved = cells_.begin() + std::ptrdiff_t(size_t(rows_ - count) * size_t(stored_));
+    std::rotate(first, moved, cells_.end());
+}
+
 void RowStore::DeleteRow(int row)
 {
     if (row < rowLower_ || row >= rowLower_ + rows_)
         throw RowStoreError("Subscript out of range (delete row " + std::to_string(row) + ")");
+    ++revision_;
     if (stored_ > 0) {
         const auto at = cells_.begin() + std::ptrdiff_t(size_t(row - rowLower_) * size_t(stored_));
         cells_.erase(at, at + stored_);
@@ -128,6 +146,7 @@ void RowStore::DeleteRow(int row)
 
 void RowStore::Clear()
 {
+    ++revision_;
     cells_.clear();
     slot_.clear();
     shared_.clear();

@@ -40,6 +40,10 @@ public:
     void InsertRow(int row);
     // Deletes one row; the rows after it move up by one.
     void DeleteRow(int row);
+    // Moves the last count rows to stand before row (row = upper - count + 1
+    // leaves them where they are); the rows from there move down by count.
+    // One pass over the rows, whatever count is.
+    void MoveLastRows(int count, int row);
     // Drops every cell (bounds become rows 1..0, no columns).
     void Clear();
 
@@ -51,6 +55,10 @@ public:
     void Compact();
     // Columns kept as one value (for the tests and the benchmarks).
     int SharedColumnCount() const;
+
+    // Changes with every change of a cell or of the bounds: what was learnt
+    // from the cells holds while it stays the same.
+    quint64 Revision() const { return revision_; }
 
 private:
     size_t index(int row, int col) const;
@@ -73,4 +81,5 @@ private:
     std::vector<QVariant> shared_;
     int stored_ = 0;               // cells kept per row
     std::vector<QVariant> cells_;  // row-major, stored_ cells per row
+    quint64 revision_ = 0;
 };

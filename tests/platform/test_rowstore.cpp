@@ -207,3 +207,58 @@ TEST(RowStore, NewRowsBesideASharedColumnStartEmpty)
         }
     }
 }
+
+// The rows a paste adds at the end move to their place in one pass; a column
+// kept as one value stays one value for every row.
+TEST(RowStore, LastRowsMoveBeforeARow)
+{
+    RowStore s;
+    s.ReDim(1, 5, 0, 1);
+    for (int r = 1; r <= 5; ++r) s.SetValue(r, 0, r);
+    s.Compact();  // column 1 (all Empty) is one value
+    ASSERT_EQ(s.SharedColumnCount(), 1);
+    auto column = [&s] {
+        QList<int> out;
+        for (int r = 1; r <= s.RowCount(); ++r) out << s.Value(r, 0).toInt();
+        return out;
+    };
+    s.MoveLastRows(2, 2);
+    EXPECT_EQ(column(), (QList<int>{1, 4, 5, 2, 3}));
+    s.MoveLastRows(0, 3);
+    s.MoveLastRows(1, 5);  // already the last row
+    EXPECT_EQ(column(), (QList<int>{1, 4, 5, 2, 3}));
+    s.MoveLastRows(5, 1);
+    EXPECT_EQ(column(), (QList<int>{1, 4, 5, 2, 3}));
+    EXPECT_FALSE(s.Value(4, 1).isValid());
+    EXPECT_THROW(s.MoveLastRows(2, 5), RowStoreError);
+    EXPECT_THROW(s.MoveLastRows(6, 1), RowStoreError);
+}
+
+TEST(RowStore, EveryChangeGivesANewRevision)
+{
+    RowStore s;
+    s.ReDim(1, 2, 0, 1);
+    quint64 seen = s.Revision();
+    auto changed = [&] {
+        const bool c = s.Revision() != seen;
+        seen = s.Revision();
+        return c;
+    };
+    s.SetValue(1, 0, 5);
+    EXPECT_TRUE(changed());
+    QVariant v = QStringLiteral("x");
+    s.SetValue(2, 0, std::move(v));
+    EXPECT_TRUE(changed());
+    s.InsertRow(1);
+    EXPECT_TRUE(changed());
+    s.MoveLastRows(1, 1);
+    EXPECT_TRUE(changed());
+    s.DeleteRow(1);
+    EXPECT_TRUE(changed());
+    s.ReDim(1, 3, 0, 1);
+    EXPECT_TRUE(changed());
+    (void)s.Value(1, 0);
+    EXPECT_FALSE(changed());
+    s.Clear();
+    EXPECT_TRUE(changed());
+}
