@@ -76,8 +76,8 @@ void paste(benchmark::State& state, bool above)
 void BM_PasteAboveFirstRow(benchmark::State& state) { paste(state, true); }
 void BM_PasteOnAddNewRow(benchmark::State& state) { paste(state, false); }
 
-BENCHMARK(BM_PasteAboveFirstRow)->RangeMultiplier(2)->Range(256, 4096)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteOnAddNewRow)->RangeMultiplier(2)->Range(256, 4096)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteAboveFirstRow)->RangeMultiplier(2)->Range(512, 8192)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteOnAddNewRow)->RangeMultiplier(2)->Range(512, 8192)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -89,5 +89,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The tables and their windows go while the application is still there.
+    modGlobals::ResetState();
     return 0;
 }
