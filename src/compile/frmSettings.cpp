@@ -37,6 +37,16 @@ QVariant val(const char* name) { return params().Val(QLatin1String(name)); }
 void setVal(const char* name, const QVariant& v) { params().SetVal(QLatin1String(name), v); }
 QVariant flag(const QCheckBox* box) { return QVariant::fromValue(qint16(box->isChecked() ? 1 : 0)); }
 
+// The tab of the manual netlists shows its own windows only: whatever the
+// settings switched on, its table tools stay off, as choosing the tab left
+// them.
+void KeepManualTabTools()
+{
+    const CNetList* current = modGlobals::g().CurrentNetlist;
+    if (current && current->netlistType == 1 && modGlobals::hooks().DisableTableWindowTools)
+        modGlobals::hooks().DisableTableWindowTools();
+}
+
 QCheckBox* check(const char* name, const char* caption)
 {
     auto* c = new QCheckBox(QString::fromLatin1(caption));
@@ -467,6 +477,7 @@ void frmSettings::cmdOK_Click()
     if (optGroup->isChecked()) services.SetGroupMethodTableTools();
     else services.EnableAllTableTools();
     setVal("Switches", flag(chkSwitches));
+    KeepManualTabTools();
     if (const int type = ChosenSwitchType(); type != 0) setVal("SwitchType", QVariant::fromValue(qint16(type)));
 
     // A value shown as stored because it is no number is kept as stored.
@@ -499,6 +510,7 @@ void frmSettings::reject()
     core::ISettingsServices& s = core::settingsServices();
     if (modSettingsRules::FlagIsSet(val("Switches"))) s.EnableSwitchesTool();
     else s.DisableSwitchesTool();
+    KeepManualTabTools();
     QDialog::reject();
 }
 

@@ -194,11 +194,20 @@ void CColorTable::SortColors()
     colorNames_ = names;
 }
 
+ColorValueItem CColorTable::NoneItem() { return {qint32(0), kNone}; }
+
+QString CColorTable::ShownColor(const QVariant& stored)
+{
+    const QString text = legacy::ToText(stored);
+    const ColorValueItem none = NoneItem();
+    return legacy::Trim(text) == legacy::ToText(none.value) ? none.text : text;
+}
+
 void CColorTable::FillValueItems(QList<ColorValueItem>& vItems)
 {
     SortColors();
     vItems.clear();
-    vItems.append({qint32(0), kNone});
+    vItems.append(NoneItem());
     for (const QString& name : colorNames_) vItems.append({name, name});
 }
 

@@ -88,7 +88,14 @@ public:
     // False for "" and "(none)", true for any other text.
     static bool IsColorText(const QString& text);
 
-    // (0, "(none)") followed by one item per colour name (value = text = name).
+    // The item of no colour: the stored value 0 shown as "(none)".
+    static ColorValueItem NoneItem();
+    // What a wire or group colour cell, report or summary shows for a stored
+    // colour: the item of no colour's text for a stored 0 (number or text),
+    // the value as text otherwise. The stored value itself stays as it is.
+    static QString ShownColor(const QVariant& stored);
+
+    // NoneItem() followed by one item per colour name (value = text = name).
     void FillValueItems(QList<ColorValueItem>& vItems);
     // "(none)" followed by the colour names: the items of a colour combo box.
     void FillComboItems(QStringList& cboItems);

@@ -1,5 +1,6 @@
 #include "reports/TableReports.h"
 
+#include "model/CColorTable.h"
 #include "model/CTable.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -24,8 +25,8 @@ const std::vector<DesignerSpec>& Designers()
          {{"Group", 0, 0, 1800, L},
           {"Connector", 1, 1980, 1800, L},
           {"Pin", 2, 3960, 1800, L},
-          {"Base Color(s)", 3, 5940, 1800, L},
-          {"Stripe Color(s)", 4, 7920, 1800, L}}},
+          {"Base Color(s)", 3, 5940, 1800, L, Treatment::ZeroIsNone},
+          {"Stripe Color(s)", 4, 7920, 1800, L, Treatment::ZeroIsNone}}},
         {2, "rptFixtureTable", "Fixture Connections", "FixtureTable Report", true, 270,
          {{"Test Point", 0, 0, 990, C}, {"Connector   ", 1, 1170, 1800, L}, {"Pin", 2, 3150, 1800, L}},
          true},
@@ -139,7 +140,7 @@ bool TableReport::DetailFormat()
         case Treatment::Text:
             break;
         case Treatment::ZeroIsNone:
-            if (text == QLatin1String("0")) text = QStringLiteral("(none)");
+            text = CColorTable::ShownColor(cell);
             break;
         case Treatment::TwoDecimals:
             if (legacy::IsNumeric(cell) && !legacy::IsEmpty(cell)) {

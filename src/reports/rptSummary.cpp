@@ -1,5 +1,6 @@
 #include "reports/rptSummary.h"
 
+#include "model/CColorTable.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
@@ -56,7 +57,7 @@ std::vector<SummaryRow> BuildWireSummary(const CNetList& netlist)
     for (int r = 1; r <= wireCount; ++r) {
         SummaryRow& s = rows[r - 1];
         s.wire = Cell(*wires, r, 0);
-        s.colour = Cell(*wires, r, 1);
+        s.colour = CColorTable::ShownColor(wires->gridarray.Value(r, 1));
         int found = 0;
         auto take = [&](const QString& place, const QString& point, const QString& detail) {
             if (found == 0) {

@@ -289,8 +289,7 @@ void frmMDIMain::MDIForm_Load()
                                        templatesExisted);
     g.ParamList->LoadCommParameters();
     LastProgramFolder = g.ParamList->Val(QStringLiteral("ProgramsDirectory")).toString();
-    MainToolbars->SetState(toolid::ID_Sequence, 0);
-    if (QAction* seq = MainToolbars->Tool(toolid::ID_Sequence)) seq->setText(QStringLiteral("Show Sequence"));
+    SequenceToolOff();
     QFont f = QApplication::font("QMenu");
     if (f.family() == QLatin1String("MS Sans Serif") && !f.bold() && !f.italic() && !f.strikeOut() && !f.underline())
         f.setFamily(QStringLiteral("Tahoma"));

@@ -171,6 +171,13 @@ private:
     void ClipboardCommand(const QString& id, class TableEditorForm& form, QWidget* active);
     void ShowTableWindow(class CNetList* netlist, qint16 tableId, bool windowTools);
     void SequenceCommand(int state);
+    // The sequence window is not shown (its program was closed or read
+    // again): "ID_Sequence" unchecked and captioned "Show Sequence",
+    // "ID_Descriptions" unchecked and off.
+    void SequenceToolOff();
+    // "ID_Sequence" reads "Hide Sequence" while the window is shown; hidden,
+    // "Show Sequence" in the menu and its own caption on a toolbar.
+    void SequenceCaption(bool shown);
     void TileWindows(Qt::Orientation o);
     void CascadeWindows();
 

@@ -10,6 +10,7 @@
 #include "platform/grid/RowClipboardText.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
+#include "platform/toolbars/ToolDefs.h"
 #include "core/CommandRegistry.h"
 #include "shell/ShellUi.h"
 #include "core/TableEditorForm.h"
@@ -19,6 +20,7 @@
 #include "platform/legacy.h"
 #include "zev/ZevLists.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -268,7 +270,7 @@ void frmMDIMain::SequenceCommand(int state)
                                                                       : nullptr;
     if (state == 1) {
         if (w) w->Show();
-        MainToolbars->SetCaption(toolid::ID_Sequence, QStringLiteral("Hide Sequence"));
+        SequenceCaption(true);
         MainToolbars->SetEnabled(toolid::ID_Descriptions, true);
         shell::state().SequenceShown = true;
         commands::run(toolid::ID_Sequence, state);  // the docked pane's layout
@@ -277,11 +279,33 @@ void frmMDIMain::SequenceCommand(int state)
     } else {
         shell::state().SequenceShown = false;
         if (w) w->Hide();
-        MainToolbars->SetCaption(toolid::ID_Sequence, QStringLiteral("Show Sequence"));
+        SequenceCaption(false);
         MainToolbars->SetEnabled(toolid::ID_Descriptions, false);
         commands::run(toolid::ID_Sequence, state);
         shell::tabBar().Resize();
     }
+}
+
+void frmMDIMain::SequenceCaption(bool shown)
+{
+    if (shown) {
+        MainToolbars->SetCaption(toolid::ID_Sequence, QStringLiteral("Hide Sequence"));
+        return;
+    }
+    MainToolbars->SetCaption(toolid::ID_Sequence, QStringLiteral("Show Sequence"));
+    // A toolbar button shows the tool's own caption while the window is hidden.
+    QAction* a = MainToolbars->Tool(toolid::ID_Sequence);
+    const toolbars::ToolDef* def = toolbars::findToolDef(toolid::ID_Sequence);
+    if (a && def) a->setIconText(def->caption);
+}
+
+void frmMDIMain::SequenceToolOff()
+{
+    MainToolbars->SetState(toolid::ID_Sequence, 0);
+    SequenceCaption(false);
+    MainToolbars->SetState(toolid::ID_Descriptions, 0);
+    MainToolbars->SetEnabled(toolid::ID_Descriptions, false);
+    shell::state().SequenceShown = false;
 }
 
 void frmMDIMain::TileWindows(Qt::Orientation o)

@@ -75,11 +75,6 @@ bool sameFile(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-void setSequenceOff(toolbars::ToolCollection* tools)
-{
-    if (tools->State(toolid::ID_Sequence) == 1) tools->SetState(toolid::ID_Sequence, 0);
-}
-
 }  // namespace
 
 int frmMDIMain::QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate)
@@ -250,7 +245,7 @@ int frmMDIMain::UserOpen(bool bNew)
         modToolStates::SetToolStatesNoFile();
         return 2;
     }
-    setSequenceOff(MainToolbars);
+    SequenceToolOff();
     modToolStates::SetToolStatesForFile();
 
     if (bNew) {
@@ -302,7 +297,7 @@ void frmMDIMain::NewCommand()
     if (UserOpen(true) == 2) return;
     modToolStates::SetToolStatesForFile();
     shell::tabBar().SetTabsVisible(true);
-    setSequenceOff(MainToolbars);
+    SequenceToolOff();
     if (GetExtension(g.ProgramFilePath).toUpper() == QLatin1String("ZEV"))
         fileOps().LoadSystemSequenceList(g.ProgramFilePath);
     fileOps().SelectNetlist(QStringLiteral("MAIN"));
@@ -314,7 +309,7 @@ void frmMDIMain::OpenCommand()
 {
     auto& g = modGlobals::g();
     g.ConvertOldZEVFile = false;
-    MainToolbars->SetState(toolid::ID_Sequence, 0);
+    SequenceToolOff();
     if (UserOpen(false) != 2) AfterOpen();
     if (g.ConvertOldZEVFile) ConvertOldZEV();
 }
@@ -344,10 +339,8 @@ int frmMDIMain::SaveAsCommand(bool bTemplate)
         modToolStates::SetToolStatesNoFile();
         return 2;
     }
-    if (MainToolbars->State(toolid::ID_Sequence) == 1) {
-        MainToolbars->SetState(toolid::ID_Sequence, 0);
-        MainToolbars->SetState(toolid::ID_Sequence, 1);
-    }
+    // The program read again shows its sequence window where one was shown.
+    if (MainToolbars->State(toolid::ID_Sequence) == 1) SequenceCommand(1);
     modToolStates::SetToolStatesForFile();
     return a;
 }
@@ -362,11 +355,8 @@ void frmMDIMain::CloseCommand()
     g.LockedFilePath.clear();
     fileOps().CloseProgram();
     shell::tabBar().SetTabsVisible(false);
-    if (MainToolbars->State(toolid::ID_Sequence) == 1) {
-        MainToolbars->SetState(toolid::ID_Sequence, 0);
-        shell::state().SequenceShown = false;
-        modGlobals::SetStatusPanelText(3, QString());
-    }
+    if (MainToolbars->State(toolid::ID_Sequence) == 1) modGlobals::SetStatusPanelText(3, QString());
+    SequenceToolOff();
     modToolStates::SetToolStatesNoFile();
 }
 

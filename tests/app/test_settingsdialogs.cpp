@@ -9,7 +9,12 @@
 #include "compile/frmSettings.h"
 #include "compile/frmTavoSettings.h"
 #include "core/SettingsServices.h"
+#include "editors/tables/frmConnectorTable.h"
+#include "model/CConnectorTable.h"
+#include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
+#include "shell/MainWorkspace.h"
+#include "shell/frmTabBar.h"
 #include "shell/modNetlistTabs.h"
 
 #include <QAction>
@@ -17,6 +22,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTimer>
 
 #include <functional>
@@ -54,6 +61,25 @@ protected:
         timer->start();
     }
     bool acted_ = false;
+
+    // A click on the tab of netlist name, as the user chooses a netlist.
+    void ChooseTab(const QString& name)
+    {
+        MainWorkspace* workspace = MainWorkspace::Of(*main);
+        ASSERT_TRUE(workspace && workspace->TabBar);
+        QTabBar* tabs = workspace->TabBar->Tabs;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == name) tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        ASSERT_EQ(modGlobals::g().CurrentNetlist->NetlistName(), name);
+    }
+    // Whether each tool of ids is enabled.
+    QList<bool> Enabled(const QStringList& ids) const
+    {
+        QList<bool> on;
+        for (const QString& id : ids) on << tools->Enabled(id);
+        return on;
+    }
 };
 
 TEST_F(SettingsThroughTheMainWindow, ManualNetlistsCreatedAndRemoved)
@@ -87,6 +113,113 @@ TEST_F(SettingsThroughTheMainWindow, ManualNetlistsCreatedAndRemoved)
     EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
     EXPECT_FALSE(shell::tabStrip().Captions().contains("MANUAL NETLISTS")) << shell::tabStrip().Captions().join(",").toStdString();
     EXPECT_EQ(g.ParamList->Val("ManualNet").toInt(), 0);
+}
+
+// OK and Cancel on the manual netlists' tab leave its tools as choosing the
+// tab leaves them, whichever method and switches the settings ask for.
+TEST_F(SettingsThroughTheMainWindow, TheManualTabKeepsItsToolsThroughTheSettings)
+{
+    auto& g = modGlobals::g();
+    shell::InstallMainWindowFrame(*main);
+    NewProgram("ManualTools.tvf");
+    showMainWindow();
+    whenOpen<frmSettings>([](frmSettings& d) {
+        d.chkManualNet->setChecked(true);
+        d.cmdOK->click();
+    });
+    trigger("ID_Settings");
+    ASSERT_TRUE(acted_);
+    ASSERT_EQ(g.CurrentNetlist->NetlistName(), modNetlists::ManualName);
+    const QStringList ids = {"ID_Connectors", "ID_Switches", "ID_Wires",      "ID_Pins",  "ID_Splices",
+                             "ID_Components", "ID_Groups",   "ID_ReversiblePairs", "ID_TestParameters",
+                             "ID_Colors",     "ID_Fixture",  "ID_Cascade"};
+    ChooseTab("MAIN");
+    ChooseTab(modNetlists::ManualName);
+    const QList<bool> chosen = Enabled(ids);
+    ASSERT_FALSE(tools->Enabled("ID_Wires"));
+    ASSERT_FALSE(tools->Enabled("ID_Connectors"));
+
+    const struct {
+        const char* name;
+        bool group;
+        bool switches;
+        bool ok;
+    } cases[] = {{"wires method", false, true, true},
+                 {"group method", true, false, true},
+                 {"wires method, switches, cancelled", false, true, false},
+                 {"unchanged", false, false, true}};
+    for (const auto& c : cases) {
+        whenOpen<frmSettings>([&c](frmSettings& d) {
+            (c.group ? d.optGroup : d.optWires)->setChecked(true);
+            d.chkSwitches->setChecked(c.switches);
+            (c.ok ? d.cmdOK : d.cmdCancel)->click();
+        });
+        trigger("ID_Settings");
+        ASSERT_TRUE(acted_) << c.name;
+        ASSERT_EQ(g.CurrentNetlist->NetlistName(), modNetlists::ManualName) << c.name;
+        EXPECT_EQ(Enabled(ids), chosen) << c.name;
+    }
+    // Another tab gets its tools back.
+    ChooseTab("MAIN");
+    EXPECT_TRUE(tools->Enabled("ID_Connectors"));
+    EXPECT_TRUE(tools->Enabled("ID_Wires"));
+}
+
+// A settings change reaches every open connector window, each when it is
+// next activated: the columns and the Edit Switches button the settings ask
+// for.
+TEST_F(SettingsThroughTheMainWindow, EveryOpenConnectorWindowFollowsTheSettings)
+{
+    auto& g = modGlobals::g();
+    shell::InstallMainWindowFrame(*main);
+    NewProgram("Columns.tvf");
+    showMainWindow();
+    QString name = QStringLiteral("N1");
+    modNetlistTabs::AddNetlist(name);
+    ASSERT_EQ(g.CurrentNetlist->NetlistName(), "N1");
+    auto connectors = [](CNetList* n) { return dynamic_cast<frmConnectorTable*>(n->ConnectorTable->TableForm.get()); };
+    trigger("ID_Connectors");
+    frmConnectorTable* n1 = connectors(g.CurrentNetlist);
+    ChooseTab("MAIN");
+    trigger("ID_Connectors");
+    frmConnectorTable* mainWindow = connectors(g.MainNetlist);
+    // N1's window waits, hidden, on its tab.
+    ASSERT_TRUE(n1 && n1->IsLoaded() && mainWindow && mainWindow->IsVisible());
+
+    auto expectColumns = [](frmConnectorTable* w, bool switches, bool lamp, const char* where) {
+        const std::pair<int, bool> shown[] = {{CConnectorTable::colNumSwitches, switches},
+                                              {CConnectorTable::colPDCBoard, lamp},
+                                              {CConnectorTable::colPDCPoint, lamp},
+                                              {CConnectorTable::colGrid, false}};
+        for (const auto& [c, on] : shown) {
+            EXPECT_EQ(w->gridModel().column(c).visible, on) << where << " column " << c;
+            EXPECT_EQ(w->TDBGrid1->isColumnHidden(c), !on) << where << " column " << c;
+        }
+        EXPECT_EQ(w->cmdEdit->isVisibleTo(w), switches) << where;
+    };
+    expectColumns(mainWindow, false, false, "MAIN before");
+    expectColumns(n1, false, false, "N1 before");
+
+    whenOpen<frmSettings>([](frmSettings& d) {
+        d.chkSwitches->setChecked(true);
+        d.chkLamp->setChecked(true);
+        d.cmdOK->click();
+    });
+    trigger("ID_Settings");
+    ASSERT_TRUE(acted_);
+    expectColumns(mainWindow, true, true, "MAIN");
+    ChooseTab("N1");
+    expectColumns(n1, true, true, "N1");
+
+    whenOpen<frmSettings>([](frmSettings& d) {
+        d.chkLamp->setChecked(false);
+        d.cmdOK->click();
+    });
+    trigger("ID_Settings");
+    ASSERT_TRUE(acted_);
+    expectColumns(n1, true, false, "N1, lamp off");
+    ChooseTab("MAIN");
+    expectColumns(mainWindow, true, false, "MAIN, lamp off");
 }
 
 TEST_F(SettingsThroughTheMainWindow, CancelPutsTheSwitchesToolBack)

@@ -113,7 +113,10 @@ TEST_F(ReportsTest, SummaryFindsPinsThenComponentSidesThenSplices)
         EXPECT_EQ((QStringList{rows[i].place1, rows[i].point1, rows[i].detail1}), expected[i].end1) << i;
         EXPECT_EQ((QStringList{rows[i].place2, rows[i].point2, rows[i].detail2}), expected[i].end2) << i;
     }
-    EXPECT_EQ(rows[1].colour, "BLU");
+    // Colours as the wire window and the Wires report show them: a stored 0
+    // is no colour.
+    const QStringList colours = {rows[0].colour, rows[1].colour, rows[2].colour, rows[3].colour, rows[4].colour};
+    EXPECT_EQ(colours, (QStringList{"RED", "BLU", "GRN", "(none)", ""}));
 }
 
 TEST_F(ReportsTest, SummaryPagesAreLandscapeWithTheirOwnHeader)

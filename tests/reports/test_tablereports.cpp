@@ -206,7 +206,7 @@ TEST_F(ReportsTest, EveryDesignerHasItsTitlesAndCaptions)
 
 TEST_F(ReportsTest, ColumnTreatments)
 {
-    // Wire colours "0" print "(none)"; the group report prints "0".
+    // Wire and group colours stored as 0 print "(none)", as their windows show them.
     testsupport::SetRows(*main->WireTable, {{"W1", "0", "RED"}, {"W2", "BLU", "0"}});
     testsupport::SetRows(*main->GroupTable, {{"1", "J1", "1", "0", "0"}});
     // Test parameters: "0.00", rounded; not a number unchanged; the number as is.
@@ -222,8 +222,8 @@ TEST_F(ReportsTest, ColumnTreatments)
     EXPECT_EQ(Column(wires, 1), (QStringList{"(none)", "BLU"}));
     EXPECT_EQ(Column(wires, 2), (QStringList{"RED", "(none)"}));
     const auto& groups = Preview(*output, *main->GroupTable);
-    EXPECT_EQ(Column(groups, 3), QStringList{"0"});
-    EXPECT_EQ(Column(groups, 4), QStringList{"0"});
+    EXPECT_EQ(Column(groups, 3), QStringList{"(none)"});
+    EXPECT_EQ(Column(groups, 4), QStringList{"(none)"});
 
     const auto& params = Preview(*output, *main->TestParameterTable);
     EXPECT_EQ(Column(params, 0), (QStringList{"007", "8"}));

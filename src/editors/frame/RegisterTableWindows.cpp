@@ -23,7 +23,8 @@ std::map<int, WindowMaker>& makers()
 }
 
 // Window > Default: the defaults become every table window's stored place,
-// and the main program's open windows move there.
+// and the main program's open windows move there. A docked window (the
+// sequence) keeps its place in its pane.
 bool restoreTableDefaults()
 {
     if (!modFormSupport::LoadTableDefaults()) return true;
@@ -31,7 +32,7 @@ bool restoreTableDefaults()
     if (!main) return true;
     for (qint16 id = 1; id <= 15; ++id) {
         auto* window = dynamic_cast<TableEditorTemplate*>(main->GetForm(id, 0));
-        if (window && window->IsLoaded()) modFormSupport::LoadFormLayout(*window);
+        if (window && window->IsLoaded() && !window->descriptor().docked) modFormSupport::LoadFormLayout(*window);
     }
     return true;
 }

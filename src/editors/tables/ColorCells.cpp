@@ -64,13 +64,23 @@ void ColorCells::FillColorValueItems()
     if (!colors) return;
     QList<ColorValueItem> items;
     colors->FillValueItems(items);
+    // The list offers the shown texts; a stored value with a text of its own
+    // (0, "(none)") is shown as that text.
     QStringList texts;
-    for (const ColorValueItem& item : items) texts << item.text;
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const ColorValueItem& item : items) {
+        texts << item.text;
+        const QString stored = legacy::ToText(item.value);
+        if (stored != item.text) pairs.emplace_back(stored, item.text);
+    }
     TableGridModel& model = w_.gridModel();
     bool changed = false;
     for (int c : columns_) {
-        if (c >= model.columnCount() || model.column(c).valueList == texts) continue;
-        model.column(c).valueList = texts;
+        if (c >= model.columnCount()) continue;
+        GridColumn& column = model.column(c);
+        if (column.valueList == texts && column.valueItems == pairs) continue;
+        column.valueList = texts;
+        column.valueItems = pairs;
         model.columnChanged(c);
         changed = true;
     }

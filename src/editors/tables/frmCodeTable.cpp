@@ -233,7 +233,7 @@ bool frmCodeTable::SequenceAllowsDeleting(const QList<int>& rows)
     for (int b : rows) names << legacy::ToText(store.Value(lower + b - 1, CCodeTable::colNetName));
     QStringList checked;
     for (const QString& name : names) {
-        if (checked.contains(name)) continue;
+        if (checked.contains(name) || legacy::Trim(name).isEmpty()) continue;
         checked << name;
         // Only a manual netlist that loses every row disappears.
         if (code->RowsNamed(name) != names.count(name) || !SequenceNames(name)) continue;
@@ -277,6 +277,34 @@ bool frmCodeTable::DeleteLines()
         if (b >= 1 && b <= table_->gridarray.RowCount() && !rows.contains(b)) rows << b;
     if (!SequenceAllowsDeleting(rows)) return true;
     return TableEditorTemplate::DeleteLines();
+}
+
+bool frmCodeTable::ClearTable()
+{
+    if (ReadOnly()) return true;
+    QList<int> rows;
+    for (int b = 1; b <= table_->gridarray.RowCount(); ++b) rows << b;
+    if (!SequenceAllowsDeleting(rows)) return true;
+    return TableEditorTemplate::ClearTable();
+}
+
+void frmCodeTable::BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel)
+{
+    TableEditorTemplate::BeforeColUpdate(col, oldValue, cancel);
+    if (cancel || escapePressed_ || col != CCodeTable::colNetName) return;
+    // A stored row's name typed over renames that row only: the last row of
+    // a manual netlist the sequence names keeps its name (Rename renames the
+    // whole netlist and the sequence with it).
+    const int b = controller_.bookmark();
+    if (controller_.isNewRow() || insertPending_ || InsertMode > 0 || b < 1 || b > table_->gridarray.RowCount())
+        return;
+    const RowStore& rows = table_->gridarray;
+    const QString stored = legacy::ToText(rows.Value(rows.LowerBound(1) + b - 1, CCodeTable::colNetName));
+    if (legacy::Trim(stored).isEmpty() || legacy::Trim(controller_.text()) == legacy::Trim(stored)
+        || SequenceAllowsDeleting({b}))
+        return;
+    controller_.setText(stored);
+    RefuseEdit(cancel);
 }
 
 bool frmCodeTable::CutLines()

@@ -27,6 +27,9 @@ public:
     bool cmdDelete_Click() override;
     bool CutLines() override;
     bool DeleteLines() override;
+    // Refused, with the delete's message, while the sequence names a manual
+    // netlist of the table.
+    bool ClearTable() override;
     void cmdSame_Click();
     void cmdRename_Click();
 
@@ -50,6 +53,7 @@ protected:
     bool FunctionKey(int keyCode) override;
     void FilterKeyPress(int& keyAscii) override;
     void OnBeforeRowColChange(bool& cancel) override;
+    void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void OnRowStored() override;
     void OnActivate() override;
 

@@ -66,30 +66,46 @@ void frmConnectorTable::OnLoad() { SetVisibleColumns(); }
 void frmConnectorTable::OnActivate()
 {
     if (!modGlobals::g().EditInProgress && !controller_.rowDirty()) controller_.reopen();
+    // The settings may have changed while another netlist's window was
+    // current: the columns follow them now.
+    if (!ShowsWantedColumns()) SetVisibleColumns();
 }
 
-void frmConnectorTable::SetVisibleColumns()
+std::vector<std::pair<int, bool>> frmConnectorTable::WantedColumns()
 {
     const long switches = ParamValue("Switches");
     const bool tutorial = core::state().TutorialActive;
     const bool lamp = !tutorial && ParamValue("LampPin") != 0;
+    return {{CConnectorTable::colNumSwitches, !tutorial && switches == 1},
+            {CConnectorTable::colPDCBoard, lamp},
+            {CConnectorTable::colPDCPoint, lamp},
+            {CConnectorTable::colGrid, !tutorial && ParamValue("GridLocation") != 0},
+            {CConnectorTable::colSequenceNum, false},
+            {CConnectorTable::colNetlist, false}};
+}
+
+bool frmConnectorTable::ShowsWantedColumns() const
+{
+    for (const auto& [c, on] : WantedColumns()) {
+        const GridColumn& col = model_.column(c);
+        if (col.visible != on || col.locked == on) return false;
+    }
+    return !cmdEdit || cmdEdit->isVisibleTo(this) == (ParamValue("Switches") != 0);
+}
+
+void frmConnectorTable::SetVisibleColumns()
+{
     const std::vector<GridColumn> design = Descriptor().columns;
-    auto show = [this, &design](int c, bool on) {
+    for (const auto& [c, on] : WantedColumns()) {
         GridColumn& col = model_.column(c);
         col.visible = on;
         col.locked = !on;
         // A layout saved while the column was hidden holds no width for it.
         if (on && col.width <= 0) col.width = design[size_t(c)].width;
         model_.columnChanged(c);
-    };
-    show(CConnectorTable::colNumSwitches, !tutorial && switches == 1);
-    show(CConnectorTable::colPDCBoard, lamp);
-    show(CConnectorTable::colPDCPoint, lamp);
-    show(CConnectorTable::colGrid, !tutorial && ParamValue("GridLocation") != 0);
-    show(CConnectorTable::colSequenceNum, false);
-    show(CConnectorTable::colNetlist, false);
+    }
     // Without switches Find takes the place of Edit Switches.
-    if (cmdEdit) cmdEdit->setVisible(switches != 0);
+    if (cmdEdit) cmdEdit->setVisible(ParamValue("Switches") != 0);
     if (TDBGrid1) TDBGrid1->syncColumns();
 }
 

@@ -38,6 +38,10 @@ protected:
     void AfterDelete() override;
 
 private:
+    // Each settable column and whether the settings show it.
+    static std::vector<std::pair<int, bool>> WantedColumns();
+    // The columns and buttons shown are those SetVisibleColumns shows now.
+    bool ShowsWantedColumns() const;
     class CSwitchesTable* Switches() const;
     // The switch rows of connector name (renamed from oldName when that is
     // not empty) made to number count; the switches window re-reads.

@@ -85,7 +85,26 @@ TableWindowDescriptor frmSequenceTable::Descriptor()
     return d;
 }
 
-frmSequenceTable::frmSequenceTable(CTable& table) : TableEditorTemplate(table, Descriptor()) {}
+frmSequenceTable::frmSequenceTable(CTable& table) : TableEditorTemplate(table, Descriptor())
+{
+    // The program fills the line number, the description and the version:
+    // wherever the grid puts the cursor (opening, reading the rows again), it
+    // goes on to the command.
+    connect(&controller_, &GridController::positionChanged, this, [this](int, int) {
+        if (controller_.bookmark() >= 1 && IsProgramColumn(controller_.col())) controller_.setCol(colCommand);
+    });
+}
+
+bool frmSequenceTable::IsProgramColumn(int col) { return col == colLine || col == colDescription || col == colVersion; }
+
+void frmSequenceTable::LockParameterOfRow()
+{
+    const int type = RowCommandType();
+    const bool locked = type == CSystemSequenceTable::NoParameter || type == CSystemSequenceTable::ExpandedMacro;
+    if (model_.column(colParameter).locked == locked) return;
+    model_.column(colParameter).locked = locked;
+    model_.columnChanged(colParameter);
+}
 
 // ---------------------------------------------------------------- layout
 
@@ -170,16 +189,39 @@ void frmSequenceTable::setDetailView(bool on)
     if (TDBGrid1) TDBGrid1->syncColumns();
     if (cmdViewSelect) cmdViewSelect->setText(on ? QStringLiteral("<<") : QStringLiteral(">>"));
     ApplyWidth();
+    ShowDescriptionsState();
 }
 
 void frmSequenceTable::cmdViewSelect_Click()
 {
     setDetailView(!detailView_);
     core::LayoutTabBar();
+}
+
+void frmSequenceTable::ShowDescriptionsState()
+{
     core::WindowState& s = core::state();
     s.DescriptionsSwitching = true;
-    core::SetToolState(toolid::ID_Descriptions, detailView_ ? 1 : 0);
+    core::SetToolState(toolid::ID_Descriptions, IsVisible() && detailView_ ? 1 : 0);
     s.DescriptionsSwitching = false;
+}
+
+void frmSequenceTable::Show()
+{
+    TableEditorTemplate::Show();
+    ShowDescriptionsState();
+}
+
+void frmSequenceTable::Hide()
+{
+    TableEditorTemplate::Hide();
+    ShowDescriptionsState();
+}
+
+void frmSequenceTable::Unload()
+{
+    TableEditorTemplate::Unload();
+    ShowDescriptionsState();
 }
 
 void frmSequenceTable::cmdEdit_Click()
@@ -346,6 +388,8 @@ void frmSequenceTable::AfterColUpdate(int col)
         }
         const CSystemSequenceTable* list = CommandList();
         SetPending(colDescription, list ? legacy::Trim(list->GetCommandDescription(command)) : QString());
+        // Tab goes on to the parameter exactly when the command takes one.
+        LockParameterOfRow();
     } else if (col == colParameter && type == CSystemSequenceTable::MessageParameter) {
         const QString p = model_.cellText(b, colParameter);
         if (modGlobals::IsShortNumber(p)) {
@@ -384,22 +428,14 @@ void frmSequenceTable::BeforeUpdate(bool& cancel)
 
 void frmSequenceTable::RowColChange(int lastBookmark, int lastCol)
 {
+    // The parameter cell's lock is the current row's: its command decides.
+    LockParameterOfRow();
     const int col = controller_.col();
-    if (col == colParameter) {
-        const int type = RowCommandType();
-        if (type < 0) {
-            model_.column(colCommand).locked = false;
-            model_.columnChanged(colCommand);
-            controller_.setCol(colCommand);
-        } else {
-            const bool locked =
-                type == CSystemSequenceTable::NoParameter || type == CSystemSequenceTable::ExpandedMacro;
-            if (model_.column(colParameter).locked != locked) {
-                model_.column(colParameter).locked = locked;
-                model_.columnChanged(colParameter);
-            }
-        }
-    } else if (col == colLine || col == colDescription || col == colVersion) {
+    if (col == colParameter && RowCommandType() < 0) {
+        model_.column(colCommand).locked = false;
+        model_.columnChanged(colCommand);
+        controller_.setCol(colCommand);
+    } else if (IsProgramColumn(col)) {
         controller_.setCol(colCommand);
     }
     TableEditorTemplate::RowColChange(lastBookmark, lastCol);

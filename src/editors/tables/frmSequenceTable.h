@@ -34,6 +34,12 @@ public:
     static constexpr int ShortViewTwips = 600 + 2000 + 2000 + 250;
     static constexpr int DetailViewTwips = 600 + 2000 + 2000 + 4000 + 250;
 
+    // Shown, hidden and unloaded, the window keeps "Command Descriptions"
+    // checked exactly while its detail view is on screen.
+    void Show() override;
+    void Hide() override;
+    void Unload() override;
+
     bool cmdDelete_Click() override;
     bool cmdInsert_Click() override;
     // Rows leave one at a time through Del; there is no line to delete here.
@@ -84,7 +90,14 @@ private:
     void RefreshMessageTexts();
     void Complete();
     void ApplyWidth();
+    // "ID_Descriptions" checked exactly while the detail view shows.
+    void ShowDescriptionsState();
     void SetPending(int col, const QVariant& value);
+    // Columns 0, 3 and 4: the program fills them, the cursor never rests there.
+    static bool IsProgramColumn(int col);
+    // Locks the parameter cell while the current row's command takes no
+    // parameter, and unlocks it otherwise.
+    void LockParameterOfRow();
 
     bool detailView_ = false;
     QStringList entries_;

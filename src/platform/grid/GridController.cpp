@@ -122,7 +122,7 @@ void GridController::setText(const QString& text)
     if (col_ >= 0 && col_ < model_->columnCount() && model_->column(col_).locked) return;
     if (!editActive_) {
         editActive_ = true;
-        cellText_ = model_->cellText(bookmark_, col_);
+        cellText_ = model_->editText(bookmark_, col_);
     }
     if (isAddNewRow() && !newRowStarted_) {
         newRowStarted_ = true;
@@ -148,7 +148,7 @@ bool GridController::setEditActive(bool on)
         if (!editActive_) {
             editActive_ = true;
             cellModified_ = false;
-            cellText_ = model_->cellText(bookmark_, col_);
+            cellText_ = model_->editText(bookmark_, col_);
             selStart_ = 0;
             selLength_ = 0;
         }
@@ -160,13 +160,17 @@ bool GridController::setEditActive(bool on)
     return true;
 }
 
+void GridController::takeEditorText()
+{
+    if (!editActive_ || !editorText_) return;
+    const std::optional<QString> shown = editorText_();
+    if (shown && *shown != cellText_) setText(*shown);
+}
+
 bool GridController::commitCell()
 {
     if (!editActive_) return true;
-    if (editorText_) {
-        const std::optional<QString> shown = editorText_();
-        if (shown && *shown != cellText_) setText(*shown);
-    }
+    takeEditorText();
     if (!cellModified_) {
         editActive_ = false;
         return true;
@@ -253,6 +257,10 @@ bool GridController::moveTo(int bookmark, int col)
 bool GridController::moveNextCell()
 {
     if (bookmark_ < 1) return moveTo(1, firstEnterableColumn());
+    // A changed cell is stored before the next cell is chosen: what it holds
+    // may decide which cells of its row the cursor may enter.
+    takeEditorText();
+    if (editActive_ && cellModified_ && !commitCell()) return false;
     for (int c = col_ + 1; c < model_->columnCount(); ++c)
         if (isEnterableColumn(c)) return moveTo(bookmark_, c);
     // Past the last column: the first column of the next row (the add-new

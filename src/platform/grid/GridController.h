@@ -73,7 +73,9 @@ public:
 
     // The one path of every move. Returns false when a check refused it.
     bool moveTo(int bookmark, int col);
-    bool moveNextCell();  // Tab: next visible column, then the next row
+    // Tab: the cell in edit is stored, then the cursor goes to the next
+    // column it may enter, else to the next row.
+    bool moveNextCell();
     bool movePreviousCell();
     bool moveDown();
     bool moveUp();
@@ -154,6 +156,9 @@ private:
     void raiseError(int dataError);
     bool isVisibleColumn(int c) const;
     bool isEnterableColumn(int c) const;
+    // The text the editor shows, when it changed it on its own, becomes the
+    // text of the cell in edit.
+    void takeEditorText();
 
     TableGridModel* model_;
     GridEvents* events_ = nullptr;

@@ -88,6 +88,21 @@ QVariant TableGridModel::cellValue(int bookmark, int col) const
 
 QString TableGridModel::cellText(int bookmark, int col) const { return legacy::ToText(cellValue(bookmark, col)); }
 
+QString TableGridModel::itemText(int col, const QString& text) const
+{
+    if (col < 0 || col >= int(columns_.size())) return QString();
+    for (const auto& [stored, shown] : columns_[size_t(col)].valueItems)
+        if (stored == text) return shown;
+    return QString();
+}
+
+QString TableGridModel::editText(int bookmark, int col) const
+{
+    const QString text = cellText(bookmark, col);
+    const QString shown = itemText(col, legacy::Trim(text));
+    return shown.isNull() ? text : shown;
+}
+
 void TableGridModel::beginPending(int bookmark)
 {
     if (pendingBookmark_ == bookmark && bookmark > 0) return;
@@ -185,10 +200,12 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant v = cellValue(bookmark, index.column());
+        if (const QString shown = itemText(index.column(), legacy::Trim(legacy::ToText(v))); !shown.isNull())
+            return shown;
         return c.format ? c.format(v) : legacy::ToText(v);
     }
     case Qt::EditRole:
-        return legacy::ToText(cellValue(bookmark, index.column()));
+        return editText(bookmark, index.column());
     case Qt::TextAlignmentRole:
         return int(c.alignment);
     case Qt::ForegroundRole: {

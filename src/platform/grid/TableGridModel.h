@@ -25,6 +25,10 @@ struct GridColumn {
     bool locked = false;
     int width = 1200;  // twips
     QStringList valueList;  // non-empty: edited through a drop-down list
+    // The pairs of a value list whose stored value differs from its shown
+    // text (stored text, shown text): the cell shows such a value as its
+    // text, and its editor opens with that text.
+    std::vector<std::pair<QString, QString>> valueItems;
     // Display text of a stored value; unset: the value as text.
     std::function<QString(const QVariant&)> format;
     // The value an edited cell is written to the store as; unset: as edited.
@@ -98,6 +102,9 @@ public:
     // add-new row).
     QVariant cellValue(int bookmark, int col) const;
     QString cellText(int bookmark, int col) const;
+    // The text an editor opens with: cellText, or the shown text of the
+    // column's value item for it.
+    QString editText(int bookmark, int col) const;
 
     // The pending row buffer.
     bool hasPending() const { return pendingBookmark_ > 0; }
@@ -128,6 +135,8 @@ public:
 
 private:
     QVariant storeValue(int bookmark, int col) const;
+    // The shown text of a value item of column col for text (null: none).
+    QString itemText(int col, const QString& text) const;
 
     RowStore* store_ = nullptr;
     std::vector<GridColumn> columns_;
