@@ -25,7 +25,17 @@ public:
     virtual QString SelText() const { return QString(); }
     virtual bool ReplaceSelText(const QString&) { return false; }
     virtual int SelectedRowCount() const { return 0; }
-    // The main window is about to close: a row being typed is left with the
-    // question leaving it asks. true: the user cancelled the close.
-    virtual bool QueryUnload() { return false; }
+
+    // For the commands that read, save or discard the tables (and the main
+    // window closing): a row is being typed, or an inserted row waits to be
+    // stored, in this window, shown or not.
+    virtual bool EditPending() const { return false; }
+    // Gives that row up after the question closing the window asks ("New data
+    // will be lost."), also when a check of it failed: it still holds what was
+    // typed. false: the user chose Cancel and the row stays as it is.
+    virtual bool AbandonEdit() { return true; }
+    // Ends that row as leaving it does: its checks run and a row that passes
+    // is stored. false: a check refused it (its message was shown) and the
+    // cursor stays in the row.
+    virtual bool StoreEdit() { return true; }
 };

@@ -6,8 +6,11 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 
+#include <QHash>
 #include <QSet>
+#include <bit>
 #include <cmath>
+#include <optional>
 
 namespace modDataValidation {
 
@@ -158,19 +161,258 @@ bool SameCellValue(const QVariant& cell, const QVariant& candidate)
     return legacy::Trim(legacy::ToText(cell)) == legacy::Trim(legacy::ToText(candidate));
 }
 
+namespace {
+
+// How a candidate value compares with the cells of a column, as
+// SameCellValue compares: a candidate that is a number compares by value
+// with every cell that reads as a number (Number); a text that reads as a
+// number compares by value with the cells that hold numbers (TypedNumber);
+// every other comparison is of the trimmed texts (Text).
+enum class Compare : quint8 { Number, TypedNumber, Text };
+
+struct CellFacts {
+    QString text;  // trimmed
+    std::optional<double> number;  // when it reads as a number and is not blank
+    bool numberType = false;
+};
+
+CellFacts factsOf(const QVariant& v)
+{
+    CellFacts f;
+    f.text = legacy::Trim(legacy::ToText(v));
+    f.numberType = isNumberType(v);
+    if (!f.text.isEmpty()) f.number = legacy::ToDouble(v);
+    return f;
+}
+
+Compare compareOf(const CellFacts& candidate)
+{
+    if (!candidate.number) return Compare::Text;
+    return candidate.numberType ? Compare::Number : Compare::TypedNumber;
+}
+
+// Keys that never meet unless the values compare equal: a number by its
+// bits (no number key for NaN, which equals nothing), a text by its length
+// and characters.
+QString numberKey(double d)
+{
+    if (d == 0) d = 0;  // -0 equals 0
+    return QLatin1Char('N') + QString::number(std::bit_cast<quint64>(d), 16) + QLatin1Char(';');
+}
+QString textKey(const QString& t) { return QLatin1Char('T') + QString::number(t.size()) + QLatin1Char(':') + t; }
+
+// The key a cell has for candidates compared the given way.
+QString cellKey(const CellFacts& cell, Compare how)
+{
+    const bool byNumber = how == Compare::Number ? bool(cell.number)
+                          : how == Compare::TypedNumber ? cell.numberType && cell.number
+                                                        : false;
+    if (!byNumber) return textKey(cell.text);
+    return std::isnan(*cell.number) ? QStringLiteral("N?") : numberKey(*cell.number);
+}
+
+// The keys a candidate can meet: the text's, and the number's where it
+// compares by number.
+QStringList candidateKeys(const CellFacts& candidate, Compare how)
+{
+    QStringList keys{textKey(candidate.text)};
+    if (how != Compare::Text && !std::isnan(*candidate.number)) keys << numberKey(*candidate.number);
+    return keys;
+}
+
+}  // namespace
+
+// ---- the indexes of a MatchIndexScope
+
+struct MatchIndexScope::Indexes {
+    struct Index {
+        const RowStore* store = nullptr;
+        quint64 revision = 0;
+        // CountMatchingRows: the columns and how each is compared.
+        std::vector<int> cols;
+        std::vector<Compare> how;
+        std::vector<QString> rowKeys;  // per row, from the first
+        QHash<QString, int> rows;      // rows per key
+        // CollectMatchingValues (keyCol, valueCol): per key text, the
+        // capitalised values and how often; the rows with an Empty key.
+        bool collect = false;
+        QHash<QString, QHash<QString, int>> values;
+        std::vector<std::pair<QString, QString>> rowPairs;  // key (null: Empty), value
+        int emptyKeys = 0;
+
+        QString keyOfRow(int r) const
+        {
+            QString key;
+            for (size_t i = 0; i < cols.size(); ++i) key += cellKey(factsOf(store->Value(r, cols[i])), how[i]);
+            return key;
+        }
+        std::pair<QString, QString> pairOfRow(int r) const
+        {
+            const QVariant& k = store->Value(r, cols[0]);
+            const QString value = legacy::UCase(legacy::ToText(store->Value(r, cols[1])));
+            return {legacy::IsEmpty(k) ? QString() : legacy::ToText(k), value};
+        }
+        void add(int r)
+        {
+            if (collect) {
+                auto p = pairOfRow(r);
+                if (p.first.isNull()) ++emptyKeys;
+                else ++values[p.first][p.second];
+                rowPairs.push_back(std::move(p));
+            } else {
+                QString key = keyOfRow(r);
+                ++rows[key];
+                rowKeys.push_back(std::move(key));
+            }
+        }
+        void change(int r)
+        {
+            const size_t at = size_t(r - store->LowerBound(1));
+            if (collect) {
+                const auto& old = rowPairs[at];
+                if (old.first.isNull()) --emptyKeys;
+                else if (--values[old.first][old.second] == 0) values[old.first].remove(old.second);
+                auto p = pairOfRow(r);
+                if (p.first.isNull()) ++emptyKeys;
+                else ++values[p.first][p.second];
+                rowPairs[at] = std::move(p);
+            } else {
+                --rows[rowKeys[at]];
+                rowKeys[at] = keyOfRow(r);
+                ++rows[rowKeys[at]];
+            }
+        }
+        size_t size() const { return collect ? rowPairs.size() : rowKeys.size(); }
+        void build()
+        {
+            rowKeys.clear();
+            rows.clear();
+            values.clear();
+            rowPairs.clear();
+            emptyKeys = 0;
+            for (int r = store->LowerBound(1); r <= store->UpperBound(1); ++r) add(r);
+            revision = store->Revision();
+        }
+    };
+    std::vector<Index> list;
+
+    Index& find(const RowStore& store, bool collect, const std::vector<int>& cols, const std::vector<Compare>& how)
+    {
+        for (Index& i : list)
+            if (i.store == &store && i.collect == collect && i.cols == cols && i.how == how) {
+                if (i.revision != store.Revision()) i.build();
+                return i;
+            }
+        Index i;
+        i.store = &store;
+        i.collect = collect;
+        i.cols = cols;
+        i.how = how;
+        i.build();
+        list.push_back(std::move(i));
+        return list.back();
+    }
+};
+
+namespace {
+MatchIndexScope::Indexes*& activeIndexes()
+{
+    static MatchIndexScope::Indexes* active = nullptr;
+    return active;
+}
+
+// Whether every column lies inside the store (else the scan, which reads the
+// cells one by one, fails where it fails).
+bool columnsInside(const RowStore& arr, const std::vector<int>& cols)
+{
+    for (int c : cols)
+        if (c < arr.LowerBound(2) || c > arr.UpperBound(2)) return false;
+    return arr.RowCount() > 0;
+}
+}  // namespace
+
+MatchIndexScope::MatchIndexScope() : d_(std::make_unique<Indexes>())
+{
+    if (!activeIndexes()) activeIndexes() = d_.get();
+}
+
+MatchIndexScope::~MatchIndexScope()
+{
+    if (activeIndexes() == d_.get()) activeIndexes() = nullptr;
+}
+
+void MatchIndexScope::RowAdded(const RowStore& store, int row, quint64 before)
+{
+    for (Indexes::Index& i : d_->list) {
+        if (i.store != &store || i.revision != before) continue;
+        if (row != store.UpperBound(1) || size_t(row - store.LowerBound(1)) != i.size()) continue;
+        i.add(row);
+        i.revision = store.Revision();
+    }
+}
+
+void MatchIndexScope::RowChanged(const RowStore& store, int row, quint64 before)
+{
+    for (Indexes::Index& i : d_->list) {
+        if (i.store != &store || i.revision != before) continue;
+        if (row < store.LowerBound(1) || size_t(row - store.LowerBound(1)) >= i.size()) continue;
+        i.change(row);
+        i.revision = store.Revision();
+    }
+}
+
 qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col1, const QVariant& value2, qint32 col2,
                          const QVariant& value3, qint32 col3, const QVariant& skipRow)
 {
     const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
     const bool use2 = value2.isValid();
     const bool use3 = value3.isValid();
+    auto matches = [&](int r) {
+        if (!SameCellValue(arr.Value(r, col1), value1)) return false;
+        if ((use2 || use3) && col2 >= 0 && !SameCellValue(arr.Value(r, col2), value2)) return false;
+        if (use3 && col3 >= 0 && !SameCellValue(arr.Value(r, col3), value3)) return false;
+        return true;
+    };
+
+    std::vector<int> cols{col1};
+    std::vector<QVariant> wanted{value1};
+    if ((use2 || use3) && col2 >= 0) {
+        cols.push_back(col2);
+        wanted.push_back(value2);
+    }
+    if (use3 && col3 >= 0) {
+        cols.push_back(col3);
+        wanted.push_back(value3);
+    }
+    if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, cols)) {
+        std::vector<Compare> how;
+        std::vector<QStringList> keys;
+        for (const QVariant& v : wanted) {
+            const CellFacts f = factsOf(v);
+            how.push_back(compareOf(f));
+            keys.push_back(candidateKeys(f, how.back()));
+        }
+        const auto& index = indexes->find(arr, false, cols, how);
+        // Every cell has one key per column: the candidate's keys, one per
+        // column in every combination, count each matching row once.
+        qint32 count = 0;
+        std::vector<size_t> pick(keys.size(), 0);
+        for (;;) {
+            QString key;
+            for (size_t i = 0; i < keys.size(); ++i) key += keys[i][qsizetype(pick[i])];
+            count += index.rows.value(key);
+            size_t i = 0;
+            while (i < pick.size() && ++pick[i] == size_t(keys[i].size())) pick[i++] = 0;
+            if (i == pick.size()) break;
+        }
+        if (skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matches(skip)) --count;
+        return count;
+    }
+
     qint32 count = 0;
     for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r) {
         if (r == skip) continue;
-        if (!SameCellValue(arr.Value(r, col1), value1)) continue;
-        if ((use2 || use3) && col2 >= 0 && !SameCellValue(arr.Value(r, col2), value2)) continue;
-        if (use3 && col3 >= 0 && !SameCellValue(arr.Value(r, col3), value3)) continue;
-        ++count;
+        if (matches(r)) ++count;
     }
     return count;
 }
@@ -178,6 +420,14 @@ qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col
 qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 keyCol, const QString& extra,
                              qint32 valueCol, qint16 flag)
 {
+    if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, {keyCol, valueCol})) {
+        const auto& index = indexes->find(arr, true, {keyCol, valueCol}, {});
+        const QHash<QString, int> none;
+        const auto found = index.values.constFind(legacy::ToText(value));
+        const QHash<QString, int>& seen = found == index.values.constEnd() ? none : *found;
+        const bool addExtra = index.emptyKeys > 0 || flag < 1;
+        return qint32(seen.size()) + (addExtra && !seen.contains(legacy::UCase(extra)) ? 1 : 0);
+    }
     QSet<QString> seen;
     const QString key = legacy::ToText(value);
     for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r) {

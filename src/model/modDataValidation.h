@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class CFieldDef;
 
@@ -55,6 +56,32 @@ qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col
 // a flag below 1.
 qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 keyCol, const QString& extra,
                              qint32 valueCol, qint16 flag);
+
+// While one lives, CountMatchingRows and CollectMatchingValues answer from
+// an index of the cells they compare (one per store and columns, made on
+// first use) instead of a scan of the store: checking many rows against one
+// table, as a paste does, then costs one pass over the table rather than one
+// per row. The answers are the scan's. An index serves while the store's
+// Revision is the one it was made or last told about; after any other change
+// it is made again. One scope at a time, on the thread of the tables.
+class MatchIndexScope {
+public:
+    MatchIndexScope();
+    ~MatchIndexScope();
+    MatchIndexScope(const MatchIndexScope&) = delete;
+    MatchIndexScope& operator=(const MatchIndexScope&) = delete;
+
+    // Tells the indexes of store that its only changes since its revision
+    // was before are: row was added as the last row and filled (RowAdded),
+    // or the cells of row changed (RowChanged).
+    void RowAdded(const RowStore& store, int row, quint64 before);
+    void RowChanged(const RowStore& store, int row, quint64 before);
+
+    struct Indexes;
+
+private:
+    std::unique_ptr<Indexes> d_;
+};
 
 // The trimmed text of a cell, Null and Empty as "".
 QString CellText(const RowStore& arr, int row, int col);

@@ -30,14 +30,15 @@ bool SameCell(const QVariant& a, const QVariant& b)
 }  // namespace
 
 RowStore::RowStore(const RowStore& other)
-    : rowLower_(other.rowLower_), rows_(other.rows_), colLower_(other.colLower_), columns_(other.columns_)
+    : rowLower_(other.rowLower_), rows_(other.rows_), colLower_(other.colLower_), columns_(other.columns_),
+      revision_(other.revision_)
 {
     for (const KeyIndex& x : other.indexes_) indexes_.push_back(KeyIndex{x.columns, x.key, false, 0, {}});
 }
 
 RowStore::RowStore(RowStore&& other) noexcept
     : rowLower_(other.rowLower_), rows_(other.rows_), colLower_(other.colLower_), columns_(std::move(other.columns_)),
-      indexes_(std::move(other.indexes_)), watched_(other.watched_)
+      indexes_(std::move(other.indexes_)), watched_(other.watched_), revision_(other.revision_)
 {
     other.rowLower_ = 1;
     other.rows_ = 0;
@@ -54,6 +55,7 @@ RowStore& RowStore::operator=(const RowStore& other)
     rowLower_ = other.rowLower_;
     rows_ = other.rows_;
     colLower_ = other.colLower_;
+    revision_ = std::max(revision_, other.revision_) + 1;
     dropIndexes();
     return *this;
 }
@@ -69,6 +71,8 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept
     other.rowLower_ = 1;
     other.rows_ = 0;
     other.colLower_ = 0;
+    revision_ = std::max(revision_, other.revision_) + 1;
+    ++other.revision_;
     other.dropIndexes();
     dropIndexes();
     return *this;
@@ -80,6 +84,7 @@ void RowStore::ReDim(int rowLower, int rowUpper, int colLower, int colUpper)
     const int newCols = colUpper >= colLower ? colUpper - colLower + 1 : 0;
     const bool sameCols = newCols == int(columns_.size()) && colLower == colLower_;
     const bool sameStart = rowLower == rowLower_;
+    ++revision_;
     // Rows taken away or added at the end leave the key indexes right when
     // the columns stay; anything else has them built again.
     if (sameCols && sameStart && watched_ != 0) {
@@ -181,6 +186,7 @@ inline void RowStore::setStored(Column& c, size_t r, QVariant&& v)
 void RowStore::SetValue(int row, int col, const QVariant& v)
 {
     check(row, col);
+    ++revision_;
     if (watched(col)) return setWatched(row, col, v);
     Column& c = column(col);
     const size_t r = size_t(row - rowLower_);
@@ -197,6 +203,7 @@ void RowStore::SetValue(int row, int col, const QVariant& v)
 void RowStore::SetValue(int row, int col, QVariant&& v)
 {
     check(row, col);
+    ++revision_;
     if (watched(col)) return setWatched(row, col, std::move(v));
     Column& c = column(col);
     const size_t r = size_t(row - rowLower_);
@@ -233,6 +240,7 @@ void RowStore::InsertRows(int row, int count)
     if (row < rowLower_ || row > rowLower_ + rows_)
         throw RowStoreError("Subscript out of range (insert row " + std::to_string(row) + ")");
     if (count <= 0) return;
+    ++revision_;
     const size_t r = size_t(row - rowLower_);
     for (Column& c : columns_) {
         // Empty rows inside the run of a column's value give it its cells.
@@ -247,6 +255,7 @@ void RowStore::DeleteRow(int row)
 {
     if (row < rowLower_ || row >= rowLower_ + rows_)
         throw RowStoreError("Subscript out of range (delete row " + std::to_string(row) + ")");
+    ++revision_;
     const size_t r = size_t(row - rowLower_);
     if (watched_ != 0) countRows(int(r), int(r), -1);
     for (Column& c : columns_) {
@@ -261,8 +270,31 @@ void RowStore::DeleteRow(int row)
         for (Column& c : columns_) c = Column();
 }
 
+void RowStore::MoveLastRows(int count, int row)
+{
+    if (count < 0 || count > rows_ || row < rowLower_ || row > rowLower_ + rows_ - count)
+        throw RowStoreError("Subscript out of range (move " + std::to_string(count) + " rows before row "
+                            + std::to_string(row) + ")");
+    ++revision_;
+    const size_t first = size_t(row - rowLower_);
+    const size_t moved = size_t(rows_ - count);
+    if (count == 0 || first == moved) return;
+    // The rows keep their cells, so every key index keeps its counts.
+    for (Column& c : columns_) {
+        // A column of one value in every row, or in none, reads the same.
+        if (!c.stored && (c.filled == 0 || c.filled == rows_)) continue;
+        store(c);
+        // The rows past the cells kept are Empty: in the moved range only
+        // when the cells end inside it.
+        if (c.cells.size() <= first) continue;
+        c.cells.resize(size_t(rows_));
+        std::rotate(c.cells.begin() + std::ptrdiff_t(first), c.cells.begin() + std::ptrdiff_t(moved), c.cells.end());
+    }
+}
+
 void RowStore::Clear()
 {
+    ++revision_;
     columns_.clear();
     rowLower_ = 1;
     rows_ = 0;

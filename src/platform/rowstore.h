@@ -54,6 +54,10 @@ public:
     void InsertRows(int row, int count);
     // Deletes one row; the rows after it move up by one.
     void DeleteRow(int row);
+    // Moves the last count rows to stand before row (row = upper - count + 1
+    // leaves them where they are); the rows from there move down by count.
+    // One pass over the rows, whatever count is.
+    void MoveLastRows(int count, int row);
     // Drops every cell (bounds become rows 1..0, no columns).
     void Clear();
 
@@ -77,6 +81,10 @@ public:
     int AddKeyIndex(std::vector<int> columns, RowKey key);
     // The rows whose key is key; none when a row has no key.
     std::optional<int> RowsWithKey(int index, const QString& key) const;
+
+    // Changes with every change of a cell or of the bounds (an assignment
+    // too): what was learnt from the cells holds while it stays the same.
+    quint64 Revision() const { return revision_; }
 
 private:
     // One column: stored, its cells from the first row on (the rows past
@@ -122,4 +130,5 @@ private:
     std::vector<Column> columns_;
     mutable std::vector<KeyIndex> indexes_;
     mutable quint64 watched_ = 0;  // columns read by a built key index
+    quint64 revision_ = 0;
 };

@@ -60,6 +60,17 @@ const TableRecord* FindTableRecord(qint16 type)
     return nullptr;
 }
 
+std::optional<FieldType> TableFieldType(int tableId, int column)
+{
+    for (const TableRecord& r : TableRecords()) {
+        if (r.tableId != tableId) continue;
+        for (const FieldSpec& f : r.fields)
+            if (f.column == column) return f.type;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::vector<FieldType> OldLayout(qint16 type, qint16 version)
 {
     if (version != 1) return {};

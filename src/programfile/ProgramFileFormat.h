@@ -5,6 +5,7 @@
 #include "programfile/RecordStream.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace programfile {
@@ -66,6 +67,11 @@ struct TableRecord {
 const std::vector<TableRecord>& TableRecords();
 // The record of a type (the current version's layout), or null.
 const TableRecord* FindTableRecord(qint16 type);
+
+// The type of the field a table's rows write store column column to (the
+// table's own record: for the message table its messages, record 80); none
+// when the column is not written.
+std::optional<FieldType> TableFieldType(int tableId, int column);
 
 // The field types of an older version of a record (wire, colour and group
 // version 1); empty when the version has no layout of its own.

@@ -4,6 +4,8 @@
 #include "platform/textcodec.h"
 
 #include <bit>
+#include <cmath>
+#include <limits>
 
 namespace programfile {
 
@@ -33,6 +35,33 @@ bool BlankNumber(const QVariant& cell)
     return cell.typeId() == QMetaType::QString && legacy::Trim(cell.toString()).isEmpty();
 }
 }  // namespace
+
+FieldFit FitOf(FieldType t, const QVariant& cell)
+{
+    if (t == FieldType::String) {
+        const QString text = legacy::ToText(cell);
+        // No character takes more than one byte.
+        if (text.size() <= MaxStringBytes) return FieldFit::Fits;
+        return textcodec::EncodeWindows1252(text).size() <= MaxStringBytes ? FieldFit::Fits : FieldFit::TooLong;
+    }
+    if (BlankNumber(cell)) return FieldFit::Fits;
+    const bool converts = t == FieldType::Integer ? legacy::TryCInt(cell).has_value()
+                          : t == FieldType::Long  ? legacy::TryCLng(cell).has_value()
+                                                  : legacy::ToDouble(cell).has_value();
+    if (converts) return FieldFit::Fits;
+    const auto d = legacy::ToDouble(cell);
+    if (!d || std::isnan(*d)) return FieldFit::NotANumber;
+    return *d < 0 ? FieldFit::BelowRange : FieldFit::AboveRange;
+}
+
+std::pair<double, double> FieldRange(FieldType t)
+{
+    switch (t) {
+    case FieldType::Integer: return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    case FieldType::Long: return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    default: return {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    }
+}
 
 void RecordWriter::Field(FieldType t, const QVariant& cell)
 {

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace programfile {
@@ -28,6 +29,15 @@ public:
 };
 
 enum class FieldType : quint8 { Integer, Long, Double, String };
+
+// Whether a cell can be written into a field of a type, as RecordWriter::Field
+// writes it: a number field takes a blank or what the conversion rules turn
+// into its type (Integer -32,768 to 32,767, Long the 32-bit range), a String
+// field a text of at most MaxStringBytes bytes.
+enum class FieldFit : quint8 { Fits, TooLong, NotANumber, BelowRange, AboveRange };
+FieldFit FitOf(FieldType t, const QVariant& cell);
+// The smallest and largest number a number field holds (Double: none).
+std::pair<double, double> FieldRange(FieldType t);
 
 class RecordWriter {
 public:

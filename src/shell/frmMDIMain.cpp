@@ -350,10 +350,9 @@ void frmMDIMain::SaveMainFormPlacement()
 
 bool frmMDIMain::MDIForm_QueryUnload()
 {
-    // A row being typed in the active table window is left first, with its
-    // own question; Cancel keeps the program and the row.
-    if (auto* form = dynamic_cast<TableEditorForm*>(ActiveChild()); form && modGlobals::g().EditInProgress)
-        if (form->QueryUnload()) return true;
+    // A row being typed in any table window is left first, each with its
+    // window's question; Cancel keeps the program and the row.
+    if (!modTableWindows::AbandonPendingEdits()) return true;
     bool saveAs = false;
     const int a = QuerySaveChanges(true, saveAs, false);
     if (a == 2) return true;

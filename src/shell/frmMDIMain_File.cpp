@@ -13,6 +13,7 @@
 #include "shell/LockFile.h"
 #include "shell/ShellUi.h"
 #include "shell/modGlobalsShell.h"
+#include "shell/modTableWindows.h"
 #include "shell/modToolStates.h"
 
 #include <QCoreApplication>
@@ -207,6 +208,9 @@ int frmMDIMain::UserOpen(bool bNew)
 {
     auto& g = modGlobals::g();
     bool saveAs = false;
+    // A row being typed anywhere is given up (or the command stops) before
+    // the save question.
+    if (!modTableWindows::AbandonPendingEdits()) return 2;
     if (QuerySaveChanges(true, saveAs, false) == 2) return 2;
     // The work files of the program open now go when it is closed, not before
     // the user has chosen anything.
@@ -312,6 +316,8 @@ void frmMDIMain::OpenCommand()
 
 void frmMDIMain::SaveCommand()
 {
+    // A row being typed is saved with the rest once its checks pass.
+    if (!modTableWindows::StorePendingEdits()) return;
     bool saveAs = false;
     QuerySaveChanges(false, saveAs, false);
     if (modGlobals::g().ProgramOpen) modToolStates::SetToolStatesForFile();
@@ -320,6 +326,7 @@ void frmMDIMain::SaveCommand()
 int frmMDIMain::SaveAsCommand(bool bTemplate)
 {
     auto& g = modGlobals::g();
+    if (!modTableWindows::StorePendingEdits()) return 2;
     bool saveAs = true;
     const int a = QuerySaveChanges(false, saveAs, bTemplate);
     // Cancel, a refused overwrite or a failed write: the program stays in
@@ -342,6 +349,7 @@ void frmMDIMain::CloseCommand()
 {
     auto& g = modGlobals::g();
     bool saveAs = false;
+    if (!modTableWindows::AbandonPendingEdits()) return;
     if (QuerySaveChanges(true, saveAs, false) == 2) return;
     modGlobals::DeleteLockFile(g.LockedFilePath);
     g.LockedFilePath.clear();

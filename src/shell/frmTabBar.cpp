@@ -10,6 +10,7 @@
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
 #include "shell/modNetlistTabs.h"
+#include "shell/modTableWindows.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <qdrawutil.h>
 
@@ -269,10 +271,22 @@ void frmTabBar::Resize()
 void frmTabBar::Tabs_Click(int index)
 {
     auto& g = modGlobals::g();
-    if (index < 0 || index >= Tabs->count()) return;
+    if (index < 0 || index >= Tabs->count() || index == refusedTab_) return;
     QString name = legacy::UCase(legacy::Trim(Tabs->tabText(index)));
-    if (!g.CurrentNetlist || name != legacy::UCase(legacy::Trim(g.CurrentNetlist->NetlistName())))
+    if (!g.CurrentNetlist || name != legacy::UCase(legacy::Trim(g.CurrentNetlist->NetlistName()))) {
+        // The windows the switch hides first give up a row being typed, as
+        // leaving their grid does; Cancel stays on the tab and in the row.
+        if (g.CurrentNetlist && !modTableWindows::AbandonPendingEdits(g.CurrentNetlist)) {
+            refusedTab_ = index;
+            restoreCurrentTab();
+            QTimer::singleShot(0, this, [this] {
+                refusedTab_ = -1;
+                restoreCurrentTab();
+            });
+            return;
+        }
         modNetlists::SelectNetlist(name);
+    }
     CNetList* n = g.CurrentNetlist;
     if (n && n->netlistType == 1) {
         if (n->FixtureTable && n->FixtureTable->TableForm) n->FixtureTable->TableForm->Show();
@@ -392,6 +406,18 @@ void frmTabBar::setCurrentTab(int index)
 {
     FlagGuard g(programmatic_);
     if (index >= 0 && index < Tabs->count()) Tabs->setCurrentIndex(index);
+}
+
+void frmTabBar::restoreCurrentTab()
+{
+    const CNetList* n = modGlobals::g().CurrentNetlist;
+    if (!n) return;
+    const QString name = legacy::UCase(legacy::Trim(n->NetlistName()));
+    for (int i = 0; i < Tabs->count(); ++i)
+        if (legacy::UCase(legacy::Trim(Tabs->tabText(i))) == name) {
+            setCurrentTab(i);
+            return;
+        }
 }
 
 void frmTabBar::setManualColour(bool manual)

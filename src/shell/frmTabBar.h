@@ -104,6 +104,8 @@ private:
     void addTab(const QString& caption);
     void removeTab(int index);
     void setCurrentTab(int index);
+    // The tab of the current netlist chosen again.
+    void restoreCurrentTab();
     void setManualColour(bool manual);
 
     QPointer<frmMDIMain> main_;
@@ -117,6 +119,9 @@ private:
     bool programmatic_ = false;
     bool updatingScroll_ = false;
     bool manual_ = false;
+    // A tab whose click was refused (Cancel to a row being typed): the change
+    // of tab the strip makes after the click is no new choice.
+    int refusedTab_ = -1;
     double splitRatio_ = 0.8;
     int first_ = 0;
     QMetaObject::Connection styleLink_;

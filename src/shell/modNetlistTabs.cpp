@@ -12,6 +12,7 @@
 #include "shell/frmMDIMain.h"
 #include "shell/frmRenameNetlist.h"
 #include "shell/modGlobalsShell.h"
+#include "shell/modTableWindows.h"
 #include "shell/modToolStates.h"
 
 namespace shell {
@@ -217,6 +218,9 @@ void DeleteNetList(const QString& name)
 QString NewNetlistTab()
 {
     auto& g = modGlobals::g();
+    // The new netlist's tab is chosen: the windows that hides give up a row
+    // being typed first, or the command stops.
+    if (g.CurrentNetlist && !modTableWindows::AbandonPendingEdits(g.CurrentNetlist)) return QString();
     QString none;
     QString name = modNetlists::PromptNewNetlistName(none);
     if (name.isEmpty()) return QString();

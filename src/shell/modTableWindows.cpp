@@ -6,6 +6,7 @@
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "core/CommandRegistry.h"
+#include "core/TableEditorForm.h"
 #include "core/TablePrinter.h"
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
@@ -26,7 +27,38 @@ void ShowAndFocus(CNetList& netlist, CTable* table)
     w->SetFocus();
 }
 
+// The table windows holding a row being typed: those of netlist (the
+// sequence window left out), or of every netlist.
+std::vector<TableEditorForm*> PendingEditForms(const CNetList* netlist)
+{
+    std::vector<TableEditorForm*> out;
+    const auto& coll = modGlobals::g().NetlistCollection;
+    for (CNetList* n : coll.Items()) {
+        if (netlist && n != netlist) continue;
+        for (ITableWindow* w : n->Windows()) {
+            if (netlist && w->TableIndex() == tblSequence) continue;
+            auto* form = dynamic_cast<TableEditorForm*>(w);
+            if (form && form->EditPending()) out.push_back(form);
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+bool AbandonPendingEdits(const CNetList* netlist)
+{
+    for (TableEditorForm* form : PendingEditForms(netlist))
+        if (!form->AbandonEdit()) return false;
+    return true;
+}
+
+bool StorePendingEdits()
+{
+    for (TableEditorForm* form : PendingEditForms(nullptr))
+        if (!form->StoreEdit()) return false;
+    return true;
+}
 
 void ViewAllTables()
 {

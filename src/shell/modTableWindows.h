@@ -5,6 +5,7 @@
 // found by name (which could belong to another netlist).
 #pragma once
 
+class CNetList;
 class QWidget;
 
 namespace modTableWindows {
@@ -24,6 +25,17 @@ void HideAllTables();
 void PrintActiveTable(QWidget* activeChild);
 // The tool "ID_Sequence" is switched on.
 bool IsSequenceTableDisplayed();
+
+// Before a command that discards the tables (Close, New, Open, Exit): each
+// table window of every netlist with a row being typed asks the question
+// closing it asks, one window after the other; OK gives that row up. With
+// netlist given, only the windows a switch away from that netlist hides (its
+// own, the sequence window stays). false: the user chose Cancel.
+bool AbandonPendingEdits(const CNetList* netlist = nullptr);
+// Before a save: each row being typed is ended as leaving it ends it, so a
+// row that passes its checks is saved with the rest. false: a check refused
+// a row (the user stays in it with the check's message).
+bool StorePendingEdits();
 
 // Registers the three commands with the dispatcher.
 void RegisterCommands();

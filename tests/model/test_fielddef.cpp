@@ -244,3 +244,101 @@ TEST_F(FieldDefTest, CollectMatchingValuesCountsDistinctPinsIgnoringCase)
     EXPECT_EQ(modDataValidation::CollectMatchingValues(s, QString("X"), 0, "3", 1, 1), 2);
     EXPECT_EQ(modDataValidation::CollectMatchingValues(s, QString("X"), 0, "NEW", 1, 0), 3);
 }
+
+namespace {
+
+// Cells that compare in every way SameCellValue knows: numbers of several
+// types, texts that read as numbers (with blanks, in other forms), texts that
+// do not, blanks, Empty, Null, -0 and NaN.
+QList<QVariant> trickyValues()
+{
+    return {QVariant(12),          QVariant(12.0),          QVariant(qint16(12)),    QVariant(-0.0),
+            QVariant(0),           QVariant(std::nan("")), QVariant(1.5),           QString("12"),
+            QString(" 12 "),       QString("12.0"),         QString("012"),          QString("1.5"),
+            QString("J1"),         QString(" J1"),          QString("j1"),           QString(""),
+            QString("  "),         QString("0"),            QVariant(),              QVariant::fromValue(nullptr),
+            QString("NaN"),        QString("-0")};
+}
+
+}  // namespace
+
+// The index a paste checks its rows with answers as the scan of the store
+// does, for every kind of candidate, one to three columns, every row
+// skipped, and after rows were added or changed (told or not).
+TEST_F(FieldDefTest, MatchIndexAnswersAsTheScan)
+{
+    using namespace modDataValidation;
+    const QList<QVariant> values = trickyValues();
+    const int n = int(values.size());
+    RowStore s;
+    s.ReDim(1, n, 0, 2);
+    for (int r = 1; r <= n; ++r) {
+        s.SetValue(r, 0, values[r - 1]);
+        s.SetValue(r, 1, values[(r * 7) % n]);
+        s.SetValue(r, 2, values[(r * 5 + 3) % n]);
+    }
+    auto compare = [&](const char* when) {
+        const QList<QVariant> skips{QVariant(), QVariant::fromValue(nullptr), 0, 1, n / 2, s.RowCount(),
+                                    s.RowCount() + 1};
+        int checked = 0;
+        for (const QVariant& a : values) {
+            for (const QVariant& skip : skips) {
+                const qint32 scan1 = CountMatchingRows(s, a, 0, QVariant(), -1, QVariant(), -1, skip);
+                const qint32 scan2 = CountMatchingRows(s, a, 0, a, 1, QVariant(), -1, skip);
+                const qint32 scan3 = CountMatchingRows(s, a, 0, values[3], 1, a, 2, skip);
+                const qint32 scanC = CollectMatchingValues(s, a, 0, "J1", 1, 1);
+                const qint32 scanE = CollectMatchingValues(s, a, 1, "NEW", 2, 0);
+                MatchIndexScope index;
+                EXPECT_EQ(CountMatchingRows(s, a, 0, QVariant(), -1, QVariant(), -1, skip), scan1) << when;
+                EXPECT_EQ(CountMatchingRows(s, a, 0, a, 1, QVariant(), -1, skip), scan2) << when;
+                EXPECT_EQ(CountMatchingRows(s, a, 0, values[3], 1, a, 2, skip), scan3) << when;
+                EXPECT_EQ(CollectMatchingValues(s, a, 0, "J1", 1, 1), scanC) << when;
+                EXPECT_EQ(CollectMatchingValues(s, a, 1, "NEW", 2, 0), scanE) << when;
+                checked += scan1 + scan2 + scan3;
+            }
+        }
+        EXPECT_GT(checked, 0) << "some candidates match";
+    };
+    compare("as filled");
+
+    // One scope over changes: a row added and a row changed that it is told
+    // about, and a change it is not told about (found by the revision). The
+    // same changes to a copy, answered by the scan, give the same answers.
+    auto answers = [&values](const RowStore& store) {
+        std::vector<qint32> out;
+        for (const QVariant& a : values) {
+            out.push_back(CountMatchingRows(store, a, 0, a, 1));
+            out.push_back(CollectMatchingValues(store, a, 0, "X", 1, 0));
+        }
+        return out;
+    };
+    auto addRow = [](RowStore& store) {
+        store.InsertRow(store.RowCount() + 1);
+        store.SetValue(store.RowCount(), 0, QString("12"));
+        store.SetValue(store.RowCount(), 1, 12);
+    };
+    RowStore copy = s;
+    std::vector<std::vector<qint32>> indexed, scanned;
+    {
+        MatchIndexScope index;
+        (void)answers(s);
+        quint64 rev = s.Revision();
+        addRow(s);
+        index.RowAdded(s, s.RowCount(), rev);
+        indexed.push_back(answers(s));
+        rev = s.Revision();
+        s.SetValue(2, 0, QString("J1"));
+        index.RowChanged(s, 2, rev);
+        indexed.push_back(answers(s));
+        s.SetValue(3, 1, QString("J1"));
+        indexed.push_back(answers(s));
+    }
+    addRow(copy);
+    scanned.push_back(answers(copy));
+    copy.SetValue(2, 0, QString("J1"));
+    scanned.push_back(answers(copy));
+    copy.SetValue(3, 1, QString("J1"));
+    scanned.push_back(answers(copy));
+    EXPECT_EQ(indexed, scanned);
+    EXPECT_NE(scanned[0], scanned[1]);
+}

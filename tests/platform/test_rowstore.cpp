@@ -344,3 +344,95 @@ TEST(RowStore, ColumnsWrittenInOrderStayOneValue)
     EXPECT_FALSE(s.Value(999, 2).isValid());
     EXPECT_EQ(s.Value(1000, 2).toInt(), 3);
 }
+
+// The rows a paste adds at the end move to their place in one pass; a column
+// kept as one value stays one value for every row.
+TEST(RowStore, LastRowsMoveBeforeARow)
+{
+    RowStore s;
+    s.ReDim(1, 5, 0, 1);
+    for (int r = 1; r <= 5; ++r) s.SetValue(r, 0, r);
+    s.Compact();  // column 1 (all Empty) is one value
+    ASSERT_EQ(s.SharedColumnCount(), 1);
+    auto column = [&s] {
+        QList<int> out;
+        for (int r = 1; r <= s.RowCount(); ++r) out << s.Value(r, 0).toInt();
+        return out;
+    };
+    s.MoveLastRows(2, 2);
+    EXPECT_EQ(column(), (QList<int>{1, 4, 5, 2, 3}));
+    s.MoveLastRows(0, 3);
+    s.MoveLastRows(1, 5);  // already the last row
+    EXPECT_EQ(column(), (QList<int>{1, 4, 5, 2, 3}));
+    s.MoveLastRows(5, 1);
+    EXPECT_EQ(column(), (QList<int>{1, 4, 5, 2, 3}));
+    EXPECT_FALSE(s.Value(4, 1).isValid());
+    EXPECT_THROW(s.MoveLastRows(2, 5), RowStoreError);
+    EXPECT_THROW(s.MoveLastRows(6, 1), RowStoreError);
+}
+
+TEST(RowStore, EveryChangeGivesANewRevision)
+{
+    RowStore s;
+    s.ReDim(1, 2, 0, 1);
+    quint64 seen = s.Revision();
+    auto changed = [&] {
+        const bool c = s.Revision() != seen;
+        seen = s.Revision();
+        return c;
+    };
+    s.SetValue(1, 0, 5);
+    EXPECT_TRUE(changed());
+    QVariant v = QStringLiteral("x");
+    s.SetValue(2, 0, std::move(v));
+    EXPECT_TRUE(changed());
+    s.InsertRow(1);
+    EXPECT_TRUE(changed());
+    s.MoveLastRows(1, 1);
+    EXPECT_TRUE(changed());
+    s.DeleteRow(1);
+    EXPECT_TRUE(changed());
+    s.ReDim(1, 3, 0, 1);
+    EXPECT_TRUE(changed());
+    (void)s.Value(1, 0);
+    EXPECT_FALSE(changed());
+    s.Clear();
+    EXPECT_TRUE(changed());
+    // Putting back a copy taken earlier (as an undo does) is a change too.
+    s.ReDim(1, 2, 0, 1);
+    const RowStore copy = s;
+    s.SetValue(1, 0, 9);
+    seen = s.Revision();
+    s = copy;
+    EXPECT_TRUE(changed());
+}
+
+// A column of one value in its first rows only, a column whose cells end
+// early and a key index over them: moving the last rows moves every cell and
+// leaves the index's counts as a count over the rows would give.
+TEST(RowStore, MovedRowsKeepEveryColumnAndTheKeyIndex)
+{
+    RowStore s;
+    s.ReDim(1, 6, 0, 2);
+    for (int r = 1; r <= 6; ++r) s.SetValue(r, 0, QString::number(r));
+    s.SetValue(1, 1, QStringLiteral("A"));
+    s.SetValue(2, 1, QStringLiteral("A"));  // one value in rows 1-2, Empty below
+    s.SetValue(5, 2, QStringLiteral("Z"));  // cells end at row 5
+    s.Compact();
+    const int index = s.AddKeyIndex({1}, [](const RowStore& st, int row) -> std::optional<QString> {
+        return st.Value(row, 1).toString();
+    });
+    ASSERT_EQ(s.RowsWithKey(index, QStringLiteral("A")), 2);
+    s.MoveLastRows(3, 2);  // rows 4-6 before row 2
+    const QStringList col0 = {"1", "4", "5", "6", "2", "3"};
+    const QStringList col1 = {"A", "", "", "", "A", ""};
+    const QStringList col2 = {"", "", "Z", "", "", ""};
+    for (int r = 1; r <= 6; ++r) {
+        EXPECT_EQ(s.Value(r, 0).toString(), col0[r - 1]) << r;
+        EXPECT_EQ(s.Value(r, 1).toString(), col1[r - 1]) << r;
+        EXPECT_EQ(s.Value(r, 2).toString(), col2[r - 1]) << r;
+        EXPECT_EQ(s.Value(r, 1).isValid(), !col1[r - 1].isEmpty()) << r;
+    }
+    EXPECT_EQ(s.RowsWithKey(index, QStringLiteral("A")), 2);
+    EXPECT_EQ(s.RowsWithKey(index, QString()), 4);
+}

@@ -5,13 +5,16 @@
 #include "editors/frame/modGridSupport.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
+#include "model/modDataValidation.h"
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "core/MainWindowCore.h"
+#include "programfile/ProgramFileFormat.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -94,8 +97,37 @@ int vbShift(Qt::KeyboardModifiers m)
 
 }  // namespace
 
+class TableEditorTemplate::StorableGate : public GridEvents {
+public:
+    explicit StorableGate(TableEditorTemplate& w) : w_(w) {}
+    void Change() override { w_.Change(); }
+    void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override
+    {
+        w_.BeforeColUpdate(col, oldValue, cancel);
+        if (!cancel) w_.RefuseUnstorableCell(col, cancel);
+    }
+    void AfterColUpdate(int col) override { w_.AfterColUpdate(col); }
+    void BeforeRowColChange(bool& cancel) override { w_.BeforeRowColChange(cancel); }
+    void BeforeUpdate(bool& cancel) override
+    {
+        w_.BeforeUpdate(cancel);
+        if (!cancel) w_.RefuseUnstorableRow(cancel);
+    }
+    void AfterUpdate() override { w_.AfterUpdate(); }
+    void RowColChange(int lastBookmark, int lastCol) override { w_.RowColChange(lastBookmark, lastCol); }
+    void OnAddNew() override { w_.OnAddNew(); }
+    void BeforeDelete(bool& cancel) override { w_.BeforeDelete(cancel); }
+    void AfterDelete() override { w_.AfterDelete(); }
+    void Error(int dataError, int& response) override { w_.Error(dataError, response); }
+    void PostEvent(int msgId) override { w_.PostEvent(msgId); }
+
+private:
+    TableEditorTemplate& w_;
+};
+
 TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor descriptor)
-    : QWidget(nullptr), table_(&table), d_(std::move(descriptor)), model_(this), controller_(&model_, this)
+    : QWidget(nullptr), table_(&table), d_(std::move(descriptor)), model_(this), controller_(&model_, this),
+      gate_(std::make_unique<StorableGate>(*this))
 {
     setObjectName(d_.objectName);
     setWindowTitle(d_.caption);
@@ -111,7 +143,7 @@ TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor de
     }
     model_.setColumns(std::move(columns));
     model_.setStore(&table.gridarray);
-    controller_.setEvents(this);
+    controller_.setEvents(gate_.get());
     controller_.reopen(1);
 }
 
@@ -276,6 +308,7 @@ void TableEditorTemplate::Show()
 {
     if (!loaded_) {
         createWidgets();
+        watchControlKeys();
         if (d_.docked) dockInWorkspace();
         else showInWorkspace();
         Form_Load();
@@ -458,6 +491,41 @@ bool TableEditorTemplate::handleViewKey(QKeyEvent* event)
     return false;
 }
 
+void TableEditorTemplate::watchControlKeys()
+{
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const bool inGrid = TDBGrid1 && (w == TDBGrid1 || TDBGrid1->isAncestorOf(w));
+        if (!inGrid && w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
+    }
+}
+
+bool TableEditorTemplate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched != this
+        && handleControlKey(qobject_cast<QAbstractButton*>(watched), static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TableEditorTemplate::handleControlKey(QAbstractButton* button, QKeyEvent* event)
+{
+    // Enter presses a focused button, as Space does.
+    if (button && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        button->click();
+        return true;
+    }
+    int key = vbKeyCode(event);
+    const int shift = vbShift(event->modifiers());
+    const bool functionKey = key == vbkeys::F3 || (key >= vbkeys::F5 && key <= vbkeys::F8);
+    const bool lineKey =
+        (shift & vbkeys::CtrlMask) && (key == vbkeys::End || key == vbkeys::Insert || key == vbkeys::Delete);
+    if (!functionKey && !lineKey) return false;
+    Form_KeyDown(key, shift);
+    if (key != 0 && lineKey) LineKey(key, shift);
+    return true;
+}
+
 void TableEditorTemplate::Form_KeyDown(int& keyCode, int shift)
 {
     modGlobals::ShowRecordCount(true);
@@ -502,6 +570,11 @@ void TableEditorTemplate::TDBGrid1_KeyDown(int& keyCode, int shift)
         controller_.setFocus();
         return;
     }
+    LineKey(keyCode, shift);
+}
+
+void TableEditorTemplate::LineKey(int& keyCode, int shift)
+{
     if (modGlobals::g().EditInProgress || !(shift & vbkeys::CtrlMask) || readOnly_) return;
     switch (keyCode) {
     case vbkeys::End:
@@ -575,15 +648,44 @@ void TableEditorTemplate::TDBGrid1_LostFocus()
 
 bool TableEditorTemplate::LeaveUnfinishedEdit()
 {
+    // Asked once: closing the cell editor may move the focus out of the grid.
     leaving_ = true;
     const ports::Answer a = ports::MsgBox(QStringLiteral("New data will be lost."), ports::Buttons::OKCancel,
                                           ports::Icon::None, QStringLiteral("Editing in Process"));
+    if (a == ports::Answer::OK) {
+        RemovePendingInsertedRow();
+        controller_.reopen();
+        SetEditMode(false);
+        controller_.discardRow();
+    }
     leaving_ = false;
-    if (a != ports::Answer::OK) return false;
-    RemovePendingInsertedRow();
-    controller_.reopen();
-    SetEditMode(false);
-    controller_.discardRow();
+    return a == ports::Answer::OK;
+}
+
+bool TableEditorTemplate::EditPending() const
+{
+    return loaded_ && (editing_ || insertPending_ || InsertMode > 0 || controller_.rowDirty());
+}
+
+bool TableEditorTemplate::AbandonEdit()
+{
+    // Asked also after a refused check: the row still holds what was typed.
+    if (!EditPending() || LeaveUnfinishedEdit()) return true;
+    if (shown_) SetFocus();
+    return false;
+}
+
+bool TableEditorTemplate::StoreEdit()
+{
+    if (!EditPending()) return true;
+    // An inserted row is checked even when nothing was typed into it.
+    if (insertPending_ || InsertMode > 0) controller_.markRowChanged();
+    if (!controller_.update()) {
+        if (shown_) SetFocus();
+        return false;
+    }
+    // Nothing was left to store (the text typed was the text held).
+    if (editing_) SetEditMode(false);
     return true;
 }
 
@@ -608,6 +710,7 @@ void TableEditorTemplate::SetEditMode(bool mode)
 {
     auto& g = modGlobals::g();
     g.EditInProgress = mode;
+    editing_ = mode;
     if (mode) {
         call(hooks().EnableEditStateTools);
     } else {
@@ -673,6 +776,75 @@ void TableEditorTemplate::BeforeColUpdate(int col, const QVariant&, bool& cancel
 void TableEditorTemplate::RefuseEdit(bool& cancel)
 {
     cancel = true;
+    suppressGridError_ = true;
+    modGridSupport::RefreshGridEdit(controller_);
+}
+
+qint32 TableEditorTemplate::RefuseUnstorable(int storeCol, const QVariant& value)
+{
+    using namespace modDataValidation;
+    using programfile::FieldFit;
+    const std::optional<programfile::FieldType> field = programfile::TableFieldType(TableIndex(), storeCol);
+    if (!field) return Valid;
+    const FieldFit fit = programfile::FitOf(*field, value);
+    switch (fit) {
+    case FieldFit::Fits: return Valid;
+    case FieldFit::TooLong: ShowValidationError(TooLong, programfile::MaxStringBytes); return TooLong;
+    case FieldFit::NotANumber: ShowValidationError(NumberRequired); return NumberRequired;
+    case FieldFit::BelowRange:
+    case FieldFit::AboveRange: {
+        // The message names the limit the field holds.
+        const bool below = fit == FieldFit::BelowRange;
+        const auto [low, high] = programfile::FieldRange(*field);
+        CFieldDef range;
+        range.eFieldType = CFieldDef::Integer;
+        range.MinValue = qint32(low);
+        range.MaxValue = qint32(high);
+        ShowValidationError(below ? BelowMinimum : AboveMaximum, &range);
+        return below ? BelowMinimum : AboveMaximum;
+    }
+    }
+    return Valid;
+}
+
+qint32 TableEditorTemplate::RefuseRowsBeyondRecord(int added)
+{
+    if (table_->gridarray.RowCount() + added <= programfile::MaxRecordRows) return modDataValidation::Valid;
+    modDataValidation::ShowValidationError(modDataValidation::TooLong);
+    return modDataValidation::TooLong;
+}
+
+void TableEditorTemplate::RefuseUnstorableCell(int col, bool& cancel)
+{
+    if (escapePressed_ || col < 0 || col >= model_.columnCount()) return;
+    const GridColumn& column = model_.column(col);
+    const QVariant typed = controller_.text();
+    const qint32 code = RefuseUnstorable(column.storeColumn, column.stored ? column.stored(typed) : typed);
+    if (code == 0) return;
+    checkResult_ = code;
+    if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
+    RefuseEdit(cancel);
+}
+
+void TableEditorTemplate::RefuseUnstorableRow(bool& cancel)
+{
+    // A new row makes the table one row longer; an inserted row is in the
+    // store already.
+    const int b = controller_.bookmark();
+    const bool newRow = b > table_->gridarray.RowCount();
+    qint32 code = newRow || insertPending_ || InsertMode > 0 ? RefuseRowsBeyondRecord(newRow ? 1 : 0) : 0;
+    int errCol = controller_.col();
+    for (int c = 0; code == 0 && c < model_.columnCount(); ++c) {
+        const GridColumn& column = model_.column(c);
+        const QVariant value = model_.cellValue(b, c);
+        code = RefuseUnstorable(column.storeColumn, column.stored ? column.stored(value) : value);
+        if (code != 0 && column.visible) errCol = c;
+    }
+    if (code == 0) return;
+    checkResult_ = code;
+    if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
+    cancel = true;
+    controller_.setCol(errCol);
     suppressGridError_ = true;
     modGridSupport::RefreshGridEdit(controller_);
 }
@@ -783,6 +955,7 @@ bool TableEditorTemplate::cmdInsert_Click()
     }
     // Edits of the current row are stored (through their checks) first.
     if (controller_.rowDirty() && !controller_.update()) return true;
+    if (RefuseRowsBeyondRecord(1) != 0) return true;
     insertPending_ = true;
     modGridSupport::InsertGridRow(*this);
     SetEditMode(true);
@@ -906,29 +1079,58 @@ bool TableEditorTemplate::pasteLinesChecked()
     }
     if (controller_.rowDirty() && !controller_.update()) return true;
 
+    // Each row is added at the end of the store and checked there, as the
+    // current row (a check compares the row with the others, wherever they
+    // stand; the index answers without a pass over the table per row). The
+    // rows added then move to where the paste goes, in one pass.
     RowStore& rows = table_->gridarray;
-    int r = controller_.isAddNewRow() || controller_.bookmark() < 1 ? rows.RowCount() + 1 : controller_.bookmark();
-    for (int i = 3; i + k - 1 <= count + 2; i += k) {
-        rows.InsertRow(rows.LowerBound(1) + r - 1);
-        for (int c = 0; c < k; ++c)
-            if (rows.Contains(rows.LowerBound(1) + r - 1, c)) rows.SetValue(rows.LowerBound(1) + r - 1, c, data[i + c]);
-        controller_.reopen(r);
-        qint32 errCol = 0;
-        checkResult_ = CheckRow(errCol, r);
-        if (checkResult_ != 0) {
-            // The row stays as the row being edited: the user corrects it
-            // (leaving it checks it again) or abandons it with Escape.
-            controller_.setCol(errCol);
-            insertPending_ = true;
-            InsertMode = 1;
-            controller_.markRowChanged();
-            SetEditMode(true);
-            modGlobals::g().CheckFailed = true;
-            modGridSupport::RefreshGridEdit(controller_);
-            break;
+    const int at = controller_.isAddNewRow() || controller_.bookmark() < 1 ? rows.RowCount() + 1 : controller_.bookmark();
+    int added = 0;
+    bool refused = false;
+    qint32 errCol = 0;
+    {
+        modDataValidation::MatchIndexScope index;
+        for (int i = 3; i + k - 1 <= count + 2; i += k) {
+            if ((checkResult_ = RefuseRowsBeyondRecord(1)) != 0) break;
+            const quint64 before = rows.Revision();
+            const int row = rows.LowerBound(1) + rows.RowCount();
+            rows.InsertRow(row);
+            for (int c = 0; c < k; ++c)
+                if (rows.Contains(row, c)) rows.SetValue(row, c, data[i + c]);
+            index.RowAdded(rows, row, before);
+            ++added;
+            const int b = rows.RowCount();
+            controller_.placeAt(b);
+            errCol = 0;
+            checkResult_ = CheckRow(errCol, b);
+            // A value the row check leaves alone (a column it does not
+            // check) must still be one the program file can hold.
+            for (int c = 0; checkResult_ == 0 && c < k && rows.Contains(row, c); ++c) {
+                if ((checkResult_ = RefuseUnstorable(c, rows.Value(row, c))) == 0) continue;
+                errCol = controller_.col();
+                for (int g = 0; g < model_.columnCount(); ++g)
+                    if (model_.column(g).storeColumn == c && model_.column(g).visible) errCol = g;
+            }
+            if ((refused = checkResult_ != 0)) break;
+            const quint64 beforeHook = rows.Revision();
+            OnRowPasted(b);
+            index.RowChanged(rows, row, beforeHook);
         }
-        OnRowPasted(r);
-        ++r;
+    }
+    if (added > 0) {
+        rows.MoveLastRows(added, rows.LowerBound(1) + at - 1);
+        controller_.reopen(at + added - 1);
+    }
+    if (refused) {
+        // The row stays as the row being edited: the user corrects it
+        // (leaving it checks it again) or abandons it with Escape.
+        controller_.setCol(errCol);
+        insertPending_ = true;
+        InsertMode = 1;
+        controller_.markRowChanged();
+        SetEditMode(true);
+        modGlobals::g().CheckFailed = true;
+        modGridSupport::RefreshGridEdit(controller_);
     }
     modGlobals::SetDataChanged(true);
     modGlobals::ShowRecordCount(true);

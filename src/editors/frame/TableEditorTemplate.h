@@ -18,6 +18,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class CTable;
@@ -129,7 +130,9 @@ public:
     QString SelText() const override { return controller_.selText(); }
     bool ReplaceSelText(const QString& text) override;
     int SelectedRowCount() const override { return int(controller_.selectedBookmarks().size()); }
-    bool QueryUnload() override { return Form_QueryUnload(); }
+    bool EditPending() const override;
+    bool AbandonEdit() override;
+    bool StoreEdit() override;
 
     // modGridSupport::InsertGridRow put an empty row at b into the store (the
     // sequence window renumbers its lines here).
@@ -260,6 +263,7 @@ protected:
     void Error(int dataError, int& response) override;
     void PostEvent(int msgId) override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -270,6 +274,14 @@ protected:
     // Leaving an unfinished edit: the question and its OK steps. Returns false
     // when the user chose Cancel.
     bool LeaveUnfinishedEdit();
+
+    // What the program file can hold. A value of store column storeCol that
+    // its field could not take: the check's message is shown and its code
+    // answered (0: the value fits).
+    qint32 RefuseUnstorable(int storeCol, const QVariant& value);
+    // Rows added to the table beyond the most a record holds: the check's
+    // message is shown and its code answered (0: they fit).
+    qint32 RefuseRowsBeyondRecord(int added);
 
     CTable* table_;
     TableWindowDescriptor d_;
@@ -286,12 +298,28 @@ protected:
 
 private:
     friend class FrameTestAccess;
+    // Hands every grid event to the window; a cell or row the window's own
+    // checks accepted is then refused when the program file could not hold it.
+    class StorableGate;
+    std::unique_ptr<StorableGate> gate_;
+    void RefuseUnstorableCell(int col, bool& cancel);
+    void RefuseUnstorableRow(bool& cancel);
     void createWidgets();
     void showInWorkspace();
     void dockInWorkspace();
     bool handleViewKey(class QKeyEvent* event);
+    // The window previews the keys of its own controls (its buttons): F3,
+    // F5..F8 and the Ctrl line keys act as they do in the grid, Enter presses
+    // a focused button (as Space does); the other keys go to the control.
+    void watchControlKeys();
+    bool handleControlKey(class QAbstractButton* button, class QKeyEvent* event);
+    // Ctrl+End, Ctrl+Insert, Ctrl+Delete while no edit is in progress: the
+    // line buttons; the key code becomes 0.
+    void LineKey(int& keyCode, int shift);
 
     bool readOnly_ = false;
+    // This window's SetEditMode last switched the edit on.
+    bool editing_ = false;
     TableGridView* splitView_ = nullptr;
     QLabel* splitCaptions_[2] = {nullptr, nullptr};
     bool loaded_ = false;

@@ -115,6 +115,11 @@ public:
     // Reads the rows again, dropping pending edits, positioned on bookmark
     // (or where it was, kept inside the rows).
     void reopen(int bookmark = -1);
+    // Makes bookmark the current row without a move: no event, no check,
+    // and the views are not told. For a window that adds rows to the store
+    // itself and checks each as the current row; it reopens the grid when
+    // it is done.
+    void placeAt(int bookmark) { bookmark_ = bookmark; }
     // Repaints the current cell (its editor text included).
     void refresh();
     // Delivers msgId to GridEvents::PostEvent after the current event.

@@ -1,0 +1,327 @@
+// Rows being typed when the user runs a command that discards or saves the
+// tables, or changes the netlist tab: the commands that discard ask about
+// each such row, one question per window, in every netlist; Save ends the row
+// as leaving it does; a tab change asks as leaving the grid does. Afterwards
+// the edit state and its tools are right on every tab.
+#include "app_fixture.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "model/CNetList.h"
+#include "platform/grid/TableGridView.h"
+#include "programfile/modNetlists.h"
+#include "shell/MainWorkspace.h"
+#include "shell/frmTabBar.h"
+#include "shell/modNetlistTabs.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+const QString kLost = QStringLiteral("New data will be lost.");
+const QString kEditing = QStringLiteral("Editing in Process");
+
+class PendingEdits : public apptest::AppTest {
+protected:
+    void SetUp() override
+    {
+        shell::installTabStrip(nullptr);
+        AppTest::SetUp();
+        shell::InstallMainWindowFrame(*main);
+        OpenProgram("Typed.tvf");
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        shell::installTabStrip(nullptr);
+    }
+
+    // A new program with the netlists MAIN and N1, N1 current, on screen.
+    void OpenProgram(const QString& name)
+    {
+        NewProgram(name);
+        QString n1 = QStringLiteral("N1");
+        modNetlists::AddNetlist(n1);
+        showMainWindow();
+        ClickTab("N1");
+        ASSERT_EQ(Current(), "N1");
+    }
+
+    QString Current() const
+    {
+        const CNetList* n = modGlobals::g().CurrentNetlist;
+        return n ? n->NetlistName() : QString();
+    }
+    QTabBar* Tabs() const { return MainWorkspace::Of(*main)->TabBar->Tabs; }
+    void ClickTab(const QString& name)
+    {
+        QTabBar* tabs = Tabs();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) != name) continue;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            QApplication::processEvents();
+            return;
+        }
+        FAIL() << "no tab " << name.toStdString();
+    }
+    QString ChosenTab() const { return Tabs()->tabText(Tabs()->currentIndex()); }
+
+    TableEditorTemplate* Window(const char* netlist, qint16 table) const
+    {
+        CNetList* n = modNetlists::GetNetlist(netlist);
+        CTable* t = n ? n->GetTable(table) : nullptr;
+        return t ? dynamic_cast<TableEditorTemplate*>(t->TableForm.get()) : nullptr;
+    }
+    const RowStore& Rows(const char* netlist, qint16 table) const
+    {
+        return modNetlists::GetNetlist(netlist)->GetTable(table)->gridarray;
+    }
+    QStringList Column(const char* netlist, qint16 table, int col) const
+    {
+        QStringList out;
+        const RowStore& rows = Rows(netlist, table);
+        for (int r = 1; r <= rows.RowCount(); ++r) out << rows.Value(r, col).toString();
+        return out;
+    }
+
+    // The window shown through its tool, its grid focused as a click on it
+    // focuses it.
+    TableEditorTemplate* Open(const char* tool, const char* netlist, qint16 table)
+    {
+        trigger(tool);
+        TableEditorTemplate* w = Window(netlist, table);
+        EXPECT_NE(w, nullptr) << tool;
+        if (!w || !w->TDBGrid1) return w;
+        w->TDBGrid1->setFocus();
+        QApplication::processEvents();
+        return w;
+    }
+    QWidget* KeyTarget(TableEditorTemplate* w) const
+    {
+        QWidget* editor = w->TDBGrid1->cellEditor();
+        if (auto* cb = qobject_cast<QComboBox*>(editor)) editor = cb->lineEdit();
+        return editor ? editor : static_cast<QWidget*>(w->TDBGrid1);
+    }
+    void Type(TableEditorTemplate* w, const char* keys)
+    {
+        for (const char* k = keys; *k; ++k) {
+            QTest::keyClick(KeyTarget(w), *k);
+            QApplication::processEvents();
+        }
+    }
+    void Key(TableEditorTemplate* w, Qt::Key key)
+    {
+        QTest::keyClick(KeyTarget(w), key);
+        QApplication::processEvents();
+    }
+    // A new row (Ctrl+End) with the cells typed, Tab between them.
+    void TypeRow(TableEditorTemplate* w, std::initializer_list<const char*> cells)
+    {
+        QTest::keyClick(KeyTarget(w), Qt::Key_End, Qt::ControlModifier);
+        QApplication::processEvents();
+        bool first = true;
+        for (const char* cell : cells) {
+            if (!first) Key(w, Qt::Key_Tab);
+            first = false;
+            Type(w, cell);
+        }
+    }
+
+    // Every tab shows the state of no edit: Abort Edit off, Compile on.
+    void ExpectNoEditOnEveryTab()
+    {
+        for (const char* tab : {"MAIN", "N1"}) {
+            ClickTab(tab);
+            EXPECT_EQ(Current(), tab);
+            EXPECT_FALSE(modGlobals::g().EditInProgress) << tab;
+            EXPECT_FALSE(tools->Enabled("ID_AbortEdit")) << tab;
+            EXPECT_TRUE(tools->Enabled("ID_Compile")) << tab;
+        }
+    }
+
+    QStringList Shown()
+    {
+        QStringList out;
+        for (const ports::Message& m : prompts().shown) out << m.text;
+        return out;
+    }
+};
+
+// Two rows being typed, in two netlists: a refused message number in MAIN's
+// messages window (a refused value asks nothing when the grid is left, so its
+// row stays) and a connector row in N1.
+class DiscardingCommands : public PendingEdits, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TypeTwoRows()
+    {
+        TableEditorTemplate* messages = Open("ID_Messages", "MAIN", tblMessage);
+        TypeRow(messages, {"10", "FIRST"});
+        Key(messages, Qt::Key_Down);
+        TypeRow(messages, {"10"});
+        Key(messages, Qt::Key_Tab);
+        ASSERT_EQ(Column("MAIN", tblMessage, 1), QStringList{"FIRST"});
+        ASSERT_EQ(prompts().lastText(), "Value already Exists! Enter a unique value.");
+
+        TableEditorTemplate* connectors = Open("ID_Connectors", "N1", tblConnector);
+        TypeRow(connectors, {"J1", "12"});
+        ASSERT_TRUE(messages->grid().rowDirty());
+        ASSERT_TRUE(connectors->grid().rowDirty());
+        ASSERT_TRUE(modGlobals::g().EditInProgress);
+        prompts().shown.clear();
+        prompts().fileDialogs.clear();
+    }
+};
+
+}  // namespace
+
+// Close, New, Open and Exit ask about each row being typed before anything
+// else; Cancel stops the command with both rows kept, OK gives each row up.
+TEST_P(DiscardingCommands, AskAboutEachRowBeingTypedFirst)
+{
+    const char* command = GetParam();
+    TypeTwoRows();
+    TableEditorTemplate* messages = Window("MAIN", tblMessage);
+    TableEditorTemplate* connectors = Window("N1", tblConnector);
+
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    trigger(command);
+    ASSERT_EQ(Shown(), QStringList{kLost}) << command;
+    EXPECT_EQ(prompts().shown[0].title, kEditing);
+    EXPECT_TRUE(prompts().fileDialogs.isEmpty()) << command;
+    EXPECT_TRUE(modGlobals::g().ProgramOpen);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(messages->grid().rowDirty());
+    EXPECT_TRUE(connectors->grid().rowDirty());
+    EXPECT_EQ(connectors->grid().text(), "12");
+    EXPECT_TRUE(modGlobals::g().EditInProgress);
+
+    // OK to both rows; the save question that follows is cancelled.
+    prompts().shown.clear();
+    for (auto a : {ports::Answer::OK, ports::Answer::OK, ports::Answer::Cancel}) prompts().answers.enqueue(a);
+    trigger(command);
+    ASSERT_EQ(Shown().size(), 3) << command << ": " << Shown().join(" | ").toStdString();
+    EXPECT_EQ(Shown().mid(0, 2), (QStringList{kLost, kLost}));
+    EXPECT_TRUE(Shown()[2].startsWith("Save Changes to")) << Shown()[2].toStdString();
+    EXPECT_TRUE(modGlobals::g().ProgramOpen);
+    EXPECT_FALSE(messages->grid().rowDirty());
+    EXPECT_FALSE(connectors->grid().rowDirty());
+    EXPECT_EQ(Column("MAIN", tblMessage, 1), QStringList{"FIRST"});
+    EXPECT_EQ(Rows("N1", tblConnector).RowCount(), 0);
+    ExpectNoEditOnEveryTab();
+}
+
+INSTANTIATE_TEST_SUITE_P(PendingEdits, DiscardingCommands,
+                         ::testing::Values("ID_Close", "ID_New", "ID_Open", "ID_Exit"),
+                         [](const auto& info) { return std::string(info.param).substr(3); });
+
+namespace {
+
+class SavingCommands : public PendingEdits, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Runs the command; Save As is given the program's own name.
+    void Save(const char* command)
+    {
+        if (QLatin1String(command) == QLatin1String("ID_SaveAs")) {
+            prompts().fileNames.enqueue(path("Programs/Typed.tvf"));
+            prompts().answers.enqueue(ports::Answer::OK);  // File Exists, Overwrite?
+        }
+        trigger(command);
+    }
+    QByteArray Saved() const
+    {
+        QFile f(path("Programs/Typed.tvf"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+}  // namespace
+
+// Save and Save As store the row being typed through its checks and save it;
+// a row the checks refuse keeps the user in it with the refusal's message,
+// and nothing is saved.
+TEST_P(SavingCommands, StoreTheRowBeingTypedOrSaveNothing)
+{
+    const char* command = GetParam();
+    auto& g = modGlobals::g();
+    TableEditorTemplate* w = Open("ID_Connectors", "N1", tblConnector);
+    TypeRow(w, {"J1", "12"});
+    ASSERT_TRUE(g.EditInProgress);
+    prompts().shown.clear();
+    Save(command);
+    EXPECT_FALSE(Shown().contains("Value already Exists! Enter a unique value."));
+    EXPECT_FALSE(g.DataChanged) << command;
+    EXPECT_EQ(Column("N1", tblConnector, 0), QStringList{"J1"});
+    const QByteArray first = Saved();
+
+    // A valid row stored, then a duplicate name being typed.
+    ClickTab("N1");
+    w = Open("ID_Connectors", "N1", tblConnector);
+    TypeRow(w, {"J2", "5"});
+    Key(w, Qt::Key_Down);
+    TypeRow(w, {"J1"});
+    ASSERT_TRUE(g.DataChanged);
+    prompts().shown.clear();
+    prompts().fileDialogs.clear();
+    trigger(command);
+    EXPECT_EQ(Shown(), QStringList{"Value already Exists! Enter a unique value."}) << command;
+    EXPECT_TRUE(prompts().fileDialogs.isEmpty());
+    EXPECT_EQ(Saved(), first) << "nothing saved";
+    EXPECT_TRUE(g.DataChanged);
+    EXPECT_TRUE(g.EditInProgress);
+    EXPECT_TRUE(w->grid().rowDirty());
+    EXPECT_EQ(w->grid().col(), 0);
+    EXPECT_EQ(w->grid().text(), "J1");
+
+    // Given up, the rest is saved; both rows come back from the file.
+    Key(w, Qt::Key_Escape);
+    prompts().shown.clear();
+    Save(command);
+    EXPECT_FALSE(g.DataChanged);
+    prompts().answers.enqueue(ports::Answer::No);
+    trigger("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+    main->CommandLine = path("Programs/Typed.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(Column("N1", tblConnector, 0), (QStringList{"J1", "J2"}));
+    EXPECT_EQ(Column("N1", tblConnector, 1), (QStringList{"12", "5"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PendingEdits, SavingCommands, ::testing::Values("ID_Save", "ID_SaveAs"),
+                         [](const auto& info) { return std::string(info.param).substr(3); });
+
+// A change of netlist tab asks as leaving the grid does: Cancel stays on the
+// tab with the row, OK gives the row up before the windows are hidden, and no
+// tab is left with an edit under way.
+TEST_F(PendingEdits, ATabChangeAsksAboutTheRowBeingTyped)
+{
+    auto& g = modGlobals::g();
+    TableEditorTemplate* w = Open("ID_Connectors", "N1", tblConnector);
+    TypeRow(w, {"J1", "12"});
+    ASSERT_TRUE(g.EditInProgress);
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    ClickTab("MAIN");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_EQ(Current(), "N1");
+    EXPECT_EQ(ChosenTab(), "N1");
+    EXPECT_TRUE(w->IsVisible());
+    EXPECT_TRUE(w->grid().rowDirty());
+    EXPECT_EQ(w->grid().text(), "12");
+    EXPECT_TRUE(tools->Enabled("ID_AbortEdit"));
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    ClickTab("MAIN");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_EQ(Current(), "MAIN");
+    EXPECT_EQ(ChosenTab(), "MAIN");
+    EXPECT_FALSE(w->grid().rowDirty());
+    EXPECT_EQ(Rows("N1", tblConnector).RowCount(), 0);
+    prompts().shown.clear();
+    ExpectNoEditOnEveryTab();
+    EXPECT_TRUE(prompts().shown.isEmpty());
+}

@@ -1,0 +1,128 @@
+// The table windows preview their keys whatever has the focus in them: with
+// one of the window's buttons focused, F5 to F8 and Ctrl+End, Ctrl+Insert and
+// Ctrl+Delete act as they do in the grid, while Enter and Space press the
+// focused button.
+#include "app_fixture.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmFind.h"
+#include "model/CNetList.h"
+#include "platform/grid/TableGridView.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class WindowKeys : public apptest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        NewProgram("Keys.tvf");
+        showMainWindow();
+    }
+    TableEditorTemplate* Window(qint16 table) const
+    {
+        CTable* t = modGlobals::g().MainNetlist->GetTable(table);
+        return t ? dynamic_cast<TableEditorTemplate*>(t->TableForm.get()) : nullptr;
+    }
+    // The window shown through its tool, with one stored row typed in it.
+    TableEditorTemplate* OpenWithRow(const char* tool, qint16 table, const char* first)
+    {
+        trigger(tool);
+        TableEditorTemplate* w = Window(table);
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        w->TDBGrid1->setFocus();
+        QApplication::processEvents();
+        trigger("ID_AddLine");
+        QTest::keyClicks(w->TDBGrid1, first);
+        QApplication::processEvents();
+        if (QWidget* editor = w->TDBGrid1->cellEditor()) QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::keyClicks(w->TDBGrid1->cellEditor() ? w->TDBGrid1->cellEditor() : w->TDBGrid1, "4");
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grid().update());
+        EXPECT_FALSE(modGlobals::g().EditInProgress);
+        return w;
+    }
+    QPushButton* Button(TableEditorTemplate* w, const char* name) const
+    {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        if (b) {
+            b->setFocus();
+            QApplication::processEvents();
+            EXPECT_TRUE(b->hasFocus()) << name;
+        }
+        return b;
+    }
+    bool GridFocused(TableEditorTemplate* w) const
+    {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w->TDBGrid1 || w->TDBGrid1->isAncestorOf(f));
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowKeys, LineAndFunctionKeysActWhileAButtonHasTheFocus)
+{
+    TableEditorTemplate* w = OpenWithRow("ID_Connectors", tblConnector, "J1");
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* button;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* newRowText;  // the text of the add-new row the key leads to
+    } cases[] = {
+        {"cmdFind", Qt::Key_F5, Qt::NoModifier, "J2"},      // Next
+        {"cmdDelete", Qt::Key_F5, Qt::ShiftModifier, "J2"},  // Shift+F5 as F5
+        {"cmdFind", Qt::Key_End, Qt::ControlModifier, ""},  // Add
+        {"cmdInsert", Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QTest::keyClick(Button(w, c.button), c.key, c.mods);
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grid().isAddNewRow());
+        EXPECT_EQ(w->gridModel().cellText(w->grid().bookmark(), 0), c.newRowText);
+        EXPECT_TRUE(GridFocused(w));
+        w->SendEscape();
+        QApplication::processEvents();
+        ASSERT_FALSE(modGlobals::g().EditInProgress);
+    }
+
+    // Ctrl+Delete deletes the current row after its question.
+    ASSERT_TRUE(w->grid().moveTo(1, 0));
+    w->TDBGrid1_GotFocus();
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    QTest::keyClick(Button(w, "cmdNext"), Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(modGlobals::g().MainNetlist->ConnectorTable->gridarray.RowCount(), 0);
+
+    // Enter and Space press the focused button.
+    QTest::keyClick(Button(w, "cmdAdd"), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grid().isAddNewRow());
+    EXPECT_TRUE(GridFocused(w));
+    QTest::keyClick(Button(w, "cmdFind"), Qt::Key_Space);
+    QApplication::processEvents();
+    ASSERT_NE(frmFind::instance(), nullptr);
+    EXPECT_TRUE(frmFind::instance()->isVisible());
+    frmFind::instance()->close();
+}
+
+TEST_F(WindowKeys, F8OnAButtonOfTheFixtureWindowAsksToGenerate)
+{
+    trigger("ID_Fixture");
+    TableEditorTemplate* w = Window(tblFixture);
+    ASSERT_NE(w, nullptr);
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    QTest::keyClick(Button(w, "cmdNextPin"), Qt::Key_F8);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_TRUE(prompts().lastText().startsWith("***WARNING*** - The contents of the Fixture Table Will Be Lost!"));
+}
