@@ -246,8 +246,35 @@ void frmTabBar::placeChildren()
     update();
 }
 
+void frmTabBar::BeginAddingTabs()
+{
+    if (adding_++ > 0) return;
+    tabsShownBeforeAdding_ = !Tabs->isHidden();
+    resizeWaiting_ = false;
+    colourWaiting_ = false;
+    if (tabsShownBeforeAdding_) Tabs->hide();
+}
+
+void frmTabBar::EndAddingTabs()
+{
+    if (adding_ == 0 || --adding_ > 0) return;
+    if (tabsShownBeforeAdding_) Tabs->show();
+    if (colourWaiting_) {
+        colourWaiting_ = false;
+        setManualColour(manual_);
+    }
+    if (resizeWaiting_) {
+        resizeWaiting_ = false;
+        Resize();
+    }
+}
+
 void frmTabBar::Resize()
 {
+    if (adding_ > 0) {
+        resizeWaiting_ = true;
+        return;
+    }
     if (!tabsVisible_) return;
     const int tabRow = Tabs->sizeHint().height();
     int height = kTopMargin + tabRow + 2;
@@ -385,7 +412,10 @@ void frmTabBar::addTab(const QString& caption)
 void frmTabBar::removeTab(int index)
 {
     FlagGuard g(programmatic_);
-    if (index >= 0 && index < Tabs->count()) Tabs->removeTab(index);
+    if (index < 0 || index >= Tabs->count()) return;
+    Tabs->removeTab(index);
+    if (colouredTab_ == index) colouredTab_ = -1;
+    else if (colouredTab_ > index) --colouredTab_;
 }
 
 void frmTabBar::setCurrentTab(int index)
@@ -397,8 +427,17 @@ void frmTabBar::setCurrentTab(int index)
 void frmTabBar::setManualColour(bool manual)
 {
     manual_ = manual;
-    for (int i = 0; i < Tabs->count(); ++i) Tabs->setTabTextColor(i, QColor());
+    // A tab's colour lays out the whole strip: while tabs are added it waits.
+    if (adding_ > 0) {
+        colourWaiting_ = true;
+        return;
+    }
+    // Only the current tab has a colour of its own: the one coloured before
+    // goes back to the default.
     const int current = Tabs->currentIndex();
+    if (colouredTab_ >= 0 && colouredTab_ < Tabs->count() && colouredTab_ != current)
+        Tabs->setTabTextColor(colouredTab_, QColor());
+    colouredTab_ = current;
     if (current >= 0) Tabs->setTabTextColor(current, manual ? QColor(0, 0, 255) : QColor(0, 0, 0));
 }
 
@@ -519,6 +558,14 @@ public:
     void Relayout() override
     {
         if (bar_) bar_->Resize();
+    }
+    void BeginAddingTabs() override
+    {
+        if (bar_) bar_->BeginAddingTabs();
+    }
+    void EndAddingTabs() override
+    {
+        if (bar_) bar_->EndAddingTabs();
     }
 
 private:

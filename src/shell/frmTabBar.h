@@ -91,6 +91,13 @@ public:
     // Makes this bar the one the shell and the netlist commands drive.
     void InstallAsShellTabBar();
 
+    // While tabs are added one after another the strip stays out of view,
+    // and Resize and the current tab's colour wait: the bar is laid out once
+    // when the last EndAddingTabs comes (a strip shown, or a tab coloured,
+    // lays out all its tabs for each tab added).
+    void BeginAddingTabs();
+    void EndAddingTabs();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -119,6 +126,14 @@ private:
     bool manual_ = false;
     double splitRatio_ = 0.8;
     int first_ = 0;
+    // The tab that setManualColour gave a colour (-1: none).
+    int colouredTab_ = -1;
+    // BeginAddingTabs calls not yet ended; whether the strip was shown before,
+    // and whether a Resize and the current tab's colour wait.
+    int adding_ = 0;
+    bool tabsShownBeforeAdding_ = false;
+    bool resizeWaiting_ = false;
+    bool colourWaiting_ = false;
     QMetaObject::Connection styleLink_;
     QMetaObject::Connection sizeLink_;
 };
