@@ -9,6 +9,7 @@
 #include "programfile/modNetlists.h"
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
+#include "shell/TabStrip.h"
 #include "shell/modNetlistTabs.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QToolBar>
 #include <qdrawutil.h>
 
@@ -46,22 +46,17 @@ frmTabBar::frmTabBar(frmMDIMain* main, QWidget* parent) : QWidget(parent), main_
 
     TabsViewport = new QWidget(this);
     TabsViewport->setObjectName(QStringLiteral("TabsViewport"));
-    Tabs = new QTabBar(TabsViewport);
+    Tabs = new TabStrip(TabsViewport);
     Tabs->setObjectName(QStringLiteral("Tabs"));
-    Tabs->setShape(QTabBar::RoundedSouth);
-    Tabs->setUsesScrollButtons(false);
-    Tabs->setExpanding(false);
-    Tabs->setElideMode(Qt::ElideNone);
-    Tabs->setDrawBase(false);
     Tabs->installEventFilter(this);
     {
         FlagGuard g(programmatic_);
         Tabs->addTab(modNetlists::MainName);
     }
-    connect(Tabs, &QTabBar::tabBarClicked, this, [this](int index) {
+    connect(Tabs, &TabStrip::tabBarClicked, this, [this](int index) {
         if (index >= 0 && (QGuiApplication::mouseButtons() & Qt::LeftButton)) Tabs_Click(index);
     });
-    connect(Tabs, &QTabBar::currentChanged, this, [this](int index) {
+    connect(Tabs, &TabStrip::currentChanged, this, [this](int index) {
         if (!programmatic_ && index >= 0) Tabs_Click(index);
     });
 
@@ -248,21 +243,12 @@ void frmTabBar::placeChildren()
 
 void frmTabBar::BeginAddingTabs()
 {
-    if (adding_++ > 0) return;
-    tabsShownBeforeAdding_ = !Tabs->isHidden();
-    resizeWaiting_ = false;
-    colourWaiting_ = false;
-    if (tabsShownBeforeAdding_) Tabs->hide();
+    if (adding_++ == 0) resizeWaiting_ = false;
 }
 
 void frmTabBar::EndAddingTabs()
 {
     if (adding_ == 0 || --adding_ > 0) return;
-    if (tabsShownBeforeAdding_) Tabs->show();
-    if (colourWaiting_) {
-        colourWaiting_ = false;
-        setManualColour(manual_);
-    }
     if (resizeWaiting_) {
         resizeWaiting_ = false;
         Resize();
@@ -427,11 +413,6 @@ void frmTabBar::setCurrentTab(int index)
 void frmTabBar::setManualColour(bool manual)
 {
     manual_ = manual;
-    // A tab's colour lays out the whole strip: while tabs are added it waits.
-    if (adding_ > 0) {
-        colourWaiting_ = true;
-        return;
-    }
     // Only the current tab has a colour of its own: the one coloured before
     // goes back to the default.
     const int current = Tabs->currentIndex();

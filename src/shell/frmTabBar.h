@@ -15,8 +15,8 @@
 #include <QWidget>
 
 class QScrollBar;
-class QTabBar;
 class QToolBar;
+class TabStrip;
 class frmMDIMain;
 
 class frmTabBar : public QWidget {
@@ -43,7 +43,7 @@ public:
     void Resize();
 
     QWidget* TabsViewport = nullptr;
-    QTabBar* Tabs = nullptr;
+    TabStrip* Tabs = nullptr;
     QWidget* Splitter = nullptr;
     QScrollBar* scrScrollTabs = nullptr;
     QToolBar* NetlistToolbar = nullptr;
@@ -91,10 +91,9 @@ public:
     // Makes this bar the one the shell and the netlist commands drive.
     void InstallAsShellTabBar();
 
-    // While tabs are added one after another the strip stays out of view,
-    // and Resize and the current tab's colour wait: the bar is laid out once
-    // when the last EndAddingTabs comes (a strip shown, or a tab coloured,
-    // lays out all its tabs for each tab added).
+    // While tabs are added one after another Resize waits: the bar, whose
+    // layout looks at every tab, is laid out once when the last
+    // EndAddingTabs comes.
     void BeginAddingTabs();
     void EndAddingTabs();
 
@@ -128,12 +127,9 @@ private:
     int first_ = 0;
     // The tab that setManualColour gave a colour (-1: none).
     int colouredTab_ = -1;
-    // BeginAddingTabs calls not yet ended; whether the strip was shown before,
-    // and whether a Resize and the current tab's colour wait.
+    // BeginAddingTabs calls not yet ended, and whether a Resize waits.
     int adding_ = 0;
-    bool tabsShownBeforeAdding_ = false;
     bool resizeWaiting_ = false;
-    bool colourWaiting_ = false;
     QMetaObject::Connection styleLink_;
     QMetaObject::Connection sizeLink_;
 };

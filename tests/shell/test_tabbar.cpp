@@ -125,11 +125,14 @@ TEST_F(TabBar, TabsAddedAsOneRunEndAsTabsAddedOneByOne)
     // comes; runs may nest.
     for (int i = int(names.size()); i >= 1; --i) modNetlistTabs::DeleteNetList(bar->Tabs->tabText(i));
     ASSERT_EQ(bar->Tabs->count(), 1);
+    bar->resize(3000, bar->height());
+    bar->Resize();
     programfile::shell().BeginAddingNetlists();
     programfile::shell().BeginAddingNetlists();
+    bar->resize(500, bar->height());
     Add(names);
     programfile::shell().EndAddingNetlists();
-    EXPECT_FALSE(bar->Tabs->isVisible());
+    EXPECT_FALSE(bar->ScrollBarShown());
     programfile::shell().EndAddingNetlists();
     EXPECT_EQ(layout(), oneByOne);
 }
