@@ -389,7 +389,13 @@ TEST_F(PIDImport, AFailedOrCancelledImportChangesNothing)
         ports::Answer answer = ports::Answer::OK;
     };
     const QByteArray good = "[properties]\nCustomer X\n[netlist]\nNEW\n[wires]\nW1 X RED\n[netlist]\nN1\n";
+    // The program holds two netlists besides MAIN (its table lists MAIN
+    // itself and N1): NEW and 32765 more are one netlist too many.
+    QByteArray tooMany = good;
+    for (int i = 1; i <= 32765; ++i) tooMany += "[netlist]\nMORE" + QByteArray::number(i) + "\n[pins]\nJ1 1 W1\n";
     const Case cases[] = {
+        {"one netlist more than a program holds", tooMany,
+         "32766 netlists cannot be added: a program holds at most 32767 netlists besides MAIN, and this one has 2."},
         {"a bad number in the third section", good + "[splices]\n1 W1\nx W2\n", "Failure reading PID file at [splices]"},
         {"a 32nd field", good + "[pins]\n" + QByteArray("f ").repeated(32) + "\n",
          "Failure reading PID file at [pins]"},
