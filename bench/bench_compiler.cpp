@@ -5,8 +5,8 @@
 // time of reading the same program from its program file (the goal: compile
 // at most the read time). The program compiles with 0 errors through every
 // stage; a benchmark that sees an error says so.
-#include "compile/feed/modCompile.h"
-#include "compile/feed/modCompileFeed.h"
+#include "compilefeed/modCompile.h"
+#include "compilefeed/modCompileFeed.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"

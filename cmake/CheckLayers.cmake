@@ -4,11 +4,17 @@
 # through its DEPS (transitively). Every .cpp/.h of each library folder (the
 # files its non-recursive glob picked up) is scanned for `#include "dir/.../X.h"`
 # (or <dir/.../X.h>); the longest leading path that is a library folder names
-# the library included ("compile/feed/X.h" is compile/feed, "compile/X.h" is
-# compile). An include of a library outside the allowed set stops the
+# the library included ("platform/grid/X.h" is platform/grid, "platform/X.h"
+# is platform). An include of a library outside the allowed set stops the
 # configuration. Includes without a folder and those of folders that are no
 # library (Qt, system) are not checked. The executable (src/app) and the tests
 # are not checked.
+#
+# The folders show the layers too: a library inside another library's folder
+# ("platform/grid" inside "platform") must use that library, and may reach the
+# windows' core (tavo_core) only when that library does. A window library in a
+# data folder, or a library below the windows in a window folder, stops the
+# configuration.
 #
 # Being configure-time code, it runs on every configure: after `cmake`, and
 # when the build re-configures (a CMakeLists change, or a source file added or
@@ -82,6 +88,34 @@ function(tavo_check_layers)
     endwhile()
     set(_tavo_layer_allowed_${lib} ${allowed})
   endforeach()
+
+  # Folders show the layers: a library inside another library's folder uses
+  # it, and is a window library (it reaches the windows' core) only when that
+  # one is.
+  set(misplaced "")
+  foreach(lib IN LISTS libraries)
+    get_target_property(folder ${lib} TAVO_FOLDER)
+    get_filename_component(outer "${folder}" DIRECTORY)
+    if(NOT outer)
+      continue()
+    endif()
+    _tavo_layers_library_of("${outer}/X.h" parent)
+    if(NOT parent)
+      continue()
+    endif()
+    if(NOT parent IN_LIST _tavo_layer_allowed_${lib})
+      string(APPEND misplaced "  src/${folder} (${lib}) is inside the folder of ${parent} but does not use it\n")
+    elseif("tavo_core" IN_LIST _tavo_layer_allowed_${lib} AND NOT "tavo_core" IN_LIST _tavo_layer_allowed_${parent})
+      string(APPEND misplaced "  src/${folder} (${lib}) is a window library inside the folder of ${parent}, which is not\n")
+    endif()
+  endforeach()
+  if(misplaced)
+    message(FATAL_ERROR
+      "Library folders that do not show their layer:\n"
+      "${misplaced}"
+      "Give the library a folder of its own (see docs/architecture.md). "
+      "-DTAVO_CHECK_LAYERS=OFF skips this check.")
+  endif()
 
   set(violations "")
   foreach(lib IN LISTS libraries)

@@ -1,22 +1,22 @@
 #include "app/Composition.h"
 
 #include "compile/RegisterCompileWindows.h"
-#include "compile/RegisterSettingsWindows.h"
 #include "compile/modCompileRun.h"
 #include "core/SettingsServices.h"
 #include "core/TutorialServices.h"
+#include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/modFormSupport.h"
-#include "editors/tables/frmConnectorTable.h"
-#include "editors/frame/RegisterTableWindows.h"
 #include "editors/tables/RegisterConnectionWindows.h"
+#include "editors/tables/frmConnectorTable.h"
 #include "import/RegisterImport.h"
 #include "reports/RegisterReports.h"
+#include "settings/RegisterSettingsWindows.h"
 #include "shell/RegisterShell.h"
 #include "shell/SettingsServicesQt.h"
-#include "zev/dialogs/RegisterZevDialogs.h"
-#include "zev/dialogs/RegisterZevTestCompile.h"
 #include "zev/modPCompile.h"
+#include "zevwindows/RegisterZevDialogs.h"
+#include "zevwindows/RegisterZevTestCompile.h"
 
 namespace app {
 
@@ -29,7 +29,7 @@ void InstallServices()
     // The settings dialogs reach the folder picker, the privilege login, the
     // tool states and the netlist tabs through the shell.
     core::installSettingsServices(std::make_shared<shell::SettingsServicesQt>());
-    compilewindows::RegisterSettingsWindows();
+    settingswindows::RegisterSettingsWindows();
     importwindows::RegisterImport();
     zevwindows::RegisterZevTestCompile();
     zevwindows::RegisterZevDialogs();

@@ -1,6 +1,6 @@
 #include "compile/modCompileRun.h"
 
-#include "compile/feed/modCompile.h"
+#include "compilefeed/modCompile.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"

@@ -6,7 +6,7 @@
 // on the outcome the sink reports.
 #pragma once
 
-#include "compile/feed/modCompileFeed.h"
+#include "compilefeed/modCompileFeed.h"
 #include "platform/rowstore.h"
 
 #include <QObject>

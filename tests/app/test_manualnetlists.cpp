@@ -2,14 +2,14 @@
 // neither retyping its last row's name, nor Clear Table, nor a Delete of
 // several rows takes it away; Rename stays the way to rename one.
 #include "app_fixture.h"
-#include "support/qtprinters.h"
-#include "compile/frmSettings.h"
 #include "core/SettingsServices.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CCodeTable.h"
 #include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
+#include "settings/frmSettings.h"
 #include "support/netlists.h"
+#include "support/qtprinters.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,14 +5,14 @@
 
 #include <QFileInfo>
 #include "app/Composition.h"
-#include "compile/frmProperties.h"
-#include "compile/frmSettings.h"
-#include "compile/frmTavoSettings.h"
 #include "core/SettingsServices.h"
 #include "editors/tables/frmConnectorTable.h"
 #include "model/CConnectorTable.h"
 #include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
+#include "settings/frmProperties.h"
+#include "settings/frmSettings.h"
+#include "settings/frmTavoSettings.h"
 #include "shell/MainWorkspace.h"
 #include "shell/frmTabBar.h"
 #include "shell/modNetlistTabs.h"

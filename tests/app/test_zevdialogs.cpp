@@ -8,9 +8,9 @@
 #include "programfile/modNetlists.h"
 #include "support/qtprinters.h"
 #include "zev/ZevLists.h"
-#include "zev/dialogs/dlgEditFeatureCodes.h"
-#include "zev/dialogs/dlgTestOrdering.h"
-#include "zev/dialogs/frmZEVPrint.h"
+#include "zevwindows/dlgEditFeatureCodes.h"
+#include "zevwindows/dlgTestOrdering.h"
+#include "zevwindows/frmZEVPrint.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "app/Composition.h"
 #include "programfile/modNetlists.h"
 #include "support/qtprinters.h"
-#include "zev/dialogs/ZevTestCompile.h"
+#include "zevwindows/ZevTestCompile.h"
 
 #include <QApplication>
 

@@ -2,7 +2,6 @@
 // reaches the line, against the scripted line for the timing of success and
 // failure, and the dialog and the "ID_Download" question.
 #include "compile/frmDownload.h"
-#include "compile/modCOMPortAPI.h"
 #include "compile/modDownload.h"
 #include "core/MainWindowCore.h"
 #include "model/CParamList.h"
@@ -404,18 +403,6 @@ TEST_F(DownloadTest, TheCompilingWarningIsAskedOnlyAfterAChange)
     EXPECT_EQ(m.title, "Compiling Warning");
     EXPECT_EQ(m.buttons, ports::Buttons::OKCancel);
     EXPECT_EQ(m.defaultButton, 2);
-}
-
-TEST_F(DownloadTest, ComPortExistsOnlyForListedSerialPorts)
-{
-    testsupport::PtyPair pty;
-    ASSERT_TRUE(pty.valid());
-    EXPECT_FALSE(modCOMPortAPI::ComPortExists(pty.slaveName()));
-    EXPECT_FALSE(modCOMPortAPI::ComPortExists(pty.slavePath()));
-    EXPECT_FALSE(modCOMPortAPI::ComPortExists("ttyNOSUCHPORT77"));
-    EXPECT_FALSE(modCOMPortAPI::ComPortExists(writeBin("x", "ttyFILE")));
-    EXPECT_FALSE(modCOMPortAPI::ComPortExists(""));
-    for (const QString& name : modCOMPortAPI::ComPortNames()) EXPECT_TRUE(modCOMPortAPI::ComPortExists(name)) << name.toStdString();
 }
 
 // ---- the dialog ----

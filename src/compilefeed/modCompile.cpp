@@ -1,0 +1,74 @@
+#include "compilefeed/modCompile.h"
+
+#include "compilefeed/FeedSettings.h"
+#include "compilefeed/modCodeTable.h"
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/ToolIds.h"
+#include "platform/compiler/WPComp.h"
+#include "platform/legacy.h"
+#include "programfile/modFileManagement.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace modCompile {
+
+void SetCompilerOptions(WPComp& comp, qint16& flag)
+{
+    const QString path = modGlobals::g().ProgramFilePath;
+    comp.setProgramName(modFileManagement::GetBaseName(path));
+    comp.setOutputDirectory(modFileManagement::GetFilePath(path));
+
+    // From here on a failing step leaves the next one to run.
+    try {
+        QFile::remove(QDir(comp.OutputDirectory()).filePath(comp.ProgramName() + QStringLiteral(".bin")));
+    } catch (...) {
+    }
+    try {
+        if (modGlobals::hooks().SetToolEnabled) modGlobals::hooks().SetToolEnabled(toolid::ID_Download, false);
+    } catch (...) {
+    }
+    comp.setProgramTitle(modFileManagement::GetShortName(path));
+    flag = compilefeed::settingIsTrue(compilefeed::setting("CompWarnings")) ? -1 : 0;
+    comp.setOptionMask(flag ? OptionMaskWarningsOn : OptionMaskWarningsOff);
+
+    const QVariant logSetting = compilefeed::setting("CompLogMask");
+    qint32 logMask = -1;
+    if (!legacy::Trim(legacy::ToText(logSetting)).isEmpty())
+        logMask = legacy::TryCLng(logSetting).value_or(-1);
+    comp.setLogMask(logMask);
+
+    comp.Reset();
+    comp.setDwellTime(compilefeed::setting("DwellTime"));
+    comp.setSwitchType(compilefeed::setting("SwitchType"));
+    comp.setFixturePoints(2048);
+    comp.setOptionFlag18(true);
+    comp.setSequentialBuild(compilefeed::setting("SeqBuild"));
+}
+
+bool CheckSequenceNetlists()
+{
+    GlobalState& g = modGlobals::g();
+    if (!g.MainNetlist || !g.MainNetlist->SequenceTable || !g.MainNetlist->SequenceListTable) return true;
+    const RowStore& rows = g.MainNetlist->SequenceTable->gridarray;
+    const CSystemSequenceTable& commands = *g.MainNetlist->SequenceListTable;
+    bool allFound = true;
+    for (int r = 1; r <= rows.UpperBound(1); ++r) {
+        if (!rows.Contains(r, 2)) break;
+        const QString command = legacy::UCase(legacy::Trim(modDataValidation::NzString(rows.Value(r, 1))));
+        if (commands.GetCommandType(command) != CSystemSequenceTable::NetlistParameter) continue;
+        QString parameter = legacy::UCase(legacy::Trim(modDataValidation::NzString(rows.Value(r, 2))));
+        bool found = modCodeTable::IsManualNetlistName(parameter);
+        for (int i = 1; i <= g.NetlistCollection.Count() && !found; ++i) {
+            const CNetList* n = g.NetlistCollection.Item(i);
+            if (n && legacy::UCase(n->NetlistName()) == parameter) found = true;
+        }
+        if (!found) allFound = false;
+    }
+    return allFound;
+}
+
+}  // namespace modCompile

@@ -1,0 +1,370 @@
+#include "compilefeed/modCompileFeed.h"
+
+#include "compilefeed/FeedSettings.h"
+#include "model/CFixtureTable.h"
+#include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/compiler/WPComp.h"
+#include "platform/legacy.h"
+
+#include <QHash>
+#include <QSet>
+#include <cmath>
+#include <limits>
+
+using modDataValidation::NzString;
+using modDataValidation::ToLong;
+
+namespace {
+
+// A cell of a row store; Empty outside its bounds.
+const QVariant& cell(const RowStore& rows, int row, int col)
+{
+    static const QVariant empty;
+    return rows.Contains(row, col) ? rows.Value(row, col) : empty;
+}
+
+QString text(const RowStore& rows, int row, int col)
+{
+    const QVariant& v = cell(rows, row, col);
+    // A text cell is its own text.
+    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    return NzString(v);
+}
+
+qint32 number(const RowStore& rows, int row, int col)
+{
+    const QVariant& v = cell(rows, row, col);
+    // A whole-number cell is its own number.
+    if (v.typeId() == QMetaType::Int) return *static_cast<const int*>(v.constData());
+    if (v.typeId() == QMetaType::Short) return *static_cast<const short*>(v.constData());
+    return ToLong(v);
+}
+
+int lastRow(const RowStore& rows)
+{
+    return rows.UpperBound(1);
+}
+
+// CSng of a value; NaN for one that does not read as a number.
+float single(const QVariant& v)
+{
+    std::optional<double> d = legacy::ToDouble(v);
+    if (!d || !std::isfinite(*d) || std::fabs(*d) > std::numeric_limits<float>::max())
+        return std::numeric_limits<float>::quiet_NaN();
+    return float(*d);
+}
+
+// A colour as sent: trimmed, with "(none)" and "0" as no colour.
+QString colour(const RowStore& rows, int row, int col)
+{
+    QString c = legacy::Trim(text(rows, row, col));
+    if (c == QLatin1String("(none)") || c == QLatin1String("0")) c.clear();
+    return c;
+}
+
+bool isEmptyCell(const QVariant& v)
+{
+    return legacy::IsNull(v) || legacy::IsEmpty(v) || NzString(v).isEmpty();
+}
+
+}  // namespace
+
+namespace modCompileFeed {
+
+bool ParseTestPoint(const QString& text, qint32& module, qint32& point)
+{
+    QStringView tp(text);
+    while (!tp.isEmpty() && tp.front() == QLatin1Char(' ')) tp = tp.sliced(1);
+    while (!tp.isEmpty() && tp.back() == QLatin1Char(' ')) tp.chop(1);
+    const qsizetype n = tp.size();
+    if (n < 5 || n > 9 || tp[n - 4] != QLatin1Char('-')) return false;
+    bool ascii = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i == n - 4) continue;
+        if (!tp[i].isDigit()) return false;
+        ascii = ascii && tp[i].unicode() <= u'9';
+    }
+    if (!ascii) {
+        module = tp.left(n - 4).toInt();
+        point = tp.right(3).toInt();
+        return true;
+    }
+    auto value = [&](qsizetype from, qsizetype to) {
+        qint32 v = 0;
+        for (qsizetype i = from; i < to; ++i) v = v * 10 + (tp[i].unicode() - u'0');
+        return v;
+    };
+    module = value(0, n - 4);
+    point = value(n - 3, n);
+    return true;
+}
+
+void ReplaceWireTable(CNetList& netlist, const QStringList& lines)
+{
+    CWireTable& wires = *netlist.WireTable;
+    const RowStore copy = wires.gridarray;
+    QHash<QString, int> firstRow;
+    for (int r = lastRow(copy); r >= 1; --r) firstRow.insert(text(copy, r, CWireTable::colWire), r);
+
+    const qint16 columns = wires.gridColumns;
+    wires.ReDimGrid(0, columns);
+    wires.ReDimGrid(qint16(lines.size()), columns);
+    for (int i = 0; i < lines.size(); ++i) {
+        const int row = i + 1;
+        wires.gridarray.SetValue(row, CWireTable::colWire, lines[i]);
+        auto it = firstRow.constFind(lines[i]);
+        if (it != firstRow.constEnd()) {
+            wires.gridarray.SetValue(row, CWireTable::colBaseColor, cell(copy, *it, CWireTable::colBaseColor));
+            wires.gridarray.SetValue(row, CWireTable::colStripeColor, cell(copy, *it, CWireTable::colStripeColor));
+        }
+        if (columns > CWireTable::colNetlist)
+            wires.gridarray.SetValue(row, CWireTable::colNetlist, QVariant(qint16(netlist.netlistIndex())));
+    }
+    if (auto* grid = dynamic_cast<IBoundGrid*>(wires.TableForm.get())) {
+        grid->ReBind();
+        grid->Refresh();
+    }
+}
+
+}  // namespace modCompileFeed
+
+CompileFeed::CompileFeed(WPComp& comp) : comp_(comp) {}
+
+QString CompileFeed::ComponentCode(const QString& name)
+{
+    static const std::pair<const char*, const char*> codes[] = {
+        {"DIODE", "DIOM"}, {"RESISTOR", "RESM"}, {"P_CAPACITOR", "PCAP"}, {"K_RESISTOR", "KEL"},
+        {"KG_RESISTOR", "KELG"}, {"CAPACITOR", "CAP"}, {"UNET", "UNET"},
+    };
+    for (const auto& [type, code] : codes)
+        if (name == QLatin1String(type)) return QString::fromLatin1(code);
+    return name;
+}
+
+void CompileFeed::SendMessages()
+{
+    const CNetList* main = modGlobals::g().MainNetlist;
+    if (!main) return;
+    const RowStore& rows = main->MessageTable->gridarray;
+    for (int r = 1; r <= lastRow(rows); ++r) comp_.AddMessage(text(rows, r, 0), text(rows, r, 1));
+}
+
+void CompileFeed::LoadMainDataTables()
+{
+    GlobalState& g = modGlobals::g();
+    const CNetList* main = g.MainNetlist;
+    if (!main) return;
+
+    // 1. The sequence, and the macro commands it uses, each once, in the
+    // order of first use.
+    QStringList macroCommands;
+    QSet<QString> macroKeys;
+    const RowStore& sequence = main->SequenceTable->gridarray;
+    for (int r = 1; r <= lastRow(sequence); ++r) {
+        const QString command = text(sequence, r, 1);
+        comp_.AddSequence(command, legacy::Trim(text(sequence, r, 2)));
+        if (main->SequenceListTable->IsMacro(command)) {
+            const QString k = legacy::UCase(command);
+            if (!macroKeys.contains(k)) {
+                macroKeys.insert(k);
+                macroCommands.append(command);
+            }
+        }
+    }
+
+    // 2. The macro lines of those commands.
+    for (const QString& command : macroCommands)
+        for (const CMacro& m : g.MacroList)
+            if (m.MacroName == command) comp_.AddMacro(m.MacroName, m.Command, m.Parameter);
+
+    // 3. The test parameters of the file settings: the threshold in both places.
+    const float voltage = single(compilefeed::setting("TestVoltage"));
+    const float current = single(compilefeed::setting("TestCurrent"));
+    const float threshold = single(compilefeed::setting("Threshold"));
+    comp_.AddTestParameter(voltage, threshold, threshold, current);
+
+    // 4. The test-parameter table.
+    const RowStore& parameters = main->TestParameterTable->gridarray;
+    for (int r = 1; r <= lastRow(parameters); ++r) {
+        if (text(parameters, r, 3) == QLatin1String("N/A"))
+            comp_.AddTestParameter(0, 0, 0, 0);
+        else
+            comp_.AddTestParameter(single(cell(parameters, r, 1)), single(cell(parameters, r, 4)),
+                                   single(cell(parameters, r, 3)), single(cell(parameters, r, 2)));
+    }
+
+    // 5. The device definitions.
+    for (const CComponent& d : g.DeviceList)
+        comp_.AddComponentDef(ComponentCode(d.ComponentName), d.Side1, d.Side2, d.Description);
+
+    // 6, 7. The stored label messages while their label file is missing. The
+    // label stores hold 20 rows; rows no label filled are not messages.
+    auto sendLabels = [this](const RowStore& labels) {
+        for (int r = 1; r <= lastRow(labels); ++r) {
+            if (isEmptyCell(cell(labels, r, 0))) continue;
+            comp_.AddMessage(text(labels, r, 0), text(labels, r, 1));
+        }
+    };
+    if (PLabelState == 2) sendLabels(main->MessageTable->plabelarray);
+    if (PLabel2State == 2) sendLabels(main->MessageTable->plabel2array);
+
+    // 8. The sequence command list.
+    const RowStore& commands = main->SequenceListTable->gridarray;
+    for (int r = 1; r <= lastRow(commands); ++r)
+        comp_.AddSystemSequence(legacy::Trim(text(commands, r, 0)), number(commands, r, 2), number(commands, r, 3),
+                                number(commands, r, 4), legacy::Trim(text(commands, r, 5)));
+}
+
+qint32 CompileFeed::CompileNetlist(qint16 index)
+{
+    GlobalState& g = modGlobals::g();
+    CNetList* netlist = g.NetlistCollection.Item(index);
+    if (!netlist) return 0;
+    const QString name = netlist->NetlistName();
+    if (Status) Status(0, 0, QStringLiteral("Compiling: ") + name);
+    comp_.BeginNetlist();
+
+    // Manual netlists: each run of rows with one name is one manual netlist.
+    const RowStore& code = netlist->CodeTable->gridarray;
+    if (lastRow(code) > 0) {
+        QString current;
+        bool open = false;
+        for (int r = 1; r <= lastRow(code); ++r) {
+            const QVariant nameCell = cell(code, r, 0);
+            if (isEmptyCell(nameCell)) continue;
+            const QString rowName = NzString(nameCell);
+            if (!open) {
+                current = rowName;
+                open = true;
+            } else if (rowName != current) {
+                comp_.SelectNetlist(legacy::UCase(legacy::Trim(current)));
+                comp_.BeginNetlist();
+                current = rowName;
+            }
+            comp_.AddCodeRow(text(code, r, 1), text(code, r, 2));
+        }
+        // Rows without a name hold no manual netlist.
+        return open ? comp_.SelectNetlist(legacy::UCase(legacy::Trim(current))) : 0;
+    }
+
+    // Fixture: the rows of "MAIN" when the netlist is linked to it.
+    const CNetList* fixtureOwner = (netlist->FixtureTable->gridMain && g.MainNetlist) ? g.MainNetlist : netlist;
+    // The compiler reports the findings of MAIN's rows once, with MAIN.
+    if (fixtureOwner != netlist) comp_.setFixtureOfMain(true);
+    const RowStore& fixture = fixtureOwner->FixtureTable->gridarray;
+    for (int r = 1; r <= lastRow(fixture); ++r) {
+        qint32 module = -1, point = -1;
+        if (!modCompileFeed::ParseTestPoint(text(fixture, r, 0), module, point)) module = point = -1;
+        comp_.AddFixturePoint(module, point, text(fixture, r, 1), text(fixture, r, 2));
+    }
+
+    // Connectors.
+    const bool lampsOff = ToLong(compilefeed::setting("LampPin")) == 0;
+    const RowStore& connectors = netlist->ConnectorTable->gridarray;
+    for (int r = 1; r <= lastRow(connectors); ++r) {
+        qint32 lampBoard = -1, lampPoint = -1;
+        if (!lampsOff) {
+            if (!isEmptyCell(cell(connectors, r, 3))) lampBoard = number(connectors, r, 3);
+            if (!isEmptyCell(cell(connectors, r, 4))) lampPoint = number(connectors, r, 4);
+        }
+        comp_.AddConnector(text(connectors, r, 0), number(connectors, r, 1), number(connectors, r, 2), lampBoard,
+                           lampPoint, text(connectors, r, 5));
+    }
+
+    // Switches, while switch programming is on: the occurrence counts the
+    // rows so far with the same connector text, this one included.
+    if (compilefeed::settingIsTrue(compilefeed::setting("Switches"))) {
+        const RowStore& switches = netlist->SwitchesTable->gridarray;
+        QHash<QString, qint16> seen;
+        for (int r = 1; r <= lastRow(switches); ++r) {
+            const QString connector = text(switches, r, 0);
+            qint16 occurrence = ++seen[connector];
+            comp_.AddSwitch(connector, text(switches, r, 1), text(switches, r, 2), occurrence);
+        }
+    }
+
+    // Groups.
+    const RowStore& groups = netlist->GroupTable->gridarray;
+    for (int r = 1; r <= lastRow(groups); ++r) {
+        QString base = colour(groups, r, 3), stripe = colour(groups, r, 4);
+        comp_.AddGroup(text(groups, r, 0), text(groups, r, 1), text(groups, r, 2), base, stripe);
+    }
+
+    // Wires.
+    const RowStore& wires = netlist->WireTable->gridarray;
+    for (int r = 1; r <= lastRow(wires); ++r) {
+        QString base = colour(wires, r, 1), stripe = colour(wires, r, 2);
+        comp_.AddWire(text(wires, r, 0), base, stripe, 0);
+    }
+
+    // Pins: no wire is "*UNC*".
+    const RowStore& pins = netlist->PinTable->gridarray;
+    for (int r = 1; r <= lastRow(pins); ++r) {
+        QString wire = text(pins, r, 2);
+        if (wire.isEmpty() || wire == QLatin1String("(none)")) wire = QStringLiteral("*UNC*");
+        comp_.AddPin(text(pins, r, 0), text(pins, r, 1), wire);
+    }
+
+    // Splices.
+    const RowStore& splices = netlist->SpliceTable->gridarray;
+    for (int r = 1; r <= lastRow(splices); ++r) comp_.AddSplice(number(splices, r, 0), text(splices, r, 1));
+
+    // Components: a type outside the built-in names is a device name; an
+    // unknown one goes as typed (trimmed), and the compiler reports it by
+    // that name.
+    const RowStore& components = netlist->ComponentTable->gridarray;
+    for (int r = 1; r <= lastRow(components); ++r) {
+        const QString type = text(components, r, 0);
+        QString code = ComponentCode(type);
+        if (code == type) {
+            code = legacy::Trim(type);
+            const QString wanted = legacy::UCase(legacy::Trim(type));
+            for (const CComponent& d : g.DeviceList) {
+                if (legacy::UCase(legacy::Trim(d.ComponentName)) == wanted) {
+                    code = d.ComponentName;
+                    break;
+                }
+            }
+        }
+        comp_.AddComponent(code, number(components, r, 1), text(components, r, 2), text(components, r, 3),
+                           number(components, r, 7));
+    }
+
+    // Reversible pairs.
+    const RowStore& reverse = netlist->ReverseTable->gridarray;
+    for (int r = 1; r <= lastRow(reverse); ++r)
+        comp_.AddReversePair(number(reverse, r, 0), text(reverse, r, 1), text(reverse, r, 2), text(reverse, r, 3),
+                             text(reverse, r, 4));
+
+    const qint32 result = netlist->netlistIndex() == 0
+                              ? comp_.EndNetlist()
+                              : comp_.SelectNetlist(legacy::UCase(legacy::Trim(name)));
+
+    // The sequential build is read now, while it belongs to this netlist, and
+    // written back by FinishRun.
+    if (comp_.SequentialBuild()) {
+        Build build{netlist, {}};
+        for (QString line = comp_.GetBuiltLine(1); !line.isEmpty(); line = comp_.GetBuiltLine(1))
+            build.lines.append(line);
+        builds_.push_back(std::move(build));
+    }
+    return result;
+}
+
+int CompileFeed::FinishRun()
+{
+    std::vector<Build> builds = std::move(builds_);
+    builds_.clear();
+    if (comp_.ErrorCount() != 0) return 0;
+    int rewritten = 0;
+    for (const Build& b : builds) {
+        if (!b.netlist || !b.netlist->WireTable) continue;
+        modCompileFeed::ReplaceWireTable(*b.netlist, b.lines);
+        ++rewritten;
+    }
+    if (rewritten > 0) modGlobals::SetDataChanged();
+    return rewritten;
+}

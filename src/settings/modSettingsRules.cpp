@@ -1,0 +1,118 @@
+#include "settings/modSettingsRules.h"
+
+#include "model/CFixtureTable.h"
+#include "model/CNetList.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/seriallink/SerialLink.h"
+
+#include <QFileInfo>
+
+namespace modSettingsRules {
+
+namespace {
+
+struct Range {
+    const char* notNumber;
+    double low;
+    double high;
+    const char* outOfRange;
+};
+
+Range RangeOf(ValueBox box)
+{
+    switch (box) {
+    case ValueBox::DwellTime:
+        return {"Enter Positive Real Number", 0.1, 5.0, "Enter Value Between 0.1 - 5.0"};
+    case ValueBox::TestVoltage:
+        return {"Enter Real Number", 2, 12, "Voltage Value Must Be Between 2 and 12"};
+    case ValueBox::TestCurrent:
+        return {"Enter Real Number", 0.04, 6, "Current Value Must Be Between 0.04 and 6"};
+    case ValueBox::Threshold:
+        break;
+    }
+    return {"Enter Real Number", 0, 10, "Voltage Value Must Be Between 0 and 10"};
+}
+
+std::optional<double> Number(const QString& text) { return legacy::ToDouble(QVariant(text)); }
+
+}  // namespace
+
+QString CheckValue(ValueBox box, const QString& text)
+{
+    const Range r = RangeOf(box);
+    const auto d = Number(text);
+    if (!d || !std::isfinite(*d)) return QString::fromLatin1(r.notNumber);
+    bool inside;
+    if (box == ValueBox::DwellTime) {
+        // The dwell time is kept in single precision and compared so.
+        const float f = float(*d);
+        inside = f >= float(r.low) && f <= float(r.high);
+    } else {
+        inside = *d >= r.low && *d <= r.high;
+    }
+    return inside ? QString() : QString::fromLatin1(r.outOfRange);
+}
+
+QString FormatOf(ValueBox box)
+{
+    return box == ValueBox::DwellTime ? QStringLiteral("#0.0") : QStringLiteral("##0.00");
+}
+
+QString ShowValue(const QVariant& value, const QString& format)
+{
+    const auto d = legacy::ToDouble(value);
+    if (!d || !std::isfinite(*d) || legacy::IsEmpty(value)) return legacy::ToText(value);
+    return legacy::FormatNumber(*d, format);
+}
+
+QString ResistanceText(const QString& voltage, const QString& current, const QString& threshold)
+{
+    const auto v = Number(voltage);
+    const auto i = Number(current);
+    const auto t = Number(threshold);
+    if (!v || !i || !t || *i == 0) return QString();
+    const double r = (*v - *t) / (*i * 0.001) - 300;
+    if (!std::isfinite(r)) return QString();
+    return legacy::FormatNumber(r, QStringLiteral("##0"));
+}
+
+TestPointCheck CheckFirstTestPoint(const QString& typed)
+{
+    TestPointCheck c;
+    c.text = CFixtureTable::GetTestPoint(typed);
+    c.valid = !c.text.isEmpty() && CFixtureTable::CheckTestPoint(QVariant(c.text));
+    return c;
+}
+
+bool SwitchRowsExist()
+{
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items())
+        if (n && n->SwitchesTable && n->SwitchesTable->gridarray.UpperBound(1) != 0) return true;
+    return false;
+}
+
+bool FlagIsSet(const QVariant& value)
+{
+    return legacy::IsTrueValue(value);
+}
+
+bool IsFolder(const QString& text) { return !text.isEmpty() && QFileInfo(text).isDir(); }
+
+int FirstInvalidFolder(const QStringList& fields)
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (!IsFolder(fields[i])) return i;
+    return -1;
+}
+
+int BaudOption(const QVariant& stored)
+{
+    const auto d = legacy::ToDouble(stored);
+    if (d && (*d == 2400 || *d == 4800 || *d == 38400)) return int(*d);
+    return 9600;
+}
+
+QString PortBoxText(const QVariant& commPort) { return seriallink::PortNameFromSetting(commPort); }
+
+}  // namespace modSettingsRules

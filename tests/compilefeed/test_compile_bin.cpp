@@ -1,0 +1,314 @@
+// A program typed in the tables, compiled through the feeding: the analyzer
+// program read back section by section, the same bytes on a second compile,
+// and the sequential-build read-back after a run without errors only.
+#include "compilefeed/modCompile.h"
+#include "feed_support.h"
+#include "model/modDeviceFiles.h"
+#include "model/modSequenceList.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace feedtest;
+namespace ai = analyzerimage;
+
+namespace {
+
+class CompileToBin : public ::testing::Test {
+protected:
+    testsupport::FakePorts ports;
+    QTemporaryDir dir;
+    WPComp comp;
+    QStringList lines;
+    CNetList* main = nullptr;
+    CNetList* n1 = nullptr;
+
+    void SetUp() override
+    {
+        modGlobals::ResetState();
+        QObject::connect(&comp, &WPComp::StatusText, [this](qint32, qint32, const QString& t) { lines << t; });
+        auto& g = modGlobals::g();
+        g.ProgramFilePath = dir.filePath("HARNESS 7.tvf");
+        main = AddNetlist("MAIN", 0);
+        n1 = AddNetlist("N1", 1);
+        CNetList* manual = AddNetlist("MANUAL NETLISTS", 2);
+        ASSERT_EQ(modFileManagement::LoadSystemSequenceList(g.ProgramFilePath), 6);
+        modFileManagement::LoadDeviceList(TAVO_SHARE_DIR);
+        modFileManagement::LoadMacroList(TAVO_SHARE_DIR);
+
+        SetParam("TestVoltage", 5.0);
+        SetParam("TestCurrent", 2.0);
+        SetParam("Threshold", 1.0);
+        SetParam("CompWarnings", 1);
+        SetParam("LampPin", 1);
+        SetParam("Switches", 1);
+        SetParam("SwitchType", 2);
+        SetParam("DwellTime", 0.5);
+
+        SetRows(*main->MessageTable, {{"1", "INSERT HARNESS"}, {"2", "PASS"}});
+        SetRows(*main->SequenceTable, {{1, "MESSAGE", "1"},
+                                       {2, "TEST", "N1"},
+                                       {3, "TEST", "A"},
+                                       {4, "ALARMON", ""},
+                                       {5, "DELAY", "5"},
+                                       {6, "BER", "1"},
+                                       {7, "MESSAGE", "2"},
+                                       {8, "END", ""}});
+        SetRows(*main->TestParameterTable, {{1, 12.0, 0.25, 1.5, 2.75}});
+
+        SetRows(*n1->FixtureTable, {{"0-000", "J1", "1"},
+                                    {"0-001", "J1", "2"},
+                                    {"0-002", "J1", "3"},
+                                    {"0-003", "J2", "1"},
+                                    {"0-004", "J2", "2"},
+                                    {"0-005", "J2", "3"},
+                                    {"0-006", "J2", "COM"},
+                                    {"0-007", "J2", "DS1"}});
+        SetRows(*n1->ConnectorTable, {{"J1", 3, 0, 1, 5, "A1"}, {"J2", 3, 1, "", "", ""}});
+        SetRows(*n1->SwitchesTable, {{"J2", "DS1", "COM"}});
+        SetRows(*n1->GroupTable, {{"G1", "J1", "3", "(none)", ""}, {"G1", "J2", "3", "(none)", ""}});
+        SetRows(*n1->WireTable,
+                {{"W4", "BLK", "(none)"}, {"W3", "GRN", "(none)"}, {"W2", "BLU", "YEL"}, {"W1", "RED", "WHT"}});
+        SetRows(*n1->PinTable, {{"J1", "1", "W1"},
+                                {"J2", "1", "W1"},
+                                {"J1", "2", "W2"},
+                                {"J2", "2", "W3"},
+                                {"J1", "3", "(none)"},
+                                {"J2", "3", "W4"}});
+        SetRows(*n1->SpliceTable, {{1, "W4"}});
+        SetRows(*n1->ComponentTable, {{"RESISTOR", 1, "W2", "W3", 100, 5, 10, 1}});
+        SetRows(*n1->ReverseTable, {{1, "J1", "1", "J2", "1"}});
+        SetRows(*manual->CodeTable, {{"A", "CONT", "1 2"}, {"A", "CONT2", "3"}});
+    }
+
+    // The run as the compile dialog drives it.
+    void compile()
+    {
+        qint16 warningsOn = 0;
+        modCompile::SetCompilerOptions(comp, warningsOn);
+        ASSERT_TRUE(modCompile::CheckSequenceNetlists());
+        CompileFeed feed(comp);
+        feed.SendMessages();
+        feed.LoadMainDataTables();
+        for (int i = modGlobals::g().NetlistCollection.Count(); i >= 1; --i)
+            if (feed.CompileNetlist(qint16(i)) != 0) break;
+        rewritten = feed.FinishRun();
+    }
+
+    // Every analyzer program a test writes reads back as the image compiled.
+    void TearDown() override
+    {
+        const QByteArray bytes = binBytes();
+        if (bytes.isEmpty()) return;
+        ai::Image image;
+        QString why;
+        EXPECT_TRUE(ai::Decode(bytes, image, &why)) << why.toStdString();
+        EXPECT_EQ(image, comp.LastImage());
+    }
+
+    QByteArray binBytes() const
+    {
+        QFile f(dir.filePath("HARNESS 7.bin"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    int rewritten = -1;
+};
+
+TEST_F(CompileToBin, ReadsBackTheTablesSectionBySection)
+{
+    compile();
+    ASSERT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(comp.WarningCount(), 0) << lines.join('\n').toStdString();
+    ai::Image image;
+    QString why;
+    ASSERT_TRUE(ai::Decode(binBytes(), image, &why)) << why.toStdString();
+
+    EXPECT_EQ(image.title, "HARNESS");
+    EXPECT_EQ(image.options.programName, "HARNESS 7");
+    EXPECT_EQ(image.options.optionMask, 236768u);
+    EXPECT_EQ(image.options.switchType, 2);
+    EXPECT_FLOAT_EQ(image.options.dwellTime, 0.5f);
+    EXPECT_EQ(image.messages, (std::vector<ai::Message>{{1, "INSERT HARNESS"}, {2, "PASS"}}));
+    EXPECT_EQ(image.testParameters, (std::vector<ai::TestParameterSet>{{5, 1, 1, 2}, {12, 2.75f, 1.5f, 0.25f}}));
+    EXPECT_EQ(int(image.commands.size()), main->SequenceListTable->gridarray.UpperBound(1));
+
+    // The sequence with its references resolved: netlists by their place in
+    // the image (N1 and the manual netlist A were closed before MAIN).
+    ASSERT_EQ(image.sequence.size(), 8u);
+    auto name = [&](int i) { return image.commands[image.sequence[size_t(i)].command].name; };
+    EXPECT_EQ(name(0), "MESSAGE");
+    EXPECT_EQ(image.sequence[0].value, 1);
+    EXPECT_EQ(image.netlists[size_t(image.sequence[1].value)].name, "N1");
+    EXPECT_EQ(image.netlists[size_t(image.sequence[2].value)].name, "A");
+    EXPECT_EQ(image.macros[size_t(image.sequence[3].value)].name, "ALARMON");
+    EXPECT_EQ(image.sequence[4].value, 5);
+    EXPECT_EQ(image.sequence[5].value, 1);
+    EXPECT_EQ(image.sequence[6].value, 2);
+    ASSERT_EQ(image.macros.size(), 1u);
+    EXPECT_EQ(image.macros[0].lines, (std::vector<ai::MacroLine>{{"SDWL", ""}, {"ALARM", "MAIN"}}));
+
+    ASSERT_EQ(image.netlists.size(), 3u);
+    const ai::Netlist& a = image.netlists[0];
+    EXPECT_EQ(a.name, "A");
+    EXPECT_EQ(a.kind, ai::kindManual);
+    EXPECT_EQ(a.codeRows, (std::vector<ai::CodeRow>{{"CONT", "1 2"}, {"CONT2", "3"}}));
+
+    const ai::Netlist& n = image.netlists[1];
+    EXPECT_EQ(n.name, "N1");
+    EXPECT_EQ(n.points.size(), 8u);
+    EXPECT_EQ(n.connectors[0], (ai::Connector{"J1", 3, 0, 1, 5, "A1"}));
+    EXPECT_EQ(n.connectors[1], (ai::Connector{"J2", 3, 1, -1, -1, ""}));
+    // W1 joins J1/1 and J2/1; group G1 joins J1/3 and J2/3; J1/2 and J2/2
+    // stand alone with the resistor between them.
+    const std::vector<std::vector<quint16>> points = {{0, 3}, {1}, {2, 5}, {4}};
+    ASSERT_EQ(n.nets.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(n.nets[i].points, points[i]) << i;
+    ASSERT_EQ(n.components.size(), 1u);
+    const ai::Component& r = n.components[0];
+    EXPECT_EQ(r.code, "RESM");
+    EXPECT_EQ(r.number, 1);
+    EXPECT_EQ(r.netA, 1);
+    EXPECT_EQ(r.netB, 3);
+    EXPECT_EQ(r.parameter, 1);
+    EXPECT_EQ(n.switches, (std::vector<ai::Switch>{{"J2", "DS1", "COM", 1, 7, 6}}));
+    EXPECT_EQ(n.reversePairs, (std::vector<ai::ReversePair>{{1, 0, 3}}));
+
+    EXPECT_EQ(image.netlists[2].name, "MAIN");
+    EXPECT_EQ(image.netlists[2].kind, ai::kindMain);
+}
+
+// What the analyzer needs to name a fault: the wires of each net with their
+// names and colours and ends, the splices and groups, the device's sides.
+TEST_F(CompileToBin, EachNetCarriesItsWiresColoursSplicesAndGroups)
+{
+    compile();
+    ASSERT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    ai::Image image;
+    QString why;
+    ASSERT_TRUE(ai::Decode(binBytes(), image, &why)) << why.toStdString();
+    const ai::Netlist& n = image.netlists[1];
+    ASSERT_EQ(n.name, "N1");
+
+    // The wires in Wire-table order; "(none)" is no colour.
+    ASSERT_EQ(n.wires.size(), 4u);
+    EXPECT_EQ(n.wires[3].name, "W1");
+    EXPECT_EQ(n.wires[3].baseColor, "RED");
+    EXPECT_EQ(n.wires[3].stripeColor, "WHT");
+    EXPECT_EQ(n.wires[0].stripeColor, "");
+    EXPECT_EQ(n.wires[3].ends[0], (ai::WireEnd{ai::endPin, "J1", "1", 0, -1}));
+    EXPECT_EQ(n.wires[3].ends[1], (ai::WireEnd{ai::endPin, "J2", "1", 3, -1}));
+    EXPECT_EQ(n.nets[0].wires, std::vector<qint32>{3});
+    EXPECT_EQ(n.nets[2].wires, std::vector<qint32>{0});  // W4 from J2/3 to splice 1
+    EXPECT_EQ(n.nets[2].splices, std::vector<qint32>{1});
+    EXPECT_EQ(n.nets[2].groups, std::vector<qint32>{0});
+    ASSERT_EQ(n.groups.size(), 1u);
+    EXPECT_EQ(n.groups[0].name, "G1");
+    EXPECT_EQ(n.groups[0].members.size(), 2u);
+
+    // The resistor between W2 and W3, with its device's side names.
+    const ai::Component& r = n.components[0];
+    EXPECT_EQ(n.wires[size_t(r.wireA)].name, "W2");
+    EXPECT_EQ(n.wires[size_t(r.wireB)].name, "W3");
+    for (const CComponent& d : modGlobals::g().DeviceList) {
+        if (d.ComponentName != "RESISTOR") continue;
+        EXPECT_EQ(r.side1, legacy::Trim(d.Side1));
+        EXPECT_EQ(r.side2, legacy::Trim(d.Side2));
+        EXPECT_EQ(r.description, legacy::Trim(d.Description));
+    }
+
+    const QString dump = ai::Dump(image);
+    EXPECT_TRUE(dump.contains("  net 0: 0-000 0-003\n    wire W1 RED/WHT J1-1 (0-000) to J2-1 (0-003)\n"))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains("    wire W2 BLU/YEL J1-2 (0-001) to component RESM 1\n")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("  net 2: 0-002 0-005\n    wire W4 BLK J2-3 (0-005) to splice 1\n    splice 1\n"
+                              "    group G1\n"))
+        << dump.toStdString();
+}
+
+// A repeated test point in MAIN's fixture is MAIN's fault: reported once, at
+// MAIN's row, though a netlist linked to that fixture compiles its rows too;
+// the linked netlist reports only its own pin that loses its test point.
+TEST_F(CompileToBin, ARepeatedTestPointOfMainsFixtureIsReportedOnceAtMainsRow)
+{
+    CNetList* n2 = AddNetlist("N2", 3);
+    n2->FixtureTable->gridMain = true;
+    SetRows(*main->FixtureTable, {{"1-000", "K1", "1"}, {"1-001", "K1", "2"}, {"1-000", "K1", "3"}});
+    SetRows(*n2->ConnectorTable, {{"K1", 3, 0, "", "", ""}});
+    SetRows(*n2->WireTable, {{"X1", "RED", ""}});
+    SetRows(*n2->PinTable, {{"K1", "1", "X1"}, {"K1", "3", "X1"}});
+    compile();
+    const QStringList twice = lines.filter("is used twice");
+    EXPECT_EQ(twice, QStringList{"Error: Netlist MAIN, Fixture row 3: test point 1-000 is used twice (also in row 1)"})
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter("K1\" pin \"3\""),
+              QStringList{"Error: Netlist N2, Pin row 2: connector \"K1\" pin \"3\" has no fixture test point "
+                          "(Fixture of MAIN row 3 that gives it is refused)"})
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(comp.ErrorCount(), 2) << lines.join('\n').toStdString();
+}
+
+TEST_F(CompileToBin, CompilingTwiceGivesTheSameBytes)
+{
+    compile();
+    const QByteArray first = binBytes();
+    ASSERT_FALSE(first.isEmpty());
+    compile();
+    EXPECT_EQ(binBytes(), first);
+}
+
+TEST_F(CompileToBin, ErrorsLeaveNoCompiledProgram)
+{
+    SetRows(*n1->PinTable, {{"J9", "1", "W1"}});
+    compile();
+    EXPECT_GT(comp.ErrorCount(), 0);
+    EXPECT_TRUE(binBytes().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("HARNESS 7.bin")));
+}
+
+TEST_F(CompileToBin, SequentialBuildRewritesTheWireTableAfterACleanRun)
+{
+    SetParam("SeqBuild", 1);
+    modGlobals::g().DataChanged = false;
+    compile();
+    ASSERT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(rewritten, 2);  // N1 and MAIN
+    const RowStore& w = n1->WireTable->gridarray;
+    ASSERT_EQ(w.UpperBound(1), 4);
+    const char* expected[][3] = {{"W1", "RED", "WHT"}, {"W2", "BLU", "YEL"}, {"W3", "GRN", "(none)"}, {"W4", "BLK", "(none)"}};
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(w.Value(r, 0).toString(), expected[r - 1][0]);
+        EXPECT_EQ(w.Value(r, 1).toString(), expected[r - 1][1]);
+        EXPECT_EQ(w.Value(r, 2).toString(), expected[r - 1][2]);
+        EXPECT_TRUE(legacy::IsEmpty(w.Value(r, 3)));
+        EXPECT_EQ(w.Value(r, 4).toInt(), 1);  // the netlist's index
+    }
+    EXPECT_TRUE(modGlobals::g().DataChanged);
+}
+
+TEST_F(CompileToBin, SequentialBuildLeavesTheWireTableAfterErrors)
+{
+    SetParam("SeqBuild", 1);
+    SetRows(*n1->ReverseTable, {{1, "J9", "1", "J2", "1"}});
+    modGlobals::g().DataChanged = false;
+    compile();
+    ASSERT_GT(comp.ErrorCount(), 0);
+    EXPECT_EQ(rewritten, 0);
+    EXPECT_EQ(n1->WireTable->gridarray.Value(1, 0).toString(), "W4");
+    EXPECT_EQ(n1->WireTable->gridarray.UpperBound(1), 4);
+    EXPECT_FALSE(modGlobals::g().DataChanged);
+}
+
+TEST_F(CompileToBin, ReadBackAddsAnUnknownWireWithoutColours)
+{
+    modCompileFeed::ReplaceWireTable(*n1, {"W2", "NEW", "W2"});
+    const RowStore& w = n1->WireTable->gridarray;
+    ASSERT_EQ(w.UpperBound(1), 3);
+    EXPECT_EQ(w.Value(1, 1).toString(), "BLU");
+    EXPECT_EQ(w.Value(2, 0).toString(), "NEW");
+    EXPECT_TRUE(legacy::IsEmpty(w.Value(2, 1)));
+    EXPECT_TRUE(legacy::IsEmpty(w.Value(2, 2)));
+    EXPECT_EQ(w.Value(3, 2).toString(), "YEL");
+}
+
+}  // namespace

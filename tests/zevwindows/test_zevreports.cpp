@@ -1,0 +1,130 @@
+// The ZEV print dialog and its three reports, through the display list: the
+// boxes it offers, the order of previews and prints, and each report's
+// title, captions and rows.
+#include "reports/reports_fixture.h"
+#include "zev/ZevLists.h"
+#include "zevwindows/ZevReports.h"
+#include "zevwindows/frmZEVPrint.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+using namespace reportstest;
+
+namespace {
+
+QStringList Column(const reportengine::Page& page, const char* name)
+{
+    QStringList t;
+    for (const auto* item : page.find(QString::fromLatin1(name))) t << item->text;
+    return t;
+}
+
+class ZevReportsTest : public ReportsTest {
+protected:
+    void FillLists()
+    {
+        auto& l = zev::lists();
+        l.FeatureCodeList = QStringList{"A12,HARNESS1,HARNESS2", "ENGINE", "B7,DOORS"};
+        l.AssemblyOrderList.Add("HARNESS1", true);
+        l.AssemblyOrderList.Add("DOORS", false);
+        l.NetlistInfoList.Add("HARNESS1", "left side", "S1", 3, true, true);
+        l.NetlistInfoList.Add("HARNESS2", "", "S0", 0, true, false);
+    }
+};
+
+}  // namespace
+
+TEST_F(ZevReportsTest, BoxesAreOfferedForListsWithItems)
+{
+    {
+        frmZEVPrint f;
+        EXPECT_EQ(f.windowTitle(), "Print ZEV Data");
+        for (int i = 1; i <= 3; ++i) EXPECT_FALSE(f.chkTable[size_t(i)]->isEnabled());
+        // Nothing to print: Preview closes without output.
+        f.cmdPreview->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_TRUE(output->previews.empty());
+    }
+    zev::lists().AssemblyOrderList.Add("MAIN", false);
+    frmZEVPrint f;
+    EXPECT_FALSE(f.chkTable[1]->isEnabled());
+    EXPECT_TRUE(f.chkTable[2]->isEnabled());
+    EXPECT_FALSE(f.chkTable[3]->isEnabled());
+    EXPECT_FALSE(f.chkTable[2]->isChecked());
+    EXPECT_EQ(f.chkTable[3]->text(), "Netlist Info");
+    EXPECT_TRUE(f.cmdPreview->isDefault());
+}
+
+TEST_F(ZevReportsTest, PreviewAndPrintRunTheChosenReportsInListOrder)
+{
+    FillLists();
+    {
+        frmZEVPrint f;
+        for (int i : {3, 1}) f.chkTable[size_t(i)]->setChecked(true);
+        f.cmdPreview->click();
+        ASSERT_EQ(output->previews.size(), 2u);
+        EXPECT_EQ(output->previewTitles(), (QStringList{"ActiveReport1", "ActiveReport1"}));
+        EXPECT_TRUE(output->previews[0].modal);
+        EXPECT_EQ(output->previews[0].doc.pages[0].find("lblHeader3").at(0)->text, "ZEV Feature Code Info");
+        EXPECT_EQ(output->previews[1].doc.pages[0].find("lblHeader3").at(0)->text, "ZEV Netlist Info");
+    }
+    frmZEVPrint f;
+    for (int i : {2, 1}) f.chkTable[size_t(i)]->setChecked(true);
+    // Cancel in the first printer dialog skips that report only.
+    output->answers.enqueue(reportengine::PrintResult::Cancelled);
+    f.cmdPrint->click();
+    EXPECT_EQ(output->printTitles(), QStringList{"ZEV Assembly Order"});
+    ASSERT_EQ(output->prints.size(), 1u);
+    EXPECT_TRUE(output->prints[0].dialog);
+}
+
+TEST_F(ZevReportsTest, EachReportFillsItsColumnsFromItsList)
+{
+    FillLists();
+    struct Case {
+        std::function<std::unique_ptr<reports::Report>()> make;
+        const char* title;
+        std::vector<std::pair<const char*, QStringList>> columns;
+        std::vector<std::tuple<const char*, int, int, int>> captions;  // caption, left, top, width
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<zevreports::rptFeatureCodes>(); },
+         "ZEV Feature Code Info",
+         {{"txtFeatureCode", {"A12", "ENGINE", "B7"}}, {"txtNetlists", {"HARNESS1,HARNESS2", "", "DOORS"}}},
+         {{"Feature Code", 630, 1440, 1620}, {"Netlists", 2700, 1440, 2250}}},
+        {[] { return std::make_unique<zevreports::rptAssemblyOrder>(); },
+         "ZEV Assembly Order",
+         {{"txtNetlist", {"HARNESS1", "DOORS"}}, {"txtOrdered", {"Yes", "No"}}},
+         {{"Netlist Name", 2250, 1350, 3150}, {"Ordered?", 5580, 1350, 2250}}},
+        {[] { return std::make_unique<zevreports::rptNetlistInfo>(); },
+         "ZEV Netlist Info",
+         {{"txtPattern", {"3", "0"}},
+          {"txtStation", {"S1", "S0"}},
+          {"txtNetlist", {"HARNESS1", "HARNESS2"}},
+          {"txtPart", {"left side", ""}},
+          {"txtPartOfMain", {"Yes", "No"}}},
+         {{"Pattern", 0, 1350, 1350},
+          {"Station Name", 1620, 1350, 2250},
+          {"Netlist ", 3960, 1350, 2340},
+          {"Part", 6390, 1350, 2070},
+          {"Part Of Main?", 8640, 1350, 1800}}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<reports::Report> r = c.make();
+        r->Run();
+        ASSERT_EQ(r->Pages().pages.size(), 1u) << c.title;
+        const reportengine::Page& page = r->Pages().pages[0];
+        EXPECT_EQ(page.find("lblHeader3").at(0)->text, c.title);
+        for (const auto& [field, texts] : c.columns) EXPECT_EQ(Column(page, field), texts) << field;
+        for (const auto& [caption, left, top, width] : c.captions) {
+            const reportengine::TextItem* t = page.at(left, top);
+            ASSERT_NE(t, nullptr) << caption;
+            EXPECT_EQ(t->text, caption);
+            EXPECT_EQ(t->width, width) << caption;
+        }
+        // No rules under the captions: only the header's own.
+        for (const auto& rule : page.rules) EXPECT_EQ(rule.y, 1260) << c.title;
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    }
+}
