@@ -1,0 +1,141 @@
+// The row clipboard of a table window: copy, cut and paste whole rows (the
+// pasted rows pass the row check one by one), and paste of text into the
+// cell being edited.
+#include "editors/frame/TableEditorTemplate.h"
+
+#include "editors/frame/modGridSupport.h"
+#include "model/CTable.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+
+#include <algorithm>
+
+bool TableEditorTemplate::CopyLines()
+{
+    if (!d_.hasLineCopy) return false;
+    const QList<int>& selected = controller_.selectedBookmarks();
+    const int k = d_.copyWidth;
+    QStringList data{QStringLiteral("$CopyData"), QString::number(TableIndex()),
+                     QString::number(k * int(selected.size()))};
+    // The rows as the grid shows them.
+    const RowStore& rows = model_.store() ? *model_.store() : table_->gridarray;
+    for (int b : selected) {
+        const int r = rows.LowerBound(1) + b - 1;
+        for (int c = 0; c < k; ++c)
+            data.append(rows.Contains(r, c) ? legacy::Trim(legacy::ToText(rows.Value(r, c))) : QString());
+    }
+    data << QString() << QString();
+    modGlobals::g().CopyData = data;
+    return true;
+}
+
+bool TableEditorTemplate::CutLines()
+{
+    // A read-only window cuts nothing (and so hands the clipboard nothing).
+    if (!d_.hasLineCopy || readOnly_) return false;
+    CopyLines();
+    DeleteLines();
+    return true;
+}
+
+bool TableEditorTemplate::ReplaceSelText(const QString& text)
+{
+    GridController& c = controller_;
+    if (c.bookmark() < 1 || c.col() < 0 || c.col() >= model_.columnCount() || model_.column(c.col()).locked)
+        return true;
+    const QString old = c.text();
+    const int start = std::clamp(c.selStart(), 0, int(old.size()));
+    const int length = std::clamp(c.selLength(), 0, int(old.size()) - start);
+    if (!c.editActive() && !c.setEditActive(true)) return true;
+    c.setText(QString(old).replace(start, length, text));
+    c.setCellSelection(start + int(text.size()), 0);
+    c.refresh();
+    return true;
+}
+
+bool TableEditorTemplate::PasteLines()
+{
+    if (!d_.hasLineCopy) return false;
+    if (readOnly_) return true;
+    const bool checkFailed = modGlobals::g().CheckFailed;
+    pasteLinesChecked();
+    if (!d_.setsCheckFailed) modGlobals::g().CheckFailed = checkFailed;
+    return true;
+}
+
+bool TableEditorTemplate::pasteLinesChecked()
+{
+    const QStringList data = modGlobals::g().CopyData;
+    const int k = std::max(1, d_.copyWidth);
+    // The rows must be this table's and the count must match the values.
+    bool ok = data.size() >= 5 && data[0] == QLatin1String("$CopyData");
+    bool okId = false, okCount = false;
+    const int id = ok ? data[1].toInt(&okId) : 0;
+    const int count = ok ? data[2].toInt(&okCount) : 0;
+    ok = ok && okId && okCount && id == TableIndex() && count >= 0 && count % k == 0 && data.size() == count + 5;
+    if (!ok) {
+        ports::MsgBox(QStringLiteral("Invalid Data type for table selected"), ports::Buttons::OK, ports::Icon::Critical,
+                      QStringLiteral("Paste Aborted"));
+        return true;
+    }
+    if (controller_.rowDirty() && !controller_.update()) return true;
+
+    // Each row is added at the end of the store and checked there, as the
+    // current row (a check compares the row with the others, wherever they
+    // stand; the index answers without a pass over the table per row). The
+    // rows added then move to where the paste goes, in one pass.
+    RowStore& rows = table_->gridarray;
+    const int at = controller_.isAddNewRow() || controller_.bookmark() < 1 ? rows.RowCount() + 1 : controller_.bookmark();
+    int added = 0;
+    bool refused = false;
+    qint32 errCol = 0;
+    {
+        modDataValidation::MatchIndexScope index;
+        for (int i = 3; i + k - 1 <= count + 2; i += k) {
+            if ((checkResult_ = RefuseRowsBeyondRecord(1)) != 0) break;
+            const quint64 before = rows.Revision();
+            const int row = rows.LowerBound(1) + rows.RowCount();
+            rows.InsertRow(row);
+            for (int c = 0; c < k; ++c)
+                if (rows.Contains(row, c)) rows.SetValue(row, c, data[i + c]);
+            index.RowAdded(rows, row, before);
+            ++added;
+            const int b = rows.RowCount();
+            controller_.placeAt(b);
+            errCol = 0;
+            checkResult_ = CheckRow(errCol, b);
+            // A value the row check leaves alone (a column it does not
+            // check) must still be one the program file can hold.
+            for (int c = 0; checkResult_ == 0 && c < k && rows.Contains(row, c); ++c) {
+                if ((checkResult_ = RefuseUnstorable(c, rows.Value(row, c))) == 0) continue;
+                errCol = controller_.col();
+                for (int g = 0; g < model_.columnCount(); ++g)
+                    if (model_.column(g).storeColumn == c && model_.column(g).visible) errCol = g;
+            }
+            if ((refused = checkResult_ != 0)) break;
+            const quint64 beforeHook = rows.Revision();
+            OnRowPasted(b);
+            index.RowChanged(rows, row, beforeHook);
+        }
+    }
+    if (added > 0) {
+        rows.MoveLastRows(added, rows.LowerBound(1) + at - 1);
+        controller_.reopen(at + added - 1);
+    }
+    if (refused) {
+        // The row stays as the row being edited: the user corrects it
+        // (leaving it checks it again) or abandons it with Escape.
+        controller_.setCol(errCol);
+        insertPending_ = true;
+        InsertMode = 1;
+        controller_.markRowChanged();
+        SetEditMode(true);
+        modGlobals::g().CheckFailed = true;
+        modGridSupport::RefreshGridEdit(controller_);
+    }
+    modGlobals::SetDataChanged(true);
+    modGlobals::ShowRecordCount(true);
+    return true;
+}

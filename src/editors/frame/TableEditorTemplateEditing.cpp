@@ -1,0 +1,330 @@
+// Editing in a table window: the edit in progress (leaving, storing or
+// abandoning it), the edit state and the tools it switches, and the checks of
+// a cell and a row as the grid stores them, with the refusal of a value the
+// program file cannot hold.
+#include "editors/frame/TableEditorTemplate.h"
+
+#include "editors/frame/TableEditorTemplateHooks.h"
+#include "editors/frame/modGridSupport.h"
+#include "model/CTable.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "platform/ToolIds.h"
+#include "platform/legacy.h"
+#include "platform/ports.h"
+#include "programfile/ProgramFileFormat.h"
+
+namespace {
+
+using tableeditorhooks::call;
+using tableeditorhooks::hooks;
+
+}  // namespace
+
+// ---------------------------------------------------------------- focus
+
+void TableEditorTemplate::EmptyCellAndEndEdit(int col)
+{
+    controller_.setFocus();
+    model_.beginPending(controller_.bookmark());
+    model_.setPendingValue(col, QString());
+    controller_.refresh();
+    SetEditMode(false);
+}
+
+void TableEditorTemplate::TDBGrid1_GotFocus()
+{
+    if (docked_ && !dockEntered_) {
+        dockEntered_ = true;
+        Form_Activate();
+    }
+    gridFocused_ = true;
+    modGlobals::ShowRecordCount(true);
+    if (readOnly_) call(hooks().DisableLineTools);
+    else if (d_.gridFocusSwitchesLineTools) call(hooks().EnableLineTools);
+}
+
+void TableEditorTemplate::TDBGrid1_LostFocus()
+{
+    if (d_.gridFocusSwitchesLineTools) call(hooks().DisableLineTools);
+    auto& g = modGlobals::g();
+    if (leaving_ || !g.EditInProgress || g.CheckFailed) return;
+    if (!LeaveUnfinishedEdit()) SetFocus();
+}
+
+bool TableEditorTemplate::LeaveUnfinishedEdit()
+{
+    // Asked once: closing the cell editor may move the focus out of the grid.
+    leaving_ = true;
+    const ports::Answer a = ports::MsgBox(QStringLiteral("New data will be lost."), ports::Buttons::OKCancel,
+                                          ports::Icon::None, QStringLiteral("Editing in Process"));
+    if (a == ports::Answer::OK) {
+        RemovePendingInsertedRow();
+        controller_.reopen();
+        SetEditMode(false);
+        controller_.discardRow();
+    }
+    leaving_ = false;
+    return a == ports::Answer::OK;
+}
+
+bool TableEditorTemplate::EditPending() const
+{
+    return loaded_ && (editing_ || insertPending_ || InsertMode > 0 || controller_.rowDirty());
+}
+
+bool TableEditorTemplate::AbandonEdit()
+{
+    // Asked also after a refused check: the row still holds what was typed.
+    if (!EditPending() || LeaveUnfinishedEdit()) return true;
+    if (shown_) SetFocus();
+    return false;
+}
+
+bool TableEditorTemplate::StoreEdit()
+{
+    if (!EditPending()) return true;
+    // An inserted row is checked even when nothing was typed into it.
+    if (insertPending_ || InsertMode > 0) controller_.markRowChanged();
+    if (!controller_.update()) {
+        if (shown_) SetFocus();
+        return false;
+    }
+    // Nothing was left to store (the text typed was the text held).
+    if (editing_) SetEditMode(false);
+    return true;
+}
+
+void TableEditorTemplate::RemovePendingInsertedRow()
+{
+    if (insertPending_ || InsertMode > 0) {
+        const int b = controller_.bookmark();
+        if (b >= 1 && b <= table_->gridarray.RowCount()) {
+            BeforeInsertedRowRemoved(b);
+            controller_.discardRow();
+            table_->gridarray.DeleteRow(table_->gridarray.LowerBound(1) + b - 1);
+            controller_.reopen(b);
+        }
+    }
+    insertPending_ = false;
+    InsertMode = 0;
+}
+
+// ---------------------------------------------------------------- edit state
+
+void TableEditorTemplate::SetEditMode(bool mode)
+{
+    auto& g = modGlobals::g();
+    g.EditInProgress = mode;
+    editing_ = mode;
+    if (mode) {
+        call(hooks().EnableEditStateTools);
+    } else {
+        // An ended edit leaves no refused check behind.
+        g.CheckFailed = false;
+        call(hooks().DisableEditStateTools);
+        OnEditEnded();
+    }
+    SetButtonsEnabled(!mode);
+}
+
+void TableEditorTemplate::SetReadOnly(bool on)
+{
+    if (on == readOnly_) return;
+    readOnly_ = on;
+    if (on) {
+        RemovePendingInsertedRow();
+        controller_.discardRow();
+        if (modGlobals::g().EditInProgress) SetEditMode(false);
+    }
+    model_.setReadOnly(on);
+    model_.setAllowAddNew(!on);
+    controller_.reopen();
+    if (on) call(hooks().DisableLineTools);
+}
+
+void TableEditorTemplate::UpdateCutCopyTools()
+{
+    const bool on = controller_.selectedBookmarks().size() == 1 || !controller_.selText().isEmpty();
+    if (hooks().SetToolEnabled) {
+        hooks().SetToolEnabled(toolid::ID_Cut, on);
+        hooks().SetToolEnabled(toolid::ID_Copy, on);
+    }
+}
+
+// ---------------------------------------------------------------- checks
+
+qint32 TableEditorTemplate::CheckCell(int col, const QString& text, const QVariant& bookmark)
+{
+    return table_->CheckField(col, text, 0, bookmark);
+}
+
+qint32 TableEditorTemplate::CheckRow(qint32& errCol, const QVariant& bookmark)
+{
+    return table_->CheckRecord(errCol, 0, bookmark);
+}
+
+// ---------------------------------------------------------------- grid events
+
+void TableEditorTemplate::Change() { SetEditMode(true); }
+
+void TableEditorTemplate::BeforeColUpdate(int col, const QVariant&, bool& cancel)
+{
+    if (escapePressed_) return;
+    const QVariant bookmark = controller_.isNewRow() ? legacy::Null() : QVariant(controller_.bookmark());
+    checkResult_ = CheckCell(col, controller_.text(), bookmark);
+    if (checkResult_ != 0) {
+        if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
+        RefuseEdit(cancel);
+    }
+}
+
+void TableEditorTemplate::RefuseEdit(bool& cancel)
+{
+    cancel = true;
+    suppressGridError_ = true;
+    modGridSupport::RefreshGridEdit(controller_);
+}
+
+qint32 TableEditorTemplate::RefuseUnstorable(int storeCol, const QVariant& value)
+{
+    using namespace modDataValidation;
+    using programfile::FieldFit;
+    const std::optional<programfile::FieldType> field = programfile::TableFieldType(TableIndex(), storeCol);
+    if (!field) return Valid;
+    const FieldFit fit = programfile::FitOf(*field, value);
+    switch (fit) {
+    case FieldFit::Fits: return Valid;
+    case FieldFit::TooLong: ShowValidationError(TooLong, programfile::MaxStringBytes); return TooLong;
+    case FieldFit::NotANumber: ShowValidationError(NumberRequired); return NumberRequired;
+    case FieldFit::BelowRange:
+    case FieldFit::AboveRange: {
+        // The message names the limit the field holds.
+        const bool below = fit == FieldFit::BelowRange;
+        const auto [low, high] = programfile::FieldRange(*field);
+        CFieldDef range;
+        range.eFieldType = CFieldDef::Integer;
+        range.MinValue = qint32(low);
+        range.MaxValue = qint32(high);
+        ShowValidationError(below ? BelowMinimum : AboveMaximum, &range);
+        return below ? BelowMinimum : AboveMaximum;
+    }
+    }
+    return Valid;
+}
+
+qint32 TableEditorTemplate::RefuseRowsBeyondRecord(int added)
+{
+    if (table_->gridarray.RowCount() + added <= programfile::MaxRecordRows) return modDataValidation::Valid;
+    modDataValidation::ShowValidationError(modDataValidation::TooLong);
+    return modDataValidation::TooLong;
+}
+
+void TableEditorTemplate::RefuseUnstorableCell(int col, bool& cancel)
+{
+    if (escapePressed_ || col < 0 || col >= model_.columnCount()) return;
+    const GridColumn& column = model_.column(col);
+    const QVariant typed = controller_.text();
+    const qint32 code = RefuseUnstorable(column.storeColumn, column.stored ? column.stored(typed) : typed);
+    if (code == 0) return;
+    checkResult_ = code;
+    if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
+    RefuseEdit(cancel);
+}
+
+void TableEditorTemplate::RefuseUnstorableRow(bool& cancel)
+{
+    // A new row makes the table one row longer; an inserted row is in the
+    // store already.
+    const int b = controller_.bookmark();
+    const bool newRow = b > table_->gridarray.RowCount();
+    qint32 code = newRow || insertPending_ || InsertMode > 0 ? RefuseRowsBeyondRecord(newRow ? 1 : 0) : 0;
+    int errCol = controller_.col();
+    for (int c = 0; code == 0 && c < model_.columnCount(); ++c) {
+        const GridColumn& column = model_.column(c);
+        const QVariant value = model_.cellValue(b, c);
+        code = RefuseUnstorable(column.storeColumn, column.stored ? column.stored(value) : value);
+        if (code != 0 && column.visible) errCol = c;
+    }
+    if (code == 0) return;
+    checkResult_ = code;
+    if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
+    cancel = true;
+    controller_.setCol(errCol);
+    suppressGridError_ = true;
+    modGridSupport::RefreshGridEdit(controller_);
+}
+
+void TableEditorTemplate::AfterColUpdate(int) { modGlobals::SetDataChanged(true); }
+
+void TableEditorTemplate::BeforeRowColChange(bool& cancel) { OnBeforeRowColChange(cancel); }
+
+void TableEditorTemplate::BeforeUpdate(bool& cancel)
+{
+    const QVariant bookmark = controller_.isNewRow() ? QVariant(0) : QVariant(controller_.bookmark());
+    qint32 errCol = 0;
+    checkResult_ = CheckRow(errCol, bookmark);
+    if (checkResult_ != 0) {
+        if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
+        cancel = true;
+        controller_.setCol(errCol);
+        suppressGridError_ = true;
+        modGridSupport::RefreshGridEdit(controller_);
+    }
+}
+
+void TableEditorTemplate::AfterUpdate()
+{
+    InsertMode = 0;
+    insertPending_ = false;
+    modGlobals::SetDataChanged(true);
+    modGlobals::g().CheckFailed = false;
+    SetEditMode(false);
+    OnRowStored();
+    modGlobals::ShowRecordCount(true);
+}
+
+void TableEditorTemplate::RowColChange(int, int)
+{
+    if (!insertPending_) {
+        modGridSupport::KeepInsertRowVisible(*this);
+    } else if (controller_.text().isEmpty()) {
+        // The inserted row counts as changed, so it cannot be left unchecked.
+        controller_.markRowChanged();
+    }
+}
+
+void TableEditorTemplate::OnAddNew() {}
+
+void TableEditorTemplate::BeforeDelete(bool& cancel)
+{
+    if (InsertMode != 0) return;
+    modGridSupport::ConfirmDelete(d_.deleteRowQuestion, cancel);
+    if (cancel) suppressGridError_ = true;
+}
+
+void TableEditorTemplate::AfterDelete()
+{
+    InsertMode = 0;
+    modGlobals::SetDataChanged(true);
+    controller_.update();
+    modGlobals::ShowRecordCount(true);
+}
+
+void TableEditorTemplate::Error(int, int& response)
+{
+    if (suppressGridError_) {
+        response = 0;
+        suppressGridError_ = false;
+    }
+}
+
+void TableEditorTemplate::PostEvent(int msgId)
+{
+    if (msgId == 5) {
+        insertPending_ = true;
+        modGridSupport::InsertGridRow(*this);
+    } else if (msgId == 14) {
+        UpdateCutCopyTools();
+    }
+}
