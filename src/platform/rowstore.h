@@ -45,6 +45,12 @@ public:
     const QVariant& Value(int row, int col) const;
     void SetValue(int row, int col, const QVariant& v);
     void SetValue(int row, int col, QVariant&& v);
+    // The same for a cell of a text, an Integer-sized number (a QVariant of
+    // short) or a Long-sized one (of int), without a QVariant made for it
+    // first when the column keeps that value once already.
+    void SetText(int row, int col, const QString& v);
+    void SetShort(int row, int col, short v);
+    void SetInt(int row, int col, int v);
     bool Contains(int row, int col) const;
 
     // Inserts an Empty row before row (row = upper + 1 appends); the rows from
@@ -110,6 +116,8 @@ private:
     // Writes row index r (from 0) of c; false when the column needs its cells.
     static bool setShared(Column& c, size_t r, const QVariant& v);
     static void setStored(Column& c, size_t r, QVariant&& v);
+    template <class T>
+    void setTyped(int row, int col, const T& v);
     // Gives a column its cells, every row holding what it reads.
     void store(Column& c) const;
     // Puts a column back into its one-value form when its cells allow.

@@ -117,6 +117,26 @@ void RecordWriter::Header(qint16 type, qint16 version, qint32 count, qint16 netl
 }
 
 namespace {
+template <class T>
+inline T Load(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+
+// Whether n bytes (2 or more) at a and b are the same, a word at a time.
+inline bool SameBytes(const char* a, const char* b, size_t n)
+{
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8)
+            if (Load<quint64>(a + i) != Load<quint64>(b + i)) return false;
+        return Load<quint64>(a + n - 8) == Load<quint64>(b + n - 8);
+    }
+    if (n >= 4) return Load<quint32>(a) == Load<quint32>(b) && Load<quint32>(a + n - 4) == Load<quint32>(b + n - 4);
+    return Load<quint16>(a) == Load<quint16>(b) && Load<quint16>(a + n - 2) == Load<quint16>(b + n - 2);
+}
+
 // A cheap hash of up to a few dozen bytes, eight at a time.
 quint32 HashBytes(const char* p, quint16 n)
 {
@@ -148,7 +168,8 @@ QString RecordReader::shared(const char* bytes, quint16 n)
     for (;; i = (i + 1) & mask) {
         SharedText& s = slots_[i];
         if (!s.used) break;
-        if (s.hash == hash && s.length == n && std::memcmp(s.bytes, bytes, n) == 0) return s.text;
+        if (s.hash == hash && s.length == n && (n < 2 ? n == 0 || s.bytes[0] == bytes[0] : SameBytes(s.bytes, bytes, n)))
+            return s.text;
     }
     if (used_ >= ShareMaxEntries) return textcodec::DecodeWindows1252(bytes, n);  // full: not kept
     if (2 * (used_ + 1) > slots_.size()) {
@@ -200,13 +221,26 @@ void RecordReader::String(QString& into)
     pos_ += n;
     if (into.size() == n && !into.isNull()) {
         // The bytes of a text are its Latin-1 characters but for 0x80..0x9F.
-        const ushort* held = into.utf16();
+        const char16_t* held = reinterpret_cast<const char16_t*>(into.constData());
         const auto* in = reinterpret_cast<const unsigned char*>(bytes);
         qsizetype i = 0;
         while (i < n && held[i] == in[i] && (in[i] < 0x80 || in[i] >= 0xA0)) ++i;
         if (i == n) return;
     }
     into = text(bytes, n);
+}
+
+void RecordReader::String(QString& into, const char*& source)
+{
+    const char* at = data_ + pos_;
+    const quint16 n = get<quint16>();
+    if (n > MaxStringBytes) throw RecordReadError("text longer than a field can hold");
+    need(n);
+    pos_ += n;
+    // The length is compared with the bytes.
+    if (source && SameBytes(source, at, size_t(n) + 2)) return;
+    into = text(at + 2, n);
+    source = at;
 }
 
 QVariant RecordReader::Field(FieldType t)

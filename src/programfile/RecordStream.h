@@ -80,6 +80,11 @@ public:
     // Reads a text into into; a text into already holds (the same field of
     // the row before, most often) leaves it as it is.
     void String(QString& into);
+    // The same for a text that was decoded from source (the length and bytes
+    // of an earlier text of this data, or null): the same length and bytes
+    // again leave into as it is, without looking at it; otherwise into is
+    // decoded and source becomes the text's place.
+    void String(QString& into, const char*& source);
     QVariant Field(FieldType t);
 
     qsizetype Position() const { return pos_; }
