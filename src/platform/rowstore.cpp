@@ -5,8 +5,6 @@
 
 namespace {
 
-const QVariant kEmpty;
-
 // The type of a cell, read from the cell itself (no call into the library).
 inline const QtPrivate::QMetaTypeInterface* TypeOf(const QVariant& v) { return v.data_ptr().typeInterface(); }
 
@@ -183,25 +181,19 @@ int RowStore::UpperBound(int dim) const
 }
 int RowStore::Count(int dim) const { return dim == 1 ? rows_ : int(columns_.size()); }
 
-bool RowStore::Contains(int row, int col) const
-{
-    return row >= rowLower_ && row < rowLower_ + rows_ && col >= colLower_ && col < colLower_ + int(columns_.size());
-}
 
 // Defined inline (here only): every cell access passes through it.
+const QVariant RowStore::kEmpty;
+
+void RowStore::outOfRange(int row, int col)
+{
+    throw RowStoreError("Subscript out of range (row " + std::to_string(row) + ", column " + std::to_string(col) + ")");
+}
+
 inline void RowStore::check(int row, int col) const
 {
     if (row < rowLower_ || row >= rowLower_ + rows_ || col < colLower_ || col >= colLower_ + int(columns_.size()))
-        throw RowStoreError("Subscript out of range (row " + std::to_string(row) + ", column " + std::to_string(col) + ")");
-}
-
-const QVariant& RowStore::Value(int row, int col) const
-{
-    check(row, col);
-    const Column& c = column(col);
-    const size_t r = size_t(row - rowLower_);
-    if (c.stored) return r < c.cells.size() ? c.cells[r] : kEmpty;
-    return r < size_t(c.filled) ? c.value : kEmpty;
+        outOfRange(row, col);
 }
 
 inline bool RowStore::setShared(Column& c, size_t r, const QVariant& v)

@@ -66,23 +66,17 @@ std::pair<double, double> FieldRange(FieldType t)
 void RecordWriter::Field(FieldType t, const QVariant& cell)
 {
     // The cells a table keeps as they are stored: a text, a 16-bit or 32-bit
-    // integer.
-    switch (cell.typeId()) {
-    case QMetaType::QString:
-        if (t != FieldType::String) break;
-        String(*static_cast<const QString*>(cell.constData()));
-        return;
-    case QMetaType::Short:
+    // integer (told by the cell's type, read from the cell itself).
+    const QtPrivate::QMetaTypeInterface* type = cell.data_ptr().typeInterface();
+    if (type == QMetaType::fromType<QString>().iface()) {
+        if (t == FieldType::String) return String(*static_cast<const QString*>(cell.constData()));
+    } else if (type == QMetaType::fromType<short>().iface()) {
         if (t == FieldType::Integer) return Integer(*static_cast<const short*>(cell.constData()));
         if (t == FieldType::Long) return Long(*static_cast<const short*>(cell.constData()));
-        break;
-    case QMetaType::Int: {
+    } else if (type == QMetaType::fromType<int>().iface()) {
         const int v = *static_cast<const int*>(cell.constData());
         if (t == FieldType::Long) return Long(v);
         if (t == FieldType::Integer && v >= -32768 && v <= 32767) return Integer(qint16(v));
-        break;
-    }
-    default: break;
     }
     if (t != FieldType::String && BlankNumber(cell)) {
         switch (t) {
