@@ -3,14 +3,54 @@
 #include "platform/legacy.h"
 #include "platform/textcodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 
 namespace programfile {
 
+RecordWriter::~RecordWriter()
+{
+    try {
+        Settle();
+    } catch (...) {
+        // Out of memory: what was gathered is lost, as a failed write.
+    }
+}
+
+void RecordWriter::Settle()
+{
+    if (used_ == 0) return;
+    out_.append(buffer_.data(), qsizetype(used_));
+    used_ = 0;
+}
+
+void RecordWriter::grow(size_t n)
+{
+    buffer_.resize(std::max<size_t>(std::max<size_t>(2 * buffer_.size(), 1 << 16), used_ + n));
+}
+
 void RecordWriter::String(const QString& s)
 {
+    if (gather_) {
+        // Texts of ASCII (most) are their own bytes; any other goes through
+        // the codec. Room for the length and a byte per character.
+        const qsizetype size = s.size();
+        char* at = room(2 + size);
+        const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
+        qsizetype i = 0;
+        while (i < size && in[i] < 0x80) {
+            at[2 + i] = char(in[i]);
+            ++i;
+        }
+        const qsizetype n = i == size ? size : textcodec::EncodeWindows1252(QStringView(s), at + 2);
+        if (n > MaxStringBytes) throw RecordWriteError("text too long for its field");
+        const qint16 length = qint16(n);
+        std::memcpy(at, &length, 2);
+        used_ += size_t(2 + n);
+        return;
+    }
     // The bytes go straight into the output after room for the length (a
     // text never takes more bytes than it has characters).
     const qsizetype at = out_.size();
