@@ -435,14 +435,17 @@ void frmSettings::cmdOK_Click()
         Refuse(refused_);
         return;
     }
+    // The manual netlist: made when wanted and missing, removed when the
+    // user confirmed its deletion and it exists. A program that holds as many
+    // netlists as it can takes no manual netlist: the dialog stays, nothing
+    // changed.
+    const bool manualExists = modNetlists::GetNetlist(modNetlists::ManualName) != nullptr;
+    if (chkManualNet->isChecked() && !manualExists && !modNetlists::RoomForNetlists(1)) return;
     auto& g = modGlobals::g();
     core::ISettingsServices& services = core::settingsServices();
     closing_ = true;
     hide();
 
-    // The manual netlist: made when wanted and missing, removed when the
-    // user confirmed its deletion and it exists.
-    const bool manualExists = modNetlists::GetNetlist(modNetlists::ManualName) != nullptr;
     if (chkManualNet->isChecked() && !manualExists) {
         QString name = modNetlists::ManualName;
         services.AddNetlist(name);

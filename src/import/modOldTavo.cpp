@@ -484,6 +484,12 @@ void ImportOldProgramFiles(const QString& archivePath)
                     return;
                 }
                 s.UnreadMembers << r.failed;
+                // A netlist the program has no room for is left out whole.
+                if (!modNetlists::GetNetlist(param) && modNetlists::NetlistRoom() < 1) {
+                    s.OtherProblems << QStringLiteral("Netlist \"") + param + QStringLiteral("\" not imported: ") +
+                                           modNetlists::TooManyNetlistsText(1);
+                    return;
+                }
                 UseNetlist(param);
                 ImportOldNetlistTables(Join(W, param));
                 return;

@@ -376,6 +376,11 @@ void ImportManualNetlistFile(const QString& path)
 {
     auto& s = state();
     CNetList* n = modNetlists::GetNetlist(modNetlists::ManualName);
+    if (!n && modNetlists::NetlistRoom() < 1) {
+        // No room for the manual netlist: its files are left out whole.
+        s.OtherProblems << MemberName(path) + QStringLiteral(" not imported: ") + modNetlists::TooManyNetlistsText(1);
+        return;
+    }
     if (!n) {
         QString name = modNetlists::ManualName;
         modNetlists::AddNetlist(name);

@@ -669,6 +669,23 @@ void ShowFailure(const QString& position)
     ports::MsgBox(kFailure + position, ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
 }
 
+// The netlists applying the plan would make: the names of its netlist
+// sections that no netlist has yet, each once.
+int NewNetlistCount(const Plan& plan)
+{
+    QSet<QString> held;
+    for (const CNetList* n : modGlobals::g().NetlistCollection.Items())
+        if (n) held.insert(legacy::UCase(n->NetlistName()));
+    QSet<QString> made;
+    for (const PlanStep& step : plan.steps) {
+        if (step.kind != Section::Netlist || step.netlistName.isEmpty()) continue;
+        const QString name = legacy::UCase(step.netlistName);
+        if (step.netlistName == modNetlists::MainName || held.contains(name)) continue;
+        made.insert(name);
+    }
+    return int(made.size());
+}
+
 }  // namespace
 
 qint16 SplitPIDFields(const QString& line, QStringList& fields)
@@ -767,6 +784,14 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
             dropMadeMain();
             return NotImported;
         }
+    }
+
+    // A file that names more netlists than the program can take is refused
+    // before anything is applied.
+    if (const int adding = NewNetlistCount(plan); adding > modNetlists::NetlistRoom()) {
+        ports::MsgBox(modNetlists::TooManyNetlistsText(adding), ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
+        dropMadeMain();
+        return NotImported;
     }
 
     // The whole file has been read: apply it.

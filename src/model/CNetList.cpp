@@ -127,6 +127,7 @@ void CNetList::DeleteFromNetlistTable(qint32 index)
     for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
         if (legacy::TryCLng(gridarray.Value(r, 0)).value_or(-1) == index) {
             gridarray.DeleteRow(r);
+            countedRows_ = -1;
             return;
         }
     }
@@ -187,24 +188,35 @@ void CNetList::ClearAllNetlistArrays()
     }
 }
 
-qint16 CNetList::AddToNetlistTable(const QString& name)
+void CNetList::CountIndexes()
 {
-    // The smallest index from 1 up that no row holds: one pass marks the
-    // indexes in use (only 1 .. rows + 1 can matter), then the first gap.
-    const int held = gridarray.RowCount();
-    std::vector<bool> used(size_t(held) + 2, false);
+    // A new row's index is at most the row count + 1, so no larger index matters.
+    usedIndex_.assign(size_t(MaxNetlistRows) + 2, false);
     for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
         const QVariant& cell = gridarray.Value(r, 0);
         const qint32 index =
             cell.typeId() == QMetaType::Int ? cell.toInt() : legacy::TryCLng(cell).value_or(-1);
-        if (index >= 1 && index <= held + 1) used[size_t(index)] = true;
+        if (index >= 1 && index <= MaxNetlistRows + 1) usedIndex_[size_t(index)] = true;
     }
-    qint16 candidate = 1;
-    while (used[size_t(candidate)]) ++candidate;
-    const int rows = held + 1;
-    ReDimGrid(qint16(rows), gridColumns);
-    gridarray.SetValue(rows, 0, candidate);
-    gridarray.SetValue(rows, 1, name);
+    firstFreeIndex_ = 1;
+    countedRows_ = gridarray.RowCount();
+}
+
+qint16 CNetList::AddToNetlistTable(const QString& name)
+{
+    const int held = gridarray.RowCount();
+    if (held >= MaxNetlistRows) return 0;
+    if (countedRows_ != held) CountIndexes();
+    // Among 1 .. held + 1 one index is free.
+    while (usedIndex_[size_t(firstFreeIndex_)]) ++firstFreeIndex_;
+    const qint16 candidate = qint16(firstFreeIndex_);
+    usedIndex_[size_t(candidate)] = true;
+    const int row = held + 1;
+    if (gridarray.ColumnCount() != gridColumns || gridarray.LowerBound(1) != 1) ReDimGrid(qint16(held), gridColumns);
+    gridarray.InsertRow(row);
+    gridarray.SetValue(row, 0, candidate);
+    gridarray.SetValue(row, 1, name);
+    countedRows_ = row;
     return candidate;
 }
 
@@ -249,6 +261,7 @@ void CNetList::Destroy()
     copyTable = nullptr;
     hidden_.clear();
     gridarray.Clear();
+    countedRows_ = -1;
 }
 
 void CNetList::InitMainTables()
@@ -276,4 +289,5 @@ void CNetList::ReDimGrid(qint16 rows, qint16 columns)
 {
     gridarray.ReDim(1, rows, 0, columns - 1);
     gridColumns = columns;
+    countedRows_ = -1;
 }

@@ -81,6 +81,11 @@ public:
     static QString GetTableName(qint16 id);
     std::unique_ptr<CNetList> GetNewNetlist(qint16 index) const;
     void ClearAllNetlistArrays();
+    // The most rows the netlist table holds: the netlists besides "MAIN" that
+    // one netlist record of a program file can list.
+    static constexpr int MaxNetlistRows = 32767;
+    // Appends a row with the smallest index from 1 up that no row holds and
+    // returns that index; 0, changing nothing, when the table is full.
     qint16 AddToNetlistTable(const QString& name);
     // Releases all fifteen tables after unloading their windows; a second
     // call does nothing.
@@ -107,4 +112,12 @@ private:
     QList<qint16> hidden_;
     qint16 activeHidden_ = 0;
     bool destroyed_ = false;
+
+    // The indexes the netlist table holds, kept while its rows change only
+    // through the members above (another row count counts them again):
+    // usedIndex_[i] for index i, and the first index that may be free.
+    void CountIndexes();
+    std::vector<bool> usedIndex_;
+    int firstFreeIndex_ = 1;
+    int countedRows_ = -1;
 };

@@ -14,17 +14,42 @@ CNetList* CNetlistCollection::Item(int position) const
 
 CNetList* CNetlistCollection::Find(const QString& name) const
 {
-    const QString key = legacy::UCase(legacy::Trim(name));
-    for (const auto& e : items_)
-        if (e.key == key) return e.netlist.get();
-    return nullptr;
+    return byKey_.value(legacy::UCase(legacy::Trim(name)), nullptr);
 }
 
-CNetList* CNetlistCollection::FindByKey(const QString& key) const
+CNetList* CNetlistCollection::FindByKey(const QString& key) const { return byKey_.value(key, nullptr); }
+
+void CNetlistCollection::keyAdded(const QString& key, CNetList* n, bool atEnd)
 {
-    for (const auto& e : items_)
-        if (e.key == key) return e.netlist.get();
-    return nullptr;
+    const int count = ++keyCount_[key];
+    if (count == 1) {
+        byKey_.insert(key, n);
+    } else if (!atEnd) {
+        // Another item has the key: the first in order answers for it.
+        for (const auto& e : items_) {
+            if (e.key == key) {
+                byKey_.insert(key, e.netlist.get());
+                break;
+            }
+        }
+    }
+}
+
+void CNetlistCollection::keyRemoved(const QString& key, const CNetList* n)
+{
+    const int count = --keyCount_[key];
+    if (count <= 0) {
+        keyCount_.remove(key);
+        byKey_.remove(key);
+        return;
+    }
+    if (byKey_.value(key, nullptr) != n) return;
+    for (const auto& e : items_) {
+        if (e.key == key && e.netlist.get() != n) {
+            byKey_.insert(key, e.netlist.get());
+            return;
+        }
+    }
 }
 
 CNetList* CNetlistCollection::FindByIndex(int netlistIndex) const
@@ -36,52 +61,70 @@ CNetList* CNetlistCollection::FindByIndex(int netlistIndex) const
 
 int CNetlistCollection::PositionOf(const CNetList* n) const
 {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].netlist.get() == n) return int(i) + 1;
-    return 0;
+    if (!positionsValid_) {
+        positions_.clear();
+        positions_.reserve(qsizetype(items_.size()));
+        for (size_t i = 0; i < items_.size(); ++i) positions_.insert(items_[i].netlist.get(), int(i) + 1);
+        positionsValid_ = true;
+    }
+    return positions_.value(n, 0);
 }
 
 CNetList* CNetlistCollection::Add(std::unique_ptr<CNetList> n, const QString& key, int beforePosition)
 {
     CNetList* raw = n.get();
     Entry e{legacy::UCase(legacy::Trim(key)), std::move(n)};
-    if (beforePosition >= 1 && beforePosition <= Count())
-        items_.insert(items_.begin() + (beforePosition - 1), std::move(e));
-    else
+    const QString k = e.key;
+    const bool atEnd = !(beforePosition >= 1 && beforePosition <= Count());
+    if (atEnd) {
         items_.push_back(std::move(e));
+        if (positionsValid_) positions_.insert(raw, Count());
+    } else {
+        items_.insert(items_.begin() + (beforePosition - 1), std::move(e));
+        positionsValid_ = false;
+    }
+    keyAdded(k, raw, atEnd);
     return raw;
 }
 
 std::unique_ptr<CNetList> CNetlistCollection::Take(const CNetList* n)
 {
-    for (auto it = items_.begin(); it != items_.end(); ++it) {
-        if (it->netlist.get() == n) {
-            auto out = std::move(it->netlist);
-            items_.erase(it);
-            return out;
-        }
-    }
-    return nullptr;
+    const int position = PositionOf(n);
+    if (position == 0) return nullptr;
+    const auto it = items_.begin() + (position - 1);
+    auto out = std::move(it->netlist);
+    const QString key = it->key;
+    items_.erase(it);
+    positionsValid_ = false;
+    keyRemoved(key, n);
+    return out;
 }
 
 void CNetlistCollection::Rekey(const CNetList* n, const QString& key)
 {
-    for (auto& e : items_)
-        if (e.netlist.get() == n) e.key = legacy::UCase(legacy::Trim(key));
+    const int position = PositionOf(n);
+    if (position == 0) return;
+    Entry& e = items_[size_t(position - 1)];
+    const QString before = e.key;
+    e.key = legacy::UCase(legacy::Trim(key));
+    keyRemoved(before, n);
+    keyAdded(e.key, e.netlist.get(), false);
 }
 
 QString CNetlistCollection::KeyOf(const CNetList* n) const
 {
-    for (const auto& e : items_)
-        if (e.netlist.get() == n) return e.key;
-    return QString();
+    const int position = PositionOf(n);
+    return position == 0 ? QString() : items_[size_t(position - 1)].key;
 }
 
 void CNetlistCollection::Clear()
 {
     while (!items_.empty()) {
         auto n = std::move(items_.back().netlist);
+        const QString key = items_.back().key;
         items_.pop_back();
+        positions_.remove(n.get());
+        keyRemoved(key, n.get());
         if (n) n->Destroy();
     }
 }

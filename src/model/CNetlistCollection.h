@@ -2,6 +2,7 @@
 // name. The collection owns them; "MAIN" is item 1.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -45,4 +46,14 @@ private:
         std::unique_ptr<CNetList> netlist;
     };
     std::vector<Entry> items_;
+
+    // Look-ups without a pass over the items: the first item kept under each
+    // key with the number of items under it, and each item's position
+    // (rebuilt after an item leaves or comes in before the end).
+    void keyAdded(const QString& key, CNetList* n, bool atEnd);
+    void keyRemoved(const QString& key, const CNetList* n);
+    QHash<QString, CNetList*> byKey_;
+    QHash<QString, int> keyCount_;
+    mutable QHash<const CNetList*, int> positions_;
+    mutable bool positionsValid_ = true;
 };

@@ -10,10 +10,31 @@ CTable::CTable(qint16 tableIndex, qint16 recordIndex, qint16 columns) : TableInd
 
 CTable::~CTable() = default;
 
+void DetailDialogSlot::Provide(bool withDetail)
+{
+    dialog_.reset();
+    due_ = withDetail;
+}
+
+void DetailDialogSlot::reset()
+{
+    dialog_.reset();
+    due_ = false;
+}
+
+IDetailDialog* DetailDialogSlot::get() const
+{
+    if (due_ && !dialog_) {
+        due_ = false;
+        dialog_ = tablewindows::makeDetail(*table_);
+    }
+    return dialog_.get();
+}
+
 void CTable::CreateWindows(bool withDetail)
 {
     if (!TableForm) TableForm = tablewindows::makeWindow(*this);
-    DetailForm = withDetail ? tablewindows::makeDetail(*this) : nullptr;
+    DetailForm.Provide(withDetail);
 }
 
 void CTable::Destroy()

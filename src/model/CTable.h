@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,34 @@ enum TableId : qint16 {
     tblCode = 15,
 };
 
+// A table's detail dialog, made when it is first used: the many tables of a
+// program that are only read and written never make theirs. It reads like
+// the pointer it holds.
+class DetailDialogSlot {
+public:
+    explicit DetailDialogSlot(CTable& table) : table_(&table) {}
+    DetailDialogSlot(const DetailDialogSlot&) = delete;
+    DetailDialogSlot& operator=(const DetailDialogSlot&) = delete;
+
+    // Whether the table has a detail dialog (made on first use).
+    void Provide(bool withDetail);
+    // Releases the dialog; none is made again.
+    void reset();
+
+    // The dialog (made now when it is due), or null when the table has none.
+    IDetailDialog* get() const;
+    IDetailDialog* operator->() const { return get(); }
+    IDetailDialog& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const DetailDialogSlot& s, std::nullptr_t) { return !s; }
+    friend bool operator!=(const DetailDialogSlot& s, std::nullptr_t) { return bool(s); }
+
+private:
+    CTable* table_;
+    mutable bool due_ = false;
+    mutable std::unique_ptr<IDetailDialog> dialog_;
+};
+
 class CTable {
 public:
     virtual ~CTable();
@@ -48,7 +77,7 @@ public:
     std::unique_ptr<ITableWindow> TableForm;
     // Item k (0-based here) is the rule of grid column k.
     std::vector<CFieldDef> FieldDefs;
-    std::unique_ptr<IDetailDialog> DetailForm;
+    DetailDialogSlot DetailForm{*this};
     qint16 gridColumns = 0;
 
     CNetList* netlist() const { return netlist_; }
@@ -85,8 +114,9 @@ public:
 protected:
     CTable(qint16 tableIndex, qint16 recordIndex, qint16 columns);
 
-    // Makes the window (and the detail dialog where the table has one). The
-    // constructors of the classes call it last, once their rules exist.
+    // Makes the window (and provides the detail dialog where the table has
+    // one). The constructors of the classes call it last, once their rules
+    // exist.
     void CreateWindows(bool withDetail = false);
 
     // The table's own rules after the column rule's check (step 4 of

@@ -45,6 +45,15 @@ struct ReadRefusal {
 // The user declined the conversion notice: no message.
 struct ReadDeclined {};
 
+// The netlists of a netlist record are added as one run (the tab strip is
+// laid out once).
+struct AddingNetlists {
+    AddingNetlists() { shell().BeginAddingNetlists(); }
+    ~AddingNetlists() { shell().EndAddingNetlists(); }
+    AddingNetlists(const AddingNetlists&) = delete;
+    AddingNetlists& operator=(const AddingNetlists&) = delete;
+};
+
 const QString kMBEGIN = QStringLiteral("MBEGIN");
 const QString kMEND = QStringLiteral("MEND");
 const QString kMACRO1 = QStringLiteral("MACRO1");
@@ -112,9 +121,12 @@ private:
                     g.ParamList->SetFileProperty(legacy::Trim(name), legacy::Trim(value));
             }
             return;
-        case recNetlist:
+        case recNetlist: {
             step = QStringLiteral("Netlist table");
             if (h.version != 1) throw ReadRefusal{QStringLiteral("Netlist Record Version Unsupported")};
+            // A second netlist record could list more than a program holds.
+            if (h.count > modNetlists::NetlistRoom()) throw ReadRefusal{modNetlists::TooManyNetlistsText(h.count)};
+            AddingNetlists adding;
             for (int r = 1; r <= h.count; ++r) {
                 rd_.Integer();
                 const qint16 type = rd_.Integer();
@@ -130,6 +142,7 @@ private:
             if (h.count == 0) shell().DisableNetlistTabTools();
             else shell().EnableNetlistTabTools();
             return;
+        }
         case recFeatureCodes:
             step = QStringLiteral("Feature Code Record");
             for (int r = 1; r <= h.count; ++r) zev::FeatureCodeList().append(rd_.String());

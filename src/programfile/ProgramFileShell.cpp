@@ -60,11 +60,12 @@ void ShellPort::DisableTableWindowTools()
     if (modGlobals::hooks().DisableTableWindowTools) modGlobals::hooks().DisableTableWindowTools();
 }
 
-QStringList ShellPort::TabCaptions() const
+int ShellPort::TabCount() const { return modGlobals::g().NetlistCollection.Count(); }
+
+QString ShellPort::TabCaption(int index) const
 {
-    QStringList out;
-    for (CNetList* n : modGlobals::g().NetlistCollection.Items()) out.append(n->NetlistName());
-    return out;
+    const CNetList* n = modGlobals::g().NetlistCollection.Item(index + 1);
+    return n ? n->NetlistName() : QString();
 }
 
 void ShellPort::SelectTab(int index) { selectedTab = index; }

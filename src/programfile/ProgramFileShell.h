@@ -37,13 +37,20 @@ public:
     virtual void EnableTableWindowTools();
     virtual void DisableTableWindowTools();
 
-    // The netlist tab strip: its captions in tab order, the selected tab, and
-    // the colour of the selected netlist's tab (blue for "MANUAL NETLISTS").
-    virtual QStringList TabCaptions() const;
+    // The netlist tab strip: its tabs and their captions in tab order (index
+    // from 0), the selected tab, and the colour of the selected netlist's tab
+    // (blue for "MANUAL NETLISTS").
+    virtual int TabCount() const;
+    virtual QString TabCaption(int index) const;
     virtual void SelectTab(int index);
     virtual void SetTabManualColour(bool manual);
     // Leaves only the "MAIN" tab.
     virtual void ResetTabs();
+    // Netlists are added one after another (a file's netlist list): the tab
+    // strip may lay itself out once, at the end, instead of after each tab.
+    // The calls pair up and may nest.
+    virtual void BeginAddingNetlists() {}
+    virtual void EndAddingNetlists() {}
     // "MANUAL NETLISTS" selected: its fixture and code windows are shown, the
     // code window gets the focus.
     virtual void ShowManualNetlistWindows(CNetList& netlist);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 using namespace programfile;
 
@@ -40,6 +41,17 @@ void WriteRow(RecordWriter& w, const TableRecord& rec, const RowStore& store, in
     }
 }
 
+// The netlist index of a table record: the netlist's position counted from 0.
+// The reader finds the netlist only when the netlist record lists as many
+// netlists besides "MAIN"; a record it could not place is not written.
+qint16 RecordNetlistIndex(int position)
+{
+    const CNetList* main = modGlobals::g().MainNetlist;
+    const int listed = main ? main->gridarray.UpperBound(1) : 0;
+    if (position < 1 || position - 1 > listed) throw RecordWriteError("a netlist the netlist record does not list");
+    return qint16(position - 1);
+}
+
 // The shared procedure of the table sections: one record per netlist whose
 // table has rows. The tables used in "MAIN" only are written from "MAIN" only.
 void WriteTables(RecordWriter& w, qint16 type, const std::function<bool(CNetList&, int)>& special = {})
@@ -55,7 +67,7 @@ void WriteTables(RecordWriter& w, qint16 type, const std::function<bool(CNetList
         RowStore& store = t->gridarray;
         const int count = store.UpperBound(1);
         if (count <= 0) continue;
-        w.Header(rec->type, rec->version, count, qint16(i - 1));
+        w.Header(rec->type, rec->version, count, RecordNetlistIndex(i));
         for (int r = 1; r <= count; ++r) {
             if (type == recWire) {
                 NoneToZero(store, r, 1);
@@ -69,11 +81,11 @@ void WriteTables(RecordWriter& w, qint16 type, const std::function<bool(CNetList
     }
 }
 
-void WriteStore(RecordWriter& w, const TableRecord& rec, const RowStore& store, qint16 netlistIndex)
+void WriteStore(RecordWriter& w, const TableRecord& rec, const RowStore& store, int position)
 {
     const int count = store.UpperBound(1);
     if (count <= 0) return;
-    w.Header(rec.type, rec.version, count, netlistIndex);
+    w.Header(rec.type, rec.version, count, RecordNetlistIndex(position));
     for (int r = 1; r <= count; ++r) WriteRow(w, rec, store, r);
 }
 
@@ -85,10 +97,18 @@ void WriteNetlistTable(RecordWriter& w)
     CNetList* main = modGlobals::g().MainNetlist;
     const int n = main ? main->gridarray.UpperBound(1) : 0;
     w.Header(recNetlist, 1, n, 0);
+    // The reader refuses a list that names a netlist twice (in any case),
+    // names "MAIN" or has an empty name.
+    QSet<QString> listed;
+    listed.reserve(n);
     for (int r = 1; r <= n; ++r) {
         const QString name = legacy::ToText(main->gridarray.Value(r, 1));
         CNetList* netlist = modNetlists::GetNetlist(name);
         if (!netlist) throw RecordWriteError("netlist of the netlist table not found");
+        const QString key = legacy::UCase(legacy::Trim(name));
+        if (key.isEmpty() || key == modNetlists::MainName || listed.contains(key))
+            throw RecordWriteError("a netlist name the reader refuses");
+        listed.insert(key);
         w.Field(FieldType::Integer, main->gridarray.Value(r, 0));
         w.Integer(netlist->netlistType);
         w.String(name);
@@ -99,7 +119,7 @@ void WriteFixtureTables(RecordWriter& w)
 {
     WriteTables(w, recFixture, [&w](CNetList& n, int i) {
         if (!n.FixtureTable || !n.FixtureTable->gridMain) return false;
-        w.Header(recFixture, 1, 1, qint16(i - 1));
+        w.Header(recFixture, 1, 1, RecordNetlistIndex(i));
         w.Long(0);
         w.String(QStringLiteral("MAIN"));
         w.String(QString());
@@ -119,11 +139,11 @@ void WriteMessageTables(RecordWriter& w)
 {
     CNetList* main = modGlobals::g().MainNetlist;
     if (!main || !main->MessageTable) return;
-    const qint16 index = qint16(modGlobals::g().NetlistCollection.PositionOf(main) - 1);
+    const int position = modGlobals::g().NetlistCollection.PositionOf(main);
     CMessageTable& t = *main->MessageTable;
-    WriteStore(w, *FindTableRecord(recMessage), t.gridarray, index);
-    WriteStore(w, *FindTableRecord(recPLabel), t.plabelarray, index);
-    WriteStore(w, *FindTableRecord(recPLabel2), t.plabel2array, index);
+    WriteStore(w, *FindTableRecord(recMessage), t.gridarray, position);
+    WriteStore(w, *FindTableRecord(recPLabel), t.plabelarray, position);
+    WriteStore(w, *FindTableRecord(recPLabel2), t.plabel2array, position);
 }
 
 void WriteTestParameterTables(RecordWriter& w) { WriteTables(w, recTestParameter); }
@@ -153,7 +173,7 @@ void WriteSequenceTables(RecordWriter& w, const QString& path)
         int count = 0;
         for (int r = 1; r <= rows; ++r)
             if (!isMarker(r)) ++count;
-        w.Header(rec.type, rec.version, count, qint16(i - 1));
+        w.Header(rec.type, rec.version, count, RecordNetlistIndex(i));
         qint16 step = 1;
         for (int r = 1; r <= rows; ++r) {
             if (isMarker(r)) continue;

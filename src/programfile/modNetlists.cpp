@@ -64,9 +64,18 @@ void SelectNetlist(QString& name)
 int GetNetlistTabIndex(const QString& name)
 {
     const QString key = legacy::UCase(legacy::Trim(name));
-    const QStringList tabs = programfile::shell().TabCaptions();
-    for (int i = 0; i < tabs.size(); ++i)
-        if (legacy::UCase(legacy::Trim(tabs[i])) == key) return i;
+    const auto& shell = programfile::shell();
+    const int count = shell.TabCount();
+    auto carries = [&](int i) { return legacy::UCase(legacy::Trim(shell.TabCaption(i))) == key; };
+    // The tabs follow the netlists' order, and no two netlists share a name:
+    // the netlist's own place is tried first.
+    auto& coll = modGlobals::g().NetlistCollection;
+    if (const CNetList* n = coll.FindByKey(key)) {
+        const int guess = coll.PositionOf(n) - 1;
+        if (guess >= 0 && guess < count && carries(guess)) return guess;
+    }
+    for (int i = 0; i < count; ++i)
+        if (carries(i)) return i;
     return -1;
 }
 
@@ -125,6 +134,31 @@ QString DeleteNetlist()
     return name;
 }
 
+int NetlistRoom()
+{
+    const auto& g = modGlobals::g();
+    const int rows = g.MainNetlist ? g.MainNetlist->gridarray.RowCount() : 0;
+    const int others = std::max(0, g.NetlistCollection.Count() - 1);
+    return std::max(0, CNetList::MaxNetlistRows - std::max(rows, others));
+}
+
+QString TooManyNetlistsText(int adding)
+{
+    const QString limit = QStringLiteral("a program holds at most ") + QString::number(CNetList::MaxNetlistRows) +
+                          QStringLiteral(" netlists besides MAIN");
+    if (adding <= 1) return QStringLiteral("No more netlists can be added: ") + limit + QStringLiteral(".");
+    const int held = CNetList::MaxNetlistRows - NetlistRoom();
+    return QString::number(adding) + QStringLiteral(" netlists cannot be added: ") + limit +
+           QStringLiteral(", and this one has ") + QString::number(held) + QStringLiteral(".");
+}
+
+bool RoomForNetlists(int adding)
+{
+    if (adding <= NetlistRoom()) return true;
+    Notice(TooManyNetlistsText(adding), ports::Icon::Exclamation);
+    return false;
+}
+
 void AddNetlist(QString& name)
 {
     if (modGlobals::hooks().AddNetlist) modGlobals::hooks().AddNetlist(name);
@@ -137,7 +171,9 @@ CNetList* CreateNetlist(QString& name)
     name = legacy::Trim(name);
     CNetList* main = g.MainNetlist;
     if (!main) return nullptr;
+    if (!RoomForNetlists(1)) return nullptr;
     const qint16 index = main->AddToNetlistTable(name);
+    if (index <= 0) return nullptr;
     std::unique_ptr<CNetList> n = main->GetNewNetlist(index);
     n->setNetlistName(name);
     n->setNetlistIndex(index);

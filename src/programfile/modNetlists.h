@@ -41,6 +41,16 @@ QString PromptNewNetlistName(QString& name);
 // deleted (Cancel, "MANUAL NETLISTS", or a netlist the sequence names).
 QString DeleteNetlist();
 
+// How many more netlists the open program can take: the netlist table of
+// "MAIN" holds at most CNetList::MaxNetlistRows, the netlists besides "MAIN"
+// that a program file can list.
+int NetlistRoom();
+// The refusal of adding that many netlists to the open program.
+QString TooManyNetlistsText(int adding);
+// Whether adding that many netlists fits; when not, the refusal is shown
+// (exclamation icon, OK, application title).
+bool RoomForNetlists(int adding);
+
 // The main window's AddNetlist (through ShellHooks::AddNetlist when the
 // shell has set it, else AddNetlistHeadless).
 void AddNetlist(QString& name);
@@ -49,7 +59,9 @@ void AddNetlist(QString& name);
 // selects it.
 void AddNetlistHeadless(QString& name);
 // Makes the netlist (name trimmed in place) with its row in the netlist table
-// and its collection entry; null when there is no "MAIN".
+// and its collection entry; null when there is no "MAIN", and null with the
+// refusal shown, changing nothing, when the program holds as many netlists as
+// it can.
 CNetList* CreateNetlist(QString& name);
 
 // Renames the netlist oldName (trimmed, in capitals) to newName (trimmed)

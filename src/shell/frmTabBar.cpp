@@ -9,6 +9,7 @@
 #include "programfile/modNetlists.h"
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
+#include "shell/TabStrip.h"
 #include "shell/modNetlistTabs.h"
 #include "shell/modTableWindows.h"
 
@@ -19,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <qdrawutil.h>
@@ -48,22 +48,17 @@ frmTabBar::frmTabBar(frmMDIMain* main, QWidget* parent) : QWidget(parent), main_
 
     TabsViewport = new QWidget(this);
     TabsViewport->setObjectName(QStringLiteral("TabsViewport"));
-    Tabs = new QTabBar(TabsViewport);
+    Tabs = new TabStrip(TabsViewport);
     Tabs->setObjectName(QStringLiteral("Tabs"));
-    Tabs->setShape(QTabBar::RoundedSouth);
-    Tabs->setUsesScrollButtons(false);
-    Tabs->setExpanding(false);
-    Tabs->setElideMode(Qt::ElideNone);
-    Tabs->setDrawBase(false);
     Tabs->installEventFilter(this);
     {
         FlagGuard g(programmatic_);
         Tabs->addTab(modNetlists::MainName);
     }
-    connect(Tabs, &QTabBar::tabBarClicked, this, [this](int index) {
+    connect(Tabs, &TabStrip::tabBarClicked, this, [this](int index) {
         if (index >= 0 && (QGuiApplication::mouseButtons() & Qt::LeftButton)) Tabs_Click(index);
     });
-    connect(Tabs, &QTabBar::currentChanged, this, [this](int index) {
+    connect(Tabs, &TabStrip::currentChanged, this, [this](int index) {
         if (!programmatic_ && index >= 0) Tabs_Click(index);
     });
 
@@ -248,8 +243,26 @@ void frmTabBar::placeChildren()
     update();
 }
 
+void frmTabBar::BeginAddingTabs()
+{
+    if (adding_++ == 0) resizeWaiting_ = false;
+}
+
+void frmTabBar::EndAddingTabs()
+{
+    if (adding_ == 0 || --adding_ > 0) return;
+    if (resizeWaiting_) {
+        resizeWaiting_ = false;
+        Resize();
+    }
+}
+
 void frmTabBar::Resize()
 {
+    if (adding_ > 0) {
+        resizeWaiting_ = true;
+        return;
+    }
     if (!tabsVisible_) return;
     const int tabRow = Tabs->sizeHint().height();
     int height = kTopMargin + tabRow + 2;
@@ -399,7 +412,10 @@ void frmTabBar::addTab(const QString& caption)
 void frmTabBar::removeTab(int index)
 {
     FlagGuard g(programmatic_);
-    if (index >= 0 && index < Tabs->count()) Tabs->removeTab(index);
+    if (index < 0 || index >= Tabs->count()) return;
+    Tabs->removeTab(index);
+    if (colouredTab_ == index) colouredTab_ = -1;
+    else if (colouredTab_ > index) --colouredTab_;
 }
 
 void frmTabBar::setCurrentTab(int index)
@@ -423,8 +439,12 @@ void frmTabBar::restoreCurrentTab()
 void frmTabBar::setManualColour(bool manual)
 {
     manual_ = manual;
-    for (int i = 0; i < Tabs->count(); ++i) Tabs->setTabTextColor(i, QColor());
+    // Only the current tab has a colour of its own: the one coloured before
+    // goes back to the default.
     const int current = Tabs->currentIndex();
+    if (colouredTab_ >= 0 && colouredTab_ < Tabs->count() && colouredTab_ != current)
+        Tabs->setTabTextColor(colouredTab_, QColor());
+    colouredTab_ = current;
     if (current >= 0) Tabs->setTabTextColor(current, manual ? QColor(0, 0, 255) : QColor(0, 0, 0));
 }
 
@@ -545,6 +565,14 @@ public:
     void Relayout() override
     {
         if (bar_) bar_->Resize();
+    }
+    void BeginAddingTabs() override
+    {
+        if (bar_) bar_->BeginAddingTabs();
+    }
+    void EndAddingTabs() override
+    {
+        if (bar_) bar_->EndAddingTabs();
     }
 
 private:

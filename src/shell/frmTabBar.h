@@ -15,8 +15,8 @@
 #include <QWidget>
 
 class QScrollBar;
-class QTabBar;
 class QToolBar;
+class TabStrip;
 class frmMDIMain;
 
 class frmTabBar : public QWidget {
@@ -43,7 +43,7 @@ public:
     void Resize();
 
     QWidget* TabsViewport = nullptr;
-    QTabBar* Tabs = nullptr;
+    TabStrip* Tabs = nullptr;
     QWidget* Splitter = nullptr;
     QScrollBar* scrScrollTabs = nullptr;
     QToolBar* NetlistToolbar = nullptr;
@@ -91,6 +91,12 @@ public:
     // Makes this bar the one the shell and the netlist commands drive.
     void InstallAsShellTabBar();
 
+    // While tabs are added one after another Resize waits: the bar, whose
+    // layout looks at every tab, is laid out once when the last
+    // EndAddingTabs comes.
+    void BeginAddingTabs();
+    void EndAddingTabs();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -124,6 +130,11 @@ private:
     int refusedTab_ = -1;
     double splitRatio_ = 0.8;
     int first_ = 0;
+    // The tab that setManualColour gave a colour (-1: none).
+    int colouredTab_ = -1;
+    // BeginAddingTabs calls not yet ended, and whether a Resize waits.
+    int adding_ = 0;
+    bool resizeWaiting_ = false;
     QMetaObject::Connection styleLink_;
     QMetaObject::Connection sizeLink_;
 };

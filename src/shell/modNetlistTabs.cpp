@@ -76,9 +76,11 @@ void installTabStrip(std::shared_ptr<NetlistTabStrip> strip)
 }
 
 // Without a tab bar window the tabs are the netlist collection itself.
-QStringList NetlistTabsPort::TabCaptions() const
+int NetlistTabsPort::TabCount() const { return stripInstalled() ? tabStrip().Count() : ShellPort::TabCount(); }
+
+QString NetlistTabsPort::TabCaption(int index) const
 {
-    return stripInstalled() ? tabStrip().Captions() : ShellPort::TabCaptions();
+    return stripInstalled() ? tabStrip().Caption(index) : ShellPort::TabCaption(index);
 }
 
 void NetlistTabsPort::SelectTab(int index)
@@ -94,6 +96,9 @@ void NetlistTabsPort::ResetTabs()
     ShellPort::ResetTabs();
     tabStrip().Reset();
 }
+
+void NetlistTabsPort::BeginAddingNetlists() { tabStrip().BeginAddingTabs(); }
+void NetlistTabsPort::EndAddingNetlists() { tabStrip().EndAddingTabs(); }
 
 QString NetlistTabsPort::RenameNetlistDialog(const QString& name)
 {
@@ -165,10 +170,10 @@ QStringList LoadFeatureCodeNetlists(const QString& featureCode)
     return names;
 }
 
-void AddNetlist(QString& name)
+CNetList* AddNetlist(QString& name)
 {
     CNetList* n = modNetlists::CreateNetlist(name);
-    if (!n) return;
+    if (!n) return nullptr;
     const bool manual = n->netlistType == 1;
 
     shell::NetlistTabStrip& strip = shell::tabStrip();
@@ -181,6 +186,7 @@ void AddNetlist(QString& name)
         modToolStates::EnableNetlistTabTools();
     QString select = name;
     modNetlists::SelectNetlist(select);
+    return n;
 }
 
 void DeleteNetList(const QString& name)
@@ -218,6 +224,8 @@ void DeleteNetList(const QString& name)
 QString NewNetlistTab()
 {
     auto& g = modGlobals::g();
+    // A full program is told so before a name is asked for.
+    if (!modNetlists::RoomForNetlists(1)) return QString();
     // The new netlist's tab is chosen: the windows that hides give up a row
     // being typed first, or the command stops.
     if (g.CurrentNetlist && !modTableWindows::AbandonPendingEdits(g.CurrentNetlist)) return QString();
@@ -230,11 +238,10 @@ QString NewNetlistTab()
                       QStringLiteral("Duplicate Name"));
         return QString();
     }
-    AddNetlist(name);
-    if (CNetList* n = g.CurrentNetlist) {
-        n->ClearAllNetlistArrays();
-        if (n->FixtureTable) n->FixtureTable->gridMain = g.LinkFixtureToMain;
-    }
+    CNetList* n = AddNetlist(name);
+    if (!n) return QString();
+    n->ClearAllNetlistArrays();
+    if (n->FixtureTable) n->FixtureTable->gridMain = g.LinkFixtureToMain;
     modGlobals::SetDataChanged();
     return name;
 }

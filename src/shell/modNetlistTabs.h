@@ -34,6 +34,10 @@ public:
     virtual bool ManualColour() const { return manual_; }
     // Lays the tab bar out again (its Resize).
     virtual void Relayout() {}
+    // Many tabs come one after another: the layout may wait for the end.
+    // The calls pair up and may nest.
+    virtual void BeginAddingTabs() {}
+    virtual void EndAddingTabs() {}
 
     QStringList Captions() const;
     // Back to the one tab "MAIN", selected.
@@ -53,10 +57,13 @@ void installTabStrip(std::shared_ptr<NetlistTabStrip> strip);
 // netlist dialogs answered by the tab bar and the dialogs of the shell.
 class NetlistTabsPort : public ShellPortQt {
 public:
-    QStringList TabCaptions() const override;
+    int TabCount() const override;
+    QString TabCaption(int index) const override;
     void SelectTab(int index) override;
     void SetTabManualColour(bool manual) override;
     void ResetTabs() override;
+    void BeginAddingNetlists() override;
+    void EndAddingNetlists() override;
     QString RenameNetlistDialog(const QString& name) override;
     programfile::NetlistNameAnswer AddNetlistDialog(const QString& proposed) override;
     QString DeleteNetlistDialog(const QStringList& choices) override;
@@ -64,12 +71,15 @@ public:
 
 }  // namespace shell
 
+class CNetList;
+
 namespace modNetlistTabs {
 
 // Creates the netlist (trimmed name, in place) with its row in the netlist
 // table, its collection entry and its tab, and makes it current. The name is
-// not tested here: the callers do that.
-void AddNetlist(QString& name);
+// not tested here: the callers do that. Null, with the refusal shown and
+// nothing changed, when the program holds as many netlists as it can.
+CNetList* AddNetlist(QString& name);
 // Removes the netlist from the program (modNetlists::RemoveNetlist) and its
 // tab. "Netlist not found" when there is none; "MAIN" stays. When it was the
 // current netlist, "MAIN" is made current.

@@ -9,13 +9,13 @@
 #include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
 #include "shell/MainWorkspace.h"
+#include "shell/TabStrip.h"
 #include "shell/frmTabBar.h"
 #include "shell/modNetlistTabs.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -54,10 +54,10 @@ protected:
         const CNetList* n = modGlobals::g().CurrentNetlist;
         return n ? n->NetlistName() : QString();
     }
-    QTabBar* Tabs() const { return MainWorkspace::Of(*main)->TabBar->Tabs; }
+    TabStrip* Tabs() const { return MainWorkspace::Of(*main)->TabBar->Tabs; }
     void ClickTab(const QString& name)
     {
-        QTabBar* tabs = Tabs();
+        TabStrip* tabs = Tabs();
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->tabText(i) != name) continue;
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());

@@ -14,6 +14,7 @@
 #include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
 #include "shell/MainWorkspace.h"
+#include "shell/TabStrip.h"
 #include "shell/frmTabBar.h"
 #include "shell/modNetlistTabs.h"
 
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTimer>
 
 #include <functional>
@@ -67,7 +67,7 @@ protected:
     {
         MainWorkspace* workspace = MainWorkspace::Of(*main);
         ASSERT_TRUE(workspace && workspace->TabBar);
-        QTabBar* tabs = workspace->TabBar->Tabs;
+        TabStrip* tabs = workspace->TabBar->Tabs;
         for (int i = 0; i < tabs->count(); ++i)
             if (tabs->tabText(i) == name) tabs->setCurrentIndex(i);
         QApplication::processEvents();

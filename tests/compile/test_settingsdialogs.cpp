@@ -518,6 +518,41 @@ TEST_F(SettingsDialogs, TickingManualNetlistsCreatesItCurrentWithItsWindows)
     EXPECT_EQ(services_->tools.first(), "all");
 }
 
+TEST_F(SettingsDialogs, TickingManualNetlistsInAProgramHoldingAllItCanChangesNothing)
+{
+    for (int i = 1; i <= 32767; ++i) {
+        QString name = QString("NL%1").arg(i);
+        modNetlists::AddNetlistHeadless(name);
+    }
+    QString main = modNetlists::MainName;
+    modNetlists::SelectNetlist(main);
+    modGlobals::ClearDataChanged();
+    {
+        frmSettings d;
+        d.show();
+        d.chkManualNet->setChecked(true);
+        prompts().shown.clear();
+        d.cmdOK_Click();
+        EXPECT_EQ(shownTexts(),
+                  QStringList{"No more netlists can be added: a program holds at most 32767 netlists besides MAIN."});
+        // The dialog stays with the box ticked; nothing changed.
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.chkManualNet->isChecked());
+        EXPECT_EQ(modNetlists::GetNetlist(modNetlists::ManualName), nullptr);
+        EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 32768);
+        EXPECT_EQ(modGlobals::g().CurrentNetlist, main_);
+        EXPECT_EQ(val("ManualNet").toInt(), 0);
+        EXPECT_FALSE(modGlobals::g().DataChanged);
+        EXPECT_TRUE(services_->tools.isEmpty());
+
+        // Without the box the dialog closes as always.
+        d.chkManualNet->setChecked(false);
+        d.cmdOK_Click();
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_EQ(modNetlists::GetNetlist(modNetlists::ManualName), nullptr);
+}
+
 TEST_F(SettingsDialogs, ManualNetlistsFollowWhetherItExistsNotTheFlag)
 {
     // The flag 1 without the netlist: OK makes it.

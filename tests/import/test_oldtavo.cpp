@@ -5,6 +5,7 @@
 #include "core/ProgramLocks.h"
 #include "core/ProgressSink.h"
 #include "import/dlgEditProgramLabel.h"
+#include "import/OldImportState.h"
 #include "import/modOldTavo.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
@@ -15,6 +16,7 @@
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlists.h"
 #include "support/fakeports.h"
+#include "support/netlists.h"
 #include "support/zipbuilder.h"
 
 #include <QDir>
@@ -485,6 +487,26 @@ TEST_F(OldImport, ManualNetlistFiles)
     // A file that cannot be opened leaves the rows of the files before it.
     modOldTavo::ImportManualNetlistFile(folder() + "/missing.MAN");
     EXPECT_EQ(manual->CodeTable->gridarray.RowCount(), 5);
+}
+
+TEST_F(OldImport, AManualNetlistFileFindsNoRoomInAProgramHoldingAllItCan)
+{
+    testsupport::MakeMainNetlist();
+    for (int i = 1; i <= 32767; ++i) {
+        QString name = QString("NL%1").arg(i);
+        modNetlists::AddNetlistHeadless(name);
+    }
+    ASSERT_TRUE(testsupport::WriteAll(folder() + "/X2.MAN", Lines({"UNET 5 6"})));
+    modOldTavo::ResetState();
+    ports.prompts->shown.clear();
+    modOldTavo::ImportManualNetlistFile(folder() + "/X2.MAN");
+    // Left out whole, listed for the end report, without a box of its own.
+    EXPECT_EQ(modNetlists::GetNetlist(modNetlists::ManualName), nullptr);
+    EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 32768);
+    EXPECT_EQ(modOldTavo::state().OtherProblems,
+              QStringList{"X2.MAN not imported: No more netlists can be added: a program holds at most 32767 "
+                          "netlists besides MAIN."});
+    EXPECT_TRUE(Texts().isEmpty());
 }
 
 TEST_F(OldImport, ProgramWideMembers)

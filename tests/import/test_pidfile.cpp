@@ -101,7 +101,6 @@ protected:
         modGlobals::ResetState();
         auto& g = modGlobals::g();
         CNetList* main = testsupport::MakeMainNetlist();
-        main->AddToNetlistTable("MAIN");
         g.ParamList->LoadDirectoryParameters(0);
         g.ProgramFilePath = path;
         g.ProgramOpen = true;
@@ -389,7 +388,13 @@ TEST_F(PIDImport, AFailedOrCancelledImportChangesNothing)
         ports::Answer answer = ports::Answer::OK;
     };
     const QByteArray good = "[properties]\nCustomer X\n[netlist]\nNEW\n[wires]\nW1 X RED\n[netlist]\nN1\n";
+    // The program holds one netlist besides MAIN (its table lists N1): NEW
+    // and 32766 more are one netlist too many.
+    QByteArray tooMany = good;
+    for (int i = 1; i <= 32766; ++i) tooMany += "[netlist]\nMORE" + QByteArray::number(i) + "\n[pins]\nJ1 1 W1\n";
     const Case cases[] = {
+        {"one netlist more than a program holds", tooMany,
+         "32767 netlists cannot be added: a program holds at most 32767 netlists besides MAIN, and this one has 1."},
         {"a bad number in the third section", good + "[splices]\n1 W1\nx W2\n", "Failure reading PID file at [splices]"},
         {"a 32nd field", good + "[pins]\n" + QByteArray("f ").repeated(32) + "\n",
          "Failure reading PID file at [pins]"},

@@ -187,6 +187,54 @@ TEST_F(NetlistTest, NetlistTableHandsOutTheSmallestFreeIndex)
     EXPECT_EQ(main.gridarray.Value(2, 1).toString(), "CC");
 }
 
+TEST_F(NetlistTest, NetlistTableHoldsWhatOneRecordCanListAndNoMore)
+{
+    CNetList main;
+    for (int i = 1; i <= CNetList::MaxNetlistRows; ++i) ASSERT_EQ(main.AddToNetlistTable(QString("N%1").arg(i)), i);
+    EXPECT_EQ(CNetList::MaxNetlistRows, 32767);
+
+    // One more is refused and the table stays as it was.
+    EXPECT_EQ(main.AddToNetlistTable("ONE MORE"), 0);
+    EXPECT_EQ(main.gridarray.RowCount(), 32767);
+    EXPECT_EQ(main.gridarray.Value(32767, 0).toInt(), 32767);
+    EXPECT_EQ(main.gridarray.Value(32767, 1).toString(), "N32767");
+
+    // A row deleted frees its index for the next netlist.
+    main.DeleteFromNetlistTable(20000);
+    EXPECT_EQ(main.AddToNetlistTable("AGAIN"), 20000);
+    EXPECT_EQ(main.AddToNetlistTable("ONE MORE"), 0);
+}
+
+TEST_F(NetlistTest, NetlistTableNeverHandsOutAnIndexARowHolds)
+{
+    // Indexes as a table changed by hand may hold them: gaps, one far ahead,
+    // numbers kept as text.
+    struct Case {
+        const char* name;
+        QVariantList held;
+        QList<int> next;
+    };
+    const Case cases[] = {
+        {"a gap", {1, 3}, {2, 4, 5}},
+        {"an index ahead of the rows", {1, 5}, {2, 3, 4, 6}},
+        {"indexes as text", {QString("2"), QString(" 1 ")}, {3, 4}},
+        {"no index", {QVariant(), QString("x")}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNetList main;
+        main.ReDimGrid(qint16(c.held.size()), 2);
+        for (int r = 0; r < c.held.size(); ++r) {
+            main.gridarray.SetValue(r + 1, 0, c.held[r]);
+            main.gridarray.SetValue(r + 1, 1, QString("HELD%1").arg(r + 1));
+        }
+        QList<int> handed;
+        for (int i = 0; i < c.next.size(); ++i) handed << main.AddToNetlistTable(QString("NEW%1").arg(i));
+        EXPECT_EQ(handed, c.next);
+        EXPECT_EQ(main.gridarray.RowCount(), c.held.size() + c.next.size());
+    }
+}
+
 TEST_F(NetlistTest, NewNetlistOwnsFreshTablesAndLeavesMainOnlyTablesUnowned)
 {
     CNetList* main = addNetlist("MAIN");

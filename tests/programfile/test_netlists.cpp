@@ -2,6 +2,9 @@
 // deletion.
 #include "programfile_support.h"
 #include "programfile/NetlistExists.h"
+#include "support/netlistlist.h"
+
+#include <functional>
 
 using namespace pftest;
 
@@ -346,6 +349,127 @@ TEST_F(NetlistChanges, RemoveTakesTheNetlistOutOfEveryList)
         EXPECT_EQ(shellPort->selectedTab, mainSelected ? 0 : -1);
         EXPECT_TRUE(Shown().isEmpty());
     }
+}
+
+
+// ------------------------------------------------ as many netlists as a file holds
+
+class NetlistLimit : public ProgramFileTest {
+protected:
+    int Read(const QString& path)
+    {
+        modGlobals::ResetState();
+        modGlobals::g().ProgramOpen = true;
+        QString p = path;
+        return modFileManagement::ReadProgramFile(p);
+    }
+    int Write(const QString& path)
+    {
+        QString p = path;
+        return modFileManagement::WriteProgramFile(p);
+    }
+    // The netlists, the netlist table and the current netlist.
+    static QStringList State()
+    {
+        auto& g = modGlobals::g();
+        QStringList out;
+        out << QString("netlists %1 rows %2").arg(g.NetlistCollection.Count()).arg(g.MainNetlist->gridarray.RowCount());
+        const RowStore& t = g.MainNetlist->gridarray;
+        if (t.RowCount() > 0)
+            out << legacy::ToText(t.Value(t.UpperBound(1), 0)) + "|" + legacy::ToText(t.Value(t.UpperBound(1), 1));
+        out << "current " + g.CurrentNetlist->NetlistName();
+        out << "last " + g.NetlistCollection.Item(g.NetlistCollection.Count())->NetlistName();
+        return out;
+    }
+};
+
+TEST_F(NetlistLimit, AFileListingAsManyNetlistsAsOneRecordHoldsReadsAndSavesWhole)
+{
+    const QString path = Path("FULL.tvf");
+    ASSERT_TRUE(testsupport::WriteNetlistListFile(path, {testsupport::NetlistNames(32767)}, {0, 1, 32767}));
+    ASSERT_EQ(Read(path), 6) << Shown().join('\n').toStdString();
+    ASSERT_EQ(modGlobals::g().NetlistCollection.Count(), 32768);
+    EXPECT_EQ(modGlobals::g().MainNetlist->gridarray.RowCount(), 32767);
+    EXPECT_EQ(modNetlists::NetlistRoom(), 0);
+    EXPECT_EQ(modNetlists::GetNetlist("NL32767")->PinTable->RowCount(), 1);
+    EXPECT_EQ(modNetlists::GetNetlist("NL32767")->netlistIndex(), 32767);
+
+    // Saved and read again, every netlist is where it was.
+    ASSERT_EQ(Write(path), 6) << Shown().join('\n').toStdString();
+    ASSERT_EQ(Read(path), 6) << Shown().join('\n').toStdString();
+    const auto& coll = modGlobals::g().NetlistCollection;
+    ASSERT_EQ(coll.Count(), 32768);
+    EXPECT_EQ(coll.Item(32768)->NetlistName(), "NL32767");
+    EXPECT_EQ(legacy::ToText(modNetlists::GetNetlist("NL32767")->PinTable->gridarray.Value(1, 0)), "J32767");
+    EXPECT_EQ(legacy::ToText(modNetlists::GetNetlist("NL1")->PinTable->gridarray.Value(1, 0)), "J1");
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+}
+
+TEST_F(NetlistLimit, ANetlistPastTheLimitIsRefusedBeforeAnythingChanges)
+{
+    const QString path = Path("FULL.tvf");
+    ASSERT_TRUE(testsupport::WriteNetlistListFile(path, {testsupport::NetlistNames(32767)}));
+    ASSERT_EQ(Read(path), 6);
+    const QStringList before = State();
+    const QString refusal = "No more netlists can be added: a program holds at most 32767 netlists besides MAIN.";
+
+    struct Case {
+        const char* name;
+        std::function<void()> add;
+    };
+    const Case cases[] = {
+        {"the program's own add", [] {
+             QString n = "ONE MORE";
+             modNetlists::AddNetlist(n);
+         }},
+        {"the main window's add", [] {
+             modGlobals::hooks().AddNetlist = [](QString& n) { modNetlists::AddNetlistHeadless(n); };
+             QString n = "ONE MORE";
+             modNetlists::AddNetlist(n);
+             modGlobals::hooks().AddNetlist = nullptr;
+         }},
+        {"the manual netlist", [] {
+             QString n = modNetlists::ManualName;
+             modNetlists::AddNetlist(n);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ports->prompts->shown.clear();
+        c.add();
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(modNetlists::GetNetlist("ONE MORE"), nullptr);
+        ASSERT_EQ(Shown(), QStringList{refusal});
+        EXPECT_EQ(ports->prompts->shown[0].icon, ports::Icon::Exclamation);
+    }
+
+    // With one netlist gone there is room for one again.
+    ASSERT_TRUE(modNetlists::RemoveNetlist("NL20000"));
+    EXPECT_NE(AddNetlist("ONE MORE"), nullptr);
+    EXPECT_EQ(modNetlists::GetNetlist("ONE MORE")->netlistIndex(), 20000);
+    EXPECT_EQ(modNetlists::NetlistRoom(), 0);
+}
+
+TEST_F(NetlistLimit, AFileListingMoreNetlistsThanAProgramHoldsIsRefused)
+{
+    // Two netlist records, each within a record's limit, together past it.
+    const QString path = Path("TWICE.tvf");
+    ASSERT_TRUE(testsupport::WriteNetlistListFile(
+        path, {testsupport::NetlistNames(20000), testsupport::NetlistNames(12768, 20001)}));
+    EXPECT_EQ(Read(path), 7);
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_EQ(Shown()[0], "12768 netlists cannot be added: a program holds at most 32767 netlists besides MAIN, and "
+                          "this one has 20000.");
+    EXPECT_EQ(ports->prompts->shown[0].title, "Abort File Read");
+    EXPECT_FALSE(modGlobals::g().ProgramOpen);
+    EXPECT_EQ(modGlobals::g().MainNetlist, nullptr);
+
+    // One netlist fewer is whole.
+    ASSERT_TRUE(testsupport::WriteNetlistListFile(
+        path, {testsupport::NetlistNames(20000), testsupport::NetlistNames(12767, 20001)}));
+    ports->prompts->shown.clear();
+    EXPECT_EQ(Read(path), 6);
+    EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 32768);
 }
 
 }  // namespace

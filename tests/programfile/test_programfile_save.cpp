@@ -5,7 +5,10 @@
 
 #include "platform/savefile.h"
 #include "programfile/ProgramFileFormat.h"
+#include "support/netlists.h"
 #include "support/smallfs.h"
+
+#include <functional>
 
 #include <QDir>
 
@@ -96,6 +99,58 @@ TEST_F(Save, AFullDiskFailsTheSaveAndKeepsTheOldFile)
         EXPECT_TRUE(ReadBytes(path) == old);
         EXPECT_TRUE(modGlobals::g().DataChanged);
         EXPECT_EQ(fs.Files(), QStringList{"FULL.tvf"});
+    }
+}
+
+TEST_F(Save, ASaveNeverReportsSuccessOverAFileItsReaderRefuses)
+{
+    const QString path = Path("REFUSED.tvf");
+    // What the netlist table of "MAIN" and the tables may hold that no file
+    // can carry back.
+    struct Case {
+        const char* name;
+        std::function<void(CNetList& main)> change;
+        QString step;
+    };
+    auto listRow = [](CNetList& main, int index, const QString& name) {
+        const int row = main.gridarray.UpperBound(1) + 1;
+        SetRow(main.gridarray, main.gridColumns, row, {index, name});
+    };
+    const Case cases[] = {
+        {"a netlist with rows that the netlist table does not list",
+         [](CNetList&) {
+             CNetList* n = testsupport::AddNetlist("UNLISTED", 7);
+             SetRow(*n->PinTable, 1, {"J1", "1", "W1", 0, 0});
+         },
+         "PINS TABLES"},
+        {"a fixture linked to MAIN in a netlist the table does not list",
+         [](CNetList&) { testsupport::AddNetlist("UNLISTED", 7)->FixtureTable->gridMain = true; }, "FIXTURE TABLES"},
+        {"every netlist unlisted", [](CNetList& main) { main.ReDimGrid(0, main.gridColumns); }, "FIXTURE TABLES"},
+        {"a netlist listed twice", [&](CNetList& main) { listRow(main, 9, "n1"); }, "NETLIST TABLES"},
+        {"MAIN listed", [&](CNetList& main) { listRow(main, 9, "MAIN"); }, "NETLIST TABLES"},
+        {"more rows than a record holds",
+         [](CNetList& main) { main.PinTable->ReDimGrid(32767, main.PinTable->gridColumns); main.PinTable->gridarray.InsertRow(1); },
+         "PINS TABLES"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modGlobals::ResetState();
+        BuildFullProgram(path, false);
+        ASSERT_EQ(Write(path), 6);
+        const QByteArray old = ReadBytes(path);
+        c.change(*modGlobals::g().MainNetlist);
+        modGlobals::SetDataChanged();
+        ports->prompts->shown.clear();
+        EXPECT_EQ(Write(path), 7);
+        EXPECT_EQ(Shown(), QStringList{"WRITE FAILED AT: " + c.step});
+        EXPECT_TRUE(ReadBytes(path) == old);
+        EXPECT_TRUE(modGlobals::g().DataChanged);
+
+        // The file left is the one read back.
+        modGlobals::ResetState();
+        modGlobals::g().ProgramOpen = true;
+        QString p = path;
+        EXPECT_EQ(modFileManagement::ReadProgramFile(p), 6);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "shell/modNetlistTabs.h"
 
 #include <QQueue>
-#include <QTabBar>
+#include "shell/TabStrip.h"
 
 namespace shelltest {
 

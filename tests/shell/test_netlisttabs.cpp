@@ -3,6 +3,8 @@
 // table, the sequence, the ZEV lists).
 #include "tabs_fixture.h"
 
+#include <functional>
+
 using namespace shelltest;
 
 namespace {
@@ -92,6 +94,54 @@ TEST_F(NetlistTabs, NewNetlistTabRefusals)
     main->MainToolbars_ToolClick("ID_NewNetlistTab");
     EXPECT_EQ(prompts().lastText(), QString("Netlist Exists!"));
     EXPECT_EQ(Tabs(), (QStringList{"MAIN", "NL_A", "MANUAL NETLISTS", "NL_B"}));
+}
+
+TEST_F(NetlistTabs, NoNetlistIsAddedPastWhatAProgramHolds)
+{
+    port->BeginAddingNetlists();
+    for (int i = 1; i <= 32767; ++i) {
+        QString name = QString("NL%1").arg(i);
+        modNetlists::AddNetlist(name);
+    }
+    port->EndAddingNetlists();
+    ASSERT_EQ(bar->Tabs->count(), 32768);
+    Select("NL7");
+    const QStringList tabs = Tabs();
+    const int rows = modGlobals::g().MainNetlist->gridarray.RowCount();
+    const QString refusal = "No more netlists can be added: a program holds at most 32767 netlists besides MAIN.";
+
+    // The command says so before it asks for a name; the main window's own
+    // add, as the reader and the imports call it, is refused the same way.
+    struct Case {
+        const char* name;
+        std::function<void()> add;
+    };
+    const Case cases[] = {
+        {"New Netlist Tab", [&] {
+             port->news.enqueue({"NL_NEW", true});
+             main->MainToolbars_ToolClick("ID_NewNetlistTab");
+         }},
+        {"the main window's add", [] {
+             QString name = "NL_NEW";
+             modNetlists::AddNetlist(name);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts().shown.clear();
+        modGlobals::ClearDataChanged();
+        c.add();
+        EXPECT_EQ(prompts().shown.size(), 1);
+        EXPECT_EQ(prompts().lastText(), refusal);
+        EXPECT_TRUE(port->asked.isEmpty());
+        EXPECT_EQ(Tabs(), tabs);
+        EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 32768);
+        EXPECT_EQ(modGlobals::g().MainNetlist->gridarray.RowCount(), rows);
+        EXPECT_EQ(Current(), QString("NL7"));
+        EXPECT_EQ(CurrentTab(), QString("NL7"));
+        EXPECT_FALSE(modGlobals::g().DataChanged);
+        port->news.clear();
+    }
 }
 
 TEST_F(NetlistTabs, RenameKeepsThePositionAndRenamesEveryReference)

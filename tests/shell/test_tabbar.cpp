@@ -99,6 +99,44 @@ TEST_F(TabBar, TabsThatDoNotFitScrollAndTheLastComeIntoView)
     EXPECT_EQ(bar->TabsViewport->width(), 3000);
 }
 
+TEST_F(TabBar, TabsAddedAsOneRunEndAsTabsAddedOneByOne)
+{
+    bar->resize(500, bar->height());
+    const std::initializer_list<const char*> names = {"NETLIST_ONE", "NETLIST_TWO",   "NETLIST_THREE",
+                                                      "NETLIST_FOUR", "NETLIST_FIVE", "NETLIST_SIX",
+                                                      "MANUAL NETLISTS", "NETLIST_EIGHT", "NETLIST_NINE"};
+    // What the bar shows after the netlists came one by one ...
+    auto colour = [&](int tab) {
+        const QColor c = bar->Tabs->tabTextColor(tab);
+        return c.isValid() ? c.name() : QString("default");
+    };
+    auto layout = [&] {
+        return QStringList{QString::number(bar->Tabs->count()), QString::number(bar->Tabs->currentIndex()),
+                           QString::number(bar->FirstShownTab()), QString::number(bar->LastShownTab()),
+                           QString::number(bar->scrScrollTabs->value()), QString::number(bar->scrScrollTabs->maximum()),
+                           QString::number(bar->ScrollBarShown()), QString::number(bar->Tabs->isVisible()),
+                           colour(7), colour(8), colour(9), Current()};
+    };
+    Add(names);
+    const QStringList oneByOne = layout();
+    ASSERT_EQ(oneByOne[6], "1");
+
+    // ... it shows after the same netlists came as one run, as a file's list
+    // comes; runs may nest.
+    for (int i = int(names.size()); i >= 1; --i) modNetlistTabs::DeleteNetList(bar->Tabs->tabText(i));
+    ASSERT_EQ(bar->Tabs->count(), 1);
+    bar->resize(3000, bar->height());
+    bar->Resize();
+    programfile::shell().BeginAddingNetlists();
+    programfile::shell().BeginAddingNetlists();
+    bar->resize(500, bar->height());
+    Add(names);
+    programfile::shell().EndAddingNetlists();
+    EXPECT_FALSE(bar->ScrollBarShown());
+    programfile::shell().EndAddingNetlists();
+    EXPECT_EQ(layout(), oneByOne);
+}
+
 TEST_F(TabBar, SplitterDragSetsTheRatioAndKeepsBothSidesAtZeroOrMore)
 {
     Add({"NETLIST_ONE", "NETLIST_TWO", "NETLIST_THREE", "NETLIST_FOUR", "NETLIST_FIVE", "NETLIST_SIX"});
