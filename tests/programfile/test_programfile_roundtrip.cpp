@@ -105,7 +105,7 @@ TEST_F(RoundTrip, GatheredFieldsAreTheSameBytes)
         g.String("after");
     }
     // What is gathered after a Settle reaches the output when the writer goes.
-    EXPECT_TRUE(gathered.endsWith(QByteArray("\x05\x00after", 7)));
+    EXPECT_TRUE(gathered.endsWith(QByteArray("\x05\x00" "after", 7)));
 }
 
 TEST_F(RoundTrip, TestParameterRowIs38Bytes)
