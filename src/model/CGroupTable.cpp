@@ -5,6 +5,8 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 
+#include <utility>
+
 using modDataValidation::CountMatchingRows;
 using modGridSupport::NewFieldDef;
 
@@ -26,6 +28,16 @@ CGroupTable::CGroupTable() : CTable(tblGroups, 70, ColumnCount)
     FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 12));
     FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 12));
     CreateWindows(false);
+}
+
+void CGroupTable::AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector,
+                               const QString& PinName, QString& baseColor, qint32 sequenceNum, qint16 netlist,
+                               QString& stripeColor)
+{
+    baseColor = normalColor(baseColor);
+    stripeColor = normalColor(stripeColor);
+    AddRecord_v1(iRowNumber, GroupName, Connector, PinName, std::as_const(baseColor), sequenceNum, netlist,
+                 std::as_const(stripeColor));
 }
 
 void CGroupTable::AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector,

@@ -24,6 +24,9 @@ public:
     void AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector, const QString& PinName,
                       const QString& baseColor, qint32 sequenceNum, qint16 netlist,
                       const QString& stripeColor);
+    // The same, turning "---" into "(none)" in the caller's colours as well.
+    void AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector, const QString& PinName,
+                      QString& baseColor, qint32 sequenceNum, qint16 netlist, QString& stripeColor);
 
     // The base colour of the last row of groupID as stored (trimmed); "(none)"
     // when the group has no row or its colour is empty, "0", "(none)" or "---".

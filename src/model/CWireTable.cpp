@@ -4,6 +4,8 @@
 #include "model/modDetailDialog.h"
 #include "platform/legacy.h"
 
+#include <utility>
+
 using modGridSupport::NewFieldDef;
 
 namespace {
@@ -23,6 +25,14 @@ CWireTable::CWireTable() : CTable(tblWire, 30, ColumnCount)
     FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 12));
     FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 12));
     CreateWindows(true);
+}
+
+void CWireTable::AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor, qint32 sequenceNum,
+                              qint16 netlist, QString& stripeColor)
+{
+    baseColor = normalColor(baseColor);
+    stripeColor = normalColor(stripeColor);
+    AddRecord_v1(iRowNumber, wire, std::as_const(baseColor), sequenceNum, netlist, std::as_const(stripeColor));
 }
 
 void CWireTable::AddRecord_v1(qint16 iRowNumber, const QString& wire, const QString& baseColor, qint32 sequenceNum,
