@@ -417,7 +417,7 @@ private:
 };
 
 // Reads the file as the project's reader does (mapped) and decodes it.
-FloorProgram FloorRead(const QString& path)
+[[gnu::noinline]] FloorProgram FloorRead(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot open");

@@ -26,11 +26,18 @@ const QVariant& cell(const RowStore& rows, int row, int col)
     return rows.Contains(row, col) ? rows.Value(row, col) : empty;
 }
 
+// The text a cell holds, or null (the type is read from the cell itself).
+const QString* textIn(const QVariant& v)
+{
+    if (v.data_ptr().typeInterface() != QMetaType::fromType<QString>().iface()) return nullptr;
+    return static_cast<const QString*>(v.constData());
+}
+
 QString text(const RowStore& rows, int row, int col)
 {
     const QVariant& v = cell(rows, row, col);
     // A text cell is its own text.
-    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    if (const QString* s = textIn(v)) return *s;
     return NzString(v);
 }
 
@@ -60,6 +67,14 @@ float single(const QVariant& v)
 // A colour as sent: trimmed, with "(none)" and "0" as no colour.
 QString colour(const RowStore& rows, int row, int col)
 {
+    // Most colours are texts with nothing to trim: no copy until the end.
+    const QString* held = textIn(cell(rows, row, col));
+    if (held && !legacy::HasOuterBlanks(*held)) {
+        const qsizetype n = held->size();
+        const QChar* p = held->constData();
+        if ((n == 1 && p[0] == u'0') || (n == 6 && *held == QLatin1String("(none)"))) return QString();
+        return *held;
+    }
     QString c = legacy::Trim(text(rows, row, col));
     if (c == QLatin1String("(none)") || c == QLatin1String("0")) c.clear();
     return c;

@@ -542,8 +542,8 @@ CTable* Apply(const PlanStep& step)
     auto& g = modGlobals::g();
     CNetList* main = g.MainNetlist;
     CNetList* cur = g.CurrentNetlist ? g.CurrentNetlist : main;
-    const QVariant zero = qint32(0);
-    const QVariant net = qint16(0);
+    const qint32 zero = 0;
+    const qint16 net = 0;
     switch (step.kind) {
     case Section::Netlist: {
         if (step.netlistName.isEmpty()) return nullptr;

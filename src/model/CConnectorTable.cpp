@@ -34,16 +34,16 @@ bool CConnectorTable::HoldsConnector(const QString& name) const
 
 void CConnectorTable::AddRecord_v1(qint16 iRowNumber, const QString& Connector, qint16 numPins, qint16 numSwitches,
                                    qint16 PDCBoard, qint16 PDCPoint, const QString& grid,
-                                   const QVariant& sequenceNum, const QVariant& netlist)
+                                   qint32 sequenceNum, qint16 netlist)
 {
-    gridarray.SetValue(iRowNumber, colConnector, legacy::Trim(Connector));
-    gridarray.SetValue(iRowNumber, colNumPins, QVariant::fromValue(numPins));
-    gridarray.SetValue(iRowNumber, colNumSwitches, QVariant::fromValue(numSwitches));
-    gridarray.SetValue(iRowNumber, colPDCBoard, QVariant::fromValue(PDCBoard));
-    gridarray.SetValue(iRowNumber, colPDCPoint, QVariant::fromValue(PDCPoint));
-    gridarray.SetValue(iRowNumber, colGrid, legacy::Trim(grid));
-    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
-    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+    SetTrimmedText(iRowNumber, colConnector, Connector);
+    gridarray.SetShort(iRowNumber, colNumPins, numPins);
+    gridarray.SetShort(iRowNumber, colNumSwitches, numSwitches);
+    gridarray.SetShort(iRowNumber, colPDCBoard, PDCBoard);
+    gridarray.SetShort(iRowNumber, colPDCPoint, PDCPoint);
+    SetTrimmedText(iRowNumber, colGrid, grid);
+    gridarray.SetInt(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetInt(iRowNumber, colNetlist, netlist);
 }
 
 qint32 CConnectorTable::GetMaxPins(const QString& Connector) const

@@ -23,8 +23,7 @@ public:
     // Writes columns 0 to 7 of row iRowNumber (the texts trimmed); the caller
     // has sized the store with ReDimGrid.
     void AddRecord_v1(qint16 iRowNumber, const QString& Connector, qint16 numPins, qint16 numSwitches,
-                      qint16 PDCBoard, qint16 PDCPoint, const QString& grid, const QVariant& sequenceNum,
-                      const QVariant& netlist);
+                      qint16 PDCBoard, qint16 PDCPoint, const QString& grid, qint32 sequenceNum, qint16 netlist);
 
     // Whether a row's connector, trimmed, is name (as given: a name with
     // blanks around it matches no row). Costs the same for any number of rows.

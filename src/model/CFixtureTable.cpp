@@ -184,17 +184,17 @@ void CFixtureTable::AddRecord_v1(qint16 iRowNumber, const QString& point, const 
     try {
         // A point already in its normal form keeps the caller's (shared) text.
         if (IsNormalPoint(point)) {
-            gridarray.SetValue(iRowNumber, colTestPoint, point);
+            gridarray.SetText(iRowNumber, colTestPoint, point);
         } else {
             const QString normal = GetTestPoint(point);
-            gridarray.SetValue(iRowNumber, colTestPoint, normal == point ? point : normal);
+            gridarray.SetText(iRowNumber, colTestPoint, normal == point ? point : normal);
         }
-        gridarray.SetValue(iRowNumber, colConnector, legacy::Trim(Connector));
-        gridarray.SetValue(iRowNumber, colPin, legacy::Trim(pin));
-        gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
-        gridarray.SetValue(iRowNumber, colNetlist, netlist);
-        gridarray.SetValue(iRowNumber, colMainConnector, QString());
-        gridarray.SetValue(iRowNumber, colMainPin, QString());
+        SetTrimmedText(iRowNumber, colConnector, Connector);
+        SetTrimmedText(iRowNumber, colPin, pin);
+        gridarray.SetInt(iRowNumber, colSequenceNum, sequenceNum);
+        gridarray.SetInt(iRowNumber, colNetlist, netlist);
+        gridarray.SetText(iRowNumber, colMainConnector, QString());
+        gridarray.SetText(iRowNumber, colMainPin, QString());
     } catch (const std::exception&) {
         // A store narrower than the table: the remaining columns stay unwritten.
     }

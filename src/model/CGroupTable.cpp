@@ -5,13 +5,18 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 
+#include <utility>
+
 using modDataValidation::CountMatchingRows;
 using modGridSupport::NewFieldDef;
 
 namespace {
-void normaliseColor(QString& color)
+// A colour as the table keeps it: "---" is "(none)".
+const QString& normalColor(const QString& color)
 {
-    if (color == QStringLiteral("---")) color = QStringLiteral("(none)");
+    static const QString none = QStringLiteral("(none)");
+    const QChar* c = color.constData();
+    return color.size() == 3 && c[0] == u'-' && c[1] == u'-' && c[2] == u'-' ? none : color;
 }
 }  // namespace
 
@@ -26,18 +31,26 @@ CGroupTable::CGroupTable() : CTable(tblGroups, 70, ColumnCount)
 }
 
 void CGroupTable::AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector,
-                               const QString& PinName, QString& baseColor, const QVariant& sequenceNum,
-                               const QVariant& netlist, QString& stripeColor)
+                               const QString& PinName, QString& baseColor, qint32 sequenceNum, qint16 netlist,
+                               QString& stripeColor)
 {
-    normaliseColor(baseColor);
-    normaliseColor(stripeColor);
-    gridarray.SetValue(iRowNumber, colGroup, legacy::Trim(GroupName));
-    gridarray.SetValue(iRowNumber, colConnector, legacy::Trim(Connector));
-    gridarray.SetValue(iRowNumber, colPin, legacy::Trim(PinName));
-    gridarray.SetValue(iRowNumber, colBaseColor, baseColor);
-    gridarray.SetValue(iRowNumber, colStripeColor, stripeColor);
-    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
-    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+    baseColor = normalColor(baseColor);
+    stripeColor = normalColor(stripeColor);
+    AddRecord_v1(iRowNumber, GroupName, Connector, PinName, std::as_const(baseColor), sequenceNum, netlist,
+                 std::as_const(stripeColor));
+}
+
+void CGroupTable::AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector,
+                               const QString& PinName, const QString& baseColor, qint32 sequenceNum,
+                               qint16 netlist, const QString& stripeColor)
+{
+    SetTrimmedText(iRowNumber, colGroup, GroupName);
+    SetTrimmedText(iRowNumber, colConnector, Connector);
+    SetTrimmedText(iRowNumber, colPin, PinName);
+    gridarray.SetText(iRowNumber, colBaseColor, normalColor(baseColor));
+    gridarray.SetText(iRowNumber, colStripeColor, normalColor(stripeColor));
+    gridarray.SetInt(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetInt(iRowNumber, colNetlist, netlist);
 }
 
 qint32 CGroupTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,

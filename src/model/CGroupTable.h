@@ -22,8 +22,11 @@ public:
     // The stripe colour is the last parameter; "---" becomes "(none)", in the
     // caller's variable too; colours are stored untrimmed, names trimmed.
     void AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector, const QString& PinName,
-                      QString& baseColor, const QVariant& sequenceNum, const QVariant& netlist,
-                      QString& stripeColor);
+                      const QString& baseColor, qint32 sequenceNum, qint16 netlist,
+                      const QString& stripeColor);
+    // The same, turning "---" into "(none)" in the caller's colours as well.
+    void AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector, const QString& PinName,
+                      QString& baseColor, qint32 sequenceNum, qint16 netlist, QString& stripeColor);
 
     // The base colour of the last row of groupID as stored (trimmed); "(none)"
     // when the group has no row or its colour is empty, "0", "(none)" or "---".

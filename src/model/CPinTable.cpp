@@ -25,13 +25,13 @@ CPinTable::CPinTable() : CTable(tblPin, 60, ColumnCount)
 }
 
 void CPinTable::AddRecord_v1(qint16 iRowNumber, const QString& ConnectorName, const QString& PinName,
-                             const QString& WireName, const QVariant& sequenceNum, const QVariant& netlist)
+                             const QString& WireName, qint32 sequenceNum, qint16 netlist)
 {
-    gridarray.SetValue(iRowNumber, colConnector, legacy::Trim(ConnectorName));
-    gridarray.SetValue(iRowNumber, colPin, legacy::Trim(PinName));
-    gridarray.SetValue(iRowNumber, colWire, legacy::Trim(WireName));
-    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
-    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+    SetTrimmedText(iRowNumber, colConnector, ConnectorName);
+    SetTrimmedText(iRowNumber, colPin, PinName);
+    SetTrimmedText(iRowNumber, colWire, WireName);
+    gridarray.SetInt(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetInt(iRowNumber, colNetlist, netlist);
 }
 
 bool CPinTable::IsUnconnectedElsewhere(const QVariant& connector, const QVariant& pin, const QVariant& row) const

@@ -22,7 +22,7 @@ public:
     CPinTable();
 
     void AddRecord_v1(qint16 iRowNumber, const QString& ConnectorName, const QString& PinName,
-                      const QString& WireName, const QVariant& sequenceNum, const QVariant& netlist);
+                      const QString& WireName, qint32 sequenceNum, qint16 netlist);
 
     // optData1 the row being edited, optData2 its connector (pin and wire
     // columns), optData3 its pin (wire column). No message box for 30, 112, 113.

@@ -16,12 +16,12 @@ CSpliceTable::CSpliceTable() : CTable(tblSplice, 110, ColumnCount)
 }
 
 void CSpliceTable::AddRecord_v1(qint16 iRowNumber, qint16 SpliceNum, const QString& WireName,
-                                const QVariant& sequenceNum, const QVariant& netlist)
+                                qint32 sequenceNum, qint16 netlist)
 {
-    gridarray.SetValue(iRowNumber, colSpliceNum, QVariant::fromValue(SpliceNum));
-    gridarray.SetValue(iRowNumber, colWire, legacy::Trim(WireName));
-    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
-    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+    gridarray.SetShort(iRowNumber, colSpliceNum, SpliceNum);
+    SetTrimmedText(iRowNumber, colWire, WireName);
+    gridarray.SetInt(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetInt(iRowNumber, colNetlist, netlist);
 }
 
 qint32 CSpliceTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,

@@ -15,8 +15,8 @@ public:
 
     CSpliceTable();
 
-    void AddRecord_v1(qint16 iRowNumber, qint16 SpliceNum, const QString& WireName, const QVariant& sequenceNum,
-                      const QVariant& netlist);
+    void AddRecord_v1(qint16 iRowNumber, qint16 SpliceNum, const QString& WireName, qint32 sequenceNum,
+                      qint16 netlist);
 
 protected:
     qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,

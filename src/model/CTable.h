@@ -6,6 +6,7 @@
 
 #include "model/CFieldDef.h"
 #include "model/ITableWindow.h"
+#include "platform/legacy.h"
 #include "platform/rowstore.h"
 
 #include <QString>
@@ -122,6 +123,14 @@ protected:
     // CheckField). code is the column rule's answer; return the final code.
     virtual qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,
                               const QVariant& optData1, const QVariant& optData2);
+    // Writes text into a cell without blanks at either end (the same text,
+    // not a copy, when it has none).
+    void SetTrimmedText(int row, int col, const QString& text)
+    {
+        if (legacy::HasOuterBlanks(text)) gridarray.SetText(row, col, legacy::Trim(text));
+        else gridarray.SetText(row, col, text);
+    }
+
     // Shows the message of a failed check (step 5); classes with their own
     // message arguments override it.
     virtual void ShowFieldError(qint32 code, qint32 fld, const QVariant& fldData);

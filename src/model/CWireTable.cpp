@@ -4,13 +4,18 @@
 #include "model/modDetailDialog.h"
 #include "platform/legacy.h"
 
+#include <utility>
+
 using modGridSupport::NewFieldDef;
 
 namespace {
 // "---" is the blank colour of older program files.
-void normaliseColor(QString& color)
+// A colour as the table keeps it: "---" is "(none)".
+const QString& normalColor(const QString& color)
 {
-    if (color == QStringLiteral("---")) color = QStringLiteral("(none)");
+    static const QString none = QStringLiteral("(none)");
+    const QChar* c = color.constData();
+    return color.size() == 3 && c[0] == u'-' && c[1] == u'-' && c[2] == u'-' ? none : color;
 }
 }  // namespace
 
@@ -22,16 +27,22 @@ CWireTable::CWireTable() : CTable(tblWire, 30, ColumnCount)
     CreateWindows(true);
 }
 
-void CWireTable::AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor,
-                              const QVariant& sequenceNum, const QVariant& netlist, QString& stripeColor)
+void CWireTable::AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor, qint32 sequenceNum,
+                              qint16 netlist, QString& stripeColor)
 {
-    normaliseColor(baseColor);
-    normaliseColor(stripeColor);
-    gridarray.SetValue(iRowNumber, colWire, legacy::Trim(wire));
-    gridarray.SetValue(iRowNumber, colBaseColor, baseColor);
-    gridarray.SetValue(iRowNumber, colStripeColor, stripeColor);
-    gridarray.SetValue(iRowNumber, colSequenceNum, sequenceNum);
-    gridarray.SetValue(iRowNumber, colNetlist, netlist);
+    baseColor = normalColor(baseColor);
+    stripeColor = normalColor(stripeColor);
+    AddRecord_v1(iRowNumber, wire, std::as_const(baseColor), sequenceNum, netlist, std::as_const(stripeColor));
+}
+
+void CWireTable::AddRecord_v1(qint16 iRowNumber, const QString& wire, const QString& baseColor, qint32 sequenceNum,
+                              qint16 netlist, const QString& stripeColor)
+{
+    SetTrimmedText(iRowNumber, colWire, wire);
+    gridarray.SetText(iRowNumber, colBaseColor, normalColor(baseColor));
+    gridarray.SetText(iRowNumber, colStripeColor, normalColor(stripeColor));
+    gridarray.SetInt(iRowNumber, colSequenceNum, sequenceNum);
+    gridarray.SetInt(iRowNumber, colNetlist, netlist);
 }
 
 qint32 CWireTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,

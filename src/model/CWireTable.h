@@ -19,8 +19,11 @@ public:
     // The stripe colour is the last parameter. A colour given as "---" (the
     // blank colour of older files) becomes "(none)", in the caller's variable
     // too; colours are stored untrimmed, the wire name trimmed.
-    void AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor, const QVariant& sequenceNum,
-                      const QVariant& netlist, QString& stripeColor);
+    void AddRecord_v1(qint16 iRowNumber, const QString& wire, const QString& baseColor, qint32 sequenceNum,
+                      qint16 netlist, const QString& stripeColor);
+    // The same, turning "---" into "(none)" in the caller's colours as well.
+    void AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor, qint32 sequenceNum, qint16 netlist,
+                      QString& stripeColor);
 
     // Opens "Add New Wire" with the name filled in: 1 when a wire was added
     // (wireName then holds the name as stored; the user may have changed it),

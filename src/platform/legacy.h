@@ -26,6 +26,12 @@ bool IsNull(const QVariant& v);
 // Removes leading and trailing blanks (U+0020) only; tabs and other white
 // space stay.
 QString Trim(const QString& s);
+// Whether Trim would take anything from s.
+inline bool HasOuterBlanks(const QString& s)
+{
+    const qsizetype n = s.size();
+    return n > 0 && (s.constData()[0] == QLatin1Char(' ') || s.constData()[n - 1] == QLatin1Char(' '));
+}
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
 

@@ -5,26 +5,73 @@
 
 namespace {
 
-const QVariant kEmpty;
+// The type of a cell, read from the cell itself (no call into the library).
+inline const QtPrivate::QMetaTypeInterface* TypeOf(const QVariant& v) { return v.data_ptr().typeInterface(); }
 
-// The same value of the same type: Empty, Null and "" are three values.
-// Texts and the integers the tables keep are compared directly, the rest as
-// QVariant compares them.
-bool SameCell(const QVariant& a, const QVariant& b)
+template <class T>
+inline const QtPrivate::QMetaTypeInterface* TypeFor()
+{
+    return QMetaType::fromType<T>().iface();
+}
+
+inline bool SameText(const QString& x, const QString& y)
+{
+    return x.size() == y.size() && (x.constData() == y.constData() || x == y);
+}
+
+// Whether cell holds v as that type (false may also mean the type could not
+// be told apart this way: the caller then asks SameCell).
+inline bool Holds(const QVariant& cell, const QString& v)
+{
+    return TypeOf(cell) == TypeFor<QString>() && SameText(*static_cast<const QString*>(cell.constData()), v);
+}
+inline bool Holds(const QVariant& cell, short v)
+{
+    return TypeOf(cell) == TypeFor<short>() && *static_cast<const short*>(cell.constData()) == v;
+}
+inline bool Holds(const QVariant& cell, int v)
+{
+    return TypeOf(cell) == TypeFor<int>() && *static_cast<const int*>(cell.constData()) == v;
+}
+
+inline QVariant CellOf(const QString& v) { return QVariant(v); }
+inline QVariant CellOf(short v) { return QVariant::fromValue(v); }
+inline QVariant CellOf(int v) { return QVariant(v); }
+
+// A cell made in place after the last.
+inline void Append(std::vector<QVariant>& cells, const QString& v) { cells.emplace_back(v); }
+inline void Append(std::vector<QVariant>& cells, short v) { cells.emplace_back(QMetaType::fromType<short>(), &v); }
+inline void Append(std::vector<QVariant>& cells, int v) { cells.emplace_back(v); }
+
+bool SameCellSlow(const QVariant& a, const QVariant& b)
 {
     const QMetaType type = a.metaType();
     if (type != b.metaType()) return false;
     if (!a.isValid()) return true;
     switch (type.id()) {
-    case QMetaType::QString: {
-        const QString& x = *static_cast<const QString*>(a.constData());
-        const QString& y = *static_cast<const QString*>(b.constData());
-        return x.size() == y.size() && (x.constData() == y.constData() || x == y);
-    }
+    case QMetaType::QString:
+        return SameText(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
     case QMetaType::Short: return *static_cast<const short*>(a.constData()) == *static_cast<const short*>(b.constData());
     case QMetaType::Int: return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
     default: return a == b;
     }
+}
+
+// The same value of the same type: Empty, Null and "" are three values.
+// Texts and the integers the tables keep are compared directly, the rest as
+// QVariant compares them.
+inline bool SameCell(const QVariant& a, const QVariant& b)
+{
+    const auto* type = TypeOf(a);
+    if (type == TypeOf(b)) {
+        if (!type) return true;
+        if (type == TypeFor<QString>())
+            return SameText(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
+        if (type == TypeFor<int>()) return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+        if (type == TypeFor<short>())
+            return *static_cast<const short*>(a.constData()) == *static_cast<const short*>(b.constData());
+    }
+    return SameCellSlow(a, b);
 }
 
 }  // namespace
@@ -134,25 +181,19 @@ int RowStore::UpperBound(int dim) const
 }
 int RowStore::Count(int dim) const { return dim == 1 ? rows_ : int(columns_.size()); }
 
-bool RowStore::Contains(int row, int col) const
-{
-    return row >= rowLower_ && row < rowLower_ + rows_ && col >= colLower_ && col < colLower_ + int(columns_.size());
-}
 
 // Defined inline (here only): every cell access passes through it.
+const QVariant RowStore::kEmpty;
+
+void RowStore::outOfRange(int row, int col)
+{
+    throw RowStoreError("Subscript out of range (row " + std::to_string(row) + ", column " + std::to_string(col) + ")");
+}
+
 inline void RowStore::check(int row, int col) const
 {
     if (row < rowLower_ || row >= rowLower_ + rows_ || col < colLower_ || col >= colLower_ + int(columns_.size()))
-        throw RowStoreError("Subscript out of range (row " + std::to_string(row) + ", column " + std::to_string(col) + ")");
-}
-
-const QVariant& RowStore::Value(int row, int col) const
-{
-    check(row, col);
-    const Column& c = column(col);
-    const size_t r = size_t(row - rowLower_);
-    if (c.stored) return r < c.cells.size() ? c.cells[r] : kEmpty;
-    return r < size_t(c.filled) ? c.value : kEmpty;
+        outOfRange(row, col);
 }
 
 inline bool RowStore::setShared(Column& c, size_t r, const QVariant& v)
@@ -218,6 +259,43 @@ void RowStore::SetValue(int row, int col, QVariant&& v)
     store(c);
     setStored(c, r, std::move(moved));
 }
+
+template <class T>
+inline void RowStore::setTyped(int row, int col, const T& v)
+{
+    check(row, col);
+    if (watched(col)) return SetValue(row, col, CellOf(v));
+    ++revision_;
+    Column& c = column(col);
+    const size_t r = size_t(row - rowLower_);
+    if (c.stored) {
+        if (r < c.cells.size()) {
+            c.cells[r] = CellOf(v);
+            return;
+        }
+        if (r > c.cells.size()) c.cells.resize(r);
+        Append(c.cells, v);
+        return;
+    }
+    // A value the column keeps already: nothing to make.
+    if (r <= size_t(c.filled) && c.filled > 0 && Holds(c.value, v)) {
+        if (r == size_t(c.filled)) ++c.filled;
+        return;
+    }
+    QVariant cell = CellOf(v);
+    if (r == 0 && c.filled == 0) {
+        c.value = std::move(cell);
+        c.filled = 1;
+        return;
+    }
+    if (setShared(c, r, cell)) return;
+    store(c);
+    setStored(c, r, std::move(cell));
+}
+
+void RowStore::SetText(int row, int col, const QString& v) { setTyped(row, col, v); }
+void RowStore::SetShort(int row, int col, short v) { setTyped(row, col, v); }
+void RowStore::SetInt(int row, int col, int v) { setTyped(row, col, v); }
 
 template <class V>
 void RowStore::setWatched(int row, int col, V&& v)

@@ -42,10 +42,20 @@ public:
     int ColumnCount() const { return Count(2); }
     bool IsEmpty() const { return rows_ == 0; }
 
+    // Defined below: every cell read passes through it.
     const QVariant& Value(int row, int col) const;
     void SetValue(int row, int col, const QVariant& v);
     void SetValue(int row, int col, QVariant&& v);
-    bool Contains(int row, int col) const;
+    // The same for a cell of a text, an Integer-sized number (a QVariant of
+    // short) or a Long-sized one (of int), without a QVariant made for it
+    // first when the column keeps that value once already.
+    void SetText(int row, int col, const QString& v);
+    void SetShort(int row, int col, short v);
+    void SetInt(int row, int col, int v);
+    bool Contains(int row, int col) const
+    {
+        return row >= rowLower_ && row < rowLower_ + rows_ && col >= colLower_ && col < colLower_ + int(columns_.size());
+    }
 
     // Inserts an Empty row before row (row = upper + 1 appends); the rows from
     // there move down by one.
@@ -105,11 +115,15 @@ private:
     };
 
     void check(int row, int col) const;
+    [[noreturn]] static void outOfRange(int row, int col);
+    static const QVariant kEmpty;
     Column& column(int col) { return columns_[size_t(col - colLower_)]; }
     const Column& column(int col) const { return columns_[size_t(col - colLower_)]; }
     // Writes row index r (from 0) of c; false when the column needs its cells.
     static bool setShared(Column& c, size_t r, const QVariant& v);
     static void setStored(Column& c, size_t r, QVariant&& v);
+    template <class T>
+    void setTyped(int row, int col, const T& v);
     // Gives a column its cells, every row holding what it reads.
     void store(Column& c) const;
     // Puts a column back into its one-value form when its cells allow.
@@ -132,3 +146,13 @@ private:
     mutable quint64 watched_ = 0;  // columns read by a built key index
     quint64 revision_ = 0;
 };
+
+inline const QVariant& RowStore::Value(int row, int col) const
+{
+    if (row < rowLower_ || row >= rowLower_ + rows_ || col < colLower_ || col >= colLower_ + int(columns_.size()))
+        outOfRange(row, col);
+    const Column& c = column(col);
+    const size_t r = size_t(row - rowLower_);
+    if (c.stored) return r < c.cells.size() ? c.cells[r] : kEmpty;
+    return r < size_t(c.filled) ? c.value : kEmpty;
+}

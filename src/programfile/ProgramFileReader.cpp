@@ -202,7 +202,8 @@ private:
         std::vector<int> refused;
         for (int r = 1; r <= h.count; ++r) {
             ReadTableRow(rd_, h, row_);
-            if (h.type == recSequence) ConvertOldCommands(row_.texts[0], row_.texts[1]);
+            if (h.type == recSequence && ConvertOldCommands(row_.texts[0], row_.texts[1]))
+                row_.sources[0] = row_.sources[1] = nullptr;
             switch (AddTableRow(*table, h.type, h.version, row_, r, h.netlistIndex)) {
             case RowOutcome::Refused: refused.push_back(r); break;
             case RowOutcome::LinksToMain: target.FixtureTable->gridMain = true; break;
@@ -218,12 +219,13 @@ private:
     }
 
     // The older pattern commands: the notice in a program or template file
-    // (declining abandons the read), then the conversion in any file.
-    void ConvertOldCommands(QString& cmd, QString& par)
+    // (declining abandons the read), then the conversion in any file. True
+    // when a text changed.
+    bool ConvertOldCommands(QString& cmd, QString& par)
     {
         auto& g = modGlobals::g();
         const bool old = cmd == kMBEGIN || cmd == kMEND || par == kMACRO1;
-        if (!old) return;
+        if (!old) return false;
         if ((ext_ == QLatin1String("TVF") || ext_ == QLatin1String("TVT")) && !g.ConvertOldZEVFile) {
             g.ConvertOldZEVFile = shell().ShowOldZEVNotice();
             if (!g.ConvertOldZEVFile) throw ReadDeclined{};
@@ -239,6 +241,7 @@ private:
             par = modNetlists::MainName;
             modGlobals::SetDataChanged();
         }
+        return true;
     }
 
     void ReadLabels(const RecordHeader& h, CMessageTable& t)

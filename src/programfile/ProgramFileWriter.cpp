@@ -27,7 +27,9 @@ const QString kNone = QStringLiteral("(none)");
 void NoneToZero(RowStore& store, int row, int col)
 {
     const QVariant& v = store.Value(row, col);
-    if (v.typeId() == QMetaType::QString && *static_cast<const QString*>(v.constData()) == kNone)
+    // The type read from the cell itself.
+    if (v.data_ptr().typeInterface() == QMetaType::fromType<QString>().iface()
+        && *static_cast<const QString*>(v.constData()) == kNone)
         store.SetValue(row, col, 0);
 }
 
@@ -238,10 +240,11 @@ int WriteProgramFile(QString& path)
     ports::BusyCursor busy;
     QSaveFile file(path);
     QByteArray buffer;
-    RecordWriter w(buffer);
+    RecordWriter w(buffer, RecordWriter::Gather);
     // Each section is handed to the file as soon as it is built, so a failure
     // to write is reported under the section that met it.
     auto flush = [&] {
+        w.Settle();
         if (buffer.isEmpty()) return;
         if (!savefile::Write(file, buffer)) throw RecordWriteError("write failed");
         buffer.resize(0);  // keeps its room for the next section

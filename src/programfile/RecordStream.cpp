@@ -3,14 +3,54 @@
 #include "platform/legacy.h"
 #include "platform/textcodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 
 namespace programfile {
 
+RecordWriter::~RecordWriter()
+{
+    try {
+        Settle();
+    } catch (...) {
+        // Out of memory: what was gathered is lost, as a failed write.
+    }
+}
+
+void RecordWriter::Settle()
+{
+    if (used_ == 0) return;
+    out_.append(buffer_.data(), qsizetype(used_));
+    used_ = 0;
+}
+
+void RecordWriter::grow(size_t n)
+{
+    buffer_.resize(std::max<size_t>(std::max<size_t>(2 * buffer_.size(), 1 << 16), used_ + n));
+}
+
 void RecordWriter::String(const QString& s)
 {
+    if (gather_) {
+        // Texts of ASCII (most) are their own bytes; any other goes through
+        // the codec. Room for the length and a byte per character.
+        const qsizetype size = s.size();
+        char* at = room(2 + size);
+        const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
+        qsizetype i = 0;
+        while (i < size && in[i] < 0x80) {
+            at[2 + i] = char(in[i]);
+            ++i;
+        }
+        const qsizetype n = i == size ? size : textcodec::EncodeWindows1252(QStringView(s), at + 2);
+        if (n > MaxStringBytes) throw RecordWriteError("text too long for its field");
+        const qint16 length = qint16(n);
+        std::memcpy(at, &length, 2);
+        used_ += size_t(2 + n);
+        return;
+    }
     // The bytes go straight into the output after room for the length (a
     // text never takes more bytes than it has characters).
     const qsizetype at = out_.size();
@@ -66,23 +106,17 @@ std::pair<double, double> FieldRange(FieldType t)
 void RecordWriter::Field(FieldType t, const QVariant& cell)
 {
     // The cells a table keeps as they are stored: a text, a 16-bit or 32-bit
-    // integer.
-    switch (cell.typeId()) {
-    case QMetaType::QString:
-        if (t != FieldType::String) break;
-        String(*static_cast<const QString*>(cell.constData()));
-        return;
-    case QMetaType::Short:
+    // integer (told by the cell's type, read from the cell itself).
+    const QtPrivate::QMetaTypeInterface* type = cell.data_ptr().typeInterface();
+    if (type == QMetaType::fromType<QString>().iface()) {
+        if (t == FieldType::String) return String(*static_cast<const QString*>(cell.constData()));
+    } else if (type == QMetaType::fromType<short>().iface()) {
         if (t == FieldType::Integer) return Integer(*static_cast<const short*>(cell.constData()));
         if (t == FieldType::Long) return Long(*static_cast<const short*>(cell.constData()));
-        break;
-    case QMetaType::Int: {
+    } else if (type == QMetaType::fromType<int>().iface()) {
         const int v = *static_cast<const int*>(cell.constData());
         if (t == FieldType::Long) return Long(v);
         if (t == FieldType::Integer && v >= -32768 && v <= 32767) return Integer(qint16(v));
-        break;
-    }
-    default: break;
     }
     if (t != FieldType::String && BlankNumber(cell)) {
         switch (t) {
@@ -117,6 +151,26 @@ void RecordWriter::Header(qint16 type, qint16 version, qint32 count, qint16 netl
 }
 
 namespace {
+template <class T>
+inline T Load(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+
+// Whether n bytes (2 or more) at a and b are the same, a word at a time.
+inline bool SameBytes(const char* a, const char* b, size_t n)
+{
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8)
+            if (Load<quint64>(a + i) != Load<quint64>(b + i)) return false;
+        return Load<quint64>(a + n - 8) == Load<quint64>(b + n - 8);
+    }
+    if (n >= 4) return Load<quint32>(a) == Load<quint32>(b) && Load<quint32>(a + n - 4) == Load<quint32>(b + n - 4);
+    return Load<quint16>(a) == Load<quint16>(b) && Load<quint16>(a + n - 2) == Load<quint16>(b + n - 2);
+}
+
 // A cheap hash of up to a few dozen bytes, eight at a time.
 quint32 HashBytes(const char* p, quint16 n)
 {
@@ -148,7 +202,8 @@ QString RecordReader::shared(const char* bytes, quint16 n)
     for (;; i = (i + 1) & mask) {
         SharedText& s = slots_[i];
         if (!s.used) break;
-        if (s.hash == hash && s.length == n && std::memcmp(s.bytes, bytes, n) == 0) return s.text;
+        if (s.hash == hash && s.length == n && (n < 2 ? n == 0 || s.bytes[0] == bytes[0] : SameBytes(s.bytes, bytes, n)))
+            return s.text;
     }
     if (used_ >= ShareMaxEntries) return textcodec::DecodeWindows1252(bytes, n);  // full: not kept
     if (2 * (used_ + 1) > slots_.size()) {
@@ -200,13 +255,26 @@ void RecordReader::String(QString& into)
     pos_ += n;
     if (into.size() == n && !into.isNull()) {
         // The bytes of a text are its Latin-1 characters but for 0x80..0x9F.
-        const ushort* held = into.utf16();
+        const char16_t* held = reinterpret_cast<const char16_t*>(into.constData());
         const auto* in = reinterpret_cast<const unsigned char*>(bytes);
         qsizetype i = 0;
         while (i < n && held[i] == in[i] && (in[i] < 0x80 || in[i] >= 0xA0)) ++i;
         if (i == n) return;
     }
     into = text(bytes, n);
+}
+
+void RecordReader::String(QString& into, const char*& source)
+{
+    const char* at = data_ + pos_;
+    const quint16 n = get<quint16>();
+    if (n > MaxStringBytes) throw RecordReadError("text longer than a field can hold");
+    need(n);
+    pos_ += n;
+    // The length is compared with the bytes.
+    if (source && SameBytes(source, at, size_t(n) + 2)) return;
+    into = text(at + 2, n);
+    source = at;
 }
 
 QVariant RecordReader::Field(FieldType t)

@@ -41,14 +41,29 @@ std::pair<double, double> FieldRange(FieldType t);
 
 class RecordWriter {
 public:
+    // Every field reaches out as it is written.
     explicit RecordWriter(QByteArray& out) : out_(out) {}
+    // The fields gather in the writer's own buffer and reach out at Settle()
+    // (and when the writer goes): for large outputs, written in sections.
+    enum Gathering { Gather };
+    RecordWriter(QByteArray& out, Gathering) : out_(out), gather_(true) {}
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    // Appends the gathered bytes to out.
+    void Settle();
 
     void Integer(qint16 v) { put(&v, 2); }
     void Long(qint32 v) { put(&v, 4); }
     void Double(double v) { put(&v, 8); }
     // Refuses (RecordWriteError) a text of more than MaxStringBytes bytes.
     void String(const QString& s);
-    void Bytes(const QByteArray& b) { out_.append(b); }
+    void Bytes(const QByteArray& b)
+    {
+        Settle();
+        out_.append(b);
+    }
 
     // A cell as the field type: numbers by the runtime's conversion rules
     // (Empty is 0; a text that is not a number throws legacy::ConversionError).
@@ -58,13 +73,29 @@ public:
     void Header(qint16 type, qint16 version, qint32 count, qint16 netlistIndex);
 
 private:
-    void put(const void* p, int n)
+    void put(const void* p, qsizetype n)
     {
         // The platforms this builds for are little-endian, as the format is.
         static_assert(std::endian::native == std::endian::little);
-        out_.append(static_cast<const char*>(p), n);
+        if (!gather_) {
+            out_.append(static_cast<const char*>(p), n);
+            return;
+        }
+        std::memcpy(room(n), p, size_t(n));
+        used_ += size_t(n);
     }
+    // Room for n more bytes in the gathering buffer.
+    char* room(qsizetype n)
+    {
+        if (buffer_.size() - used_ < size_t(n)) grow(size_t(n));
+        return buffer_.data() + used_;
+    }
+    void grow(size_t n);
+
     QByteArray& out_;
+    bool gather_ = false;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
 };
 
 class RecordReader {
@@ -80,6 +111,11 @@ public:
     // Reads a text into into; a text into already holds (the same field of
     // the row before, most often) leaves it as it is.
     void String(QString& into);
+    // The same for a text that was decoded from source (the length and bytes
+    // of an earlier text of this data, or null): the same length and bytes
+    // again leave into as it is, without looking at it; otherwise into is
+    // decoded and source becomes the text's place.
+    void String(QString& into, const char*& source);
     QVariant Field(FieldType t);
 
     qsizetype Position() const { return pos_; }

@@ -13,15 +13,16 @@ namespace {
 
 [[noreturn]] void Corrupt() { throw RecordReadError("damaged record"); }
 
-// The base and stripe colours of a wire or group row: version 1 keeps them
-// in one field as "base/stripe".
-void ReadColourPair(RecordReader& rd, qint16 version, QString& base, QString& stripe)
+// The base and stripe colours of a wire or group row (texts k and k + 1):
+// version 1 keeps them in one field as "base/stripe".
+void ReadColourPair(RecordReader& rd, qint16 version, TableRow& row, int k)
 {
     if (version == 1) {
-        modFileManagement::SplitSlashPair(rd.String(), base, stripe);
+        modFileManagement::SplitSlashPair(rd.String(), row.texts[k], row.texts[k + 1]);
+        row.sources[k] = row.sources[k + 1] = nullptr;
     } else {
-        rd.String(base);
-        rd.String(stripe);
+        rd.String(row.texts[k], row.sources[k]);
+        rd.String(row.texts[k + 1], row.sources[k + 1]);
     }
 }
 
@@ -56,50 +57,54 @@ QString RecordRefusal(const RecordHeader& h, const TableRecord& rec)
 
 void ReadTableRow(RecordReader& rd, const RecordHeader& h, TableRow& row)
 {
-    QString* s = row.texts;
     qint16* i = row.integers;
+    auto text = [&](int k) { rd.String(row.texts[k], row.sources[k]); };
     row.sequence = rd.Long();
     switch (h.type) {
     case recFixture:
     case recPin:
     case recSwitch:
-        rd.String(s[0]);
-        rd.String(s[1]);
-        rd.String(s[2]);
+        text(0);
+        text(1);
+        text(2);
         return;
     case recConnector:
-        rd.String(s[0]);
+        text(0);
         for (int k = 0; k < 4; ++k) i[k] = rd.Integer();
-        rd.String(s[1]);
+        text(1);
         return;
     case recWire:
-        rd.String(s[0]);
-        ReadColourPair(rd, h.version, s[1], s[2]);
+        text(0);
+        ReadColourPair(rd, h.version, row, 1);
         return;
     case recColor:
         i[0] = rd.Integer();
-        if (h.version == 1) modFileManagement::SplitSlashPair(rd.String(), s[0], s[1]);
-        else rd.String(s[0]);
+        if (h.version == 1) {
+            modFileManagement::SplitSlashPair(rd.String(), row.texts[0], row.texts[1]);
+            row.sources[0] = row.sources[1] = nullptr;
+        } else {
+            text(0);
+        }
         return;
     case recComponent:
-        rd.String(s[0]);
+        text(0);
         i[0] = rd.Integer();
-        rd.String(s[1]);
-        rd.String(s[2]);
+        text(1);
+        text(2);
         for (int k = 1; k < 4; ++k) i[k] = rd.Integer();
-        rd.String(s[3]);
+        text(3);
         return;
     case recGroup:
-        rd.String(s[0]);
-        rd.String(s[1]);
-        rd.String(s[2]);
-        ReadColourPair(rd, h.version, s[3], s[4]);
+        text(0);
+        text(1);
+        text(2);
+        ReadColourPair(rd, h.version, row, 3);
         return;
     case recMessage:
     case recPLabel:
     case recPLabel2:
         i[0] = rd.Integer();
-        rd.String(s[0]);
+        text(0);
         return;
     case recTestParameter:
         i[0] = rd.Integer();
@@ -107,18 +112,18 @@ void ReadTableRow(RecordReader& rd, const RecordHeader& h, TableRow& row)
         return;
     case recReverse:
         i[0] = rd.Integer();
-        for (int k = 0; k < 4; ++k) rd.String(s[k]);
+        for (int k = 0; k < 4; ++k) text(k);
         return;
     case recSplice:
         i[0] = rd.Integer();
-        rd.String(s[0]);
+        text(0);
         return;
     case recSequence:
         i[0] = rd.Integer();
-        for (int k = 0; k < 4; ++k) rd.String(s[k]);
+        for (int k = 0; k < 4; ++k) text(k);
         return;
     case recCode:
-        for (int k = 0; k < 4; ++k) rd.String(s[k]);
+        for (int k = 0; k < 4; ++k) text(k);
         return;
     default:
         Corrupt();
@@ -141,11 +146,9 @@ RowOutcome AddTableRow(CTable& table, qint16 type, qint16 version, const TableRo
     case recConnector:
         As<CConnectorTable>(table, tblConnector).AddRecord_v1(r16, s[0], i[0], i[1], i[2], i[3], s[1], seq, nl);
         return RowOutcome::Added;
-    case recWire: {
-        QString base = s[1], stripe = s[2];
-        As<CWireTable>(table, tblWire).AddRecord_v1(r16, s[0], base, seq, nl, stripe);
+    case recWire:
+        As<CWireTable>(table, tblWire).AddRecord_v1(r16, s[0], s[1], seq, nl, s[2]);
         return RowOutcome::Added;
-    }
     case recColor: {
         auto& t = As<CColorTable>(table, tblColor);
         if (version == 1) {
@@ -161,11 +164,9 @@ RowOutcome AddTableRow(CTable& table, qint16 type, qint16 version, const TableRo
     case recPin:
         As<CPinTable>(table, tblPin).AddRecord_v1(r16, s[0], s[1], s[2], seq, nl);
         return RowOutcome::Added;
-    case recGroup: {
-        QString base = s[3], stripe = s[4];
-        As<CGroupTable>(table, tblGroups).AddRecord_v1(r16, s[0], s[1], s[2], base, seq, nl, stripe);
+    case recGroup:
+        As<CGroupTable>(table, tblGroups).AddRecord_v1(r16, s[0], s[1], s[2], s[3], seq, nl, s[4]);
         return RowOutcome::Added;
-    }
     case recMessage:
         return As<CMessageTable>(table, tblMessage).AddRecord_v1(r, i[0], s[0], seq, nl) ? RowOutcome::Added
                                                                                           : RowOutcome::Refused;

@@ -26,6 +26,10 @@ struct TableRow {
     qint16 integers[4] = {0, 0, 0, 0};
     double doubles[4] = {0, 0, 0, 0};
     QString texts[5];
+    // Where in the data each text was decoded from (null: from elsewhere): the
+    // same bytes in the next row leave the text as it is. Code that changes a
+    // text clears its source.
+    const char* sources[5] = {};
 };
 
 struct TableRecord;

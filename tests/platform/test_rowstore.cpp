@@ -436,3 +436,72 @@ TEST(RowStore, MovedRowsKeepEveryColumnAndTheKeyIndex)
     EXPECT_EQ(s.RowsWithKey(index, QStringLiteral("A")), 2);
     EXPECT_EQ(s.RowsWithKey(index, QString()), 4);
 }
+
+// The typed writes (a text, a 16-bit or a 32-bit number) leave the same cells
+// as writing the same values as QVariants: in columns kept as one value and
+// in columns of cells, over a key index, in any order of rows. Random writes
+// into two stores, compared cell by cell (type included) and by their form.
+TEST(RowStore, TypedWritesLeaveTheCellsOfVariantWrites)
+{
+    const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("RED"), QStringLiteral("BLU")};
+    uint32_t seed = 4242;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    auto key = [](const RowStore& s, int row) -> std::optional<QString> {
+        return s.Value(row, 0).toString() + QLatin1Char('|') + s.Value(row, 1).toString();
+    };
+    for (int round = 0; round < 200; ++round) {
+        RowStore typed, plain;
+        const int rows = 1 + next(12);
+        typed.ReDim(1, rows, 0, 2);
+        plain.ReDim(1, rows, 0, 2);
+        const bool indexed = round % 3 == 0;
+        const int ti = typed.AddKeyIndex({0, 1}, key);
+        const int pi = plain.AddKeyIndex({0, 1}, key);
+        if (indexed) {
+            typed.RowsWithKey(ti, "|");
+            plain.RowsWithKey(pi, "|");
+        }
+        const bool inOrder = round % 2 == 0;
+        for (int k = 0; k < 3 * rows; ++k) {
+            const int row = inOrder ? 1 + k / 3 : 1 + next(rows);
+            const int col = inOrder ? k % 3 : next(3);
+            // Few distinct values, so runs of one value are common.
+            switch (next(3)) {
+            case 0: {
+                const QString& t = texts[next(4)];
+                typed.SetText(row, col, t);
+                plain.SetValue(row, col, QVariant(t));
+                break;
+            }
+            case 1: {
+                const short v = short(next(2));
+                typed.SetShort(row, col, v);
+                plain.SetValue(row, col, QVariant::fromValue(v));
+                break;
+            }
+            default: {
+                const int v = next(2);
+                typed.SetInt(row, col, v);
+                plain.SetValue(row, col, QVariant(v));
+                break;
+            }
+            }
+        }
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 0; c <= 2; ++c) {
+                SCOPED_TRACE(testing::Message() << "round " << round << " row " << r << " column " << c);
+                const QVariant& a = typed.Value(r, c);
+                const QVariant& b = plain.Value(r, c);
+                ASSERT_EQ(a.metaType(), b.metaType());
+                ASSERT_TRUE(!a.isValid() || a == b);
+                ASSERT_EQ(a.typeId() == QMetaType::QString && a.toString().isNull(),
+                          b.typeId() == QMetaType::QString && b.toString().isNull());
+            }
+        ASSERT_EQ(typed.SharedColumnCount(), plain.SharedColumnCount()) << "round " << round;
+        for (const QString& k : {QString("|"), QString("RED|"), QString("0|1"), QString("BLU|BLU")})
+            ASSERT_EQ(typed.RowsWithKey(ti, k), plain.RowsWithKey(pi, k)) << "round " << round;
+    }
+}

@@ -3,6 +3,7 @@
 #include "program_builder.h"
 
 #include "platform/savefile.h"
+#include "platform/textcodec.h"
 #include "programfile/ProgramFileFormat.h"
 
 #include <QDir>
@@ -356,6 +357,42 @@ TEST_F(Reader, RefusedRowsLeaveNoEmptyRows)
     modGlobals::g().ProgramOpen = true;
     ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
     EXPECT_EQ(Main().MessageTable->gridarray.UpperBound(1), 2);
+}
+
+// The texts of consecutive rows that differ in length only, in their last
+// byte, beyond the texts the reader shares (24 bytes) or in a byte of
+// Windows-1252's own range each read as written, whether the row before held
+// the same bytes or not.
+TEST_F(Reader, TextsOfConsecutiveRowsReadAsWritten)
+{
+    const QByteArray texts[] = {"",         "",         "J",          "J1",         "J1",        "J12",
+                                "J2",       "ABCDEFGH", "ABCDEFGI",   "ABCDEFGHI",  "ABCDEFGHI", QByteArray(30, 'x'),
+                                QByteArray(30, 'x') + "y", QByteArray(31, 'x'), "\x80", "\x80", "\x80\x80", "J1"};
+    const int n = int(std::size(texts));
+    FileBuilder f;
+    f.Netlists({});
+    f.w.Header(recPin, 1, n, 0);
+    auto raw = [&](const QByteArray& t) {
+        f.w.Integer(qint16(t.size()));
+        f.bytes += t;
+    };
+    for (int r = 0; r < n; ++r) {
+        f.w.Long(r + 1);
+        raw(texts[r]);
+        raw(texts[(r + 1) % n]);
+        raw(texts[r]);
+    }
+    f.End();
+    ASSERT_EQ(Read("TEXTS.tvf", f.bytes), 6);
+    const RowStore& pins = Main().PinTable->gridarray;
+    ASSERT_EQ(pins.UpperBound(1), n);
+    for (int r = 0; r < n; ++r) {
+        SCOPED_TRACE(r + 1);
+        const QString want = textcodec::DecodeWindows1252(texts[r]);
+        EXPECT_EQ(Cell(pins, r + 1, CPinTable::colConnector), want);
+        EXPECT_EQ(Cell(pins, r + 1, CPinTable::colPin), textcodec::DecodeWindows1252(texts[(r + 1) % n]));
+        EXPECT_EQ(Cell(pins, r + 1, CPinTable::colWire), want);
+    }
 }
 
 // A thousand refused rows bring ten boxes a table and one list, not a box

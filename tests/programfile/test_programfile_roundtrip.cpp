@@ -76,6 +76,38 @@ TEST_F(RoundTrip, FieldEncodings)
     EXPECT_TRUE(m.AtEnd());
 }
 
+// A writer that gathers its fields writes the bytes of one that hands each
+// field on at once, whatever the texts; a text it refuses leaves nothing.
+TEST_F(RoundTrip, GatheredFieldsAreTheSameBytes)
+{
+    const QString texts[] = {QString(), "A", QString(100000, 'z'), QString::fromUtf8("\u20AC\u00E9\u4E2D\U0001F600x"),
+                             QString::fromUtf8("caf\u00E9")};
+    QByteArray direct, gathered;
+    {
+        RecordWriter d(direct);
+        RecordWriter g(gathered, RecordWriter::Gather);
+        for (RecordWriter* w : {&d, &g}) {
+            w->Header(recPin, 1, 2, 0);
+            for (int round = 0; round < 3000; ++round) {
+                w->Integer(qint16(-round));
+                w->Long(round * 65537);
+                w->Double(round / 7.0);
+                const QString& t = texts[round % 5];
+                if (t.size() > MaxStringBytes) EXPECT_THROW(w->String(t), RecordWriteError);
+                else w->String(t);
+            }
+            w->Bytes(QByteArray("\x01\x02", 2));
+            w->String("end");
+        }
+        EXPECT_NE(direct.size(), 0);
+        g.Settle();
+        EXPECT_EQ(gathered, direct);
+        g.String("after");
+    }
+    // What is gathered after a Settle reaches the output when the writer goes.
+    EXPECT_TRUE(gathered.endsWith(QByteArray("\x05\x00" "after", 7)));
+}
+
 TEST_F(RoundTrip, TestParameterRowIs38Bytes)
 {
     const QString path = Path("TP.tvf");
