@@ -4,6 +4,7 @@
 // fit). The archives are made once per size with libzip; every timed import
 // works on a fresh copy, as the import moves its archive to the backup folder.
 // Everything lies below the temporary folder (TMPDIR chooses it).
+#include "bench_support.h"
 #include "import/modOldTavo.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
@@ -118,12 +119,4 @@ BENCHMARK(BM_ImportArchive)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunBenchmarks<QCoreApplication>(argc, argv); }

@@ -5,6 +5,7 @@
 // time of reading the same program from its program file (the goal: compile
 // at most the read time). The program compiles with 0 errors through every
 // stage; a benchmark that sees an error says so.
+#include "bench_support.h"
 #include "compilefeed/modCompile.h"
 #include "compilefeed/modCompileFeed.h"
 #include "model/CNetList.h"
@@ -234,12 +235,4 @@ BENCHMARK(BM_CompileOverReadTime)->Arg(7)->ArgName("rounds")->Unit(benchmark::kM
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunBenchmarks<QCoreApplication>(argc, argv); }

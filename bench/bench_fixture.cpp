@@ -1,5 +1,6 @@
 // Fixture table: a full auto-generation of 2046 points, and the cell checks
 // over a 2046-row fixture table.
+#include "bench_support.h"
 #include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
@@ -18,14 +19,7 @@ qint16 grow(CTable& t)
 
 CNetList* freshMain()
 {
-    modGlobals::ResetState();
-    auto n = std::make_unique<CNetList>();
-    n->setNetlistName(QStringLiteral("MAIN"));
-    n->setNetlistIndex(0);
-    n->InitMainTables();
-    CNetList* net = modGlobals::g().NetlistCollection.Add(std::move(n), QStringLiteral("MAIN"));
-    modGlobals::g().MainNetlist = net;
-    modGlobals::g().CurrentNetlist = net;
+    CNetList* net = benchsupport::FreshMain();
     modGlobals::g().ParamList->SetVal(QStringLiteral("AutoStartTestPoint"), QStringLiteral("0-000"));
     return net;
 }

@@ -3,6 +3,7 @@
 // reader alone and opened in the real main window by its Open command (the
 // window offscreen). The time per netlist should stay flat as N grows; the
 // complexity report shows the growth over the range.
+#include "bench_support.h"
 #include "app/Composition.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
@@ -37,18 +38,7 @@ QString ManyNetlistsFile(int count)
     if (QFile::exists(path)) return path;
     QByteArray bytes;
     programfile::RecordWriter w(bytes);
-    w.String("TAVO 6.0");
-    w.String("2");
-    w.Integer(0);
-    w.Double(0);
-    w.Integer(0);
-    w.String("");
-    w.Header(150, 1, count, 0);
-    for (int i = 1; i <= count; ++i) {
-        w.Integer(qint16(i));
-        w.Integer(0);
-        w.String(QStringLiteral("NL%1").arg(i));
-    }
+    benchsupport::WriteHeaderAndNetlists(w, count);
     for (int n = 0; n <= count; ++n) {
         w.Header(60, 1, 3, qint16(n));
         for (int r = 1; r <= 3; ++r) {

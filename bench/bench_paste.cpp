@@ -3,6 +3,7 @@
 // whole table for its name), its grid on screen. Pasted above the first row
 // (every row of the table moves down) and on the add-new row. The complexity
 // report shows how the time grows with n.
+#include "bench_support.h"
 #include "app/Composition.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CNetList.h"
@@ -13,19 +14,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-CNetList* freshMain()
-{
-    modGlobals::ResetState();
-    auto n = std::make_unique<CNetList>();
-    n->setNetlistName(QStringLiteral("MAIN"));
-    n->setNetlistIndex(0);
-    n->InitMainTables();
-    CNetList* net = modGlobals::g().NetlistCollection.Add(std::move(n), QStringLiteral("MAIN"));
-    modGlobals::g().MainNetlist = net;
-    modGlobals::g().CurrentNetlist = net;
-    return net;
-}
 
 void fill(CTable& t, int rows)
 {
@@ -48,7 +36,7 @@ QStringList copyData(const CTable& t, int rows)
 void paste(benchmark::State& state, bool above)
 {
     const int n = int(state.range(0));
-    CNetList* main = freshMain();
+    CNetList* main = benchsupport::FreshMain();
     CTable& t = *main->ConnectorTable;
     auto* w = dynamic_cast<TableEditorTemplate*>(t.TableForm.get());
     if (!w) {

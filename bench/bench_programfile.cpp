@@ -4,6 +4,7 @@
 // that program (a copy of it) is read and written instead, so the same file
 // can be measured with any other reader. A third benchmark reads a netlist
 // record of 4,000 names.
+#include "bench_support.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "model/modSequenceList.h"
@@ -278,18 +279,7 @@ void BM_ReadManyNetlists(benchmark::State& state)
     {
         QByteArray bytes;
         programfile::RecordWriter w(bytes);
-        w.String("TAVO 6.0");
-        w.String("2");
-        w.Integer(0);
-        w.Double(0);
-        w.Integer(0);
-        w.String("");
-        w.Header(150, 1, Count, 0);
-        for (int i = 1; i <= Count; ++i) {
-            w.Integer(qint16(i));
-            w.Integer(0);
-            w.String(QString("NL%1").arg(i));
-        }
+        benchsupport::WriteHeaderAndNetlists(w, Count);
         w.Header(999, 1, 0, 0);
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
@@ -650,11 +640,4 @@ BENCHMARK(BM_ReadRowsPerTable)->RangeMultiplier(2)->Range(1, 8)->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunBenchmarks<QCoreApplication>(argc, argv); }

@@ -78,12 +78,7 @@ bool BlankNumber(const QVariant& cell)
 
 FieldFit FitOf(FieldType t, const QVariant& cell)
 {
-    if (t == FieldType::String) {
-        const QString text = legacy::ToText(cell);
-        // No character takes more than one byte.
-        if (text.size() <= MaxStringBytes) return FieldFit::Fits;
-        return textcodec::EncodeWindows1252(text).size() <= MaxStringBytes ? FieldFit::Fits : FieldFit::TooLong;
-    }
+    if (t == FieldType::String) return TextFits(legacy::ToText(cell)) ? FieldFit::Fits : FieldFit::TooLong;
     if (BlankNumber(cell)) return FieldFit::Fits;
     const bool converts = t == FieldType::Integer ? legacy::TryCInt(cell).has_value()
                           : t == FieldType::Long  ? legacy::TryCLng(cell).has_value()

@@ -6,6 +6,8 @@
 #include "../shell/mainwindow_fixture.h"
 #include "app/Composition.h"
 #include "editors/frame/RegisterTableWindows.h"
+#include "model/CNetList.h"
+#include "model/modGlobals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +41,17 @@ protected:
         main->show();
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    // The rows of MAIN's sequence table as "step command parameter".
+    static QStringList SequenceLines()
+    {
+        QStringList out;
+        const RowStore& rows = modGlobals::g().MainNetlist->SequenceTable->gridarray;
+        for (int r = 1; r <= rows.RowCount(); ++r)
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(rows.Value(r, 0).toString(), rows.Value(r, 1).toString(), rows.Value(r, 2).toString())
+                       .trimmed();
+        return out;
     }
 };
 

@@ -549,16 +549,6 @@ protected:
             QApplication::processEvents();
         }
     }
-    QStringList Lines() const
-    {
-        QStringList out;
-        const RowStore& rows = modGlobals::g().MainNetlist->SequenceTable->gridarray;
-        for (int r = 1; r <= rows.RowCount(); ++r)
-            out << QStringLiteral("%1 %2 %3")
-                       .arg(rows.Value(r, 0).toString(), rows.Value(r, 1).toString(), rows.Value(r, 2).toString())
-                       .trimmed();
-        return out;
-    }
 };
 
 }  // namespace
@@ -601,7 +591,7 @@ TEST_F(SequenceEndToEnd, TheDockedSequenceTakesTheEditCommandsWhileItHasTheFocus
     w->grid().setText("END");
     ASSERT_TRUE(w->grid().moveNextCell());
     QApplication::processEvents();
-    EXPECT_EQ(Lines(), (QStringList{"1 GOTO 1", "2 END"}));
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 GOTO 1", "2 END"}));
     EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 2 Records");
 
     // Insert above line 1: the branch follows its line.
@@ -616,18 +606,18 @@ TEST_F(SequenceEndToEnd, TheDockedSequenceTakesTheEditCommandsWhileItHasTheFocus
     QTest::keyClick(editor ? editor : static_cast<QWidget*>(w->TDBGrid1), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(w->grid().bookmark(), 2);
-    EXPECT_EQ(Lines(), (QStringList{"1 BEEP", "2 GOTO 2", "3 END"}));
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 BEEP", "2 GOTO 2", "3 END"}));
 
     // A click on line 1.
     QTest::mouseClick(w->TDBGrid1->viewport(), Qt::LeftButton, {},
                       w->TDBGrid1->visualRect(w->TDBGrid1->model()->index(0, 1)).center());
     QApplication::processEvents();
     ASSERT_EQ(w->grid().bookmark(), 1);
-    EXPECT_EQ(Lines(), (QStringList{"1 BEEP", "2 GOTO 2", "3 END"})) << "the click stores nothing";
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 BEEP", "2 GOTO 2", "3 END"})) << "the click stores nothing";
     prompts().answers.enqueue(ports::Answer::OK);
     trigger("ID_DeleteLine");
     EXPECT_EQ(prompts().lastText(), "Delete Sequence Record?");
-    EXPECT_EQ(Lines(), (QStringList{"1 GOTO 1", "2 END"}));
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 GOTO 1", "2 END"}));
 
     // Descriptions: the view and the check mark change once per click.
     ASSERT_FALSE(w->DetailView());

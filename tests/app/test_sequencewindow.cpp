@@ -60,16 +60,6 @@ protected:
         if (auto* le = qobject_cast<QLineEdit*>(editor)) return le->text();
         return QString();
     }
-    QStringList Lines() const
-    {
-        QStringList out;
-        const RowStore& rows = modGlobals::g().MainNetlist->SequenceTable->gridarray;
-        for (int r = 1; r <= rows.RowCount(); ++r)
-            out << QStringLiteral("%1 %2 %3")
-                       .arg(rows.Value(r, 0).toString(), rows.Value(r, 1).toString(), rows.Value(r, 2).toString())
-                       .trimmed();
-        return out;
-    }
 };
 
 }  // namespace
@@ -90,14 +80,14 @@ TEST_F(SequenceWindow, TypingStartsACommandWheneverTheWindowIsShown)
         Press(Qt::Key_Tab);
     };
     typeALine("opened", "BEEP", "BEEP");
-    EXPECT_EQ(Lines(), QStringList{"1 BEEP"});
+    EXPECT_EQ(SequenceLines(), QStringList{"1 BEEP"});
 
     trigger("ID_Sequence");  // hidden
     ASSERT_FALSE(w->IsVisible());
     trigger("ID_Sequence");  // shown again
     ASSERT_TRUE(w->IsVisible());
     typeALine("shown again", "END", "END");
-    EXPECT_EQ(Lines(), (QStringList{"1 BEEP", "2 END"}));
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 BEEP", "2 END"}));
 
     prompts().answers.enqueue(ports::Answer::Yes);  // saved
     trigger("ID_Close");
@@ -112,7 +102,7 @@ TEST_F(SequenceWindow, TypingStartsACommandWheneverTheWindowIsShown)
     // On the first line: what is typed replaces its command.
     EXPECT_EQ(w->grid().bookmark(), 1);
     typeALine("reopened", "BEEPOFF", "BEEPOFF");
-    EXPECT_EQ(Lines(), (QStringList{"1 BEEPOFF", "2 END"}));
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 BEEPOFF", "2 END"}));
 }
 
 // Tab after a command reaches its parameter exactly when the command takes
@@ -151,7 +141,7 @@ TEST_F(SequenceWindow, TabReachesTheParameterOfEachCommandThatTakesOne)
         }
         EXPECT_EQ(w->grid().bookmark(), line + 1) << "after " << s.command;
         EXPECT_EQ(w->grid().col(), 1) << "after " << s.command;
-        EXPECT_EQ(Lines(), expected);
+        EXPECT_EQ(SequenceLines(), expected);
     }
 }
 
