@@ -31,20 +31,29 @@ void RecordWriter::grow(size_t n)
     buffer_.resize(std::max<size_t>(std::max<size_t>(2 * buffer_.size(), 1 << 16), used_ + n));
 }
 
+namespace {
+// Writes the Windows-1252 bytes of s to out (room for s.size() bytes) and
+// returns their count: texts of ASCII (most) are their own bytes, any other
+// goes through the codec.
+qsizetype EncodeText(const QString& s, char* out)
+{
+    const qsizetype size = s.size();
+    const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
+    qsizetype i = 0;
+    while (i < size && in[i] < 0x80) {
+        out[i] = char(in[i]);
+        ++i;
+    }
+    return i == size ? size : textcodec::EncodeWindows1252(QStringView(s), out);
+}
+}  // namespace
+
 void RecordWriter::String(const QString& s)
 {
     if (gather_) {
-        // Texts of ASCII (most) are their own bytes; any other goes through
-        // the codec. Room for the length and a byte per character.
-        const qsizetype size = s.size();
-        char* at = room(2 + size);
-        const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
-        qsizetype i = 0;
-        while (i < size && in[i] < 0x80) {
-            at[2 + i] = char(in[i]);
-            ++i;
-        }
-        const qsizetype n = i == size ? size : textcodec::EncodeWindows1252(QStringView(s), at + 2);
+        // Room for the length and a byte per character.
+        char* at = room(2 + s.size());
+        const qsizetype n = EncodeText(s, at + 2);
         if (n > MaxStringBytes) throw RecordWriteError("text too long for its field");
         const qint16 length = qint16(n);
         std::memcpy(at, &length, 2);
@@ -56,7 +65,7 @@ void RecordWriter::String(const QString& s)
     const qsizetype at = out_.size();
     out_.resize(at + 2 + s.size());
     char* room = out_.data() + at;
-    const qsizetype n = textcodec::EncodeWindows1252(QStringView(s), room + 2);
+    const qsizetype n = EncodeText(s, room + 2);
     if (n > MaxStringBytes) {
         out_.resize(at);
         throw RecordWriteError("text too long for its field");
