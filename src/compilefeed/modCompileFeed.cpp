@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -64,21 +65,49 @@ float single(const QVariant& v)
     return float(*d);
 }
 
-// A colour as sent: trimmed, with "(none)" and "0" as no colour.
-QString colour(const RowStore& rows, int row, int col)
-{
-    // Most colours are texts with nothing to trim: no copy until the end.
-    const QString* held = textIn(cell(rows, row, col));
-    if (held && !legacy::HasOuterBlanks(*held)) {
-        const qsizetype n = held->size();
-        const QChar* p = held->constData();
-        if ((n == 1 && p[0] == u'0') || (n == 6 && *held == QLatin1String("(none)"))) return QString();
-        return *held;
+// The texts of a table's cells without a copy of each: a text cell is
+// referred to where it is; the text of any other cell is kept in a spare of
+// its column until that column is read again.
+class CellTexts {
+public:
+    explicit CellTexts(const RowStore& rows) : rows_(rows), spare_(size_t(std::max(0, rows.ColumnCount()))) {}
+
+    const QString& operator()(int row, int col)
+    {
+        const QVariant& v = cell(rows_, row, col);
+        if (const QString* s = textIn(v)) return *s;
+        const int at = col - rows_.LowerBound(2);
+        if (at < 0 || size_t(at) >= spare_.size()) return outside();
+        spare_[size_t(at)] = NzString(v);
+        return spare_[size_t(at)];
     }
-    QString c = legacy::Trim(text(rows, row, col));
-    if (c == QLatin1String("(none)") || c == QLatin1String("0")) c.clear();
-    return c;
-}
+    // A colour as sent, into the given text: trimmed, with "(none)" and "0"
+    // as no colour.
+    void colour(int row, int col, QString& into)
+    {
+        const QString& c = (*this)(row, col);
+        if (!legacy::HasOuterBlanks(c)) {
+            const qsizetype n = c.size();
+            if ((n == 1 && c.front() == u'0') || (n == 6 && c == QLatin1String("(none)")))
+                into.clear();
+            else
+                into = c;
+            return;
+        }
+        into = legacy::Trim(c);
+        if (into == QLatin1String("(none)") || into == QLatin1String("0")) into.clear();
+    }
+
+private:
+    // The text of a cell outside the store (Empty).
+    static const QString& outside()
+    {
+        static const QString text = NzString(QVariant());
+        return text;
+    }
+    const RowStore& rows_;
+    std::vector<QString> spare_;
+};
 
 bool isEmptyCell(const QVariant& v)
 {
@@ -270,23 +299,25 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     // The compiler reports the findings of MAIN's rows once, with MAIN.
     if (fixtureOwner != netlist) comp_.setFixtureOfMain(true);
     const RowStore& fixture = fixtureOwner->FixtureTable->gridarray;
+    CellTexts fixtureTexts(fixture);
     for (int r = 1; r <= lastRow(fixture); ++r) {
         qint32 module = -1, point = -1;
-        if (!modCompileFeed::ParseTestPoint(text(fixture, r, 0), module, point)) module = point = -1;
-        comp_.AddFixturePoint(module, point, text(fixture, r, 1), text(fixture, r, 2));
+        if (!modCompileFeed::ParseTestPoint(fixtureTexts(r, 0), module, point)) module = point = -1;
+        comp_.AddFixturePoint(module, point, fixtureTexts(r, 1), fixtureTexts(r, 2));
     }
 
     // Connectors.
     const bool lampsOff = ToLong(compilefeed::setting("LampPin")) == 0;
     const RowStore& connectors = netlist->ConnectorTable->gridarray;
+    CellTexts connectorTexts(connectors);
     for (int r = 1; r <= lastRow(connectors); ++r) {
         qint32 lampBoard = -1, lampPoint = -1;
         if (!lampsOff) {
             if (!isEmptyCell(cell(connectors, r, 3))) lampBoard = number(connectors, r, 3);
             if (!isEmptyCell(cell(connectors, r, 4))) lampPoint = number(connectors, r, 4);
         }
-        comp_.AddConnector(text(connectors, r, 0), number(connectors, r, 1), number(connectors, r, 2), lampBoard,
-                           lampPoint, text(connectors, r, 5));
+        comp_.AddConnector(connectorTexts(r, 0), number(connectors, r, 1), number(connectors, r, 2), lampBoard,
+                           lampPoint, connectorTexts(r, 5));
     }
 
     // Switches, while switch programming is on: the occurrence counts the
@@ -303,29 +334,38 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
 
     // Groups.
     const RowStore& groups = netlist->GroupTable->gridarray;
+    CellTexts groupTexts(groups);
+    QString base, stripe;
     for (int r = 1; r <= lastRow(groups); ++r) {
-        QString base = colour(groups, r, 3), stripe = colour(groups, r, 4);
-        comp_.AddGroup(text(groups, r, 0), text(groups, r, 1), text(groups, r, 2), base, stripe);
+        groupTexts.colour(r, 3, base);
+        groupTexts.colour(r, 4, stripe);
+        comp_.AddGroup(groupTexts(r, 0), groupTexts(r, 1), groupTexts(r, 2), base, stripe);
     }
 
     // Wires.
     const RowStore& wires = netlist->WireTable->gridarray;
+    CellTexts wireTexts(wires);
     for (int r = 1; r <= lastRow(wires); ++r) {
-        QString base = colour(wires, r, 1), stripe = colour(wires, r, 2);
-        comp_.AddWire(text(wires, r, 0), base, stripe, 0);
+        wireTexts.colour(r, 1, base);
+        wireTexts.colour(r, 2, stripe);
+        comp_.AddWire(wireTexts(r, 0), base, stripe, 0);
     }
 
     // Pins: no wire is "*UNC*".
     const RowStore& pins = netlist->PinTable->gridarray;
+    CellTexts pinTexts(pins);
+    const QString unconnected = QStringLiteral("*UNC*");
+    QString wire;
     for (int r = 1; r <= lastRow(pins); ++r) {
-        QString wire = text(pins, r, 2);
-        if (wire.isEmpty() || wire == QLatin1String("(none)")) wire = QStringLiteral("*UNC*");
-        comp_.AddPin(text(pins, r, 0), text(pins, r, 1), wire);
+        const QString& held = pinTexts(r, 2);
+        wire = (held.isEmpty() || held == QLatin1String("(none)")) ? unconnected : held;
+        comp_.AddPin(pinTexts(r, 0), pinTexts(r, 1), wire);
     }
 
     // Splices.
     const RowStore& splices = netlist->SpliceTable->gridarray;
-    for (int r = 1; r <= lastRow(splices); ++r) comp_.AddSplice(number(splices, r, 0), text(splices, r, 1));
+    CellTexts spliceTexts(splices);
+    for (int r = 1; r <= lastRow(splices); ++r) comp_.AddSplice(number(splices, r, 0), spliceTexts(r, 1));
 
     // Components: a type outside the built-in names is a device name; an
     // unknown one goes as typed (trimmed), and the compiler reports it by

@@ -4,36 +4,22 @@
 
 #include <QFile>
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
+#include <zlib.h>
 
 namespace analyzerimage {
 
 namespace {
-
-// CRC-32 tables for eight bytes at a time: kCrc[0] is the table of one
-// byte, kCrc[k] that of a byte followed by k zero bytes.
-constexpr std::array<std::array<quint32, 256>, 8> makeCrcTables()
-{
-    std::array<std::array<quint32, 256>, 8> t{};
-    for (quint32 i = 0; i < 256; ++i) {
-        quint32 c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[0][i] = c;
-    }
-    for (size_t k = 1; k < 8; ++k)
-        for (size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
-    return t;
-}
-constexpr std::array<std::array<quint32, 256>, 8> kCrc = makeCrcTables();
 
 // ---- writing ------------------------------------------------------------
 
 // The bytes of an image, written in place into one growing buffer.
 class Writer {
 public:
-    Writer() { bytes_.resize(1 << 16); }
+    // expected: the bytes the image is likely to take (more costs only
+    // address space; fewer, a copy each time the buffer grows).
+    explicit Writer(qsizetype expected) { bytes_.resize(std::max<qsizetype>(expected, 1 << 16)); }
 
     QByteArray take()
     {
@@ -66,10 +52,15 @@ public:
     {
         const qsizetype n = s.size();
         char* p = room(2 + n);
-        const QChar* u = s.constData();
-        qsizetype i = 0;
-        for (; i < n && u[i].unicode() < 0x80; ++i) p[2 + i] = char(u[i].unicode());
-        if (i < n) {
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
+        // Every character is copied before any is looked at: one pass the
+        // compiler can do many characters at a time.
+        char16_t all = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            all |= u[i];
+            p[2 + i] = char(u[i]);
+        }
+        if (all >= 0x80) {
             size_ -= 2 + n;
             const QByteArray b = textcodec::EncodeWindows1252(s);
             Q_ASSERT(b.size() <= kMaxTextBytes);
@@ -113,6 +104,22 @@ private:
     qsizetype size_ = 0;
     qsizetype sectionStart_ = 0;
 };
+
+// An upper estimate of the bytes of the netlists: a generous size for each
+// item, texts included, from the counts alone.
+qsizetype expectedSize(const Image& image)
+{
+    size_t n = 0;
+    for (const Netlist& nl : image.netlists) {
+        n += 64 + 24 * nl.points.size() + 48 * nl.connectors.size() + 96 * nl.wires.size() +
+             24 * nl.groups.size() + 56 * nl.components.size() + 48 * nl.switches.size() +
+             12 * nl.reversePairs.size() + 32 * nl.codeRows.size();
+        for (const Group& g : nl.groups) n += 40 * g.members.size();
+        for (const Net& net : nl.nets)
+            n += 16 + 2 * net.points.size() + 4 * (net.wires.size() + net.splices.size() + net.groups.size());
+    }
+    return qsizetype(std::min<size_t>(n, size_t(1) << 30));
+}
 
 void encodeOptions(Writer& w, const Options& o)
 {
@@ -386,20 +393,22 @@ QString inconsistent(const QString& broken)
 
 quint32 Crc32(const char* data, qsizetype size)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    quint32 c = 0xFFFFFFFFu;
-    for (; size >= 8; size -= 8, p += 8) {
-        const quint32 lo = c ^ (quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
-        c = kCrc[7][lo & 0xFF] ^ kCrc[6][(lo >> 8) & 0xFF] ^ kCrc[5][(lo >> 16) & 0xFF] ^ kCrc[4][lo >> 24] ^
-            kCrc[3][p[4]] ^ kCrc[2][p[5]] ^ kCrc[1][p[6]] ^ kCrc[0][p[7]];
+    // zlib's CRC-32 is this one (reflected polynomial 0xEDB88320, all ones
+    // in and out), many bytes at a time; its length is an unsigned int.
+    uLong c = crc32(0L, Z_NULL, 0);
+    const auto* p = reinterpret_cast<const Bytef*>(data);
+    while (size > 0) {
+        const uInt n = uInt(std::min<qsizetype>(size, qsizetype(1) << 30));
+        c = crc32(c, p, n);
+        p += n;
+        size -= n;
     }
-    for (; size > 0; --size, ++p) c = kCrc[0][(c ^ *p) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return quint32(c);
 }
 
 QByteArray Encode(const Image& image)
 {
-    Writer w;
+    Writer w(expectedSize(image) + (1 << 16));
     w.raw(kMagic, sizeof kMagic);
     w.u16(image.formatVersion);
     w.str(image.title);

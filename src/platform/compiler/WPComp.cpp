@@ -229,7 +229,7 @@ void WPComp::setFixtureOfMain(bool linked)
 
 void WPComp::BeginNetlist()
 {
-    run_->current = NetlistRows();
+    run_->current.clear();
     run_->built.clear();
     run_->builtNext = 0;
 }
@@ -331,11 +331,11 @@ qint32 WPComp::closeNetlist(const QString& name, quint8 kind)
         if (kind == ai::kindManual && earlier.kind == ai::kindManual) {
             // A manual netlist given again in a later block of rows continues it.
             for (ai::CodeRow& c : r.current.codeRows) earlier.codeRows.push_back(std::move(c));
-            r.current = NetlistRows();
+            r.current.clear();
             return closingResult();
         }
         error(shown, QString(), 0, QStringLiteral("the netlist name %1 is used twice").arg(q(shown)));
-        r.current = NetlistRows();
+        r.current.clear();
         return closingResult();
     }
 
@@ -356,7 +356,7 @@ qint32 WPComp::closeNetlist(const QString& name, quint8 kind)
                   QString::number(out.reversePairs.size()), QString::number(out.codeRows.size())));
     r.netlistIndex.insert(k, int(r.netlists.size()));
     r.netlists.push_back(std::move(out));
-    r.current = NetlistRows();
+    r.current.clear();
     return closingResult();
 }
 

@@ -83,56 +83,73 @@ inline size_t hashOf(const PinName& p)
 }
 
 // Names and connector pins of one netlist to a number (a row, a test point,
-// an index): insert-only, open addressing.
+// an index): insert-only, open addressing. The slots are small (the place of
+// the entry and some bits of its hash), so that a probe seldom looks at a
+// key; the entries are kept in the order they came.
 template <class Key>
 class NameTable {
 public:
-    explicit NameTable(size_t expected = 0) { grow(expected); }
+    explicit NameTable(size_t expected = 0)
+    {
+        entries_.reserve(expected);
+        grow(expected);
+    }
 
     // The number of the key, and whether it was inserted (else the number
     // already held).
     std::pair<int, bool> insert(const Key& k, int value)
     {
-        if (2 * (size_ + 1) > slots_.size()) grow(slots_.size());
-        Slot& s = slots_[slotOf(k)];
-        if (s.used) return {s.value, false};
-        s = {k, value, true};
-        ++size_;
+        if (2 * (entries_.size() + 1) > slots_.size()) grow(slots_.size());
+        const size_t h = hashOf(k);
+        Slot& s = slots_[slotOf(k, h)];
+        if (s.entry != 0) return {entries_[s.entry - 1].value, false};
+        entries_.push_back({k, value});
+        s = {quint32(entries_.size()), tag(h)};
         return {value, true};
     }
     // The number of the key, or -1.
     int find(const Key& k) const
     {
-        const Slot& s = slots_[slotOf(k)];
-        return s.used ? s.value : -1;
+        const Slot& s = slots_[slotOf(k, hashOf(k))];
+        return s.entry != 0 ? entries_[s.entry - 1].value : -1;
     }
 
 private:
     struct Slot {
-        Key key{};
-        int value = -1;
-        bool used = false;
+        quint32 entry = 0;  // the place of the entry, from 1; 0 for a free slot
+        quint32 tag = 0;
     };
+    struct Entry {
+        Key key;
+        int value;
+    };
+    static quint32 tag(size_t h) { return quint32(h >> 32) ^ quint32(h); }
     // The slot of the key, or the free slot where it goes.
-    size_t slotOf(const Key& k) const
+    size_t slotOf(const Key& k, size_t h) const
     {
         const size_t mask = slots_.size() - 1;
-        for (size_t i = hashOf(k) & mask;; i = (i + 1) & mask)
-            if (!slots_[i].used || slots_[i].key == k) return i;
+        const quint32 t = tag(h);
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.entry == 0 || (s.tag == t && entries_[s.entry - 1].key == k)) return i;
+        }
     }
     void grow(size_t expected)
     {
         size_t capacity = 16;
         while (capacity < 2 * expected) capacity *= 2;
         if (capacity <= slots_.size()) return;
-        std::vector<Slot> old = std::move(slots_);
         slots_.assign(capacity, Slot());
-        size_ = 0;
-        for (const Slot& s : old)
-            if (s.used) insert(s.key, s.value);
+        const size_t mask = capacity - 1;
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            const size_t h = hashOf(entries_[e].key);
+            size_t i = h & mask;
+            while (slots_[i].entry != 0) i = (i + 1) & mask;
+            slots_[i] = {quint32(e + 1), tag(h)};
+        }
     }
     std::vector<Slot> slots_;
-    size_t size_ = 0;
+    std::vector<Entry> entries_;
 };
 
 // ---- texts --------------------------------------------------------------------
@@ -197,6 +214,22 @@ struct WPComp::NetlistRows {
     std::vector<analyzerimage::CodeRow> codeRows;
     // The fixture rows are MAIN's (the netlist is linked to MAIN's fixture).
     bool fixtureOfMain = false;
+
+    // Empties the rows and keeps the room of each list for the next netlist.
+    void clear()
+    {
+        fixture.clear();
+        connectors.clear();
+        switches.clear();
+        groups.clear();
+        wires.clear();
+        pins.clear();
+        splices.clear();
+        components.clear();
+        reverse.clear();
+        codeRows.clear();
+        fixtureOfMain = false;
+    }
 
     bool isEmptyOfTables() const
     {

@@ -76,6 +76,28 @@ TEST(AnalyzerImage, Crc32OfKnownText)
     EXPECT_EQ(ai::Crc32("123456789", 9), 0xCBF43926u);
 }
 
+// The checksum of every length and start, against its definition one bit at
+// a time: the written images keep their checksums whatever computes them.
+TEST(AnalyzerImage, Crc32IsTheBitwiseDefinition)
+{
+    auto bitwise = [](const unsigned char* p, size_t n) {
+        quint32 c = 0xFFFFFFFFu;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    QRandomGenerator random(35);
+    std::vector<unsigned char> bytes(70000);
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(random.bounded(256));
+    for (size_t start = 0; start < 9; ++start)
+        for (size_t n : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(15), size_t(64), size_t(1023), size_t(69990)})
+            EXPECT_EQ(ai::Crc32(reinterpret_cast<const char*>(bytes.data() + start), qsizetype(n)),
+                      bitwise(bytes.data() + start, n))
+                << "start " << start << ", " << n << " bytes";
+}
+
 TEST(AnalyzerImage, RoundTripKeepsEverySection)
 {
     const ai::Image img = filledImage();
