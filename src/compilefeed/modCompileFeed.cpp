@@ -70,16 +70,21 @@ float single(const QVariant& v)
 // its column until that column is read again.
 class CellTexts {
 public:
-    explicit CellTexts(const RowStore& rows) : rows_(rows), spare_(size_t(std::max(0, rows.ColumnCount()))) {}
+    explicit CellTexts(const RowStore& rows) : firstRow_(rows.LowerBound(1)), firstColumn_(rows.LowerBound(2))
+    {
+        for (int col = firstColumn_; col <= rows.UpperBound(2); ++col) columns_.push_back(rows.CellsOf(col));
+        spare_.resize(columns_.size());
+    }
 
+    // Rows from the first to the last of the store.
     const QString& operator()(int row, int col)
     {
-        const QVariant& v = cell(rows_, row, col);
+        const size_t at = size_t(col - firstColumn_);
+        if (col < firstColumn_ || at >= columns_.size()) return outside();
+        const QVariant& v = columns_[at][size_t(row - firstRow_)];
         if (const QString* s = textIn(v)) return *s;
-        const int at = col - rows_.LowerBound(2);
-        if (at < 0 || size_t(at) >= spare_.size()) return outside();
-        spare_[size_t(at)] = NzString(v);
-        return spare_[size_t(at)];
+        spare_[at] = NzString(v);
+        return spare_[at];
     }
     // A colour as sent, into the given text: trimmed, with "(none)" and "0"
     // as no colour.
@@ -105,7 +110,8 @@ private:
         static const QString text = NzString(QVariant());
         return text;
     }
-    const RowStore& rows_;
+    const int firstRow_, firstColumn_;
+    std::vector<RowStore::ColumnCells> columns_;
     std::vector<QString> spare_;
 };
 

@@ -15,12 +15,36 @@ void CSystemSequenceTable::AddRecord_v1(qint32 iRowNumber, const QString& Comman
     for (int c = 0; c < 7; ++c) gridarray.SetValue(iRowNumber, c, values[c]);
 }
 
+namespace {
+
+// Whether text, trimmed and in capitals as legacy::UCase gives them, is
+// wanted (a text already in that form), without a copy of text.
+bool isCommand(const QString& text, const QString& wanted)
+{
+    const QChar* begin = text.constData();
+    const QChar* end = begin + text.size();
+    while (begin < end && *begin == QLatin1Char(' ')) ++begin;
+    while (end > begin && end[-1] == QLatin1Char(' ')) --end;
+    if (end - begin != wanted.size()) return false;
+    const QChar* w = wanted.constData();
+    for (const QChar* c = begin; c < end; ++c, ++w) {
+        if (*c == *w) continue;
+        if (c->unicode() == 0x00B5 || c->unicode() == 0x0192 || c->toUpper() != *w) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int CSystemSequenceTable::FindRow(const QString& stCommand) const
 {
     const QString wanted = legacy::UCase(legacy::Trim(stCommand));
     if (wanted.isEmpty()) return 0;
     for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
-        if (legacy::UCase(legacy::Trim(legacy::ToText(gridarray.Value(r, 0)))) == wanted) return r;
+        const QVariant& cell = gridarray.Value(r, 0);
+        const bool found = cell.typeId() == QMetaType::QString ? isCommand(*static_cast<const QString*>(cell.constData()), wanted)
+                                                               : isCommand(legacy::ToText(cell), wanted);
+        if (found) return r;
     }
     return 0;
 }

@@ -96,6 +96,23 @@ public:
     // too): what was learnt from the cells holds while it stays the same.
     quint64 Revision() const { return revision_; }
 
+    // The cells of one column, read row after row without a check of the
+    // bounds per cell: cells[i] is the cell of row LowerBound(1) + i, Empty
+    // from the last row on (rows past the last are Empty here, where Value
+    // throws). A column outside the store reads Empty in every row. Valid
+    // while the store is unchanged.
+    class ColumnCells {
+    public:
+        const QVariant& operator[](size_t i) const { return i < count_ ? first_[one_ ? 0 : i] : kEmpty; }
+
+    private:
+        friend class RowStore;
+        const QVariant* first_ = nullptr;
+        size_t count_ = 0;
+        bool one_ = false;
+    };
+    ColumnCells CellsOf(int col) const;
+
 private:
     // One column: stored, its cells from the first row on (the rows past
     // the last cell are Empty); else value in its first filled rows and

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <zlib.h>
 
 namespace analyzerimage {
 
@@ -19,35 +18,28 @@ class Writer {
 public:
     // expected: the bytes the image is likely to take (more costs only
     // address space; fewer, a copy each time the buffer grows).
-    explicit Writer(qsizetype expected) { bytes_.resize(std::max<qsizetype>(expected, 1 << 16)); }
+    explicit Writer(qsizetype expected) { reserve(std::max<qsizetype>(expected, 1 << 16)); }
 
     QByteArray take()
     {
         bytes_.resize(size_);
         return std::move(bytes_);
     }
-    const char* data() const { return bytes_.constData(); }
+    const char* data() const { return buf_; }
     qsizetype size() const { return size_; }
+    // A text longer than kMaxTextBytes was met: the bytes are not an image.
+    bool overlong() const { return overlong_; }
 
     void raw(const char* data, qsizetype n) { std::memcpy(room(n), data, size_t(n)); }
     void u8(quint8 v) { *room(1) = char(v); }
-    void u16(quint16 v)
-    {
-        char* p = room(2);
-        p[0] = char(v & 0xFF);
-        p[1] = char(v >> 8);
-    }
-    void u32(quint32 v)
-    {
-        char* p = room(4);
-        put32(p, v);
-    }
+    void u16(quint16 v) { put16(room(2), v); }
+    void u32(quint32 v) { put32(room(4), v); }
     void i16(qint16 v) { u16(quint16(v)); }
     void i32(qint32 v) { u32(quint32(v)); }
     void f32(float v) { u32(std::bit_cast<quint32>(v)); }
-    // A text longer than kMaxTextBytes is refused by the compiler before
-    // anything is encoded (FindOverlongText); it never reaches here. A text
-    // of ASCII is its own bytes; any other goes through the codec.
+    // A text of ASCII is its own bytes; any other goes through the codec. A
+    // text longer than kMaxTextBytes is noted (overlong), never cut: the
+    // compiler refuses the image then.
     void str(const QString& s)
     {
         const qsizetype n = s.size();
@@ -60,17 +52,14 @@ public:
             all |= u[i];
             p[2 + i] = char(u[i]);
         }
+        qsizetype bytes = n;
         if (all >= 0x80) {
-            size_ -= 2 + n;
-            const QByteArray b = textcodec::EncodeWindows1252(s);
-            Q_ASSERT(b.size() <= kMaxTextBytes);
-            u16(quint16(b.size()));
-            raw(b.constData(), b.size());
-            return;
+            // One byte or none per unit: in place of the copied units.
+            bytes = textcodec::EncodeWindows1252(QStringView(s), p + 2);
+            size_ -= n - bytes;
         }
-        Q_ASSERT(n <= kMaxTextBytes);
-        p[0] = char(n & 0xFF);
-        p[1] = char(n >> 8);
+        overlong_ = overlong_ || bytes > kMaxTextBytes;
+        put16(p, quint16(bytes));
     }
     void count(size_t n) { u32(quint32(n)); }
 
@@ -82,27 +71,49 @@ public:
         sectionStart_ = size_;
         u32(0);
     }
-    void endSection() { put32(bytes_.data() + sectionStart_, quint32(size_ - sectionStart_ - 4)); }
+    void endSection() { put32(buf_ + sectionStart_, quint32(size_ - sectionStart_ - 4)); }
 
 private:
+    static void put16(char* p, quint16 v)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &v, 2);
+        } else {
+            p[0] = char(v & 0xFF);
+            p[1] = char(v >> 8);
+        }
+    }
     static void put32(char* p, quint32 v)
     {
-        p[0] = char(v & 0xFF);
-        p[1] = char((v >> 8) & 0xFF);
-        p[2] = char((v >> 16) & 0xFF);
-        p[3] = char(v >> 24);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &v, 4);
+        } else {
+            p[0] = char(v & 0xFF);
+            p[1] = char((v >> 8) & 0xFF);
+            p[2] = char((v >> 16) & 0xFF);
+            p[3] = char(v >> 24);
+        }
     }
     char* room(qsizetype n)
     {
-        if (size_ + n > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + n));
-        char* p = bytes_.data() + size_;
+        if (size_ + n > capacity_) reserve(std::max(2 * capacity_, size_ + n));
+        char* p = buf_ + size_;
         size_ += n;
         return p;
     }
+    void reserve(qsizetype capacity)
+    {
+        bytes_.resize(capacity);
+        buf_ = bytes_.data();
+        capacity_ = capacity;
+    }
 
     QByteArray bytes_;
+    char* buf_ = nullptr;
+    qsizetype capacity_ = 0;
     qsizetype size_ = 0;
     qsizetype sectionStart_ = 0;
+    bool overlong_ = false;
 };
 
 // An upper estimate of the bytes of the netlists: a generous size for each
@@ -391,22 +402,13 @@ QString inconsistent(const QString& broken)
 
 }  // namespace
 
-quint32 Crc32(const char* data, qsizetype size)
+QByteArray Encode(const Image& image)
 {
-    // zlib's CRC-32 is this one (reflected polynomial 0xEDB88320, all ones
-    // in and out), many bytes at a time; its length is an unsigned int.
-    uLong c = crc32(0L, Z_NULL, 0);
-    const auto* p = reinterpret_cast<const Bytef*>(data);
-    while (size > 0) {
-        const uInt n = uInt(std::min<qsizetype>(size, qsizetype(1) << 30));
-        c = crc32(c, p, n);
-        p += n;
-        size -= n;
-    }
-    return quint32(c);
+    bool overlong = false;
+    return Encode(image, overlong);
 }
 
-QByteArray Encode(const Image& image)
+QByteArray Encode(const Image& image, bool& overlong)
 {
     Writer w(expectedSize(image) + (1 << 16));
     w.raw(kMagic, sizeof kMagic);
@@ -483,6 +485,7 @@ QByteArray Encode(const Image& image)
     }
 
     w.u32(Crc32(w.data(), w.size()));
+    overlong = w.overlong();
     return w.take();
 }
 

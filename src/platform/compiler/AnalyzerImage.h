@@ -248,6 +248,9 @@ quint32 Crc32(const char* data, qsizetype size);
 
 // The bytes of the image. The same image always gives the same bytes.
 QByteArray Encode(const Image& image);
+// The same, and whether a text of the image is longer than kMaxTextBytes
+// (FindOverlongText names it): such bytes are not an image to write.
+QByteArray Encode(const Image& image, bool& overlong);
 
 // Reads bytes written by Encode. On failure returns false with a message
 // in error: bad magic, another version, wrong checksum, a truncated,

@@ -472,14 +472,22 @@ void NetlistResolver::nets()
 {
     netOfRoot_.assign(size_t(joins_.size()), -1);
     int nets = 0;
+    std::vector<int> netOfPoint(size_t(maxPoints_), -1);
+    std::vector<int> pointCount;
     for (int tp = 0; tp < maxPoints_; ++tp) {
         if (!inNet_[size_t(tp)]) continue;
         int& net = netOfRoot_[size_t(joins_.find(tp))];
-        if (net < 0) net = nets++;
+        if (net < 0) {
+            net = nets++;
+            pointCount.push_back(0);
+        }
+        netOfPoint[size_t(tp)] = net;
+        ++pointCount[size_t(net)];
     }
     out_.nets.resize(size_t(nets));
+    for (int n = 0; n < nets; ++n) out_.nets[size_t(n)].points.reserve(size_t(pointCount[size_t(n)]));
     for (int tp = 0; tp < maxPoints_; ++tp)
-        if (inNet_[size_t(tp)]) out_.nets[size_t(netOfRoot_[size_t(joins_.find(tp))])].points.push_back(quint16(tp));
+        if (netOfPoint[size_t(tp)] >= 0) out_.nets[size_t(netOfPoint[size_t(tp)])].points.push_back(quint16(tp));
     const auto& devices = comp_.run_->devices;
     out_.components.reserve(rows_.components.size());
     for (size_t i = 0; i < rows_.components.size(); ++i) {
@@ -497,11 +505,17 @@ void NetlistResolver::nets()
         }
         out_.components.push_back(std::move(comp));
     }
+    std::vector<int> netOfWireRow(rows_.wires.size(), -1);
+    std::vector<int> wireCount(size_t(nets), 0);
     for (size_t i = 0; i < rows_.wires.size(); ++i) {
         if (wireOut_[i] < 0) continue;
         const int net = netOfWire(int(i));
-        if (net >= 0) out_.nets[size_t(net)].wires.push_back(wireOut_[i]);
+        netOfWireRow[i] = net;
+        if (net >= 0) ++wireCount[size_t(net)];
     }
+    for (int n = 0; n < nets; ++n) out_.nets[size_t(n)].wires.reserve(size_t(wireCount[size_t(n)]));
+    for (size_t i = 0; i < rows_.wires.size(); ++i)
+        if (netOfWireRow[i] >= 0) out_.nets[size_t(netOfWireRow[i])].wires.push_back(wireOut_[i]);
     for (const auto& [number, node] : spliceNode_) {
         const int net = netOfRoot_[size_t(joins_.find(node))];
         if (net >= 0) out_.nets[size_t(net)].splices.push_back(number);

@@ -375,31 +375,34 @@ qint32 WPComp::EndNetlist()
     run_->builtNext = 0;
     run_->finished = true;
     if (run_->stopped) return 1;
+    QByteArray bytes;
     if (run_->errors == 0) {
         // A text the image cannot hold is refused, never cut.
-        const QString overlong = ai::FindOverlongText(image_);
-        if (!overlong.isEmpty())
+        bool overlong = false;
+        bytes = ai::Encode(image_, overlong);
+        if (overlong) {
+            bytes.clear();
             error(QStringLiteral("MAIN"), QString(), 0,
                   QStringLiteral("a text is longer than the %1 characters the analyzer program holds: %2")
                       .arg(ai::kMaxTextBytes)
-                      .arg(overlong));
+                      .arg(ai::FindOverlongText(image_)));
+        }
     }
     if (run_->stopped) return 1;
     if (run_->errors > 0) {
         info(kLogProgramWritten, QStringLiteral("No analyzer program written: the program has errors."));
         return 0;
     }
-    return writeImage() ? 0 : 2;
+    return writeImage(bytes) ? 0 : 2;
 }
 
-bool WPComp::writeImage()
+bool WPComp::writeImage(const QByteArray& bytes)
 {
     const QString path = OutputPath();
     if (programName_.trimmed().isEmpty()) {
         error(QStringLiteral("MAIN"), QString(), 0, QStringLiteral("no program name is set; nothing written"));
         return false;
     }
-    const QByteArray bytes = ai::Encode(image_);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || !savefile::Write(f, bytes) || !savefile::Commit(f)) {
         error(QStringLiteral("MAIN"), QString(), 0,

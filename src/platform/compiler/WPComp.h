@@ -150,7 +150,8 @@ private:
     qint32 closeNetlist(const QString& name, quint8 kind);
     void resolveNetlist(NetlistRows& rows, analyzerimage::Netlist& out);
     void resolveProgram();
-    bool writeImage();
+    // Writes the bytes of the image of the run.
+    bool writeImage(const QByteArray& bytes);
     qint32 closingResult() const;
 
     // options

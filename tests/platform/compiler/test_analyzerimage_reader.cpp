@@ -91,8 +91,10 @@ TEST(AnalyzerImage, Crc32IsTheBitwiseDefinition)
     QRandomGenerator random(35);
     std::vector<unsigned char> bytes(70000);
     for (unsigned char& b : bytes) b = static_cast<unsigned char>(random.bounded(256));
+    // Lengths below, at and past the sixteen-byte blocks and the first 64 bytes.
+    const size_t lengths[] = {0, 1, 7, 8, 15, 63, 64, 80, 127, 1023, 69990};
     for (size_t start = 0; start < 9; ++start)
-        for (size_t n : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(15), size_t(64), size_t(1023), size_t(69990)})
+        for (size_t n : lengths)
             EXPECT_EQ(ai::Crc32(reinterpret_cast<const char*>(bytes.data() + start), qsizetype(n)),
                       bitwise(bytes.data() + start, n))
                 << "start " << start << ", " << n << " bytes";
@@ -383,6 +385,58 @@ TEST(AnalyzerImage, OverlongTextIsFoundWhereItIs)
     EXPECT_EQ(ai::FindOverlongText(img), QString());  // the longest that fits
     img.netlists[0].wires[1].stripeColor += QLatin1Char('x');
     EXPECT_EQ(ai::FindOverlongText(img), "netlist N1, wire W2");
+}
+
+// Encode notes a text too long for the image wherever FindOverlongText finds
+// one, in characters of one byte and of more (a character beyond the BMP is
+// one "?", so it fits where its two units would not).
+TEST(AnalyzerImage, EncodeNotesTheOverlongTextsFindOverlongTextNames)
+{
+    const QString euro = QString(QChar(0x20AC));
+    const QString beyondBmp = QString::fromUcs4(U"\U0001F600");
+    struct Length {
+        QString text;
+        bool overlong;
+    };
+    const Length lengths[] = {
+        {QString(ai::kMaxTextBytes, QLatin1Char('x')), false},
+        {QString(ai::kMaxTextBytes + 1, QLatin1Char('x')), true},
+        {euro.repeated(ai::kMaxTextBytes), false},
+        {euro.repeated(ai::kMaxTextBytes + 1), true},
+        {QString(ai::kMaxTextBytes - 1, QLatin1Char('x')) + beyondBmp, false},
+        {QString(ai::kMaxTextBytes, QLatin1Char('x')) + beyondBmp, true},
+    };
+    using Place = QString& (*)(ai::Image&);
+    const Place places[] = {
+        [](ai::Image& i) -> QString& { return i.title; },
+        [](ai::Image& i) -> QString& { return i.options.programName; },
+        [](ai::Image& i) -> QString& { return i.messages[1].text; },
+        [](ai::Image& i) -> QString& { return i.labels[0].text; },
+        [](ai::Image& i) -> QString& { return i.commands[2].name; },
+        [](ai::Image& i) -> QString& { return i.sequence[0].parameter; },
+        [](ai::Image& i) -> QString& { return i.macros[0].lines[1].parameter; },
+        [](ai::Image& i) -> QString& { return i.netlists[0].name; },
+        [](ai::Image& i) -> QString& { return i.netlists[0].points[1].pin; },
+        [](ai::Image& i) -> QString& { return i.netlists[0].connectors[0].grid; },
+        [](ai::Image& i) -> QString& { return i.netlists[0].wires[0].ends[1].connector; },
+        [](ai::Image& i) -> QString& { return i.netlists[0].groups[0].members[0].stripeColor; },
+        [](ai::Image& i) -> QString& { return i.netlists[0].components[0].description; },
+        [](ai::Image& i) -> QString& { return i.netlists[0].switches[0].common; },
+        [](ai::Image& i) -> QString& { return i.netlists[1].codeRows[0].parameters; },
+    };
+    for (size_t p = 0; p < std::size(places); ++p) {
+        for (const Length& length : lengths) {
+            ai::Image img = filledImage();
+            places[p](img) = length.text;
+            bool overlong = !length.overlong;
+            const QByteArray bytes = ai::Encode(img, overlong);
+            EXPECT_EQ(overlong, length.overlong) << "place " << p << ", " << length.text.size() << " units";
+            EXPECT_EQ(ai::FindOverlongText(img).isEmpty(), !length.overlong) << "place " << p;
+            if (!length.overlong) {
+                EXPECT_EQ(bytes, ai::Encode(img));
+            }
+        }
+    }
 }
 
 TEST(AnalyzerImage, EveryCutAndRandomDamageIsRefusedOrRead)
