@@ -81,7 +81,12 @@ public:
     {
         const size_t at = size_t(col - firstColumn_);
         if (col < firstColumn_ || at >= columns_.size()) return outside();
-        const QVariant& v = columns_[at][size_t(row - firstRow_)];
+        const RowStore::ColumnCells& cells = columns_[at];
+        const size_t i = size_t(row - firstRow_);
+        // The texts live apart from their cells, wherever the reader made
+        // them: the one some rows on is fetched while this row is fed.
+        if (const QString* ahead = textIn(cells[i + kAhead])) __builtin_prefetch(ahead->constData());
+        const QVariant& v = cells[i];
         if (const QString* s = textIn(v)) return *s;
         spare_[at] = NzString(v);
         return spare_[at];
@@ -95,7 +100,7 @@ public:
             const qsizetype n = c.size();
             if ((n == 1 && c.front() == u'0') || (n == 6 && c == QLatin1String("(none)")))
                 into.clear();
-            else
+            else if (!sameText(into, c))
                 into = c;
             return;
         }
@@ -104,6 +109,12 @@ public:
     }
 
 private:
+    static constexpr size_t kAhead = 8;
+    // The same text held twice (a copy of the other): nothing to assign.
+    static bool sameText(const QString& a, const QString& b)
+    {
+        return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+    }
     // The text of a cell outside the store (Empty).
     static const QString& outside()
     {

@@ -84,6 +84,8 @@ private:
     }
     void joinPin(int tp);
     void addEnd(int w, ai::WireEnd end);
+    // The first end of wire w not yet given, or null (none, or no wire).
+    ai::WireEnd* freeEnd(int w);
     int wireNode(int w) const { return maxPoints_ + w; }
     int netOfWire(int w) { return w < 0 ? -1 : netOfRoot_[size_t(joins_.find(wireNode(w)))]; }
     int outWire(int w) const { return w < 0 ? -1 : wireOut_[size_t(w)]; }
@@ -176,7 +178,7 @@ void NetlistResolver::connectors()
 {
     out_.connectors.reserve(rows_.connectors.size());
     for (size_t i = 0; i < rows_.connectors.size(); ++i) {
-        const auto& c = rows_.connectors[i];
+        auto& c = rows_.connectors[i];
         const int row = int(i) + 1;
         const Name key = nameOf(c.name);
         const QString name = trimmed(c.name, key);
@@ -193,7 +195,8 @@ void NetlistResolver::connectors()
             error(QStringLiteral("Connector"), row,
                   QStringLiteral("the lamp point %1 of connector %2 is outside 0 to %3")
                       .arg(QString::number(c.lampPoint), q(name), QString::number(ai::kLastLampPoint)));
-        out_.connectors.push_back({name, c.pins, c.switches, c.lampBoard, c.lampPoint, trimmed(c.grid)});
+        // The grid of a row is read no more.
+        out_.connectors.push_back({name, c.pins, c.switches, c.lampBoard, c.lampPoint, takeTrimmed(c.grid)});
     }
 }
 
@@ -257,7 +260,7 @@ void NetlistResolver::wires()
 {
     out_.wires.reserve(rows_.wires.size());
     for (size_t i = 0; i < rows_.wires.size(); ++i) {
-        const auto& w = rows_.wires[i];
+        auto& w = rows_.wires[i];
         const Name name = nameOf(w.name);
         const auto [first, inserted] = wireIndex_.insert(name, int(i));
         if (!inserted) {
@@ -267,7 +270,8 @@ void NetlistResolver::wires()
             continue;
         }
         wireOut_[i] = int(out_.wires.size());
-        out_.wires.push_back({trimmed(w.name, name), trimmed(w.base), trimmed(w.stripe), {}});
+        // The colours of a row are read no more; its name is.
+        out_.wires.push_back({trimmed(w.name, name), takeTrimmed(w.base), takeTrimmed(w.stripe), {}});
     }
 }
 
@@ -330,20 +334,22 @@ void NetlistResolver::joinPin(int tp)
 // The first two ends of a wire (a third is an error).
 void NetlistResolver::addEnd(int w, ai::WireEnd end)
 {
-    if (w < 0) return;
-    for (ai::WireEnd& slot : out_.wires[size_t(wireOut_[size_t(w)])].ends) {
-        if (slot.kind == ai::endNone) {
-            slot = std::move(end);
-            return;
-        }
-    }
+    if (ai::WireEnd* slot = freeEnd(w)) *slot = std::move(end);
+}
+
+ai::WireEnd* NetlistResolver::freeEnd(int w)
+{
+    if (w < 0) return nullptr;
+    for (ai::WireEnd& slot : out_.wires[size_t(wireOut_[size_t(w)])].ends)
+        if (slot.kind == ai::endNone) return &slot;
+    return nullptr;
 }
 
 void NetlistResolver::pins()
 {
     const QString table = QStringLiteral("Pin");
     for (size_t i = 0; i < rows_.pins.size(); ++i) {
-        const auto& p = rows_.pins[i];
+        auto& p = rows_.pins[i];
         const int row = int(i) + 1;
         const PinName pin{nameOf(p.connector), nameOf(p.pin)};
         int tp = -1;
@@ -356,7 +362,10 @@ void NetlistResolver::pins()
         if (wire.text == QLatin1String("*UNC*")) continue;
         const int w = findWire(table, row, p.wire, wire);
         if (w < 0) continue;
-        addEnd(w, {ai::endPin, trimmed(p.connector, pin.connector), trimmed(p.pin, pin.pin), tp, -1});
+        // The row is read no more: its texts move into the end (the names
+        // looked at stay where they are, now held by the end).
+        if (ai::WireEnd* end = freeEnd(w))
+            *end = {ai::endPin, takeTrimmed(p.connector, pin.connector), takeTrimmed(p.pin, pin.pin), tp, -1};
         if (tp >= 0) {
             joins_.join(tp, wireNode(w));
             wireLowestPoint_[size_t(w)] = std::min(wireLowestPoint_[size_t(w)], tp);
@@ -400,14 +409,16 @@ void NetlistResolver::groups()
     }
     for (size_t g = 0; g < out_.groups.size(); ++g) out_.groups[g].members.reserve(size_t(members[g]));
     for (size_t i = 0; i < rows_.groups.size(); ++i) {
-        const auto& g = rows_.groups[i];
+        auto& g = rows_.groups[i];
         const int row = int(i) + 1;
         const int group = groupOfRow[i];
         const PinName pin{nameOf(g.connector), nameOf(g.pin)};
         const int c = checkConnector(table, row, g.connector, pin.connector, QStringLiteral("connector"));
         const int tp = c < 0 ? -1 : findPoint(table, row, c, g.connector, g.pin, pin, true);
-        out_.groups[size_t(group)].members.push_back({trimmed(g.connector, pin.connector), trimmed(g.pin, pin.pin), tp,
-                                                      trimmed(g.base), trimmed(g.stripe)});
+        // The row is read no more: its texts move into the member.
+        out_.groups[size_t(group)].members.push_back({takeTrimmed(g.connector, pin.connector),
+                                                      takeTrimmed(g.pin, pin.pin), tp, takeTrimmed(g.base),
+                                                      takeTrimmed(g.stripe)});
         if (tp < 0) continue;
         joinPin(tp);
         joins_.join(groupNode_[size_t(group)], tp);

@@ -67,6 +67,18 @@ inline QString trimmed(const QString& s, const Name& n)
 // The same for a text that is not a name (legacy::Trim).
 QString trimmed(const QString& s);
 
+// The same, taken from a row that is read no more: the text itself moves
+// when it has no blanks around it, without a count of its holders to keep.
+inline QString takeTrimmed(QString& s, const Name& n)
+{
+    return n.text.size() == s.size() ? std::move(s) : n.text.toString();
+}
+inline QString takeTrimmed(QString& s)
+{
+    if (s.isEmpty() || (s.front() != QLatin1Char(' ') && s.back() != QLatin1Char(' '))) return std::move(s);
+    return trimmed(s);
+}
+
 // A connector pin.
 struct PinName {
     Name connector, pin;
