@@ -4,12 +4,14 @@
 #pragma once
 
 #include "platform/compiler/WPComp.h"
+#include "platform/legacy.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wpcomp {
@@ -75,8 +77,9 @@ inline QString takeTrimmed(QString& s, const Name& n)
 }
 inline QString takeTrimmed(QString& s)
 {
-    if (s.isEmpty() || (s.front() != QLatin1Char(' ') && s.back() != QLatin1Char(' '))) return std::move(s);
-    return trimmed(s);
+    // Read through a const view: the text must not be detached to be looked at.
+    if (!legacy::HasOuterBlanks(std::as_const(s))) return std::move(s);
+    return trimmed(std::as_const(s));
 }
 
 // A connector pin.
