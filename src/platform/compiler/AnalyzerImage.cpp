@@ -13,6 +13,82 @@ namespace {
 
 // ---- writing ------------------------------------------------------------
 
+void put16(char* p, quint16 v)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, 2);
+    } else {
+        p[0] = char(v & 0xFF);
+        p[1] = char(v >> 8);
+    }
+}
+
+void put32(char* p, quint32 v)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, 4);
+    } else {
+        p[0] = char(v & 0xFF);
+        p[1] = char((v >> 8) & 0xFF);
+        p[2] = char((v >> 16) & 0xFF);
+        p[3] = char(v >> 24);
+    }
+}
+
+// The most bytes a text takes: its length and a byte or none per unit.
+qsizetype most(const QString& s)
+{
+    return 2 + s.size();
+}
+
+// Writes a text at p (room for most(s)) and returns the bytes written. A
+// text of ASCII is its own bytes; any other goes through the codec. A text
+// longer than kMaxTextBytes is noted in overlong, never cut: the compiler
+// refuses the image then.
+qsizetype putText(char* p, const QString& s, bool& overlong)
+{
+    const qsizetype n = s.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
+    // Every character is copied before any is looked at: one pass the
+    // compiler can do many characters at a time.
+    char16_t all = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        all |= u[i];
+        p[2 + i] = char(u[i]);
+    }
+    qsizetype bytes = n;
+    // One byte or none per unit: in place of the copied units.
+    if (all >= 0x80) bytes = textcodec::EncodeWindows1252(QStringView(s), p + 2);
+    overlong = overlong || bytes > kMaxTextBytes;
+    put16(p, quint16(bytes));
+    return 2 + bytes;
+}
+
+// One item of a list, written through a cursor of its own into room made
+// for the whole item at once.
+class Item {
+public:
+    explicit Item(char* p) : p_(p) {}
+    void u8(quint8 v) { *p_++ = char(v); }
+    void u16(quint16 v)
+    {
+        put16(p_, v);
+        p_ += 2;
+    }
+    void i32(qint32 v)
+    {
+        put32(p_, quint32(v));
+        p_ += 4;
+    }
+    void count(size_t n) { i32(qint32(quint32(n))); }
+    void str(const QString& s) { p_ += putText(p_, s, overlong_); }
+
+private:
+    friend class Writer;
+    char* p_;
+    bool overlong_ = false;
+};
+
 // The bytes of an image, written in place into one growing buffer.
 class Writer {
 public:
@@ -37,29 +113,10 @@ public:
     void i16(qint16 v) { u16(quint16(v)); }
     void i32(qint32 v) { u32(quint32(v)); }
     void f32(float v) { u32(std::bit_cast<quint32>(v)); }
-    // A text of ASCII is its own bytes; any other goes through the codec. A
-    // text longer than kMaxTextBytes is noted (overlong), never cut: the
-    // compiler refuses the image then.
     void str(const QString& s)
     {
-        const qsizetype n = s.size();
-        char* p = room(2 + n);
-        const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
-        // Every character is copied before any is looked at: one pass the
-        // compiler can do many characters at a time.
-        char16_t all = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            all |= u[i];
-            p[2 + i] = char(u[i]);
-        }
-        qsizetype bytes = n;
-        if (all >= 0x80) {
-            // One byte or none per unit: in place of the copied units.
-            bytes = textcodec::EncodeWindows1252(QStringView(s), p + 2);
-            size_ -= n - bytes;
-        }
-        overlong_ = overlong_ || bytes > kMaxTextBytes;
-        put16(p, quint16(bytes));
+        char* p = room(most(s));
+        size_ -= most(s) - putText(p, s, overlong_);
     }
     void count(size_t n) { u32(quint32(n)); }
 
@@ -73,27 +130,16 @@ public:
     }
     void endSection() { put32(buf_ + sectionStart_, quint32(size_ - sectionStart_ - 4)); }
 
+    // Room for an item of at most n bytes, written through the item and
+    // ended with done.
+    Item item(qsizetype n) { return Item(room(n)); }
+    void done(const Item& o)
+    {
+        size_ = o.p_ - buf_;
+        overlong_ = overlong_ || o.overlong_;
+    }
+
 private:
-    static void put16(char* p, quint16 v)
-    {
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(p, &v, 2);
-        } else {
-            p[0] = char(v & 0xFF);
-            p[1] = char(v >> 8);
-        }
-    }
-    static void put32(char* p, quint32 v)
-    {
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(p, &v, 4);
-        } else {
-            p[0] = char(v & 0xFF);
-            p[1] = char((v >> 8) & 0xFF);
-            p[2] = char((v >> 16) & 0xFF);
-            p[3] = char(v >> 24);
-        }
-    }
     char* room(qsizetype n)
     {
         if (size_ + n > capacity_) reserve(std::max(2 * capacity_, size_ + n));
@@ -143,93 +189,116 @@ void encodeOptions(Writer& w, const Options& o)
     w.u8(o.sequentialBuild ? 1 : 0);
 }
 
+// Each item of the lists is written through an Item with room for its most
+// bytes, made once.
 void encodeNetlist(Writer& w, const Netlist& n)
 {
     w.str(n.name);
     w.u8(n.kind);
     w.count(n.points.size());
     for (const Point& p : n.points) {
-        w.u16(p.testPoint);
-        w.str(p.connector);
-        w.str(p.pin);
+        Item o = w.item(2 + most(p.connector) + most(p.pin));
+        o.u16(p.testPoint);
+        o.str(p.connector);
+        o.str(p.pin);
+        w.done(o);
     }
     w.count(n.connectors.size());
     for (const Connector& c : n.connectors) {
-        w.str(c.name);
-        w.i32(c.pins);
-        w.i32(c.switches);
-        w.i32(c.lampBoard);
-        w.i32(c.lampPoint);
-        w.str(c.grid);
+        Item o = w.item(16 + most(c.name) + most(c.grid));
+        o.str(c.name);
+        o.i32(c.pins);
+        o.i32(c.switches);
+        o.i32(c.lampBoard);
+        o.i32(c.lampPoint);
+        o.str(c.grid);
+        w.done(o);
     }
     w.count(n.wires.size());
     for (const Wire& wire : n.wires) {
-        w.str(wire.name);
-        w.str(wire.baseColor);
-        w.str(wire.stripeColor);
+        qsizetype room = most(wire.name) + most(wire.baseColor) + most(wire.stripeColor);
+        for (const WireEnd& e : wire.ends) room += 9 + most(e.connector) + most(e.pin);
+        Item o = w.item(room);
+        o.str(wire.name);
+        o.str(wire.baseColor);
+        o.str(wire.stripeColor);
         for (const WireEnd& e : wire.ends) {
-            w.u8(e.kind);
-            w.str(e.connector);
-            w.str(e.pin);
-            w.i32(e.testPoint);
-            w.i32(e.number);
+            o.u8(e.kind);
+            o.str(e.connector);
+            o.str(e.pin);
+            o.i32(e.testPoint);
+            o.i32(e.number);
         }
+        w.done(o);
     }
     w.count(n.groups.size());
     for (const Group& g : n.groups) {
         w.str(g.name);
         w.count(g.members.size());
         for (const GroupMember& m : g.members) {
-            w.str(m.connector);
-            w.str(m.pin);
-            w.i32(m.testPoint);
-            w.str(m.baseColor);
-            w.str(m.stripeColor);
+            Item o = w.item(4 + most(m.connector) + most(m.pin) + most(m.baseColor) + most(m.stripeColor));
+            o.str(m.connector);
+            o.str(m.pin);
+            o.i32(m.testPoint);
+            o.str(m.baseColor);
+            o.str(m.stripeColor);
+            w.done(o);
         }
     }
     w.count(n.nets.size());
     for (const Net& net : n.nets) {
-        w.count(net.points.size());
-        for (quint16 tp : net.points) w.u16(tp);
-        w.count(net.wires.size());
-        for (qint32 i : net.wires) w.i32(i);
-        w.count(net.splices.size());
-        for (qint32 i : net.splices) w.i32(i);
-        w.count(net.groups.size());
-        for (qint32 i : net.groups) w.i32(i);
+        Item o = w.item(qsizetype(16 + 2 * net.points.size() +
+                                  4 * (net.wires.size() + net.splices.size() + net.groups.size())));
+        o.count(net.points.size());
+        for (quint16 tp : net.points) o.u16(tp);
+        o.count(net.wires.size());
+        for (qint32 i : net.wires) o.i32(i);
+        o.count(net.splices.size());
+        for (qint32 i : net.splices) o.i32(i);
+        o.count(net.groups.size());
+        for (qint32 i : net.groups) o.i32(i);
+        w.done(o);
     }
     w.count(n.components.size());
     for (const Component& c : n.components) {
-        w.str(c.code);
-        w.i32(c.number);
-        w.i32(c.netA);
-        w.i32(c.netB);
-        w.i32(c.parameter);
-        w.i32(c.wireA);
-        w.i32(c.wireB);
-        w.str(c.side1);
-        w.str(c.side2);
-        w.str(c.description);
+        Item o = w.item(24 + most(c.code) + most(c.side1) + most(c.side2) + most(c.description));
+        o.str(c.code);
+        o.i32(c.number);
+        o.i32(c.netA);
+        o.i32(c.netB);
+        o.i32(c.parameter);
+        o.i32(c.wireA);
+        o.i32(c.wireB);
+        o.str(c.side1);
+        o.str(c.side2);
+        o.str(c.description);
+        w.done(o);
     }
     w.count(n.switches.size());
     for (const Switch& s : n.switches) {
-        w.str(s.connector);
-        w.str(s.name);
-        w.str(s.common);
-        w.i32(s.occurrence);
-        w.i32(s.point);
-        w.i32(s.commonPoint);
+        Item o = w.item(12 + most(s.connector) + most(s.name) + most(s.common));
+        o.str(s.connector);
+        o.str(s.name);
+        o.str(s.common);
+        o.i32(s.occurrence);
+        o.i32(s.point);
+        o.i32(s.commonPoint);
+        w.done(o);
     }
     w.count(n.reversePairs.size());
     for (const ReversePair& r : n.reversePairs) {
-        w.i32(r.number);
-        w.i32(r.point1);
-        w.i32(r.point2);
+        Item o = w.item(12);
+        o.i32(r.number);
+        o.i32(r.point1);
+        o.i32(r.point2);
+        w.done(o);
     }
     w.count(n.codeRows.size());
     for (const CodeRow& c : n.codeRows) {
-        w.str(c.command);
-        w.str(c.parameters);
+        Item o = w.item(most(c.command) + most(c.parameters));
+        o.str(c.command);
+        o.str(c.parameters);
+        w.done(o);
     }
 }
 
