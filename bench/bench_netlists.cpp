@@ -32,6 +32,22 @@ QTemporaryDir& Folder()
     return dir;
 }
 
+// The time per netlist as a counter, and the count for the complexity report.
+void CountPerNetlist(benchmark::State& state, int count)
+{
+    state.SetComplexityN(count);
+    state.counters["per_netlist"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+
+// 500 to 8,000 netlists, in wall time, with the complexity report.
+void OverNetlistCounts(benchmark::internal::Benchmark* b)
+{
+    for (int count : {500, 1000, 2000, 4000, 8000}) b->Arg(count);
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
 // MANY<count>.tvf: the netlist record with count names, then for every
 // netlist (MAIN too) a pin table of three rows.
 QString ManyNetlistsFile(int count)
@@ -71,21 +87,10 @@ void BM_ReadNetlists(benchmark::State& state)
         state.ResumeTiming();
         if (modFileManagement::ReadProgramFile(path) != 6) state.SkipWithError("read failed");
     }
-    state.SetComplexityN(count);
-    state.counters["per_netlist"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    CountPerNetlist(state, count);
     modGlobals::ResetState();
 }
-BENCHMARK(BM_ReadNetlists)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ReadNetlists)->Apply(OverNetlistCounts);
 
 // MANY<count>.pid: count netlist sections, each with a pin section of three
 // lines.
@@ -125,21 +130,10 @@ void BM_ImportPIDNetlists(benchmark::State& state)
             break;
         }
     }
-    state.SetComplexityN(count);
-    state.counters["per_netlist"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    CountPerNetlist(state, count);
     modGlobals::ResetState();
 }
-BENCHMARK(BM_ImportPIDNetlists)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ImportPIDNetlists)->Apply(OverNetlistCounts);
 
 // The answers of a user who opens the program the benchmark names and
 // declines every question; what was shown is kept to tell a failure.
@@ -228,20 +222,9 @@ void BM_OpenNetlistsInWindow(benchmark::State& state)
         w.Click(toolid::ID_Close);
         state.ResumeTiming();
     }
-    state.SetComplexityN(count);
-    state.counters["per_netlist"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    CountPerNetlist(state, count);
 }
-BENCHMARK(BM_OpenNetlistsInWindow)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_OpenNetlistsInWindow)->Apply(OverNetlistCounts);
 
 }  // namespace
 
