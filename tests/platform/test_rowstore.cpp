@@ -162,6 +162,16 @@ TEST(RowStore, SharedColumnsBehaveLikeCells)
                 for (int c = 0; c < p.cols; ++c)
                     ASSERT_TRUE(SameCell(s.Value(p.rowLower + r, p.colLower + c), p.rows[size_t(r)][size_t(c)]))
                         << "round " << round << " step " << step << " cell " << r << "," << c;
+            // A column read row after row gives the same cells, Empty past
+            // the last row and in a column outside the store.
+            for (int c = -1; c <= p.cols; ++c) {
+                const RowStore::ColumnCells cells = s.CellsOf(p.colLower + c);
+                for (int r = 0; r < int(p.rows.size()) + 2; ++r) {
+                    const bool inside = c >= 0 && c < p.cols && r < int(p.rows.size());
+                    ASSERT_TRUE(SameCell(cells[size_t(r)], inside ? p.rows[size_t(r)][size_t(c)] : QVariant()))
+                        << "round " << round << " step " << step << " column cell " << r << "," << c;
+                }
+            }
         }
     }
     EXPECT_GT(sharedSeen, 0);  // the shared form was really exercised
