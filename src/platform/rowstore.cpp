@@ -423,6 +423,14 @@ int RowStore::SharedColumnCount() const
     return n;
 }
 
+RowStore::ColumnCells RowStore::CellsOf(int col) const
+{
+    if (col < colLower_ || col >= colLower_ + int(columns_.size())) outOfRange(rowLower_, col);
+    const Column& c = column(col);
+    if (c.stored) return {c.cells.data(), int(c.cells.size()), true};
+    return {&c.value, c.filled, false};
+}
+
 int RowStore::AddKeyIndex(std::vector<int> columns, RowKey key)
 {
     if (columns.empty()) throw std::invalid_argument("a key index reads at least one column");

@@ -80,6 +80,16 @@ public:
     void Compact();
     // Columns kept as one value (for the tests and the benchmarks).
     int SharedColumnCount() const;
+    // A column as it is kept, for a reader that walks it whole (valid until
+    // the store changes): its first count rows hold cells[0] to
+    // cells[count - 1] (stored) or *cells each (one value); the rows after
+    // are Empty.
+    struct ColumnCells {
+        const QVariant* cells = nullptr;
+        int count = 0;
+        bool stored = false;
+    };
+    ColumnCells CellsOf(int col) const;
 
     // A key index counts the rows by a key drawn from some of their cells
     // (key(store, row); no key for a row it cannot stand for, which makes
