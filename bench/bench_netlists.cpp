@@ -1,7 +1,8 @@
 // Programs of many netlists: a file whose netlist record lists N netlists
 // (each with a few pins, so every netlist has a table record), read by the
 // reader alone and opened in the real main window by its Open command (the
-// window offscreen). The time per netlist should stay flat as N grows; the
+// window offscreen); and a PID file of N netlist sections imported into a
+// program of "MAIN" alone. The time per netlist should stay flat as N grows; the
 // complexity report shows the growth over the range.
 #include "bench_support.h"
 #include "app/Composition.h"
@@ -11,6 +12,7 @@
 #include "platform/ports.h"
 #include "platform/settingsstore.h"
 #include "platform/toolbars/ToolCollection.h"
+#include "import/modPIDFile.h"
 #include "programfile/RecordStream.h"
 #include "programfile/modFileManagement.h"
 #include "shell/frmMDIMain.h"
@@ -28,6 +30,22 @@ QTemporaryDir& Folder()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+// The time per netlist as a counter, and the count for the complexity report.
+void CountPerNetlist(benchmark::State& state, int count)
+{
+    state.SetComplexityN(count);
+    state.counters["per_netlist"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+
+// 500 to 8,000 netlists, in wall time, with the complexity report.
+void OverNetlistCounts(benchmark::internal::Benchmark* b)
+{
+    for (int count : {500, 1000, 2000, 4000, 8000}) b->Arg(count);
+    b->UseRealTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 }
 
 // MANY<count>.tvf: the netlist record with count names, then for every
@@ -69,21 +87,53 @@ void BM_ReadNetlists(benchmark::State& state)
         state.ResumeTiming();
         if (modFileManagement::ReadProgramFile(path) != 6) state.SkipWithError("read failed");
     }
-    state.SetComplexityN(count);
-    state.counters["per_netlist"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    CountPerNetlist(state, count);
     modGlobals::ResetState();
 }
-BENCHMARK(BM_ReadNetlists)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ReadNetlists)->Apply(OverNetlistCounts);
+
+// MANY<count>.pid: count netlist sections, each with a pin section of three
+// lines.
+QString ManyNetlistsPID(int count)
+{
+    const QString path = Folder().filePath(QStringLiteral("MANY%1.pid").arg(count));
+    if (QFile::exists(path)) return path;
+    QByteArray text;
+    for (int n = 1; n <= count; ++n) {
+        text += "[Netlist]\r\nNL" + QByteArray::number(n) + "\r\n[Pins]\r\n";
+        for (int r = 1; r <= 3; ++r)
+            text += "J" + QByteArray::number(n) + " " + QByteArray::number(r) + " W" + QByteArray::number(r) + "\r\n";
+    }
+    text += "[End]\r\n";
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.flush()) return QString();
+    return path;
+}
+
+void BM_ImportPIDNetlists(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QString path = ManyNetlistsPID(count);
+    if (path.isEmpty()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        benchsupport::FreshMain();
+        modGlobals::g().ProgramOpen = true;
+        modGlobals::g().ProgramFilePath = Folder().filePath(QStringLiteral("PID.tvf"));
+        state.ResumeTiming();
+        if (modPIDFile::ImportPIDFile(path) != modPIDFile::Imported
+            || modGlobals::g().NetlistCollection.Count() != count + 1) {
+            state.SkipWithError("the import failed");
+            break;
+        }
+    }
+    CountPerNetlist(state, count);
+    modGlobals::ResetState();
+}
+BENCHMARK(BM_ImportPIDNetlists)->Apply(OverNetlistCounts);
 
 // The answers of a user who opens the program the benchmark names and
 // declines every question; what was shown is kept to tell a failure.
@@ -172,20 +222,9 @@ void BM_OpenNetlistsInWindow(benchmark::State& state)
         w.Click(toolid::ID_Close);
         state.ResumeTiming();
     }
-    state.SetComplexityN(count);
-    state.counters["per_netlist"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
+    CountPerNetlist(state, count);
 }
-BENCHMARK(BM_OpenNetlistsInWindow)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_OpenNetlistsInWindow)->Apply(OverNetlistCounts);
 
 }  // namespace
 

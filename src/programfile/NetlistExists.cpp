@@ -1,17 +1,11 @@
 #include "programfile/NetlistExists.h"
 
-#include "model/CNetList.h"
-#include "model/modGlobals.h"
-#include "platform/legacy.h"
+#include "programfile/modNetlists.h"
 
 namespace modPIDFile {
 
-bool NetlistExists(const QString& name)
-{
-    const QString wanted = legacy::UCase(name);
-    for (CNetList* n : modGlobals::g().NetlistCollection.Items())
-        if (n && legacy::UCase(n->NetlistName()) == wanted) return true;
-    return false;
-}
+// The collection keeps its netlists under their names in capitals, so the
+// answer is one lookup whatever the number of netlists.
+bool NetlistExists(const QString& name) { return modNetlists::GetNetlist(name) != nullptr; }
 
 }  // namespace modPIDFile
