@@ -211,7 +211,9 @@ TEST_F(Save, ACellItsFieldCannotHoldRefusesTheSaveInAnyColumnForm)
         savefile::testing::FailOperation(0);
         EXPECT_EQ(Write(path), 7);
         EXPECT_EQ(Shown(), QStringList{"WRITE FAILED AT: COMPONENT TABLES"});
-        if (!c.everyRow) EXPECT_GT(savefile::testing::OperationCount(), writesBefore);
+        if (!c.everyRow) {
+            EXPECT_GT(savefile::testing::OperationCount(), writesBefore);
+        }
         EXPECT_TRUE(ReadBytes(path) == old);
         EXPECT_TRUE(modGlobals::g().DataChanged);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"PARTS.tvf"});
