@@ -85,8 +85,8 @@ public:
         const size_t i = size_t(row - firstRow_);
         // The texts live apart from their cells, wherever the reader made
         // them: the one some rows on is fetched while this row is fed.
-        if (const QString* ahead = textIn(cells[i + kAhead])) __builtin_prefetch(ahead->constData());
-        const QVariant& v = cells[i];
+        if (const QString* ahead = textIn(cellOf(cells, i + kAhead))) __builtin_prefetch(ahead->constData());
+        const QVariant& v = cellOf(cells, i);
         if (const QString* s = textIn(v)) return *s;
         spare_[at] = NzString(v);
         return spare_[at];
@@ -110,6 +110,12 @@ public:
 
 private:
     static constexpr size_t kAhead = 8;
+    // Cell i (from 0) of a column as the store keeps it; Empty past its cells.
+    static const QVariant& cellOf(const RowStore::ColumnCells& c, size_t i)
+    {
+        static const QVariant empty;
+        return i < size_t(c.count) ? c.cells[c.stored ? i : 0] : empty;
+    }
     // The same text held twice (a copy of the other): nothing to assign.
     static bool sameText(const QString& a, const QString& b)
     {

@@ -185,22 +185,6 @@ int RowStore::Count(int dim) const { return dim == 1 ? rows_ : int(columns_.size
 // Defined inline (here only): every cell access passes through it.
 const QVariant RowStore::kEmpty;
 
-RowStore::ColumnCells RowStore::CellsOf(int col) const
-{
-    ColumnCells cells;
-    if (col < colLower_ || col >= colLower_ + int(columns_.size())) return cells;
-    const Column& c = column(col);
-    if (c.stored) {
-        cells.first_ = c.cells.data();
-        cells.count_ = std::min(c.cells.size(), size_t(rows_));
-    } else {
-        cells.first_ = &c.value;
-        cells.count_ = size_t(std::min(c.filled, rows_));
-        cells.one_ = true;
-    }
-    return cells;
-}
-
 void RowStore::outOfRange(int row, int col)
 {
     throw RowStoreError("Subscript out of range (row " + std::to_string(row) + ", column " + std::to_string(col) + ")");
@@ -437,6 +421,14 @@ int RowStore::SharedColumnCount() const
     for (const Column& c : columns_)
         if (!c.stored) ++n;
     return n;
+}
+
+RowStore::ColumnCells RowStore::CellsOf(int col) const
+{
+    if (col < colLower_ || col >= colLower_ + int(columns_.size())) outOfRange(rowLower_, col);
+    const Column& c = column(col);
+    if (c.stored) return {c.cells.data(), int(c.cells.size()), true};
+    return {&c.value, c.filled, false};
 }
 
 int RowStore::AddKeyIndex(std::vector<int> columns, RowKey key)

@@ -80,6 +80,16 @@ public:
     void Compact();
     // Columns kept as one value (for the tests and the benchmarks).
     int SharedColumnCount() const;
+    // A column as it is kept, for a reader that walks it whole (valid until
+    // the store changes): its first count rows hold cells[0] to
+    // cells[count - 1] (stored) or *cells each (one value); the rows after
+    // are Empty.
+    struct ColumnCells {
+        const QVariant* cells = nullptr;
+        int count = 0;
+        bool stored = false;
+    };
+    ColumnCells CellsOf(int col) const;
 
     // A key index counts the rows by a key drawn from some of their cells
     // (key(store, row); no key for a row it cannot stand for, which makes
@@ -95,23 +105,6 @@ public:
     // Changes with every change of a cell or of the bounds (an assignment
     // too): what was learnt from the cells holds while it stays the same.
     quint64 Revision() const { return revision_; }
-
-    // The cells of one column, read row after row without a check of the
-    // bounds per cell: cells[i] is the cell of row LowerBound(1) + i, Empty
-    // from the last row on (rows past the last are Empty here, where Value
-    // throws). A column outside the store reads Empty in every row. Valid
-    // while the store is unchanged.
-    class ColumnCells {
-    public:
-        const QVariant& operator[](size_t i) const { return i < count_ ? first_[one_ ? 0 : i] : kEmpty; }
-
-    private:
-        friend class RowStore;
-        const QVariant* first_ = nullptr;
-        size_t count_ = 0;
-        bool one_ = false;
-    };
-    ColumnCells CellsOf(int col) const;
 
 private:
     // One column: stored, its cells from the first row on (the rows past

@@ -23,21 +23,81 @@ namespace {
 
 const QString kNone = QStringLiteral("(none)");
 
-// A "(none)" colour cell becomes the number 0 in the store itself.
-void NoneToZero(RowStore& store, int row, int col)
+bool IsNone(const QVariant& v)
 {
-    const QVariant& v = store.Value(row, col);
     // The type read from the cell itself.
-    if (v.data_ptr().typeInterface() == QMetaType::fromType<QString>().iface()
-        && *static_cast<const QString*>(v.constData()) == kNone)
-        store.SetValue(row, col, 0);
+    return v.data_ptr().typeInterface() == QMetaType::fromType<QString>().iface()
+           && *static_cast<const QString*>(v.constData()) == kNone;
 }
 
-void WriteRow(RecordWriter& w, const TableRecord& rec, const RowStore& store, int row)
+// The "(none)" colour cells of a column become the number 0 in the store itself.
+void NoneToZero(RowStore& store, int col)
 {
-    for (const FieldSpec& f : rec.fields) {
-        if (f.column == RowPosition) w.Long(row);
-        else w.Field(f.type, store.Value(row, f.column));
+    const int lower = store.LowerBound(1);
+    RowStore::ColumnCells c = store.CellsOf(col);
+    if (!c.stored) {
+        if (c.count > 0 && IsNone(*c.cells))
+            for (int r = 0; r < c.count; ++r) store.SetValue(lower + r, col, 0);
+        return;
+    }
+    for (int r = 0; r < c.count; ++r) {
+        if (!IsNone(c.cells[r])) continue;
+        store.SetValue(lower + r, col, 0);
+        c = store.CellsOf(col);
+    }
+}
+
+// How the rows of a table write one field, decided once for the table: the
+// row's number, a column of one value (its bytes made once and repeated) or
+// a column of cells.
+struct FieldPlan {
+    FieldType type = FieldType::Integer;
+    int column = RowPosition;
+    RowStore::ColumnCells cells;
+    // The bytes of the column's one value and of an Empty cell, in the
+    // table's bytes made once.
+    qsizetype valueAt = 0, valueSize = 0;
+    qsizetype emptyAt = 0, emptySize = 0;
+    RecordWriter::TextMemo memo;
+};
+
+// Writes the rows of store, a record of rec. Every field's bytes are those
+// RecordWriter::Field writes for the cell, and a cell the field cannot hold
+// fails the write as it does there.
+void WriteRows(RecordWriter& w, const TableRecord& rec, const RowStore& store)
+{
+    const int count = store.UpperBound(1);
+    if (store.LowerBound(1) != 1) throw RecordWriteError("a table whose rows do not start at 1");
+    std::vector<FieldPlan> plan(rec.fields.size());
+    QByteArray made;
+    {
+        RecordWriter once(made);
+        for (size_t i = 0; i < plan.size(); ++i) {
+            FieldPlan& p = plan[i];
+            p.type = rec.fields[i].type;
+            p.column = rec.fields[i].column;
+            if (p.column == RowPosition) continue;
+            p.cells = store.CellsOf(p.column);
+            if (!p.cells.stored && p.cells.count > 0) {
+                p.valueAt = made.size();
+                once.Field(p.type, *p.cells.cells);
+                p.valueSize = made.size() - p.valueAt;
+            }
+            if (p.cells.count < count) {
+                p.emptyAt = made.size();
+                once.Field(p.type, QVariant());
+                p.emptySize = made.size() - p.emptyAt;
+            }
+        }
+    }
+    const char* bytes = made.constData();
+    for (int r = 0; r < count; ++r) {
+        for (FieldPlan& p : plan) {
+            if (p.column == RowPosition) w.Long(r + 1);
+            else if (r >= p.cells.count) w.Bytes(bytes + p.emptyAt, p.emptySize);
+            else if (!p.cells.stored) w.Bytes(bytes + p.valueAt, p.valueSize);
+            else w.Field(p.type, p.cells.cells[r], p.memo);
+        }
     }
 }
 
@@ -68,16 +128,14 @@ void WriteTables(RecordWriter& w, qint16 type, const std::function<bool(CNetList
         const int count = store.UpperBound(1);
         if (count <= 0) continue;
         w.Header(rec->type, rec->version, count, RecordNetlistIndex(i));
-        for (int r = 1; r <= count; ++r) {
-            if (type == recWire) {
-                NoneToZero(store, r, 1);
-                NoneToZero(store, r, 2);
-            } else if (type == recGroup) {
-                NoneToZero(store, r, 3);
-                NoneToZero(store, r, 4);
-            }
-            WriteRow(w, *rec, store, r);
+        if (type == recWire) {
+            NoneToZero(store, 1);
+            NoneToZero(store, 2);
+        } else if (type == recGroup) {
+            NoneToZero(store, 3);
+            NoneToZero(store, 4);
         }
+        WriteRows(w, *rec, store);
     }
 }
 
@@ -86,9 +144,8 @@ void WriteStore(RecordWriter& w, const TableRecord& rec, const RowStore& store, 
     const int count = store.UpperBound(1);
     if (count <= 0) return;
     w.Header(rec.type, rec.version, count, RecordNetlistIndex(position));
-    for (int r = 1; r <= count; ++r) WriteRow(w, rec, store, r);
+    WriteRows(w, rec, store);
 }
-
 
 }  // namespace
 
@@ -239,16 +296,13 @@ int WriteProgramFile(QString& path)
     QString step = QStringLiteral("Kill File");
     ports::BusyCursor busy;
     QSaveFile file(path);
-    QByteArray buffer;
-    RecordWriter w(buffer, RecordWriter::Gather);
+    // The bytes reach the file in sections of bounded size as they are made.
+    RecordWriter w([&file](const char* p, qsizetype n) {
+        if (!savefile::Write(file, p, n)) throw RecordWriteError("write failed");
+    });
     // Each section is handed to the file as soon as it is built, so a failure
     // to write is reported under the section that met it.
-    auto flush = [&] {
-        w.Settle();
-        if (buffer.isEmpty()) return;
-        if (!savefile::Write(file, buffer)) throw RecordWriteError("write failed");
-        buffer.resize(0);  // keeps its room for the next section
-    };
+    auto flush = [&] { w.Settle(); };
     auto section = [&](const char* label, const std::function<void()>& body) {
         step = QString::fromLatin1(label);
         body();
@@ -296,6 +350,7 @@ int WriteProgramFile(QString& path)
             if (!savefile::Commit(file)) throw RecordWriteError("cannot replace file");
         });
     } catch (const std::exception&) {
+        w.Drop();
         file.cancelWriting();
         ports::MsgBox(QStringLiteral("WRITE FAILED AT: ") + step, ports::Buttons::OK, ports::Icon::Critical,
                       QStringLiteral("Abort File Write"));

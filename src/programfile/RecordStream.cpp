@@ -10,69 +10,85 @@
 
 namespace programfile {
 
+RecordWriter::RecordWriter(Sink sink, size_t section) : sink_(std::move(sink)), section_(section) {}
+
+RecordWriter::RecordWriter(QByteArray& out)
+    : RecordWriter([&out](const char* p, qsizetype n) { out.append(p, n); }, 0)
+{
+}
+
+RecordWriter::RecordWriter(QByteArray& out, Gathering)
+    : RecordWriter([&out](const char* p, qsizetype n) { out.append(p, n); }, SectionBytes)
+{
+}
+
+RecordWriter::RecordWriter(Sink sink) : RecordWriter(std::move(sink), SectionBytes) {}
+
 RecordWriter::~RecordWriter()
 {
     try {
         Settle();
     } catch (...) {
-        // Out of memory: what was gathered is lost, as a failed write.
+        // What was gathered is lost, as a failed write.
     }
 }
 
 void RecordWriter::Settle()
 {
     if (used_ == 0) return;
-    out_.append(buffer_.data(), qsizetype(used_));
+    const size_t n = used_;
     used_ = 0;
+    handed_ += n;
+    sink_(buffer_.data(), qsizetype(n));
 }
 
 void RecordWriter::grow(size_t n)
 {
-    buffer_.resize(std::max<size_t>(std::max<size_t>(2 * buffer_.size(), 1 << 16), used_ + n));
+    buffer_.resize(std::max<size_t>(std::max<size_t>(2 * buffer_.size(), section_ + 1024), used_ + n));
+}
+
+void RecordWriter::handOn(const char* p, qsizetype n)
+{
+    Settle();
+    handed_ += size_t(n);
+    sink_(p, n);
 }
 
 namespace {
 // Writes the Windows-1252 bytes of s to out (room for s.size() bytes) and
 // returns their count: texts of ASCII (most) are their own bytes, any other
 // goes through the codec.
-qsizetype EncodeText(const QString& s, char* out)
+inline qsizetype EncodeText(const QString& s, char* out)
 {
     const qsizetype size = s.size();
     const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
-    qsizetype i = 0;
-    while (i < size && in[i] < 0x80) {
+    // Every unit is written as its low byte; the codec writes them again
+    // when one of them is not ASCII.
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        any |= in[i];
         out[i] = char(in[i]);
-        ++i;
     }
-    return i == size ? size : textcodec::EncodeWindows1252(QStringView(s), out);
+    return any < 0x80 ? size : textcodec::EncodeWindows1252(QStringView(s), out);
 }
 }  // namespace
 
+inline bool RecordWriter::encode(const QString& s)
+{
+    // Room for the length and a byte per character.
+    char* at = room(2 + s.size());
+    const qsizetype n = EncodeText(s, at + 2);
+    if (n > MaxStringBytes) return false;
+    const qint16 length = qint16(n);
+    std::memcpy(at, &length, 2);
+    used_ += size_t(2 + n);
+    return true;
+}
+
 void RecordWriter::String(const QString& s)
 {
-    if (gather_) {
-        // Room for the length and a byte per character.
-        char* at = room(2 + s.size());
-        const qsizetype n = EncodeText(s, at + 2);
-        if (n > MaxStringBytes) throw RecordWriteError("text too long for its field");
-        const qint16 length = qint16(n);
-        std::memcpy(at, &length, 2);
-        used_ += size_t(2 + n);
-        return;
-    }
-    // The bytes go straight into the output after room for the length (a
-    // text never takes more bytes than it has characters).
-    const qsizetype at = out_.size();
-    out_.resize(at + 2 + s.size());
-    char* room = out_.data() + at;
-    const qsizetype n = EncodeText(s, room + 2);
-    if (n > MaxStringBytes) {
-        out_.resize(at);
-        throw RecordWriteError("text too long for its field");
-    }
-    const qint16 length = qint16(n);
-    std::memcpy(room, &length, 2);
-    if (n < s.size()) out_.resize(at + 2 + n);
+    if (!encode(s)) throw RecordWriteError("text too long for its field");
+    if (used_ > section_) Settle();
 }
 
 namespace {
@@ -141,6 +157,31 @@ void RecordWriter::Field(FieldType t, const QVariant& cell)
     }
     case FieldType::String: String(legacy::ToText(cell)); break;
     }
+}
+
+void RecordWriter::Field(FieldType t, const QVariant& cell, TextMemo& memo)
+{
+    if (t != FieldType::String || cell.data_ptr().typeInterface() != QMetaType::fromType<QString>().iface())
+        return Field(t, cell);
+    // The text lives in the cell, so characters it shares with the text
+    // before are that text's.
+    const QString& s = *static_cast<const QString*>(cell.constData());
+    const size_t at = handed_ + used_;
+    if (s.constData() == memo.data && s.size() == memo.size && memo.at >= handed_) {
+        // Its length and bytes lie earlier in the buffer (which room() may move).
+        const size_t from = memo.at - handed_;
+        quint16 n;
+        std::memcpy(&n, buffer_.data() + from, 2);
+        char* to = room(2 + n);
+        std::memcpy(to, buffer_.data() + from, size_t(2 + n));
+        used_ += size_t(2 + n);
+    } else {
+        if (!encode(s)) throw RecordWriteError("text too long for its field");
+        memo.data = s.constData();
+        memo.size = s.size();
+    }
+    memo.at = at;
+    if (used_ > section_) Settle();
 }
 
 void RecordWriter::Header(qint16 type, qint16 version, qint32 count, qint16 netlistIndex)

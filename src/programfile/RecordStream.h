@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -39,63 +40,93 @@ FieldFit FitOf(FieldType t, const QVariant& cell);
 // The smallest and largest number a number field holds (Double: none).
 std::pair<double, double> FieldRange(FieldType t);
 
+// The fields gather in the writer's buffer and are handed on to the output
+// in sections: when more than a section's bytes have gathered, at Settle()
+// and when the writer goes.
 class RecordWriter {
 public:
-    // Every field reaches out as it is written.
-    explicit RecordWriter(QByteArray& out) : out_(out) {}
-    // The fields gather in the writer's own buffer and reach out at Settle()
-    // (and when the writer goes): for large outputs, written in sections.
+    // Where the bytes go: data and size of the next bytes of the output.
+    using Sink = std::function<void(const char* data, qsizetype size)>;
+    // Sections of one field: every field is in out as soon as it is written
+    // (streams made by hand and read as they grow).
+    explicit RecordWriter(QByteArray& out);
+    // Sections of about SectionBytes bytes appended to out.
     enum Gathering { Gather };
-    RecordWriter(QByteArray& out, Gathering) : out_(out), gather_(true) {}
+    RecordWriter(QByteArray& out, Gathering);
+    // Sections of about SectionBytes bytes handed to sink (a file: the
+    // buffer stays small and warm however large the output grows).
+    explicit RecordWriter(Sink sink);
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
-    // Appends the gathered bytes to out.
+    static constexpr size_t SectionBytes = 64 * 1024;
+
+    // Hands the gathered bytes on.
     void Settle();
+    // Forgets the gathered bytes (an output abandoned).
+    void Drop() { used_ = 0; }
 
     void Integer(qint16 v) { put(&v, 2); }
     void Long(qint32 v) { put(&v, 4); }
     void Double(double v) { put(&v, 8); }
     // Refuses (RecordWriteError) a text of more than MaxStringBytes bytes.
     void String(const QString& s);
-    void Bytes(const QByteArray& b)
+    // Bytes already in the form of the output (a field written once and
+    // repeated, a compiled program).
+    void Bytes(const char* p, qsizetype n)
     {
-        Settle();
-        out_.append(b);
+        if (size_t(n) <= SectionBytes) put(p, n);
+        else handOn(p, n);
     }
+    void Bytes(const QByteArray& b) { Bytes(b.constData(), b.size()); }
 
     // A cell as the field type: numbers by the runtime's conversion rules
     // (Empty is 0; a text that is not a number throws legacy::ConversionError).
     void Field(FieldType t, const QVariant& cell);
 
+    // The last text a column wrote, for Field(t, cell, memo).
+    struct TextMemo {
+        const QChar* data = nullptr;
+        qsizetype size = -1;
+        size_t at = 0;  // its place in the output, from the first byte
+    };
+    // The same for a cell that stays unchanged while the writer writes (a
+    // cell of a row store): a text that shares its characters with the one
+    // memo names takes the bytes written for it, without encoding it again.
+    void Field(FieldType t, const QVariant& cell, TextMemo& memo);
+
     // Record header: type, version, 0, count, netlist index, "".
     void Header(qint16 type, qint16 version, qint32 count, qint16 netlistIndex);
 
 private:
+    RecordWriter(Sink sink, size_t section);
     void put(const void* p, qsizetype n)
     {
         // The platforms this builds for are little-endian, as the format is.
         static_assert(std::endian::native == std::endian::little);
-        if (!gather_) {
-            out_.append(static_cast<const char*>(p), n);
-            return;
-        }
         std::memcpy(room(n), p, size_t(n));
         used_ += size_t(n);
+        if (used_ > section_) Settle();
     }
-    // Room for n more bytes in the gathering buffer.
+    // Room for n more bytes in the buffer.
     char* room(qsizetype n)
     {
         if (buffer_.size() - used_ < size_t(n)) grow(size_t(n));
         return buffer_.data() + used_;
     }
     void grow(size_t n);
+    // Hands the gathered bytes on, then n bytes at p.
+    void handOn(const char* p, qsizetype n);
+    // Writes the length and the bytes of s; false when the text is too long.
+    bool encode(const QString& s);
 
-    QByteArray& out_;
-    bool gather_ = false;
+    Sink sink_;
+    // The gathered bytes reach out when there are more than this many.
+    size_t section_;
     std::vector<char> buffer_;
     size_t used_ = 0;
+    size_t handed_ = 0;  // bytes handed on so far
 };
 
 class RecordReader {

@@ -162,13 +162,15 @@ TEST(RowStore, SharedColumnsBehaveLikeCells)
                 for (int c = 0; c < p.cols; ++c)
                     ASSERT_TRUE(SameCell(s.Value(p.rowLower + r, p.colLower + c), p.rows[size_t(r)][size_t(c)]))
                         << "round " << round << " step " << step << " cell " << r << "," << c;
-            // A column read row after row gives the same cells, Empty past
-            // the last row and in a column outside the store.
-            for (int c = -1; c <= p.cols; ++c) {
+            // A column as it is kept gives the same cells, Empty after its
+            // count; its count never passes the rows.
+            for (int c = 0; c < p.cols; ++c) {
                 const RowStore::ColumnCells cells = s.CellsOf(p.colLower + c);
-                for (int r = 0; r < int(p.rows.size()) + 2; ++r) {
-                    const bool inside = c >= 0 && c < p.cols && r < int(p.rows.size());
-                    ASSERT_TRUE(SameCell(cells[size_t(r)], inside ? p.rows[size_t(r)][size_t(c)] : QVariant()))
+                ASSERT_LE(cells.count, int(p.rows.size())) << "round " << round << " step " << step;
+                for (int r = 0; r < int(p.rows.size()); ++r) {
+                    const QVariant empty;
+                    const QVariant& kept = r < cells.count ? cells.cells[cells.stored ? r : 0] : empty;
+                    ASSERT_TRUE(SameCell(kept, p.rows[size_t(r)][size_t(c)]))
                         << "round " << round << " step " << step << " column cell " << r << "," << c;
                 }
             }

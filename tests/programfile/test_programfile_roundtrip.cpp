@@ -304,3 +304,110 @@ TEST_F(RoundTrip, LargeProgramKeepsItsBytes)
     EXPECT_EQ(Sha256(ReadBytes(path)), digest);
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
 }
+
+namespace {
+
+// A record as the rows of store read cell by cell: each cell written as its
+// field, one row after the other.
+QByteArray RecordCellByCell(qint16 type, const RowStore& store, qint16 netlist)
+{
+    const TableRecord& rec = *FindTableRecord(type);
+    QByteArray out;
+    RecordWriter w(out);
+    w.Header(rec.type, rec.version, store.UpperBound(1), netlist);
+    for (int r = 1; r <= store.UpperBound(1); ++r)
+        for (const FieldSpec& f : rec.fields) {
+            if (f.column == RowPosition) w.Long(r);
+            else w.Field(f.type, store.Value(r, f.column));
+        }
+    return out;
+}
+
+}  // namespace
+
+// A table's columns in every form the store keeps them: one value in every
+// row, one value then Empty, Empty throughout, cells of every type a cell
+// holds (texts shared from row to row, texts alike but apart, texts outside
+// ASCII, numbers in text fields, texts of numbers in number fields) and
+// cells that end before the last row. The record is the bytes of its cells
+// written one by one, over several sections of the output, saved again after
+// a read as well; the "(none)" colours of a wire table become 0 in the store.
+TEST_F(RoundTrip, RowsOfEveryColumnFormAreTheBytesOfTheirCells)
+{
+    const QString path = Path("FORMS.tvf");
+    NewProgram(path);
+    CNetList& n = *AddNetlist("N1");
+    constexpr int Rows = 3000;
+    CTable& parts = *n.ComponentTable;
+    parts.ReDimGrid(Rows, parts.gridColumns);
+    RowStore& s = parts.gridarray;
+    const QString shared = "SHARED TEXT";
+    const QString euro = QString::fromUtf8("\u20AC caf\u00E9");
+    const QString longText(5000, QChar('L'));
+    const QString mid(300, QChar('m'));
+    for (int r = 1; r <= Rows; ++r) {
+        // Long: every kind of number cell, blanks included.
+        switch (r % 7) {
+        case 0: s.SetValue(r, 8, r * 1000); break;
+        case 1: s.SetValue(r, 8, QVariant::fromValue(short(r % 300 - 150))); break;
+        case 2: s.SetValue(r, 8, QString::number(r)); break;
+        case 3: break;
+        case 4: s.SetValue(r, 8, legacy::Null()); break;
+        case 5: s.SetValue(r, 8, QString("  ")); break;
+        case 6: s.SetValue(r, 8, r + 0.25); break;
+        }
+        // String: runs of one shared text, alike texts apart, numbers, texts
+        // outside ASCII, Empty cells, texts changing every few rows.
+        if (r < 1000) s.SetValue(r, 0, r % 3 ? shared : QString("SHARED ") + "TEXT");
+        else if (r < 1500) s.SetValue(r, 0, r);
+        else if (r < 2000) s.SetValue(r, 0, r % 4 ? euro : QString::fromUtf8("\u00E9%1\u4E2D").arg(r % 3));
+        else if (r >= 2100) s.SetValue(r, 0, QString("T%1").arg(r / 5));
+        s.SetValue(r, 1, QVariant::fromValue(short(5)));  // one value
+        if (r <= 1500) s.SetValue(r, 2, "HALF");          // one value, then Empty
+        if (r <= 10) s.SetValue(r, 4, r * 3);             // cells ending early
+        s.SetValue(r, 5, QString("12"));                  // one text of a number
+        s.SetValue(r, 6, r % 30000 - 15000);
+        if (r >= 50 && r <= 60) s.SetValue(r, 7, longText);  // texts larger than the room left
+        else if (r % 2) s.SetValue(r, 7, mid);
+    }
+    EXPECT_FALSE(s.CellsOf(1).stored);
+    EXPECT_FALSE(s.CellsOf(2).stored);
+    EXPECT_EQ(s.CellsOf(2).count, 1500);
+    EXPECT_EQ(s.CellsOf(3).count, 0);
+    EXPECT_TRUE(s.CellsOf(4).stored);
+    EXPECT_EQ(s.CellsOf(4).count, 10);
+    EXPECT_FALSE(s.CellsOf(5).stored);
+
+    CTable& wires = *n.WireTable;
+    wires.ReDimGrid(Rows, wires.gridColumns);
+    RowStore& w = wires.gridarray;
+    const QString none = "(none)";
+    for (int r = 1; r <= Rows; ++r) {
+        w.SetValue(r, 0, QString("W%1").arg(r));
+        w.SetValue(r, 1, none);                           // one value, every row
+        w.SetValue(r, 2, r % 3 ? QVariant("RED") : QVariant(none));  // now and then
+        w.SetValue(r, 3, r);
+    }
+
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6) << Shown().join('\n').toStdString();
+    for (int r : {1, 2, 3, Rows}) {
+        EXPECT_EQ(w.Value(r, 1).typeId(), QMetaType::Int);
+        EXPECT_EQ(w.Value(r, 1).toInt(), 0);
+        EXPECT_EQ(legacy::ToText(w.Value(r, 2)), r % 3 ? "RED" : "0");
+    }
+    const QByteArray partsRecord = RecordCellByCell(recComponent, s, 1);
+    const QByteArray wireRecord = RecordCellByCell(recWire, w, 1);
+    EXPECT_GT(partsRecord.size(), qsizetype(2 * RecordWriter::SectionBytes));
+    const QByteArray file = ReadBytes(path);
+    EXPECT_TRUE(file.contains(partsRecord));
+    EXPECT_TRUE(file.contains(wireRecord));
+
+    // Read back (texts alike now share their characters) and saved again.
+    modGlobals::ResetState();
+    modGlobals::g().ProgramOpen = true;
+    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_TRUE(ReadBytes(path) == file);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+}

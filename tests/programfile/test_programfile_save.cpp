@@ -154,6 +154,72 @@ TEST_F(Save, ASaveNeverReportsSuccessOverAFileItsReaderRefuses)
     }
 }
 
+// A cell its field cannot hold refuses the save wherever it stands: in a
+// column of one value, or in the last row of a table whose first rows have
+// gone to the disk already. The old file stays and no other file is left.
+TEST_F(Save, ACellItsFieldCannotHoldRefusesTheSaveInAnyColumnForm)
+{
+    const QString path = Path("PARTS.tvf");
+    constexpr int Rows = 8000;
+    struct Case {
+        const char* name;
+        int column;
+        bool everyRow;  // else the last row only
+        QVariant cell;
+    };
+    const Case cases[] = {
+        {"a text that is not a number, one value of a Long field", 8, true, QString("ABC")},
+        {"a text that is not a number, last row of a Long field", 8, false, QString("ABC")},
+        {"a number out of range, one value of an Integer field", 1, true, 70000},
+        {"a number out of range, last row of an Integer field", 1, false, 70000},
+        {"a text too long, one value of a String field", 0, true, QString(40000, 'x')},
+        {"a text too long, last row of a String field", 0, false, QString(40000, 'x')},
+    };
+    // N1's component table: texts, a one-value Integer column and row
+    // numbers, with the cells of the case in their place.
+    auto build = [&](const Case* c) {
+        modGlobals::ResetState();
+        NewProgram(path);
+        CTable& t = *AddNetlist("N1")->ComponentTable;
+        t.ReDimGrid(Rows, t.gridColumns);
+        for (int r = 1; r <= Rows; ++r)
+            for (int col : {0, 1, 8}) {
+                QVariant cell = col == 0 ? QVariant(QString("C%1").arg(r))
+                                : col == 1 ? QVariant::fromValue(short(1))
+                                           : QVariant(r);
+                if (c && c->column == col && (c->everyRow || r == Rows)) cell = c->cell;
+                t.gridarray.SetValue(r, col, cell);
+            }
+        return &t.gridarray;
+    };
+    build(nullptr);
+    ASSERT_EQ(Write(path), 6);
+    const QByteArray old = ReadBytes(path);
+    ASSERT_GT(old.size(), qsizetype(2 * RecordWriter::SectionBytes));
+    // The writes the save makes before the component table.
+    RowStore* store = build(nullptr);
+    store->SetValue(1, 8, QString("ABC"));
+    savefile::testing::FailOperation(0);
+    ASSERT_EQ(Write(path), 7);
+    const int writesBefore = savefile::testing::OperationCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store = build(&c);
+        EXPECT_EQ(store->CellsOf(c.column).stored, !c.everyRow);
+        modGlobals::SetDataChanged();
+        ports->prompts->shown.clear();
+        savefile::testing::FailOperation(0);
+        EXPECT_EQ(Write(path), 7);
+        EXPECT_EQ(Shown(), QStringList{"WRITE FAILED AT: COMPONENT TABLES"});
+        if (!c.everyRow) {
+            EXPECT_GT(savefile::testing::OperationCount(), writesBefore);
+        }
+        EXPECT_TRUE(ReadBytes(path) == old);
+        EXPECT_TRUE(modGlobals::g().DataChanged);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"PARTS.tvf"});
+    }
+}
+
 // --- Blank number cells ---
 
 enum class Blank { Empty, Null, NoText, Spaces };
