@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace analyzerimage {
@@ -160,12 +163,100 @@ struct Group {
     bool operator==(const Group&) const = default;
 };
 
+// A list that keeps up to N items within itself and more in a vector of
+// its own: most nets join a few test points and wires, and a compile makes
+// thousands of nets, each list of which would otherwise be an allocation.
+template <class T, size_t N>
+class ShortList {
+public:
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    ShortList() = default;
+    ShortList(std::initializer_list<T> items) { assign(items.begin(), items.end()); }
+    ShortList& operator=(std::initializer_list<T> items)
+    {
+        assign(items.begin(), items.end());
+        return *this;
+    }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return spilled_ ? more_.data() : own_.data(); }
+    const T* data() const { return spilled_ ? more_.data() : own_.data(); }
+    T* begin() { return data(); }
+    T* end() { return data() + size_; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size_; }
+    T& operator[](size_t i) { return data()[i]; }
+    const T& operator[](size_t i) const { return data()[i]; }
+    const T& front() const { return data()[0]; }
+    const T& back() const { return data()[size_ - 1]; }
+
+    void reserve(size_t n)
+    {
+        if (n <= N && !spilled_) return;
+        spill();
+        more_.reserve(n);
+    }
+    void resize(size_t n)
+    {
+        if (n <= N && !spilled_) {
+            std::fill(own_.begin() + std::min(size_, n), own_.begin() + n, T());
+        } else {
+            spill();
+            more_.resize(n);
+        }
+        size_ = n;
+    }
+    void push_back(const T& v)
+    {
+        if (!spilled_ && size_ < N) {
+            own_[size_++] = v;
+            return;
+        }
+        spill();
+        more_.push_back(v);
+        ++size_;
+    }
+    void clear() { resize(0); }
+
+    friend bool operator==(const ShortList& a, const ShortList& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const ShortList& a, const std::vector<T>& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    void assign(const T* first, const T* last)
+    {
+        resize(0);
+        reserve(size_t(last - first));
+        for (; first != last; ++first) push_back(*first);
+    }
+    // The items move to the vector, which holds them from now on.
+    void spill()
+    {
+        if (spilled_) return;
+        more_.assign(own_.begin(), own_.begin() + size_);
+        spilled_ = true;
+    }
+    std::array<T, N> own_{};
+    std::vector<T> more_;
+    size_t size_ = 0;
+    bool spilled_ = false;
+};
+
 // A set of test points joined as one conductor, with what joins them: the
 // wires (indices into the netlist's wires), the splice numbers and the
 // groups (indices into the netlist's groups), each list strictly ascending.
 struct Net {
-    std::vector<quint16> points;  // ascending
-    std::vector<qint32> wires;
+    ShortList<quint16, 6> points;  // ascending
+    ShortList<qint32, 3> wires;
     std::vector<qint32> splices;
     std::vector<qint32> groups;
     bool operator==(const Net&) const = default;

@@ -63,7 +63,8 @@ QString checkWireEnds(const Netlist& n, size_t i, const std::vector<char>& isFix
 // One list of a net: strictly ascending and each item in no earlier net.
 // Wires and groups are indices within a list of size items, and netOf
 // records their net; splice numbers are any numbers, recorded in seen.
-QString checkNetList(const std::vector<qint32>& list, const char* what, size_t net, size_t size,
+template <class List>
+QString checkNetList(const List& list, const char* what, size_t net, size_t size,
                      std::vector<int>* netOf, std::unordered_set<qint32>* seen)
 {
     for (size_t k = 0; k < list.size(); ++k) {

@@ -89,6 +89,11 @@ private:
     int wireNode(int w) const { return maxPoints_ + w; }
     int netOfWire(int w) { return w < 0 ? -1 : netOfRoot_[size_t(joins_.find(wireNode(w)))]; }
     int outWire(int w) const { return w < 0 ? -1 : wireOut_[size_t(w)]; }
+    // The name of wire row i: a row that made a wire moved its name there.
+    const QString& wireName(size_t i) const
+    {
+        return wireOut_[i] < 0 ? rows_.wires[i].name : out_.wires[size_t(wireOut_[i])].name;
+    }
 
     WPComp& comp_;
     Rows& rows_;
@@ -108,6 +113,7 @@ private:
     std::vector<int> pointRow_;
     NameTable<PinName> pointOf_;
     std::vector<int> fixturePoint_;
+    std::vector<int> fixtureOut_;  // the place of each row's point in the image's, or -1
     std::vector<int> nextPointOfPin_;
     std::vector<int> lastPointOfPin_;
     NameTable<PinName> refusedFixtureRow_;
@@ -141,6 +147,7 @@ NetlistResolver::NetlistResolver(WPComp& comp, WPComp::NetlistRows& rows, ai::Ne
       pointRow_(size_t(maxPoints_), 0),
       pointOf_(rows.fixture.size()),
       fixturePoint_(rows.fixture.size(), -1),
+      fixtureOut_(rows.fixture.size(), -1),
       nextPointOfPin_(size_t(maxPoints_), -1),
       lastPointOfPin_(size_t(maxPoints_), -1),
       wireIndex_(rows.wires.size()),
@@ -208,7 +215,7 @@ void NetlistResolver::fixture()
     const int lastModule = (maxPoints_ - 1) / 128;
     out_.points.reserve(rows_.fixture.size());
     for (size_t i = 0; i < rows_.fixture.size(); ++i) {
-        const auto& f = rows_.fixture[i];
+        auto& f = rows_.fixture[i];
         const int row = int(i) + 1;
         const PinName pin{nameOf(f.connector), nameOf(f.pin)};
         auto refuse = [&](const QString& text) {
@@ -251,7 +258,10 @@ void NetlistResolver::fixture()
             nextPointOfPin_[size_t(last)] = tp;
             last = tp;
         }
-        out_.points.push_back({quint16(tp), trimmed(f.connector, pin.connector), trimmed(f.pin, pin.pin)});
+        // The texts of a row given a point move into the point (the names
+        // looked at stay where they are, now held by the point).
+        fixtureOut_[i] = int(out_.points.size());
+        out_.points.push_back({quint16(tp), takeTrimmed(f.connector, pin.connector), takeTrimmed(f.pin, pin.pin)});
     }
 }
 
@@ -270,8 +280,9 @@ void NetlistResolver::wires()
             continue;
         }
         wireOut_[i] = int(out_.wires.size());
-        // The colours of a row are read no more; its name is.
-        out_.wires.push_back({trimmed(w.name, name), takeTrimmed(w.base), takeTrimmed(w.stripe), {}});
+        // The texts of the row move into the wire; its name is read from
+        // there on (wireName).
+        out_.wires.push_back({takeTrimmed(w.name, name), takeTrimmed(w.base), takeTrimmed(w.stripe), {}});
     }
 }
 
@@ -458,10 +469,10 @@ void NetlistResolver::wireEndCounts()
         if (wireEnds_[i] > 2)
             error(QStringLiteral("Wire"), int(i) + 1,
                   QStringLiteral("wire %1 has %2 ends; a wire has at most two")
-                      .arg(q(legacy::Trim(rows_.wires[i].name)), QString::number(wireEnds_[i])));
+                      .arg(q(legacy::Trim(wireName(i))), QString::number(wireEnds_[i])));
         else if (wireEnds_[i] == 0 && wireOut_[i] >= 0)
             comp_.warning(WPComp::kWarnWireNoEnds, nl_, QStringLiteral("Wire"), int(i) + 1,
-                          QStringLiteral("wire %1 has no ends").arg(q(legacy::Trim(rows_.wires[i].name))));
+                          QStringLiteral("wire %1 has no ends").arg(q(legacy::Trim(wireName(i)))));
     }
 }
 
@@ -600,11 +611,13 @@ void NetlistResolver::unusedConnectorsAndPoints()
     }
     for (size_t i = 0; i < rows_.fixture.size(); ++i) {
         const int tp = fixturePoint_[i];
-        if (tp < 0 || pointUsed_[size_t(tp)] || connectorOf(rows_.fixture[i].connector) < 0) continue;
+        if (tp < 0 || pointUsed_[size_t(tp)]) continue;
+        // A row given a point moved its texts into the point.
+        const ai::Point& point = out_.points[size_t(fixtureOut_[i])];
+        if (connectorOf(point.connector) < 0) continue;
         comp_.warning(WPComp::kWarnUnusedConnectorsAndPoints, nl_, fixtureTable_, int(i) + 1,
                       QStringLiteral("test point %1 (%2 pin %3) is not used")
-                          .arg(ai::TestPointText(tp), q(legacy::Trim(rows_.fixture[i].connector)),
-                               q(legacy::Trim(rows_.fixture[i].pin))));
+                          .arg(ai::TestPointText(tp), q(legacy::Trim(point.connector)), q(legacy::Trim(point.pin))));
     }
 }
 
@@ -616,14 +629,14 @@ void NetlistResolver::sequentialBuild()
     std::vector<QString> names(rows_.wires.size());
     std::vector<int> lowest(rows_.wires.size());
     for (size_t i = 0; i < rows_.wires.size(); ++i) {
-        names[i] = legacy::Trim(rows_.wires[i].name);
-        lowest[i] = wireLowestPoint_[size_t(wireIndex_.find(nameOf(rows_.wires[i].name)))];
+        names[i] = legacy::Trim(wireName(i));
+        lowest[i] = wireLowestPoint_[size_t(wireIndex_.find(nameOf(wireName(i))))];
     }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (lowest[size_t(a)] != lowest[size_t(b)]) return lowest[size_t(a)] < lowest[size_t(b)];
         return names[size_t(a)] < names[size_t(b)];
     });
-    for (int i : order) comp_.run_->built.append(rows_.wires[size_t(i)].name);
+    for (int i : order) comp_.run_->built.append(wireName(size_t(i)));
 }
 
 void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)
