@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <utility>
 #include <unordered_map>
 
 namespace ai = analyzerimage;
@@ -106,7 +107,8 @@ private:
     NameTable<Name> connectorRow_;
     std::vector<char> connectorUsed_;
     std::vector<int> distinctPins_;
-    NameTable<PinName> pinsSeen_;
+    std::vector<char> pinCounted_;  // by the pin's first test point
+    NameTable<PinName> pinsSeen_;   // pins without a test point
 
     // Test points: the fixture row of each, the first test point of each pin
     // and the pin's further points chained from it, the fixture rows refused.
@@ -143,7 +145,8 @@ NetlistResolver::NetlistResolver(WPComp& comp, WPComp::NetlistRows& rows, ai::Ne
       connectorRow_(rows.connectors.size()),
       connectorUsed_(rows.connectors.size(), 0),
       distinctPins_(rows.connectors.size(), 0),
-      pinsSeen_(rows.pins.size() + rows.groups.size()),
+      pinCounted_(size_t(maxPoints_), 0),
+      pinsSeen_(0),
       pointRow_(size_t(maxPoints_), 0),
       pointOf_(rows.fixture.size()),
       fixturePoint_(rows.fixture.size(), -1),
@@ -261,7 +264,7 @@ void NetlistResolver::fixture()
         // The texts of a row given a point move into the point (the names
         // looked at stay where they are, now held by the point).
         fixtureOut_[i] = int(out_.points.size());
-        out_.points.push_back({quint16(tp), takeTrimmed(f.connector, pin.connector), takeTrimmed(f.pin, pin.pin)});
+        out_.points.emplace_back(quint16(tp), takeTrimmed(f.connector, pin.connector), takeTrimmed(f.pin, pin.pin));
     }
 }
 
@@ -282,7 +285,7 @@ void NetlistResolver::wires()
         wireOut_[i] = int(out_.wires.size());
         // The texts of the row move into the wire; its name is read from
         // there on (wireName).
-        out_.wires.push_back({takeTrimmed(w.name, name), takeTrimmed(w.base), takeTrimmed(w.stripe), {}});
+        out_.wires.emplace_back(takeTrimmed(w.name, name), takeTrimmed(w.base), takeTrimmed(w.stripe));
     }
 }
 
@@ -317,8 +320,13 @@ int NetlistResolver::findWire(const QString& table, int row, const QString& wire
 int NetlistResolver::findPoint(const QString& table, int row, int c, const QString& connector, const QString& pin,
                                const PinName& pk, bool counting)
 {
-    if (counting && c >= 0 && pinsSeen_.insert(pk, 0).second) ++distinctPins_[size_t(c)];
     const int tp = pointOf_.find(pk);
+    // A pin with a test point is known by its first point; only a pin
+    // without one needs a table of its own.
+    if (counting && c >= 0) {
+        const bool first = tp >= 0 ? !std::exchange(pinCounted_[size_t(tp)], char(1)) : pinsSeen_.insert(pk, 0).second;
+        if (first) ++distinctPins_[size_t(c)];
+    }
     if (tp < 0) {
         QString text = QStringLiteral("connector %1 pin %2 has no fixture test point")
                            .arg(q(legacy::Trim(connector)), q(legacy::Trim(pin)));
