@@ -45,6 +45,29 @@ private:
     std::vector<int> parent_;
 };
 
+// The name of a text, kept for the next text if that is the same text
+// (where it is and how long): consecutive rows often share one text, which
+// the program reader keeps once. The texts looked at must stay where they
+// are, unchanged, while the memo is used (the rows' texts do: a text moved
+// into the image keeps its place).
+class NameMemo {
+public:
+    Name operator()(const QString& s)
+    {
+        if (s.constData() != data_ || s.size() != size_) {
+            data_ = s.constData();
+            size_ = s.size();
+            name_ = nameOf(s);
+        }
+        return name_;
+    }
+
+private:
+    const QChar* data_ = nullptr;
+    qsizetype size_ = -1;
+    Name name_;
+};
+
 }  // namespace
 
 // The steps run in the order of Resolve; each reports what it finds in the
@@ -217,10 +240,11 @@ void NetlistResolver::fixture()
 {
     const int lastModule = (maxPoints_ - 1) / 128;
     out_.points.reserve(rows_.fixture.size());
+    NameMemo connectorName;
     for (size_t i = 0; i < rows_.fixture.size(); ++i) {
         auto& f = rows_.fixture[i];
         const int row = int(i) + 1;
-        const PinName pin{nameOf(f.connector), nameOf(f.pin)};
+        const PinName pin{connectorName(f.connector), nameOf(f.pin)};
         auto refuse = [&](const QString& text) {
             refusedFixtureRow_.insert(pin, row);
             if (!rows_.fixtureOfMain) error(QStringLiteral("Fixture"), row, text);
@@ -367,10 +391,11 @@ ai::WireEnd* NetlistResolver::freeEnd(int w)
 void NetlistResolver::pins()
 {
     const QString table = QStringLiteral("Pin");
+    NameMemo connectorName;
     for (size_t i = 0; i < rows_.pins.size(); ++i) {
         auto& p = rows_.pins[i];
         const int row = int(i) + 1;
-        const PinName pin{nameOf(p.connector), nameOf(p.pin)};
+        const PinName pin{connectorName(p.connector), nameOf(p.pin)};
         int tp = -1;
         const int c = checkConnector(table, row, p.connector, pin.connector, QStringLiteral("connector"));
         if (c >= 0) {
@@ -414,9 +439,10 @@ void NetlistResolver::groups()
     NameTable<Name> groupIndex(rows_.groups.size());
     std::vector<int> groupOfRow(rows_.groups.size());
     std::vector<int> members;
+    NameMemo groupName, connectorName;
     for (size_t i = 0; i < rows_.groups.size(); ++i) {
         const auto& g = rows_.groups[i];
-        const Name name = nameOf(g.group);
+        const Name name = groupName(g.group);
         const auto [group, inserted] = groupIndex.insert(name, int(out_.groups.size()));
         if (inserted) {
             out_.groups.push_back({trimmed(g.group, name), {}});
@@ -431,7 +457,7 @@ void NetlistResolver::groups()
         auto& g = rows_.groups[i];
         const int row = int(i) + 1;
         const int group = groupOfRow[i];
-        const PinName pin{nameOf(g.connector), nameOf(g.pin)};
+        const PinName pin{connectorName(g.connector), nameOf(g.pin)};
         const int c = checkConnector(table, row, g.connector, pin.connector, QStringLiteral("connector"));
         const int tp = c < 0 ? -1 : findPoint(table, row, c, g.connector, g.pin, pin, true);
         // The row is read no more: its texts move into the member.

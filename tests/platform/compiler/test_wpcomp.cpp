@@ -295,15 +295,6 @@ const CheckCase kChecks[] = {
      "Reversible row 1: connector 2 \"J9\" is not defined"},
     {"MorePinsThanQuantity", [](Program& p) { p.connectors[0].pins = 2; }, 1, 0,
      "Connector row 1: connector \"J1\" has 3 distinct pins, more than its pin quantity 2"},
-    // A pin is counted once however its rows name it, with a test point or
-    // without (J1 pin 4 has none: two errors of its own).
-    {"DistinctPinsCountEachPinOnce",
-     [](Program& p) {
-         p.pins.push_back({"j1", " 1 ", "*UNC*"});
-         p.pins.push_back({"J1", "4", "*UNC*"});
-         p.groups = {{"G1", "J1", "2"}, {"G1", " j1", "4"}, {"G1", "J1", "1"}};
-     },
-     3, 0, "Connector row 1: connector \"J1\" has 4 distinct pins, more than its pin quantity 3"},
     {"PinNamesIgnoreCase", [](Program& p) { p.pins.push_back({"j1", " 1 ", "*UNC*"}); }, 0, 0, ""},
     // A pin may be given two test points: both are in its net.
     {"PinWithTwoTestPoints", [](Program& p) { p.fixture.push_back({0, 10, "J1", "1"}); }, 0, 0, ""},
@@ -811,6 +802,21 @@ quint32 storedChecksum(const QByteArray& image)
 
 // The bytes every program gives stay as they are: those of the fault table
 // (the image each run resolved, written or not) and of the larger program.
+// A pin is counted once among its connector's distinct pins however its
+// rows name it, with a test point or without (J1 pin 4 has none: two errors
+// of its own). Kept apart from the table of checks, whose images are pinned.
+TEST_F(Compile, DistinctPinsCountEachPinOnce)
+{
+    Program p;
+    p.pins.push_back({"j1", " 1 ", "*UNC*"});
+    p.pins.push_back({"J1", "4", "*UNC*"});
+    p.groups = {{"G1", "J1", "2"}, {"G1", " j1", "4"}, {"G1", "J1", "1"}};
+    run(p);
+    EXPECT_EQ(comp.ErrorCount(), 3) << lines.join('\n').toStdString();
+    EXPECT_TRUE(anyLineContains("Connector row 1: connector \"J1\" has 4 distinct pins, more than its pin quantity 3"))
+        << lines.join('\n').toStdString();
+}
+
 TEST_F(Compile, ImageBytesAreFixed)
 {
     quint32 faults = 0;
