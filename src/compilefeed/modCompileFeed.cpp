@@ -79,14 +79,19 @@ public:
     // Rows from the first to the last of the store.
     const QString& operator()(int row, int col)
     {
+        // A column before the first wraps round to beyond the last.
         const size_t at = size_t(col - firstColumn_);
-        if (col < firstColumn_ || at >= columns_.size()) return outside();
+        if (at >= columns_.size()) return outside();
         const RowStore::ColumnCells& cells = columns_[at];
         const size_t i = size_t(row - firstRow_);
+        const size_t count = size_t(cells.count);
+        // Past its cells a column is Empty.
+        if (i >= count) return outside();
         // The texts live apart from their cells, wherever the reader made
         // them: the one some rows on is fetched while this row is fed.
-        if (const QString* ahead = textIn(cellOf(cells, i + kAhead))) __builtin_prefetch(ahead->constData());
-        const QVariant& v = cellOf(cells, i);
+        if (cells.stored && i + kAhead < count)
+            if (const QString* ahead = textIn(cells.cells[i + kAhead])) __builtin_prefetch(ahead->constData());
+        const QVariant& v = cells.cells[cells.stored ? i : 0];
         if (const QString* s = textIn(v)) return *s;
         spare_[at] = NzString(v);
         return spare_[at];
@@ -110,12 +115,6 @@ public:
 
 private:
     static constexpr size_t kAhead = 8;
-    // Cell i (from 0) of a column as the store keeps it; Empty past its cells.
-    static const QVariant& cellOf(const RowStore::ColumnCells& c, size_t i)
-    {
-        static const QVariant empty;
-        return i < size_t(c.count) ? c.cells[c.stored ? i : 0] : empty;
-    }
     // The same text held twice (a copy of the other): nothing to assign.
     static bool sameText(const QString& a, const QString& b)
     {

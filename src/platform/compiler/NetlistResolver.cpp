@@ -54,15 +54,19 @@ class NameMemo {
 public:
     Name operator()(const QString& s)
     {
-        if (s.constData() != data_ || s.size() != size_) {
+        same_ = s.constData() == data_ && s.size() == size_;
+        if (!same_) {
             data_ = s.constData();
             size_ = s.size();
             name_ = nameOf(s);
         }
         return name_;
     }
+    // The last text was the same as the one before.
+    bool same() const { return same_; }
 
 private:
+    bool same_ = false;
     const QChar* data_ = nullptr;
     qsizetype size_ = -1;
     Name name_;
@@ -392,12 +396,17 @@ void NetlistResolver::pins()
 {
     const QString table = QStringLiteral("Pin");
     NameMemo connectorName;
+    int lastConnector = -1;
     for (size_t i = 0; i < rows_.pins.size(); ++i) {
         auto& p = rows_.pins[i];
         const int row = int(i) + 1;
         const PinName pin{connectorName(p.connector), nameOf(p.pin)};
         int tp = -1;
-        const int c = checkConnector(table, row, p.connector, pin.connector, QStringLiteral("connector"));
+        // The connector of the row before, found then, is found again.
+        const int c = (connectorName.same() && lastConnector >= 0)
+                          ? lastConnector
+                          : checkConnector(table, row, p.connector, pin.connector, QStringLiteral("connector"));
+        lastConnector = c;
         if (c >= 0) {
             tp = findPoint(table, row, c, p.connector, p.pin, pin, true);
             if (tp >= 0) joinPin(tp);
