@@ -802,19 +802,16 @@ quint32 storedChecksum(const QByteArray& image)
 
 // The bytes every program gives stay as they are: those of the fault table
 // (the image each run resolved, written or not) and of the larger program.
-// A pin is counted once among its connector's distinct pins however its
-// rows name it, with a test point or without (J1 pin 4 has none: two errors
-// of its own). Kept apart from the table of checks, whose images are pinned.
+// A pin counts once however its rows name it, with a test point or without
+// (J1 pin 4: two errors of its own). Apart from the table, whose images are pinned.
 TEST_F(Compile, DistinctPinsCountEachPinOnce)
 {
     Program p;
-    p.pins.push_back({"j1", " 1 ", "*UNC*"});
-    p.pins.push_back({"J1", "4", "*UNC*"});
+    p.pins.insert(p.pins.end(), {{"j1", " 1 ", "*UNC*"}, {"J1", "4", "*UNC*"}});
     p.groups = {{"G1", "J1", "2"}, {"G1", " j1", "4"}, {"G1", "J1", "1"}};
     run(p);
     EXPECT_EQ(comp.ErrorCount(), 3) << lines.join('\n').toStdString();
-    EXPECT_TRUE(anyLineContains("Connector row 1: connector \"J1\" has 4 distinct pins, more than its pin quantity 3"))
-        << lines.join('\n').toStdString();
+    EXPECT_TRUE(anyLineContains("Connector row 1: connector \"J1\" has 4 distinct pins, more than its pin quantity 3"));
 }
 
 TEST_F(Compile, ImageBytesAreFixed)
