@@ -647,8 +647,9 @@ void NetlistResolver::unusedConnectorsAndPoints()
 {
     if (!(comp_.optionMask_ & WPComp::kWarnUnusedConnectorsAndPoints)) return;
     for (size_t i = 0; i < rows_.connectors.size(); ++i) {
-        const int first = connectorOf(rows_.connectors[i].name);
-        if (first != int(i) || connectorUsed_[i]) continue;
+        // A connector used is the first row of its name; a later row of
+        // the name is never reported.
+        if (connectorUsed_[i] || connectorOf(rows_.connectors[i].name) != int(i)) continue;
         comp_.warning(WPComp::kWarnUnusedConnectorsAndPoints, nl_, QStringLiteral("Connector"), int(i) + 1,
                       QStringLiteral("connector %1 is not used").arg(q(legacy::Trim(rows_.connectors[i].name))));
     }
