@@ -117,10 +117,12 @@ private:
     int wireNode(int w) const { return maxPoints_ + w; }
     int netOfWire(int w) { return w < 0 ? -1 : netOfRoot_[size_t(joins_.find(wireNode(w)))]; }
     int outWire(int w) const { return w < 0 ? -1 : wireOut_[size_t(w)]; }
-    // The name of wire row i: a row that made a wire moved its name there.
+    // The name of wire row i as the row gave it: a row that made a wire
+    // moved a name without blanks around it there.
     const QString& wireName(size_t i) const
     {
-        return wireOut_[i] < 0 ? rows_.wires[i].name : out_.wires[size_t(wireOut_[i])].name;
+        const QString& row = rows_.wires[i].name;
+        return (wireOut_[i] < 0 || legacy::HasOuterBlanks(row)) ? row : out_.wires[size_t(wireOut_[i])].name;
     }
 
     WPComp& comp_;

@@ -458,7 +458,8 @@ TEST_F(Compile, SequentialBuildOrdersWiresByLowestTestPointThenName)
     c2.AddFixturePoint(0, 5, "J", "3");
     qint32 lb = -1, lp = -1;
     c2.AddConnector("J", 3, 0, lb, lp, "");
-    for (QString w : {"C", "B", "A", "D"}) {
+    // " E " has no ends: last, by its name; listed as its row gives it.
+    for (QString w : {"C", "B", "A", "D", " E "}) {
         QString base, stripe;
         c2.AddWire(w, base, stripe, 0);
     }
@@ -469,7 +470,7 @@ TEST_F(Compile, SequentialBuildOrdersWiresByLowestTestPointThenName)
     ASSERT_EQ(c2.SelectNetlist("X"), 0);
     QStringList order;
     for (QString line = c2.GetBuiltLine(1); !line.isEmpty(); line = c2.GetBuiltLine(1)) order << line;
-    EXPECT_EQ(order, (QStringList{"B", "C", "A", "D"}));
+    EXPECT_EQ(order, (QStringList{"B", "C", "A", "D", " E "}));
 }
 
 // Without a Reset, a netlist closed after the end of the run belongs to the
