@@ -1,7 +1,7 @@
 // The compiler: resolution into nets, every check (one small program per
-// check, erring and clean), the counts, the written image, the sequential
-// build and the label files.
-#include "platform/compiler/WPComp.h"
+// check, erring and clean), the counts, the written image and the sequential
+// build.
+#include "wpcomp_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,142 +10,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace ai = analyzerimage;
+using namespace wpcomptest;
 
 namespace {
-
-// A small program as plain rows, fed to the compiler in the order of a run.
-struct Program {
-    struct Fix { qint32 module, point; QString c, p; };
-    struct Conn { QString name; qint32 pins, sw, lampBoard = -1, lampPoint = -1; };
-    struct Sw { QString c, name, common; };
-    struct Group { QString g, c, p; };
-    struct Pin { QString c, p, w; };
-    struct Splice { qint32 n; QString w; };
-    struct Comp { QString code; qint32 n; QString a, b; qint32 param; };
-    struct Rev { qint32 n; QString c1, p1, c2, p2; };
-    struct Seq { QString command, parameter; };
-    struct Msg { QString number, text; };
-    struct Macro { QString name, command, parameter; };
-
-    qint32 optionMask = 236768;
-    QVariant switchType = 2;
-    QVariant dwell = 10;
-    QVariant seqBuild = 0;
-    std::vector<Msg> messages = {{"1", "HELLO"}};
-    // The stored label messages of a missing label file, fed after the
-    // program-wide data as the feeding does.
-    std::vector<Msg> storedLabels;
-    std::vector<Seq> sequence = {{"SELECT", "N1"}, {"TEST", ""},    {"MESSAGE", "1"}, {"DELAY", "5"},
-                                 {"GOTO", "2"},    {"ALARMON", ""}, {"END", ""}};
-    std::vector<Macro> macros = {{"ALARMON", "SET", "1"}, {"ALARMON", "WAIT", ""}};
-    std::vector<std::array<float, 4>> testParameters = {{5, 1, 1, 10}, {12, 2, 3, 20}};
-    std::vector<QString> devices = {"ZENER"};
-
-    std::vector<Fix> fixture = {{0, 0, "J1", "1"}, {0, 1, "J1", "2"}, {0, 2, "J1", "3"},    {0, 3, "J2", "1"},
-                                {0, 4, "J2", "2"}, {0, 5, "J2", "3"}, {0, 6, "J3", "DS1"}, {0, 7, "J3", "COM"}};
-    std::vector<Conn> connectors = {{"J1", 3, 0}, {"J2", 3, 0}, {"J3", 0, 1}};
-    std::vector<Sw> switches = {{"J3", "DS1", "COM"}};
-    std::vector<Group> groups;
-    std::vector<QString> wires = {"W1", "W2", "W3", "W4", "W5"};
-    std::vector<Pin> pins = {{"J1", "1", "W1"}, {"J2", "1", "W1"}, {"J1", "2", "W2"},
-                             {"J2", "2", "W3"}, {"J1", "3", "W4"}, {"J2", "3", "W5"}};
-    std::vector<Splice> splices = {{1, "W4"}, {1, "W5"}};
-    std::vector<Comp> components = {{"RESM", 1, "W2", "W3", 1}};
-    std::vector<Rev> reverse = {{1, "J1", "1", "J2", "1"}};
-};
-
-const char* const kCommands[][4] = {
-    // name, type, low, high
-    {"TEST", "0", "0", "0"},    {"DELAY", "1", "1", "100"}, {"SELECT", "2", "0", "0"}, {"GOTO", "3", "1", "1024"},
-    {"MESSAGE", "4", "0", "0"}, {"AUTO", "5", "0", "0"},    {"ALARMON", "6", "0", "0"}, {"PLABEL", "7", "0", "0"},
-    {"END", "0", "0", "0"},     {"DBNZS", "3", "0", "1023"}, {"PRINTLBL", "7", "0", "0"},
-};
-
-class Compile : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    WPComp comp;
-    QStringList lines;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QObject::connect(&comp, &WPComp::StatusText,
-                         [this](qint32, qint32, const QString& text) { lines.append(text); });
-    }
-
-    // Every analyzer program a test writes reads back as the image compiled.
-    void TearDown() override
-    {
-        if (!QFile::exists(binPath())) return;
-        ai::Image image;
-        QString why;
-        EXPECT_TRUE(ai::ReadFile(binPath(), image, &why)) << why.toStdString();
-        EXPECT_EQ(image, comp.LastImage());
-    }
-
-    QString binPath() const { return dir.filePath("PROG.bin"); }
-
-    qint32 run(const Program& p)
-    {
-        comp.setProgramName("PROG");
-        comp.setOutputDirectory(dir.path());
-        comp.setProgramTitle("PROG TITLE");
-        comp.setOptionMask(p.optionMask);
-        comp.setLogMask(0);
-        comp.Reset();
-        comp.setDwellTime(p.dwell);
-        comp.setSwitchType(p.switchType);
-        comp.setFixturePoints(2048);
-        comp.setOptionFlag18(true);
-        comp.setSequentialBuild(p.seqBuild);
-        comp.setInitValue(1000);
-        for (const auto& m : p.messages) comp.AddMessage(m.number, m.text);
-        for (const auto& s : p.sequence) comp.AddSequence(s.command, s.parameter);
-        for (const auto& m : p.macros) comp.AddMacro(m.name, m.command, m.parameter);
-        for (const auto& t : p.testParameters) comp.AddTestParameter(t[0], t[1], t[2], t[3]);
-        for (const auto& d : p.devices) comp.AddComponentDef(d, "A", "K", "device");
-        for (const auto& m : p.storedLabels) comp.AddMessage(m.number, m.text);
-        for (const auto& c : kCommands)
-            comp.AddSystemSequence(c[0], QString(c[1]).toInt(), QString(c[2]).toInt(), QString(c[3]).toInt(), "");
-
-        comp.BeginNetlist();
-        for (const auto& f : p.fixture) comp.AddFixturePoint(f.module, f.point, f.c, f.p);
-        for (const auto& c : p.connectors) {
-            qint32 lb = c.lampBoard, lp = c.lampPoint;
-            comp.AddConnector(c.name, c.pins, c.sw, lb, lp, "");
-        }
-        qint16 occurrence = 0;
-        for (const auto& s : p.switches) comp.AddSwitch(s.c, s.name, s.common, ++occurrence);
-        for (const auto& g : p.groups) {
-            QString base, stripe;
-            comp.AddGroup(g.g, g.c, g.p, base, stripe);
-        }
-        for (const auto& w : p.wires) {
-            QString base = "RED", stripe = w == "W1" ? "BLK" : "";
-            comp.AddWire(w, base, stripe, 0);
-        }
-        for (const auto& pin : p.pins) {
-            QString w = pin.w;
-            comp.AddPin(pin.c, pin.p, w);
-        }
-        for (const auto& s : p.splices) comp.AddSplice(s.n, s.w);
-        for (const auto& c : p.components) comp.AddComponent(c.code, c.n, c.a, c.b, c.param);
-        for (const auto& r : p.reverse) comp.AddReversePair(r.n, r.c1, r.p1, r.c2, r.p2);
-        const qint32 closed = comp.SelectNetlist("N1");
-        if (closed != 0) return closed;
-        comp.BeginNetlist();
-        return comp.EndNetlist();
-    }
-
-    bool anyLineContains(const QString& text) const
-    {
-        for (const QString& l : lines)
-            if (l.contains(text)) return true;
-        return false;
-    }
-};
 
 TEST_F(Compile, CleanProgramWritesTheResolvedImage)
 {
@@ -622,79 +489,17 @@ TEST_F(Compile, LogMaskChoosesInformationLines)
     EXPECT_TRUE(anyLineContains("Analyzer program written: "));
 }
 
-// ---- label files ----------------------------------------------------------------
-
-class Labels : public Compile {
-protected:
-    QString write(const QByteArray& text)
-    {
-        QString path = dir.filePath("LBL.EJF");
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        return path;
-    }
-};
-
-TEST_F(Labels, RaisesLabelMessageForEachLabel)
+// A pin counts once however its rows name it, with a test point or without
+// (J1 pin 4: two errors of its own). A test apart from the fault table,
+// whose images are pinned.
+TEST_F(Compile, DistinctPinsCountEachPinOnce)
 {
-    QString path = write("# part label\n80 PART 123\n\n  81\tREV A  \r\n99 LAST\n");
-    comp.Reset();
-    QSignalSpy spy(&comp, &WPComp::LabelMessage);
-    EXPECT_EQ(comp.LoadLabelFile(1, path), 3);
-    ASSERT_EQ(spy.count(), 3);
-    EXPECT_EQ(spy[0][0].toInt(), 80);
-    EXPECT_EQ(spy[0][1].toString(), "PART 123");
-    EXPECT_EQ(spy[1][1].toString(), "REV A");
-    EXPECT_EQ(comp.ErrorCount(), 0);
-}
-
-TEST_F(Labels, ReportsIdsOutsideTheKindAndMoreThanTwenty)
-{
-    QByteArray text = "100 WRONG KIND\nX no id\n";
-    for (int i = 80; i < 102; ++i) text += QByteArray::number(i) + " L\n";
-    QString path = write(text);
-    comp.Reset();
-    QSignalSpy spy(&comp, &WPComp::LabelMessage);
-    EXPECT_EQ(comp.LoadLabelFile(1, path), 19);  // 80..99 less the 20th label slot taken by "100"
-    EXPECT_TRUE(anyLineContains("Label file LBL.EJF row 1: label id 100 is outside 80 to 99"));
-    EXPECT_TRUE(anyLineContains("row 2: \"X no id\" does not begin with a label id"));
-    EXPECT_TRUE(anyLineContains("more than 20 label messages"));
-    EXPECT_EQ(comp.ErrorCount(), 1 + 1 + 3);  // range, malformed, labels 21 to 23
-    for (const auto& args : spy) {
-        EXPECT_GE(args[0].toInt(), 80);
-        EXPECT_LE(args[0].toInt(), 99);
-    }
-}
-
-TEST_F(Labels, SecondKindUsesItsOwnRange)
-{
-    QString path = write("100 A\n119 B\n80 C\n");
-    comp.Reset();
-    EXPECT_EQ(comp.LoadLabelFile(2, path), 2);
-    EXPECT_EQ(comp.ErrorCount(), 1);
-}
-
-TEST_F(Labels, MissingFileIsAnError)
-{
-    QString path = dir.filePath("NONE.EJF");
-    comp.Reset();
-    EXPECT_EQ(comp.LoadLabelFile(1, path), -1);
-    EXPECT_EQ(comp.ErrorCount(), 1);
-}
-
-TEST_F(Labels, LoadedLabelsGoIntoTheImage)
-{
-    QString path = write("80 PART\n");
-    comp.setProgramName("PROG");
-    comp.setOutputDirectory(dir.path());
-    comp.setLogMask(0);
-    comp.Reset();
-    comp.LoadLabelFile(1, path);
-    comp.LoadLabelFile(1, path);  // a second PLABEL row with the same file
-    comp.BeginNetlist();
-    comp.EndNetlist();
-    EXPECT_EQ(comp.LastImage().labels, (std::vector<ai::Label>{{1, 80, "PART"}}));
+    Program p;
+    p.pins.insert(p.pins.end(), {{"j1", " 1 ", "*UNC*"}, {"J1", "4", "*UNC*"}});
+    p.groups = {{"G1", "J1", "2"}, {"G1", " j1", "4"}, {"G1", "J1", "1"}};
+    run(p);
+    EXPECT_EQ(comp.ErrorCount(), 3) << lines.join('\n').toStdString();
+    EXPECT_TRUE(anyLineContains("Connector row 1: connector \"J1\" has 4 distinct pins, more than its pin quantity 3"));
 }
 
 }  // namespace
@@ -803,18 +608,6 @@ quint32 storedChecksum(const QByteArray& image)
 
 // The bytes every program gives stay as they are: those of the fault table
 // (the image each run resolved, written or not) and of the larger program.
-// A pin counts once however its rows name it, with a test point or without
-// (J1 pin 4: two errors of its own). Apart from the table, whose images are pinned.
-TEST_F(Compile, DistinctPinsCountEachPinOnce)
-{
-    Program p;
-    p.pins.insert(p.pins.end(), {{"j1", " 1 ", "*UNC*"}, {"J1", "4", "*UNC*"}});
-    p.groups = {{"G1", "J1", "2"}, {"G1", " j1", "4"}, {"G1", "J1", "1"}};
-    run(p);
-    EXPECT_EQ(comp.ErrorCount(), 3) << lines.join('\n').toStdString();
-    EXPECT_TRUE(anyLineContains("Connector row 1: connector \"J1\" has 4 distinct pins, more than its pin quantity 3"));
-}
-
 TEST_F(Compile, ImageBytesAreFixed)
 {
     quint32 faults = 0;
