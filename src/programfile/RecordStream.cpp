@@ -17,13 +17,6 @@ RecordWriter::RecordWriter(QByteArray& out)
 {
 }
 
-RecordWriter::RecordWriter(QByteArray& out, Gathering)
-    : RecordWriter([&out](const char* p, qsizetype n) { out.append(p, n); }, SectionBytes)
-{
-}
-
-RecordWriter::RecordWriter(Sink sink) : RecordWriter(std::move(sink), SectionBytes) {}
-
 RecordWriter::~RecordWriter()
 {
     try {

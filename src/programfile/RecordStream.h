@@ -50,17 +50,13 @@ public:
     // Sections of one field: every field is in out as soon as it is written
     // (streams made by hand and read as they grow).
     explicit RecordWriter(QByteArray& out);
-    // Sections of about SectionBytes bytes appended to out.
-    enum Gathering { Gather };
-    RecordWriter(QByteArray& out, Gathering);
-    // Sections of about SectionBytes bytes handed to sink (a file: the
-    // buffer stays small and warm however large the output grows).
-    explicit RecordWriter(Sink sink);
+    static constexpr size_t SectionBytes = 64 * 1024;
+    // Sections of about section bytes handed to sink (a file: the buffer
+    // stays small and warm however large the output grows).
+    explicit RecordWriter(Sink sink, size_t section = SectionBytes);
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
-
-    static constexpr size_t SectionBytes = 64 * 1024;
 
     // Hands the gathered bytes on.
     void Settle();
@@ -100,7 +96,6 @@ public:
     void Header(qint16 type, qint16 version, qint32 count, qint16 netlistIndex);
 
 private:
-    RecordWriter(Sink sink, size_t section);
     void put(const void* p, qsizetype n)
     {
         // The platforms this builds for are little-endian, as the format is.

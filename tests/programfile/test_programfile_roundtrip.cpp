@@ -85,7 +85,7 @@ TEST_F(RoundTrip, GatheredFieldsAreTheSameBytes)
     QByteArray direct, gathered;
     {
         RecordWriter d(direct);
-        RecordWriter g(gathered, RecordWriter::Gather);
+        RecordWriter g([&gathered](const char* p, qsizetype n) { gathered.append(p, n); });
         for (RecordWriter* w : {&d, &g}) {
             w->Header(recPin, 1, 2, 0);
             for (int round = 0; round < 3000; ++round) {
