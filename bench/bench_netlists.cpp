@@ -67,9 +67,7 @@ QString ManyNetlistsFile(int count)
         }
     }
     w.Header(999, 1, 0, 0);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) return QString();
-    return path;
+    return benchsupport::WriteFile(path, bytes) ? path : QString();
 }
 
 void BM_ReadNetlists(benchmark::State& state)
@@ -80,15 +78,8 @@ void BM_ReadNetlists(benchmark::State& state)
         state.SkipWithError("cannot write the file");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        modGlobals::ResetState();
-        modGlobals::g().ProgramOpen = true;
-        state.ResumeTiming();
-        if (modFileManagement::ReadProgramFile(path) != 6) state.SkipWithError("read failed");
-    }
+    benchsupport::ReadEveryIteration(state, path);
     CountPerNetlist(state, count);
-    modGlobals::ResetState();
 }
 BENCHMARK(BM_ReadNetlists)->Apply(OverNetlistCounts);
 
@@ -105,9 +96,7 @@ QString ManyNetlistsPID(int count)
             text += "J" + QByteArray::number(n) + " " + QByteArray::number(r) + " W" + QByteArray::number(r) + "\r\n";
     }
     text += "[End]\r\n";
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.flush()) return QString();
-    return path;
+    return benchsupport::WriteFile(path, text) ? path : QString();
 }
 
 void BM_ImportPIDNetlists(benchmark::State& state)

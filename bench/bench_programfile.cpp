@@ -281,21 +281,13 @@ void BM_ReadManyNetlists(benchmark::State& state)
         programfile::RecordWriter w(bytes);
         benchsupport::WriteHeaderAndNetlists(w, Count);
         w.Header(999, 1, 0, 0);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+        if (!benchsupport::WriteFile(path, bytes)) {
             state.SkipWithError("cannot write the file");
             return;
         }
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        modGlobals::ResetState();
-        modGlobals::g().ProgramOpen = true;
-        state.ResumeTiming();
-        if (modFileManagement::ReadProgramFile(path) != 6) state.SkipWithError("read failed");
-    }
+    benchsupport::ReadEveryIteration(state, path);
     state.counters["netlists"] = Count;
-    modGlobals::ResetState();
 }
 BENCHMARK(BM_ReadManyNetlists)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,11 +1,15 @@
 // What several benchmark programs share: a fresh program of "MAIN" alone, the
-// start of a program file that lists many netlists, and the benchmark main.
+// start of a program file that lists many netlists, a file written and read
+// again and again, and the benchmark main.
 #pragma once
 
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "programfile/RecordStream.h"
+#include "programfile/modFileManagement.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -42,6 +46,27 @@ inline void WriteHeaderAndNetlists(programfile::RecordWriter& w, int count)
         w.Integer(0);
         w.String(QStringLiteral("NL%1").arg(i));
     }
+}
+
+// Writes bytes as the file at path; false when it cannot.
+inline bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+// Reads the program file at path once per iteration into a program just
+// forgotten (the forgetting untimed), then forgets the program.
+inline void ReadEveryIteration(benchmark::State& state, QString path)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        modGlobals::ResetState();
+        modGlobals::g().ProgramOpen = true;
+        state.ResumeTiming();
+        if (modFileManagement::ReadProgramFile(path) != 6) state.SkipWithError("read failed");
+    }
+    modGlobals::ResetState();
 }
 
 // The benchmark program's main under the Qt application type App.
