@@ -13,8 +13,8 @@ namespace {
 
 [[noreturn]] void Corrupt() { throw RecordReadError("damaged record"); }
 
-// The base and stripe colours of a wire or group row (texts k and k + 1):
-// version 1 keeps them in one field as "base/stripe".
+// The base and stripe colours of a wire, group or colour row (texts k and
+// k + 1): version 1 keeps them in one field as "base/stripe".
 void ReadColourPair(RecordReader& rd, qint16 version, TableRow& row, int k)
 {
     if (version == 1) {
@@ -79,12 +79,8 @@ void ReadTableRow(RecordReader& rd, const RecordHeader& h, TableRow& row)
         return;
     case recColor:
         i[0] = rd.Integer();
-        if (h.version == 1) {
-            modFileManagement::SplitSlashPair(rd.String(), row.texts[0], row.texts[1]);
-            row.sources[0] = row.sources[1] = nullptr;
-        } else {
-            text(0);
-        }
+        if (h.version == 1) ReadColourPair(rd, h.version, row, 0);
+        else text(0);
         return;
     case recComponent:
         text(0);
