@@ -11,7 +11,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -181,8 +181,6 @@ int RowStore::UpperBound(int dim) const
 }
 int RowStore::Count(int dim) const { return dim == 1 ? rows_ : int(columns_.size()); }
 
-
-// Defined inline (here only): every cell access passes through it.
 const QVariant RowStore::kEmpty;
 
 void RowStore::outOfRange(int row, int col)
@@ -190,6 +188,7 @@ void RowStore::outOfRange(int row, int col)
     throw RowStoreError("Subscript out of range (row " + std::to_string(row) + ", column " + std::to_string(col) + ")");
 }
 
+// Defined inline (here only): every cell write passes through it.
 inline void RowStore::check(int row, int col) const
 {
     if (row < rowLower_ || row >= rowLower_ + rows_ || col < colLower_ || col >= colLower_ + int(columns_.size()))

@@ -147,7 +147,7 @@ void TabStrip::initStyleOption(QStyleOptionTab* option, int index) const
                                      : QStyleOptionTab::Middle;
 }
 
-int TabStrip::measure(const QString& text) const
+QSize TabStrip::tabSize(const QString& text) const
 {
     QStyleOptionTab option;
     initStyleOption(&option, -1);
@@ -156,21 +156,14 @@ int TabStrip::measure(const QString& text) const
     const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
     const QFontMetrics fm = fontMetrics();
     const QSize contents(fm.size(Qt::TextShowMnemonic, text).width() + hframe, fm.height() + vframe);
-    return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, this).width();
+    return style()->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, this);
 }
+
+int TabStrip::measure(const QString& text) const { return tabSize(text).width(); }
 
 int TabStrip::tabHeight() const
 {
-    if (height_ < 0) {
-        QStyleOptionTab option;
-        initStyleOption(&option, -1);
-        option.text = QStringLiteral("X");
-        const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
-        const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this);
-        const QFontMetrics fm = fontMetrics();
-        const QSize contents(fm.horizontalAdvance(option.text) + hframe, fm.height() + vframe);
-        height_ = style()->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, this).height();
-    }
+    if (height_ < 0) height_ = tabSize(QStringLiteral("X")).height();
     return height_;
 }
 

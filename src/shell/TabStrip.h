@@ -58,6 +58,8 @@ private:
         int width = 0;
     };
     void initStyleOption(QStyleOptionTab* option, int index) const;
+    // A tab's size for its text, as the style makes it.
+    QSize tabSize(const QString& text) const;
     int measure(const QString& text) const;
     int tabHeight() const;
     // The left edges are known for the tabs before laidOut_.

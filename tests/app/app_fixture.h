@@ -6,8 +6,10 @@
 #include "../shell/mainwindow_fixture.h"
 #include "app/Composition.h"
 #include "editors/frame/RegisterTableWindows.h"
+#include "editors/frame/TableEditorTemplate.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
+#include "platform/grid/TableGridModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +53,17 @@ protected:
             out << QStringLiteral("%1 %2 %3")
                        .arg(rows.Value(r, 0).toString(), rows.Value(r, 1).toString(), rows.Value(r, 2).toString())
                        .trimmed();
+        return out;
+    }
+    // A column of a table as its open window shows it, row by row.
+    static QStringList Shown(CTable& t, int col)
+    {
+        auto* w = dynamic_cast<TableEditorTemplate*>(t.TableForm.get());
+        EXPECT_NE(w, nullptr);
+        QStringList out;
+        if (!w) return out;
+        const TableGridModel& m = *w->grid().model();
+        for (int r = 1; r <= m.storeRows(); ++r) out << m.cellText(r, col);
         return out;
     }
 };

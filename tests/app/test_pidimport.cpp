@@ -24,17 +24,7 @@ protected:
         EXPECT_EQ(f.write(text), text.size());
         return p;
     }
-    // The texts of column col as the table's window shows them.
-    static QStringList Shown(CTable& t, int col)
-    {
-        auto* w = dynamic_cast<TableEditorTemplate*>(t.TableForm.get());
-        EXPECT_NE(w, nullptr);
-        QStringList out;
-        if (!w) return out;
-        const TableGridModel& m = *w->grid().model();
-        for (int r = 1; r <= m.storeRows(); ++r) out << m.cellText(r, col);
-        return out;
-    }
+    // The texts of column col as the table holds them.
     static QStringList Stored(CTable& t, int col)
     {
         QStringList out;

@@ -19,20 +19,7 @@ using namespace shelltest;
 
 namespace {
 
-class TableImportEndToEnd : public apptest::AppTest {
-protected:
-    // The texts of column col as the table's window shows them.
-    static QStringList Shown(CTable& t, int col)
-    {
-        auto* w = dynamic_cast<TableEditorTemplate*>(t.TableForm.get());
-        EXPECT_NE(w, nullptr);
-        QStringList out;
-        if (!w) return out;
-        const TableGridModel& m = *w->grid().model();
-        for (int r = 1; r <= m.storeRows(); ++r) out << m.cellText(r, col);
-        return out;
-    }
-};
+class TableImportEndToEnd : public apptest::AppTest {};
 
 TEST_F(TableImportEndToEnd, MessagesOfAnotherProgramReplaceTheOpenWindowsRows)
 {

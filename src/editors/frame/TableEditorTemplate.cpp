@@ -345,8 +345,6 @@ void TableEditorTemplate::Form_Deactivate()
     if (d_.usesFindTool) call(hooks().DisableFindTool);
 }
 
-void TableEditorTemplate::Form_GotFocus() { modGlobals::ShowRecordCount(true); }
-
 bool TableEditorTemplate::Form_QueryUnload()
 {
     auto& g = modGlobals::g();

@@ -169,7 +169,6 @@ public:
     void Form_Load();
     void Form_Activate() override;
     void Form_Deactivate() override;
-    void Form_GotFocus();
     void Form_KeyDown(int& keyCode, int shift);
     void Form_KeyPress(int& keyAscii);
     // true: the close is cancelled.
@@ -181,7 +180,6 @@ public:
     void TDBGrid1_LostFocus();
     void TDBGrid1_KeyDown(int& keyCode, int shift);
     void TDBGrid1_KeyUp();
-    void TDBGrid1_Refocus();
     // A key or keystroke as the user gives it (runs the form and grid key
     // handlers, then the grid's own moves). Used by the key filters and tests.
     void SendKeys(int keyCode, int shift = 0);

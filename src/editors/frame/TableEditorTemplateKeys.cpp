@@ -188,5 +188,3 @@ void TableEditorTemplate::SendKeys(int keyCode, int shift)
 }
 
 void TableEditorTemplate::TDBGrid1_KeyUp() { controller_.postMessage(14); }
-
-void TableEditorTemplate::TDBGrid1_Refocus() { controller_.setFocus(); }

@@ -174,7 +174,6 @@ public:
     using const_iterator = const T*;
 
     ShortList() = default;
-    ShortList(std::initializer_list<T> items) { assign(items.begin(), items.end()); }
     ShortList& operator=(std::initializer_list<T> items)
     {
         assign(items.begin(), items.end());
@@ -192,7 +191,6 @@ public:
     T& operator[](size_t i) { return data()[i]; }
     const T& operator[](size_t i) const { return data()[i]; }
     const T& front() const { return data()[0]; }
-    const T& back() const { return data()[size_ - 1]; }
 
     void reserve(size_t n)
     {
@@ -220,7 +218,6 @@ public:
         more_.push_back(v);
         ++size_;
     }
-    void clear() { resize(0); }
 
     friend bool operator==(const ShortList& a, const ShortList& b)
     {
