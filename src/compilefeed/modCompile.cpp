@@ -5,6 +5,7 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
+#include "model/modFixturePoints.h"
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
 #include "platform/compiler/WPComp.h"
@@ -44,7 +45,7 @@ void SetCompilerOptions(WPComp& comp, qint16& flag)
     comp.Reset();
     comp.setDwellTime(compilefeed::setting("DwellTime"));
     comp.setSwitchType(compilefeed::setting("SwitchType"));
-    comp.setFixturePoints(2048);
+    comp.setFixturePoints(qint16(modFixturePoints::FixturePoints));
     comp.setOptionFlag18(true);
     comp.setSequentialBuild(compilefeed::setting("SeqBuild"));
 }

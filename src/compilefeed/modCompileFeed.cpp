@@ -5,6 +5,7 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
+#include "model/modFixturePoints.h"
 #include "model/modGlobals.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
@@ -138,34 +139,6 @@ bool isEmptyCell(const QVariant& v)
 }  // namespace
 
 namespace modCompileFeed {
-
-bool ParseTestPoint(const QString& text, qint32& module, qint32& point)
-{
-    QStringView tp(text);
-    while (!tp.isEmpty() && tp.front() == QLatin1Char(' ')) tp = tp.sliced(1);
-    while (!tp.isEmpty() && tp.back() == QLatin1Char(' ')) tp.chop(1);
-    const qsizetype n = tp.size();
-    if (n < 5 || n > 9 || tp[n - 4] != QLatin1Char('-')) return false;
-    bool ascii = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i == n - 4) continue;
-        if (!tp[i].isDigit()) return false;
-        ascii = ascii && tp[i].unicode() <= u'9';
-    }
-    if (!ascii) {
-        module = tp.left(n - 4).toInt();
-        point = tp.right(3).toInt();
-        return true;
-    }
-    auto value = [&](qsizetype from, qsizetype to) {
-        qint32 v = 0;
-        for (qsizetype i = from; i < to; ++i) v = v * 10 + (tp[i].unicode() - u'0');
-        return v;
-    };
-    module = value(0, n - 4);
-    point = value(n - 3, n);
-    return true;
-}
 
 void ReplaceWireTable(CNetList& netlist, const QStringList& lines)
 {
@@ -316,14 +289,14 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     }
 
     // Fixture: the rows of "MAIN" when the netlist is linked to it.
-    const CNetList* fixtureOwner = (netlist->FixtureTable->gridMain && g.MainNetlist) ? g.MainNetlist : netlist;
+    const CNetList* fixtureOwner = &modFixturePoints::FixtureNetlist(*netlist);
     // The compiler reports the findings of MAIN's rows once, with MAIN.
     if (fixtureOwner != netlist) comp_.setFixtureOfMain(true);
     const RowStore& fixture = fixtureOwner->FixtureTable->gridarray;
     CellTexts fixtureTexts(fixture);
     for (int r = 1; r <= lastRow(fixture); ++r) {
         qint32 module = -1, point = -1;
-        if (!modCompileFeed::ParseTestPoint(fixtureTexts(r, 0), module, point)) module = point = -1;
+        if (!modFixturePoints::ParseTestPoint(fixtureTexts(r, 0), module, point)) module = point = -1;
         comp_.AddFixturePoint(module, point, fixtureTexts(r, 1), fixtureTexts(r, 2));
     }
 

@@ -74,8 +74,4 @@ namespace modCompileFeed {
 // netlist's index in the netlist column.
 void ReplaceWireTable(CNetList& netlist, const QStringList& lines);
 
-// The module and point of a stored test point ("M-PPP"); false for a text
-// that is empty or not of that form.
-bool ParseTestPoint(const QString& text, qint32& module, qint32& point);
-
 }  // namespace modCompileFeed

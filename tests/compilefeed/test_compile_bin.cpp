@@ -4,6 +4,7 @@
 #include "compilefeed/modCompile.h"
 #include "feed_support.h"
 #include "model/modDeviceFiles.h"
+#include "model/modFixturePoints.h"
 #include "model/modSequenceList.h"
 
 #include <QFile>
@@ -246,6 +247,51 @@ TEST_F(CompileToBin, ARepeatedTestPointOfMainsFixtureIsReportedOnceAtMainsRow)
                           "(Fixture of MAIN row 3 that gives it is refused)"})
         << lines.join('\n').toStdString();
     EXPECT_EQ(comp.ErrorCount(), 2) << lines.join('\n').toStdString();
+}
+
+// The test points the reports print for a pin are the ones the compile
+// gives it: whatever the fixture rows hold (blanks and case in the names,
+// several rows of one pin, malformed or repeated test points, points beyond
+// the fixture), and in a netlist linked to MAIN's fixture.
+TEST_F(CompileToBin, APinsFixtureTestPointsAreTheCompiledOnes)
+{
+    const std::initializer_list<QVariantList> fixture = {
+        {"0-000", "J1", "1"},  {"0-010", " j1 ", "1 "}, {"0-001", "J1", "2"}, {"0-001", "J1", "3"},
+        {"16-000", "J2", "1"}, {"1-128", "J2", "2"},    {"1-5", "J2", "3"},   {"", "J2", "COM"},
+        {" 3-007 ", "J2", "DS1"}, {"15-127", "J2", "1"}, {"0-002", "J1", "3"}, {"0-010", "J9", "9"}};
+    SetRows(*n1->FixtureTable, fixture);
+    CNetList* linked = AddNetlist("N2", 3);
+    linked->FixtureTable->gridMain = true;
+    SetRows(*linked->FixtureTable, {{"0-100", "J1", "1"}});
+    SetRows(*main->FixtureTable, fixture);
+    SetRows(*linked->ConnectorTable, {{"J1", 3, 0, "", "", ""}});
+    SetRows(*linked->WireTable, {{"X1", "RED", ""}});
+    SetRows(*linked->PinTable, {{"J1", "1", "X1"}, {"J1", "3", "X1"}});
+    compile();
+    const ai::Image& image = comp.LastImage();
+
+    for (const CNetList* n : {n1, linked}) {
+        const ai::Netlist* compiled = nullptr;
+        for (const ai::Netlist& c : image.netlists)
+            if (c.name == n->NetlistName()) compiled = &c;
+        ASSERT_NE(compiled, nullptr) << n->NetlistName().toStdString();
+        const modFixturePoints::PinTestPoints resolved(*n);
+        for (const QVariantList& row : fixture) {
+            const QString connector = row[1].toString(), pin = row[2].toString();
+            QStringList given;
+            for (const ai::Point& p : compiled->points)
+                if (legacy::UCase(p.connector) == legacy::UCase(connector.trimmed()) &&
+                    legacy::UCase(p.pin) == legacy::UCase(pin.trimmed()))
+                    given << ai::TestPointText(p.testPoint);
+            EXPECT_EQ(resolved.Of(connector, pin), given)
+                << n->NetlistName().toStdString() << " " << connector.toStdString() << "/" << pin.toStdString();
+        }
+    }
+    // The rows that give test points, for the record.
+    EXPECT_EQ(modFixturePoints::PinTestPoints(*linked).Of("J1", "1"), (QStringList{"0-000", "0-010"}));
+    EXPECT_EQ(modFixturePoints::PinTestPoints(*n1).Of("j2", "1"), QStringList{"15-127"});
+    EXPECT_EQ(modFixturePoints::PinTestPoints(*n1).Of("J1", "3"), QStringList{"0-002"});
+    EXPECT_TRUE(modFixturePoints::PinTestPoints(*n1).Of("J2", "COM").isEmpty());
 }
 
 TEST_F(CompileToBin, CompilingTwiceGivesTheSameBytes)

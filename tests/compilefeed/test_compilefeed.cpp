@@ -1,6 +1,7 @@
 // The feeding of a small program: the recorded calls against the order and
 // the arguments the compiler expects, and the conversions on the way.
 #include "feed_support.h"
+#include "model/modFixturePoints.h"
 
 #include <cmath>
 
@@ -295,7 +296,7 @@ TEST(TestPointText, ParsesTheStoredForm)
     };
     for (const Case& c : cases) {
         qint32 m = -9, p = -9;
-        EXPECT_EQ(modCompileFeed::ParseTestPoint(c.text, m, p), c.ok) << c.text;
+        EXPECT_EQ(modFixturePoints::ParseTestPoint(c.text, m, p), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(m, c.module) << c.text;
             EXPECT_EQ(p, c.point) << c.text;
