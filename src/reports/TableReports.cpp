@@ -47,7 +47,7 @@ const std::vector<DesignerSpec>& Designers()
          {{"Connector", 0, 0, 1800, L},
           {"Pin", 1, 1980, 1800, L},
           {"Wire", 2, 3960, 1800, L},
-          {"Test Point", 3, 6030, 990, C}}},
+          {"Test Point", 3, 6030, 990, C, Treatment::PinTestPoints}}},
         {7, "rptSpliceTable", "Splices", "Splice Table Report", true, 285,
          {{"Number", 0, 0, 810, C}, {"Wire", 1, 990, 1800, L}}},
         {8, "rptComponentTable", "Components", "ComponentTable Report", false, 270,
@@ -122,8 +122,12 @@ TableReport::TableReport(const DesignerSpec& spec) : spec_(spec)
     }
     PageHeader.height = HeaderHeight;
     Detail.height = spec.detailHeight;
-    for (const ColumnSpec& c : spec.columns)
-        AddField(FieldName(c.source), c.left, c.width, c.align, c.pointSize, spec.detailHeight);
+    for (const ColumnSpec& c : spec.columns) {
+        reportengine::TextItem& field =
+            AddField(FieldName(c.source), c.left, c.width, c.align, c.pointSize, spec.detailHeight);
+        // A pin's several test points stay whole, past the column if need be.
+        if (c.treatment == Treatment::PinTestPoints) field.clip = false;
+    }
 }
 
 void TableReport::ReportStart() { modReports::SetReportHeader(*this, spec_.title); }
@@ -152,6 +156,14 @@ bool TableReport::DetailFormat()
                 text.clear();
             else
                 lastNetlist_ = text;
+            break;
+        case Treatment::PinTestPoints:
+            text.clear();
+            if (const CNetList* n = Table->netlist()) {
+                if (!pinPoints_) pinPoints_.emplace(*n);
+                text = pinPoints_->Text(legacy::ToText(Table->gridarray.Value(row_, 0)),
+                                        legacy::ToText(Table->gridarray.Value(row_, 1)));
+            }
             break;
         }
         Field(FieldName(c.source)).text = text;

@@ -7,11 +7,13 @@
 #pragma once
 
 #include "model/ITableWindow.h"
+#include "model/modFixturePoints.h"
 #include "platform/reportengine/ReportDocument.h"
 #include "reports/Report.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CTable;
@@ -24,6 +26,7 @@ enum class Treatment {
     ZeroIsNone,        // "0" prints "(none)"
     TwoDecimals,       // a number in the form "0.00"; anything else unchanged
     WhereItChanges,    // printed only when it differs from the last printed
+    PinTestPoints,     // the fixture test points of the row's connector (column 0) and pin (column 1)
 };
 
 struct ColumnSpec {
@@ -72,6 +75,9 @@ private:
     const DesignerSpec& spec_;
     int row_ = 0;
     QString lastNetlist_;
+    // The test points of the pins of the table's netlist, read at the first
+    // row that prints them.
+    std::optional<modFixturePoints::PinTestPoints> pinPoints_;
 };
 
 // The designer of the table's own id (the report factory of the tables).

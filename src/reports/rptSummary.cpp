@@ -2,6 +2,7 @@
 
 #include "model/CColorTable.h"
 #include "model/CNetList.h"
+#include "model/modFixturePoints.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "reports/modReports.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace reports {
 
@@ -54,11 +56,14 @@ std::vector<SummaryRow> BuildWireSummary(const CNetList& netlist)
     const CTable* splices = netlist.SpliceTable.get();
     const int wireCount = wires->gridarray.UpperBound(1);
     rows.resize(std::max(0, wireCount));
+    // The ends found of each row (0, 1 or 2).
+    std::vector<int> ends(rows.size(), 0);
+    std::optional<modFixturePoints::PinTestPoints> testPoints;
     for (int r = 1; r <= wireCount; ++r) {
         SummaryRow& s = rows[r - 1];
         s.wire = Cell(*wires, r, 0);
         s.colour = CColorTable::ShownColor(wires->gridarray.Value(r, 1));
-        int found = 0;
+        int& found = ends[r - 1];
         auto take = [&](const QString& place, const QString& point, const QString& detail) {
             if (found == 0) {
                 s.place1 = place;
@@ -72,8 +77,13 @@ std::vector<SummaryRow> BuildWireSummary(const CNetList& netlist)
             ++found;
         };
         if (pins) {
-            for (int p = 1; p <= pins->gridarray.UpperBound(1) && found < 2; ++p)
-                if (Cell(*pins, p, 2) == s.wire) take(Cell(*pins, p, 0), Cell(*pins, p, 1), Cell(*pins, p, 3));
+            for (int p = 1; p <= pins->gridarray.UpperBound(1) && found < 2; ++p) {
+                if (Cell(*pins, p, 2) != s.wire) continue;
+                if (!testPoints) testPoints.emplace(netlist);
+                const QString connector = Cell(*pins, p, 0);
+                const QString pin = Cell(*pins, p, 1);
+                take(connector, pin, testPoints->Text(connector, pin));
+            }
         }
         if (components) {
             for (int c = 1; c <= components->gridarray.UpperBound(1) && found < 2; ++c) {
@@ -89,8 +99,8 @@ std::vector<SummaryRow> BuildWireSummary(const CNetList& netlist)
         }
     }
 
-    // Groups: each wire is joined with the points of its two ends (an end not
-    // found is the point of empty place and empty point, shared by all).
+    // Groups: each wire is joined with the points of the ends it has; an end
+    // not found meets nothing.
     Sets sets;
     for (std::size_t i = 0; i < rows.size(); ++i) sets.add();
     QHash<QPair<QString, QString>, int> points;
@@ -101,8 +111,8 @@ std::vector<SummaryRow> BuildWireSummary(const CNetList& netlist)
         return it.value();
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        sets.join(int(i), point(rows[i].place1, rows[i].point1));
-        sets.join(int(i), point(rows[i].place2, rows[i].point2));
+        if (ends[i] > 0) sets.join(int(i), point(rows[i].place1, rows[i].point1));
+        if (ends[i] > 1) sets.join(int(i), point(rows[i].place2, rows[i].point2));
     }
     // Numbered in the order of each group's first row.
     QHash<int, int> numbers;
@@ -156,7 +166,9 @@ rptSummary::rptSummary()
     };
     for (const Column& c : columns) {
         AddCaption(QString::fromLatin1(c.caption), c.left, c.width, 1710, 1980, 8);
-        AddField(QString::fromLatin1(c.field), c.left, c.width, c.align, 8);
+        reportengine::TextItem& field = AddField(QString::fromLatin1(c.field), c.left, c.width, c.align, 8);
+        // A pin's several test points stay whole, past the column if need be.
+        if (field.name.startsWith(QLatin1String("txtFixture"))) field.clip = false;
     }
     PageHeader.height = 2100;
     Detail.height = 270;

@@ -27,8 +27,9 @@ struct SummaryRow {
 // Finds the ends of every wire of the netlist (pins first, then component
 // sides, then splices; the first two found) and numbers the groups: wires
 // whose ends meet at one place and point are in one group, however they are
-// chained; an end not found is one shared point. Groups are numbered from 1
-// in the order of each group's first wire-table row.
+// chained; an end not found meets no other end. Groups are numbered from 1
+// in the order of each group's first wire-table row. A pin end's detail is
+// the pin's fixture test points as the compile resolves them.
 std::vector<SummaryRow> BuildWireSummary(const CNetList& netlist);
 
 class rptSummary : public Report {

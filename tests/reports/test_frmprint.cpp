@@ -2,6 +2,7 @@
 // reports it previews or prints, in table-id order with the summary last.
 #include "reports_fixture.h"
 
+#include "reports/TableReports.h"
 #include "reports/frmPrint.h"
 
 #include <QCheckBox>
@@ -135,4 +136,32 @@ TEST_F(ReportsTest, NothingTickedOrCancelProducesNothing)
 TEST_F(ReportsTest, PrintCommandIsRegistered)
 {
     EXPECT_TRUE(commands::hasHandler(QStringLiteral("ID_Print")));
+}
+
+// Chosen in the dialog for a netlist linked to MAIN's fixture, the Pins
+// report and the wire summary print the test points of MAIN's fixture; the
+// wires with loose ends stay in groups of their own.
+TEST_F(ReportsTest, PreviewOfALinkedNetlistPrintsTheFixtureTestPointsOfItsPins)
+{
+    testsupport::SetRows(*main->FixtureTable, {{"2-001", "J1", "1"}, {"2-002", "J1", "2"}, {"2-003", "J1", "2"}});
+    CNetList* n1 = testsupport::AddNetlist("N1", 1);
+    n1->FixtureTable->gridMain = true;
+    testsupport::SetRows(*n1->WireTable, {{"W1"}, {"W2"}, {"W3"}});
+    testsupport::SetRows(*n1->PinTable, {{"J1", "1", "W1", 10}, {"J1", "2", "W2", 20}, {"J1", "3", "W3", 30}});
+    modGlobals::g().CurrentNetlist = n1;
+    frmPrint f;
+    f.show();
+    // Each box clicked on its tick.
+    for (QCheckBox* box : {f.chkTable[6], f.chkSummary[0]})
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    QTest::mouseClick(f.cmdPreview, Qt::LeftButton);
+    ASSERT_EQ(output->previewTitles(), (QStringList{"PinTable Report", "Summary Report"}));
+    auto column = [&](int preview, const QString& field) {
+        QStringList t;
+        for (const auto* item : output->previews[size_t(preview)].doc.pages.at(0).find(field)) t << item->text;
+        return t;
+    };
+    EXPECT_EQ(column(0, reports::FieldName(3)), (QStringList{"2-001", "2-002, 2-003", ""}));
+    EXPECT_EQ(column(1, "txtFixture1"), (QStringList{"2-001", "2-002, 2-003", ""}));
+    EXPECT_EQ(column(1, "txtGroup"), (QStringList{"1", "2", "3"}));
 }

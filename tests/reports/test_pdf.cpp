@@ -6,6 +6,7 @@
 #include "reports/rptSummary.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <iostream>
 
@@ -64,8 +65,17 @@ TEST_F(ReportsTest, EveryReportRendersToAPdfWithItsTitleAndRows)
         }
     }
 
+    // A pin's test points are its fixture's, all of them, whole.
+    testsupport::SetRows(*main->FixtureTable, {{"0-012", "J9", "4"}, {"10-125", "J9", "4"}, {"0-013", "J9", "5"}});
     testsupport::SetRows(*main->WireTable, {{"WIRE77", "RED"}});
-    testsupport::SetRows(*main->PinTable, {{"J9", "4", "WIRE77", 12}});
+    testsupport::SetRows(*main->PinTable, {{"J9", "4", "WIRE77", 30}, {"J9", "5", "WIRE77", 40}});
+    modReports::PreviewReport(*main->PinTable, 1);
+    const QString pinsPath = dir.filePath("pins.pdf");
+    ASSERT_TRUE(reportengine::WritePdf(output->previews.back().doc, pinsPath, "Pins"));
+    const QString pins = PdfText(pinsPath);
+    EXPECT_TRUE(pins.contains(QRegularExpression("J9 +4 +WIRE77 +0-012, 10-125\\n"))) << pins.toStdString();
+    EXPECT_TRUE(pins.contains(QRegularExpression("J9 +5 +WIRE77 +0-013\\n"))) << pins.toStdString();
+
     reports::rptSummary& summary = reports::SummaryReport();
     summary.Sort = false;
     summary.Run();
@@ -75,6 +85,7 @@ TEST_F(ReportsTest, EveryReportRendersToAPdfWithItsTitleAndRows)
     EXPECT_TRUE(text.contains("Wire Summary")) << text.toStdString();
     EXPECT_TRUE(text.contains("WIRE77")) << text.toStdString();
     EXPECT_TRUE(text.contains("Conn/Device")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("J9 +4 +0-012, 10-125 +J9 +5 +0-013 +1\\n"))) << text.toStdString();
     // Letter in landscape: 792 by 612 points.
     QProcess info;
     info.start("pdfinfo", {path});

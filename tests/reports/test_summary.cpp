@@ -62,13 +62,23 @@ TEST_F(ReportsTest, SummaryGroupsWiresThatMeetHoweverTheyAreChained)
           {},
           {}},
          {1, 1, 1, 2}},
-        // Ends not found are one shared point.
-        {"a wire with no end",
+        // An end not found meets no other end.
+        {"a wire with no end and one with a loose end",
          {{{"1"}, {"2"}, {"3"}}, {{"J1", "1", "1"}, {"J1", "2", "1"}, {"J2", "1", "3"}}, {}, {}},
-         {1, 2, 2}},
-        {"two wires sharing only a missing end",
+         {1, 2, 3}},
+        {"two wires each with one end found",
          {{{"1"}, {"2"}, {"3"}}, {{"J1", "1", "1"}, {"J2", "1", "2"}, {"J3", "1", "3"}, {"J3", "2", "3"}}, {}, {}},
-         {1, 1, 2}},
+         {1, 2, 3}},
+        // 1 and 3 each have a loose end; what they reach stays apart.
+        {"loose ends do not join what the wires reach",
+         {{{"1"}, {"2"}, {"3"}, {"4"}, {"5"}},
+          {{"J1", "1", "1"}, {"J1", "1", "2"}, {"J2", "1", "2"}, {"J3", "1", "3"}, {"J3", "1", "4"}},
+          {{"RES", 1, "4", "5"}},
+          {}},
+         {1, 1, 2, 2, 2}},
+        {"unconnected wires",
+         {{{"1"}, {"2"}, {"3"}}, {{"J1", "1", "2"}, {"J1", "2", "2"}}, {}, {}},
+         {1, 2, 3}},
         {"a component whichever side",
          {{{"1"}, {"2"}, {"3"}},
           {{"J1", "1", "1"}, {"J1", "2", "2"}, {"J1", "3", "3"}},
@@ -91,9 +101,12 @@ TEST_F(ReportsTest, SummaryGroupsWiresThatMeetHoweverTheyAreChained)
 
 TEST_F(ReportsTest, SummaryFindsPinsThenComponentSidesThenSplices)
 {
+    testsupport::SetRows(*main->FixtureTable,
+                         {{"0-017", "J1", "1"}, {"0-018", "J1", "2"}, {"0-019", "J1", "3"}, {"1-020", "J2", "9"}});
     Fill(*main, {{{"W1", "RED"}, {"W2", "BLU"}, {"W3", "GRN"}, {"W4", "0"}, {"W5"}},
-                 // W1 on three pins: the first two count.
-                 {{"J1", "1", "W1", 17}, {"J1", "2", "W1", 18}, {"J1", "3", "W1", 19}, {"J2", "9", "W2", 20}},
+                 // W1 on three pins: the first two count. The pins' last
+                 // column is their sequence number, not a test point.
+                 {{"J1", "1", "W1", 10}, {"J1", "2", "W1", 20}, {"J1", "3", "W1", 30}, {"J2", "9", "W2", 40}},
                  // W2: the pin first whatever the row order; W3 on both sides of one part.
                  {{"RES", 4, "X", "W2"}, {"CAP", 2, "W3", "W3"}},
                  {{7, "W4"}, {8, "W4"}, {9, "W4"}}});
@@ -103,8 +116,8 @@ TEST_F(ReportsTest, SummaryFindsPinsThenComponentSidesThenSplices)
         QStringList end1, end2;
     };
     const Expect expected[] = {
-        {{"J1", "1", "17"}, {"J1", "2", "18"}},
-        {{"J2", "9", "20"}, {"RES", "4", "Side 2"}},
+        {{"J1", "1", "0-017"}, {"J1", "2", "0-018"}},
+        {{"J2", "9", "1-020"}, {"RES", "4", "Side 2"}},
         {{"CAP", "2", "Side 1"}, {"CAP", "2", "Side 2"}},
         {{"SPLICE", "7", ""}, {"SPLICE", "8", ""}},
         {{"", "", ""}, {"", "", ""}},
@@ -121,7 +134,8 @@ TEST_F(ReportsTest, SummaryFindsPinsThenComponentSidesThenSplices)
 
 TEST_F(ReportsTest, SummaryPagesAreLandscapeWithTheirOwnHeader)
 {
-    Fill(*main, {{{"W1", "RED"}, {"W2", "BLU"}}, {{"J1", "1", "W1", 5}, {"J1", "1", "W2", 6}}, {}, {}});
+    testsupport::SetRows(*main->FixtureTable, {{"0-005", "J1", "1"}, {"0-006", "J1", "1"}});
+    Fill(*main, {{{"W1", "RED"}, {"W2", "BLU"}}, {{"J1", "1", "W1", 10}, {"J1", "1", "W2", 20}}, {}, {}});
     reports::rptSummary& summary = reports::SummaryReport();
     summary.Sort = false;
     summary.Run();
@@ -141,7 +155,10 @@ TEST_F(ReportsTest, SummaryPagesAreLandscapeWithTheirOwnHeader)
     EXPECT_EQ(page.at(13500, 1710)->text, "Group");
     EXPECT_EQ(Column(doc, "txtWire"), (QStringList{"W1", "W2"}));
     EXPECT_EQ(Column(doc, "txtPin1"), (QStringList{"1", "1"}));
-    EXPECT_EQ(Column(doc, "txtFixture1"), (QStringList{"5", "6"}));
+    EXPECT_EQ(Column(doc, "txtFixture1"), (QStringList{"0-005, 0-006", "0-005, 0-006"}));
+    // Several test points stay whole, past the column if need be.
+    EXPECT_FALSE(page.find("txtFixture1").at(0)->clip);
+    EXPECT_FALSE(page.find("txtFixture2").at(0)->clip);
     EXPECT_EQ(Column(doc, "txtGroup"), (QStringList{"1", "1"}));
     EXPECT_EQ(page.find("txtWire").at(0)->top, 2100);
     // Landscape Letter: (12240 - 1440 - 2100) / 270 = 32 rows a page.

@@ -3,6 +3,7 @@
 
 #include "model/ITableWindow.h"
 #include "reports/TableReports.h"
+#include "reports/rptSummary.h"
 
 using namespace reportstest;
 using reportengine::Align;
@@ -242,6 +243,65 @@ TEST_F(ReportsTest, ColumnTreatments)
     EXPECT_EQ(Column(codes, 1), (QStringList{"CMD1", "CMD2", "CMD3", "CMD4", "CMD5"}));
     // The switch names print smaller.
     EXPECT_EQ(reports::Designer(12)->columns[1].pointSize, 7.5);
+}
+
+// A pin's test point is the fixture's, as the compile resolves it: every
+// test point of the pin's fixture rows (connector and pin matched trimmed and
+// without regard to case), none for a pin without one, none from a row whose
+// test point is malformed, beyond the fixture or given by an earlier row;
+// MAIN's fixture for a netlist linked to it. The pins' last column (their
+// sequence number) is never printed.
+TEST_F(ReportsTest, PinsPrintTheirFixtureTestPointsAsTheCompileResolvesThem)
+{
+    testsupport::SetRows(*main->FixtureTable, {{"0-005", "J1", "1"},
+                                               {"0-006", " j1 ", "1 "},
+                                               {"0-005", "J1", "2"},
+                                               {"16-000", "J1", "3"},
+                                               {"1-128", "J1", "4"},
+                                               {"1-5", "J1", "5"},
+                                               {"", "J1", "6"},
+                                               {" 3-007 ", "J1", "7"},
+                                               {"15-127", "J2", "A"}});
+    const std::initializer_list<QVariantList> pins = {
+        {"J1", "1", "W1", 10}, {"J1", "2", "W1", 20}, {"J1", "3", "W2", 30}, {"J1", "4", "W2", 40},
+        {"J1", "5", "W3", 50}, {"J1", "6", "W3", 60}, {"J1", "7", "W4", 70}, {"J2", "a", "W4", 80},
+        {"J3", "1", "W5", 90}};
+    const QStringList expected = {"0-005, 0-006", "", "", "", "", "", "3-007", "15-127", ""};
+    testsupport::SetRows(*main->PinTable, pins);
+
+    // A netlist linked to MAIN's fixture uses MAIN's rows, not its own.
+    CNetList* linked = testsupport::AddNetlist("N1", 1);
+    linked->FixtureTable->gridMain = true;
+    testsupport::SetRows(*linked->FixtureTable, {{"0-100", "J1", "1"}, {"0-101", "J3", "1"}});
+    testsupport::SetRows(*linked->PinTable, pins);
+    // One with its own fixture uses its own.
+    CNetList* own = testsupport::AddNetlist("N2", 2);
+    testsupport::SetRows(*own->FixtureTable, {{"0-100", "J1", "1"}, {"0-101", "J3", "1"}});
+    testsupport::SetRows(*own->PinTable, {{"J1", "1", "W1", 10}, {"J1", "2", "W1", 20}, {"J3", "1", "W2", 30}});
+
+    const struct {
+        const char* name;
+        CNetList* netlist;
+        QStringList testPoints;
+    } cases[] = {
+        {"MAIN", main, expected},
+        {"linked to MAIN's fixture", linked, expected},
+        {"its own fixture", own, {"0-100", "", "0-101"}},
+    };
+    for (const auto& c : cases) {
+        const auto& doc = Preview(*output, *c.netlist->PinTable);
+        EXPECT_EQ(Column(doc, 3), c.testPoints) << c.name;
+        // Several test points stay whole, past the column if need be.
+        EXPECT_FALSE(doc.pages.at(0).find(reports::FieldName(3)).at(0)->clip) << c.name;
+    }
+
+    // The wire summary's pin ends give the same.
+    testsupport::SetRows(*linked->WireTable, {{"W1"}, {"W2"}, {"W3"}, {"W4"}, {"W5"}});
+    const auto rows = reports::BuildWireSummary(*linked);
+    ASSERT_EQ(rows.size(), 5u);
+    QStringList details;
+    for (const auto& row : rows) details << row.detail1 << row.detail2;
+    EXPECT_EQ(details, (QStringList{"0-005, 0-006", "", "", "", "", "", "3-007", "15-127", "", ""}));
 }
 
 TEST_F(ReportsTest, RowsRunDownThePagesAndTheLeftColumnFirst)
