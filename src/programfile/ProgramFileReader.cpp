@@ -104,8 +104,9 @@ private:
 
     void Dispatch(const RecordHeader& h)
     {
-        // A negative count passes the record's tests like any other and then
-        // reads no rows: every row loop below runs from 1 to the count.
+        // A negative count passes the tests of the lists below like any other
+        // and then reads no rows: every row loop runs from 1 to the count.
+        // A table's record is refused with it (below).
         auto& g = modGlobals::g();
         switch (h.type) {
         case recSystemParams:
@@ -183,6 +184,8 @@ private:
         step = QString::fromLatin1(rec->readLabel);
         const QString refusal = RecordRefusal(h, *rec);
         if (!refusal.isEmpty()) throw ReadRefusal{refusal};
+        // No table is written with fewer than no rows: the record is damaged.
+        if (h.count < 0) Corrupt();
 
         CNetList& target = rec->mainOnly ? *g.MainNetlist : NetlistAt(h.netlistIndex);
         if (h.type == recPLabel || h.type == recPLabel2) {

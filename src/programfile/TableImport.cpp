@@ -172,6 +172,8 @@ QString TableImportFile::ImportInto(int position, CTable& target, qint16 destina
             if (!rec) Refuse("Data format error.");
             const QString refusal = RecordRefusal(h, *rec);
             if (!refusal.isEmpty()) throw ImportRefusal{refusal};
+            // No table is written with fewer than no rows: the record is damaged.
+            if (h.count < 0) Refuse(kFileReadError);
 
             if (h.type != wanted || h.netlistIndex != position) {
                 for (int r = 1; r <= h.count; ++r) ReadTableRow(rd, h, row);

@@ -237,11 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // A negative count meets the record's own tests first, in their order.
                       Refusal{"negative_count_colour_on_netlist", recColor, 2, -1, 3, "Colors Must Be on MAIN Netlist!"},
                       Refusal{"negative_count_wire_version", recWire, 9, -1, 0, "Wire Record Version Unsupported"},
-                      Refusal{"negative_count_unknown_type", 45, 1, -1, 0, "Record type, 45, Not found"}),
+                      Refusal{"negative_count_unknown_type", 45, 1, -1, 0, "Record type, 45, Not found"},
+                      // Past them, a table's record with a negative count is damaged.
+                      Refusal{"negative_count_pins", recPin, 1, -1, 1, "Error reading file at Pin table"},
+                      Refusal{"negative_count_main_only", recMessage, 1, -3, 0, "Error reading file at Message table"},
+                      Refusal{"negative_count_program_labels", recPLabel, 1, -1, 0, "Error reading file at Plabel table"},
+                      Refusal{"negative_count_old_colours", recColor, 1, -32768, 0, "Error reading file at Color table"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A negative count that passes the record's tests reads no rows, as the row
-// loop from 1 to the count runs no time.
+// A negative count on a list that is no table's reads no rows, as the row
+// loop from 1 to the count runs no time (a table's record is refused).
 TEST_F(Reader, NegativeCountsReadNoRows)
 {
     struct Case {
@@ -251,8 +256,7 @@ TEST_F(Reader, NegativeCountsReadNoRows)
         qint16 netlist;
     };
     const Case cases[] = {{"system parameters", recSystemParams, 1, 0}, {"netlist list", recNetlist, 1, 0},
-                          {"pins of a netlist", recPin, 1, 1},         {"program labels", recPLabel, 1, 0},
-                          {"old colours", recColor, 1, 0},             {"feature codes", recFeatureCodes, 0, ZevNetlistIndex},
+                          {"feature codes", recFeatureCodes, 0, ZevNetlistIndex},
                           {"netlist info", recNetlistInfo, 0, ZevNetlistIndex},
                           {"assembly order", recAssemblyOrder, 0, ZevNetlistIndex},
                           {"end record", recEnd, 1, 0}};
@@ -269,7 +273,6 @@ TEST_F(Reader, NegativeCountsReadNoRows)
         EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
         EXPECT_FALSE(QFile::exists(Path("NEG.bin")));
     }
-    EXPECT_EQ(modNetlists::GetNetlist("N1")->PinTable->gridarray.UpperBound(1), 0);
 }
 
 // Texts over 32,767 bytes, which no save could write back, are refused when

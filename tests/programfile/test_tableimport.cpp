@@ -55,6 +55,13 @@ struct FileBuilder {
         w.Header(type, version, count, netlist);
         return *this;
     }
+    // A header as written by no writer (a negative count).
+    FileBuilder& RawHeader(qint16 type, qint16 version, qint16 count, qint16 netlist)
+    {
+        for (qint16 v : {type, version, qint16(0), count, netlist}) w.Integer(v);
+        w.String("");
+        return *this;
+    }
     FileBuilder& End()
     {
         w.Header(recEnd, 1, 0, 0);
@@ -308,6 +315,14 @@ TEST_F(TableImport, AFailingImportLeavesTheTargetUnchanged)
          }, "Messages Must Be on MAIN Netlist!"},
         {"unknown record type", [] { return FileBuilder().Netlists({{1, 0, "N1"}}).Header(77, 1, 0, 1).End().bytes; },
          "Data format error."},
+        {"target with a negative row count",
+         [] { return FileBuilder().Netlists({{1, 0, "N1"}}).RawHeader(recPin, 1, -1, 1).End().bytes; }, "File Read Error"},
+        {"negative row count before the target", [&] {
+             FileBuilder b;
+             b.Netlists({{1, 0, "N1"}}).RawHeader(recWire, 1, -2, 1).Header(recPin, 1, 1, 1);
+             pinRow(b.w, "A");
+             return b.End().bytes;
+         }, "File Read Error"},
     };
     for (const Case& c : cases) {
         const QString path = Path("FAIL.tvf");
