@@ -349,10 +349,11 @@ bool ReadFile(const QString& path, Image& image, QString* error = nullptr);
 
 // The reader rules of a decoded image (docs/analyzer-image.md): every value
 // within its range, every index within its list, every test point of a
-// netlist one of its fixture points, nets that agree with their wires and
-// components, every netlist kind 0..2 with exactly one "MAIN", last, and
-// each sequence value valid for its command's type. Empty when the image
-// keeps them all, else the first rule broken.
+// netlist one of its fixture points, nets that agree with their wires, pin
+// ends and components, every netlist kind 0..2 with exactly one "MAIN",
+// last, no two netlists of one name, and each sequence value valid for its
+// command's type. Empty when the image keeps them all, else the first rule
+// broken.
 QString Check(const Image& image);
 
 // The first text of the image longer than kMaxTextBytes, described ("netlist

@@ -2,6 +2,9 @@
 // once the bytes are read.
 #include "platform/compiler/AnalyzerImageParts.h"
 
+#include "platform/legacy.h"
+
+#include <QSet>
 #include <algorithm>
 #include <unordered_set>
 
@@ -85,7 +88,8 @@ QString checkNetList(const List& list, const char* what, size_t net, size_t size
 // for none.
 QString checkNets(const Netlist& n, const std::vector<char>& isFixture, std::vector<int>& wireNet)
 {
-    std::vector<char> pointInNet(size_t(kTestPoints), 0);
+    // The net of each test point, -1 for none.
+    std::vector<int> pointNet(size_t(kTestPoints), -1);
     wireNet.assign(n.wires.size(), -1);
     std::vector<int> groupNet(n.groups.size(), -1);
     std::unordered_set<qint32> splices;
@@ -98,8 +102,8 @@ QString checkNets(const Netlist& n, const std::vector<char>& isFixture, std::vec
             if (!isPoint(tp) || (k > 0 && tp <= net.points[k - 1]))
                 return QStringLiteral("net %1: test points not ascending within 0 to 2047").arg(i);
             if (!isFixture[tp]) return QStringLiteral("net %1: test point %2 is not a fixture point").arg(i).arg(tp);
-            if (pointInNet[tp]) return QStringLiteral("net %1: test point %2 is in two nets").arg(i).arg(tp);
-            pointInNet[tp] = 1;
+            if (pointNet[tp] >= 0) return QStringLiteral("net %1: test point %2 is in two nets").arg(i).arg(tp);
+            pointNet[tp] = int(i);
         }
         if (net.points.front() <= previousLowest)
             return QStringLiteral("net %1: the nets are not ordered by their lowest test point").arg(i);
@@ -108,6 +112,18 @@ QString checkNets(const Netlist& n, const std::vector<char>& isFixture, std::vec
         if (broken.isEmpty()) broken = checkNetList(net.splices, "splice", i, 0, nullptr, &splices);
         if (broken.isEmpty()) broken = checkNetList(net.groups, "group", i, n.groups.size(), &groupNet, nullptr);
         if (!broken.isEmpty()) return broken;
+    }
+    // A pin end's test point (a fixture point: the wire ends are checked
+    // first) is in the net of its wire: the pin joins them.
+    for (size_t i = 0; i < n.wires.size(); ++i) {
+        for (const WireEnd& e : n.wires[i].ends) {
+            if (e.kind != endPin) continue;
+            const int net = pointNet[size_t(e.testPoint)];
+            if (net < 0 || net != wireNet[i])
+                return QStringLiteral("wire %1: the test point %2 of a pin end is in no net that lists the wire")
+                    .arg(i)
+                    .arg(e.testPoint);
+        }
     }
     return QString();
 }
@@ -226,10 +242,15 @@ QString Check(const Image& image)
     }
     if (image.netlists.empty() || image.netlists.back().kind != kindMain)
         return QStringLiteral("the last netlist is not \"MAIN\"");
+    // Netlists are named as the compile matches names: trimmed, whatever the case.
+    QSet<QString> names;
     for (size_t i = 0; i < image.netlists.size(); ++i) {
         const Netlist& n = image.netlists[i];
         if (n.kind == kindMain && i + 1 != image.netlists.size())
             return QStringLiteral("netlist %1 is a second \"MAIN\"").arg(quoted(n.name));
+        const QString name = legacy::UCase(legacy::Trim(n.name));
+        if (names.contains(name)) return QStringLiteral("netlist %1: its name is given twice").arg(quoted(n.name));
+        names.insert(name);
         const QString broken = checkNetlist(image, n);
         if (!broken.isEmpty()) return broken;
     }

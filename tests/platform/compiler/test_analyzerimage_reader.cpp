@@ -351,6 +351,27 @@ const Broken kBroken[] = {
      "component 0: a side's net is not the net of its wire"},
     {"ComponentWireNone", [](ai::Image& i) { i.netlists[0].components[0].wireA = -1; },
      "component 0: a wire that does not exist"},
+    // A pin end's test point lies in the net that lists its wire.
+    {"PinEndsWireInNoNet", [](ai::Image& i) { i.netlists[0].nets[0].wires = {}; },
+     "wire 0: the test point 0 of a pin end is in no net that lists the wire"},
+    {"PinEndsWireInAnotherNet",
+     [](ai::Image& i) {
+         i.netlists[0].nets[0].wires = {};
+         i.netlists[0].nets[1].wires = {0, 1};
+     },
+     "wire 0: the test point 0 of a pin end is in no net that lists the wire"},
+    {"PinEndsTestPointInNoNet",
+     [](ai::Image& i) {
+         i.netlists[0].points.push_back({6, "J3", "1"});
+         i.netlists[0].wires[0].ends[1] = {ai::endPin, "J3", "1", 6, -1};
+     },
+     "wire 0: the test point 6 of a pin end is in no net that lists the wire"},
+    // Netlist names are matched trimmed and without regard to case.
+    {"NetlistNameTwice", [](ai::Image& i) { i.netlists[1].name = "N1"; }, "netlist \"N1\": its name is given twice"},
+    {"NetlistNameTwiceInAnotherCase", [](ai::Image& i) { i.netlists[1].name = "n1"; },
+     "netlist \"n1\": its name is given twice"},
+    {"NetlistNamedMainBeforeMain", [](ai::Image& i) { i.netlists[0].name = "Main"; },
+     "netlist \"MAIN\": its name is given twice"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, BrokenReference, ::testing::ValuesIn(kBroken),
