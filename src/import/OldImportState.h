@@ -55,7 +55,9 @@ struct OldImportState {
     QStringList DroppedLines;      // lines beyond a table's limit, per member
     QStringList OverlongLines;     // "<member> line <n>": a text longer than a program file holds
     QStringList UnknownCommands;   // "<member> line <n>: <command>", sequence lines left out
+    QStringList LostBranches;      // "<member> line <n>: <command> <target>", a branch to a line left out
     QStringList MissingNetlists;   // named by the sequence, with no archive and no ".NTO" file
+    QStringList FilesBeside;       // manual-netlist files read from the archive's folder
     QStringList OtherProblems;     // definition files, nested archives, ...
 };
 

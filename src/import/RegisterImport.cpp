@@ -13,6 +13,7 @@ namespace importwindows {
 void RegisterImport()
 {
     modFileManagement::installOldProgramImporter([](QString& path) { return modOldTavo::ImportOldProgram(path); });
+    modFileManagement::installOldProgramCheck([](const QString& path) { return modOldTavo::CheckOldArchive(path); });
     modOldTavo::installLabelEditor([] { return dlgEditProgramLabel::Ask(core::MainWidget()); });
     // "Import PID...": false makes the dispatcher say "PID File Not Imported".
     commands::registerHandler(toolid::ID_ImportPID, [](int) { return modMDImain::ImportPIDFile(); });

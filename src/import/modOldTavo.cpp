@@ -228,6 +228,17 @@ bool MoveToBackup(const QString& archivePath, const QString& target, bool& copie
     return true;
 }
 
+// The program label on line 4 of the control member's lines; empty when
+// there is none.
+QString LabelOf(const QStringList& lines) { return lines.size() >= 4 ? lines[3] : QString(); }
+
+void RefuseUnlabelled(const QString& archivePath)
+{
+    ports::MsgBox(archivePath + QStringLiteral(" cannot be imported: line 4 of its control member, the program "
+                                               "label, is missing or empty."),
+                  ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
+}
+
 // What could not be imported, once, before the import is reported complete;
 // refused rows are the tables' refusals held back after ten boxes a table.
 void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
@@ -248,10 +259,17 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
     if (!s.UnknownCommands.isEmpty())
         parts << QStringLiteral("Sequence lines whose command is not known (left out):\r\n   ") +
                      Listed(s.UnknownCommands, line);
+    if (!s.LostBranches.isEmpty())
+        parts << QStringLiteral("Sequence branches to a line left out (they now go to the next line imported):") +
+                     line + Listed(s.LostBranches, line);
     if (!s.MissingNetlists.isEmpty())
         parts << QStringLiteral("Netlists named by the sequence that have neither an archive nor a .NTO file "
                                 "(not imported):\r\n   ") +
                      Listed(s.MissingNetlists, comma);
+    if (!s.FilesBeside.isEmpty())
+        parts << QStringLiteral("Files beside the archive imported as manual netlists (they are no part of the "
+                                "archive):\r\n   ") +
+                     Listed(s.FilesBeside, comma);
     if (!refusedRows.isEmpty()) parts << QStringLiteral("Rows the tables refused:") + line + refusedRows.join(line);
     if (!s.DroppedLines.isEmpty())
         parts << QStringLiteral("Lines not imported:\r\n   ") + s.DroppedLines.join(line);
@@ -286,6 +304,16 @@ QString InvalidLabelMessage(const QString& label)
            QStringLiteral("A valid Program Label must be less than 215 characters in length and may not contain "
                           "any of the following characters: /\\:*?\"<>|") +
            QStringLiteral("\r\n\r\nPlease enter a valid Program Label for this file:");
+}
+
+bool CheckOldArchive(const QString& archivePath)
+{
+    QByteArray control;
+    if (!archive::ReadMemberNoCase(archivePath, GetBaseName(archivePath) + QStringLiteral(".con"), control))
+        return true;
+    if (!LabelOf(MemberLines(control)).isEmpty()) return true;
+    RefuseUnlabelled(archivePath);
+    return false;
 }
 
 void WarnUnsupportedMembers(const QString& archivePath)
@@ -331,6 +359,10 @@ QString ExtractOldArchive(const QString& archivePath)
         ports::MsgBox(control + QStringLiteral(" Error"), ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
         return QString();
     }
+    if (LabelOf(lines).isEmpty()) {
+        RefuseUnlabelled(archivePath);
+        return QString();
+    }
     auto number = [&](int i) -> std::optional<double> {
         if (i >= lines.size()) return std::nullopt;
         return legacy::ToDouble(QVariant(lines[i]));
@@ -353,7 +385,7 @@ QString ExtractOldArchive(const QString& archivePath)
         }
     }
     QFile::remove(control);
-    return lines.size() >= 4 ? lines[3] : QString();
+    return LabelOf(lines);
 }
 
 int ImportOldProgram(QString& archivePath)
@@ -500,10 +532,14 @@ void ImportOldProgramFiles(const QString& archivePath)
             else s.MissingNetlists << param;
         });
     }
-    // 13
-    for (const QString& folder : {W, F})
-        for (const QString& manual : archive::ListNoCase(folder, QStringLiteral(".MAN")))
-            Step(GetFileName(manual), [&] { ImportManualNetlistFile(manual); });
+    // 13: the archive's own, then those beside it (named in the end report:
+    // they are no part of the archive).
+    for (const QString& manual : archive::ListNoCase(W, QStringLiteral(".MAN")))
+        Step(GetFileName(manual), [&] { ImportManualNetlistFile(manual); });
+    for (const QString& manual : archive::ListNoCase(F, QStringLiteral(".MAN"))) {
+        s.FilesBeside << GetFileName(manual);
+        Step(GetFileName(manual), [&] { ImportManualNetlistFile(manual); });
+    }
     // 14
     Step(QStringLiteral("File settings"), [&] {
         CParamList& p = *g.ParamList;

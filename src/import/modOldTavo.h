@@ -25,9 +25,16 @@ QString& ImportArchivePath();
 // program is open (ProgramFilePath names it), 7 when nothing was imported.
 int ImportOldProgram(QString& archivePath);
 
+// Whether the archive names a program label, asked before the open program
+// is closed: false, after a message naming the archive, when its control
+// member has fewer than four lines or an empty fourth line. An archive whose
+// control member cannot be read passes; the import reports it.
+bool CheckOldArchive(const QString& archivePath);
+
 // Unpacks the archive into the import's work folder (which must be set),
 // shows the unsupported-member warnings and reads the control member. The
-// program label, or "" when the archive is unusable (after its message).
+// program label, or "" when the archive is unusable or names no label (after
+// its message).
 QString ExtractOldArchive(const QString& archivePath);
 // The three warnings about members that cannot be imported.
 void WarnUnsupportedMembers(const QString& archivePath);

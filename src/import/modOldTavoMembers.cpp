@@ -5,6 +5,7 @@
 
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/CSequenceTable.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -12,6 +13,11 @@
 #include "programfile/modFileManagement.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace modOldTavo {
 
@@ -46,6 +52,15 @@ void Split(QString line)
     }
 }
 
+// The value of a test-parameter line (leading blanks removed) when it is a
+// number a single-precision value holds.
+std::optional<double> SingleValue(const QString& line)
+{
+    const auto v = legacy::ToDouble(QVariant(legacy::LTrim(line)));
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > double(std::numeric_limits<float>::max())) return std::nullopt;
+    return v;
+}
+
 }  // namespace
 
 void ImportOldSequence(const QString& stem, const QString& baseName)
@@ -55,23 +70,22 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
     if (!OpenMember(stem, QStringLiteral(".sqf"), 1, lines)) return;
     CSequenceTable& table = *Main().SequenceTable;
     const CSystemSequenceTable& list = *Main().SequenceListTable;
-    s.RecordCount = 1;
+    constexpr int MaxLines = 32767;
+    if (lines.size() > MaxLines)
+        NoteDropped(s.MemberPath, int(lines.size()) - MaxLines, QStringLiteral("beyond line 32767 not imported"));
+    const int count = int(std::min<qsizetype>(lines.size(), MaxLines));
+    // Every line in member order, those left out included: the branch
+    // targets name lines by their place, and follow the lines that stay as
+    // they do when lines are deleted in the sequence window.
+    RowStore work;
+    if (count > 0) work.ReDim(1, count, 0, 2);
+    QList<int> leftOut;
+    QStringList targets;
     s.WorkCount = 1;
-    table.ReDimGrid(1025, table.gridColumns);
-    for (int i = 0; i < lines.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         Split(lines[i]);
         const qint32 lineNumber = s.WorkCount++;
-        if (lineNumber > 32767) {
-            NoteDropped(s.MemberPath, int(lines.size()) - i, QStringLiteral("beyond line 32767 not imported"));
-            break;
-        }
         const qint16 type = list.GetCommandType(s.Fields[0]);
-        if (type == -1) {
-            if (!s.Fields[0].isEmpty())
-                s.UnknownCommands << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(i + 1) +
-                                         QStringLiteral(": ") + s.Fields[0];
-            continue;
-        }
         QString param;
         if (type == 2 || type == 5) {
             param = legacy::RTrim(s.Fields[1]).compare(baseName, Qt::CaseInsensitive) == 0 ? QStringLiteral("MAIN")
@@ -79,12 +93,34 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
         } else if (type != 0 && type != 6) {
             param = s.Fields[1];
         }
-        if (!programfile::TextFits(legacy::Trim(param))) {
+        work.SetValue(lineNumber, 0, lineNumber);
+        work.SetValue(lineNumber, 1, s.Fields[0]);
+        work.SetValue(lineNumber, 2, param);
+        targets << param;
+        if (type == -1) {
+            if (!s.Fields[0].isEmpty())
+                s.UnknownCommands << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(i + 1) +
+                                         QStringLiteral(": ") + s.Fields[0];
+            leftOut << lineNumber;
+        } else if (!programfile::TextFits(legacy::Trim(param))) {
             NoteOverlong(s.MemberPath, i + 1);
-            continue;
+            leftOut << lineNumber;
         }
-        if (table.AddRecord_v1(s.RecordCount, qint16(lineNumber), s.Fields[0], param, QString(), QString(),
-                               lineNumber, 0))
+    }
+    const auto commandType = [&list](const QString& command) { return int(list.GetCommandType(command)); };
+    for (const int line : modGridSupport::RenumberBeforeRemoval(work, leftOut, commandType))
+        s.LostBranches << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(line) +
+                              QStringLiteral(": ") + legacy::ToText(work.Value(line, 1)) + QLatin1Char(' ') +
+                              legacy::Trim(targets[line - 1]);
+    QList<bool> left(count + 1, false);
+    for (const int line : leftOut) left[line] = true;
+    s.RecordCount = 1;
+    table.ReDimGrid(1025, table.gridColumns);
+    for (int line = 1; line <= count; ++line) {
+        if (left[line]) continue;
+        const qint16 number = qint16(work.Value(line, 0).toInt());
+        if (table.AddRecord_v1(s.RecordCount, number, legacy::ToText(work.Value(line, 1)),
+                               legacy::ToText(work.Value(line, 2)), QString(), QString(), number, 0))
             ++s.RecordCount;
         ShowRecordStatus(QStringLiteral("Sequence"), s.RecordCount);
     }
@@ -179,8 +215,10 @@ void ImportOldTestParameters(const QString& stem)
         if (atEnd()) break;
         const QString line = readLine();
         if (!name) continue;
-        if (programfile::TextFits(legacy::LTrim(line))) g.ParamList->SetVal(QString::fromLatin1(name), legacy::LTrim(line));
-        else NoteOverlong(s.MemberPath, next);
+        // A setting is a number: a line that is none is left out.
+        if (!programfile::TextFits(legacy::LTrim(line))) NoteOverlong(s.MemberPath, next);
+        else if (!SingleValue(line)) NoteBadNumber(s.MemberPath, next);
+        else g.ParamList->SetVal(QString::fromLatin1(name), legacy::LTrim(line));
     }
     while (!atEnd()) {
         const int first = next + 1;
@@ -195,10 +233,10 @@ void ImportOldTestParameters(const QString& stem)
             s.RecordCount = Rows;
             break;
         }
-        const auto d = legacy::ToDouble(QVariant(legacy::LTrim(drive)));
-        const auto t2 = legacy::ToDouble(QVariant(legacy::LTrim(threshold2)));
-        const auto t1 = legacy::ToDouble(QVariant(legacy::LTrim(threshold1)));
-        const auto c = legacy::ToDouble(QVariant(legacy::LTrim(sink)));
+        const auto d = SingleValue(drive);
+        const auto t2 = SingleValue(threshold2);
+        const auto t1 = SingleValue(threshold1);
+        const auto c = SingleValue(sink);
         if (!d || !t2 || !t1 || !c) {
             NoteBadNumber(s.MemberPath, first);
             continue;

@@ -32,8 +32,15 @@ bool ReadMemberLines(const QString& path, QStringList& lines)
     lines.clear();
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
-    QByteArray bytes = f.readAll();
+    const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return false;
+    lines = MemberLines(bytes);
+    return true;
+}
+
+QStringList MemberLines(QByteArray bytes)
+{
+    QStringList lines;
     const qsizetype eof = bytes.indexOf('\x1a');
     if (eof >= 0) bytes.truncate(eof);
     const QString text = textcodec::DecodeWindows1252(bytes);
@@ -46,7 +53,7 @@ bool ReadMemberLines(const QString& path, QStringList& lines)
         if (i < n && text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
         start = i + 1;
     }
-    return true;
+    return lines;
 }
 
 QString MemberName(const QString& path) { return QFileInfo(path).fileName(); }

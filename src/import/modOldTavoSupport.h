@@ -4,6 +4,7 @@
 
 #include "platform/rowstore.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@ namespace modOldTavo {
 // a DOS end-of-file mark (Ctrl-Z) ends the text; a last line without a line
 // end counts. False when the file cannot be opened or read.
 bool ReadMemberLines(const QString& path, QStringList& lines);
+// The same for a member's bytes already read.
+QStringList MemberLines(QByteArray bytes);
 
 // The member's file name for the end report.
 QString MemberName(const QString& path);

@@ -6,6 +6,8 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 
+#include <algorithm>
+
 namespace {
 
 CSystemSequenceTable* CommandList()
@@ -164,3 +166,67 @@ QString CSequenceTable::CheckParameter(const QString& Command, const QString& Pa
         return QString();
     }
 }
+
+namespace modGridSupport {
+
+void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function<int(const QString&)>& commandType)
+{
+    if (rows.ColumnCount() < 3 || rows.RowCount() < 1 || (delta != 1 && delta != -1)) return;
+    if (delta < 0) {
+        RenumberBeforeRemoval(rows, {b}, commandType);
+        return;
+    }
+    const int lower = rows.LowerBound(1);
+    const int upper = rows.UpperBound(1);
+    // Line numbers: after an insert every row from b on carries its own number.
+    for (int i = std::max(lower + b - 1, lower); i <= upper; ++i) rows.SetValue(i, 0, i - lower + 1);
+    // Branch targets follow the lines they name.
+    for (int i = lower; i <= upper; ++i) {
+        if (!commandType || commandType(legacy::Trim(legacy::ToText(rows.Value(i, 1)))) != 3) continue;
+        const QString p = legacy::ToText(rows.Value(i, 2));
+        if (legacy::Trim(p).isEmpty()) continue;
+        const std::optional<double> target = legacy::ToDouble(p);
+        if (target && *target >= b) rows.SetValue(i, 2, legacy::NumberToText(*target + 1));
+    }
+}
+
+QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::function<int(const QString&)>& commandType)
+{
+    QList<int> named;
+    if (rows.ColumnCount() < 3 || rows.RowCount() < 1 || lines.isEmpty()) return named;
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    // The leaving lines below a line or target.
+    const auto below = [&lines](double line) {
+        return int(std::lower_bound(lines.cbegin(), lines.cend(), line,
+                                    [](int leaving, double value) { return leaving < value; }) -
+                   lines.cbegin());
+    };
+    const auto leaves = [&lines](double line) {
+        return std::binary_search(lines.cbegin(), lines.cend(), line,
+                                  [](double a, double b) { return a < b; });
+    };
+    const int lower = rows.LowerBound(1);
+    const int upper = rows.UpperBound(1);
+    // Line numbers: each row that stays the number it will carry.
+    for (int i = lower; i <= upper; ++i) {
+        const int line = i - lower + 1;
+        if (leaves(line)) continue;
+        if (const int shift = below(line)) rows.SetValue(i, 0, line - shift);
+    }
+    // Branch targets follow the lines they name.
+    for (int i = lower; i <= upper; ++i) {
+        const int line = i - lower + 1;
+        if (leaves(line)) continue;
+        if (!commandType || commandType(legacy::Trim(legacy::ToText(rows.Value(i, 1)))) != 3) continue;
+        const QString p = legacy::ToText(rows.Value(i, 2));
+        if (legacy::Trim(p).isEmpty() || !modGlobals::IsShortNumber(p)) continue;
+        const std::optional<double> target = legacy::ToDouble(p);
+        if (!target) continue;
+        if (leaves(*target)) named << line;
+        if (const int shift = below(*target)) rows.SetValue(i, 2, legacy::NumberToText(*target - shift));
+    }
+    return named;
+}
+
+}  // namespace modGridSupport

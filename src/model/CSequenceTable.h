@@ -6,6 +6,9 @@
 
 #include "model/CTable.h"
 
+#include <QList>
+#include <functional>
+
 class CSequenceTable : public CTable {
 public:
     static constexpr qint32 MaxCommands = 1024;
@@ -47,3 +50,26 @@ public:
     // case kept).
     static bool NamesNetlist(const QString& Parameter);
 };
+
+namespace modGridSupport {
+
+// The sequence lines (column 0 the line number, 1 the command, 2 its
+// parameter) around line b. delta +1: an empty row was just inserted at b;
+// the rows from b on get their own numbers, and every branch target (the
+// parameter of a command of type 3) that reads as a number of b or more
+// moves up by one. delta -1: row b is about to leave the store (a deleted
+// line, or an inserted line abandoned): RenumberBeforeRemoval of b alone.
+void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function<int(const QString&)>& commandType);
+
+// The lines (row positions, counting from 1, in any order) are about to
+// leave the store together, as if deleted one by one from the last: each
+// other row gets the number it will carry, and every branch target of fewer
+// than five characters (modGlobals::IsShortNumber) moves down by the number
+// of leaving lines below it. A target naming a leaving line then names the
+// next line that stays. Moved targets are written back as text; other
+// parameters stay as they are, and so do the leaving rows. Returns the
+// positions of the rows whose target named a leaving line, in order.
+QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines,
+                                 const std::function<int(const QString&)>& commandType);
+
+}  // namespace modGridSupport

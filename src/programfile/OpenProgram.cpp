@@ -18,10 +18,23 @@ std::function<int(QString&)>& importer()
     return f;
 }
 
+std::function<bool(const QString&)>& check()
+{
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+
 QString MainCaption() { return QStringLiteral("Velkora ") + ports::applicationTitle(); }
 }  // namespace
 
 void installOldProgramImporter(std::function<int(QString& path)> f) { importer() = std::move(f); }
+void installOldProgramCheck(std::function<bool(const QString& path)> f) { check() = std::move(f); }
+
+bool CanOpenProgram(const QString& path)
+{
+    if (GetExtension(path).toUpper() != QLatin1String("TAV") || !check()) return true;
+    return check()(path);
+}
 
 void CloseProgram()
 {

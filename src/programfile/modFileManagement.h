@@ -71,6 +71,14 @@ void OpenProgram(QString& FilePath, bool& New);
 // The importer of older ".tav" programs (installed by the import layer): it
 // sets ProgramFilePath to the new ".tvf" file and returns 6, or 7.
 void installOldProgramImporter(std::function<int(QString& path)> importer);
+// The check of a ".tav" archive before anything of the open program is
+// touched (installed by the import layer): false, after its message, when
+// the archive cannot become a program.
+void installOldProgramCheck(std::function<bool(const QString& path)> check);
+// Whether the file at path is worth closing the open program for: a ".tav"
+// archive asks the installed check; any other file passes (its reader
+// reports its own faults).
+bool CanOpenProgram(const QString& path);
 
 // Path and name routines. "/" (and "\") separate folders; "." marks the
 // extension, the last one winning even inside a folder name.

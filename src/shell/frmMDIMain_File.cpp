@@ -235,6 +235,8 @@ int frmMDIMain::UserOpen(bool bNew)
                       QStringLiteral("Abort Operation"));
         return 2;
     }
+    // An archive that cannot become a program leaves the open one as it is.
+    if (!modFileManagement::CanOpenProgram(chosen)) return 2;
     int result = 6;
     QCoreApplication::processEvents();
 
@@ -379,6 +381,7 @@ void frmMDIMain::Timer2_Timer()
                       QStringLiteral("Abort Operation"));
         return;
     }
+    if (!modFileManagement::CanOpenProgram(f)) return;
     modGlobals::SetStatusPanelText(1, modFileManagement::GetShortName(f));
     modGlobals::SetStatusPanelText(2, f);
     if (GetExtension(f) != QLatin1String("tvt") && !LockStep(f)) {

@@ -134,6 +134,14 @@ protected:
         out.sort();
         return out;
     }
+    // The end report of the last import; empty when none was shown.
+    QString EndReport() const
+    {
+        QString report;
+        for (const QString& t : Texts())
+            if (t.startsWith("The import of ")) report = t;
+        return report;
+    }
     static CNetList& Main() { return *modGlobals::g().MainNetlist; }
     static QString Param(const char* name) { return legacy::ToText(modGlobals::g().ParamList->Val(name)); }
 };
@@ -201,11 +209,47 @@ TEST_F(OldImport, PendingSettingsStartAtZeroForEachImport)
     EXPECT_EQ(Param("Switches"), "0");
 }
 
-TEST_F(OldImport, ShortControlMemberImportsNothingSilently)
+// A control member that names no program label refuses the archive by name,
+// before anything is unpacked or written; asked first, the check says so
+// before the open command touches the open program.
+TEST_F(OldImport, ArchivesNamingNoLabelAreRefusedByName)
 {
-    EXPECT_EQ(Import("s.tav", {Con("s", {"3", "0", "0"})}), 7);
-    EXPECT_TRUE(ports.prompts->shown.isEmpty());
-    EXPECT_TRUE(modGlobals::g().ProgramFilePath.isEmpty());
+    const struct {
+        const char* what;
+        QList<QByteArray> lines;
+    } cases[] = {
+        {"no line 4", {"3", "0", "0"}},
+        {"empty line 4", {"3", "0", "0", ""}},
+        {"empty line 4 before a dwell time", {"3", "0", "0", "", "2.5"}},
+        {"empty member", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString a = folder() + "/s.tav";
+        const QString refusal = a + " cannot be imported: line 4 of its control member, the program label, is "
+                                    "missing or empty.";
+        ASSERT_TRUE(WriteZip(a, {Con("s", c.lines), {"s.sqf", Lines({"TEST"})}}));
+        ports.prompts->shown.clear();
+        EXPECT_FALSE(modOldTavo::CheckOldArchive(a));
+        EXPECT_EQ(Texts(), QStringList{refusal});
+        EXPECT_EQ(ports.prompts->lastTitle(), "Abort Import Operation");
+
+        ports.prompts->shown.clear();
+        EXPECT_EQ(OpenArchive(a), 7);
+        EXPECT_EQ(Texts(), QStringList{refusal});
+        EXPECT_TRUE(modGlobals::g().ProgramFilePath.isEmpty());
+        EXPECT_EQ(FilesBelowRoot(), QStringList{"progs/s.tav"});
+    }
+    // A label passes; so does an archive whose control member cannot be
+    // read, which the import reports itself.
+    ports.prompts->shown.clear();
+    ASSERT_TRUE(WriteZip(folder() + "/g.tav", {Con("G", {"3", "0", "0", "G"})}));
+    EXPECT_TRUE(modOldTavo::CheckOldArchive(folder() + "/g.tav"));
+    ASSERT_TRUE(WriteZip(folder() + "/n.tav", {{"n.sqf", "TEST\r\n"}}));
+    EXPECT_TRUE(modOldTavo::CheckOldArchive(folder() + "/n.tav"));
+    ASSERT_TRUE(testsupport::WriteAll(folder() + "/t.tav", "not a zip"));
+    EXPECT_TRUE(modOldTavo::CheckOldArchive(folder() + "/t.tav"));
+    EXPECT_TRUE(Texts().isEmpty());
 }
 
 TEST_F(OldImport, HostileOrUnreadableArchivesAreRefusedAndWriteNothing)
@@ -424,7 +468,7 @@ TEST_F(OldImport, NetlistsNamedByTheSequence)
     const RowStore& seq = Main().SequenceTable->gridarray;
     ASSERT_EQ(seq.RowCount(), 6);
     EXPECT_EQ(Cell(seq, 1, 2), "MAIN");
-    EXPECT_EQ(Cell(seq, 3, 0), "4");  // FOO on line 3 is left out
+    EXPECT_EQ(Cell(seq, 3, 0), "3");  // FOO on line 3 is left out: TEST NET2 takes its line
     EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
     // Both are named in the end report.
     const QStringList t = Texts();
@@ -484,6 +528,12 @@ TEST_F(OldImport, ManualNetlistFiles)
     EXPECT_EQ(Cell(code, 4, 0), "a");   // the private folder's ".MAN" first
     EXPECT_EQ(Cell(code, 5, 0), "X2");  // then those beside the archive
 
+    // The file beside the archive is named: it was no part of the archive.
+    EXPECT_TRUE(EndReport().contains("Files beside the archive imported as manual netlists (they are no part of "
+                                     "the archive):\r\n   X2.MAN"))
+        << EndReport().toStdString();
+    EXPECT_FALSE(EndReport().contains("a.man"));
+
     // A file that cannot be opened leaves the rows of the files before it.
     modOldTavo::ImportManualNetlistFile(folder() + "/missing.MAN");
     EXPECT_EQ(manual->CodeTable->gridarray.RowCount(), 5);
@@ -507,6 +557,76 @@ TEST_F(OldImport, AManualNetlistFileFindsNoRoomInAProgramHoldingAllItCan)
               QStringList{"X2.MAN not imported: No more netlists can be added: a program holds at most 32767 "
                           "netlists besides MAIN."});
     EXPECT_TRUE(Texts().isEmpty());
+}
+
+// Sequence lines left out (an unknown command, a parameter longer than a
+// program file holds) take no line number: the lines after them move up and
+// every branch target follows the line it named; a branch to a line left out
+// goes to the next line imported and is named.
+TEST_F(OldImport, LeftOutSequenceLinesKeepBranchesOnTheirLines)
+{
+    const QByteArray longName(40000, 'N');
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
+                               {"p.sqf", Lines({"MESSAGE 1",       // 1
+                                                "FOO 3",           // 2, left out
+                                                "GOTO 5",          // 3
+                                                "GOTO 1",          // 4
+                                                "TEST NET1",       // 5
+                                                "TEST " + longName,  // 6, left out
+                                                "gosub 8",         // 7
+                                                "BER 2",           // 8
+                                                "DELAY 7",         // 9
+                                                "GOTO ahead"})}}),  // 10
+              6);
+    QStringList lines;
+    const RowStore& seq = Main().SequenceTable->gridarray;
+    for (int r = 1; r <= seq.RowCount(); ++r) {
+        lines << QString("%1 %2 %3").arg(Cell(seq, r, 0), Cell(seq, r, 1), Cell(seq, r, 2));
+        EXPECT_EQ(Cell(seq, r, 5), Cell(seq, r, 0));
+    }
+    EXPECT_EQ(lines, (QStringList{"1 MESSAGE 1", "2 GOTO 4", "3 GOTO 1", "4 TEST NET1", "5 gosub 6", "6 BER 2",
+                                  "7 DELAY 7", "8 GOTO ahead"}));
+    EXPECT_TRUE(EndReport().contains("Sequence lines whose command is not known (left out):\r\n   p.sqf line 2: FOO"))
+        << EndReport().toStdString();
+    EXPECT_TRUE(EndReport().contains("Sequence branches to a line left out (they now go to the next line "
+                                     "imported):\r\n   p.sqf line 8: BER 2"))
+        << EndReport().toStdString();
+}
+
+// A test setting of the parameter member that is no number is left out (the
+// setting keeps its value) and named, as a record value is.
+TEST_F(OldImport, TestSettingsThatAreNoNumbersAreLeftOutAndNamed)
+{
+    const struct {
+        const char* what;
+        QList<QByteArray> lines;  // the head, then records
+        QStringList settings;     // TestVoltage, Threshold, TestCurrent
+        QStringList named;
+    } cases[] = {
+        {"numbers", {" 12", "x", " 4.5", "1e2", "x"}, {"12", "4.5", "1e2"}, {}},
+        {"text", {"abc", "", "4.5", "2x5", ""}, {"5", "4.5", "2"}, {"p.par line 1", "p.par line 4"}},
+        {"empty", {"", "", " ", "3", ""}, {"5", "2", "3"}, {"p.par line 1", "p.par line 3"}},
+        {"beyond a single", {"1e39", "", "-1e39", "1e-3", ""}, {"5", "2", "1e-3"}, {"p.par line 1", "p.par line 3"}},
+        {"a record value beyond a single",
+         {" 12", "", " 4.5", "1", "", "1e39", "1", "1", "1", "", "2", "2", "2", "2", ""},
+         {"12", "4.5", "1"},
+         {"p.par line 6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ports.prompts->shown.clear();
+        // The settings of a new program, as the open command starts it.
+        modGlobals::g().ParamList->LoadFilePropertyParameters();
+        ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.par", Lines(c.lines)}}), 6);
+        EXPECT_EQ((QStringList{Param("TestVoltage"), Param("Threshold"), Param("TestCurrent")}), c.settings);
+        const QString report = EndReport();
+        if (c.named.isEmpty())
+            EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+        else
+            EXPECT_TRUE(report.contains("Lines whose number could not be read (left empty or left out):\r\n   " +
+                                        c.named.join(", ")))
+                << report.toStdString();
+    }
 }
 
 TEST_F(OldImport, ProgramWideMembers)

@@ -97,29 +97,4 @@ qint16 DetailTextKeyPress(IRecordDetailDialog& dialog, int index, int& keyAscii,
     return askRule(table->FieldDef(index), keyAscii, dialog.txtData(index), selStart, selLength);
 }
 
-void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function<int(const QString&)>& commandType)
-{
-    if (rows.ColumnCount() < 3 || rows.RowCount() < 1 || (delta != 1 && delta != -1)) return;
-    const int lower = rows.LowerBound(1);
-    const int upper = rows.UpperBound(1);
-    // Line numbers: after an insert every row from b on carries its own
-    // number; before a removal each row after b the number it will carry.
-    for (int i = std::max(lower + b - 1, lower); i <= upper; ++i) {
-        const int line = i - lower + 1;
-        if (delta > 0) rows.SetValue(i, 0, line);
-        else if (line > b) rows.SetValue(i, 0, line - 1);
-    }
-    // Branch targets follow the lines they name.
-    for (int i = lower; i <= upper; ++i) {
-        if (!commandType || commandType(legacy::Trim(legacy::ToText(rows.Value(i, 1)))) != 3) continue;
-        const QString p = legacy::ToText(rows.Value(i, 2));
-        if (legacy::Trim(p).isEmpty()) continue;
-        if (delta < 0 && !modGlobals::IsShortNumber(p)) continue;
-        const std::optional<double> target = legacy::ToDouble(p);
-        if (!target) continue;
-        const bool moves = delta > 0 ? *target >= b : *target > b;
-        if (moves) rows.SetValue(i, 2, legacy::NumberToText(*target + delta));
-    }
-}
-
 }  // namespace modGridSupport

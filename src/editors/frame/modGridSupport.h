@@ -1,14 +1,12 @@
 // The grid routines every table window shares: inserting an empty row, the
 // key filters that ask a column rule, re-showing a refused cell, the delete
-// question, keeping an inserted row in view, and the line renumbering of the
-// test sequence. (The column-rule maker NewFieldDef and AddDetailRecord live
-// with the tables: model/CFieldDef.h, model/modDetailDialog.h.)
+// question and keeping an inserted row in view. (The column-rule maker
+// NewFieldDef, AddDetailRecord and the line renumbering of the test sequence
+// live with the tables: model/CFieldDef.h, model/modDetailDialog.h,
+// model/CSequenceTable.h.)
 #pragma once
 
-#include "platform/rowstore.h"
-
 #include <QString>
-#include <functional>
 
 class GridController;
 class IRecordDetailDialog;
@@ -44,17 +42,5 @@ void ConfirmDelete(const QString& question, bool& cancel);
 qint16 GridCellKeyPress(TableEditorTemplate& window, int& keyAscii);
 // The same for text box index of a detail dialog (rule index + 1 there).
 qint16 DetailTextKeyPress(IRecordDetailDialog& dialog, int index, int& keyAscii, int selStart = 0, int selLength = 0);
-
-// The sequence lines (column 0 the line number, 1 the command, 2 its
-// parameter) around line b. delta +1: an empty row was just inserted at b;
-// the rows from b on get their own numbers, and every branch target (the
-// parameter of a command of type 3) that reads as a number of b or more
-// moves up by one. delta -1: row b is about to leave the store (a deleted
-// line, or an inserted line abandoned); each row after b gets the number it
-// will carry, and every branch target above b of fewer than five characters
-// (modGlobals::IsShortNumber) moves down by one; a target of b then names the
-// line that moves up into b. Moved targets are written back as text; other
-// parameters stay as they are.
-void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function<int(const QString&)>& commandType);
 
 }  // namespace modGridSupport

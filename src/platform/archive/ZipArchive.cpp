@@ -206,6 +206,29 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
     return r;
 }
 
+bool ReadMemberNoCase(const QString& archivePath, const QString& fileName, QByteArray& data)
+{
+    data.clear();
+    int errorCode = 0;
+    ZipPtr z(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
+    if (!z) return false;
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    zip_int64_t found = -1;
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (EntryName(z.get(), zip_uint64_t(i)).compare(fileName, Qt::CaseInsensitive) == 0) found = i;
+    if (found < 0 || IsLink(z.get(), zip_uint64_t(found))) return false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z.get(), zip_uint64_t(found), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        st.size > zip_uint64_t(MaxMemberSize))
+        return false;
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return false;
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) return false;
+    if (ReadMember(z.get(), zip_uint64_t(found), qint64(st.size), data)) return true;
+    data.clear();
+    return false;
+}
+
 QString FindNoCase(const QString& folder, const QString& fileName)
 {
     if (!IsPlainMemberName(fileName)) return QString();

@@ -7,6 +7,7 @@
 // Member files are matched ignoring case.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -51,6 +52,12 @@ using MemberProgress = std::function<void(int done, int total)>;
 // whole or not at all. The folder is scratch space: its files are not
 // synced to the disk.
 ExtractResult ExtractAll(const QString& archivePath, const QString& folder, const MemberProgress& progress = {});
+
+// Reads the member whose name equals fileName ignoring letter case whole into
+// data (of several such members the last, the one ExtractAll leaves). False
+// when the archive cannot be opened, holds no such member, or the member
+// cannot be read or unpacks beyond MaxMemberSize; data is then empty.
+bool ReadMemberNoCase(const QString& archivePath, const QString& fileName, QByteArray& data);
 
 // The path of the file in folder whose name equals fileName ignoring letter
 // case (the first in name order when several do); empty when there is none.

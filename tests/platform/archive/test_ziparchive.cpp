@@ -216,6 +216,45 @@ TEST_F(ZipArchiveTest, DamagedAndUnreadableMembersAreNamed)
     EXPECT_EQ(QDir(work()).entryList(QDir::Files), QStringList{"d.con"});
 }
 
+// One member read without unpacking: found ignoring case, the later of two
+// names differing only in case (as unpacking leaves it); nothing for a
+// missing, damaged or linked member or for no archive at all.
+TEST_F(ZipArchiveTest, OneMemberIsReadIntoMemory)
+{
+    const QString a = in() + "/r.tav";
+    ASSERT_TRUE(WriteZip(a, {{"R.CON", "old"},
+                             {"r.con", "3\r\n0\r\n0\r\nR\r\n"},
+                             {"r.sqf", "/etc/passwd", true},
+                             {"r.cir", "W1 1 RED BLU\r\n", false, true}}));
+    QByteArray bytes = testsupport::ReadAll(a);
+    bytes[bytes.indexOf("W1 1 RED")] = 'X';
+    ASSERT_TRUE(testsupport::WriteAll(a, bytes));
+    const QString notAZip = in() + "/t.tav";
+    ASSERT_TRUE(testsupport::WriteAll(notAZip, "not a zip"));
+    const struct {
+        QString archive;
+        const char* member;
+        bool read;
+        QByteArray data;
+    } cases[] = {
+        {a, "r.con", true, "3\r\n0\r\n0\r\nR\r\n"},
+        {a, "R.Con", true, "3\r\n0\r\n0\r\nR\r\n"},
+        {a, "r.mes", false, ""},
+        {a, "r.sqf", false, ""},
+        {a, "r.cir", false, ""},
+        {notAZip, "t.con", false, ""},
+        {in() + "/missing.tav", "m.con", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        QByteArray data = "left over";
+        EXPECT_EQ(archive::ReadMemberNoCase(c.archive, c.member, data), c.read);
+        EXPECT_EQ(data, c.data);
+    }
+    // Nothing is unpacked.
+    EXPECT_TRUE(QDir(work()).isEmpty());
+}
+
 // Archives with random bytes changed: never a crash, never a file outside
 // the folder.
 TEST_F(ZipArchiveTest, MutatedArchivesStayInsideTheirFolder)

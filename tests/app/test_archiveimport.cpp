@@ -1,0 +1,219 @@
+// An older ".tav" archive opened through File > Open of the main window, as a
+// user opens one: an archive naming no program label leaves the open program
+// as it was; an archive with a left-out sequence line, a test setting that
+// is no number and a manual-netlist file beside it becomes a program whose
+// tables hold what the archive holds, named where it could not.
+#include "app_fixture.h"
+#include "core/SettingsServices.h"
+#include "model/CParamList.h"
+#include "programfile/modNetlists.h"
+#include "settings/frmSettings.h"
+#include "support/qtprinters.h"
+#include "support/zipbuilder.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace shelltest;
+using testsupport::Lines;
+using testsupport::WriteZip;
+
+namespace {
+
+class ArchiveImport : public apptest::AppTest {
+protected:
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        core::installSettingsServices(nullptr);
+    }
+    // File > Open of the archive: the import ends in File Settings, which the
+    // user closes with Cancel.
+    void OpenArchive(const QString& archive)
+    {
+        settingsClosed = false;
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [this, timer] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<frmSettings*>(w);
+                if (!d || !d->isVisible()) continue;
+                timer->stop();
+                timer->deleteLater();
+                settingsClosed = true;
+                d->cmdCancel->click();
+                return;
+            }
+        });
+        timer->start();
+        prompts().fileNames.enqueue(archive);
+        trigger("ID_Open");
+        if (!settingsClosed) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    }
+    bool settingsClosed = false;
+
+    // Columns of a table's rows, each row's cells joined by "|".
+    static QStringList Rows(const CTable& t, std::initializer_list<int> columns)
+    {
+        QStringList out;
+        for (int r = 1; r <= t.gridarray.RowCount(); ++r) {
+            QStringList cells;
+            for (int c : columns) cells << legacy::ToText(t.gridarray.Value(r, c));
+            out << cells.join('|');
+        }
+        return out;
+    }
+    static QStringList Rows(const RowStore& s, std::initializer_list<int> columns)
+    {
+        QStringList out;
+        for (int r = 1; r <= s.RowCount(); ++r) {
+            QStringList cells;
+            for (int c : columns) cells << legacy::ToText(s.Value(r, c));
+            out << cells.join('|');
+        }
+        return out;
+    }
+    static QString Param(const char* name) { return legacy::ToText(modGlobals::g().ParamList->Val(name)); }
+    // The end report among the messages shown; empty when none was.
+    QString EndReport()
+    {
+        QString report;
+        for (const auto& m : prompts().shown)
+            if (m.text.startsWith("The import of ")) report = m.text;
+        return report;
+    }
+};
+
+}  // namespace
+
+TEST_F(ArchiveImport, AnArchiveNamingNoLabelLeavesTheOpenProgramAsItWas)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Open.tvf");
+    trigger("ID_Messages");
+    EditMessage("MY UNSAVED EDIT");
+    const QString bad = path("Programs/bad.tav");
+    ASSERT_TRUE(WriteZip(bad, {{"bad.con", Lines({"3", "0", "0"})}, {"bad.sqf", Lines({"TEST"})}}));
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::No);  // "Save Changes to 'Open' ?"
+    prompts().fileNames.enqueue(bad);
+    trigger("ID_Open");
+    ASSERT_EQ(prompts().shown.size(), 2);
+    EXPECT_EQ(prompts().shown[1].text, bad + " cannot be imported: line 4 of its control member, the program "
+                                             "label, is missing or empty.");
+    EXPECT_EQ(prompts().shown[1].title, "Abort Import Operation");
+    // The program stays open as it was: its edit, its window, its lock.
+    EXPECT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/Open.tvf"));
+    EXPECT_EQ(Messages().last(), "MY UNSAVED EDIT");
+    EXPECT_TRUE(g.MainNetlist->MessageTable->TableForm->IsVisible());
+    EXPECT_TRUE(QFileInfo::exists(modGlobals::LockFileName(path("Programs/Open.tvf"))));
+    EXPECT_FALSE(QFileInfo::exists(modGlobals::LockFileName(bad)));
+    EXPECT_TRUE(QFileInfo::exists(bad));
+    // Nothing was lost: the edit is saved with the program.
+    trigger("ID_Save");
+    EXPECT_FALSE(g.DataChanged);
+    trigger("ID_Close");
+    main->CommandLine = path("Programs/Open.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(Messages().last(), "MY UNSAVED EDIT");
+}
+
+TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
+{
+    auto& g = modGlobals::g();
+    const QString archive = path("Programs/prog.tav");
+    ASSERT_TRUE(WriteZip(archive,
+                         {{"prog.con", Lines({"1", "0", "0", "HARNESS", "0.5"})},
+                          {"prog.sqf", Lines({"MESSAGE 1",   // 1
+                                              "BOGUS 9",     // 2: no such command, left out
+                                              "GOTO 5",      // 3: to TEST NET1
+                                              "GOTO 1",      // 4
+                                              "TEST NET1",   // 5
+                                              "GOTO 2",      // 6: to the line left out
+                                              "TEST PROG",   // 7: the program's own netlist
+                                              "END"})},      // 8
+                          {"prog.mes", Lines({"1 Insert harness", "2 Harness passed"})},
+                          {"prog.mm1", Lines({"1 LABEL ONE"})},
+                          {"prog.par", Lines({"abc", "", " 4.5", " 1.5", "", "12", "3", "2", "1", ""})},
+                          {"prog.col", Lines({"RED 1", "BLU 2"})},
+                          {"prog.bft", Lines({"J1 4 0 0 0 A1 0 0"})},
+                          {"prog.asn", Lines({"1 J1 1", "2 J1 2"})},
+                          {"prog.cir", Lines({"W1 1 RED BLU"})},
+                          {"prog.end", Lines({"J1 1 W1", "J1 2 W1"})},
+                          {"prog.spl", Lines({"1 W1"})},
+                          {"prog.dev", Lines({"RESM 1 J1-1 J1-2 X"})},
+                          {"prog.rev", Lines({"1 J1 1 J1 2"})},
+                          {"a.man", Lines({"DIOM 1 2"})}}));
+    ASSERT_TRUE(WriteZip(path("Programs/NET1.TAV"), {{"NET1.cir", Lines({"N1 1 GRN YEL"})}}));
+    WriteFile(path("Programs/X2.MAN"), Lines({"UNET 5 6"}));
+
+    OpenArchive(archive);
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_TRUE(settingsClosed);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/HARNESS.tvf"));
+    EXPECT_TRUE(QFileInfo::exists(path("Programs/HARNESS.tvf")));
+    EXPECT_TRUE(QFileInfo::exists(path("Backups/DOS/prog.tav")));
+    EXPECT_EQ(prompts().lastText(), "prog.tav was moved to backup folder");
+
+    // What could not be imported as it stands, by member and line.
+    EXPECT_EQ(EndReport(),
+              "The import of prog.tav is incomplete.\r\n\r\n"
+              "Lines whose number could not be read (left empty or left out):\r\n   prog.par line 1\r\n\r\n"
+              "Sequence lines whose command is not known (left out):\r\n   prog.sqf line 2: BOGUS\r\n\r\n"
+              "Sequence branches to a line left out (they now go to the next line imported):\r\n"
+              "   prog.sqf line 6: GOTO 2\r\n\r\n"
+              "Files beside the archive imported as manual netlists (they are no part of the archive):\r\n"
+              "   X2.MAN");
+
+    CNetList& m = *g.MainNetlist;
+    // Sequence: line number, command, parameter, sequence number. The lines
+    // after the one left out move up, and so do the branches to them.
+    EXPECT_EQ(Rows(*m.SequenceTable, {0, 1, 2, 5}),
+              (QStringList{"1|MESSAGE|1|1", "2|GOTO|4|2", "3|GOTO|1|3", "4|TEST|NET1|4", "5|GOTO|2|5",
+                           "6|TEST|MAIN|6", "7|END||7"}));
+    EXPECT_EQ(Rows(*m.MessageTable, {0, 1, 2}), (QStringList{"1|Insert harness|10", "2|Harness passed|20"}));
+    EXPECT_EQ(Rows(m.MessageTable->plabelarray, {0, 1}).first(), "1|LABEL ONE");
+    // The test settings: the one that is no number keeps its value.
+    EXPECT_EQ((QStringList{Param("TestVoltage"), Param("Threshold"), Param("TestCurrent")}),
+              (QStringList{"5", "4.5", "1.5"}));
+    EXPECT_EQ(Param("DwellTime"), "0.5");
+    // Test parameters: index, drive voltage, sink current, threshold 1 and 2.
+    const QStringList parameters = Rows(*m.TestParameterTable, {0, 1, 2, 3, 4});
+    ASSERT_EQ(parameters.size(), 15);
+    EXPECT_EQ(parameters[0], "1|12|1|2|3");
+    EXPECT_EQ(parameters[14], "14|0|0|0|0");
+    EXPECT_EQ(Rows(*m.ColorTable, {0, 1}), (QStringList{"1|RED", "2|BLU"}));
+    // MAIN's netlist tables.
+    EXPECT_EQ(Rows(*m.ConnectorTable, {0, 1, 2}), QStringList{"J1|4|0"});
+    EXPECT_EQ(Rows(*m.FixtureTable, {0, 1, 2}), (QStringList{"0-001|J1|1", "0-002|J1|2"}));  // test points
+    EXPECT_EQ(Rows(*m.WireTable, {0, 1}), QStringList{"W1|RED"});
+    EXPECT_EQ(Rows(*m.PinTable, {0, 1, 2}), (QStringList{"J1|1|W1", "J1|2|W1"}));
+    EXPECT_EQ(Rows(*m.SpliceTable, {0, 1}), QStringList{"1|W1"});
+    EXPECT_EQ(Rows(*m.ComponentTable, {0, 1}), QStringList{"RESISTOR|1"});
+    EXPECT_EQ(Rows(*m.ReverseTable, {0, 1, 2, 3, 4}), QStringList{"1|J1|1|J1|2"});
+    // The netlist the sequence names, from its archive beside the program's.
+    CNetList* net1 = modNetlists::GetNetlist("NET1");
+    ASSERT_NE(net1, nullptr);
+    EXPECT_EQ(Rows(*net1->WireTable, {0, 1}), QStringList{"N1|GRN"});
+    // The manual netlists: the archive's own, then the file beside it.
+    CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(Rows(*manual->CodeTable, {0, 1, 2}), (QStringList{"a|DIOM|1 2", "X2|UNET|5 6"}));
+
+    // The written program gives the same sequence back.
+    trigger("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+    main->CommandLine = path("Programs/HARNESS.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 MESSAGE 1", "2 GOTO 4", "3 GOTO 1", "4 TEST NET1", "5 GOTO 2",
+                                            "6 TEST MAIN", "7 END"}));
+}
