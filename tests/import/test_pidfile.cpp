@@ -254,6 +254,17 @@ TEST_F(PIDImport, PropertiesSetProgramFileParametersOnly)
     EXPECT_TRUE(Param("Notes").startsWith("from PID\r\nImported from .PID file on "));
 }
 
+// The dwell time is a decimal, as the file settings keep it: a whole number
+// would make 0.5 a 0 and the default 0.1 a 0, which the settings refuse.
+TEST_F(PIDImport, TheDwellTimeKeepsItsDecimals)
+{
+    for (const char* dwell : {"0.5", "0.1", "4.5"}) {
+        ASSERT_EQ(Import(QByteArray("[properties]\nDwellTime ") + dwell + "\n"), modPIDFile::Imported) << dwell;
+        EXPECT_EQ(modGlobals::g().ParamList->Val("DwellTime").toFloat(), QString(dwell).toFloat()) << dwell;
+    }
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" / ").toStdString();
+}
+
 TEST_F(PIDImport, NetsFillTheManualNetlistOnly)
 {
     ASSERT_EQ(Import("[nets]\nNET1 WCM 1 2\n"
@@ -376,13 +387,15 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
                      "DwellTime -5\n"                // 23
                      "TestVoltage 1e300\n"           // 24
                      "SwitchType 2\n"                // 25
-                     "[netlist]\n"                   // 26
-                     "N'1\n"                         // 27
-                     "[pins]\n"                      // 28
-                     "J1 1 W1\n"                     // 29
-                     "[testparameters]\n"            // 30
-                     "1 5 0.5 2 3\n"                 // 31
-                     "2 5 7 2 3\n"),                 // 32
+                     "AutoStartTestPoint 16-000\n"   // 26
+                     "AutoStartTestPoint 3-7\n"      // 27
+                     "[netlist]\n"                   // 28
+                     "N'1\n"                         // 29
+                     "[pins]\n"                      // 30
+                     "J1 1 W1\n"                     // 31
+                     "[testparameters]\n"            // 32
+                     "1 5 0.5 2 3\n"                 // 33
+                     "2 5 7 2 3\n"),                 // 34
               modPIDFile::Imported);
     const QString chars = "holds a character no netlist name may hold (! \" ' , or a control character).";
     const QString rest = " The table sections up to the next netlist section are not imported either.";
@@ -402,8 +415,9 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
         {22, "[properties]", "SwitchType 99 is refused: Switch Type Must Be 1, 2 or 3"},
         {23, "[properties]", "DwellTime -5 is refused: Enter Value Between 0.1 - 5.0"},
         {24, "[properties]", "TestVoltage 1e300 is refused: Voltage Value Must Be Between 2 and 12"},
-        {27, "[netlist]", "the netlist name \"N'1\" " + chars + rest},
-        {32, "[testparameters]", "the value 7 is refused: Number must be Less Than or Equal To 6!"},
+        {26, "[properties]", "AutoStartTestPoint 16-000 is refused: Invalid Test Pin Format or Number"},
+        {29, "[netlist]", "the netlist name \"N'1\" " + chars + rest},
+        {34, "[testparameters]", "the value 7 is refused: Number must be Less Than or Equal To 6!"},
     };
     QStringList expected;
     for (const auto& r : refused)
@@ -423,6 +437,7 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
     EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"OLD1"}));
     EXPECT_EQ(Main().PinTable->RowCount(), 0);
     EXPECT_EQ(Param("SwitchType"), "2");
+    EXPECT_EQ(Param("AutoStartTestPoint"), "3-7");
     EXPECT_EQ(Param("DwellTime"), dwell);
     EXPECT_EQ(Param("TestVoltage"), voltage);
     EXPECT_EQ(Rows(*Main().TestParameterTable, 5)[0], "1|5|0.5|2|3");
