@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <utility>
@@ -46,7 +47,8 @@ struct PlanStep {
     QString netlistName;
     // Table sections: the converted rows in file order.
     std::vector<QVariantList> rows;
-    // Fixture section: a "MAIN" line was read.
+    // Fixture section: the netlist uses the fixture of "MAIN" (a "MAIN" line
+    // in a section of another netlist that holds no rows of its own).
     bool fixtureMain = false;
     // Parameters the section sets, in order.
     std::vector<std::pair<QString, QVariant>> params;
@@ -55,6 +57,10 @@ struct PlanStep {
 // The whole file as sections to apply.
 struct Plan {
     std::vector<PlanStep> steps;
+    // The lines of the file left out on purpose, one text a section in file
+    // order ("Section [wires] (line 3): 2 data lines after a comment line."):
+    // the import's closing message names them.
+    QStringList leftOut;
 };
 
 // Reading failed: the text of the position where it did.

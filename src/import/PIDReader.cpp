@@ -5,7 +5,9 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/RefusedRows.h"
+#include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modPropertyRules.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 #include <optional>
 
@@ -87,6 +90,26 @@ int SectionLimit(Section s)
         return 0;
     default:
         return 5000;
+    }
+}
+
+// The sections that fill a table of the current netlist.
+bool FillsCurrentNetlist(Section s)
+{
+    switch (s) {
+    case Section::Wire:
+    case Section::Pin:
+    case Section::Splice:
+    case Section::Component:
+    case Section::Reversible:
+    case Section::Group:
+    case Section::Connector:
+    case Section::Fixture:
+    case Section::Switch:
+    case Section::Nets:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -174,8 +197,12 @@ public:
                     next_ = lines_.size();
                     isData_ = false;
                 } else if (line_.startsWith(QLatin1Char(';'))) {
-                    SkipToNextHeader();
+                    // The data lines after a comment are left out; the
+                    // closing message counts them for the section they stand in.
+                    const int skipped = SkipToNextHeader();
+                    if (open_ && skipped > 0) Note(*open_).commentLines += skipped;
                 } else {
+                    open_.reset();
                     const ports::Answer a =
                         ports::MsgBox(line_ + QStringLiteral(" section header not recognized, continue?"),
                                       ports::Buttons::OKCancel, ports::Icon::None, QStringLiteral("Warning"));
@@ -188,6 +215,17 @@ public:
             throw ReadFailure{position_};
         } catch (const legacy::ConversionError&) {
             throw ReadFailure{position_};
+        }
+        for (const SectionNote& n : notes_) {
+            const QString section = QStringLiteral("Section %1 (line %2): ").arg(n.header, QString::number(n.line));
+            QStringList parts;
+            if (n.commentLines > 0)
+                parts << (n.commentLines == 1 ? QStringLiteral("1 data line after a comment line")
+                                              : QStringLiteral("%1 data lines after a comment line").arg(n.commentLines));
+            for (const qsizetype line : n.mainLines)
+                parts << QStringLiteral("the line \"MAIN\" (line %1), as the section holds fixture rows of its own")
+                             .arg(QString::number(line));
+            if (!parts.isEmpty()) plan_.leftOut << section + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
         }
         return std::move(plan_);
     }
@@ -203,53 +241,107 @@ private:
         if (isData_) SplitPIDFields(line_, fields_);
     }
 
-    // Reads lines until the end of the file or a comment or header line.
-    void SkipToNextHeader()
+    // Reads lines until the end of the file or a comment or header line; the
+    // number of data lines read that hold a field (a blank line is no data).
+    int SkipToNextHeader()
     {
-        do ReadLine();
-        while (!AtEnd() && isData_);
+        int data = 0;
+        do {
+            ReadLine();
+            if (isData_ && !fields_.isEmpty()) ++data;
+        } while (!AtEnd() && isData_);
+        return data;
+    }
+
+    // What the closing message says of one section: where its header
+    // stands and the lines of it that were left out.
+    struct SectionNote {
+        QString header;
+        qsizetype line = 0;
+        int commentLines = 0;
+        std::vector<qsizetype> mainLines;
+    };
+    // The note of the section whose header is at line (made on first use).
+    SectionNote& Note(qsizetype line)
+    {
+        if (notes_.empty() || notes_.back().line != line) notes_.push_back(SectionNote{header_, line, 0, {}});
+        return notes_.back();
     }
 
     void ReadSection(Section s)
     {
         PlanStep step;
         step.kind = s;
+        header_ = line_;
+        const qsizetype headerLine = next_;
+        open_.reset();
         if (s == Section::Netlist) {
             ReadLine();
             if (isData_) NetlistLine(step);
             plan_.steps.push_back(std::move(step));
             return;
         }
+        // The tables of a netlist whose name was refused are not filled:
+        // the section's lines are read past.
+        const bool skipped = FillsCurrentNetlist(s) && netlistRefused_;
         const int limit = SectionLimit(s);
         const bool manual = manual_.contains(current_);
+        const bool reads = !skipped && (s != Section::Nets || manual);
+        if (reads) open_ = headerLine;
+        mainLines_.clear();
         do {
             ReadLine();
             if (!isData_) break;
-            if (s == Section::Nets && !manual) continue;
+            if (!reads) continue;
             const size_t rows = step.rows.size();
             const size_t params = step.params.size();
+            refusal_.clear();
             DataLine(step);
-            // A line with a text the program file cannot hold is refused.
+            // A line with a value the table's window or the settings refuse,
+            // or with a text the program file cannot hold, is refused.
             const bool overlong = std::any_of(step.rows.begin() + qsizetype(rows), step.rows.end(), HasOverlongText) ||
                                   std::any_of(step.params.begin() + qsizetype(params), step.params.end(),
                                               [](const auto& p) { return IsOverlongText(p.second); });
-            if (overlong) {
+            if (!refusal_.isEmpty() || overlong) {
                 step.rows.resize(rows);
                 step.params.resize(params);
-                RefuseOverlongLine();
+                RefuseLine(!refusal_.isEmpty() ? refusal_
+                                               : QStringLiteral("a text of it is longer than the %1 bytes a program "
+                                                                "file holds.")
+                                                     .arg(QString::number(programfile::MaxStringBytes)));
             }
             if (limit > 0 && int(step.rows.size()) > limit) throw PIDReadError("too many rows");
         } while (!AtEnd());
+        if (skipped) return;
+        // A "MAIN" line links a netlist to the fixture of "MAIN" only when the
+        // section holds no rows of its own: the rows are kept, and the line
+        // is named as left out (a linked fixture keeps no rows).
+        if (step.fixtureMain && !step.rows.empty()) {
+            step.fixtureMain = false;
+            Note(headerLine).mainLines = mainLines_;
+        }
         plan_.steps.push_back(std::move(step));
     }
 
     // The refusal of the line just read, named by its line number and section.
-    void RefuseOverlongLine() const
+    void RefuseLine(const QString& why) const
     {
-        refusedrows::Refuse(position_, QStringLiteral("Line %1 of the PID file (section %2) is not imported: a text "
-                                                      "of it is longer than the %3 bytes a program file holds.")
-                                           .arg(QString::number(next_), position_,
-                                                QString::number(programfile::MaxStringBytes)));
+        refusedrows::Refuse(position_, QStringLiteral("Line %1 of the PID file (section %2) is not imported: %3")
+                                           .arg(QString::number(next_), position_, why));
+    }
+
+    // Refuses the line when value breaks the rule of column col of the table
+    // the section fills, as the table's window refuses it.
+    void CheckColumn(TableId table, int col, const QVariant& value)
+    {
+        if (!refusal_.isEmpty()) return;
+        const CNetList* main = modGlobals::g().MainNetlist;
+        const CTable* t = main ? main->GetTable(table) : nullptr;
+        const CFieldDef* rule = t ? t->FieldDef(col) : nullptr;
+        if (!rule) return;
+        if (const qint32 code = rule->Check(value); code != 0)
+            refusal_ = QStringLiteral("the value %1 is refused: %2")
+                           .arg(legacy::ToText(value), modDataValidation::GetValidationErrorText(code, rule));
     }
 
     void NetlistLine(PlanStep& step)
@@ -259,15 +351,34 @@ private:
         } else {
             // Netlists are kept under their trimmed names: trim before the
             // look-up, and refuse a line without a name.
-            step.netlistName = legacy::UCase(TrimBlanksAndTabs(line_));
-            if (step.netlistName.isEmpty()) throw PIDReadError("no netlist name");
-            if (!programfile::TextFits(step.netlistName)) throw PIDReadError("netlist name too long");
+            const QString name = legacy::UCase(TrimBlanksAndTabs(line_));
+            if (name.isEmpty()) throw PIDReadError("no netlist name");
+            if (!programfile::TextFits(name)) throw PIDReadError("netlist name too long");
+            // A name the New Netlist dialog would not take is refused, and
+            // with it the tables of that netlist (they have no netlist to fill).
+            QString fault;
+            if (!std::all_of(name.begin(), name.end(), modNetlists::IsNameCharacter))
+                fault = QStringLiteral("the netlist name \"%1\" holds a character no netlist name may hold "
+                                       "(! \" ' , or a control character).")
+                            .arg(name);
+            else if (name.size() > modNetlists::MaxNameLength)
+                fault = QStringLiteral("the netlist name \"%1\" is longer than the %2 characters a netlist name may "
+                                       "have.")
+                            .arg(name, QString::number(modNetlists::MaxNameLength));
+            if (!fault.isEmpty()) {
+                RefuseLine(fault + QStringLiteral(" The table sections up to the next netlist section are not "
+                                                  "imported either."));
+                netlistRefused_ = true;
+                return;
+            }
+            step.netlistName = name;
             if (step.netlistName == modNetlists::ManualName) {
                 manual_.insert(step.netlistName);
                 step.params.emplace_back(QStringLiteral("ManualNet"), qint16(1));
             }
         }
         current_ = step.netlistName;
+        netlistRefused_ = false;
     }
 
     void DataLine(PlanStep& step)
@@ -283,6 +394,7 @@ private:
             break;
         case Section::Color:
             rows.push_back({ToInteger(Field(f, 1)), Field(f, 0)});
+            CheckColumn(tblColor, 0, rows.back()[0]);
             break;
         case Section::Wire: {
             QString stripe = Field(f, 3);
@@ -298,16 +410,19 @@ private:
         }
         case Section::Splice:
             rows.push_back({ToInteger(Field(f, 0)), Field(f, 1)});
+            CheckColumn(tblSplice, 0, rows.back()[0]);
             break;
         case Section::Component: {
             QString type = legacy::UCase(Field(f, 0));
             if (type == QLatin1String("DIOM")) type = QStringLiteral("DIODE");
             else if (type == QLatin1String("RESM")) type = QStringLiteral("RESISTOR");
             rows.push_back({type, ToInteger(Field(f, 1)), Field(f, 2), Field(f, 3), Field(f, 4)});
+            CheckColumn(tblComponent, 1, rows.back()[1]);
             break;
         }
         case Section::Reversible:
             rows.push_back({ToInteger(Field(f, 0)), Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4)});
+            CheckColumn(tblReversible, 0, rows.back()[0]);
             break;
         case Section::Group: {
             QString stripe = Field(f, 5);
@@ -319,20 +434,29 @@ private:
             Connector(step);
             break;
         case Section::Fixture:
-            if (legacy::UCase(Field(f, 0)) == modNetlists::MainName) step.fixtureMain = true;
-            else rows.push_back({Field(f, 0), Field(f, 1), Field(f, 2)});
+            if (legacy::UCase(Field(f, 0)) != modNetlists::MainName) {
+                rows.push_back({Field(f, 0), Field(f, 1), Field(f, 2)});
+            } else if (current_ != modNetlists::MainName) {
+                // "MAIN" cannot use its own fixture: in its own section the
+                // line means nothing and is ignored.
+                step.fixtureMain = true;
+                mainLines_.push_back(next_);
+            }
             break;
         case Section::Sequence:
             rows.push_back({ToInteger(Field(f, 0)), Field(f, 1), Field(f, 2)});
+            CheckColumn(tblSequence, 0, rows.back()[0]);
             break;
         case Section::Message:
             rows.push_back({ToInteger(Field(f, 0)), TextAfterFirstField(line_)});
+            CheckColumn(tblMessage, 0, rows.back()[0]);
             break;
         case Section::TestParameter: {
             const qint16 n = ToInteger(Field(f, 0));
             if (n < 1 || n > 15) break;
             rows.push_back({n, ToDecimal(Field(f, 1)), ToDecimal(Field(f, 2)), ToDecimal(Field(f, 3)),
                             ToDecimal(Field(f, 4))});
+            for (int col = 1; col <= 4; ++col) CheckColumn(tblTestParameter, col, rows.back()[col]);
             break;
         }
         case Section::Switch:
@@ -354,22 +478,35 @@ private:
         const QString name = fields_[0];
         const CParameter* p = modGlobals::g().ParamList ? modGlobals::g().ParamList->Find(name) : nullptr;
         if (!p || p->PType != CParameter::FileProperty) return;
-        const QString value = Field(fields_, 1);
+        QString text = Field(fields_, 1);
+        QVariant value;
         switch (p->dataType) {
         case CParameter::BooleanType:
-            step.params.emplace_back(p->Name, ToBoolean(value));
+            value = ToBoolean(text);
             break;
         case CParameter::IntegerType:
-            if (legacy::IsNumeric(QVariant(value)) && !value.isEmpty())
-                step.params.emplace_back(p->Name, ToInteger(value));
+            if (!legacy::IsNumeric(QVariant(text)) || text.isEmpty()) return;
+            // The dwell time is a decimal that the file settings keep in
+            // single precision; as a whole number its default 0.1 would be 0.
+            if (modPropertyRules::BoxOf(p->Name) == modPropertyRules::ValueBox::DwellTime)
+                value = QVariant::fromValue(float(ToDecimal(text)));
+            else
+                value = ToInteger(text);
             break;
         case CParameter::FloatType:
-            step.params.emplace_back(p->Name, ToDecimal(value));
+            value = ToDecimal(text);
             break;
         default:
-            step.params.emplace_back(p->Name, TextAfterFirstField(line_));
+            text = TextAfterFirstField(line_);
+            value = text;
             break;
         }
+        // A value the file settings refuse is refused here as well.
+        if (const QString refused = modPropertyRules::CheckProperty(p->Name, value); !refused.isEmpty()) {
+            refusal_ = QStringLiteral("%1 %2 is refused: %3").arg(p->Name, text, refused);
+            return;
+        }
+        step.params.emplace_back(p->Name, value);
     }
 
     void Connector(PlanStep& step)
@@ -392,6 +529,7 @@ private:
         else step.params.emplace_back(QStringLiteral("GridLocation"), qint16(1));
         if (switches > 0) step.params.emplace_back(QStringLiteral("Switches"), qint16(1));
         step.rows.push_back({Field(f, 0), pins, qint16(switches), board, point, grid});
+        for (int col = 1; col <= 4; ++col) CheckColumn(tblConnector, col, step.rows.back()[col]);
     }
 
     void NetsLine(PlanStep& step)
@@ -420,18 +558,40 @@ private:
     // as the plan will leave them when it is applied.
     QString current_;
     QSet<QString> manual_;
+    // The last netlist section's name was refused: the sections that fill
+    // the current netlist's tables are not imported until the next one.
+    bool netlistRefused_ = false;
+    // The header of the section being read, and the line of the section
+    // whose data lines a comment would leave out (none outside a section
+    // that reads them).
+    QString header_;
+    std::optional<qsizetype> open_;
+    std::vector<SectionNote> notes_;
+    // The "MAIN" lines of the fixture section being read.
+    std::vector<qsizetype> mainLines_;
+    // Why the data line being converted is refused (empty: it is not).
+    QString refusal_;
     Plan plan_;
 };
 
-// The lines of the file, read as Windows-1252 text; a line ends at CR LF, LF
-// or CR, and the break is not kept.
+// The lines of the file: read as UTF-8 without its mark when the file begins
+// with the UTF-8 byte-order mark (bytes that are no UTF-8 then fail), else as
+// Windows-1252 text. A line ends at CR LF, LF or CR, and the break is not kept.
 QStringList ReadLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw PIDReadError("cannot open");
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw PIDReadError("cannot read");
-    const QString text = textcodec::DecodeWindows1252(bytes);
+    static const QByteArray utf8Mark("\xEF\xBB\xBF");
+    QString text;
+    if (bytes.startsWith(utf8Mark)) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8.decode(QByteArrayView(bytes).sliced(utf8Mark.size()));
+        if (utf8.hasError()) throw PIDReadError("not UTF-8");
+    } else {
+        text = textcodec::DecodeWindows1252(bytes);
+    }
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -27,6 +27,7 @@ namespace modPIDFile {
 namespace {
 
 const QString kFailure = QStringLiteral("Failure reading PID file at ");
+const QString kLeftOutHeading = QStringLiteral("The PID file was imported; these lines of it were left out:");
 
 void SetParams(const PlanStep& step)
 {
@@ -52,11 +53,15 @@ QString S(const QVariant& v) { return v.toString(); }
 qint16 I(const QVariant& v) { return qint16(v.toInt()); }
 
 // Applies one section to the program; the table it replaced, if any.
-CTable* Apply(const PlanStep& step)
+// netlistChosen: a netlist section has made its netlist current.
+CTable* Apply(const PlanStep& step, bool& netlistChosen)
 {
     auto& g = modGlobals::g();
     CNetList* main = g.MainNetlist;
     CNetList* cur = g.CurrentNetlist ? g.CurrentNetlist : main;
+    // Components and switches fill the tables of the netlist a netlist
+    // section made current; before any, those of "MAIN".
+    CNetList* chosen = netlistChosen ? cur : main;
     const qint32 zero = 0;
     const qint16 net = 0;
     switch (step.kind) {
@@ -67,6 +72,7 @@ CTable* Apply(const PlanStep& step)
         else modNetlists::SelectNetlist(name);
         if (step.netlistName == modNetlists::ManualName && g.CurrentNetlist) g.CurrentNetlist->netlistType = 1;
         SetParams(step);
+        netlistChosen = true;
         return nullptr;
     }
     case Section::Properties:
@@ -102,12 +108,12 @@ CTable* Apply(const PlanStep& step)
         });
         return cur->SpliceTable.get();
     case Section::Component:
-        FillTable(*main->ComponentTable, step, [&](qint16 row, const QVariantList& r) {
-            main->ComponentTable->AddRecord_v1(row, S(r[0]), I(r[1]), S(r[2]), S(r[3]), 0, 0, 0, S(r[4]), zero,
-                                               net);
+        FillTable(*chosen->ComponentTable, step, [&](qint16 row, const QVariantList& r) {
+            chosen->ComponentTable->AddRecord_v1(row, S(r[0]), I(r[1]), S(r[2]), S(r[3]), 0, 0, 0, S(r[4]), zero,
+                                                 net);
             return true;
         });
-        return main->ComponentTable.get();
+        return chosen->ComponentTable.get();
     case Section::Reversible:
         FillTable(*cur->ReverseTable, step, [&](qint16 row, const QVariantList& r) {
             cur->ReverseTable->AddRecord_v1(row, I(r[0]), S(r[1]), S(r[2]), S(r[3]), S(r[4]), zero, net);
@@ -134,6 +140,9 @@ CTable* Apply(const PlanStep& step)
             cur->FixtureTable->AddRecord_v1(row, S(r[0]), S(r[1]), S(r[2]), 0, 0);
             return true;
         });
+        // A netlist with fixture rows of its own keeps them: it is no longer
+        // linked to the fixture of "MAIN" (a linked fixture keeps no rows).
+        if (!step.rows.empty()) cur->FixtureTable->gridMain = false;
         if (step.fixtureMain) cur->FixtureTable->gridMain = true;
         return cur->FixtureTable.get();
     case Section::Sequence:
@@ -159,12 +168,12 @@ CTable* Apply(const PlanStep& step)
         return &t;
     }
     case Section::Switch:
-        FillTable(*main->SwitchesTable, step, [&](qint16 row, const QVariantList& r) {
-            main->SwitchesTable->AddRecord_v1(row, S(r[0]), S(r[1]), S(r[2]), zero, net);
+        FillTable(*chosen->SwitchesTable, step, [&](qint16 row, const QVariantList& r) {
+            chosen->SwitchesTable->AddRecord_v1(row, S(r[0]), S(r[1]), S(r[2]), zero, net);
             return true;
         });
         SetParams(step);
-        return main->SwitchesTable.get();
+        return chosen->SwitchesTable.get();
     case Section::Nets:
         // Only the manual netlist has a code table to fill.
         if (!cur || cur->netlistType == 0) return nullptr;
@@ -283,8 +292,9 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     g.ChangedSinceCompile = true;
     QList<CTable*> tables;
     try {
+        bool netlistChosen = false;
         for (const PlanStep& step : plan.steps)
-            if (CTable* t = Apply(step); t && !tables.contains(t)) tables << t;
+            if (CTable* t = Apply(step, netlistChosen); t && !tables.contains(t)) tables << t;
 
         if (CParamList* params = g.ParamList.get()) {
             const QDateTime now = QDateTime::currentDateTime();
@@ -305,6 +315,9 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     }
     if (replaced) *replaced = tables;
     refusals.ShowHeld();
+    if (!plan.leftOut.isEmpty())
+        ports::MsgBox(kLeftOutHeading + QStringLiteral("\r\n\r\n") + plan.leftOut.join(QStringLiteral("\r\n")),
+                      ports::Buttons::OK, ports::Icon::Information);
     return Imported;
 }
 

@@ -51,7 +51,11 @@ QString TextAfterFirstField(const QString& line);
 // unrecognised-header question). On 7 nothing of the program has changed.
 // On 6 the notes carry the import line, "MAIN" is current and
 // ChangedSinceCompile is set; replaced, when given, receives every table
-// whose rows the import replaced (for the refresh of their windows).
+// whose rows the import replaced (for the refresh of their windows). Lines
+// refused for their values are named as they are met; lines left out on
+// purpose (the data lines after a comment line, the "MAIN" line of a fixture
+// section that holds rows) are named, section by section, in a closing
+// message.
 qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced = nullptr);
 
 // Rebuilds the command list for the program file programPath (so a ".zev"

@@ -202,23 +202,29 @@ private:
         }
         CTable* table = target.GetTable(rec->tableId);
         table->ReDimGrid(h.count, table->gridColumns);
-        std::vector<int> refused;
+        std::vector<int> dropped;
         for (int r = 1; r <= h.count; ++r) {
             ReadTableRow(rd_, h, row_);
             if (h.type == recSequence && ConvertOldCommands(row_.texts[0], row_.texts[1]))
                 row_.sources[0] = row_.sources[1] = nullptr;
             switch (AddTableRow(*table, h.type, h.version, row_, r, h.netlistIndex)) {
-            case RowOutcome::Refused: refused.push_back(r); break;
-            case RowOutcome::LinksToMain: target.FixtureTable->gridMain = true; break;
+            case RowOutcome::Refused: dropped.push_back(r); break;
+            case RowOutcome::LinksToMain:
+                // "MAIN" cannot use its own fixture: a link of MAIN to itself
+                // is no row and no link, and MAIN keeps its rows.
+                if (&target == g.MainNetlist) dropped.push_back(r);
+                else target.FixtureTable->gridMain = true;
+                break;
             case RowOutcome::Added: break;
             }
         }
-        // A refused row leaves no empty row behind (its refusal was shown).
-        for (auto it = refused.rbegin(); it != refused.rend(); ++it) table->gridarray.DeleteRow(*it);
+        // A refused row (its refusal was shown) or a link of MAIN to itself
+        // leaves no empty row behind.
+        for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) table->gridarray.DeleteRow(*it);
         // Columns that hold one value in every row (the netlist index, texts
         // a table leaves empty) are kept once: the rows written in order keep
-        // them so; a refused row may have given such a column its cells.
-        if (!refused.empty()) table->gridarray.Compact();
+        // them so; a dropped row may have given such a column its cells.
+        if (!dropped.empty()) table->gridarray.Compact();
     }
 
     // The older pattern commands: the notice in a program or template file

@@ -245,9 +245,15 @@ QString RenameNetlistResult(const QString& name, const QString& typed)
     return QString();
 }
 
+bool IsNameCharacter(QChar c)
+{
+    return c.unicode() >= 32 && c != QLatin1Char('!') && c != QLatin1Char('"') && c != QLatin1Char('\'') &&
+           c != QLatin1Char(',');
+}
+
 int FilterNameKey(int code, bool upperCase)
 {
-    if (code == 32 || code == 33 || code == 34 || code == 39) return 0;
+    if (code == 32 || !IsNameCharacter(QChar(code))) return 0;
     if (upperCase && code >= 97 && code <= 122) return code - 32;
     return code;
 }

@@ -85,9 +85,14 @@ bool RemoveNetlist(const QString& name);
 // The result of the name dialog in rename mode: typed, trimmed, when it
 // differs from name apart from case and blanks; else empty.
 QString RenameNetlistResult(const QString& name, const QString& typed);
-// A character typed into the name box: 0 when it is refused (blank, "!",
-// double quote, apostrophe: the caller beeps), else the code, a small letter
-// made a capital when upperCase.
+// Whether a netlist name may hold the character c: not "!", a double quote,
+// an apostrophe, a comma (a feature code lists its netlists separated by
+// commas, so it could never name such a netlist) or a control character. A
+// name may hold blanks ("MANUAL NETLISTS"); only the name box refuses the key.
+bool IsNameCharacter(QChar c);
+// A character typed into the name box: 0 when it is refused (a blank or no
+// name character: the caller beeps), else the code, a small letter made a
+// capital when upperCase.
 int FilterNameKey(int code, bool upperCase);
 // Whether parameter "UpperCase" is 1.
 bool NamesInCapitals();

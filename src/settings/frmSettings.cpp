@@ -254,7 +254,7 @@ void frmSettings::ShowResistance()
 void frmSettings::SelectSwitchType(int type)
 {
     inSwitchTypeClick_ = true;
-    if (type >= 1 && type <= 3) {
+    if (modPropertyRules::IsSwitchType(type)) {
         optSwitchType[size_t(type)]->setChecked(true);
     } else {
         // A stored type outside 1 to 3 selects none; OK then keeps it.

@@ -1,58 +1,21 @@
 #include "settings/modSettingsRules.h"
 
-#include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/seriallink/SerialLink.h"
 
 #include <QFileInfo>
+#include <cmath>
+#include <optional>
 
 namespace modSettingsRules {
 
 namespace {
 
-struct Range {
-    const char* notNumber;
-    double low;
-    double high;
-    const char* outOfRange;
-};
-
-Range RangeOf(ValueBox box)
-{
-    switch (box) {
-    case ValueBox::DwellTime:
-        return {"Enter Positive Real Number", 0.1, 5.0, "Enter Value Between 0.1 - 5.0"};
-    case ValueBox::TestVoltage:
-        return {"Enter Real Number", 2, 12, "Voltage Value Must Be Between 2 and 12"};
-    case ValueBox::TestCurrent:
-        return {"Enter Real Number", 0.04, 6, "Current Value Must Be Between 0.04 and 6"};
-    case ValueBox::Threshold:
-        break;
-    }
-    return {"Enter Real Number", 0, 10, "Voltage Value Must Be Between 0 and 10"};
-}
-
 std::optional<double> Number(const QString& text) { return legacy::ToDouble(QVariant(text)); }
 
 }  // namespace
-
-QString CheckValue(ValueBox box, const QString& text)
-{
-    const Range r = RangeOf(box);
-    const auto d = Number(text);
-    if (!d || !std::isfinite(*d)) return QString::fromLatin1(r.notNumber);
-    bool inside;
-    if (box == ValueBox::DwellTime) {
-        // The dwell time is kept in single precision and compared so.
-        const float f = float(*d);
-        inside = f >= float(r.low) && f <= float(r.high);
-    } else {
-        inside = *d >= r.low && *d <= r.high;
-    }
-    return inside ? QString() : QString::fromLatin1(r.outOfRange);
-}
 
 QString FormatOf(ValueBox box)
 {
@@ -75,14 +38,6 @@ QString ResistanceText(const QString& voltage, const QString& current, const QSt
     const double r = (*v - *t) / (*i * 0.001) - 300;
     if (!std::isfinite(r)) return QString();
     return legacy::FormatNumber(r, QStringLiteral("##0"));
-}
-
-TestPointCheck CheckFirstTestPoint(const QString& typed)
-{
-    TestPointCheck c;
-    c.text = CFixtureTable::GetTestPoint(typed);
-    c.valid = !c.text.isEmpty() && CFixtureTable::CheckTestPoint(QVariant(c.text));
-    return c;
 }
 
 bool SwitchRowsExist()

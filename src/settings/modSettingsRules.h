@@ -5,6 +5,8 @@
 // these and read them back.
 #pragma once
 
+#include "model/modPropertyRules.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,12 +14,10 @@
 namespace modSettingsRules {
 
 // --- File settings ---
-// The text boxes with a check before the focus leaves them.
-enum class ValueBox { DwellTime, TestVoltage, TestCurrent, Threshold };
-
-// The message of a refused text ("Enter Real Number", "Voltage Value Must Be
-// Between 2 and 12", ...), empty when the text is accepted.
-QString CheckValue(ValueBox box, const QString& text);
+// The text boxes with a check before the focus leaves them, and their checks
+// (the program's own rules of these properties).
+using modPropertyRules::ValueBox;
+using modPropertyRules::CheckValue;
 
 // The display format of a box ("#0.0" for the dwell time, "##0.00" else).
 QString FormatOf(ValueBox box);
@@ -31,14 +31,10 @@ QString ShowValue(const QVariant& value, const QString& format);
 QString ResistanceText(const QString& voltage, const QString& current, const QString& threshold);
 
 // The first test point of fixture generation, as the box shows it after
-// it is left: the normalised form (empty for a text that is none) and
-// whether it is a test point at all.
-struct TestPointCheck {
-    QString text;
-    bool valid = false;
-};
-TestPointCheck CheckFirstTestPoint(const QString& typed);
-inline const QString kInvalidTestPoint = QStringLiteral("Invalid Test Pin Format or Number");
+// it is left (the program's own rule of the property).
+using modPropertyRules::TestPointCheck;
+using modPropertyRules::CheckFirstTestPoint;
+using modPropertyRules::kInvalidTestPoint;
 
 // Whether any netlist of the program holds switch rows.
 bool SwitchRowsExist();

@@ -4,7 +4,11 @@
 #include "app_fixture.h"
 #include "app/Composition.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "model/CParamList.h"
 #include "platform/grid/TableGridModel.h"
+#include "platform/legacy.h"
+#include "programfile/modNetlists.h"
+#include "shell/modNetlistTabs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,4 +89,162 @@ TEST_F(PIDImportEndToEnd, ADamagedFileSaysWhereAndChangesNothing)
     // The program can still be saved, the unsaved edit with it.
     trigger("ID_Save");
     EXPECT_FALSE(g.DataChanged);
+}
+
+// One PID file holding every kind of line the import must take with care,
+// imported through the main window: what lands in each table is compared
+// with the file, and again after the program was saved and opened anew.
+TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Harness.tvf");
+    trigger("ID_Fixture");
+    CNetList& m = *g.MainNetlist;
+    const auto texts = [](CTable& t, int columns) {
+        QStringList out;
+        for (int r = 1; r <= t.RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < columns; ++c) cells << legacy::Trim(legacy::ToText(t.gridarray.Value(r, c)));
+            out << cells.join('|');
+        }
+        return out;
+    };
+    const QStringList mainWires = texts(*m.WireTable, 3);
+    const QStringList mainComponents = texts(*m.ComponentTable, 4);
+    const QStringList mainSwitches = texts(*m.SwitchesTable, 3);
+    const QString param = "SwitchType DwellTime TestVoltage";
+    QStringList before;
+    for (const QString& name : param.split(' ')) before << legacy::ToText(g.ParamList->Val(name));
+
+    const QByteArray file = "\xEF\xBB\xBF[netlist]\n"                 // 1: begins with the UTF-8 mark
+                            "N1\n"                                    // 2
+                            "[wires]\n"                               // 3
+                            "A1 X RED\n"                              // 4
+                            "A2 X BLUE ---\n"                         // 5
+                            "; A3 is left out\n"                      // 6
+                            "A3 X RED\n"                              // 7
+                            "[pins]\n"                                // 8
+                            "J1 1 A1\n"                               // 9
+                            "J1 2 *UNC*\n"                            // 10
+                            "[components]\n"                          // 11
+                            "RESISTOR 1 A1 A2 P\n"                    // 12
+                            "[switches]\n"                            // 13
+                            "J1 S1 C1\n"                              // 14
+                            "[fixture]\n"                             // 15
+                            "1 J1 1\n"                                // 16
+                            "MAIN\n"                                  // 17: N1 has rows of its own
+                            "[netlist]\n"                             // 18
+                            "N2\n"                                    // 19
+                            "[components]\n"                          // 20
+                            "diom 2 B1 B2 P\n"                        // 21
+                            "RESISTOR -1 B1 B2 P\n"                   // 22: refused
+                            "[switches]\n"                            // 23
+                            "J2 S2 C2\n"                              // 24
+                            "[fixture]\n"                             // 25
+                            "MAIN\n"                                  // 26: N2 uses MAIN's fixture
+                            "[netlist]\n"                             // 27
+                            "MAIN\n"                                  // 28
+                            "[fixture]\n"                             // 29
+                            "3 J9 1\n"                                // 30
+                            "MAIN\n"                                  // 31: MAIN never uses itself
+                            "[netlist]\n"                             // 32
+                            "BAD,NAME\n"                              // 33: refused
+                            "[wires]\n"                               // 34
+                            "LOST X RED\n"                            // 35: with its netlist
+                            "[netlist]\n"                             // 36
+                            "A NAME LONGER THAN TWENTY\n"             // 37: refused
+                            "[netlist]\n"                             // 38
+                            "With Blanks\n"                           // 39
+                            "[connectors]\n"                          // 40
+                            "J1 -2 0 0 0 - x -1\n"                    // 41: refused
+                            "J2 10 0 0 0 - x 1-999\n"                 // 42: refused
+                            "J3 10 0 0 0 - x 1-5\n"                   // 43
+                            "[splices]\n"                             // 44
+                            "-1 W1\n"                                 // 45: refused
+                            "2 W2\n"                                  // 46
+                            "[properties]\n"                          // 47
+                            "SwitchType 99\n"                         // 48: refused
+                            "DwellTime -5\n"                          // 49: refused
+                            "TestVoltage 1e300\n"                     // 50: refused
+                            "Customer Gr\xC3\xBC\xC3\x9F" "e GmbH\n"; // 51: UTF-8 text
+    prompts().fileNames.enqueue(WritePid(file));
+    trigger("ID_ImportPID");
+
+    const QString chars = "holds a character no netlist name may hold (! \" ' , or a control character).";
+    const QString rest = " The table sections up to the next netlist section are not imported either.";
+    const std::pair<int, QString> refused[] = {
+        {22, "[components]) is not imported: the value -1 is refused: Number must be Greater Than or Equal To 1!"},
+        {33, "[netlist]) is not imported: the netlist name \"BAD,NAME\" " + chars + rest},
+        {37, "[netlist]) is not imported: the netlist name \"A NAME LONGER THAN TWENTY\" is longer than the 20 "
+             "characters a netlist name may have." + rest},
+        {41, "[connectors]) is not imported: the value -2 is refused: Number must be Greater Than or Equal To 0!"},
+        {42, "[connectors]) is not imported: the value 999 is refused: Number must be Less Than or Equal To 127!"},
+        {45, "[splices]) is not imported: the value -1 is refused: Number must be Greater Than or Equal To 1!"},
+        {48, "[properties]) is not imported: SwitchType 99 is refused: Switch Type Must Be 1, 2 or 3"},
+        {49, "[properties]) is not imported: DwellTime -5 is refused: Enter Value Between 0.1 - 5.0"},
+        {50, "[properties]) is not imported: TestVoltage 1e300 is refused: Voltage Value Must Be Between 2 and 12"},
+    };
+    QStringList expected;
+    for (const auto& [line, text] : refused) expected << QString("Line %1 of the PID file (section ").arg(line) + text;
+    expected << "The PID file was imported; these lines of it were left out:\r\n\r\n"
+                "Section [wires] (line 3): 1 data line after a comment line.\r\n"
+                "Section [fixture] (line 15): the line \"MAIN\" (line 17), as the section holds fixture rows of its "
+                "own.";
+    QStringList shown;
+    for (const auto& message : prompts().shown) shown << message.text;
+    EXPECT_EQ(shown, expected);
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
+    EXPECT_EQ(shell::tabStrip().Captions(), QStringList({"MAIN", "N1", "N2", "WITH BLANKS"}));
+    // MAIN's fixture window shows its rows, MAIN's own.
+    EXPECT_EQ(Shown(*m.FixtureTable, 0), QStringList({"0-003"}));
+
+    // noColour: a wire without stripe colour, which the program file keeps as 0.
+    const auto compare = [&](const char* when, const QString& noColour) {
+        SCOPED_TRACE(when);
+        QStringList netlists;
+        for (CNetList* n : g.NetlistCollection.Items()) netlists << n->NetlistName();
+        ASSERT_EQ(netlists, QStringList({"MAIN", "N1", "N2", "WITH BLANKS"}));
+        CNetList& main = *g.MainNetlist;
+        CNetList& n1 = *modNetlists::GetNetlist("N1");
+        CNetList& n2 = *modNetlists::GetNetlist("N2");
+        CNetList& blanks = *modNetlists::GetNetlist("WITH BLANKS");
+        EXPECT_EQ(texts(*main.WireTable, 3), mainWires);
+        EXPECT_EQ(texts(*main.ComponentTable, 4), mainComponents);
+        EXPECT_EQ(texts(*main.SwitchesTable, 3), mainSwitches);
+        EXPECT_FALSE(main.FixtureTable->gridMain);
+        EXPECT_EQ(texts(*main.FixtureTable, 3), QStringList({"0-003|J9|1"}));
+
+        EXPECT_EQ(texts(*n1.WireTable, 3), QStringList({"A1|RED|" + noColour, "A2|BLUE|" + noColour}));
+        EXPECT_EQ(texts(*n1.PinTable, 3), QStringList({"J1|1|A1", "J1|2|(none)"}));
+        EXPECT_EQ(texts(*n1.ComponentTable, 4), QStringList({"RESISTOR|1|A1|A2"}));
+        EXPECT_EQ(texts(*n1.SwitchesTable, 3), QStringList({"J1|S1|C1"}));
+        EXPECT_FALSE(n1.FixtureTable->gridMain);
+        EXPECT_EQ(texts(*n1.FixtureTable, 3), QStringList({"0-001|J1|1"}));
+
+        EXPECT_EQ(texts(*n2.ComponentTable, 4), QStringList({"DIODE|2|B1|B2"}));
+        EXPECT_EQ(texts(*n2.SwitchesTable, 3), QStringList({"J2|S2|C2"}));
+        EXPECT_TRUE(n2.FixtureTable->gridMain);
+        EXPECT_EQ(n2.WireTable->RowCount(), 0);
+
+        EXPECT_EQ(texts(*blanks.ConnectorTable, 5), QStringList({"J3|10|0|1|5"}));
+        EXPECT_EQ(texts(*blanks.SpliceTable, 2), QStringList({"2|W2"}));
+        EXPECT_EQ(blanks.WireTable->RowCount(), 0);
+
+        QStringList after;
+        for (const QString& name : param.split(' ')) after << legacy::ToText(g.ParamList->Val(name));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(legacy::ToText(g.ParamList->Val("Customer")), QString::fromUtf8("Grüße GmbH"));
+        EXPECT_EQ(legacy::ToText(g.ParamList->Val("LampPin")), "1");
+    };
+    compare("imported", "(none)");
+
+    trigger("ID_Save");
+    EXPECT_FALSE(g.DataChanged);
+    trigger("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+    main->CommandLine = path("Programs/Harness.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    compare("saved and opened again", "0");
 }

@@ -154,7 +154,7 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
                      "RED 2\n"
                      "WHITE 7\n"
                      "[testparameters]\n"
-                     "3 12.5 0.1 2 4\n"
+                     "3 11.5 0.1 2 4\n"
                      "16 1 1 1 1\n"
                      "[messages]\n"
                      "12 Insert cable\n"
@@ -187,13 +187,14 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
     ASSERT_EQ(m.TestParameterTable->RowCount(), 15);
     for (int r = 1; r <= 15; ++r)
         EXPECT_EQ(Cell(*m.TestParameterTable, r, 0), r == 3 ? "3" : "") << "row " << r;
-    EXPECT_EQ(Rows(*m.TestParameterTable, 5)[2], "3|12.5|0.1|2|4");
+    EXPECT_EQ(Rows(*m.TestParameterTable, 5)[2], "3|11.5|0.1|2|4");
     EXPECT_EQ(Rows(*m.MessageTable, 2), QStringList({"12|Insert cable", "13|Press  start"}));
     EXPECT_EQ(Rows(*m.ComponentTable, 8),
               QStringList({"DIODE|1|W1|W2|0|0|0|P", "RESISTOR|2|W2|W3|0|0|0|Q"}));
     EXPECT_EQ(Rows(*m.SpliceTable, 2), QStringList({"4|W3"}));
     EXPECT_EQ(Rows(*m.GroupTable, 5), QStringList({"G1|J1|1|RED|(none)"}));
-    EXPECT_TRUE(m.FixtureTable->gridMain);
+    // "MAIN" cannot use its own fixture: the line is ignored, the row kept.
+    EXPECT_FALSE(m.FixtureTable->gridMain);
     ASSERT_EQ(m.FixtureTable->RowCount(), 1);
     EXPECT_EQ(Cell(*m.FixtureTable, 1, 0), "0-005");
     EXPECT_EQ(Rows(*m.SwitchesTable, 3), QStringList({"J1|S1|C1"}));
@@ -234,9 +235,9 @@ TEST_F(PIDImport, PropertiesSetProgramFileParametersOnly)
     ASSERT_EQ(Import("[properties]\n"
                      "   PartNumber \t  PN 100-A  \n"
                      "Customer\tACME Corp\n"
-                     "TestVoltage 12.5\n"
+                     "TestVoltage 11.5\n"
                      "group True\n"
-                     "DwellTime 300\n"
+                     "DwellTime 3\n"
                      "SwitchType abc\n"
                      "NoSuchName 5\n"
                      "PIDDirectory /tmp/x\n"
@@ -245,12 +246,23 @@ TEST_F(PIDImport, PropertiesSetProgramFileParametersOnly)
               modPIDFile::Imported);
     EXPECT_EQ(Param("PartNumber"), "PN 100-A");
     EXPECT_EQ(Param("Customer"), "ACME Corp");
-    EXPECT_EQ(Param("TestVoltage"), "12.5");
+    EXPECT_EQ(Param("TestVoltage"), "11.5");
     EXPECT_EQ(Param("Group"), "True");
-    EXPECT_EQ(Param("DwellTime"), "300");
+    EXPECT_EQ(Param("DwellTime"), "3");
     EXPECT_EQ(Param("SwitchType"), switchType);  // not a number: unchanged
     EXPECT_EQ(Param("PIDDirectory"), pidFolder);
     EXPECT_TRUE(Param("Notes").startsWith("from PID\r\nImported from .PID file on "));
+}
+
+// The dwell time is a decimal, as the file settings keep it: a whole number
+// would make 0.5 a 0 and the default 0.1 a 0, which the settings refuse.
+TEST_F(PIDImport, TheDwellTimeKeepsItsDecimals)
+{
+    for (const char* dwell : {"0.5", "0.1", "4.5"}) {
+        ASSERT_EQ(Import(QByteArray("[properties]\nDwellTime ") + dwell + "\n"), modPIDFile::Imported) << dwell;
+        EXPECT_EQ(modGlobals::g().ParamList->Val("DwellTime").toFloat(), QString(dwell).toFloat()) << dwell;
+    }
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" / ").toStdString();
 }
 
 TEST_F(PIDImport, NetsFillTheManualNetlistOnly)
@@ -301,10 +313,163 @@ TEST_F(PIDImport, ReaderRulesOfLinesHeadersAndComments)
     }
 }
 
+// The data lines a comment line leaves out of a section are counted, section
+// by section, in the closing message; blank lines and lines that no section
+// would have read are not.
+TEST_F(PIDImport, TheClosingMessageCountsTheDataLinesCommentsLeftOut)
+{
+    ASSERT_EQ(Import("; a PID file\n"         // 1
+                     "B X RED\n"              // 2: before the first header
+                     "[wires]\n"              // 3
+                     "W1 X RED\n"             // 4
+                     "; W2 and W3 are out\n"  // 5
+                     "W2 X RED\n"             // 6
+                     "W3 X RED\n"             // 7
+                     "\n"                     // 8: blank
+                     "; and W4\n"             // 9
+                     "W4 X RED\n"             // 10
+                     "[pins]\n"               // 11
+                     "J1 1 W1\n"              // 12
+                     ";\n"                    // 13
+                     "J1 2 W2\n"              // 14
+                     "[netlist]\n"            // 15
+                     "N1\n"                   // 16
+                     "; a note\n"             // 17
+                     "more of the netlist\n"  // 18: the netlist section reads one line
+                     "[nets]\n"               // 19: N1 is no manual netlist
+                     "; c\n"                  // 20
+                     "N WCM 1\n"              // 21
+                     "[end]\n"                // 22
+                     "; after the end\n"      // 23
+                     "W9 X RED\n"),           // 24
+              modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"W1"}));
+    EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList({"J1|1|W1"}));
+    ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join(" / ").toStdString();
+    const ports::Message& m = ports.prompts->shown[0];
+    EXPECT_EQ(m.text, "The PID file was imported; these lines of it were left out:\r\n\r\n"
+                      "Section [wires] (line 3): 3 data lines after a comment line.\r\n"
+                      "Section [pins] (line 11): 1 data line after a comment line.");
+    EXPECT_EQ(m.buttons, ports::Buttons::OK);
+    EXPECT_EQ(m.icon, ports::Icon::Information);
+}
+
+// Values the windows and the file settings refuse are refused line by line,
+// by the same rules: the column rules of the tables, the checks of the file
+// settings and the New Netlist dialog's name rule (a name may hold blanks).
+// A refused netlist name leaves the tables of that netlist out as well.
+TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
+{
+    const QString dwell = Param("DwellTime");
+    const QString voltage = Param("TestVoltage");
+    ASSERT_EQ(Import("[netlist]\n"                   // 1
+                     "A,B\n"                         // 2
+                     "[wires]\n"                     // 3
+                     "AW X RED\n"                    // 4
+                     "[netlist]\n"                   // 5
+                     "N\"Q\n"                        // 6
+                     "[netlist]\n"                   // 7
+                     "TWENTY-ONE-CHARACTERS\n"       // 8
+                     "[netlist]\n"                   // 9
+                     "my net\n"                      // 10
+                     "[connectors]\n"                // 11
+                     "J1 -3 0 0 0 - x -1\n"          // 12
+                     "J2 10 0 0 0 - x 1-999\n"       // 13
+                     "J3 10 0 0 0 - x 1-5\n"         // 14
+                     "[splices]\n"                   // 15
+                     "-1 W1\n"                       // 16
+                     "2 W2\n"                        // 17
+                     "[components]\n"                // 18
+                     "RESISTOR -4 W1 W2 P\n"         // 19
+                     "RESISTOR 4 W1 W2 P\n"          // 20
+                     "[properties]\n"                // 21
+                     "SwitchType 99\n"               // 22
+                     "DwellTime -5\n"                // 23
+                     "TestVoltage 1e300\n"           // 24
+                     "SwitchType 2\n"                // 25
+                     "AutoStartTestPoint 16-000\n"   // 26
+                     "AutoStartTestPoint 3-7\n"      // 27
+                     "[netlist]\n"                   // 28
+                     "N'1\n"                         // 29
+                     "[pins]\n"                      // 30
+                     "J1 1 W1\n"                     // 31
+                     "[testparameters]\n"            // 32
+                     "1 5 0.5 2 3\n"                 // 33
+                     "2 5 7 2 3\n"),                 // 34
+              modPIDFile::Imported);
+    const QString chars = "holds a character no netlist name may hold (! \" ' , or a control character).";
+    const QString rest = " The table sections up to the next netlist section are not imported either.";
+    const struct {
+        int line;
+        const char* section;
+        QString why;
+    } refused[] = {
+        {2, "[netlist]", "the netlist name \"A,B\" " + chars + rest},
+        {6, "[netlist]", "the netlist name \"N\"Q\" " + chars + rest},
+        {8, "[netlist]",
+         "the netlist name \"TWENTY-ONE-CHARACTERS\" is longer than the 20 characters a netlist name may have." + rest},
+        {12, "[connectors]", "the value -3 is refused: Number must be Greater Than or Equal To 0!"},
+        {13, "[connectors]", "the value 999 is refused: Number must be Less Than or Equal To 127!"},
+        {16, "[splices]", "the value -1 is refused: Number must be Greater Than or Equal To 1!"},
+        {19, "[components]", "the value -4 is refused: Number must be Greater Than or Equal To 1!"},
+        {22, "[properties]", "SwitchType 99 is refused: Switch Type Must Be 1, 2 or 3"},
+        {23, "[properties]", "DwellTime -5 is refused: Enter Value Between 0.1 - 5.0"},
+        {24, "[properties]", "TestVoltage 1e300 is refused: Voltage Value Must Be Between 2 and 12"},
+        {26, "[properties]", "AutoStartTestPoint 16-000 is refused: Invalid Test Pin Format or Number"},
+        {29, "[netlist]", "the netlist name \"N'1\" " + chars + rest},
+        {34, "[testparameters]", "the value 7 is refused: Number must be Less Than or Equal To 6!"},
+    };
+    QStringList expected;
+    for (const auto& r : refused)
+        expected << QString("Line %1 of the PID file (section %2) is not imported: %3")
+                        .arg(QString::number(r.line), r.section, r.why);
+    EXPECT_EQ(Texts(), expected);
+
+    QStringList netlists;
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items()) netlists << n->NetlistName();
+    EXPECT_EQ(netlists, QStringList({"MAIN", "MY NET"}));
+    CNetList* mine = Net("MY NET");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(Rows(*mine->ConnectorTable, 5), QStringList({"J3|10|0|1|5"}));
+    EXPECT_EQ(Rows(*mine->SpliceTable, 2), QStringList({"2|W2"}));
+    EXPECT_EQ(Rows(*mine->ComponentTable, 2), QStringList({"RESISTOR|4"}));
+    EXPECT_EQ(mine->PinTable->RowCount(), 0);
+    EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"OLD1"}));
+    EXPECT_EQ(Main().PinTable->RowCount(), 0);
+    EXPECT_EQ(Param("SwitchType"), "2");
+    EXPECT_EQ(Param("AutoStartTestPoint"), "3-7");
+    EXPECT_EQ(Param("DwellTime"), dwell);
+    EXPECT_EQ(Param("TestVoltage"), voltage);
+    EXPECT_EQ(Rows(*Main().TestParameterTable, 5)[0], "1|5|0.5|2|3");
+    EXPECT_EQ(Rows(*Main().TestParameterTable, 5)[1], "||||");
+}
+
 TEST_F(PIDImport, TextIsReadAsWindows1252)
 {
     ASSERT_EQ(Import("[messages]\n1 Stecker \xe4\xf6\xfc \x80\n"), modPIDFile::Imported);
     EXPECT_EQ(Cell(*Main().MessageTable, 1, 1), QString::fromUtf8("Stecker äöü €"));
+}
+
+// A file that begins with the UTF-8 byte-order mark is UTF-8 text, and the
+// mark is no part of its first line: the netlist header it stands before is
+// read as one.
+TEST_F(PIDImport, AFileBeginningWithTheUtf8MarkIsReadAsUtf8)
+{
+    ASSERT_EQ(Import("\xEF\xBB\xBF[netlist]\nN1\n[wires]\nW1 X RED\n[pins]\nJ1 1 W1\n"
+                     "[netlist]\nMAIN\n[messages]\n1 Stecker \xC3\xA4\xC3\xB6 \xE2\x82\xAC\n"),
+              modPIDFile::Imported);
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" / ").toStdString();
+    ASSERT_NE(Net("N1"), nullptr);
+    EXPECT_EQ(Rows(*Net("N1")->WireTable, 1), QStringList({"W1"}));
+    EXPECT_EQ(Rows(*Net("N1")->PinTable, 3), QStringList({"J1|1|W1"}));
+    EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"OLD1"}));
+    EXPECT_EQ(Main().PinTable->RowCount(), 0);
+    EXPECT_EQ(Cell(*Main().MessageTable, 1, 1), QString::fromUtf8("Stecker äö €"));
+
+    // Without the mark the same bytes are Windows-1252 text.
+    OpenProgram("/work/Harness7.tvf");
+    ASSERT_EQ(Import("[messages]\n1 Stecker \xC3\xA4\n"), modPIDFile::Imported);
+    EXPECT_EQ(Cell(*Main().MessageTable, 1, 1), QString::fromUtf8("Stecker Ã¤"));
 }
 
 TEST_F(PIDImport, FieldsSplitOnRunsOfBlanksAndTabsUpTo31)
@@ -337,6 +502,106 @@ TEST_F(PIDImport, NetlistSectionsMakeTheNamedNetlistCurrent)
     EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList({"J1|1|W1"}));
     EXPECT_EQ(Main().netlistType, 0);
     EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 3);
+}
+
+// Every netlist has its own components and switches: the sections fill the
+// tables of the netlist a netlist section made current, each its own.
+TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
+{
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 P\n[switches]\nJM S1 C1\n"
+                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 P\n[switch]\nJA S1 C1\n"
+                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 Q\nRESISTOR 3 B2 B3 Q\n[switches]\nJB S2 C2\n"),
+              modPIDFile::Imported);
+    ASSERT_NE(Net("N1"), nullptr);
+    ASSERT_NE(Net("N2"), nullptr);
+    const struct {
+        CNetList* netlist;
+        QStringList components;
+        QStringList switches;
+    } expected[] = {
+        {&Main(), {"RESISTOR|1|M1|M2"}, {"JM|S1|C1"}},
+        {Net("N1"), {"DIODE|1|A1|A2"}, {"JA|S1|C1"}},
+        {Net("N2"), {"RESISTOR|2|B1|B2", "RESISTOR|3|B2|B3"}, {"JB|S2|C2"}},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(Rows(*e.netlist->ComponentTable, 4), e.components) << e.netlist->NetlistName().toStdString();
+        EXPECT_EQ(Rows(*e.netlist->SwitchesTable, 3), e.switches) << e.netlist->NetlistName().toStdString();
+    }
+
+    // A file without a netlist section fills MAIN's, whichever tab is chosen.
+    OpenProgram("/work/Harness7.tvf");
+    QString n1 = "N1";
+    modNetlists::AddNetlist(n1);
+    ASSERT_EQ(modGlobals::g().CurrentNetlist, Net("N1"));
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 P\n[switches]\nJ1 S1 C1\n[wires]\nW9 X RED\n"),
+              modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().ComponentTable, 4), QStringList({"RESISTOR|1|W1|W2"}));
+    EXPECT_EQ(Rows(*Main().SwitchesTable, 3), QStringList({"J1|S1|C1"}));
+    EXPECT_EQ(Rows(*Net("N1")->WireTable, 1), QStringList({"W9"}));
+    EXPECT_EQ(Net("N1")->ComponentTable->RowCount(), 0);
+}
+
+// "MAIN" in a fixture section links a netlist to MAIN's fixture only when
+// the section holds no rows; MAIN is never linked to itself. Rows imported
+// are rows saved.
+TEST_F(PIDImport, AFixtureSectionKeepsItsRowsWhateverItsMainLine)
+{
+    QString n3 = "N3";
+    modNetlists::AddNetlist(n3);
+    Net("N3")->FixtureTable->gridMain = true;
+    QString main = "MAIN";
+    modNetlists::SelectNetlist(main);
+    ASSERT_EQ(Import("[fixture]\n"     // 1
+                     "1 J1 1\n"        // 2
+                     "MAIN\n"          // 3
+                     "2 J1 2\n"        // 4
+                     "[netlist]\n"     // 5
+                     "N1\n"            // 6
+                     "[fixture]\n"     // 7
+                     "3 J2 1\n"        // 8
+                     "main\n"          // 9
+                     "[netlist]\n"     // 10
+                     "N2\n"            // 11
+                     "[fixtures]\n"    // 12
+                     "MAIN\n"          // 13
+                     "[netlist]\n"     // 14
+                     "N3\n"            // 15
+                     "[fixture]\n"     // 16
+                     "4 J3 1\n"),      // 17
+              modPIDFile::Imported);
+    const struct {
+        const char* netlist;
+        bool linked;
+        QStringList rows;
+    } expected[] = {
+        {"MAIN", false, {"0-001|J1|1", "0-002|J1|2"}},
+        {"N1", false, {"0-003|J2|1"}},
+        {"N2", true, {}},
+        {"N3", false, {"0-004|J3|1"}},
+    };
+    const auto check = [&](const char* when) {
+        for (const auto& e : expected) {
+            CNetList* n = Net(e.netlist);
+            ASSERT_NE(n, nullptr) << e.netlist << " " << when;
+            EXPECT_EQ(n->FixtureTable->gridMain, e.linked) << e.netlist << " " << when;
+            if (!e.linked) {
+                EXPECT_EQ(Rows(*n->FixtureTable, 3), e.rows) << e.netlist << " " << when;
+            }
+        }
+    };
+    check("imported");
+    ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join(" / ").toStdString();
+    EXPECT_EQ(ports.prompts->shown[0].text,
+              "The PID file was imported; these lines of it were left out:\r\n\r\n"
+              "Section [fixture] (line 7): the line \"MAIN\" (line 9), as the section holds fixture rows of its own.");
+    EXPECT_EQ(ports.prompts->shown[0].icon, ports::Icon::Information);
+
+    QString saved = dir.path() + "/Fixtures.tvf";
+    ASSERT_EQ(modFileManagement::WriteProgramFile(saved), modFileManagement::Success);
+    modFileManagement::CloseProgram();
+    modGlobals::g().ProgramOpen = true;
+    ASSERT_EQ(modFileManagement::ReadProgramFile(saved), 6);
+    check("saved and read back");
 }
 
 TEST_F(PIDImport, AReservedNameWithBlanksIsTheManualNetlist)
@@ -415,6 +680,8 @@ TEST_F(PIDImport, AFailedOrCancelledImportChangesNothing)
         {"5001 wires", "[wires]\n" + QByteArray("W X R\n").repeated(5001), "Failure reading PID file at [wires]"},
         {"a netlist name longer than a program file holds", good + "[netlist]\n" + QByteArray(32768, 'N') + "\n",
          "Failure reading PID file at [netlist]"},
+        {"bytes that are no UTF-8 after the UTF-8 mark", "\xEF\xBB\xBF" + good + "[wires]\nW\xFF X RED\n",
+         "Failure reading PID file at Opening"},
     };
     const QStringList before = Snapshot();
     for (const Case& c : cases) {

@@ -362,6 +362,48 @@ TEST_F(Reader, RefusedRowsLeaveNoEmptyRows)
     EXPECT_EQ(Main().MessageTable->gridarray.UpperBound(1), 2);
 }
 
+// A fixture record of MAIN holding the link to MAIN: MAIN cannot use its own
+// fixture, so the link is ignored and MAIN keeps its rows, without an empty
+// one where the link stood, also through the next save. Another netlist's
+// link stands.
+TEST_F(Reader, AFixtureLinkOfMainToItselfIsIgnored)
+{
+    FileBuilder f;
+    f.Netlists({"N1"});
+    const auto fixtureRow = [&](qint32 seq, const char* point, const char* connector, const char* pin) {
+        f.w.Long(seq);
+        f.w.String(point);
+        f.w.String(connector);
+        f.w.String(pin);
+    };
+    f.w.Header(recFixture, 1, 3, 0);
+    fixtureRow(1, "0-001", "J1", "1");
+    fixtureRow(0, "MAIN", "", "");
+    fixtureRow(3, "0-003", "J1", "3");
+    f.w.Header(recFixture, 1, 1, 1);
+    fixtureRow(0, "MAIN", "", "");
+    f.End();
+    const QString path = Path("SELF.tvf");
+    ASSERT_EQ(Read("SELF.tvf", f.bytes), 6);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const CFixtureTable& t = *Main().FixtureTable;
+        EXPECT_FALSE(t.gridMain);
+        ASSERT_EQ(t.gridarray.UpperBound(1), 2);
+        EXPECT_EQ(Cell(t.gridarray, 1, 0) + "," + Cell(t.gridarray, 2, 0), "0-001,0-003");
+        EXPECT_EQ(Cell(t.gridarray, 1, 1) + "," + Cell(t.gridarray, 2, 2), "J1,3");
+        EXPECT_TRUE(modNetlists::GetNetlist("N1")->FixtureTable->gridMain);
+    };
+    check("read");
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    modFileManagement::CloseProgram();
+    modGlobals::g().ProgramOpen = true;
+    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    check("saved and read back");
+}
+
 // The texts of consecutive rows that differ in length only, in their last
 // byte, beyond the texts the reader shares (24 bytes) or in a byte of
 // Windows-1252's own range each read as written, whether the row before held
