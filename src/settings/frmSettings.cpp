@@ -2,6 +2,7 @@
 
 #include "core/MainWindowCore.h"
 #include "core/SettingsServices.h"
+#include "editors/tables/frmCodeTable.h"
 #include "editors/tables/frmConnectorTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
@@ -308,9 +309,13 @@ void frmSettings::chkManualNet_Click()
         deleteConfirmed_ = false;
         return;
     }
-    // Only a manual netlist that exists is deleted, and only when the user agrees.
-    if (!modNetlists::GetNetlist(modNetlists::ManualName)) return;
-    if (ports::MsgBox(modSettingsRules::kDeleteManualNetlist, ports::Buttons::OKCancel) == ports::Answer::OK) {
+    // Only a manual netlist that exists is deleted, only when the sequence
+    // names none of its manual netlists, and only when the user agrees.
+    const CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+    if (!manual) return;
+    const bool allowed = !manual->CodeTable || frmCodeTable::SequenceAllowsClearing(*manual->CodeTable);
+    if (allowed
+        && ports::MsgBox(modSettingsRules::kDeleteManualNetlist, ports::Buttons::OKCancel) == ports::Answer::OK) {
         deleteConfirmed_ = true;
         return;
     }

@@ -1,5 +1,8 @@
 #include "shell/frmDeleteNetlist.h"
 
+#include "model/CNetList.h"
+#include "model/modGlobals.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,17 +36,21 @@ frmDeleteNetlist::frmDeleteNetlist(QWidget* parent) : QDialog(parent)
     connect(this, &QDialog::rejected, this, [this] { m_text.clear(); });
 }
 
-void frmDeleteNetlist::Form_Load(const QStringList& choices)
+void frmDeleteNetlist::Form_Load(const QStringList& choices, const QString& shown)
 {
     cmbNetlists->clear();
     cmbNetlists->addItems(choices);
-    if (cmbNetlists->count() > 0) cmbNetlists->setCurrentIndex(0);
+    // The netlist on screen when it is offered (Enter deletes what the user
+    // looks at), else the first.
+    const int at = shown.isEmpty() ? -1 : int(choices.indexOf(shown));
+    if (cmbNetlists->count() > 0) cmbNetlists->setCurrentIndex(at >= 0 ? at : 0);
 }
 
 QString frmDeleteNetlist::Choose(QWidget* parent, const QStringList& choices)
 {
     frmDeleteNetlist dialog(parent);
-    dialog.Form_Load(choices);
+    const CNetList* current = modGlobals::g().CurrentNetlist;
+    dialog.Form_Load(choices, current ? current->NetlistName() : QString());
     dialog.exec();
     return dialog.m_text;
 }

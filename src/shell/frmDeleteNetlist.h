@@ -17,10 +17,12 @@ public:
     // The result: the chosen name, or empty.
     QString m_text;
 
-    // Fills the list (the first name selected) from modNetlists' choices.
-    void Form_Load(const QStringList& choices);
+    // Fills the list from modNetlists' choices and selects shown, the
+    // netlist on screen, when it is among them (else the first name).
+    void Form_Load(const QStringList& choices, const QString& shown = QString());
 
-    // Shows the dialog modally over choices and returns m_text.
+    // Shows the dialog modally over choices, the current netlist selected
+    // when offered, and returns m_text.
     static QString Choose(QWidget* parent, const QStringList& choices);
 
     QLabel* Label1 = nullptr;

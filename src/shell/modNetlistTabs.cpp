@@ -145,6 +145,17 @@ bool IsManualNetlistName(const QString& name)
     return false;
 }
 
+// A netlist may not take the name of a manual netlist (the compile would find
+// the name twice): refused with the message, searched in the live netlists.
+bool RefusedAsManualNetlistName(const QString& name)
+{
+    modGlobals::g().UseSavedNetlists = 0;
+    if (!IsManualNetlistName(name)) return false;
+    ports::MsgBox(QStringLiteral("Only Unique Names Are Allowed"), ports::Buttons::OK, ports::Icon::Critical,
+                  QStringLiteral("Duplicate Name"));
+    return true;
+}
+
 void AddNetlistName(const QString& name, QStringList& names)
 {
     if (!names.contains(name)) names.append(name);
@@ -231,13 +242,7 @@ QString NewNetlistTab()
     if (g.CurrentNetlist && !modTableWindows::AbandonPendingEdits(g.CurrentNetlist)) return QString();
     QString none;
     QString name = modNetlists::PromptNewNetlistName(none);
-    if (name.isEmpty()) return QString();
-    g.UseSavedNetlists = 0;
-    if (IsManualNetlistName(name)) {
-        ports::MsgBox(QStringLiteral("Only Unique Names Are Allowed"), ports::Buttons::OK, ports::Icon::Critical,
-                      QStringLiteral("Duplicate Name"));
-        return QString();
-    }
+    if (name.isEmpty() || RefusedAsManualNetlistName(name)) return QString();
     CNetList* n = AddNetlist(name);
     if (!n) return QString();
     n->ClearAllNetlistArrays();
@@ -265,7 +270,7 @@ QString RenameNetlistTab()
     }
     QString asked = oldName;
     const QString newName = modNetlists::PromptNewNetlistName(asked);
-    if (newName.isEmpty()) return QString();
+    if (newName.isEmpty() || RefusedAsManualNetlistName(newName)) return QString();
 
     if (!modNetlists::RenameNetlist(oldName, newName)) return QString();
     strip.SetCaption(tab, newName);

@@ -14,6 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace apptest {
 
@@ -43,6 +46,25 @@ protected:
         main->show();
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    // What the user does in the modal dialog D once it is on screen; the
+    // command that shows it is run next.
+    template <class D>
+    static void WhenShown(std::function<void(D&)> act)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<D*>(w);
+                if (!d || !d->isVisible()) continue;
+                timer->stop();
+                timer->deleteLater();
+                act(*d);
+                return;
+            }
+        });
+        timer->start();
     }
     // The rows of MAIN's sequence table as "step command parameter".
     static QStringList SequenceLines()

@@ -1,7 +1,8 @@
 // The fixture connections window through the real main window: opened from
 // its tool, F8 asks the main window's question and generates the rows from
-// the connectors and pins on OK, Cancel leaves them; the Help commands reach
-// their handlers.
+// the connectors and pins on OK, Cancel leaves them, and the status bar
+// counts the new rows; a split's caption fits or is cut at its end; the Help
+// commands reach their handlers.
 #include "app_fixture.h"
 #include "app/Composition.h"
 #include "editors/tables/frmFixtureTable.h"
@@ -9,9 +10,16 @@
 #include "model/CFixtureTable.h"
 #include "model/CPinTable.h"
 #include "platform/ToolIds.h"
+#include "platform/grid/TableGridView.h"
+
+#include "programfile/modNetlists.h"
+#include "shell/frmRenameNetlist.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 
 using namespace shelltest;
 
@@ -24,6 +32,19 @@ protected:
         QStringList out;
         for (int r = 1; r <= t.RowCount(); ++r) out << t.gridarray.Value(r, col).toString();
         return out;
+    }
+    // MAIN's connector J1 with its pins 1..pins.
+    static void Connector(int pins)
+    {
+        CNetList* m = modGlobals::g().MainNetlist;
+        m->ConnectorTable->ReDimGrid(1, m->ConnectorTable->gridColumns);
+        m->ConnectorTable->gridarray.SetValue(1, 0, "J1");
+        m->ConnectorTable->gridarray.SetValue(1, 1, pins);
+        m->PinTable->ReDimGrid(qint16(pins), m->PinTable->gridColumns);
+        for (int r = 1; r <= pins; ++r) {
+            m->PinTable->gridarray.SetValue(r, 0, "J1");
+            m->PinTable->gridarray.SetValue(r, 1, QString::number(r));
+        }
     }
 };
 
@@ -69,6 +90,66 @@ TEST_F(FixtureEndToEnd, AutoGenKeyAsksAndGeneratesTheRowsOnOK)
     EXPECT_EQ(w->gridModel().storeRows(), 3);
     EXPECT_EQ(w->gridModel().cellText(3, 0), "1-002");
     EXPECT_TRUE(g.DataChanged);
+}
+
+TEST_F(FixtureEndToEnd, TheStatusBarCountsTheRowsAutoGenMakes)
+{
+    NewProgram("Count.tvf");
+    showMainWindow();
+    Connector(3);
+    trigger(toolid::ID_Fixture);
+    auto* w = dynamic_cast<frmFixtureTable*>(modGlobals::g().MainNetlist->FixtureTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Fixture Connections: 0 Records");
+    prompts().answers.enqueue(ports::Answer::OK);
+    QTest::keyClick(w->TDBGrid1, Qt::Key_F8);
+    QApplication::processEvents();
+    ASSERT_EQ(w->gridModel().storeRows(), 3);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Fixture Connections: 3 Records");
+}
+
+TEST_F(FixtureEndToEnd, ASplitCaptionFitsOrIsCutAtItsEnd)
+{
+    NewProgram("Caption.tvf");
+    showMainWindow();
+    // A netlist of fixture rows of its own, with a name as long as one can be.
+    const QString name = "HARNESS_SECTION_0042";
+    WhenShown<frmRenameNetlist>([name](frmRenameNetlist& d) {
+        QTest::mouseClick(d.optUnique, Qt::LeftButton, {}, QPoint(6, d.optUnique->height() / 2));
+        d.txtNetlist->setFocus();
+        d.txtNetlist->selectAll();
+        QTest::keyClicks(d.txtNetlist, name);
+        QTest::keyClick(d.txtNetlist, Qt::Key_Return);
+    });
+    trigger("ID_NewNetlistTab");
+    CNetList* n = modNetlists::GetNetlist(name);
+    ASSERT_NE(n, nullptr);
+    trigger(toolid::ID_Fixture);
+    auto* w = dynamic_cast<frmFixtureTable*>(n->FixtureTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->CurrentLayout(), frmFixtureTable::Layout::Own);
+
+    // However wide the window, each caption shows whole within its pane, or
+    // its beginning followed by an ellipsis.
+    for (int width : {1400, 420, 260, 160}) {
+        SCOPED_TRACE(width);
+        w->frameWidget()->resize(width, 400);
+        QApplication::processEvents();
+        for (QLabel* caption : {w->Split0Caption(), w->Split1Caption()}) {
+            const QString whole = caption == w->Split0Caption() ? name : QString("MAIN");
+            const QString shown = caption->text();
+            EXPECT_LE(caption->fontMetrics().horizontalAdvance(shown), caption->contentsRect().width())
+                << shown.toStdString();
+            if (shown != whole) {
+                ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+                EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+            }
+        }
+    }
+    // Wide enough, the whole name.
+    w->frameWidget()->resize(1400, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(w->Split0Caption()->text(), name);
 }
 
 TEST_F(FixtureEndToEnd, HelpWithoutTheHelpFileSaysSo)

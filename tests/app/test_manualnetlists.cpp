@@ -1,19 +1,37 @@
 // The manual netlists' window keeps every manual netlist the sequence names:
 // neither retyping its last row's name, nor Clear Table, nor a Delete of
-// several rows takes it away; Rename stays the way to rename one.
+// several rows, nor unticking the tab in the file settings takes it away;
+// Rename stays the way to rename one. No netlist takes a manual netlist's
+// name, by New or by Rename. The tab's fixture window shows MAIN's rows and
+// never changes them. Beside the manual netlists' tab, Delete Netlist offers
+// the netlist on screen.
 #include "app_fixture.h"
 #include "core/SettingsServices.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/tables/frmFixtureTable.h"
 #include "model/CCodeTable.h"
+#include "model/CConnectorTable.h"
+#include "model/CFixtureTable.h"
+#include "model/CPinTable.h"
+#include "platform/ToolIds.h"
 #include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
 #include "settings/frmSettings.h"
+#include "shell/MainWorkspace.h"
+#include "shell/TabStrip.h"
+#include "shell/frmDeleteNetlist.h"
+#include "shell/frmRenameNetlist.h"
+#include "shell/modNetlistTabs.h"
+#include "shell/frmTabBar.h"
 #include "support/netlists.h"
 #include "support/qtprinters.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -160,3 +178,298 @@ TEST_F(ManualNetlists, TheSequenceKeepsEveryManualNetlistItNames)
     EXPECT_EQ(prompts().lastText(), "Clear MANUAL NETLISTS Table?");
     EXPECT_TRUE(Names().isEmpty());
 }
+
+namespace {
+
+// The same with the main window's frame: its tab bar and workspace.
+class ManualNetlistTab : public ManualNetlists {
+protected:
+    void SetUp() override
+    {
+        shell::installTabStrip(nullptr);
+        ManualNetlists::SetUp();
+        shell::InstallMainWindowFrame(*main);
+    }
+    void TearDown() override
+    {
+        ManualNetlists::TearDown();
+        shell::installTabStrip(nullptr);
+    }
+    void ClickTab(const QString& name)
+    {
+        TabStrip* tabs = MainWorkspace::Of(*main)->TabBar->Tabs;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) != name) continue;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            QApplication::processEvents();
+            return;
+        }
+        FAIL() << "no tab " << name.toStdString();
+    }
+    QStringList Tabs() const
+    {
+        QStringList out;
+        TabStrip* tabs = MainWorkspace::Of(*main)->TabBar->Tabs;
+        for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i);
+        return out;
+    }
+    // The netlist-name dialog answered: typed over, the fixture choice
+    // "Unique to Tab" or left, Enter.
+    static void AnswerName(const char* typed, bool unique = false)
+    {
+        WhenShown<frmRenameNetlist>([typed, unique](frmRenameNetlist& d) {
+            if (unique) QTest::mouseClick(d.optUnique, Qt::LeftButton, {}, QPoint(6, d.optUnique->height() / 2));
+            d.txtNetlist->setFocus();
+            d.txtNetlist->selectAll();
+            QTest::keyClicks(d.txtNetlist, typed);
+            QTest::keyClick(d.txtNetlist, Qt::Key_Return);
+        });
+    }
+    static QStringList Column(const CTable& t, int col)
+    {
+        QStringList out;
+        for (int r = 1; r <= t.RowCount(); ++r) out << legacy::ToText(t.gridarray.Value(r, col));
+        return out;
+    }
+    static frmFixtureTable* FixtureWindow(const QString& netlist)
+    {
+        CNetList* n = modNetlists::GetNetlist(netlist);
+        return n ? dynamic_cast<frmFixtureTable*>(n->FixtureTable->TableForm.get()) : nullptr;
+    }
+    // The layout of the linked fixture: MAIN's rows under "MAIN", read-only,
+    // no line buttons.
+    static void ExpectLinkedLayout(frmFixtureTable* f)
+    {
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->CurrentLayout(), frmFixtureTable::Layout::Linked);
+        EXPECT_EQ(f->gridModel().store(), &modGlobals::g().MainNetlist->FixtureTable->gridarray);
+        EXPECT_EQ(f->Split0Caption()->text(), "MAIN");
+        EXPECT_FALSE(f->Split1Pane()->isVisibleTo(f));
+        EXPECT_TRUE(f->ReadOnly());
+        for (QPushButton* b : {f->cmdAdd, f->cmdInsert, f->cmdDelete, f->cmdNextIO, f->cmdNextPin, f->cmdNewPin,
+                               f->cmdAutoGen, f->cmdFind})
+            EXPECT_FALSE(b->isVisibleTo(f)) << b->objectName().toStdString();
+    }
+    // Any dialog that comes up is answered with Enter and noted.
+    void WatchDialogs()
+    {
+        auto* timer = new QTimer(main.get());
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d || !d->isVisible()) continue;
+                dialogs << d->windowTitle();
+                QTest::keyClick(d, Qt::Key_Return);
+                if (d->isVisible()) d->reject();
+            }
+        });
+        timer->start();
+    }
+    // The typed keys go to the cell in edit, else to the grid.
+    static void Keys(frmFixtureTable* f, std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys)
+    {
+        for (const auto& [k, mods] : keys) {
+            QWidget* editor = f->TDBGrid1->cellEditor();
+            QTest::keyClick(editor ? editor : static_cast<QWidget*>(f->TDBGrid1), k, mods);
+            QApplication::processEvents();
+        }
+    }
+    QStringList dialogs;
+};
+
+TEST_F(ManualNetlistTab, TheFixtureWindowShowsMainsRowsAndNeverChangesThem)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Linked.tvf");
+    showMainWindow();
+    CNetList* m = g.MainNetlist;
+    testsupport::SetRows(*m->ConnectorTable, {{"J1", 2}});
+    testsupport::SetRows(*m->PinTable, {{"J1", "1"}, {"J1", "2"}});
+    trigger(toolid::ID_Fixture);
+    auto* mainWindow = FixtureWindow("MAIN");
+    ASSERT_NE(mainWindow, nullptr);
+    prompts().answers.enqueue(ports::Answer::OK);
+    QTest::keyClick(mainWindow->TDBGrid1, Qt::Key_F8);
+    QApplication::processEvents();
+    const QStringList points{"0-000", "0-001"};
+    ASSERT_EQ(Column(*m->FixtureTable, 0), points);
+
+    ASSERT_NE(MakeManualNetlists(), nullptr);
+    CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+    ASSERT_EQ(g.CurrentNetlist, manual);
+    frmFixtureTable* f = FixtureWindow(modNetlists::ManualName);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->IsVisible());
+    ExpectLinkedLayout(f);
+
+    // Brought forward and typed over: nothing is edited, nothing asked.
+    WatchDialogs();
+    f->SetFocus();
+    QApplication::processEvents();
+    const QModelIndex cell = f->TDBGrid1->model()->index(1, CFixtureTable::colTestPoint);
+    QTest::mouseClick(f->TDBGrid1->viewport(), Qt::LeftButton, {}, f->TDBGrid1->visualRect(cell).center());
+    QApplication::processEvents();
+    ASSERT_EQ(f->grid().bookmark(), 2);
+    prompts().shown.clear();
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    Keys(f, {{Qt::Key_0, none}, {Qt::Key_Minus, none}, {Qt::Key_0, none}, {Qt::Key_5, none}, {Qt::Key_0, none},
+             {Qt::Key_Tab, none}, {Qt::Key_Up, none}});
+    // No key writes MAIN's rows either: F5 to F8 and the Ctrl line keys.
+    Keys(f, {{Qt::Key_F5, none}, {Qt::Key_F6, none}, {Qt::Key_F7, none}, {Qt::Key_F8, none},
+             {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ControlModifier},
+             {Qt::Key_Delete, Qt::ControlModifier}});
+    for (const char* tool : {"ID_AddLine", "ID_InsertLine", "ID_DeleteLine", "ID_ClearTable"})
+        EXPECT_FALSE(tools->Enabled(tool)) << tool;
+    // Nor do the members the edit commands call: paste of MAIN's own rows,
+    // and Replace.
+    ASSERT_TRUE(mainWindow->grid().moveTo(1, 0));
+    g.CopyData = {"$CopyData", QString::number(f->TableIndex()), "3", "9-009", "J9", "9", "", ""};
+    f->PasteLines();
+    f->grid().moveTo(1, CFixtureTable::colTestPoint);
+    f->ReplaceSelText("7-077");
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+    EXPECT_EQ(Column(*m->FixtureTable, 0), points);
+    EXPECT_EQ(Column(*m->FixtureTable, 1), (QStringList{"J1", "J1"}));
+    EXPECT_EQ(manual->ConnectorTable->RowCount(), 0);
+    EXPECT_EQ(manual->FixtureTable->RowCount(), 0);
+    EXPECT_EQ(f->gridModel().cellText(2, 0), "0-001");
+
+}
+
+TEST_F(ManualNetlistTab, ASavedManualNetlistTabOpensWithItsFixtureLinkedToMain)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Saved.tvf");
+    showMainWindow();
+    testsupport::SetRows(*g.MainNetlist->FixtureTable, {{"0-000", "J1", "1"}, {"0-001", "J1", "2"}});
+    ASSERT_NE(MakeManualNetlists(), nullptr);
+    trigger("ID_Save");
+    trigger("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+
+    // The file links the tab's fixture to MAIN's; the tab's fixture window,
+    // loaded while the file was read, takes the linked layout when the tab
+    // is chosen.
+    prompts().fileNames.enqueue(path("Programs/Saved.tvf"));
+    trigger("ID_Open");
+    ASSERT_TRUE(g.ProgramOpen);
+    CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_TRUE(manual->FixtureTable->gridMain);
+    // (The link reads back as one empty row of the tab's own table.)
+    EXPECT_TRUE(Column(*manual->FixtureTable, 0).join("").isEmpty());
+    EXPECT_EQ(Column(*g.MainNetlist->FixtureTable, 0), (QStringList{"0-000", "0-001"}));
+    showMainWindow();
+    ClickTab(modNetlists::ManualName);
+    ASSERT_EQ(g.CurrentNetlist, manual);
+    frmFixtureTable* f = FixtureWindow(modNetlists::ManualName);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->IsVisible());
+    ExpectLinkedLayout(f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ManualNetlistTab, NoNetlistTakesTheNameOfAManualNetlist)
+{
+    NewProgram("Names.tvf");
+    showMainWindow();
+    ASSERT_NE(MakeManualNetlists(), nullptr);
+    testsupport::SetRows(*code, {{"LOOM7", "NET"}});
+    AnswerName("N1");
+    trigger("ID_NewNetlistTab");
+    const QStringList tabs{"MAIN", "MANUAL NETLISTS", "N1"};
+    ASSERT_EQ(Tabs(), tabs);
+
+    // New and Rename refuse it alike, in any case, and change nothing.
+    for (const char* tool : {"ID_NewNetlistTab", "ID_RenameNetlistTab"}) {
+        SCOPED_TRACE(tool);
+        ClickTab("N1");
+        prompts().shown.clear();
+        AnswerName("loom7");
+        trigger(tool);
+        ASSERT_EQ(prompts().shown.size(), 1);
+        EXPECT_EQ(prompts().lastText(), "Only Unique Names Are Allowed");
+        EXPECT_EQ(prompts().lastTitle(), "Duplicate Name");
+        EXPECT_EQ(prompts().shown.last().icon, ports::Icon::Critical);
+        EXPECT_EQ(Tabs(), tabs);
+        EXPECT_NE(modNetlists::GetNetlist("N1"), nullptr);
+        EXPECT_EQ(modNetlists::GetNetlist("LOOM7"), nullptr);
+    }
+}
+
+TEST_F(ManualNetlistTab, DeleteNetlistOffersTheNetlistOnScreen)
+{
+    NewProgram("Delete.tvf");
+    showMainWindow();
+    ASSERT_NE(MakeManualNetlists(), nullptr);
+    for (const char* name : {"N1", "N2", "N3"}) {
+        AnswerName(name);
+        trigger("ID_NewNetlistTab");
+    }
+    ASSERT_EQ(Tabs(), (QStringList{"MAIN", "MANUAL NETLISTS", "N1", "N2", "N3"}));
+    // Each netlist chosen on its tab; Enter in the dialog deletes it, only it.
+    struct Case {
+        const char* tab;
+        QStringList tabsAfter;
+    };
+    const Case cases[] = {{"N2", {"MAIN", "MANUAL NETLISTS", "N1", "N3"}},
+                          {"N3", {"MAIN", "MANUAL NETLISTS", "N1"}},
+                          {"N1", {"MAIN", "MANUAL NETLISTS"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        ClickTab(c.tab);
+        QString offered;
+        WhenShown<frmDeleteNetlist>([&offered](frmDeleteNetlist& d) {
+            offered = d.cmbNetlists->currentText();
+            QTest::keyClick(d.cmbNetlists, Qt::Key_Return);
+        });
+        trigger("ID_DeleteNetlistTab");
+        EXPECT_EQ(offered, c.tab);
+        EXPECT_EQ(Tabs(), c.tabsAfter);
+        EXPECT_EQ(modNetlists::GetNetlist(c.tab), nullptr);
+    }
+}
+
+TEST_F(ManualNetlistTab, UntickingTheTabKeepsTheManualNetlistsTheSequenceNames)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Untick.tvf");
+    showMainWindow();
+    ASSERT_NE(MakeManualNetlists(), nullptr);
+    testsupport::SetRows(*code, {{"A", "NET"}, {"B", "NET"}, {"B", "RESM"}});
+    const QString question = "This action will delete the MANUAL NETLISTS table. Are you sure?";
+    struct Case {
+        const char* sequenceNames;  // the parameter of the one sequence line
+        QString message;
+        bool kept;
+    };
+    const Case cases[] = {{"b", GuardText("B"), true}, {"MAIN", question, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sequenceNames);
+        testsupport::SetRows(*g.MainNetlist->SequenceTable, {{1, "TEST", c.sequenceNames}});
+        prompts().shown.clear();
+        prompts().answers.enqueue(ports::Answer::OK);
+        bool tickedAfterClick = false;
+        WhenShown<frmSettings>([&tickedAfterClick](frmSettings& d) {
+            QTest::mouseClick(d.chkManualNet, Qt::LeftButton, {}, d.chkManualNet->rect().center());
+            tickedAfterClick = d.chkManualNet->isChecked();
+            d.cmdOK->click();
+        });
+        trigger("ID_Settings");
+        ASSERT_EQ(prompts().shown.size(), 1);
+        EXPECT_EQ(prompts().lastText(), c.message);
+        EXPECT_EQ(prompts().lastTitle(), ports::applicationTitle());
+        EXPECT_EQ(tickedAfterClick, c.kept);
+        EXPECT_EQ(modNetlists::GetNetlist(modNetlists::ManualName) != nullptr, c.kept);
+        EXPECT_EQ(Tabs().contains(modNetlists::ManualName), c.kept);
+        EXPECT_EQ(legacy::TryCLng(g.ParamList->Val("ManualNet")).value_or(-1), c.kept ? 1 : 0);
+    }
+}
+
+}  // namespace

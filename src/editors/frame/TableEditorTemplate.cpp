@@ -43,6 +43,46 @@ public:
     }
 };
 
+// A one-line caption over a split. The label shows the caption whole when it
+// fits, else cut at its end with an ellipsis; it never asks for the width of
+// the whole caption, so a narrow pane narrows it instead of clipping it.
+class SplitCaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setCaption(const QString& caption)
+    {
+        caption_ = caption;
+        updateGeometry();
+        fit();
+    }
+    QSize minimumSizeHint() const override { return sizeFor(QStringLiteral("\u2026")); }
+    QSize sizeHint() const override { return sizeFor(caption_); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    // The label around one line of text.
+    QSize sizeFor(const QString& line) const
+    {
+        const QMargins m = contentsMargins();
+        const int edges = 2 * frameWidth() + 2 * margin();
+        return {fontMetrics().horizontalAdvance(line) + m.left() + m.right() + edges,
+                fontMetrics().height() + m.top() + m.bottom() + edges};
+    }
+    void fit()
+    {
+        const int room = contentsRect().width() - 2 * margin();
+        const QString shown = fontMetrics().elidedText(caption_, Qt::ElideRight, std::max(0, room));
+        if (shown != text()) setText(shown);
+    }
+    QString caption_;
+};
+
 }  // namespace
 
 class TableEditorTemplate::StorableGate : public GridEvents {
@@ -177,7 +217,7 @@ TableGridView* TableEditorTemplate::AddSplitView()
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        caption = new QLabel(box);
+        caption = new SplitCaptionLabel(box);
         caption->setAlignment(Qt::AlignCenter);
         caption->setFrameShape(QFrame::StyledPanel);
         column->addWidget(caption);
@@ -213,6 +253,11 @@ TableGridView* TableEditorTemplate::AddSplitView()
 QLabel* TableEditorTemplate::SplitCaption(int split) const
 {
     return split == 0 || split == 1 ? splitCaptions_[split] : nullptr;
+}
+
+void TableEditorTemplate::SetSplitCaption(int split, const QString& caption)
+{
+    if (auto* label = static_cast<SplitCaptionLabel*>(SplitCaption(split))) label->setCaption(caption);
 }
 
 QWidget* TableEditorTemplate::SplitPane(int split) const

@@ -245,6 +245,9 @@ protected:
     // holds the split with its caption (null before).
     QLabel* SplitCaption(int split) const;
     QWidget* SplitPane(int split) const;
+    // Sets a split's caption: centred when it fits its pane, else cut at its
+    // end with an ellipsis.
+    void SetSplitCaption(int split, const QString& caption);
 
     // GridEvents
     void Change() override;

@@ -223,11 +223,11 @@ QList<int> frmCodeTable::RowsToDelete() const
     return rows;
 }
 
-bool frmCodeTable::SequenceAllowsDeleting(const QList<int>& rows)
+bool frmCodeTable::SequenceAllowsDeleting(const CTable& table, const QList<int>& rows)
 {
-    const auto* code = dynamic_cast<const CCodeTable*>(table_);
+    const auto* code = dynamic_cast<const CCodeTable*>(&table);
     if (!code) return true;
-    const RowStore& store = table_->gridarray;
+    const RowStore& store = table.gridarray;
     const int lower = store.LowerBound(1);
     QStringList names;
     for (int b : rows) names << legacy::ToText(store.Value(lower + b - 1, CCodeTable::colNetName));
@@ -245,6 +245,15 @@ bool frmCodeTable::SequenceAllowsDeleting(const QList<int>& rows)
     }
     return true;
 }
+
+bool frmCodeTable::SequenceAllowsClearing(const CTable& table)
+{
+    QList<int> rows;
+    for (int b = 1; b <= table.gridarray.RowCount(); ++b) rows << b;
+    return SequenceAllowsDeleting(table, rows);
+}
+
+bool frmCodeTable::SequenceAllowsDeleting(const QList<int>& rows) { return SequenceAllowsDeleting(*table_, rows); }
 
 bool frmCodeTable::cmdDelete_Click()
 {
@@ -282,9 +291,7 @@ bool frmCodeTable::DeleteLines()
 bool frmCodeTable::ClearTable()
 {
     if (ReadOnly()) return true;
-    QList<int> rows;
-    for (int b = 1; b <= table_->gridarray.RowCount(); ++b) rows << b;
-    if (!SequenceAllowsDeleting(rows)) return true;
+    if (!SequenceAllowsClearing(*table_)) return true;
     return TableEditorTemplate::ClearTable();
 }
 

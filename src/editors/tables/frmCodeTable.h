@@ -38,6 +38,12 @@ public:
     // Moves the last row behind the last earlier row of its manual netlist.
     void ScanRows();
 
+    // False (after the message naming it) when deleting the rows given
+    // (1-based) of a code table would take every row of a manual netlist
+    // that the sequence still names; SequenceAllowsClearing: all its rows.
+    static bool SequenceAllowsDeleting(const CTable& table, const QList<int>& rows);
+    static bool SequenceAllowsClearing(const CTable& table);
+
     // The row the last rename, Same or grouping worked on (1-based).
     int RememberedRow() const { return row_; }
 
@@ -58,8 +64,7 @@ protected:
     void OnActivate() override;
 
 private:
-    // False (after the message) when deleting rows would take every row of
-    // a manual netlist that the sequence still names.
+    // SequenceAllowsDeleting on this window's table.
     bool SequenceAllowsDeleting(const QList<int>& rows);
     // The rows a delete or cut takes: the selected rows, or the current one.
     QList<int> RowsToDelete() const;

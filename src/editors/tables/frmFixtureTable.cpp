@@ -3,6 +3,7 @@
 #include "editors/tables/ReservedConnector.h"
 
 #include "core/AutoGenCommand.h"
+#include "core/MainWindowCore.h"
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/frmFind.h"
 #include "editors/frame/modFormSupport.h"
@@ -120,12 +121,23 @@ void frmFixtureTable::OnLoad()
     ApplyLayout();
 }
 
+frmFixtureTable::Layout frmFixtureTable::WantedLayout() const
+{
+    if (OwnerIsMain()) return Layout::Main;
+    return static_cast<CFixtureTable*>(table_)->gridMain ? Layout::Linked : Layout::Own;
+}
+
+void frmFixtureTable::Show()
+{
+    // The link to MAIN may be set after the window loaded (a netlist made
+    // and shown first, then linked): the layout follows it.
+    if (IsLoaded() && layout_ != WantedLayout()) ApplyLayout();
+    TableEditorTemplate::Show();
+}
+
 void frmFixtureTable::ApplyLayout()
 {
-    auto* own = static_cast<CFixtureTable*>(table_);
-    if (OwnerIsMain()) layout_ = Layout::Main;
-    else if (own->gridMain) layout_ = Layout::Linked;
-    else layout_ = Layout::Own;
+    layout_ = WantedLayout();
 
     model_.setStore(&BoundTable()->gridarray);
     controller_.reopen(1);
@@ -149,10 +161,11 @@ void frmFixtureTable::ApplyLayout()
             Split1->syncColumns();
         }
         if (QWidget* pane = Split1Pane()) pane->setVisible(comparisonOn_);
-        if (QLabel* caption = Split0Caption())
-            caption->setText(layout_ == Layout::Own && Owner() ? Owner()->NetlistName() : QStringLiteral("MAIN"));
-        if (QLabel* caption = Split1Caption()) caption->setText(QStringLiteral("MAIN"));
+        SetSplitCaption(0, layout_ == Layout::Own && Owner() ? Owner()->NetlistName() : QStringLiteral("MAIN"));
+        SetSplitCaption(1, QStringLiteral("MAIN"));
+        // Only the linked layout's grid has the colour of the buttons.
         if (layout_ == Layout::Linked) buttonFaceBackground(TDBGrid1);
+        else TDBGrid1->setPalette(QPalette());
         if (layout_ == Layout::Own) buttonFaceBackground(Split1);
         const bool buttons = layout_ != Layout::Linked;
         for (QPushButton* b : {cmdAdd, cmdInsert, cmdDelete, cmdNextIO, cmdNextPin, cmdNewPin, cmdFind})
@@ -166,6 +179,7 @@ void frmFixtureTable::ApplyLayout()
 
 void frmFixtureTable::OnActivate()
 {
+    if (layout_ != WantedLayout()) ApplyLayout();
     // The rows the layout's rule binds, unless an edit is under way.
     if (!modGlobals::g().EditInProgress && !controller_.rowDirty()) {
         RowStore* bound = &BoundTable()->gridarray;
@@ -194,7 +208,12 @@ void frmFixtureTable::ReBind()
     controller_.reopen();
 }
 
-void frmFixtureTable::Refresh() { TableEditorTemplate::Refresh(); }
+void frmFixtureTable::Refresh()
+{
+    TableEditorTemplate::Refresh();
+    // Rows the table changed (AutoGen): the status bar counts them at once.
+    if (core::IMainWindow* w = core::mainWindow(); w && w->ActiveChild() == this) modGlobals::ShowRecordCount(true);
+}
 
 void frmFixtureTable::SetGridEnabled(bool enabled)
 {

@@ -1,7 +1,8 @@
 // The editor window of a netlist's fixture connections (table id 2): each
 // row ties a test point of the analyzer to a connector pin.
 //
-// The window takes one of three layouts when it loads:
+// The window takes one of three layouts, chosen when it loads and chosen
+// again when it is shown or activated after the link to MAIN changed:
 //   Main   - the "MAIN" netlist: its own rows, AutoGen offered;
 //   Linked - a netlist that uses MAIN's fixture connections: MAIN's rows
 //            shown read-only (no buttons, no line commands, no keys);
@@ -29,6 +30,8 @@ public:
     static TableWindowDescriptor Descriptor();
 
     Layout CurrentLayout() const { return layout_; }
+    // Shown again: first the layout the link to MAIN asks for now.
+    void Show() override;
     // The fixture table whose rows the grid shows (MAIN's in the MAIN and
     // linked layouts, the window's own otherwise).
     CFixtureTable* ShownTable() const;
@@ -93,6 +96,8 @@ private:
     // The fixture table the activation rule binds: MAIN's unless the
     // netlist is not MAIN and keeps its own rows.
     CFixtureTable* BoundTable() const;
+    // The layout the netlist and its link to MAIN ask for.
+    Layout WantedLayout() const;
     void ApplyLayout();
     // A cell of the current row as shown now (the text in edit for the
     // current column).
