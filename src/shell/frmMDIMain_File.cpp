@@ -12,6 +12,7 @@
 #include "shell/FileOps.h"
 #include "shell/LockFile.h"
 #include "shell/ShellUi.h"
+#include "shell/frmTutorial.h"
 #include "shell/modGlobalsShell.h"
 #include "shell/modTableWindows.h"
 #include "shell/modToolStates.h"
@@ -239,6 +240,8 @@ int frmMDIMain::UserOpen(bool bNew)
     QCoreApplication::processEvents();
 
     if (GetExtension(chosen) != QLatin1String("tvt") && !LockStep(chosen)) return 2;
+    // The program open now is closed: a tutorial working on it ends.
+    frmTutorial::EndWithProgram();
     fileOps().OpenProgram(chosen, bNew);
     if (!g.ProgramOpen) {
         modGlobals::DeleteLockFile(chosen);
@@ -351,6 +354,7 @@ void frmMDIMain::CloseCommand()
     bool saveAs = false;
     if (!modTableWindows::AbandonPendingEdits()) return;
     if (QuerySaveChanges(true, saveAs, false) == 2) return;
+    frmTutorial::EndWithProgram();
     modGlobals::DeleteLockFile(g.LockedFilePath);
     g.LockedFilePath.clear();
     fileOps().CloseProgram();
