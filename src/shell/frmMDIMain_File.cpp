@@ -169,6 +169,14 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
         return 2;
     }
 
+    // A program another instance holds is not written over: its user's work
+    // would be lost and its lock taken. Templates carry no lock.
+    if (!bTemplate && GetExtension(chosen) != QLatin1String("tvt") &&
+        QFileInfo::exists(modGlobals::LockFileName(chosen)) && !modGlobals::OwnsLockFile(chosen)) {
+        fileOps().SaveTargetInUse(chosen);
+        return 2;
+    }
+
     const QString chosenExt = GetExtension(chosen).toUpper();
     if ((chosenExt == QLatin1String("TVT") || chosenExt == QLatin1String("TVF")) && ext == QLatin1String("ZEV") &&
         !shell::state().PreCompileActive) {
