@@ -43,8 +43,6 @@ void SelectNetlist(QString& name)
     if (g.CurrentNetlist) g.CurrentNetlist->HideVisibleTables();
     g.CurrentNetlist = n;
     n->ShowVisibleTables();
-    if (n->VisibleCount() < 1) modGlobals::DisableWindowTools();
-    else modGlobals::EnableWindowTools();
     const int tab = GetNetlistTabIndex(name);
     auto& shell = programfile::shell();
     if (tab >= 0) shell.SelectTab(tab);
@@ -59,6 +57,10 @@ void SelectNetlist(QString& name)
         shell.DisableTableWindowTools();
         shell.DisableNetlistTabTools();
     }
+    // The window tools follow the windows now on screen, the manual tab's
+    // own windows among them.
+    if (n->VisibleCount() < 1) modGlobals::DisableWindowTools();
+    else modGlobals::EnableWindowTools();
 }
 
 int GetNetlistTabIndex(const QString& name)

@@ -20,6 +20,7 @@ FileOps defaults()
         modNetlists::SelectNetlist(n);
     };
     f.FileInUse = [](const QString& path) { return frmFileInUse::ShowFor(path); };
+    f.SaveTargetInUse = [](const QString& path) { frmFileInUse::ShowForSave(path); };
     return f;
 }
 

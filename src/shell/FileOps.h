@@ -19,6 +19,9 @@ struct FileOps {
     // Shows the file-in-use dialog for the program at path modally; true when
     // the user cancelled ("Open Anyway" has released this instance's own lock).
     std::function<bool(const QString& path)> FileInUse;
+    // Shows, modally, that the program at path is held by another instance
+    // and will not be saved over.
+    std::function<void(const QString& path)> SaveTargetInUse;
 };
 
 FileOps& fileOps();

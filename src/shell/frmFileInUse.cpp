@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-frmFileInUse::frmFileInUse(const QString& path, QWidget* parent) : QDialog(parent)
+frmFileInUse::frmFileInUse(const QString& path, QWidget* parent, Purpose purpose) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFileInUse"));
     setWindowTitle(QStringLiteral("File In Use"));
@@ -25,10 +25,12 @@ frmFileInUse::frmFileInUse(const QString& path, QWidget* parent) : QDialog(paren
     lblFilename = new QLabel(modFileManagement::GetFileName(path) + QStringLiteral(" is locked for editing."), this);
     lblUser = new QLabel(QStringLiteral("   User: ") + user, this);
     lblDate = new QLabel(QStringLiteral("   On: ") + date, this);
-    lblMsg = new QLabel(QStringLiteral("Select 'Cancel' then open at a later date.\r\n\r\n"
-                                       "If you believe that the file is not actually opened by\r\n"
-                                       "the user specified above, select 'Open Anyway'.\r\n"
-                                       "WARNING: Data may be lost."),
+    lblMsg = new QLabel(purpose == Purpose::Open
+                            ? QStringLiteral("Select 'Cancel' then open at a later date.\r\n\r\n"
+                                             "If you believe that the file is not actually opened by\r\n"
+                                             "the user specified above, select 'Open Anyway'.\r\n"
+                                             "WARNING: Data may be lost.")
+                            : QStringLiteral("Select 'Cancel' then save under another name."),
                         this);
     for (QLabel* l : {lblFilename, lblUser, lblDate, lblMsg}) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblFilename->setObjectName(QStringLiteral("lblFilename"));
@@ -46,6 +48,11 @@ frmFileInUse::frmFileInUse(const QString& path, QWidget* parent) : QDialog(paren
     cmdCancel->setDefault(true);
     connect(cmdOpen, &QPushButton::clicked, this, &frmFileInUse::cmdOpen_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // A program another instance holds is never written over from here.
+    if (purpose == Purpose::Save) {
+        cmdOpen->setEnabled(false);
+        cmdOpen->hide();
+    }
 
     auto* top = new QHBoxLayout;
     top->addWidget(image, 0, Qt::AlignTop);
@@ -81,6 +88,12 @@ bool frmFileInUse::ShowFor(const QString& path)
     frmFileInUse dlg(path, frmMDIMain::instance());
     dlg.exec();
     return dlg.Cancelled();
+}
+
+void frmFileInUse::ShowForSave(const QString& path)
+{
+    frmFileInUse dlg(path, frmMDIMain::instance(), Purpose::Save);
+    dlg.exec();
 }
 
 QString frmFileInUse::ReformatDate(const QString& text)

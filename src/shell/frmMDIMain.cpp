@@ -14,6 +14,7 @@
 #include "shell/ShellSettings.h"
 #include "shell/ShellUi.h"
 #include "shell/frmA.h"
+#include "shell/frmTutorial.h"
 #include "shell/modGlobalsShell.h"
 #include "shell/modTemplates.h"
 #include "shell/modToolStates.h"
@@ -356,6 +357,7 @@ bool frmMDIMain::MDIForm_QueryUnload()
     bool saveAs = false;
     const int a = QuerySaveChanges(true, saveAs, false);
     if (a == 2) return true;
+    frmTutorial::EndWithProgram();
     auto& g = modGlobals::g();
     const QString base = modFileManagement::StripExtension(g.ProgramFilePath);
     if (g.ProgramOpen) guarded([&] { modFileManagement::DeleteFileIfExists(base + QLatin1String(".bin")); });

@@ -12,6 +12,7 @@
 #include "shell/FileOps.h"
 #include "shell/LockFile.h"
 #include "shell/ShellUi.h"
+#include "shell/frmTutorial.h"
 #include "shell/modGlobalsShell.h"
 #include "shell/modTableWindows.h"
 #include "shell/modToolStates.h"
@@ -168,6 +169,14 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
         return 2;
     }
 
+    // A program another instance holds is not written over: its user's work
+    // would be lost and its lock taken. Templates carry no lock.
+    if (!bTemplate && GetExtension(chosen) != QLatin1String("tvt") &&
+        QFileInfo::exists(modGlobals::LockFileName(chosen)) && !modGlobals::OwnsLockFile(chosen)) {
+        fileOps().SaveTargetInUse(chosen);
+        return 2;
+    }
+
     const QString chosenExt = GetExtension(chosen).toUpper();
     if ((chosenExt == QLatin1String("TVT") || chosenExt == QLatin1String("TVF")) && ext == QLatin1String("ZEV") &&
         !shell::state().PreCompileActive) {
@@ -241,6 +250,8 @@ int frmMDIMain::UserOpen(bool bNew)
     QCoreApplication::processEvents();
 
     if (GetExtension(chosen) != QLatin1String("tvt") && !LockStep(chosen)) return 2;
+    // The program open now is closed: a tutorial working on it ends.
+    frmTutorial::EndWithProgram();
     fileOps().OpenProgram(chosen, bNew);
     if (!g.ProgramOpen) {
         modGlobals::DeleteLockFile(chosen);
@@ -353,6 +364,7 @@ void frmMDIMain::CloseCommand()
     bool saveAs = false;
     if (!modTableWindows::AbandonPendingEdits()) return;
     if (QuerySaveChanges(true, saveAs, false) == 2) return;
+    frmTutorial::EndWithProgram();
     modGlobals::DeleteLockFile(g.LockedFilePath);
     g.LockedFilePath.clear();
     fileOps().CloseProgram();

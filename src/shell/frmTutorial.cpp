@@ -170,6 +170,17 @@ frmTutorial* frmTutorial::current()
     return nullptr;
 }
 
+void frmTutorial::EndWithProgram()
+{
+    frmTutorial* t = current();
+    if (t && !t->openingTemplate_) t->close();
+}
+
+bool frmTutorial::toolEnabled(QLatin1StringView toolId) const
+{
+    return main_ && main_->MainToolbars && main_->MainToolbars->Enabled(QString(toolId));
+}
+
 frmTutorial* frmTutorial::RunTutorial(frmMDIMain* main)
 {
     if (!main) return nullptr;
@@ -243,7 +254,10 @@ bool frmTutorial::Form_Load()
         const QString folderBefore = main_->LastProgramFolder;
         g.ProgramFilePath = templates + QStringLiteral("/tavo_def.tvt");
         main_->LastProgramFolder = templates;
-        if (main_->UserOpen(false) == 2) {
+        openingTemplate_ = true;
+        const int opened = main_->UserOpen(false);
+        openingTemplate_ = false;
+        if (opened == 2) {
             if (!g.ProgramOpen) g.ProgramFilePath.clear();
             main_->LastProgramFolder = folderBefore;
             return false;
@@ -390,9 +404,11 @@ void frmTutorial::cmdCompile_Click()
     auto& g = modGlobals::g();
     // A template or a new program becomes a program file before it is compiled.
     if (QFileInfo(g.ProgramFilePath).suffix().toUpper() != QLatin1String("TVF")) {
+        if (!toolEnabled(toolid::ID_SaveAs)) return;
         main_->ClickSaveAs();
         if (QFileInfo(g.ProgramFilePath).suffix().toUpper() != QLatin1String("TVF")) return;
     }
+    if (!toolEnabled(toolid::ID_Compile)) return;
     compileOK = false;
     downloadFinished = false;
     main_->ClickCompile();
@@ -408,6 +424,7 @@ void frmTutorial::CompileClosed(bool noErrors)
 
 void frmTutorial::cmdDownload_Click()
 {
+    if (!toolEnabled(toolid::ID_Download)) return;
     {
         ports::BusyCursor busy;
         downloadOK = false;
@@ -477,7 +494,7 @@ void frmTutorial::Form_Unload()
         }
     });
     guarded([&] {
-        if (main_ && modGlobals::g().ProgramOpen) main_->ClickHideAllTables();
+        if (modGlobals::g().ProgramOpen && toolEnabled(toolid::ID_HideAllTables)) main_->ClickHideAllTables();
     });
     core::state().TutorialActive = false;
     guarded([&] {

@@ -37,6 +37,9 @@ public:
     static frmTutorial* RunTutorial(frmMDIMain* main);
     // The main window's running tutorial; null when none runs.
     static frmTutorial* current();
+    // The user closes the open program (Close, New, Open, Exit): the running
+    // tutorial ends with it. Its own template open at its load does not end it.
+    static void EndWithProgram();
 
     // The settings of the intro page.
     static inline const QString SettingsApp = QStringLiteral("Tutorials");
@@ -104,10 +107,14 @@ private:
     void UpdateCaption();
     void UpdateNavButtons(int step);
     void Form_Unload();
+    // Whether the main window's tool is enabled: the tutorial runs no command
+    // the user could not run.
+    bool toolEnabled(QLatin1StringView toolId) const;
 
     frmMDIMain* main_;
     int currentStep_ = 0;
     bool helpShown_ = false;
     bool finished_ = false;
     bool unloaded_ = false;
+    bool openingTemplate_ = false;
 };

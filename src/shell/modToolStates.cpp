@@ -88,7 +88,40 @@ bool compiledProgramExists(const QString& programPath)
     return fi.exists() && fi.isFile() && !fi.isHidden();
 }
 
+// A program with ZEV data (a ".zev" file, the extension in any case) is
+// compiled through the ZEV test compile: its Compile tool stays off.
+bool programIsZev()
+{
+    return modFileManagement::GetExtension(modGlobals::g().ProgramFilePath).toUpper() == QLatin1String("ZEV");
+}
+
+// The table tools of the program's method: the group method has no wires,
+// pins, splices, components or reversible pairs, and only it has the groups
+// tutorial. Both components are written.
+void setMethodTableTools(bool group)
+{
+    {
+        Batch m(mainTools());
+        m.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
+                  toolid::ID_Connectors, toolid::ID_Colors, toolid::ID_TestParameters});
+        m.enable({toolid::ID_Wires, toolid::ID_Components, toolid::ID_ReversiblePairs, toolid::ID_Pins,
+                  toolid::ID_Splices},
+                 !group);
+        m.enable({toolid::ID_GroupsTutorial}, group);
+    }
+    Batch n(netTools());
+    n.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
+              toolid::ID_Connectors});
+    n.enable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components}, !group);
+}
+
 }  // namespace
+
+void SetTableToolsBySettings()
+{
+    setMethodTableTools(paramTrue("Group"));
+    Batch(mainTools()).enable({toolid::ID_Switches}, paramEquals("Switches", 1));
+}
 
 void SetToolStatesForFile()
 {
@@ -103,7 +136,6 @@ void SetToolStatesForFile()
     modGlobals::SetStatusPanelText(1, modFileManagement::GetShortName(g.ProgramFilePath));
     modGlobals::SetStatusPanelText(2, g.ProgramFilePath);
 
-    const bool group = paramTrue("Group");
     {
         Batch m(mainTools());
         EnableSaveTools();
@@ -113,24 +145,15 @@ void SetToolStatesForFile()
             m.enable({toolid::ID_DeleteNetlistTab, toolid::ID_RenameNetlistTab});
             setPopupItems(true);
         }
-        m.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
-                  toolid::ID_Connectors, toolid::ID_Colors, toolid::ID_TestParameters});
-        if (!group)
-            m.enable({toolid::ID_Wires, toolid::ID_Components, toolid::ID_ReversiblePairs, toolid::ID_Pins,
-                      toolid::ID_Splices});
-        m.enable({toolid::ID_Switches}, paramEquals("Switches", 1));
-        {
-            Batch n(netTools());
-            n.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
-                      toolid::ID_Connectors});
-            if (!group) n.enable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components});
-        }
+    }
+    SetTableToolsBySettings();
+    {
+        Batch m(mainTools());
         m.enable({toolid::ID_Sequence, toolid::ID_Messages});
         if (compiledProgramExists(g.ProgramFilePath)) EnableDownloadTool();
         m.enable({toolid::ID_Labels, toolid::ID_NetlistToolbar});
         m.state(toolid::ID_NetlistToolbar, 1);
-        const QString ext = modFileManagement::GetExtension(g.ProgramFilePath).toUpper();
-        if (ext == QLatin1String("ZEV")) {
+        if (programIsZev()) {
             m.enable({toolid::ID_FeatureCodes, toolid::ID_AssemblyOrder, toolid::ID_PrintZEVData,
                       toolid::ID_ZEVTestCompile});
             m.disable({toolid::ID_Compile});
@@ -139,7 +162,6 @@ void SetToolStatesForFile()
             m.disable({toolid::ID_FeatureCodes, toolid::ID_AssemblyOrder, toolid::ID_PrintZEVData,
                        toolid::ID_ZEVTestCompile});
         }
-        if (group) m.enable({toolid::ID_GroupsTutorial});
     }
 }
 
@@ -220,45 +242,20 @@ void EnableSwitchesTool()
 
 void DisableSwitchesTool() { Batch(mainTools()).disableIfEnabled({toolid::ID_Switches}); }
 
-void SetGroupMethodTableTools()
-{
-    {
-        Batch m(mainTools());
-        m.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
-                  toolid::ID_Connectors, toolid::ID_Colors, toolid::ID_TestParameters});
-        m.disable(
-            {toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components, toolid::ID_ReversiblePairs});
-    }
-    Batch n(netTools());
-    n.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
-              toolid::ID_Connectors});
-    n.disable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components});
-}
-
-void EnableAllTableTools()
-{
-    {
-        Batch m(mainTools());
-        m.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
-                  toolid::ID_Connectors, toolid::ID_Colors, toolid::ID_TestParameters, toolid::ID_Wires,
-                  toolid::ID_Components, toolid::ID_ReversiblePairs, toolid::ID_Pins, toolid::ID_Splices});
-    }
-    Batch n(netTools());
-    n.enable({toolid::ID_ViewAllTables, toolid::ID_HideAllTables, toolid::ID_Fixture, toolid::ID_Groups,
-              toolid::ID_Connectors, toolid::ID_Wires, toolid::ID_Components, toolid::ID_Pins, toolid::ID_Splices});
-}
+void SetGroupMethodTableTools() { setMethodTableTools(true); }
+void EnableAllTableTools() { setMethodTableTools(false); }
 
 void EnableDownloadTool() { Batch(mainTools()).enable({toolid::ID_Download}); }
 void DisableDownloadTool() { Batch(mainTools()).disable({toolid::ID_Download}); }
 
 void DisableTableWindowTools()
 {
+    // The window-arrangement tools follow the windows on screen, not the tab.
     {
         Batch m(mainTools());
         m.disable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components,
                    toolid::ID_ReversiblePairs, toolid::ID_Connectors, toolid::ID_Switches, toolid::ID_Groups,
-                   toolid::ID_TestParameters, toolid::ID_Colors, toolid::ID_Cascade, toolid::ID_TileHorizontally,
-                   toolid::ID_TileVertically});
+                   toolid::ID_TestParameters, toolid::ID_Colors});
     }
     Batch n(netTools());
     n.disable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components, toolid::ID_Connectors,
@@ -267,17 +264,10 @@ void DisableTableWindowTools()
 
 void EnableTableWindowTools()
 {
-    {
-        Batch m(mainTools());
-        m.enable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components,
-                  toolid::ID_ReversiblePairs, toolid::ID_Connectors, toolid::ID_Switches, toolid::ID_Groups,
-                  toolid::ID_TestParameters, toolid::ID_Colors});
-        if (m.enabled(toolid::ID_Default))
-            m.enable({toolid::ID_Cascade, toolid::ID_TileHorizontally, toolid::ID_TileVertically});
-    }
-    Batch n(netTools());
-    n.enable({toolid::ID_Wires, toolid::ID_Pins, toolid::ID_Splices, toolid::ID_Components, toolid::ID_Connectors,
-              toolid::ID_Groups});
+    SetTableToolsBySettings();
+    Batch m(mainTools());
+    if (m.enabled(toolid::ID_Default))
+        m.enable({toolid::ID_Cascade, toolid::ID_TileHorizontally, toolid::ID_TileVertically});
 }
 
 void DisableWindowTools()
@@ -305,7 +295,8 @@ void DisableEditStateTools()
 {
     Batch m(mainTools());
     m.disable({toolid::ID_AbortEdit});
-    m.enable({toolid::ID_Compile});
+    // A program with ZEV data keeps Compile as its opening left it.
+    if (!programIsZev()) m.enable({toolid::ID_Compile});
 }
 
 void EnableLineTools()

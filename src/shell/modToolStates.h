@@ -22,11 +22,20 @@ void EnableNetlistTabTools();
 void DisableNetlistTabTools();
 void EnableSwitchesTool();
 void DisableSwitchesTool();
+// The table tools as the program's settings allow them ("Group" and
+// "Switches"), on both components, with the groups tutorial for the group
+// method: opening a program and choosing a netlist tab set them so.
+void SetTableToolsBySettings();
+// The same for the method chosen in the file settings ("Switches" keeps its
+// state: the settings window sets it).
 void SetGroupMethodTableTools();
 void EnableAllTableTools();
 void EnableDownloadTool();
 void DisableDownloadTool();
+// The manual netlists' tab: its table tools off. Tile and Cascade are left
+// to the windows on screen.
 void DisableTableWindowTools();
+// Any other tab: SetTableToolsBySettings, and Tile and Cascade with "Default".
 void EnableTableWindowTools();
 void DisableWindowTools();
 void EnableWindowTools();

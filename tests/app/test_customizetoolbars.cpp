@@ -4,12 +4,17 @@
 #include "app_fixture.h"
 #include "app/Composition.h"
 #include "editors/frame/RegisterTableWindows.h"
+#include "platform/toolbars/ToolbarLayout.h"
 #include "shell/ShellSettings.h"
 #include "shell/dlgCustomizeToolbars.h"
 #include "shell/dlgNameToolbar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QListWidget>
@@ -117,6 +122,66 @@ TEST_F(CustomizeEndToEnd, TheCommandsListShowsTheToolCaptions)
     QStringList expected;
     for (const auto& c : cases) expected << QString(c.id) + "=" + c.listed;
     EXPECT_EQ(seen.join(", ").toStdString(), expected.join(", ").toStdString());
+}
+
+// A layout file whose built-in toolbars are listed but hold no tool: the
+// window starts with the default tools on them and every menu on the menu
+// bar, a user can click them, and the layout written at exit holds them.
+class EmptyBuiltInToolbars : public apptest::AppTest {
+protected:
+    void SetUp() override
+    {
+        QFile f(shellsettings::ToolbarLayoutFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(R"({"format":"TAVO toolbar layout 1","toolbars":[
+            {"name":"Menu Bar","visible":true,"tools":[]},
+            {"name":"Main","visible":true,"tools":["separator"]},
+            {"name":"Netlist","visible":true,"tools":[]}]})");
+        f.close();
+        AppTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        QFile::remove(shellsettings::ToolbarLayoutFile());
+    }
+};
+
+TEST_F(EmptyBuiltInToolbars, TakeTheDefaultToolsAndKeepThemAtExit)
+{
+    const toolbars::ToolbarLayout defaults = toolbars::defaultLayout();
+    for (const char* name : {"Menu Bar", "Main", "Netlist"})
+        EXPECT_EQ(main->ToolbarTools(name), defaults.find(name)->tools) << name;
+    showMainWindow();
+
+    // The Open button of "Main" and the File menu of the menu bar, clicked.
+    QToolBar* bar = main->toolbar("Main");
+    ASSERT_NE(bar, nullptr);
+    QWidget* open = bar->widgetForAction(tools->Tool("ID_Open"));
+    ASSERT_TRUE(open && open->isVisible());
+    prompts().fileNames.enqueue(QString());
+    QTest::mouseClick(open, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(prompts().fileDialogs.isEmpty());
+    EXPECT_EQ(prompts().fileDialogs.last().title, QString("Open"));
+    QAction* file = nullptr;
+    for (QAction* a : main->menuBar()->actions())
+        if (a->objectName() == "ID_mnuFile") file = a;
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(main->menuBar()->actionGeometry(file).isEmpty());
+
+    EXPECT_FALSE(main->MDIForm_QueryUnload());
+    main->MDIForm_Unload();
+    // The file as written, before any reading fills it in.
+    QFile f(shellsettings::ToolbarLayoutFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonArray bars = QJsonDocument::fromJson(f.readAll()).object().value("toolbars").toArray();
+    for (const QJsonValue& v : bars) {
+        const QString name = v.toObject().value("name").toString();
+        if (const toolbars::ToolbarSpec* d = defaults.find(name)) {
+            EXPECT_EQ(v.toObject().value("tools").toVariant().toStringList(), d->tools) << name.toStdString();
+        }
+    }
 }
 
 }  // namespace

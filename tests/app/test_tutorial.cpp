@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -21,6 +22,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
+
+#include <functional>
 
 using namespace shelltest;
 
@@ -140,6 +143,85 @@ TEST_F(TutorialEndToEnd, ASecondClickBringsTheRunningTutorialForward)
     QApplication::processEvents();
     EXPECT_EQ(frmTutorial::current(), nullptr);
     EXPECT_FALSE(core::state().TutorialActive);
+}
+
+// The tutorial works on the open program: when the user closes that program
+// (Close, New, Open, Exit) the tutorial ends with it, and nothing of it is
+// left to press. A close the user cancels at the save question keeps both.
+TEST_F(TutorialEndToEnd, ClosingTheProgramEndsTheTutorial)
+{
+    settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
+    shell::InstallMainWindowFrame(*main);
+    showMainWindow();
+    NewProgram("Other.tvf");
+    trigger("ID_Close");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        bool ends;
+    } cases[] = {
+        {"Close cancelled at the save question",
+         [&] {
+             EditMessage("UNSAVED");
+             prompts().answers.enqueue(ports::Answer::Cancel);
+             trigger("ID_Close");
+         },
+         false},
+        {"Close", [&] { trigger("ID_Close"); }, true},
+        {"New",
+         [&] {
+             prompts().fileNames.enqueue(path("Templates/tavo_def.tvt"));
+             prompts().fileNames.enqueue(path("Programs/Fresh.tvf"));
+             trigger("ID_New");
+         },
+         true},
+        {"Open",
+         [&] {
+             prompts().fileNames.enqueue(path("Programs/Other.tvf"));
+             trigger("ID_Open");
+         },
+         true},
+        {"Exit", [&] { trigger("ID_Exit"); }, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        auto& g = modGlobals::g();
+        if (!g.ProgramOpen) NewProgram(QString("Tutorial%1.tvf").arg(++n));
+        g.ParamList->SetVal("Group", true);
+        modToolStates::SetToolStatesForFile();
+        trigger("ID_GroupsTutorial");
+        QPointer<frmTutorial> t = frmTutorial::current();
+        ASSERT_TRUE(t) << c.name;
+        for (int i = 0; i < 4; ++i) QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
+        ASSERT_EQ(t->CurrentStep(), 4) << c.name;
+        const QStringList before = QDir(path("Programs")).entryList(QDir::Files);
+
+        c.act();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!c.ends) {
+            EXPECT_EQ(frmTutorial::current(), t.data()) << c.name;
+            EXPECT_TRUE(core::state().TutorialActive) << c.name;
+            EXPECT_TRUE(g.ProgramOpen) << c.name;
+            t->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            g.DataChanged = false;
+            continue;
+        }
+        EXPECT_TRUE(!t || !t->isVisible()) << c.name;
+        EXPECT_EQ(frmTutorial::current(), nullptr) << c.name;
+        EXPECT_FALSE(core::state().TutorialActive) << c.name;
+        // Its Compile, were it still there, would save and compile the
+        // closed program's settings under a name given now.
+        if (t && t->isVisible()) {
+            prompts().fileNames.enqueue(path("Programs/Nothing.tvf"));
+            QTest::mouseClick(t->cmdCompile, Qt::LeftButton);
+            prompts().fileNames.clear();
+        }
+        QStringList made;
+        for (const QString& f : QDir(path("Programs")).entryList({"*.tvf"}, QDir::Files))
+            if (!before.contains(f) && f != "Fresh.tvf") made << f;
+        EXPECT_EQ(made, QStringList{}) << c.name;
+    }
 }
 
 // The compile started from the tutorial shows its results beside the

@@ -12,6 +12,7 @@
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/settingsstore.h"
+#include "shell/modToolStates.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -300,6 +301,9 @@ TEST_F(WindowsOnScreen, NarrowWindowsWrapTheirButtonRows)
 TEST_F(WindowsOnScreen, TilingManyWindowsKeepsEachTallAndWideEnoughForItsButtons)
 {
     NewProgram("Many.tvf");
+    // Switch programming allowed: the switches window is one of them.
+    modGlobals::g().ParamList->SetVal("Switches", qint16(1));
+    modToolStates::SetToolStatesForFile();
     main->resize(1024, 740);
     showMainWindow();
     const struct {

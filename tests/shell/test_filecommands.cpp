@@ -2,7 +2,13 @@
 // Close, Open, the command-line open, the save question and the lock file.
 #include "mainwindow_fixture.h"
 #include "programfile/RecordStream.h"
+#include "shell/frmFileInUse.h"
 #include "shell/modNetlistTabs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace shelltest;
 
@@ -314,6 +320,90 @@ TEST_F(FileCommands, AFailedReadDeletesTheLockWrittenForIt)
     EXPECT_FALSE(g.ProgramOpen);
     EXPECT_FALSE(Exists("Programs/Broken.lck"));
     EXPECT_TRUE(g.LockedFilePath.isEmpty());
+}
+
+// Another instance holds the program the user names in Save As (its lock
+// file is there and not ours): the dialog tells who holds it and since when,
+// offers no way to write over it, and nothing is written; the program open
+// here keeps its name, lock and edits. The other instance's lock outlives
+// this instance's exit.
+TEST_F(FileCommands, SaveAsOntoAProgramAnotherInstanceHolds)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Mine.tvf");
+    EditMessage("MINE");
+    const QByteArray theirs = "their saved work";
+    const QByteArray foreign = "\"OTHER-PC\"\r\n\"01/02/26 3:04:05 PM\"\r\n";
+    WriteFile(path("Programs/Theirs.tvf"), theirs);
+    WriteFile(path("Programs/Theirs.lck"), foreign);
+
+    // What the file-in-use dialog shows once it is on screen; then Cancel.
+    QStringList shown;
+    auto answerCancel = [this, &shown] {
+        auto* timer = new QTimer(main.get());
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [&shown, timer] {
+            auto* d = qobject_cast<frmFileInUse*>(QApplication::activeModalWidget());
+            if (!d) return;
+            timer->stop();
+            timer->deleteLater();
+            shown << d->windowTitle() << d->lblFilename->text() << d->lblUser->text() << d->lblDate->text()
+                  << d->lblMsg->text() << (d->cmdOpen->isVisible() ? "Open Anyway offered" : "no Open Anyway");
+            d->cmdCancel->click();
+        });
+        timer->start();
+    };
+
+    const struct {
+        const char* name;
+        const char* chosen;
+        const char* lockedName;  // the name line's file
+    } refused[] = {{"the held program", "Programs/Theirs.tvf", "Theirs.tvf"},
+                   {"another kind of file sharing its lock", "Programs/Theirs.zev", "Theirs.zev"}};
+    for (const auto& c : refused) {
+        shown.clear();
+        prompts().shown.clear();
+        prompts().fileNames.enqueue(path(c.chosen));
+        answerCancel();
+        EXPECT_EQ(main->SaveAsCommand(false), 2) << c.name;
+        EXPECT_EQ(shown, (QStringList{"File In Use", QString(c.lockedName) + " is locked for editing.",
+                                      "   User: OTHER-PC", "   On: 1/2/26 3:04:05 PM",
+                                      "Select 'Cancel' then save under another name.", "no Open Anyway"}))
+            << c.name;
+        EXPECT_TRUE(prompts().shown.isEmpty()) << c.name << ": " << prompts().lastText().toStdString();
+        EXPECT_EQ(ReadFile(path("Programs/Theirs.tvf")), theirs) << c.name;
+        EXPECT_FALSE(Exists("Programs/Theirs.zev")) << c.name;
+        EXPECT_EQ(ReadFile(path("Programs/Theirs.lck")), foreign) << c.name;
+        EXPECT_EQ(g.ProgramFilePath, path("Programs/Mine.tvf")) << c.name;
+        EXPECT_EQ(g.LockedFilePath, path("Programs/Mine.tvf")) << c.name;
+        EXPECT_TRUE(Exists("Programs/Mine.lck")) << c.name;
+        EXPECT_EQ(Messages(), QStringList{"MINE"}) << c.name;
+        EXPECT_TRUE(g.DataChanged) << c.name;
+    }
+
+    // A name whose lock is our own, and a template (templates carry no lock),
+    // are saved as before.
+    prompts().fileNames.enqueue(path("Programs/Mine.zev"));
+    EXPECT_EQ(main->SaveAsCommand(false), 6);
+    EXPECT_EQ(g.LockedFilePath, path("Programs/Mine.zev"));
+    prompts().fileNames.enqueue(path("Programs/Theirs.tvt"));
+    EXPECT_EQ(main->SaveAsCommand(true), 6);
+    EXPECT_TRUE(Exists("Programs/Theirs.tvt"));
+    EXPECT_EQ(ReadFile(path("Programs/Theirs.lck")), foreign);
+
+    // A new program named after the held one is not written either.
+    prompts().fileNames.enqueue(path("Templates/tavo_def.tvt"));
+    prompts().fileNames.enqueue(path("Programs/Theirs.tvf"));
+    shown.clear();
+    answerCancel();
+    main->MainToolbars_ToolClick("ID_New");
+    EXPECT_EQ(shown.value(1), "Theirs.tvf is locked for editing.");
+    EXPECT_EQ(ReadFile(path("Programs/Theirs.tvf")), theirs);
+
+    EXPECT_FALSE(main->MDIForm_QueryUnload());
+    main->MDIForm_Unload();
+    EXPECT_EQ(ReadFile(path("Programs/Theirs.lck")), foreign);
+    EXPECT_EQ(ReadFile(path("Programs/Theirs.tvf")), theirs);
 }
 
 TEST_F(FileCommands, CancelledOpenKeepsTheCompiledProgram)

@@ -60,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         ForFileCase{"tvf", "P.tvf", false, 1, 1, false, QStringList{"ID_Compile", "ID_Switches"} + kWiresMethodTools,
                     kZevTools},
         ForFileCase{"switches 2", "P.tvf", false, 2, 1, false, {}, {"ID_Switches"}},
-        ForFileCase{"group method keeps the wires tools", "P.tvf", true, 0, 1, false,
+        ForFileCase{"group method has no wires tools", "P.tvf", true, 0, 1, false,
                     {"ID_GroupsTutorial", "ID_Groups", "ID_Fixture"}, kWiresMethodTools},
-        ForFileCase{"wires method leaves the tutorial", "P.tvf", false, 0, 1, false, {}, {"ID_GroupsTutorial"}},
+        ForFileCase{"wires method has no tutorial", "P.tvf", false, 0, 1, false, {}, {"ID_GroupsTutorial"}},
         ForFileCase{"one netlist keeps the tab tools", "P.tvf", false, 0, 1, false, {},
                     {"ID_DeleteNetlistTab", "ID_RenameNetlistTab"}},
         ForFileCase{"two netlists", "P.tvf", false, 0, 2, false, {"ID_DeleteNetlistTab", "ID_RenameNetlistTab"}, {}},
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         SmallCase{"window tools on", &modToolStates::EnableWindowTools,
                   {"ID_TileHorizontally", "ID_TileVertically", "ID_Cascade", "ID_Default", "ID_SaveNewDefault"}, {}},
         SmallCase{"manual tab", &modToolStates::DisableTableWindowTools, {},
-                  {"ID_Wires", "ID_Switches", "ID_Colors", "ID_Cascade", "ID_TileVertically"}},
+                  {"ID_Wires", "ID_Switches", "ID_Colors", "ID_Connectors", "ID_Groups"}},
         SmallCase{"group method", &modToolStates::SetGroupMethodTableTools, {"ID_Groups", "ID_Colors"},
                   {"ID_Wires", "ID_ReversiblePairs"}},
         SmallCase{"find", &modToolStates::EnableFindTool, {"ID_Find"}, {}}),
@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A tab's table tools leave the arranging tools to the windows on screen:
+// Tile and Cascade come with "Default" on an ordinary tab, and the manual
+// tab does not take them away.
 TEST_F(ToolStates, TableWindowToolsArrangeOnlyWhenDefaultIsOn)
 {
     UseBareTools();
@@ -148,10 +151,72 @@ TEST_F(ToolStates, TableWindowToolsArrangeOnlyWhenDefaultIsOn)
     main_->SetEnabled("ID_Cascade", false);
     modToolStates::EnableTableWindowTools();
     EXPECT_FALSE(main_->Enabled("ID_Cascade"));
-    EXPECT_TRUE(main_->Enabled("ID_Switches"));
     main_->SetEnabled("ID_Default", true);
     modToolStates::EnableTableWindowTools();
     EXPECT_TRUE(main_->Enabled("ID_Cascade"));
+    modToolStates::DisableTableWindowTools();
+    EXPECT_TRUE(main_->Enabled("ID_Cascade"));
+    EXPECT_TRUE(main_->Enabled("ID_TileVertically"));
+}
+
+// Opening a program, choosing a tab and the method chosen in the settings
+// set the table tools by one rule, whatever they were before.
+TEST_F(ToolStates, TableToolsFollowTheMethodAndSwitchesOnEveryPath)
+{
+    const struct {
+        const char* name;
+        void (*path)();
+        int group;     // -1: the routine's own method
+        int switches;  // -1: the routine leaves the tool alone
+        bool groupMethod;
+    } cases[] = {
+        {"open, group", &modToolStates::SetToolStatesForFile, 1, 0, true},
+        {"open, wires with switches", &modToolStates::SetToolStatesForFile, 0, 1, false},
+        {"tab, group with switches", &modToolStates::EnableTableWindowTools, 1, 1, true},
+        {"tab, wires", &modToolStates::EnableTableWindowTools, 0, 0, false},
+        {"settings, group method", &modToolStates::SetGroupMethodTableTools, -1, -1, true},
+        {"settings, wires method", &modToolStates::EnableAllTableTools, -1, -1, false},
+    };
+    for (const auto& c : cases) {
+        for (bool before : {false, true}) {
+            UseBareTools();
+            AddNetlist("MAIN");
+            if (c.group >= 0) modGlobals::g().ParamList->SetVal("Group", c.group == 1);
+            if (c.switches >= 0) modGlobals::g().ParamList->SetVal("Switches", qint16(c.switches));
+            for (const QString& id : main_->Ids()) main_->SetEnabled(id, before);
+            for (const QString& id : netlist_->Ids()) netlist_->SetEnabled(id, before);
+            c.path();
+            const std::string at = std::string(c.name) + (before ? ", all on before" : ", all off before");
+            for (const QString& id : kWiresMethodTools)
+                EXPECT_EQ(main_->Enabled(id), !c.groupMethod) << at << " " << id.toStdString();
+            for (const char* id : {"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components"})
+                EXPECT_EQ(netlist_->Enabled(id), !c.groupMethod) << at << " tab bar " << id;
+            EXPECT_EQ(main_->Enabled("ID_GroupsTutorial"), c.groupMethod) << at;
+            for (const char* id : {"ID_Connectors", "ID_Groups", "ID_Fixture"}) {
+                EXPECT_TRUE(main_->Enabled(id)) << at << " " << id;
+                EXPECT_TRUE(netlist_->Enabled(id)) << at << " tab bar " << id;
+            }
+            EXPECT_EQ(main_->Enabled("ID_Switches"), c.switches < 0 ? before : c.switches == 1) << at;
+            modGlobals::ResetState();
+        }
+    }
+}
+
+// An edit that ends gives Compile back, except to a program with ZEV data,
+// which is compiled through the ZEV test compile.
+TEST_F(ToolStates, AnEditEndedGivesCompileBackOnlyWithoutZevData)
+{
+    for (const auto& [file, compile] : {std::pair{"P.tvf", true}, {"P.zev", false}, {"P.ZeV", false}}) {
+        UseBareTools();
+        modGlobals::g().ProgramFilePath = path(file);
+        modToolStates::SetToolStatesForFile();
+        ASSERT_EQ(main_->Enabled("ID_Compile"), compile) << file;
+        modToolStates::EnableEditStateTools();
+        EXPECT_FALSE(main_->Enabled("ID_Compile")) << file;
+        modToolStates::DisableEditStateTools();
+        EXPECT_EQ(main_->Enabled("ID_Compile"), compile) << file;
+        EXPECT_FALSE(main_->Enabled("ID_AbortEdit")) << file;
+    }
 }
 
 TEST_F(ToolStates, NetlistTabToolsMoveThePopupItemsToo)

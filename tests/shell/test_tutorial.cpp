@@ -9,6 +9,7 @@
 #include "programfile/modFileManagement.h"
 #include "shell/MainWorkspace.h"
 #include "shell/frmTutorial.h"
+#include "shell/modToolStates.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,11 +73,13 @@ protected:
         return modGlobals::g().CurrentNetlist->GetTable(id)->TableForm.get();
     }
     bool Shown(qint16 id) const { return Window(id)->IsVisible(); }
-    // The compile and download commands as their dialogs end.
+    // The compile and download commands as their dialogs end; a compile
+    // without errors makes Download usable, as the real one does.
     void ScriptCompile(bool clean)
     {
         commands::registerHandler(toolid::ID_Compile, [this, clean](int) {
             ran << "compile";
+            main->MainToolbars->SetEnabled(toolid::ID_Download, clean);
             if (core::state().TutorialActive && modGlobals::hooks().TutorialCompileClosed)
                 modGlobals::hooks().TutorialCompileClosed(clean);
             return true;
@@ -221,6 +224,52 @@ TEST_F(TutorialTest, CompileAndDownloadGates)
     }
     EXPECT_FALSE(t->Label6->isHidden());
     EXPECT_EQ(t->lblStep[6]->text(), "You have Successfully created and downloaded an Analyzer Program.");
+}
+
+// The tutorial's buttons run the main window's commands only while the user
+// could run them too: a tool switched off leaves its button doing nothing.
+TEST_F(TutorialTest, ItsButtonsRunOnlyEnabledCommands)
+{
+    auto& g = modGlobals::g();
+    frmTutorial* t = StartFromTemplate();
+    ASSERT_TRUE(t);
+    ScriptCompile(true);
+    ScriptDownload(true);
+
+    // A template is saved as a program before its compile: not with Save As off.
+    tools->SetEnabled("ID_SaveAs", false);
+    const qsizetype dialogs = prompts().fileDialogs.size();
+    t->cmdCompile_Click();
+    EXPECT_EQ(prompts().fileDialogs.size(), dialogs);
+    EXPECT_TRUE(g.ProgramFilePath.endsWith(".tvt"));
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(",").toStdString();
+    tools->SetEnabled("ID_SaveAs", true);
+    prompts().fileNames.enqueue(path("Programs/T.tvf"));
+    t->cmdCompile_Click();
+    ASSERT_EQ(g.ProgramFilePath, path("Programs/T.tvf"));
+    ASSERT_EQ(ran, QStringList{"compile"});
+
+    const struct {
+        const char* name;
+        std::function<void()> switchOff;
+        std::function<void()> press;
+    } cases[] = {
+        {"Compile while a row is typed", [] { modToolStates::EnableEditStateTools(); },
+         [t] { t->cmdCompile_Click(); }},
+        {"Download before a compile", [] { modToolStates::DisableDownloadTool(); }, [t] { t->cmdDownload_Click(); }},
+    };
+    for (const auto& c : cases) {
+        ran.clear();
+        c.switchOff();
+        c.press();
+        EXPECT_TRUE(ran.isEmpty()) << c.name << ": " << ran.join(",").toStdString();
+    }
+    // Back on, each runs.
+    modToolStates::DisableEditStateTools();
+    ran.clear();
+    t->cmdCompile_Click();
+    t->cmdDownload_Click();
+    EXPECT_EQ(ran, (QStringList{"compile", "download"}));
 }
 
 // A cancelled (or failed) template open closes the tutorial and clears its flag.

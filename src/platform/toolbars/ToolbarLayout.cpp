@@ -79,14 +79,27 @@ bool loadLayout(const QString& path, ToolbarLayout& layout)
     }
     if (read.toolbars.isEmpty()) return false;
     // The built-in toolbars are always there: one the file does not list
-    // comes back from the defaults, at its place among them. The menu bar
-    // is never hidden.
+    // comes back from the defaults, at its place among them, and one that
+    // holds no tool (nothing to click) takes the default tools. The menu bar
+    // is never hidden and always holds its menus.
     const ToolbarLayout defaults = defaultLayout();
     for (qsizetype i = 0; i < defaults.toolbars.size(); ++i) {
         const ToolbarSpec& builtIn = defaults.toolbars[i];
-        if (!read.find(builtIn.name)) read.toolbars.insert(std::min(i, read.toolbars.size()), builtIn);
+        ToolbarSpec* listed = read.find(builtIn.name);
+        if (!listed) {
+            read.toolbars.insert(std::min(i, read.toolbars.size()), builtIn);
+        } else if (std::all_of(listed->tools.cbegin(), listed->tools.cend(),
+                               [](const QString& id) { return id == kSeparator; })) {
+            listed->tools = builtIn.tools;
+        }
     }
-    read.find(QStringLiteral("Menu Bar"))->visible = true;
+    ToolbarSpec& menuBar = *read.find(QStringLiteral("Menu Bar"));
+    menuBar.visible = true;
+    // A missing menu goes after the menu that comes before it by default.
+    const QStringList menus = defaults.find(QStringLiteral("Menu Bar"))->tools;
+    for (qsizetype i = 0; i < menus.size(); ++i)
+        if (!menuBar.tools.contains(menus[i]))
+            menuBar.tools.insert(i == 0 ? 0 : menuBar.tools.indexOf(menus[i - 1]) + 1, menus[i]);
     read.windowState = QByteArray::fromBase64(root.value(QStringLiteral("windowState")).toString().toLatin1());
     layout = read;
     return true;

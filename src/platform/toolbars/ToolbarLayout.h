@@ -32,8 +32,8 @@ ToolbarLayout defaultLayout();
 
 // Reads a layout file. False (and layout untouched) when the file is missing
 // or unreadable or not a layout; unknown tool IDs are dropped. A built-in
-// toolbar the file does not list is taken from defaultLayout(), and the menu
-// bar is always shown.
+// toolbar the file does not list, or lists without a tool, is taken from
+// defaultLayout(); the menu bar is always shown and holds every menu.
 bool loadLayout(const QString& path, ToolbarLayout& layout);
 // Writes the file atomically. False when it cannot be written.
 bool saveLayout(const QString& path, const ToolbarLayout& layout);

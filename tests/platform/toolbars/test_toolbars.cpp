@@ -203,7 +203,7 @@ TEST(ToolbarLayout, UnknownToolIdsAreDropped)
 
 // A layout missing built-in toolbars gets each back from the defaults, where
 // the defaults have it; the menu bar is always shown. The toolbars the file
-// lists keep their order and tools.
+// lists keep their order and the tools they hold.
 TEST(ToolbarLayout, MissingBuiltInToolbarsComeBackAndTheMenuBarIsShown)
 {
     const struct {
@@ -256,4 +256,51 @@ TEST(ToolbarLayout, MissingBuiltInToolbarsComeBackAndTheMenuBarIsShown)
     ASSERT_TRUE(loadLayout(path, l));
     EXPECT_FALSE(l.find("Main")->visible);
     EXPECT_EQ(l.find("Main")->tools, QStringList{"ID_Open"});
+}
+
+// A built-in toolbar the file lists without a tool (nothing to click) takes
+// the default tools, and the menu bar always holds every menu; a toolbar of
+// the user's may stay empty.
+TEST(ToolbarLayout, BuiltInToolbarsListedWithoutToolsTakeTheDefaults)
+{
+    const ToolbarLayout defaults = defaultLayout();
+    const QStringList menus = defaults.find("Menu Bar")->tools;
+    const struct {
+        const char* name;
+        const char* toolbars;
+        QStringList menuBar;
+        QStringList main;
+        QStringList netlist;
+    } cases[] = {
+        {"all listed empty",
+         R"([{"name":"Menu Bar","visible":true,"tools":[]},{"name":"Main","visible":true,"tools":[]},
+             {"name":"Netlist","visible":false,"tools":[]},{"name":"Custom1","visible":true,"tools":[]}])",
+         menus, defaults.find("Main")->tools, defaults.find("Netlist")->tools},
+        {"separators and unknown tools only",
+         R"([{"name":"Main","visible":true,"tools":["separator","ID_Gone","separator"]},
+             {"name":"Netlist","visible":true,"tools":["ID_Gone"]}])",
+         menus, defaults.find("Main")->tools, defaults.find("Netlist")->tools},
+        {"menus missing from the menu bar",
+         R"([{"name":"Menu Bar","visible":true,"tools":["ID_mnuHelp","ID_mnuFile"]},
+             {"name":"Main","visible":true,"tools":["separator","ID_Open"]}])",
+         QStringList{"ID_mnuHelp", "ID_mnuFile", "ID_mnuEdit", "ID_mnuNetlistTables", "ID_mnuSequence",
+                     "ID_mnuTools", "ID_mnuZEV", "ID_mnuWindow"},
+         QStringList{kSeparator, "ID_Open"}, defaults.find("Netlist")->tools},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TAVO.atb");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(R"({"format":"TAVO toolbar layout 1","toolbars":)") + c.toolbars + "}");
+        f.close();
+        ToolbarLayout l;
+        ASSERT_TRUE(loadLayout(path, l)) << c.name;
+        EXPECT_EQ(l.find("Menu Bar")->tools, c.menuBar) << c.name;
+        EXPECT_EQ(l.find("Main")->tools, c.main) << c.name;
+        EXPECT_EQ(l.find("Netlist")->tools, c.netlist) << c.name;
+        if (const ToolbarSpec* own = l.find("Custom1")) {
+            EXPECT_TRUE(own->tools.isEmpty()) << c.name;
+        }
+    }
 }
