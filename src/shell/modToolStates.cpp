@@ -294,10 +294,11 @@ void EnableWindowTools()
                  toolid::ID_SaveNewDefault});
 }
 
+// A row being typed is a change Save can store.
 void EnableEditStateTools()
 {
     Batch m(mainTools());
-    m.enable({toolid::ID_AbortEdit});
+    m.enable({toolid::ID_AbortEdit, toolid::ID_Save});
     m.disable({toolid::ID_Compile});
 }
 
@@ -305,6 +306,7 @@ void DisableEditStateTools()
 {
     Batch m(mainTools());
     m.disable({toolid::ID_AbortEdit});
+    m.enable({toolid::ID_Save}, modGlobals::IsDataChanged());
     m.enable({toolid::ID_Compile});
 }
 
