@@ -27,16 +27,24 @@
 
 namespace {
 
-enum class Window { SequenceNetlist, SequenceLine, SequenceMessage, SequencePattern, ManualNetlists, Connectors, Fixture };
+enum class Window {
+    SequenceNetlist,
+    SequenceLine,
+    SequenceMessage,
+    SequencePattern,
+    ManualNetlists,
+    Connectors,
+    Fixture
+};
 enum class Path { Save, SaveAs, InsertLine, DeleteLine, Replace };
 
 // What is typed over the cell of row 1 in a window, and what leaving the
 // cell says to it.
 struct Typing {
     int col;
-    QString stored;    // the cell's text before
+    QString stored;      // the cell's text before
     QString typed;
-    QString refusal;   // the check's message or question
+    QString refusal;     // the check's message or question
     QString leftInCell;  // the cell's text after the refusal
 };
 
@@ -349,6 +357,23 @@ TEST_P(CellCheckOnEveryPath, RefusesWhatLeavingTheCellRefuses)
     EXPECT_EQ(Saved(), saved) << "nothing saved";
     EXPECT_TRUE(prompts().fileDialogs.isEmpty());
     EXPECT_FALSE(QFile::exists(path("Programs/Other.tvf")));
+}
+
+// The fixture's question answered Yes: the row becomes the common and Save
+// goes on and saves it.
+TEST_F(EndingEdits, TheCommonAcceptedOnSaveIsSaved)
+{
+    const Typing t = TypingFor(Window::Fixture);
+    TableEditorTemplate* w = Open(Window::Fixture);
+    ASSERT_NE(w, nullptr);
+    prompts().answers.enqueue(ports::Answer::Yes);
+    Type(t.typed);
+    trigger("ID_Save");
+    EXPECT_EQ(Shown(), QStringList{t.refusal});
+    EXPECT_EQ(Rows(*w->ParentTable()).first().mid(0, 3), (QStringList{"0-000", "0", "COM"}));
+    EXPECT_NE(Saved(), saved);
+    EXPECT_FALSE(modGlobals::g().DataChanged);
+    EXPECT_FALSE(modGlobals::g().EditInProgress);
 }
 
 namespace {
