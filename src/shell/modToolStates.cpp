@@ -284,10 +284,11 @@ void EnableWindowTools()
                  toolid::ID_SaveNewDefault});
 }
 
+// A row being typed is a change Save can store.
 void EnableEditStateTools()
 {
     Batch m(mainTools());
-    m.enable({toolid::ID_AbortEdit});
+    m.enable({toolid::ID_AbortEdit, toolid::ID_Save});
     m.disable({toolid::ID_Compile});
 }
 
@@ -295,6 +296,7 @@ void DisableEditStateTools()
 {
     Batch m(mainTools());
     m.disable({toolid::ID_AbortEdit});
+    m.enable({toolid::ID_Save}, modGlobals::IsDataChanged());
     // A program with ZEV data keeps Compile as its opening left it.
     if (!programIsZev()) m.enable({toolid::ID_Compile});
 }

@@ -239,6 +239,11 @@ bool frmFindReplace::IsSearchable(const TableEditorTemplate& window, int col)
     return col >= first && col <= last;
 }
 
+bool frmFindReplace::IsMatch(const TableEditorTemplate& window, int col, const QString& cellText, const QString& text)
+{
+    return IsSearchable(window, col) && cellText == text;
+}
+
 bool frmFindReplace::cmdFindNext_Click()
 {
     ports::BusyCursor busy;
@@ -331,13 +336,13 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
     if (startRow >= 1) {
         const int last = ColumnsInView(window).second;
         for (int c = startCol; c <= last && hitCol < 0; ++c)
-            if (IsSearchable(window, c) && m.cellText(startRow, c) == text) hitCol = c;
+            if (IsMatch(window, c, m.cellText(startRow, c), text)) hitCol = c;
         if (hitCol >= 0) hitRow = startRow;
     }
     for (int r = std::max(startRow + 1, 1); r <= rows && hitCol < 0; ++r) {
         const auto [first, last] = ColumnsInView(window);
         for (int c = first; c <= last; ++c) {
-            if (IsSearchable(window, c) && m.cellText(r, c) == text) {
+            if (IsMatch(window, c, m.cellText(r, c), text)) {
                 hitRow = r;
                 hitCol = c;
                 break;
@@ -369,6 +374,12 @@ void frmFindReplace::cmdReplace_Click()
     if (txtReplace->text().isEmpty() || !w) return;
     GridController& grid = w->grid();
     if (grid.bookmark() < 1) return;
+    // Only a current cell that holds the text sought is replaced; from any
+    // other cell Replace goes on to the next one that does, as Find Next.
+    if (!IsMatch(*w, grid.col(), grid.text(), txtFind->text())) {
+        cmdFindNext_Click();
+        return;
+    }
     // The replacement goes through the window's cell check like typed text
     // (a key: whatever key came before, Escape included, no longer counts);
     // a refused value stops here with the check's message.

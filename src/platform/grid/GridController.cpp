@@ -203,6 +203,9 @@ bool GridController::update()
 {
     if (!commitCell()) return false;
     if (!rowDirty()) return true;
+    // The cell is left as a move leaves it: its own check comes before the
+    // row's.
+    if (!raiseCancellable(&GridEvents::BeforeRowColChange)) return false;
     if (!raiseCancellable(&GridEvents::BeforeUpdate)) {
         raiseError(ErrRowUpdateCancelled);
         return false;
@@ -210,10 +213,14 @@ bool GridController::update()
     const int stored = model_->commitPending();
     newRowStarted_ = false;
     if (stored > 0) bookmark_ = stored;
+    editActive_ = false;
+    cellModified_ = false;
     if (events_) {
         EventScope scope(*this);
         events_->AfterUpdate();
     }
+    // The stored cell is shown as the store holds it, as after a move.
+    emit editEnded();
     emit positionChanged(bookmark_, col_);
     return true;
 }

@@ -4,7 +4,8 @@
 //   BeforeColUpdate (cancellable) and AfterColUpdate when the cell in edit was
 //   changed; BeforeRowColChange (cancellable); BeforeUpdate (cancellable), the
 //   store write and AfterUpdate when a changed row is left; RowColChange.
-// A refused move leaves the position where it was. Deletes raise
+// A refused move leaves the position where it was. Storing the row where the
+// cursor stands (update) raises the same checks without the move. Deletes raise
 // BeforeDelete (cancellable) and AfterDelete; a cancelled update or delete
 // raises Error, whose response 0 keeps the grid from reporting it.
 // Posted messages come back through PostEvent after the current event.
@@ -104,7 +105,12 @@ public:
     // edit ends, a text the editor changed on its own (a list's inline
     // completion) becomes the cell's text before it is checked.
     void setEditorTextSource(std::function<std::optional<QString>()> source) { editorText_ = std::move(source); }
-    // Commits the current row to the store (the grid's update operation).
+    // Ends the edit of the current cell and row where the cursor stands (the
+    // grid's update operation; every command that stores a row being typed
+    // goes through it): the cell is stored through BeforeColUpdate, a changed
+    // row raises BeforeRowColChange, the check of the cell being left, and
+    // then BeforeUpdate before the store write. A refusal keeps the cursor and
+    // what was typed in the cell; false.
     bool update();
     // Discards the pending edits of the current row.
     void discardRow();

@@ -132,6 +132,7 @@ TEST_F(FindReplaceTest, ReplaceRefusedByTheColumnRule)
     splices->grid().moveTo(1, 1);
     Activate(splices);
     splices->grid().moveTo(1, 0);
+    dlg->txtFind->setText("1");
     dlg->txtReplace->setText("3000");
     dlg->cmdReplace_Click();
     EXPECT_EQ(ports.prompts->lastTitle(), "TAVO Error - 15");

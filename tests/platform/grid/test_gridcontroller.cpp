@@ -115,6 +115,26 @@ TEST_P(GridCancelTest, RefusedMoveLeavesCursorAndEditsWhereTheyWere)
     EXPECT_TRUE(ports.prompts->shown.isEmpty()) << "response 0 keeps the grid silent";
 }
 
+// Storing the row where the cursor stands (Save, Insert, Replace) runs the
+// same checks as a move and is refused the same way.
+TEST_P(GridCancelTest, RefusedStoreWithoutAMoveLeavesCursorAndEditsWhereTheyWere)
+{
+    const CancelCase& c = GetParam();
+    rec.cancelCol = c.cancelCol;
+    rec.cancelMove = c.cancelMove;
+    rec.cancelUpdate = c.cancelUpdate;
+    rec.errorResponse = 0;
+    grid.setText("55");
+    EXPECT_FALSE(grid.update());
+    EXPECT_EQ(grid.bookmark(), 1);
+    EXPECT_EQ(grid.col(), 0);
+    EXPECT_EQ(store.Value(1, 0).toInt(), 10);
+    EXPECT_EQ(grid.text(), "55") << "the typed text stays";
+    EXPECT_TRUE(grid.rowDirty());
+    EXPECT_EQ(rec.log.mid(1), c.expectedTail);
+    EXPECT_TRUE(ports.prompts->shown.isEmpty()) << "response 0 keeps the grid silent";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, GridCancelTest,
     ::testing::Values(CancelCase{"cell", true, false, false, {"BeforeColUpdate 0", "Error 1"}},
@@ -125,6 +145,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  true,
                                  {"BeforeColUpdate 0", "AfterColUpdate 0", "BeforeRowColChange", "BeforeUpdate", "Error 2"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridControllerTest, StoringWhereTheCursorStandsChecksAsLeavingAndEndsTheCellEdit)
+{
+    int ended = 0;
+    QObject::connect(&grid, &GridController::editEnded, [&ended] { ++ended; });
+    ASSERT_TRUE(grid.update()) << "nothing to store";
+    EXPECT_TRUE(rec.log.isEmpty()) << "no check without an edit";
+    grid.setText("55");
+    ASSERT_TRUE(grid.update());
+    EXPECT_EQ(store.Value(1, 0).toString(), "55");
+    EXPECT_EQ(rec.log, (QStringList{"Change", "BeforeColUpdate 0", "AfterColUpdate 0", "BeforeRowColChange",
+                                    "BeforeUpdate", "AfterUpdate"}));
+    EXPECT_EQ(grid.bookmark(), 1);
+    EXPECT_EQ(grid.col(), 0);
+    EXPECT_FALSE(grid.editActive());
+    EXPECT_FALSE(grid.rowDirty());
+    EXPECT_EQ(ended, 1) << "the view closes its editor";
+}
 
 TEST_F(GridControllerTest, UnsilencedErrorIsReportedByTheGrid)
 {

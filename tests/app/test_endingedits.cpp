@@ -1,0 +1,518 @@
+// A command that ends the edit of a cell where the cursor stands (Save, Save
+// As, Insert Line, Delete Line, Replace) checks the cell as leaving it does,
+// then the row: a refusal keeps the user in the cell with the check's message
+// and the command stops. A cell so stored is held and shown as Tab stores it,
+// and a row being typed is a change Save is offered for.
+#include "app_fixture.h"
+#include "core/SettingsServices.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmFindReplace.h"
+#include "editors/tables/ReservedConnector.h"
+#include "model/CMessageTable.h"
+#include "model/CParamList.h"
+#include "platform/grid/TableGridView.h"
+#include "programfile/modNetlists.h"
+#include "settings/frmSettings.h"
+#include "shell/MainWorkspace.h"
+#include "support/netlists.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+enum class Window {
+    SequenceNetlist,
+    SequenceLine,
+    SequenceMessage,
+    SequencePattern,
+    ManualNetlists,
+    Connectors,
+    Fixture
+};
+enum class Path { Save, SaveAs, InsertLine, DeleteLine, Replace };
+
+// What is typed over the cell of row 1 in a window, and what leaving the
+// cell says to it.
+struct Typing {
+    int col;
+    QString stored;      // the cell's text before
+    QString typed;
+    QString refusal;     // the check's message or question
+    QString leftInCell;  // the cell's text after the refusal
+};
+
+class EndingEdits : public apptest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        NewProgram("Edits.tvf");
+        shell::InstallMainWindowFrame(*main);
+        showMainWindow();
+    }
+    void TearDown() override
+    {
+        delete frmFindReplace::instance();
+        AppTest::TearDown();
+        core::installSettingsServices(nullptr);
+    }
+
+    static Typing TypingFor(Window w)
+    {
+        const QString reserved = editors::ReservedConnectorText;
+        switch (w) {
+        case Window::SequenceNetlist: return {2, "MAIN", "XYZ", "Enter Valid Netlist name", "XYZ"};
+        case Window::SequenceLine: return {2, "1", "5000", "Enter a Numeric Value From 1 to 1024", "5000"};
+        case Window::SequenceMessage: return {2, "1", "500", "Enter a Numeric Value From 0 to 127", "500"};
+        case Window::SequencePattern: return {2, "MAIN", "PATTERN2", "Pattern number must be 1.", "PATTERN2"};
+        case Window::ManualNetlists: return {0, "A", "MAIN", "Only Unique Names Are Allowed", "MAIN"};
+        case Window::Connectors: return {0, "J1", "0", reserved, ""};
+        case Window::Fixture:
+            return {1, "J1", "0",
+                    "Do you want to add this test point as the\r\nOne Common for All Switches (with the Pin named "
+                    "\"COM\")?",
+                    ""};
+        }
+        return {};
+    }
+
+    // The window with three stored rows, shown, the cursor clicked onto
+    // row 1's cell; the program saved as it is.
+    TableEditorTemplate* Open(Window which)
+    {
+        auto& g = modGlobals::g();
+        CNetList* m = g.MainNetlist;
+        TableEditorTemplate* w = nullptr;
+        switch (which) {
+        case Window::SequenceNetlist:
+        case Window::SequenceLine:
+        case Window::SequenceMessage:
+        case Window::SequencePattern: {
+            const char* command = which == Window::SequenceLine      ? "GOTO"
+                                  : which == Window::SequenceMessage ? "PMESSAGE"
+                                  : which == Window::SequencePattern ? "AUTO"
+                                                                     : "TEST";
+            testsupport::SetRows(*m->SequenceTable,
+                                 {{1, command, TypingFor(which).stored}, {2, "BEEP", ""}, {3, "END", ""}});
+            trigger("ID_Sequence");
+            w = Form(*m->SequenceTable);
+            break;
+        }
+        case Window::ManualNetlists: {
+            CTable* code = MakeManualNetlists();
+            if (!code) return nullptr;
+            testsupport::SetRows(*code, {{"A", "NET"}, {"B", "NET"}, {"C", "NET"}});
+            w = Form(*code);
+            break;
+        }
+        case Window::Connectors:
+            g.ParamList->SetVal("Switches", 1);
+            testsupport::SetRows(*m->ConnectorTable, {{"J1", 12}, {"J2", 5}, {"J3", 5}});
+            trigger("ID_Connectors");
+            w = Form(*m->ConnectorTable);
+            break;
+        case Window::Fixture:
+            g.ParamList->SetVal("Switches", 1);
+            g.ParamList->SetVal("SwitchType", 1);
+            testsupport::SetRows(*m->ConnectorTable, {{"J1", 3}});
+            testsupport::SetRows(*m->PinTable, {{"J1", "1"}, {"J1", "2"}, {"J1", "3"}});
+            testsupport::SetRows(*m->FixtureTable, {{"0-000", "J1", "1"}, {"0-001", "J1", "2"}, {"0-002", "J1", "3"}});
+            trigger("ID_Fixture");
+            w = Form(*m->FixtureTable);
+            break;
+        }
+        if (!w) return nullptr;
+        w->Refresh();
+        modGlobals::SetDataChanged(true);
+        trigger("ID_Save");
+        saved = Saved();
+        EXPECT_FALSE(saved.isEmpty());
+        ClickCell(w, 1, TypingFor(which).col);
+        EXPECT_EQ(w->grid().text(), TypingFor(which).stored);
+        prompts().shown.clear();
+        prompts().fileDialogs.clear();
+        return w;
+    }
+    static CTable* TableOf(Window which)
+    {
+        CNetList* m = modGlobals::g().MainNetlist;
+        CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+        switch (which) {
+        case Window::ManualNetlists: return manual ? manual->CodeTable.get() : nullptr;
+        case Window::Connectors: return m->ConnectorTable.get();
+        case Window::Fixture: return m->FixtureTable.get();
+        default: return m->SequenceTable.get();
+        }
+    }
+    static TableEditorTemplate* Form(CTable& t) { return dynamic_cast<TableEditorTemplate*>(t.TableForm.get()); }
+
+    // File > Settings, "Allow Manual Netlist Tab", OK: the manual netlists'
+    // tab and its table.
+    CTable* MakeManualNetlists()
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<frmSettings*>(w);
+                if (!d || !d->isVisible()) continue;
+                timer->stop();
+                timer->deleteLater();
+                d->chkManualNet->setChecked(true);
+                d->cmdOK->click();
+                return;
+            }
+        });
+        timer->start();
+        trigger("ID_Settings");
+        showMainWindow();
+        CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+        return manual ? manual->CodeTable.get() : nullptr;
+    }
+
+    void ClickCell(TableEditorTemplate* w, int bookmark, int col)
+    {
+        TableGridView* v = w->TDBGrid1;
+        const QRect r = v->visualRect(v->model()->index(bookmark - 1, col));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center(), QApplication::doubleClickInterval() + 10);
+        QApplication::processEvents();
+    }
+    // A click on a row's selector (Ctrl adds it to the rows selected).
+    void ClickRowSelector(TableEditorTemplate* w, int bookmark, Qt::KeyboardModifiers mods = {})
+    {
+        QHeaderView* h = w->TDBGrid1->verticalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods,
+                          QPoint(4, h->sectionViewportPosition(bookmark - 1) + h->sectionSize(bookmark - 1) / 2),
+                          QApplication::doubleClickInterval() + 10);
+        QApplication::processEvents();
+    }
+    void Type(const QString& keys)
+    {
+        for (QChar k : keys) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, k.toLatin1());
+            QApplication::processEvents();
+        }
+    }
+    // Whether the cell's editor is open over the cell.
+    static bool EditorOn(TableEditorTemplate* w, int bookmark, int col)
+    {
+        return w->TDBGrid1->cellEditor() && w->TDBGrid1->currentIndex() == w->gridModel().index(bookmark - 1, col);
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, mods);
+        QApplication::processEvents();
+    }
+
+    // Ctrl+H, the texts typed into the dialog, a click on Replace.
+    void Replace(const QString& find, const QString& with)
+    {
+        Press(Qt::Key_H, Qt::ControlModifier);
+        frmFindReplace* d = frmFindReplace::instance();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->isVisible());
+        d->txtFind->setFocus();
+        d->txtFind->selectAll();
+        QTest::keyClicks(d->txtFind, find);
+        d->txtReplace->setFocus();
+        QTest::keyClicks(d->txtReplace, with);
+        d->Timer1_Timer();
+        ASSERT_TRUE(d->cmdReplace->isEnabled());
+        QTest::mouseClick(d->cmdReplace, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    QByteArray Saved() const
+    {
+        QFile f(path("Programs/Edits.tvf"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QList<QStringList> Rows(const CTable& t)
+    {
+        QList<QStringList> out;
+        const RowStore& rows = t.gridarray;
+        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+            QStringList row;
+            for (int c = 0; c < rows.ColumnCount(); ++c) row << legacy::ToText(rows.Value(r, c));
+            out << row;
+        }
+        return out;
+    }
+    QStringList Shown()
+    {
+        QStringList out;
+        for (const ports::Message& m : prompts().shown) out << m.text;
+        return out;
+    }
+
+    QByteArray saved;
+};
+
+struct Case {
+    Window window;
+    Path path;
+};
+
+const char* NameOf(Window w)
+{
+    switch (w) {
+    case Window::SequenceNetlist: return "SequenceNetlist";
+    case Window::SequenceLine: return "SequenceLine";
+    case Window::SequenceMessage: return "SequenceMessage";
+    case Window::SequencePattern: return "SequencePattern";
+    case Window::ManualNetlists: return "ManualNetlists";
+    case Window::Connectors: return "Connectors";
+    case Window::Fixture: return "Fixture";
+    }
+    return "";
+}
+
+const char* NameOf(Path p)
+{
+    switch (p) {
+    case Path::Save: return "Save";
+    case Path::SaveAs: return "SaveAs";
+    case Path::InsertLine: return "InsertLine";
+    case Path::DeleteLine: return "DeleteLine";
+    case Path::Replace: return "Replace";
+    }
+    return "";
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << NameOf(c.window) << " " << NameOf(c.path); }
+
+class CellCheckOnEveryPath : public EndingEdits, public ::testing::WithParamInterface<Case> {};
+
+}  // namespace
+
+// The cell typed over (or replaced) is refused exactly as leaving it would
+// refuse it, once and before anything is stored: the rows, the saved file and
+// the cursor stay as they were, and the command goes no further.
+TEST_P(CellCheckOnEveryPath, RefusesWhatLeavingTheCellRefuses)
+{
+    const Case c = GetParam();
+    const Typing t = TypingFor(c.window);
+    TableEditorTemplate* w = Open(c.window);
+    ASSERT_NE(w, nullptr);
+    const CTable& table = *w->ParentTable();
+    const QList<QStringList> before = Rows(table);
+    ASSERT_EQ(before.size(), 3);
+
+    QStringList expected{t.refusal};
+    // The check's question is answered No.
+    if (c.window == Window::Fixture) prompts().answers.enqueue(ports::Answer::No);
+    switch (c.path) {
+    case Path::Replace:
+        Replace(t.stored, t.typed);
+        break;
+    case Path::DeleteLine:
+        // Two other rows chosen, the cursor back on the cell by the keys;
+        // the command's question goes first.
+        ClickRowSelector(w, 2);
+        ClickRowSelector(w, 3, Qt::ControlModifier);
+        ASSERT_EQ(w->grid().selectedBookmarks(), (QList<int>{2, 3}));
+        while (w->grid().bookmark() > 1) Press(Qt::Key_Up);
+        while (w->grid().col() < t.col) Press(Qt::Key_Right);
+        ASSERT_EQ(w->grid().col(), t.col);
+        Type(t.typed);
+        expected.prepend(w->descriptor().deleteRowsQuestion);
+        prompts().answers.prepend(ports::Answer::OK);
+        trigger("ID_DeleteLine");
+        break;
+    case Path::SaveAs:
+        Type(t.typed);
+        prompts().fileNames.enqueue(path("Programs/Other.tvf"));
+        trigger("ID_SaveAs");
+        break;
+    case Path::Save:
+        Type(t.typed);
+        trigger("ID_Save");
+        break;
+    case Path::InsertLine:
+        Type(t.typed);
+        trigger("ID_InsertLine");
+        break;
+    }
+    EXPECT_EQ(Shown(), expected);
+    // The same program, its window still open.
+    ASSERT_EQ(modGlobals::g().ProgramFilePath, path("Programs/Edits.tvf"));
+    CTable* now = TableOf(c.window);
+    ASSERT_NE(now, nullptr);
+    ASSERT_EQ(Form(*now), w);
+    EXPECT_EQ(Rows(table), before);
+    EXPECT_EQ(w->grid().bookmark(), 1);
+    EXPECT_EQ(w->grid().col(), t.col);
+    EXPECT_EQ(w->grid().text(), t.leftInCell);
+    EXPECT_EQ(Saved(), saved) << "nothing saved";
+    EXPECT_TRUE(prompts().fileDialogs.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("Programs/Other.tvf")));
+}
+
+// The fixture's question answered Yes: the row becomes the common and Save
+// goes on and saves it.
+TEST_F(EndingEdits, TheCommonAcceptedOnSaveIsSaved)
+{
+    const Typing t = TypingFor(Window::Fixture);
+    TableEditorTemplate* w = Open(Window::Fixture);
+    ASSERT_NE(w, nullptr);
+    prompts().answers.enqueue(ports::Answer::Yes);
+    Type(t.typed);
+    trigger("ID_Save");
+    EXPECT_EQ(Shown(), QStringList{t.refusal});
+    EXPECT_EQ(Rows(*w->ParentTable()).first().mid(0, 3), (QStringList{"0-000", "0", "COM"}));
+    EXPECT_NE(Saved(), saved);
+    EXPECT_FALSE(modGlobals::g().DataChanged);
+    EXPECT_FALSE(modGlobals::g().EditInProgress);
+}
+
+namespace {
+
+std::vector<Case> AllCases()
+{
+    std::vector<Case> out;
+    // Every path in the sequence (its own Delete takes the line being typed
+    // away, nothing is stored), the manual netlists, the connectors and the
+    // fixture; the sequence's other parameter checks through Save and Insert.
+    for (Path p : {Path::Save, Path::SaveAs, Path::InsertLine, Path::Replace}) out.push_back({Window::SequenceNetlist, p});
+    for (Window w : {Window::SequenceLine, Window::SequenceMessage, Window::SequencePattern})
+        out.push_back({w, Path::Save});
+    out.push_back({Window::SequenceLine, Path::InsertLine});
+    for (Window w : {Window::ManualNetlists, Window::Connectors, Window::Fixture})
+        for (Path p : {Path::Save, Path::SaveAs, Path::InsertLine, Path::DeleteLine, Path::Replace}) out.push_back({w, p});
+    return out;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(EndingEdits, CellCheckOnEveryPath, ::testing::ValuesIn(AllCases()),
+                         [](const auto& info) {
+                             return std::string(NameOf(info.param.window)) + "_" + NameOf(info.param.path);
+                         });
+
+namespace {
+
+class StoredAsTabStoresIt : public EndingEdits, public ::testing::WithParamInterface<const char*> {};
+
+}  // namespace
+
+// A number typed over a message's number (or put there by Replace) is held as
+// the number the column stores and shown as the column shows it, no editor
+// left over the cell, whichever command ends the edit: Tab out of the row,
+// Save, Replace.
+TEST_P(StoredAsTabStoresIt, ANumberEndsInTheStoreAndOnScreenAsTabLeavesIt)
+{
+    const QString how = QLatin1String(GetParam());
+    CMessageTable& messages = *modGlobals::g().MainNetlist->MessageTable;
+    testsupport::SetRows(messages, {{10, "HELLO"}, {20, "10"}, {30, "AGAIN"}});
+    modGlobals::SetDataChanged(true);  // rows not saved yet
+    trigger("ID_Messages");
+    TableEditorTemplate* w = Form(messages);
+    ASSERT_NE(w, nullptr);
+    w->Refresh();
+    ClickCell(w, 1, 0);
+    ASSERT_EQ(w->grid().text(), "10");
+    if (how == "Replace") {
+        Replace("10", "15");
+    } else {
+        Type("15");
+        if (how == "Tab") {
+            Press(Qt::Key_Tab);
+            Press(Qt::Key_Tab);
+            ASSERT_EQ(w->grid().bookmark(), 2);
+        } else {
+            trigger("ID_" + how.toLatin1());
+        }
+    }
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    const QVariant stored = messages.gridarray.Value(1, 0);
+    EXPECT_EQ(stored.typeId(), QMetaType::Int) << stored.typeName();
+    EXPECT_EQ(stored.toInt(), 15);
+    EXPECT_FALSE(EditorOn(w, 1, 0));
+    EXPECT_EQ(w->gridModel().index(0, 0).data().toString(), "15");
+    if (how == "Save") {
+        EXPECT_FALSE(Saved().isEmpty());
+        EXPECT_EQ(w->grid().bookmark(), 1);
+        EXPECT_EQ(w->grid().col(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingEdits, StoredAsTabStoresIt, ::testing::Values("Tab", "Save", "Replace"),
+                         [](const auto& info) { return std::string(info.param); });
+
+namespace {
+
+struct RowBeingTyped {
+    const char* tool;
+    qint16 table;
+    int bookmark;  // 0: a new row (Ctrl+End)
+    int col;
+    const char* keys;
+};
+
+void PrintTo(const RowBeingTyped& r, std::ostream* os) { *os << r.tool; }
+
+class SaveOffered : public EndingEdits, public ::testing::WithParamInterface<RowBeingTyped> {};
+
+}  // namespace
+
+// The first key typed into a row is a change: Save is offered and saves the
+// row; a row given up with Escape leaves Save off again.
+TEST_P(SaveOffered, ForARowBeingTyped)
+{
+    const RowBeingTyped& r = GetParam();
+    auto& g = modGlobals::g();
+    CTable& table = *g.MainNetlist->GetTable(r.table);
+    if (r.table == tblMessage) testsupport::SetRows(table, {{10, "HELLO"}});
+    const int rows = table.RowCount();
+    ASSERT_FALSE(g.DataChanged);
+    ASSERT_FALSE(tools->Enabled("ID_Save"));
+    trigger(r.tool);
+    TableEditorTemplate* w = Form(table);
+    ASSERT_NE(w, nullptr);
+    w->Refresh();
+    auto typeRow = [&] {
+        if (r.bookmark == 0) {
+            w->TDBGrid1->setFocus();
+            Press(Qt::Key_End, Qt::ControlModifier);
+        } else {
+            ClickCell(w, r.bookmark, r.col);
+        }
+        Type(QLatin1String(r.keys));
+    };
+
+    typeRow();
+    ASSERT_TRUE(g.EditInProgress);
+    EXPECT_TRUE(tools->Enabled("ID_Save"));
+    trigger("ID_Save");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    const int row = r.bookmark == 0 ? rows + 1 : r.bookmark;
+    ASSERT_EQ(table.RowCount(), std::max(rows, row));
+    EXPECT_EQ(legacy::ToText(table.gridarray.Value(row, r.col)), QLatin1String(r.keys));
+    EXPECT_FALSE(Saved().isEmpty());
+    EXPECT_FALSE(g.DataChanged);
+    EXPECT_FALSE(tools->Enabled("ID_Save"));
+
+    // Typed and given up: nothing changed, Save off again.
+    typeRow();
+    EXPECT_TRUE(tools->Enabled("ID_Save"));
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(g.EditInProgress);
+    EXPECT_FALSE(tools->Enabled("ID_Save"));
+    EXPECT_EQ(table.RowCount(), std::max(rows, row));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingEdits, SaveOffered,
+                         ::testing::Values(RowBeingTyped{"ID_Sequence", tblSequence, 0, 1, "BEEP"},
+                                           RowBeingTyped{"ID_Messages", tblMessage, 1, 1, "BYE"}),
+                         [](const auto& info) { return std::string(info.param.tool).substr(3); });

@@ -1,0 +1,103 @@
+// Replace in the Find and Replace dialog (Ctrl+H) writes only over a current
+// cell that holds the text sought, exactly as Find Next matches it (the whole
+// cell, case and blanks counting); from any other cell it goes on to the next
+// match as Find Next does and replaces nothing.
+#include "app_fixture.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmFindReplace.h"
+#include "model/CMessageTable.h"
+#include "platform/grid/TableGridView.h"
+#include "support/netlists.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+struct ReplaceCase {
+    const char* name;
+    const char* current;  // the text of the cell the cursor is on
+    bool replaced;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplaceMatch : public apptest::AppTest, public ::testing::WithParamInterface<ReplaceCase> {
+protected:
+    void TearDown() override
+    {
+        delete frmFindReplace::instance();
+        AppTest::TearDown();
+    }
+    void ClickReplace()
+    {
+        frmFindReplace* d = frmFindReplace::instance();
+        ASSERT_NE(d, nullptr);
+        d->Timer1_Timer();
+        ASSERT_TRUE(d->cmdReplace->isEnabled());
+        QTest::mouseClick(d->cmdReplace, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static QStringList Texts(const CTable& t)
+    {
+        QStringList out;
+        for (int r = 1; r <= t.RowCount(); ++r) out << legacy::ToText(t.gridarray.Value(r, 1));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_P(ReplaceMatch, WritesOnlyOverTheTextSought)
+{
+    const ReplaceCase& c = GetParam();
+    auto& g = modGlobals::g();
+    NewProgram("Replace.tvf");
+    showMainWindow();
+    CMessageTable& messages = *g.MainNetlist->MessageTable;
+    testsupport::SetRows(messages, {{1, c.current}, {2, "ABC"}});
+    trigger("ID_Messages");
+    auto* w = dynamic_cast<TableEditorTemplate*>(messages.TableForm.get());
+    ASSERT_NE(w, nullptr);
+    w->Refresh();
+    ASSERT_FALSE(g.DataChanged);
+
+    // The cursor clicked onto the first message's text.
+    TableGridView* v = w->TDBGrid1;
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(w->grid().bookmark(), 1);
+    ASSERT_EQ(w->grid().col(), 1);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::ControlModifier);
+    QApplication::processEvents();
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->isVisible());
+    QTest::keyClicks(d->txtFind, "ABC");
+    QTest::keyClicks(d->txtReplace, "ZZ");
+    prompts().shown.clear();
+
+    ClickReplace();
+    EXPECT_EQ(Texts(messages), (QStringList{c.replaced ? "ZZ" : c.current, "ABC"}));
+    EXPECT_EQ(g.DataChanged, c.replaced);
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    // Either way on to the next match.
+    EXPECT_EQ(w->grid().bookmark(), 2);
+    EXPECT_EQ(w->grid().col(), 1);
+
+    // There, Replace writes.
+    ClickReplace();
+    EXPECT_EQ(Texts(messages), (QStringList{c.replaced ? "ZZ" : c.current, "ZZ"}));
+    EXPECT_TRUE(g.DataChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replace, ReplaceMatch,
+                         ::testing::Values(ReplaceCase{"OtherText", "hello", false},
+                                           ReplaceCase{"OtherCase", "abc", false},
+                                           ReplaceCase{"TrailingBlank", "ABC ", false},
+                                           ReplaceCase{"InsideLongerText", "XABC", false},
+                                           ReplaceCase{"TheTextSought", "ABC", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
