@@ -169,8 +169,11 @@ QWidget* frmMDIMain::ActiveChild() const
         QWidget* focus = focusWidget();
         if (docked && focus && docked->isVisible() && (focus == docked || docked->isAncestorOf(focus))) return docked;
     }
+    // A window hidden by a tab switch stays the area's active one until
+    // another is activated; it is no longer the window on screen.
     QMdiSubWindow* sub = mdiArea_->activeSubWindow();
-    return sub ? sub->widget() : nullptr;
+    if (!sub || sub->isHidden() || !sub->widget() || sub->widget()->isHidden()) return nullptr;
+    return sub->widget();
 }
 
 bool frmMDIMain::DockWindow(QWidget* window)

@@ -1,6 +1,7 @@
 #include "shell/frmTabBar.h"
 
 #include "model/CNetList.h"
+#include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
 #include "platform/legacy.h"
@@ -311,6 +312,8 @@ void frmTabBar::Tabs_Click(int index)
     } else {
         setManualColour(false);
     }
+    // The status bar counts the rows of the window now on screen, if any.
+    modGlobals::ShowRecordCount(true);
 }
 
 void frmTabBar::Tabs_MouseUp(Qt::MouseButton button, const QPoint& globalPos)

@@ -244,3 +244,21 @@ TEST_F(ToolRules, WindowToolsFollowTheWindowsOnTheManualTab)
     ChooseTab(modNetlists::ManualName);
     EXPECT_EQ(WindowToolsShown(), kWindowTools.join(",")) << "manual tab again";
 }
+
+// The status bar's record count belongs to the window on screen: a tab with
+// no window open leaves it empty, and coming back shows the window's count.
+TEST_F(ToolRules, TheRecordCountFollowsTheTabChosen)
+{
+    NewProgram("Counts.tvf");
+    showMainWindow();
+    QString n1 = QStringLiteral("N1");
+    modNetlistTabs::AddNetlist(n1);
+    ChooseTab("MAIN");
+    Open("ID_Connectors", 3);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Connectors: 0 Records");
+
+    ChooseTab("N1");  // no window open there
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "");
+    ChooseTab("MAIN");
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Connectors: 0 Records");
+}
