@@ -4,6 +4,7 @@
 // Sequence and Command Descriptions tools read what is on screen.
 #include "app_fixture.h"
 #include "support/qtprinters.h"
+#include "core/MainWindowCore.h"
 #include "editors/frame/modFormSupport.h"
 #include "editors/tables/frmSequenceTable.h"
 #include "platform/grid/TableGridView.h"
@@ -220,4 +221,91 @@ TEST_F(SequenceWindow, TheToolsReadWhatIsOnScreen)
     expectTools("descriptions after reopening", true, true);
     trigger("ID_Descriptions");
     expectTools("short view", true, false);
+}
+
+namespace {
+
+class DockedAndTableWindows : public SequenceWindow {
+protected:
+    TableEditorTemplate* Window(qint16 table) const
+    {
+        CTable* t = modGlobals::g().MainNetlist->GetTable(table);
+        return t ? dynamic_cast<TableEditorTemplate*>(t->TableForm.get()) : nullptr;
+    }
+    // A click on a cell as the user makes it (the grid takes the focus).
+    static void ClickCell(TableEditorTemplate* w, int row, int col)
+    {
+        TableGridView* view = w->TDBGrid1;
+        ASSERT_NE(view, nullptr);
+        const QRect cell = view->visualRect(view->model()->index(row, col));
+        ASSERT_TRUE(cell.isValid());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QApplication::processEvents();
+    }
+    // Which of the line tools are off ("" when all are on).
+    std::string LineToolsOff() const
+    {
+        std::string off;
+        for (const char* id : {"ID_AddLine", "ID_InsertLine", "ID_DeleteLine", "ID_CopyTablefromOtherTab",
+                               "ID_CopyTablefromOtherFile", "ID_ClearTable"})
+            if (!tools->Enabled(QString::fromLatin1(id))) off += std::string(id) + " ";
+        return off;
+    }
+};
+
+}  // namespace
+
+// After the user worked in the docked sequence window, going back to a table
+// window (a click into its grid, or the tool that brings it forward) makes
+// that window the one the line tools, the Find tool and the line keys act on.
+TEST_F(DockedAndTableWindows, TheLineToolsFollowTheFocusBackIntoATableWindow)
+{
+    NewProgram("Back.tvf");
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    const struct {
+        const char* tool;
+        qint16 table;
+        bool byClick;  // else: the window's tool again
+        bool findTool;
+    } cases[] = {
+        {"ID_Connectors", tblConnector, true, true},
+        {"ID_Connectors", tblConnector, false, true},
+        {"ID_Wires", tblWire, false, true},
+        {"ID_Wires", tblWire, true, true},
+        {"ID_Messages", tblMessage, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + (c.byClick ? " by a click" : " by its tool"));
+        trigger(c.tool);
+        TableEditorTemplate* w = Window(c.table);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->IsVisible());
+
+        ClickCell(sequence, 0, 1);
+        ASSERT_EQ(core::ActiveChildWidget(), sequence);
+        EXPECT_EQ(LineToolsOff(), "");
+        EXPECT_FALSE(tools->Enabled("ID_Find"));
+
+        if (c.byClick) ClickCell(w, 0, 0);
+        else trigger(c.tool);
+        EXPECT_EQ(core::ActiveChildWidget(), w);
+        EXPECT_EQ(LineToolsOff(), "");
+        EXPECT_EQ(tools->Enabled("ID_Find"), c.findTool);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && w->isAncestorOf(focus));
+        EXPECT_TRUE(w->GridFocused());  // Del and Ins take its current row
+
+        // The line tools and the keys typed act on that window, not on the
+        // sequence.
+        trigger("ID_AddLine");
+        EXPECT_TRUE(w->grid().isAddNewRow());
+        Type("7");
+        EXPECT_TRUE(w->grid().editActive());
+        EXPECT_EQ(w->grid().text(), "7");
+        EXPECT_EQ(sequence->grid().text(), "");
+        w->SendEscape();
+        QApplication::processEvents();
+        ASSERT_FALSE(modGlobals::g().EditInProgress);
+    }
 }

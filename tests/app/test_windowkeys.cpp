@@ -3,6 +3,7 @@
 // Ctrl+Delete act as they do in the grid, while Enter and Space press the
 // focused button.
 #include "app_fixture.h"
+#include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmFind.h"
 #include "model/CNetList.h"
@@ -125,4 +126,30 @@ TEST_F(WindowKeys, F8OnAButtonOfTheFixtureWindowAsksToGenerate)
     QApplication::processEvents();
     ASSERT_EQ(prompts().shown.size(), 1);
     EXPECT_TRUE(prompts().lastText().startsWith("***WARNING*** - The contents of the Fixture Table Will Be Lost!"));
+}
+
+// A click into a row of another table window's grid selects that row for the
+// line keys and buttons: Ctrl+Delete asks to delete it.
+TEST_F(WindowKeys, AClickIntoAnotherWindowsGridSelectsTheRowForDelete)
+{
+    TableEditorTemplate* connectors = OpenWithRow("ID_Connectors", tblConnector, "J1");
+    ASSERT_NE(connectors, nullptr);
+    trigger("ID_Wires");
+    TableEditorTemplate* wires = Window(tblWire);
+    ASSERT_NE(wires, nullptr);
+    wires->TDBGrid1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(core::ActiveChildWidget(), wires);
+
+    TableGridView* view = connectors->TDBGrid1;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(core::ActiveChildWidget(), connectors);
+    EXPECT_TRUE(connectors->GridFocused());
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts().lastText(), "Delete Connector Record?");
 }

@@ -47,22 +47,42 @@ TableGridView::TableGridView(QWidget* parent)
         }
         if (keyOrMouseUp) keyOrMouseUp();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        // A message box, a dialog or another program taking the focus is no
-        // move away from the grid: the focus comes back when it closes.
-        if (!now || now->window() != window()) return;
-        const bool inside = now == this || isAncestorOf(now);
-        if (inside && !hadFocus_) {
-            hadFocus_ = true;
-            if (gotFocus) gotFocus();
-        } else if (!inside && hadFocus_) {
-            hadFocus_ = false;
-            focusLeftGrid();
-        }
-    });
+    views().append(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
 
-TableGridView::~TableGridView() = default;
+TableGridView::~TableGridView() { views().removeAll(this); }
+
+QList<TableGridView*>& TableGridView::views()
+{
+    static QList<TableGridView*> list;
+    return list;
+}
+
+void TableGridView::focusMoved(QWidget* now)
+{
+    // A message box, a dialog or another program taking the focus is no
+    // move away from the grid: the focus comes back when it closes.
+    if (!now || now->window() != window()) return;
+    const bool inside = now == this || isAncestorOf(now);
+    if (inside && !hadFocus_) {
+        // The grid the focus came from hears of it first, whichever grid
+        // was made first.
+        QList<QPointer<TableGridView>> others;
+        for (TableGridView* v : views())
+            if (v != this && v->hadFocus_) others << v;
+        for (const QPointer<TableGridView>& v : others)
+            if (v) v->focusMoved(now);
+        // (The grid left may have kept the focus, asked about its edit.)
+        QWidget* focus = QApplication::focusWidget();
+        if (hadFocus_ || !focus || !(focus == this || isAncestorOf(focus))) return;
+        hadFocus_ = true;
+        if (gotFocus) gotFocus();
+    } else if (!inside && hadFocus_) {
+        hadFocus_ = false;
+        focusLeftGrid();
+    }
+}
 
 void TableGridView::setController(GridController* controller)
 {

@@ -80,7 +80,11 @@ private:
     void closeEditorQuietly();
     void reportViewport();
     void editorCreated(QWidget* editor) { editor_ = editor; }
+    // The focus went to now: tells the grid it entered or left.
+    void focusMoved(QWidget* now);
     void focusLeftGrid();
+    // The grids made and not yet destroyed.
+    static QList<TableGridView*>& views();
 
     QPointer<GridController> controller_;
     GridLineEditDelegate* lineDelegate_;
