@@ -17,6 +17,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -137,6 +139,20 @@ void ActivateChild(QMdiSubWindow* sub)
     // Already the workspace's active frame: no signal comes, the frame is
     // entered here.
     if (ActivationDispatcher* d = ActivationDispatcher::of(area)) d->activated(area->activeSubWindow());
+}
+
+void KeepInsideWorkspace(QWidget& frame)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(&frame);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || !area->isVisible()) return;
+    const QRect room = area->viewport()->rect();
+    if (room.isEmpty()) return;
+    QRect r = frame.geometry();
+    r.setSize(r.size().boundedTo(room.size()));
+    r.moveLeft(std::clamp(r.left(), room.left(), room.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), room.top(), room.bottom() + 1 - r.height()));
+    if (r != frame.geometry()) frame.setGeometry(r);
 }
 
 IActivatable* ActivatableOf(QMdiSubWindow* sub)

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QTest>
 
 using namespace shelltest;
@@ -307,5 +308,52 @@ TEST_F(DockedAndTableWindows, TheLineToolsFollowTheFocusBackIntoATableWindow)
         w->SendEscape();
         QApplication::processEvents();
         ASSERT_FALSE(modGlobals::g().EditInProgress);
+    }
+}
+
+// Showing the docked window, or widening it, leaves less room to the table
+// windows: each is moved in (and shrunk where it is larger) so that it lies
+// wholly inside the room left, close box included.
+TEST_F(DockedAndTableWindows, TableWindowsStayInsideTheRoomTheDockedWindowLeaves)
+{
+    NewProgram("Room.tvf");
+    shell::InstallMainWindowFrame(*main);
+    const QSize screens[] = {{1600, 1000}, {1024, 768}};
+    for (const QSize& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        main->resize(screen);
+        showMainWindow();
+        QMdiArea* area = main->MDIArea();
+        const struct {
+            const char* tool;
+            qint16 table;
+            int widthPart;  // of the workspace, in percent, at its right edge
+        } windows[] = {{"ID_Connectors", tblConnector, 40}, {"ID_Wires", tblWire, 60}, {"ID_Pins", tblPin, 100}};
+        for (const auto& w : windows) {
+            trigger(w.tool);
+            QWidget* frame = Window(w.table)->frameWidget();
+            const QRect room = area->viewport()->rect();
+            const int width = room.width() * w.widthPart / 100;
+            frame->setGeometry(room.right() + 1 - width, 40, width, 300);
+        }
+        auto expectInside = [&](const char* step) {
+            const QRect room = area->viewport()->rect();
+            for (const auto& w : windows) {
+                const QRect placed = Window(w.table)->frameWidget()->geometry();
+                EXPECT_TRUE(room.contains(placed))
+                    << step << ": " << w.tool << " at " << placed.x() << "," << placed.y() << " " << placed.width()
+                    << "x" << placed.height() << " in " << room.width() << "x" << room.height();
+            }
+        };
+        expectInside("before");
+        trigger("ID_Sequence");
+        ASSERT_TRUE(window()->IsVisible());
+        expectInside("docked window shown");
+        trigger("ID_Descriptions");
+        ASSERT_TRUE(window()->DetailView());
+        expectInside("descriptions shown");
+        trigger("ID_Descriptions");
+        trigger("ID_Sequence");
+        ASSERT_FALSE(window()->IsVisible());
     }
 }
