@@ -7,6 +7,7 @@
 #include "core/MainWindowCore.h"
 #include "editors/frame/modFormSupport.h"
 #include "editors/tables/frmSequenceTable.h"
+#include "model/CWireTable.h"
 #include "platform/grid/TableGridView.h"
 #include "shell/MainWorkspace.h"
 
@@ -55,7 +56,7 @@ protected:
         QApplication::processEvents();
     }
     // The text of the open cell editor (empty without one).
-    QString EditorText(frmSequenceTable* w) const
+    QString EditorText(TableEditorTemplate* w) const
     {
         QWidget* editor = w->TDBGrid1->cellEditor();
         if (auto* cb = qobject_cast<QComboBox*>(editor)) return cb->currentText();
@@ -356,4 +357,84 @@ TEST_F(DockedAndTableWindows, TableWindowsStayInsideTheRoomTheDockedWindowLeaves
         trigger("ID_Sequence");
         ASSERT_FALSE(window()->IsVisible());
     }
+}
+
+// Alt+Down in a list cell opens the cell's list, whether the cell is being
+// typed in or not: the cursor stays in the cell and nothing is stored. The
+// list closes again with Escape, leaving the cell as it was.
+TEST_F(DockedAndTableWindows, AltDownOpensTheListOfAListCell)
+{
+    NewProgram("Lists.tvf");
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    CWireTable& wires = *modGlobals::g().MainNetlist->WireTable;
+    wires.ReDimGrid(2, wires.gridColumns);
+    for (int i = 1; i <= 2; ++i) {
+        QString none = "(none)";
+        QString stripe = "(none)";
+        wires.AddRecord_v1(qint16(i), QString("W%1").arg(i), none, i, 0, stripe);
+    }
+    trigger("ID_Wires");
+    TableEditorTemplate* wireWindow = Window(tblWire);
+    ASSERT_NE(wireWindow, nullptr);
+    const struct {
+        const char* name;
+        TableEditorTemplate* window;
+        int row, col;      // the cell clicked (view row, column)
+        const char* typed;  // typed into it first
+        QString shown;      // the cell's text while its list is open
+    } cases[] = {
+        {"command typed", sequence, 0, 1, "BE", "BEEP"},
+        {"command not typed", sequence, 0, 1, "", ""},
+        {"wire colour", wireWindow, 0, 1, "", "(none)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickCell(c.window, c.row, c.col);
+        Type(QString::fromLatin1(c.typed));
+        const int bookmark = c.window->grid().bookmark();
+        const RowStore before = c.window->ParentTable()->gridarray;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Down, Qt::AltModifier);
+        QApplication::processEvents();
+        auto* list = qobject_cast<QComboBox*>(c.window->TDBGrid1->cellEditor());
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->view()->isVisible());
+        EXPECT_EQ(c.window->grid().bookmark(), bookmark);
+        EXPECT_EQ(c.window->grid().col(), c.col);
+        EXPECT_EQ(list->currentText(), c.shown);
+        // The list opens at the cell's entry.
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(list->view()->currentIndex().data().toString(), c.shown);
+        }
+        EXPECT_EQ(c.window->ParentTable()->gridarray.RowCount(), before.RowCount());
+        EXPECT_EQ(SequenceLines(), QStringList());
+
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_EQ(c.window->grid().bookmark(), bookmark);
+        EXPECT_EQ(EditorText(c.window), c.shown);
+        c.window->SendEscape();
+        QApplication::processEvents();
+        ASSERT_FALSE(modGlobals::g().EditInProgress);
+    }
+
+    // A command chosen from the list is the line's command.
+    ClickCell(sequence, 0, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QApplication::processEvents();
+    auto* list = qobject_cast<QComboBox*>(sequence->TDBGrid1->cellEditor());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->view()->isVisible());
+    const int end = list->findText("END");
+    ASSERT_GE(end, 0);
+    list->view()->setCurrentIndex(list->model()->index(end, 0));
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(list->view()->isVisible());
+    EXPECT_EQ(EditorText(sequence), "END");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(SequenceLines(), QStringList{"1 END"});
 }

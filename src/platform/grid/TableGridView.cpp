@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridDelegates.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -302,6 +303,7 @@ bool TableGridView::handleKey(QKeyEvent* event, bool fromEditor)
 {
     if (keyDownHandler && keyDownHandler(event)) return true;
     const int key = event->key();
+    if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && openCellList()) return true;
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -337,6 +339,29 @@ bool TableGridView::handleKey(QKeyEvent* event, bool fromEditor)
         }
     }
     return false;
+}
+
+bool TableGridView::openCellList()
+{
+    if (!controller_ || !model()) return false;
+    const QModelIndex at = model()->index(controller_->bookmark() - 1, controller_->col());
+    if (!at.isValid() || itemDelegateForColumn(at.column()) != dropDelegate_) return false;
+    if (!editor_) {
+        if (!at.flags().testFlag(Qt::ItemIsEditable)) return false;
+        if (currentIndex() != at) syncPosition();
+        edit(at, EditKeyPressed, nullptr);
+    }
+    auto* list = qobject_cast<QComboBox*>(editor_.data());
+    if (!list) return false;
+    list->showPopup();
+    // The list opens at the cell's entry (Enter keeps it).
+    const int row = list->findText(list->currentText());
+    if (row >= 0 && list->view()) {
+        const QModelIndex entry = list->model()->index(row, list->modelColumn());
+        list->view()->setCurrentIndex(entry);
+        list->view()->scrollTo(entry);
+    }
+    return true;
 }
 
 void TableGridView::keyPressEvent(QKeyEvent* event)

@@ -75,6 +75,9 @@ private:
     // Handles a key of the grid or its editor; true when consumed.
     bool handleKey(QKeyEvent* event, bool fromEditor);
     bool navigate(int key, Qt::KeyboardModifiers mods);
+    // Opens the current cell's list (its editor first, when it has none);
+    // false when the cell has no list or cannot be edited.
+    bool openCellList();
     void syncPosition();
     void syncSelection();
     void closeEditorQuietly();
