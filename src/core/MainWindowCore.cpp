@@ -5,6 +5,7 @@
 #include "model/ITableWindow.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace core {
 
@@ -31,13 +35,17 @@ struct StatusTexts {
 
 // Follows one workspace's active child: remembers the frame last entered and
 // tells the frame left and the frame entered. A frame hidden while it is the
-// one entered is left then, so showing it again enters it again.
+// one entered is left then, so showing it again enters it again. A window of
+// the main window outside the workspace that counts as its active child (the
+// docked window) leaves the frame when it takes the focus; the focus coming
+// back into the frame enters it again.
 class ActivationDispatcher : public QObject {
 public:
-    explicit ActivationDispatcher(QMdiArea* area) : QObject(area)
+    explicit ActivationDispatcher(QMdiArea* area) : QObject(area), area_(area)
     {
         setObjectName(QStringLiteral("ActivationDispatcher"));
         connect(area, &QMdiArea::subWindowActivated, this, &ActivationDispatcher::activated);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     }
     static ActivationDispatcher* of(QMdiArea* area)
     {
@@ -69,6 +77,25 @@ protected:
     }
 
 private:
+    void focusMoved(QWidget* now)
+    {
+        if (!now || !area_ || now->window() != area_->window()) return;
+        if (!area_->isAncestorOf(now)) {
+            QWidget* child = ActiveChildWidget();
+            if (last_ && child && !area_->isAncestorOf(child)) activated(nullptr);
+            return;
+        }
+        // Entered once the focus has settled: the window left has had its
+        // say first (it may switch tools off that the frame entered needs).
+        QTimer::singleShot(0, this, [this] {
+            QMdiSubWindow* active = area_ ? area_->activeSubWindow() : nullptr;
+            QWidget* focus = QApplication::focusWidget();
+            if (active && active != last_ && focus && (focus == active || active->isAncestorOf(focus)))
+                activated(active);
+        });
+    }
+
+    QPointer<QMdiArea> area_;
     QPointer<QMdiSubWindow> last_;
 };
 }  // namespace
@@ -112,6 +139,20 @@ void ActivateChild(QMdiSubWindow* sub)
     // Already the workspace's active frame: no signal comes, the frame is
     // entered here.
     if (ActivationDispatcher* d = ActivationDispatcher::of(area)) d->activated(area->activeSubWindow());
+}
+
+void KeepInsideWorkspace(QWidget& frame)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(&frame);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || !area->isVisible()) return;
+    const QRect room = area->viewport()->rect();
+    if (room.isEmpty()) return;
+    QRect r = frame.geometry();
+    r.setSize(r.size().boundedTo(room.size()));
+    r.moveLeft(std::clamp(r.left(), room.left(), room.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), room.top(), room.bottom() + 1 - r.height()));
+    if (r != frame.geometry()) frame.setGeometry(r);
 }
 
 IActivatable* ActivatableOf(QMdiSubWindow* sub)

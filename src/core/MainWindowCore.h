@@ -70,6 +70,9 @@ void DispatchActivation(QMdiArea* workspace);
 // Makes the frame the workspace's active child and enters it, also when the
 // workspace held it active already (a window shown again).
 void ActivateChild(QMdiSubWindow* sub);
+// Moves a child frame of the workspace into the workspace's room, shrinking
+// it to the room where it is larger (only while the workspace is on screen).
+void KeepInsideWorkspace(QWidget& frame);
 // The IActivatable of a child frame (its widget), null when it has none.
 IActivatable* ActivatableOf(QMdiSubWindow* sub);
 

@@ -1,5 +1,6 @@
 #include "shell/MainWorkspace.h"
 
+#include "core/MainWindowCore.h"
 #include "platform/ports.h"
 #include "shell/ToolbarAppearance.h"
 #include "shell/frmMDIMain.h"
@@ -10,8 +11,11 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QSplitter>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -50,6 +54,7 @@ MainWorkspace::MainWorkspace(frmMDIMain& main, QMdiArea* area) : QWidget(&main),
     Splitter->setStretchFactor(1, 1);
 
     area->viewport()->installEventFilter(this);
+    SequencePane->installEventFilter(this);
 }
 
 MainWorkspace::~MainWorkspace()
@@ -102,10 +107,24 @@ void MainWorkspace::MDIForm_Click()
         if (w->objectName() == QLatin1String("frmFind") && w->isVisible()) w->close();
 }
 
+void MainWorkspace::KeepWindowsInside()
+{
+    if (!mdiArea) return;
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized()) core::KeepInsideWorkspace(*sub);
+}
+
 bool MainWorkspace::eventFilter(QObject* watched, QEvent* event)
 {
     if (mdiArea && watched == mdiArea->viewport() && event->type() == QEvent::MouseButtonPress) {
         MDIForm_Click();
+    } else if (watched == SequencePane) {
+        // The docked window shown or widened: the document area has less
+        // room, which its windows are fitted into once it is laid out.
+        const bool wider = event->type() == QEvent::Resize &&
+                           static_cast<QResizeEvent*>(event)->size().width() >
+                               static_cast<QResizeEvent*>(event)->oldSize().width();
+        if (event->type() == QEvent::Show || wider) QTimer::singleShot(0, this, &MainWorkspace::KeepWindowsInside);
     } else if (watched == sequenceWindow_) {
         if (event->type() == QEvent::ShowToParent)
             SequencePane->show();

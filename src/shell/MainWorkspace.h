@@ -50,6 +50,9 @@ public:
 
     // A click on the empty workspace: the Find window closes.
     void MDIForm_Click();
+    // Moves the document area's windows into its room, shrinking those
+    // larger than it (the maximised and minimised ones stay as they are).
+    void KeepWindowsInside();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

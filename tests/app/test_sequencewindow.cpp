@@ -4,8 +4,10 @@
 // Sequence and Command Descriptions tools read what is on screen.
 #include "app_fixture.h"
 #include "support/qtprinters.h"
+#include "core/MainWindowCore.h"
 #include "editors/frame/modFormSupport.h"
 #include "editors/tables/frmSequenceTable.h"
+#include "model/CWireTable.h"
 #include "platform/grid/TableGridView.h"
 #include "shell/MainWorkspace.h"
 
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QTest>
 
 using namespace shelltest;
@@ -53,7 +56,7 @@ protected:
         QApplication::processEvents();
     }
     // The text of the open cell editor (empty without one).
-    QString EditorText(frmSequenceTable* w) const
+    QString EditorText(TableEditorTemplate* w) const
     {
         QWidget* editor = w->TDBGrid1->cellEditor();
         if (auto* cb = qobject_cast<QComboBox*>(editor)) return cb->currentText();
@@ -220,4 +223,218 @@ TEST_F(SequenceWindow, TheToolsReadWhatIsOnScreen)
     expectTools("descriptions after reopening", true, true);
     trigger("ID_Descriptions");
     expectTools("short view", true, false);
+}
+
+namespace {
+
+class DockedAndTableWindows : public SequenceWindow {
+protected:
+    TableEditorTemplate* Window(qint16 table) const
+    {
+        CTable* t = modGlobals::g().MainNetlist->GetTable(table);
+        return t ? dynamic_cast<TableEditorTemplate*>(t->TableForm.get()) : nullptr;
+    }
+    // A click on a cell as the user makes it (the grid takes the focus).
+    static void ClickCell(TableEditorTemplate* w, int row, int col)
+    {
+        TableGridView* view = w->TDBGrid1;
+        ASSERT_NE(view, nullptr);
+        const QRect cell = view->visualRect(view->model()->index(row, col));
+        ASSERT_TRUE(cell.isValid());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QApplication::processEvents();
+    }
+    // Which of the line tools are off ("" when all are on).
+    std::string LineToolsOff() const
+    {
+        std::string off;
+        for (const char* id : {"ID_AddLine", "ID_InsertLine", "ID_DeleteLine", "ID_CopyTablefromOtherTab",
+                               "ID_CopyTablefromOtherFile", "ID_ClearTable"})
+            if (!tools->Enabled(QString::fromLatin1(id))) off += std::string(id) + " ";
+        return off;
+    }
+};
+
+}  // namespace
+
+// After the user worked in the docked sequence window, going back to a table
+// window (a click into its grid, or the tool that brings it forward) makes
+// that window the one the line tools, the Find tool and the line keys act on.
+TEST_F(DockedAndTableWindows, TheLineToolsFollowTheFocusBackIntoATableWindow)
+{
+    NewProgram("Back.tvf");
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    const struct {
+        const char* tool;
+        qint16 table;
+        bool byClick;  // else: the window's tool again
+        bool findTool;
+    } cases[] = {
+        {"ID_Connectors", tblConnector, true, true},
+        {"ID_Connectors", tblConnector, false, true},
+        {"ID_Wires", tblWire, false, true},
+        {"ID_Wires", tblWire, true, true},
+        {"ID_Messages", tblMessage, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + (c.byClick ? " by a click" : " by its tool"));
+        trigger(c.tool);
+        TableEditorTemplate* w = Window(c.table);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->IsVisible());
+
+        ClickCell(sequence, 0, 1);
+        ASSERT_EQ(core::ActiveChildWidget(), sequence);
+        EXPECT_EQ(LineToolsOff(), "");
+        EXPECT_FALSE(tools->Enabled("ID_Find"));
+
+        if (c.byClick) ClickCell(w, 0, 0);
+        else trigger(c.tool);
+        EXPECT_EQ(core::ActiveChildWidget(), w);
+        EXPECT_EQ(LineToolsOff(), "");
+        EXPECT_EQ(tools->Enabled("ID_Find"), c.findTool);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && w->isAncestorOf(focus));
+        EXPECT_TRUE(w->GridFocused());  // Del and Ins take its current row
+
+        // The line tools and the keys typed act on that window, not on the
+        // sequence.
+        trigger("ID_AddLine");
+        EXPECT_TRUE(w->grid().isAddNewRow());
+        Type("7");
+        EXPECT_TRUE(w->grid().editActive());
+        EXPECT_EQ(w->grid().text(), "7");
+        EXPECT_EQ(sequence->grid().text(), "");
+        w->SendEscape();
+        QApplication::processEvents();
+        ASSERT_FALSE(modGlobals::g().EditInProgress);
+    }
+}
+
+// Showing the docked window, or widening it, leaves less room to the table
+// windows: each is moved in (and shrunk where it is larger) so that it lies
+// wholly inside the room left, close box included.
+TEST_F(DockedAndTableWindows, TableWindowsStayInsideTheRoomTheDockedWindowLeaves)
+{
+    NewProgram("Room.tvf");
+    shell::InstallMainWindowFrame(*main);
+    const QSize screens[] = {{1600, 1000}, {1024, 768}};
+    for (const QSize& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        main->resize(screen);
+        showMainWindow();
+        QMdiArea* area = main->MDIArea();
+        const struct {
+            const char* tool;
+            qint16 table;
+            int widthPart;  // of the workspace, in percent, at its right edge
+        } windows[] = {{"ID_Connectors", tblConnector, 40}, {"ID_Wires", tblWire, 60}, {"ID_Pins", tblPin, 100}};
+        for (const auto& w : windows) {
+            trigger(w.tool);
+            QWidget* frame = Window(w.table)->frameWidget();
+            const QRect room = area->viewport()->rect();
+            const int width = room.width() * w.widthPart / 100;
+            frame->setGeometry(room.right() + 1 - width, 40, width, 300);
+        }
+        auto expectInside = [&](const char* step) {
+            const QRect room = area->viewport()->rect();
+            for (const auto& w : windows) {
+                const QRect placed = Window(w.table)->frameWidget()->geometry();
+                EXPECT_TRUE(room.contains(placed))
+                    << step << ": " << w.tool << " at " << placed.x() << "," << placed.y() << " " << placed.width()
+                    << "x" << placed.height() << " in " << room.width() << "x" << room.height();
+            }
+        };
+        expectInside("before");
+        trigger("ID_Sequence");
+        ASSERT_TRUE(window()->IsVisible());
+        expectInside("docked window shown");
+        trigger("ID_Descriptions");
+        ASSERT_TRUE(window()->DetailView());
+        expectInside("descriptions shown");
+        trigger("ID_Descriptions");
+        trigger("ID_Sequence");
+        ASSERT_FALSE(window()->IsVisible());
+    }
+}
+
+// Alt+Down in a list cell opens the cell's list, whether the cell is being
+// typed in or not: the cursor stays in the cell and nothing is stored. The
+// list closes again with Escape, leaving the cell as it was.
+TEST_F(DockedAndTableWindows, AltDownOpensTheListOfAListCell)
+{
+    NewProgram("Lists.tvf");
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    CWireTable& wires = *modGlobals::g().MainNetlist->WireTable;
+    wires.ReDimGrid(2, wires.gridColumns);
+    for (int i = 1; i <= 2; ++i) {
+        QString none = "(none)";
+        QString stripe = "(none)";
+        wires.AddRecord_v1(qint16(i), QString("W%1").arg(i), none, i, 0, stripe);
+    }
+    trigger("ID_Wires");
+    TableEditorTemplate* wireWindow = Window(tblWire);
+    ASSERT_NE(wireWindow, nullptr);
+    const struct {
+        const char* name;
+        TableEditorTemplate* window;
+        int row, col;      // the cell clicked (view row, column)
+        const char* typed;  // typed into it first
+        QString shown;      // the cell's text while its list is open
+    } cases[] = {
+        {"command typed", sequence, 0, 1, "BE", "BEEP"},
+        {"command not typed", sequence, 0, 1, "", ""},
+        {"wire colour", wireWindow, 0, 1, "", "(none)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickCell(c.window, c.row, c.col);
+        Type(QString::fromLatin1(c.typed));
+        const int bookmark = c.window->grid().bookmark();
+        const RowStore before = c.window->ParentTable()->gridarray;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Down, Qt::AltModifier);
+        QApplication::processEvents();
+        auto* list = qobject_cast<QComboBox*>(c.window->TDBGrid1->cellEditor());
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->view()->isVisible());
+        EXPECT_EQ(c.window->grid().bookmark(), bookmark);
+        EXPECT_EQ(c.window->grid().col(), c.col);
+        EXPECT_EQ(list->currentText(), c.shown);
+        // The list opens at the cell's entry.
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(list->view()->currentIndex().data().toString(), c.shown);
+        }
+        EXPECT_EQ(c.window->ParentTable()->gridarray.RowCount(), before.RowCount());
+        EXPECT_EQ(SequenceLines(), QStringList());
+
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_EQ(c.window->grid().bookmark(), bookmark);
+        EXPECT_EQ(EditorText(c.window), c.shown);
+        c.window->SendEscape();
+        QApplication::processEvents();
+        ASSERT_FALSE(modGlobals::g().EditInProgress);
+    }
+
+    // A command chosen from the list is the line's command.
+    ClickCell(sequence, 0, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QApplication::processEvents();
+    auto* list = qobject_cast<QComboBox*>(sequence->TDBGrid1->cellEditor());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->view()->isVisible());
+    const int end = list->findText("END");
+    ASSERT_GE(end, 0);
+    list->view()->setCurrentIndex(list->model()->index(end, 0));
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(list->view()->isVisible());
+    EXPECT_EQ(EditorText(sequence), "END");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(SequenceLines(), QStringList{"1 END"});
 }

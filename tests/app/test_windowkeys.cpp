@@ -3,11 +3,14 @@
 // Ctrl+Delete act as they do in the grid, while Enter and Space press the
 // focused button.
 #include "app_fixture.h"
+#include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmFind.h"
+#include "editors/frame/frmFindReplace.h"
 #include "model/CNetList.h"
 #include "platform/grid/TableGridView.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -125,4 +128,118 @@ TEST_F(WindowKeys, F8OnAButtonOfTheFixtureWindowAsksToGenerate)
     QApplication::processEvents();
     ASSERT_EQ(prompts().shown.size(), 1);
     EXPECT_TRUE(prompts().lastText().startsWith("***WARNING*** - The contents of the Fixture Table Will Be Lost!"));
+}
+
+// Closing a find dialog hands the keys back to the table window's grid: the
+// first Down after it moves the cursor, however the dialog was closed and
+// wherever the focus was in the window when it opened.
+TEST_F(WindowKeys, TheFirstKeyAfterAFindDialogClosesReachesTheGrid)
+{
+    TableEditorTemplate* w = OpenWithRow("ID_Connectors", tblConnector, "J1");
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"J2", "J3"}) {
+        trigger("ID_AddLine");
+        QTest::keyClicks(QApplication::focusWidget(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "4");
+        QApplication::processEvents();
+        ASSERT_TRUE(w->grid().update());
+    }
+    ASSERT_EQ(modGlobals::g().MainNetlist->ConnectorTable->gridarray.RowCount(), 3);
+
+    enum How { CloseButton, EscapeKey, CloseBox };
+    const struct {
+        const char* name;
+        bool replaceDialog;  // else the Find dialog of the window
+        How how;
+        bool search;  // for J2 first
+    } cases[] = {
+        {"Find, Close", false, CloseButton, true},
+        {"Find, Escape", false, EscapeKey, true},
+        {"Find, close box", false, CloseBox, true},
+        {"Find, Close without a search", false, CloseButton, false},
+        {"Find and Replace, Cancel", true, CloseButton, false},
+        {"Find and Replace, Escape", true, EscapeKey, false},
+        {"Find and Replace, Cancel after a search", true, CloseButton, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(w->grid().moveTo(1, 0));
+        QDialog* dialog = nullptr;
+        QLineEdit* findWhat = nullptr;
+        QPushButton* close = nullptr;
+        // The dialog opened from the window's Find button, which keeps the
+        // focus in the window.
+        QPushButton* find = Button(w, "cmdFind");
+        ASSERT_NE(find, nullptr);
+        if (c.replaceDialog) {
+            QTest::keyClick(find, Qt::Key_H, Qt::ControlModifier);
+            frmFindReplace* d = frmFindReplace::instance();
+            ASSERT_NE(d, nullptr);
+            dialog = d;
+            findWhat = d->txtFind;
+            close = d->cmdCancel;
+        } else {
+            QTest::mouseClick(find, Qt::LeftButton);
+            frmFind* d = frmFind::instance();
+            ASSERT_NE(d, nullptr);
+            dialog = d;
+            findWhat = d->txtFindWhat;
+            close = d->cmdClose;
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog->isVisible());
+        QApplication::setActiveWindow(dialog);
+        findWhat->setFocus();
+        if (c.search) {
+            findWhat->setText("J2");
+            QTest::keyClick(findWhat, c.replaceDialog ? Qt::Key_F3 : Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        const int found = w->grid().bookmark();
+        ASSERT_EQ(found, c.search ? 2 : 1);
+
+        switch (c.how) {
+        case CloseButton: QTest::mouseClick(close, Qt::LeftButton); break;
+        case EscapeKey: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
+        case CloseBox: dialog->close(); break;
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(c.replaceDialog ? !frmFindReplace::instance() || !frmFindReplace::instance()->isVisible()
+                                    : !frmFind::instance() || !frmFind::instance()->isVisible());
+        // The window manager gives the main window the focus again.
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(w->grid().bookmark(), found + 1);
+        EXPECT_TRUE(GridFocused(w));
+    }
+}
+
+// A click into a row of another table window's grid selects that row for the
+// line keys and buttons: Ctrl+Delete asks to delete it.
+TEST_F(WindowKeys, AClickIntoAnotherWindowsGridSelectsTheRowForDelete)
+{
+    TableEditorTemplate* connectors = OpenWithRow("ID_Connectors", tblConnector, "J1");
+    ASSERT_NE(connectors, nullptr);
+    trigger("ID_Wires");
+    TableEditorTemplate* wires = Window(tblWire);
+    ASSERT_NE(wires, nullptr);
+    wires->TDBGrid1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(core::ActiveChildWidget(), wires);
+
+    TableGridView* view = connectors->TDBGrid1;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(core::ActiveChildWidget(), connectors);
+    EXPECT_TRUE(connectors->GridFocused());
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts().lastText(), "Delete Connector Record?");
 }

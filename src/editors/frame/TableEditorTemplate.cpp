@@ -315,7 +315,14 @@ void TableEditorTemplate::Show()
     }
     if (LayoutState == 2) frame->showMaximized();
     else if (LayoutState == 1) frame->showMinimized();
-    if (sub_) core::ActivateChild(sub_);
+    if (!sub_) return;
+    // Brought forward while the focus is elsewhere in the main window (the
+    // docked window): the focus comes along, as with a click into the window.
+    QWidget* focus = QApplication::focusWidget();
+    QMdiArea* area = sub_->mdiArea();
+    if (focus && area && focus->window() == frame->window() && !area->isAncestorOf(focus) && !frame->isMinimized())
+        controller_.setFocus();
+    core::ActivateChild(sub_);
 }
 
 void TableEditorTemplate::Hide()
@@ -378,7 +385,9 @@ void TableEditorTemplate::Form_Load()
 
 void TableEditorTemplate::Form_Activate()
 {
-    gridFocused_ = false;
+    // Activated by a click into the grid, the grid has had the focus since.
+    QWidget* focus = QApplication::focusWidget();
+    gridFocused_ = TDBGrid1 && focus && (focus == TDBGrid1 || TDBGrid1->isAncestorOf(focus));
     OnActivate();
     call(readOnly_ ? hooks().DisableLineTools : hooks().EnableLineTools);
     if (d_.usesFindTool) call(hooks().EnableFindTool);

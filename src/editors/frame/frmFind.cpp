@@ -1,5 +1,6 @@
 #include "editors/frame/frmFind.h"
 
+#include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/modFormSupport.h"
 #include "model/CTable.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +223,15 @@ void frmFind::Form_Activate()
     NotFoundYet = true;
     NextRow = 0;
     if (cmbColumn->currentText() == kConnectorPin) txtPins->setVisible(true);
+}
+
+void frmFind::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // (Another window becoming active closes the dialog too: the focus is
+    // that window's then.)
+    if (!event->spontaneous() && target_ && target_->IsVisible() && core::ActiveChildWidget() == target_.data())
+        target_->SetFocus();
 }
 
 void frmFind::changeEvent(QEvent* event)

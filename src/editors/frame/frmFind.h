@@ -56,6 +56,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Closed while its window is still the active one: the keys go to that
+    // window's grid again.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void FillColumnList(const QString& windowName);

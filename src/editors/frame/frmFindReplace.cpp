@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,13 @@ void frmFindReplace::Timer1_Timer()
 }
 
 void frmFindReplace::cmdCancel_Click() { close(); }
+
+void frmFindReplace::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous()) return;
+    if (TableEditorTemplate* w = editors::ActiveTableWindow(); w && w->IsVisible()) w->SetFocus();
+}
 
 void frmFindReplace::keyPressEvent(QKeyEvent* event)
 {

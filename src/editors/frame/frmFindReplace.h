@@ -50,6 +50,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Closed: the keys go to the active table window's grid again.
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -19,7 +19,6 @@
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
@@ -241,21 +240,9 @@ void LoadFormLayout(TableEditorTemplate& window)
     KeepInsideWorkspace(*frame);
 }
 
-void KeepInsideWorkspace(QWidget& frame)
-{
-    // Places saved on a larger screen (or a larger main window) may lie
-    // partly outside this workspace.
-    auto* sub = qobject_cast<QMdiSubWindow*>(&frame);
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (!area || !area->isVisible()) return;
-    const QRect room = area->viewport()->rect();
-    if (room.isEmpty()) return;
-    QRect r = frame.geometry();
-    r.setSize(r.size().boundedTo(room.size()));
-    r.moveLeft(std::clamp(r.left(), room.left(), room.right() + 1 - r.width()));
-    r.moveTop(std::clamp(r.top(), room.top(), room.bottom() + 1 - r.height()));
-    if (r != frame.geometry()) frame.setGeometry(r);
-}
+// Places saved on a larger screen (or a larger main window) may lie partly
+// outside this workspace.
+void KeepInsideWorkspace(QWidget& frame) { core::KeepInsideWorkspace(frame); }
 
 void SaveFormLayout(TableEditorTemplate& window)
 {

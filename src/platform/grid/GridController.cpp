@@ -128,6 +128,10 @@ void GridController::setText(const QString& text)
         editActive_ = true;
         cellText_ = model_->editText(bookmark_, col_);
     }
+    // The cell holds the new text before a new row's start is reported: a
+    // refresh then shows it, not the text it replaces.
+    cellText_ = text;
+    cellModified_ = true;
     if (isAddNewRow() && !newRowStarted_) {
         newRowStarted_ = true;
         model_->beginPending(bookmark_);
@@ -137,8 +141,6 @@ void GridController::setText(const QString& text)
         }
     }
     model_->beginPending(bookmark_);
-    cellText_ = text;
-    cellModified_ = true;
     if (events_) {
         EventScope scope(*this);
         events_->Change();

@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridDelegates.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -47,22 +48,42 @@ TableGridView::TableGridView(QWidget* parent)
         }
         if (keyOrMouseUp) keyOrMouseUp();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        // A message box, a dialog or another program taking the focus is no
-        // move away from the grid: the focus comes back when it closes.
-        if (!now || now->window() != window()) return;
-        const bool inside = now == this || isAncestorOf(now);
-        if (inside && !hadFocus_) {
-            hadFocus_ = true;
-            if (gotFocus) gotFocus();
-        } else if (!inside && hadFocus_) {
-            hadFocus_ = false;
-            focusLeftGrid();
-        }
-    });
+    views().append(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
 
-TableGridView::~TableGridView() = default;
+TableGridView::~TableGridView() { views().removeAll(this); }
+
+QList<TableGridView*>& TableGridView::views()
+{
+    static QList<TableGridView*> list;
+    return list;
+}
+
+void TableGridView::focusMoved(QWidget* now)
+{
+    // A message box, a dialog or another program taking the focus is no
+    // move away from the grid: the focus comes back when it closes.
+    if (!now || now->window() != window()) return;
+    const bool inside = now == this || isAncestorOf(now);
+    if (inside && !hadFocus_) {
+        // The grid the focus came from hears of it first, whichever grid
+        // was made first.
+        QList<QPointer<TableGridView>> others;
+        for (TableGridView* v : views())
+            if (v != this && v->hadFocus_) others << v;
+        for (const QPointer<TableGridView>& v : others)
+            if (v) v->focusMoved(now);
+        // (The grid left may have kept the focus, asked about its edit.)
+        QWidget* focus = QApplication::focusWidget();
+        if (hadFocus_ || !focus || !(focus == this || isAncestorOf(focus))) return;
+        hadFocus_ = true;
+        if (gotFocus) gotFocus();
+    } else if (!inside && hadFocus_) {
+        hadFocus_ = false;
+        focusLeftGrid();
+    }
+}
 
 void TableGridView::setController(GridController* controller)
 {
@@ -282,6 +303,7 @@ bool TableGridView::handleKey(QKeyEvent* event, bool fromEditor)
 {
     if (keyDownHandler && keyDownHandler(event)) return true;
     const int key = event->key();
+    if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && openCellList()) return true;
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -317,6 +339,29 @@ bool TableGridView::handleKey(QKeyEvent* event, bool fromEditor)
         }
     }
     return false;
+}
+
+bool TableGridView::openCellList()
+{
+    if (!controller_ || !model()) return false;
+    const QModelIndex at = model()->index(controller_->bookmark() - 1, controller_->col());
+    if (!at.isValid() || itemDelegateForColumn(at.column()) != dropDelegate_) return false;
+    if (!editor_) {
+        if (!at.flags().testFlag(Qt::ItemIsEditable)) return false;
+        if (currentIndex() != at) syncPosition();
+        edit(at, EditKeyPressed, nullptr);
+    }
+    auto* list = qobject_cast<QComboBox*>(editor_.data());
+    if (!list) return false;
+    list->showPopup();
+    // The list opens at the cell's entry (Enter keeps it).
+    const int row = list->findText(list->currentText());
+    if (row >= 0 && list->view()) {
+        const QModelIndex entry = list->model()->index(row, list->modelColumn());
+        list->view()->setCurrentIndex(entry);
+        list->view()->scrollTo(entry);
+    }
+    return true;
 }
 
 void TableGridView::keyPressEvent(QKeyEvent* event)

@@ -75,12 +75,19 @@ private:
     // Handles a key of the grid or its editor; true when consumed.
     bool handleKey(QKeyEvent* event, bool fromEditor);
     bool navigate(int key, Qt::KeyboardModifiers mods);
+    // Opens the current cell's list (its editor first, when it has none);
+    // false when the cell has no list or cannot be edited.
+    bool openCellList();
     void syncPosition();
     void syncSelection();
     void closeEditorQuietly();
     void reportViewport();
     void editorCreated(QWidget* editor) { editor_ = editor; }
+    // The focus went to now: tells the grid it entered or left.
+    void focusMoved(QWidget* now);
     void focusLeftGrid();
+    // The grids made and not yet destroyed.
+    static QList<TableGridView*>& views();
 
     QPointer<GridController> controller_;
     GridLineEditDelegate* lineDelegate_;
