@@ -76,6 +76,17 @@ bool sameFile(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
+// A program another instance holds is not written over: its user's work
+// would be lost and its lock taken. The user is shown who holds it. Templates
+// carry no lock.
+bool HeldByAnotherInstance(const QString& path)
+{
+    if (GetExtension(path) == QLatin1String("tvt")) return false;
+    if (!QFileInfo::exists(modGlobals::LockFileName(path)) || modGlobals::OwnsLockFile(path)) return false;
+    fileOps().SaveTargetInUse(path);
+    return true;
+}
+
 }  // namespace
 
 int frmMDIMain::QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate)
@@ -103,7 +114,12 @@ int frmMDIMain::QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate)
         a = SaveAsDialog(target, bTemplate);
         bSaveAs = true;
     }
-    if (g.ConvertOldZEVFile) target = StripExtension(target) + QLatin1String(".zev");
+    if (g.ConvertOldZEVFile) {
+        target = StripExtension(target) + QLatin1String(".zev");
+        // The converted file is named without asking: it must not be a
+        // program another instance holds.
+        if (a == 6 && HeldByAnotherInstance(target)) return 2;
+    }
     if (a != 6) return a;
 
     const QString oldPath = g.ProgramFilePath;
@@ -169,13 +185,7 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
         return 2;
     }
 
-    // A program another instance holds is not written over: its user's work
-    // would be lost and its lock taken. Templates carry no lock.
-    if (!bTemplate && GetExtension(chosen) != QLatin1String("tvt") &&
-        QFileInfo::exists(modGlobals::LockFileName(chosen)) && !modGlobals::OwnsLockFile(chosen)) {
-        fileOps().SaveTargetInUse(chosen);
-        return 2;
-    }
+    if (!bTemplate && HeldByAnotherInstance(chosen)) return 2;
 
     const QString chosenExt = GetExtension(chosen).toUpper();
     if ((chosenExt == QLatin1String("TVT") || chosenExt == QLatin1String("TVF")) && ext == QLatin1String("ZEV") &&

@@ -311,6 +311,62 @@ TEST_F(FileCommands, AnOlderTemplateIsConvertedToZevWithoutAskingForAName)
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
 }
 
+// The converted file is named without asking; when another instance holds
+// that program, the user is told who holds it and nothing of theirs is
+// written over or unlocked. The older file stays open as it was.
+TEST_F(FileCommands, AnOlderTemplateIsNotConvertedOverAProgramAnotherInstanceHolds)
+{
+    auto& g = modGlobals::g();
+    QByteArray bytes;
+    programfile::RecordWriter w(bytes);
+    w.String("TAVO 6.0");
+    w.String("2");
+    w.Integer(0);
+    w.Double(0);
+    w.Integer(0);
+    w.String("");
+    w.Header(150, 1, 0, 0);
+    w.Header(130, 1, 1, 0);
+    w.Long(1);
+    w.Integer(1);
+    w.String("MBEGIN");
+    w.String("MACRO1");
+    w.String("");
+    w.String("");
+    w.Header(999, 1, 0, 0);
+    WriteFile(path("Programs/Old.tvt"), bytes);
+    const QByteArray theirs = "their saved work";
+    const QByteArray foreign = "\"OTHER-PC\"\r\n\"01/02/26 3:04:05 PM\"\r\n";
+    WriteFile(path("Programs/Old.zev"), theirs);
+    WriteFile(path("Programs/Old.lck"), foreign);
+    auto port = std::make_shared<ConvertingPort>();
+    programfile::installShell(port);
+
+    QString shownName;
+    auto* timer = new QTimer(main.get());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&shownName, timer] {
+        auto* d = qobject_cast<frmFileInUse*>(QApplication::activeModalWidget());
+        if (!d) return;
+        timer->stop();
+        timer->deleteLater();
+        shownName = d->lblFilename->text();
+        d->cmdCancel->click();
+    });
+    timer->start();
+    prompts().fileNames.enqueue(path("Programs/Old.tvt"));
+    main->MainToolbars_ToolClick("ID_Open");
+
+    EXPECT_EQ(shownName, "Old.zev is locked for editing.");
+    EXPECT_EQ(ReadFile(path("Programs/Old.zev")), theirs);
+    EXPECT_EQ(ReadFile(path("Programs/Old.lck")), foreign);
+    EXPECT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/Old.tvt"));
+    EXPECT_FALSE(g.ConvertOldZEVFile);
+    main->MDIForm_Unload();
+    EXPECT_EQ(ReadFile(path("Programs/Old.lck")), foreign);
+}
+
 TEST_F(FileCommands, AFailedReadDeletesTheLockWrittenForIt)
 {
     auto& g = modGlobals::g();
