@@ -50,6 +50,20 @@ QString settingText(const char* name)
 
 }  // namespace
 
+QString AbortText(const modCompile::UnresolvedNetlist& line)
+{
+    QString detail = QStringLiteral("Sequence line %1: %2 ").arg(line.line).arg(line.command);
+    if (line.parameter.isEmpty())
+        detail += QStringLiteral("names no netlist.");
+    else if (line.placeholder)
+        detail += QStringLiteral("names \"%1\", which only the ZEV test compile replaces with a netlist, "
+                                 "inside a PBEGIN .. PEND pattern block; Compile cannot resolve it.")
+                      .arg(line.parameter);
+    else
+        detail += QStringLiteral("names \"%1\", which is not a netlist of this program.").arg(line.parameter);
+    return kAbortText + kCrLf + detail;
+}
+
 Hooks& hooks()
 {
     static Hooks h;
@@ -205,8 +219,9 @@ void CompileRun::WPComp_LabelMessage(qint32 id, const QString& text)
 
 void CompileRun::CheckNetlists()
 {
-    if (modCompile::CheckSequenceNetlists()) return;
-    status_ = kAbortText;
+    const std::optional<modCompile::UnresolvedNetlist> missing = modCompile::FirstUnresolvedNetlist();
+    if (!missing) return;
+    status_ = AbortText(*missing);
     sink_.StatusReplaced(status_);
     End(Outcome::Aborted);
 }

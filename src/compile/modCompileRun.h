@@ -6,6 +6,7 @@
 // on the outcome the sink reports.
 #pragma once
 
+#include "compilefeed/modCompile.h"
 #include "compilefeed/modCompileFeed.h"
 #include "platform/rowstore.h"
 
@@ -21,6 +22,8 @@ namespace modCompileRun {
 
 inline const QString kAbortText = QStringLiteral(
     "Compilation aborted. All netlists referrenced \r\nin the Sequence Table are not present.");
+// The abort text and, below it, the line that names no netlist.
+QString AbortText(const modCompile::UnresolvedNetlist& line);
 inline const QString kCompilationFailed = QStringLiteral("Compilation Failed!");
 inline const QString kCompileAborted = QStringLiteral("Compile Aborted");
 // The status text takes further lines only while it is shorter than this.

@@ -4,6 +4,7 @@
 #include "compilefeed/modCodeTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/CSequenceTable.h"
 #include "model/modDataValidation.h"
 #include "model/modFixturePoints.h"
 #include "model/modGlobals.h"
@@ -50,26 +51,31 @@ void SetCompilerOptions(WPComp& comp, qint16& flag)
     comp.setSequentialBuild(compilefeed::setting("SeqBuild"));
 }
 
-bool CheckSequenceNetlists()
+std::optional<UnresolvedNetlist> FirstUnresolvedNetlist()
 {
     GlobalState& g = modGlobals::g();
-    if (!g.MainNetlist || !g.MainNetlist->SequenceTable || !g.MainNetlist->SequenceListTable) return true;
+    if (!g.MainNetlist || !g.MainNetlist->SequenceTable || !g.MainNetlist->SequenceListTable) return std::nullopt;
     const RowStore& rows = g.MainNetlist->SequenceTable->gridarray;
     const CSystemSequenceTable& commands = *g.MainNetlist->SequenceListTable;
-    bool allFound = true;
     for (int r = 1; r <= rows.UpperBound(1); ++r) {
         if (!rows.Contains(r, 2)) break;
         const QString command = legacy::UCase(legacy::Trim(modDataValidation::NzString(rows.Value(r, 1))));
         if (commands.GetCommandType(command) != CSystemSequenceTable::NetlistParameter) continue;
-        QString parameter = legacy::UCase(legacy::Trim(modDataValidation::NzString(rows.Value(r, 2))));
+        const QString typed = legacy::Trim(modDataValidation::NzString(rows.Value(r, 2)));
+        QString parameter = legacy::UCase(typed);
         bool found = modCodeTable::IsManualNetlistName(parameter);
         for (int i = 1; i <= g.NetlistCollection.Count() && !found; ++i) {
             const CNetList* n = g.NetlistCollection.Item(i);
             if (n && legacy::UCase(n->NetlistName()) == parameter) found = true;
         }
-        if (!found) allFound = false;
+        if (!found) return UnresolvedNetlist{r, command, typed, CSequenceTable::IsPatternPlaceholder(typed)};
     }
-    return allFound;
+    return std::nullopt;
+}
+
+bool CheckSequenceNetlists()
+{
+    return !FirstUnresolvedNetlist().has_value();
 }
 
 }  // namespace modCompile

@@ -2,7 +2,9 @@
 // fed, that every netlist the sequence names exists.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class WPComp;
 
@@ -20,8 +22,22 @@ constexpr qint32 OptionMaskWarningsOff = 236544;
 // empty or not a number.
 void SetCompilerOptions(WPComp& comp, qint16& flag);
 
-// True when every sequence row of command type 2 names a netlist of
-// NetlistCollection or a manual netlist (trimmed, in capitals).
+// A sequence line of command type 2 whose parameter names no netlist the
+// compile can find.
+struct UnresolvedNetlist {
+    int line = 0;
+    QString command;    // trimmed, in capitals
+    QString parameter;  // trimmed, as typed
+    // "THIS" or "PATTERN1": taken by the sequence window for the ZEV test
+    // compile, which alone puts a netlist in its place.
+    bool placeholder = false;
+};
+
+// The first sequence row of command type 2 that names neither a netlist of
+// NetlistCollection nor a manual netlist (trimmed, in capitals); none when
+// every such row does.
+std::optional<UnresolvedNetlist> FirstUnresolvedNetlist();
+// True when every sequence row of command type 2 names a netlist.
 bool CheckSequenceNetlists();
 
 }  // namespace modCompile

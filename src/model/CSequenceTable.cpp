@@ -124,6 +124,28 @@ bool CSequenceTable::NamesNetlist(const QString& Parameter)
     return found;
 }
 
+namespace {
+// The check of a netlist parameter that holds "PATTERN": "" when the number
+// after it (from the eighth character on) rounds to 1.
+QString PatternNumberError(const QString& Parameter)
+{
+    const QString rest = Parameter.mid(7);
+    if (rest.isEmpty())
+        return QStringLiteral("Valid entry is") + QStringLiteral(" 'Pattern' ") +
+               QStringLiteral(" followed by the number 1.");
+    const std::optional<double> number = legacy::ToDouble(rest);
+    if (number && legacy::RoundHalfEven(*number) == 1.0) return QString();
+    return QStringLiteral("Pattern number must be 1.");
+}
+}  // namespace
+
+bool CSequenceTable::IsPatternPlaceholder(const QString& Parameter)
+{
+    const QString upper = legacy::UCase(Parameter);
+    if (upper == QLatin1String("THIS")) return true;
+    return upper.contains(QLatin1String("PATTERN")) && PatternNumberError(Parameter).isEmpty();
+}
+
 QString CSequenceTable::CheckParameter(const QString& Command, const QString& Parameter)
 {
     const qint16 type = CommandType(Command);
@@ -131,15 +153,7 @@ QString CSequenceTable::CheckParameter(const QString& Command, const QString& Pa
     case CSystemSequenceTable::NetlistParameter:
     case CSystemSequenceTable::AutoNetlistParameter: {
         const QString upper = legacy::UCase(Parameter);
-        if (upper.contains(QLatin1String("PATTERN"))) {
-            const QString rest = Parameter.mid(7);
-            if (rest.isEmpty())
-                return QStringLiteral("Valid entry is") + QStringLiteral(" 'Pattern' ") +
-                       QStringLiteral(" followed by the number 1.");
-            const std::optional<double> number = legacy::ToDouble(rest);
-            if (number && legacy::RoundHalfEven(*number) == 1.0) return QString();
-            return QStringLiteral("Pattern number must be 1.");
-        }
+        if (upper.contains(QLatin1String("PATTERN"))) return PatternNumberError(Parameter);
         if (upper == QLatin1String("THIS")) return QString();
         return NamesNetlist(Parameter) ? QString() : QStringLiteral("Enter Valid Netlist name");
     }

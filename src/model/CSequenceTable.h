@@ -49,6 +49,11 @@ public:
     // NETLISTS" itself, and every manual netlist of its code table (trimmed,
     // case kept).
     static bool NamesNetlist(const QString& Parameter);
+    // Whether a netlist parameter is one the window takes in place of a
+    // netlist name: "THIS", or "PATTERN" with the number 1 (case ignored).
+    // Only the ZEV test compile puts a netlist in their place, inside a
+    // pattern block.
+    static bool IsPatternPlaceholder(const QString& Parameter);
 };
 
 namespace modGridSupport {

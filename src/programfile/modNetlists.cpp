@@ -20,6 +20,28 @@ void Notice(const QString& text, ports::Icon icon)
 {
     ports::MsgBox(text, ports::Buttons::OK, icon, ports::applicationTitle());
 }
+
+// Tells which feature codes deleting the netlist changed: those that still
+// select other netlists and those removed for selecting no other.
+void TellFeatureCodeChanges(const QString& netlistName, bool manualNetlists, const zev::FeatureCodeChanges& changes)
+{
+    QStringList kept;
+    for (const QString& code : changes.kept)
+        if (!kept.contains(code) && !changes.removed.contains(code)) kept << code;
+    QStringList removed;
+    for (const QString& code : changes.removed)
+        if (!removed.contains(code)) removed << code;
+    if (kept.isEmpty() && removed.isEmpty()) return;
+    const QString sep = QStringLiteral(", ");
+    QString text = manualNetlists ? QStringLiteral("The manual netlists of '") + netlistName +
+                                        QStringLiteral("' have been taken out of the feature codes that selected them.")
+                                  : QStringLiteral("Netlist '") + netlistName +
+                                        QStringLiteral("' has been taken out of the feature codes that selected it.");
+    if (!kept.isEmpty()) text += QStringLiteral("\r\nStill selecting other netlists: ") + kept.join(sep);
+    if (!removed.isEmpty())
+        text += QStringLiteral("\r\nRemoved, as they selected no other netlist: ") + removed.join(sep);
+    Notice(text, ports::Icon::Information);
+}
 }  // namespace
 
 bool IsNetlistTable(qint16 tableId) { return CNetList::IsNetlistTable(tableId); }
@@ -223,10 +245,23 @@ bool RemoveNetlist(const QString& name)
     const bool wasCurrent = n == g.CurrentNetlist;
     const QString netlistName = n->NetlistName();
 
+    // The manual netlists of "MANUAL NETLISTS" go with it, from the ZEV
+    // lists as well.
+    const bool manual = IsReserved(netlistName);
+    QStringList zevNames{netlistName};
+    if (manual && n->CodeTable) {
+        const RowStore& rows = n->CodeTable->gridarray;
+        for (int r = 1; r <= rows.UpperBound(1); ++r) {
+            const QString m = legacy::Trim(legacy::ToText(rows.Value(r, 0)));
+            if (!m.isEmpty() && !zevNames.contains(m, Qt::CaseInsensitive)) zevNames << m;
+        }
+    }
+
     n->HideVisibleTables();
     if (g.MainNetlist) g.MainNetlist->DeleteFromNetlistTable(n->netlistIndex());
     n->Destroy();
-    zev::RemoveNetlist(netlistName);
+    zev::FeatureCodeChanges changes;
+    for (const QString& zevName : std::as_const(zevNames)) zev::RemoveNetlist(zevName, &changes);
     // The current netlist never points at a netlist that is gone.
     if (wasCurrent) g.CurrentNetlist = nullptr;
     g.NetlistCollection.Take(n).reset();
@@ -236,6 +271,7 @@ bool RemoveNetlist(const QString& name)
         QString main = MainName;
         SelectNetlist(main);
     }
+    TellFeatureCodeChanges(netlistName, manual, changes);
     return true;
 }
 

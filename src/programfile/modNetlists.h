@@ -74,8 +74,10 @@ CNetList* CreateNetlist(QString& name);
 bool RenameNetlist(const QString& oldName, const QString& newName);
 // Deletes the netlist of that name (trimmed, in capitals) from the program:
 // its windows are hidden, its row leaves the netlist table of "MAIN", its
-// tables are destroyed, it leaves the ZEV lists (zev::RemoveNetlist) and
-// NetlistCollection, and the program is marked changed. When it was the
+// tables are destroyed, it leaves the ZEV lists (zev::RemoveNetlist; for
+// "MANUAL NETLISTS" every manual netlist of its code table does too) and
+// NetlistCollection, and the program is marked changed. A message then names
+// the feature codes that changed. When it was the
 // current netlist the current netlist is cleared before the netlist is freed
 // and "MAIN" is then selected (SelectNetlist). False, changing nothing, when
 // there is no such netlist or it is "MAIN".

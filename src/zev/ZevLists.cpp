@@ -63,7 +63,7 @@ int RenameNetlist(const QString& oldName, const QString& newName)
     return changed;
 }
 
-int RemoveNetlist(const QString& name)
+int RemoveNetlist(const QString& name, FeatureCodeChanges* changes)
 {
     if (legacy::Trim(name).isEmpty()) return 0;
     ZevLists& z = lists();
@@ -74,15 +74,24 @@ int RemoveNetlist(const QString& name)
         ++removed;
         break;
     }
-    QStringList kept;
+    QStringList codes;
     for (const QString& code : std::as_const(z.FeatureCodeList)) {
-        const QStringList netlists = FeatureCodeNetlists(code);
-        const bool names = std::any_of(netlists.begin(), netlists.end(),
-                                       [&](const QString& n) { return SameNetlistName(n, name); });
-        if (names) ++removed;
-        else kept << code;
+        QStringList netlists = FeatureCodeNetlists(code);
+        if (netlists.removeIf([&](const QString& n) { return SameNetlistName(n, name); }) == 0) {
+            codes << code;
+            continue;
+        }
+        ++removed;
+        const bool selectsAny = std::any_of(netlists.begin(), netlists.end(),
+                                            [](const QString& n) { return !legacy::Trim(n).isEmpty(); });
+        if (selectsAny) {
+            codes << FeatureCodeName(code) + QLatin1Char(',') + netlists.join(QLatin1Char(','));
+            if (changes) changes->kept << FeatureCodeName(code);
+        } else if (changes) {
+            changes->removed << FeatureCodeName(code);
+        }
     }
-    z.FeatureCodeList = kept;
+    z.FeatureCodeList = codes;
     for (int i = 1; i <= z.NetlistInfoList.Count(); ++i) {
         if (!SameNetlistName(z.NetlistInfoList.Item(i).m_sNetlistName, name)) continue;
         z.NetlistInfoList.Remove(i);

@@ -47,12 +47,25 @@ bool SameNetlistName(const QString& a, const QString& b);
 // Gives the number of records and feature codes changed; nothing changes
 // when either name is blank.
 int RenameNetlist(const QString& oldName, const QString& newName);
+// What taking a netlist out of the feature codes did to them, by code name
+// in list order.
+struct FeatureCodeChanges {
+    // Codes that no longer select the netlist and still select others.
+    QStringList kept;
+    // Codes left without a netlist, and so removed.
+    QStringList removed;
+    bool isEmpty() const { return kept.isEmpty() && removed.isEmpty(); }
+};
+
 // Removes a netlist from the program's ZEV lists: the first assembly-order
-// and the first netlist-information record of that name, and every feature
-// code that lists it among its netlists (a code that merely bears the name,
-// without netlists of its own, stays). Gives the number of entries removed;
-// nothing is removed for a blank name.
-int RemoveNetlist(const QString& name);
+// and the first netlist-information record of that name, and the name from
+// every feature code that lists it among its netlists; a code left without a
+// netlist is removed, the others keep their other netlists as written (a
+// code that merely bears the name, without netlists of its own, stays).
+// Gives the number of records and feature codes removed or changed, and
+// adds the codes changed to changes when given; nothing changes for a blank
+// name.
+int RemoveNetlist(const QString& name, FeatureCodeChanges* changes = nullptr);
 
 // What closing a program does with the ZEV globals: the program lists are
 // emptied and the lists of a test compile released; CompileNetlistNames keeps

@@ -6,6 +6,7 @@
 #include "support/qtprinters.h"
 #include "core/MainWindowCore.h"
 #include "editors/frame/modFormSupport.h"
+#include "compile/frmCompiler.h"
 #include "editors/tables/frmSequenceTable.h"
 #include "model/CWireTable.h"
 #include "platform/grid/TableGridView.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace shelltest;
@@ -437,4 +439,40 @@ TEST_F(DockedAndTableWindows, AltDownOpensTheListOfAListCell)
     EXPECT_EQ(EditorText(sequence), "END");
     Press(Qt::Key_Tab);
     EXPECT_EQ(SequenceLines(), QStringList{"1 END"});
+}
+
+// A placeholder the window takes for the ZEV test compile ("PATTERN1",
+// "THIS") stops Compile, and the results name its line and say why.
+TEST_F(SequenceWindow, CompileNamesALineWhosePlaceholderItCannotResolve)
+{
+    NewProgram("Pattern.tvf");
+    frmSequenceTable* w = ShowSequence();
+    ASSERT_NE(w, nullptr);
+    const std::pair<const char*, const char*> lines[] = {{"TEST", "MAIN"}, {"TEST", "pattern1"}, {"END", nullptr}};
+    for (const auto& [command, parameter] : lines) {
+        Type(QString::fromLatin1(command));
+        Press(Qt::Key_Tab);
+        if (!parameter) continue;
+        // The parameter cell offers "MAIN"; what is typed replaces it.
+        QWidget* editor = w->TDBGrid1->cellEditor();
+        if (auto* le = qobject_cast<QLineEdit*>(editor)) le->selectAll();
+        Type(QString::fromLatin1(parameter));
+        Press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(SequenceLines(), (QStringList{"1 TEST MAIN", "2 TEST pattern1", "3 END"}));
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+
+    trigger("ID_Compile");
+    frmCompiler* results = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmCompiler*>(top); f && f->isVisible()) results = f;
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->txtCompilerStatus->toPlainText(),
+              "Compilation aborted. All netlists referrenced \n"
+              "in the Sequence Table are not present.\n"
+              "Sequence line 2: TEST names \"pattern1\", which only the ZEV test compile replaces with a netlist, "
+              "inside a PBEGIN .. PEND pattern block; Compile cannot resolve it.");
+    EXPECT_FALSE(tools->Enabled("ID_Download"));
+    results->close();
+    QApplication::processEvents();
 }

@@ -17,6 +17,8 @@
 #include "shell/TabStrip.h"
 #include "shell/frmTabBar.h"
 #include "shell/modNetlistTabs.h"
+#include "support/netlists.h"
+#include "zev/ZevLists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,6 +115,41 @@ TEST_F(SettingsThroughTheMainWindow, ManualNetlistsCreatedAndRemoved)
     EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
     EXPECT_FALSE(shell::tabStrip().Captions().contains("MANUAL NETLISTS")) << shell::tabStrip().Captions().join(",").toStdString();
     EXPECT_EQ(g.ParamList->Val("ManualNet").toInt(), 0);
+}
+
+// Switching the manual netlists off in the settings takes each of them out
+// of the feature codes, as deleting a netlist does, and names the codes.
+TEST_F(SettingsThroughTheMainWindow, RemovingManualNetlistsNamesTheFeatureCodesItChanged)
+{
+    NewProgram("ManualCodes.tvf");
+    whenOpen<frmSettings>([](frmSettings& d) {
+        d.chkManualNet->setChecked(true);
+        d.cmdOK->click();
+    });
+    trigger("ID_Settings");
+    ASSERT_TRUE(acted_);
+    CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+    ASSERT_NE(manual, nullptr);
+    testsupport::SetRows(*manual->CodeTable, {{"M1", "NET", "1"}, {"M2", "UNC", ""}});
+    zev::FeatureCodeList() = QStringList{"FC1,MAIN,M1", "FC2,M2", "FC3,MAIN"};
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    whenOpen<frmSettings>([](frmSettings& d) {
+        d.chkManualNet->setChecked(false);
+        d.cmdOK->click();
+    });
+    trigger("ID_Settings");
+    ASSERT_TRUE(acted_);
+    EXPECT_EQ(modNetlists::GetNetlist(modNetlists::ManualName), nullptr);
+    EXPECT_EQ(zev::FeatureCodeList(), (QStringList{"FC1,MAIN", "FC3,MAIN"}));
+    QStringList shown;
+    for (const ports::Message& m : prompts().shown) shown << m.text;
+    EXPECT_EQ(shown, (QStringList{"This action will delete the MANUAL NETLISTS table. Are you sure?",
+                                  "The manual netlists of 'MANUAL NETLISTS' have been taken out of the feature "
+                                  "codes that selected them.\r\n"
+                                  "Still selecting other netlists: FC1\r\n"
+                                  "Removed, as they selected no other netlist: FC2"}));
 }
 
 // OK and Cancel on the manual netlists' tab leave its tools as choosing the

@@ -13,6 +13,7 @@
 #include "platform/seriallink/PtyPair.h"
 #include "support/fakeports.h"
 #include "support/netlists.h"
+#include "support/qtprinters.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -233,14 +234,45 @@ TEST_F(CompileRunTest, ErrorsKeepDownloadDisabledAndTheProgramUncompiled)
     EXPECT_FALSE(modGlobals::g().LastCompileDate.isValid());
 }
 
-TEST_F(CompileRunTest, AMissingNetlistAbortsWithOnlyTheAbortText)
+// The abort text names the first line whose netlist is missing and its
+// parameter; the placeholders the sequence window takes for the ZEV test
+// compile are named as such.
+TEST_F(CompileRunTest, AMissingNetlistAbortsNamingTheFirstLineAndItsParameter)
 {
-    SetSequence({{1, "TEST", "MAIN"}, {2, "TEST", " nosuch "}, {3, "END", ""}});
-    EXPECT_EQ(Run(), Outcome::Aborted);
-    EXPECT_EQ(sink.text,
-              "Compilation aborted. All netlists referrenced \r\nin the Sequence Table are not present.");
-    EXPECT_EQ(download, QList<bool>{false});
-    EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
+    const QString abort =
+        "Compilation aborted. All netlists referrenced \r\nin the Sequence Table are not present.\r\n";
+    const QString placeholder =
+        ", which only the ZEV test compile replaces with a netlist, inside a PBEGIN .. PEND pattern block; "
+        "Compile cannot resolve it.";
+    const struct {
+        const char* name;
+        std::initializer_list<QVariantList> sequence;
+        QString text;
+    } cases[] = {
+        {"unknown name, later lines also missing",
+         {{1, "TEST", "MAIN"}, {2, "TEST", " nosuch "}, {3, "TEST", "GONE"}, {4, "END", ""}},
+         abort + "Sequence line 2: TEST names \"nosuch\", which is not a netlist of this program."},
+        {"empty parameter", {{1, "MESSAGE", "1"}, {2, "TEST", "HARNESS"}, {3, " test ", ""}},
+         abort + "Sequence line 3: TEST names no netlist."},
+        {"pattern placeholder", {{1, "TEST", "PATTERN1"}, {2, "TEST", "NOPE"}},
+         abort + "Sequence line 1: TEST names \"PATTERN1\"" + placeholder},
+        {"placeholder in small letters", {{1, "TEST", "MAIN"}, {2, "TEST", " this "}},
+         abort + "Sequence line 2: TEST names \"this\"" + placeholder},
+        {"a pattern number the window refuses is no placeholder", {{1, "TEST", "PATTERN2"}},
+         abort + "Sequence line 1: TEST names \"PATTERN2\", which is not a netlist of this program."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restores = 0;
+        sink = RecordingSink();
+        download.clear();
+        SetSequence(c.sequence);
+        EXPECT_EQ(Run(), Outcome::Aborted);
+        EXPECT_EQ(sink.text, c.text);
+        EXPECT_EQ(download, QList<bool>{false});
+        EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
+        EXPECT_TRUE(fakePorts.prompts->shown.isEmpty());
+    }
 }
 
 TEST_F(CompileRunTest, ANetlistThatStopsTheRunCountsAsFailed)

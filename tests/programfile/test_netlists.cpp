@@ -3,6 +3,7 @@
 #include "programfile_support.h"
 #include "programfile/NetlistExists.h"
 #include "support/netlistlist.h"
+#include "support/netlists.h"
 
 #include <functional>
 
@@ -313,9 +314,13 @@ TEST_F(NetlistChanges, RemoveTakesTheNetlistOutOfEveryList)
                               {"MAIN", "NL_A", "NL_C", "MANUAL NETLISTS"},
                               {"NL_A", "NL_C", "MANUAL NETLISTS"},
                               {},
-                              {"NL_B", "FC3,NL_C"},
+                              {"FC1,NL_A", "NL_B", "FC3,NL_C"},
                               {"NL_A", "NL_B"},
                               {"NL_C"}};
+    // The codes that selected it are named afterwards.
+    const QString told = "Netlist 'NL_B' has been taken out of the feature codes that selected it.\r\n"
+                         "Still selecting other netlists: FC1\r\n"
+                         "Removed, as they selected no other netlist: FC2";
     struct Case {
         const char* name;
         const char* netlist;
@@ -347,8 +352,37 @@ TEST_F(NetlistChanges, RemoveTakesTheNetlistOutOfEveryList)
         // Only a removed current netlist makes the tab of MAIN current.
         const bool mainSelected = c.removed && QString(c.selected) == "NL_B";
         EXPECT_EQ(shellPort->selectedTab, mainSelected ? 0 : -1);
-        EXPECT_TRUE(Shown().isEmpty());
+        EXPECT_EQ(Shown(), c.removed ? QStringList{told} : QStringList{});
+        if (c.removed) {
+            EXPECT_EQ(ports->prompts->shown.last().icon, ports::Icon::Information);
+        }
     }
+}
+
+// "MANUAL NETLISTS" takes its manual netlists with it: each leaves the ZEV
+// lists as a deleted netlist does. Codes that name none of them are not
+// mentioned; without a changed code nothing is said.
+TEST_F(NetlistChanges, RemovingManualNetlistsTakesItsManualNetlistsOutOfTheZevLists)
+{
+    const QStringList codes{"FC1,M1,NL_A", "FC2,m2,M1", "FC3,NL_C", "M1"};
+    Build({}, codes, {"M1", "NL_A", "M2"}, {"m1", "NL_C"}, "NL_A");
+    testsupport::SetRows(*modNetlists::GetNetlist("MANUAL NETLISTS")->CodeTable,
+            {{"M1", "NET", "1"}, {"M1", "NET", "2"}, {"M2", "UNC", ""}});
+
+    EXPECT_TRUE(modNetlists::RemoveNetlist("MANUAL NETLISTS"));
+    EXPECT_EQ(zev::FeatureCodeList(), (QStringList{"FC1,NL_A", "FC3,NL_C", "M1"}));
+    const NamePlaces now = Capture();
+    EXPECT_EQ(now.netlists, (QStringList{"MAIN", "NL_A", "NL_B", "NL_C"}));
+    EXPECT_EQ(now.assembly, QStringList{"NL_A"});
+    EXPECT_EQ(now.info, QStringList{"NL_C"});
+    EXPECT_EQ(Shown(), QStringList{"The manual netlists of 'MANUAL NETLISTS' have been taken out of the feature "
+                                   "codes that selected them.\r\n"
+                                   "Still selecting other netlists: FC1\r\n"
+                                   "Removed, as they selected no other netlist: FC2"});
+
+    ports->prompts->shown.clear();
+    EXPECT_TRUE(modNetlists::RemoveNetlist("NL_B"));
+    EXPECT_TRUE(Shown().isEmpty());
 }
 
 

@@ -234,20 +234,31 @@ TEST_F(NetlistTabs, DeletingAnotherNetlistKeepsTheCurrentOne)
     EXPECT_EQ(CurrentTab(), QString("NL_C"));
 }
 
+// Delete Netlist Tab takes the netlist out of the feature codes that select
+// it, keeping their other netlists, and then names the codes it changed.
 TEST_F(NetlistTabs, DeleteRemovesTheNetlistFromTheZevLists)
 {
     Add({"NL_A", "NL_B", "NL_C"});
     auto& z = zev::lists();
-    z.FeatureCodeList = QStringList{"FC1,NL_A,NL_B", "FC2,NL_B", "NL_B", "FC3,NL_C"};
+    z.FeatureCodeList = QStringList{"FC1,NL_A,NL_B", "FC2,NL_B", "NL_B", "FC3,NL_C", "FC4,NL_B,NL_C"};
     z.AssemblyOrderList.Add("NL_A", true);
     z.AssemblyOrderList.Add("NL_B", true);
     z.AssemblyOrderList.Add("NL_B", false);
     z.NetlistInfoList.Add("NL_B", "P1", "S1", 0, false, false);
     z.NetlistInfoList.Add("NL_C", "P2", "S1", 0, false, false);
 
-    modNetlistTabs::DeleteNetList("NL_B");
+    prompts().shown.clear();
+    port->deletes.enqueue("NL_B");
+    main->MainToolbars_ToolClick("ID_DeleteNetlistTab");
 
-    EXPECT_EQ(z.FeatureCodeList, (QStringList{"NL_B", "FC3,NL_C"}));
+    EXPECT_EQ(Tabs(), (QStringList{"MAIN", "NL_A", "NL_C"}));
+    EXPECT_EQ(z.FeatureCodeList, (QStringList{"FC1,NL_A", "NL_B", "FC3,NL_C", "FC4,NL_C"}));
+    EXPECT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(),
+              QString("Netlist 'NL_B' has been taken out of the feature codes that selected it.\r\n"
+                      "Still selecting other netlists: FC1, FC4\r\n"
+                      "Removed, as they selected no other netlist: FC2"));
+    EXPECT_EQ(prompts().lastTitle(), QString("TAVO 6.0"));
     ASSERT_EQ(z.AssemblyOrderList.Count(), 2);  // only the first record of the netlist goes
     EXPECT_EQ(z.AssemblyOrderList.Item(1).m_sNetlist, QString("NL_A"));
     EXPECT_EQ(z.AssemblyOrderList.Item(2).m_bOrdered, false);

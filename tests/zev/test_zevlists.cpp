@@ -184,18 +184,44 @@ TEST_F(ZevLists_, RemoveNetlist)
         QStringList codes;
         QStringList assembly;
         QStringList info;
+        QStringList keptCodes;     // still selecting other netlists
+        QStringList removedCodes;  // left with none
     };
-    const QStringList codes{"FC1,NL_A,NL_B", "FC2, nl_b ", "NL_B", "FC3,NL_C", "FC4,,NL_C"};
+    const QStringList codes{"FC1,NL_A,NL_B", "FC2, nl_b ", "NL_B", "FC3,NL_C", "FC4,,NL_C", "FC5,NL_B,NL_D,nl_b"};
     const QStringList assembly{"NL_A", " nl_b ", "NL_B"};
     const QStringList info{"NL_B", "NL_C", "nl_b"};
     const Case cases[] = {
-        // Every code naming it goes, a code merely called so stays; only the
-        // first record of the netlist leaves each of the other two lists.
-        {"netlist named in several places", "NL_B", 4, {"NL_B", "FC3,NL_C", "FC4,,NL_C"}, {"NL_A", "NL_B"}, {"NL_C", "nl_b"}},
-        {"name in small letters and blanks", " Nl_b ", 4, {"NL_B", "FC3,NL_C", "FC4,,NL_C"}, {"NL_A", "NL_B"}, {"NL_C", "nl_b"}},
-        {"netlist without an assembly record", "NL_C", 3, {"FC1,NL_A,NL_B", "FC2, nl_b ", "NL_B"}, assembly, {"NL_B", "nl_b"}},
-        {"unknown netlist", "NOPE", 0, codes, assembly, info},
-        {"blank name leaves the empty netlist name of a code", " ", 0, codes, assembly, info},
+        // The netlist leaves every code that lists it, every time it is
+        // listed; a code left with no netlist goes, a code merely called so
+        // stays; only the first record of the netlist leaves each of the
+        // other two lists.
+        {"netlist named in several places",
+         "NL_B",
+         5,
+         {"FC1,NL_A", "NL_B", "FC3,NL_C", "FC4,,NL_C", "FC5,NL_D"},
+         {"NL_A", "NL_B"},
+         {"NL_C", "nl_b"},
+         {"FC1", "FC5"},
+         {"FC2"}},
+        {"name in small letters and blanks",
+         " Nl_b ",
+         5,
+         {"FC1,NL_A", "NL_B", "FC3,NL_C", "FC4,,NL_C", "FC5,NL_D"},
+         {"NL_A", "NL_B"},
+         {"NL_C", "nl_b"},
+         {"FC1", "FC5"},
+         {"FC2"}},
+        // An empty name left in a list is no netlist.
+        {"netlist without an assembly record",
+         "NL_C",
+         3,
+         {"FC1,NL_A,NL_B", "FC2, nl_b ", "NL_B", "FC5,NL_B,NL_D,nl_b"},
+         assembly,
+         {"NL_B", "nl_b"},
+         {},
+         {"FC3", "FC4"}},
+        {"unknown netlist", "NOPE", 0, codes, assembly, info, {}, {}},
+        {"blank name leaves the empty netlist name of a code", " ", 0, codes, assembly, info, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,10 +230,13 @@ TEST_F(ZevLists_, RemoveNetlist)
         for (const QString& n : assembly) zev::AssemblyOrderList().Add(n, true);
         for (const QString& n : info) zev::NetlistInfoList().Add(n, "", "S1", 0, false, false);
 
-        EXPECT_EQ(zev::RemoveNetlist(c.netlist), c.removed);
+        zev::FeatureCodeChanges changes;
+        EXPECT_EQ(zev::RemoveNetlist(c.netlist, &changes), c.removed);
         EXPECT_EQ(zev::FeatureCodeList(), c.codes);
         EXPECT_EQ(AssemblyNames(), c.assembly);
         EXPECT_EQ(InfoNames(), c.info);
+        EXPECT_EQ(changes.kept, c.keptCodes);
+        EXPECT_EQ(changes.removed, c.removedCodes);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -112,6 +113,19 @@ QString AppName() { return QStringLiteral("TAVO 6.0"); }
 QWidget* MainWindow() { return core::MainWidget(); }
 
 QMdiArea* Workspace() { return core::Workspace(); }
+
+void StandOverMainWindow(QWidget& dialog)
+{
+    QWidget* main = MainWindow();
+    if (!main || &dialog == main) return;
+    // As a child of the main window the dialog would be destroyed with it as
+    // well as by its owner.
+    if (dialog.parentWidget()) dialog.setParent(nullptr, dialog.windowFlags());
+    dialog.winId();
+    QWindow* window = dialog.windowHandle();
+    QWindow* over = main->window()->windowHandle();
+    if (window && over && window->transientParent() != over) window->setTransientParent(over);
+}
 
 double TwipsPerPixelX()
 {

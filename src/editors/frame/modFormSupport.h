@@ -20,6 +20,10 @@ QString AppName();
 // program runs without one (tests).
 QWidget* MainWindow();
 QMdiArea* Workspace();
+// Makes a top-level dialog stand over the main window (stacked above it and
+// centred on it when shown) without the main window taking ownership of it:
+// whoever made the dialog keeps it.
+void StandOverMainWindow(QWidget& dialog);
 // The main window's outer width and height in twips (the screen's when there
 // is no main window).
 double MainWidthTwips();

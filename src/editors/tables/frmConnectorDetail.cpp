@@ -1,6 +1,6 @@
 #include "editors/tables/frmConnectorDetail.h"
 
-#include "core/MainWindowCore.h"
+#include "editors/frame/modFormSupport.h"
 #include "editors/frame/modGridSupport.h"
 #include "editors/tables/ParamValues.h"
 #include "model/CConnectorTable.h"
@@ -133,7 +133,8 @@ QString frmConnectorDetail::txtResult() const { return txtResultBox->text(); }
 void frmConnectorDetail::ShowModal()
 {
     ensureLoaded();
-    if (QWidget* main = core::MainWidget(); main && parentWidget() != main) setParent(main, Qt::Dialog);
+    // The table owns the dialog; the main window is only what it stands over.
+    modFormSupport::StandOverMainWindow(*this);
     // The cursor starts in Pins, its text selected.
     txtDataBox[1]->setFocus();
     txtDataBox[1]->selectAll();

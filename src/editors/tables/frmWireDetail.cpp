@@ -1,6 +1,6 @@
 #include "editors/tables/frmWireDetail.h"
 
-#include "core/MainWindowCore.h"
+#include "editors/frame/modFormSupport.h"
 #include "editors/frame/modGridSupport.h"
 #include "editors/tables/ColorCells.h"
 #include "model/CColorTable.h"
@@ -139,7 +139,8 @@ QString frmWireDetail::txtResult() const { return txtResultBox->text(); }
 void frmWireDetail::ShowModal()
 {
     ensureLoaded();
-    if (QWidget* main = core::MainWidget(); main && parentWidget() != main) setParent(main, Qt::Dialog);
+    // The table owns the dialog; the main window is only what it stands over.
+    modFormSupport::StandOverMainWindow(*this);
     txtData0->setFocus();
     txtData0->selectAll();
     exec();
