@@ -8,6 +8,7 @@
 #include "app_fixture.h"
 #include "core/SettingsServices.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/modFormSupport.h"
 #include "editors/tables/frmFixtureTable.h"
 #include "model/CCodeTable.h"
 #include "model/CConnectorTable.h"
@@ -15,6 +16,7 @@
 #include "model/CPinTable.h"
 #include "platform/ToolIds.h"
 #include "platform/grid/TableGridView.h"
+#include "platform/settingsstore.h"
 #include "programfile/modNetlists.h"
 #include "settings/frmSettings.h"
 #include "shell/MainWorkspace.h"
@@ -33,6 +35,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -369,6 +372,53 @@ TEST_F(ManualNetlistTab, ASavedManualNetlistTabOpensWithItsFixtureLinkedToMain)
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->IsVisible());
     ExpectLinkedLayout(f);
+}
+
+// The tab's windows, loaded while the file was read, come up inside the
+// workspace when the tab is first chosen, on a large screen and a small one,
+// also when the file was read before the main window took its size on screen
+// (a program named on the command line).
+TEST_F(ManualNetlistTab, TheTabsWindowsOpenInsideTheWorkspace)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Room.tvf");
+    ASSERT_NE(MakeManualNetlists(), nullptr);
+    trigger("ID_Save");
+    trigger("ID_Close");
+    // Places saved on a larger screen.
+    const double tx = modFormSupport::TwipsPerPixelX();
+    const double ty = modFormSupport::TwipsPerPixelY();
+    for (const char* section : {"Manual Netlists", "Fixture Connections"}) {
+        const std::pair<const char*, double> values[] = {
+            {"Window State", 0}, {"Form Left", 270 * tx}, {"Form Top", 700 * ty}, {"Form Width", 880 * tx},
+            {"Form Height", 450 * ty}};
+        for (const auto& [key, value] : values)
+            settingsstore::SaveSetting(modFormSupport::AppName(), section, key, QString::number(value));
+    }
+    for (const QSize screen : {QSize(1600, 1000), QSize(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        main->hide();
+        main->resize(2400, 1600);
+        prompts().fileNames.enqueue(path("Programs/Room.tvf"));
+        main->MainToolbars_ToolClick("ID_Open");
+        ASSERT_TRUE(g.ProgramOpen);
+        main->resize(screen);
+        showMainWindow();
+        ClickTab(modNetlists::ManualName);
+        CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+        ASSERT_EQ(g.CurrentNetlist, manual);
+        const QRect room = main->MDIArea()->viewport()->rect();
+        for (CTable* t : {static_cast<CTable*>(manual->FixtureTable.get()), static_cast<CTable*>(manual->CodeTable.get())}) {
+            auto* w = dynamic_cast<TableEditorTemplate*>(t->TableForm.get());
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(w->IsVisible());
+            const QRect placed = w->frameWidget()->geometry();
+            EXPECT_TRUE(room.contains(placed)) << w->windowTitle().toStdString() << " at " << placed.x() << ","
+                                               << placed.y() << " " << placed.width() << "x" << placed.height()
+                                               << " in " << room.width() << "x" << room.height();
+        }
+        trigger("ID_Close");
+    }
 }
 
 }  // namespace

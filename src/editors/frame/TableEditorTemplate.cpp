@@ -315,6 +315,9 @@ void TableEditorTemplate::Show()
     }
     if (LayoutState == 2) frame->showMaximized();
     else if (LayoutState == 1) frame->showMinimized();
+    // Laid out while the workspace had another size (a program read before
+    // the main window took its place on screen): it comes up inside.
+    else modFormSupport::KeepInsideWorkspace(*frame);
     if (!sub_) return;
     // Brought forward while the focus is elsewhere in the main window (the
     // docked window): the focus comes along, as with a click into the window.
