@@ -10,9 +10,14 @@
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridModel.h"
+#include "platform/grid/TableGridView.h"
+#include "shell/MainWorkspace.h"
+#include "shell/TabStrip.h"
+#include "shell/frmTabBar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 
@@ -46,6 +51,44 @@ protected:
         main->show();
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    // Keys as the user types them, to whatever has the focus.
+    void Type(const QString& keys)
+    {
+        for (QChar k : keys) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, k.toLatin1());
+            QApplication::processEvents();
+        }
+    }
+    void Press(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, mods);
+        QApplication::processEvents();
+    }
+    // A click on a row's selector (Ctrl adds it to the rows selected).
+    static void ClickRowSelector(TableEditorTemplate* w, int bookmark, Qt::KeyboardModifiers mods = {})
+    {
+        QHeaderView* h = w->TDBGrid1->verticalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods,
+                          QPoint(4, h->sectionViewportPosition(bookmark - 1) + h->sectionSize(bookmark - 1) / 2),
+                          QApplication::doubleClickInterval() + 10);
+        QApplication::processEvents();
+    }
+    // A click on the tab of netlist name, as the user chooses a netlist.
+    void ClickTab(const QString& name)
+    {
+        TabStrip* tabs = MainWorkspace::Of(*main)->TabBar->Tabs;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) != name) continue;
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            QApplication::processEvents();
+            return;
+        }
+        FAIL() << "no tab " << name.toStdString();
     }
     // What the user does in the modal dialog D once it is on screen; the
     // command that shows it is run next.

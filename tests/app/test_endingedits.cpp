@@ -157,20 +157,10 @@ protected:
     // tab and its table.
     CTable* MakeManualNetlists()
     {
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<frmSettings*>(w);
-                if (!d || !d->isVisible()) continue;
-                timer->stop();
-                timer->deleteLater();
-                d->chkManualNet->setChecked(true);
-                d->cmdOK->click();
-                return;
-            }
+        WhenShown<frmSettings>([](frmSettings& d) {
+            d.chkManualNet->setChecked(true);
+            d.cmdOK->click();
         });
-        timer->start();
         trigger("ID_Settings");
         showMainWindow();
         CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
@@ -184,35 +174,10 @@ protected:
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center(), QApplication::doubleClickInterval() + 10);
         QApplication::processEvents();
     }
-    // A click on a row's selector (Ctrl adds it to the rows selected).
-    void ClickRowSelector(TableEditorTemplate* w, int bookmark, Qt::KeyboardModifiers mods = {})
-    {
-        QHeaderView* h = w->TDBGrid1->verticalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods,
-                          QPoint(4, h->sectionViewportPosition(bookmark - 1) + h->sectionSize(bookmark - 1) / 2),
-                          QApplication::doubleClickInterval() + 10);
-        QApplication::processEvents();
-    }
-    void Type(const QString& keys)
-    {
-        for (QChar k : keys) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            QTest::keyClick(target, k.toLatin1());
-            QApplication::processEvents();
-        }
-    }
     // Whether the cell's editor is open over the cell.
     static bool EditorOn(TableEditorTemplate* w, int bookmark, int col)
     {
         return w->TDBGrid1->cellEditor() && w->TDBGrid1->currentIndex() == w->gridModel().index(bookmark - 1, col);
-    }
-    void Press(Qt::Key key, Qt::KeyboardModifiers mods = {})
-    {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key, mods);
-        QApplication::processEvents();
     }
 
     // Ctrl+H, the texts typed into the dialog, a click on Replace.

@@ -55,20 +55,10 @@ protected:
     // tab with its window, which has the focus.
     TableEditorTemplate* MakeManualNetlists()
     {
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [timer] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<frmSettings*>(w);
-                if (!d || !d->isVisible()) continue;
-                timer->stop();
-                timer->deleteLater();
-                d->chkManualNet->setChecked(true);
-                d->cmdOK->click();
-                return;
-            }
+        WhenShown<frmSettings>([](frmSettings& d) {
+            d.chkManualNet->setChecked(true);
+            d.cmdOK->click();
         });
-        timer->start();
         trigger("ID_Settings");
         CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
         if (!manual) return nullptr;
@@ -80,31 +70,6 @@ protected:
         QStringList out;
         for (int r = 1; r <= code->RowCount(); ++r) out << legacy::ToText(code->gridarray.Value(r, 0));
         return out;
-    }
-    void Press(Qt::Key key, Qt::KeyboardModifiers mods = {})
-    {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key, mods);
-        QApplication::processEvents();
-    }
-    void Type(const char* keys)
-    {
-        for (const char* k = keys; *k; ++k) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            QTest::keyClick(target, *k);
-            QApplication::processEvents();
-        }
-    }
-    // A click on a row's selector (Ctrl adds it to the rows selected).
-    void ClickRowSelector(TableEditorTemplate* w, int bookmark, Qt::KeyboardModifiers mods = {})
-    {
-        QHeaderView* h = w->TDBGrid1->verticalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods,
-                          QPoint(4, h->sectionViewportPosition(bookmark - 1) + h->sectionSize(bookmark - 1) / 2),
-                          QApplication::doubleClickInterval() + 10);
-        QApplication::processEvents();
     }
     static QString GuardText(const QString& name)
     {
@@ -197,17 +162,6 @@ protected:
     {
         ManualNetlists::TearDown();
         shell::installTabStrip(nullptr);
-    }
-    void ClickTab(const QString& name)
-    {
-        TabStrip* tabs = MainWorkspace::Of(*main)->TabBar->Tabs;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->tabText(i) != name) continue;
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-            QApplication::processEvents();
-            return;
-        }
-        FAIL() << "no tab " << name.toStdString();
     }
     QStringList Tabs() const
     {

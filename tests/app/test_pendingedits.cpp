@@ -55,17 +55,6 @@ protected:
         return n ? n->NetlistName() : QString();
     }
     TabStrip* Tabs() const { return MainWorkspace::Of(*main)->TabBar->Tabs; }
-    void ClickTab(const QString& name)
-    {
-        TabStrip* tabs = Tabs();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->tabText(i) != name) continue;
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-            QApplication::processEvents();
-            return;
-        }
-        FAIL() << "no tab " << name.toStdString();
-    }
     QString ChosenTab() const { return Tabs()->tabText(Tabs()->currentIndex()); }
 
     TableEditorTemplate* Window(const char* netlist, qint16 table) const

@@ -40,23 +40,6 @@ protected:
         trigger("ID_Sequence");
         return window();
     }
-    // Keys as the user types them, to whatever has the focus.
-    void Type(const QString& keys)
-    {
-        for (QChar k : keys) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            QTest::keyClick(target, k.toLatin1());
-            QApplication::processEvents();
-        }
-    }
-    void Press(Qt::Key key)
-    {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key);
-        QApplication::processEvents();
-    }
     // The text of the open cell editor (empty without one).
     QString EditorText(TableEditorTemplate* w) const
     {

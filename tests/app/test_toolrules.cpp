@@ -50,23 +50,13 @@ protected:
     void ChooseSettings(bool group, bool switches, bool manualNetlists = false)
     {
         bool acted = false;
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [&acted, timer, group, switches, manualNetlists] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<frmSettings*>(w);
-                if (!d || !d->isVisible()) continue;
-                timer->stop();
-                timer->deleteLater();
-                acted = true;
-                (group ? d->optGroup : d->optWires)->setChecked(true);
-                d->chkSwitches->setChecked(switches);
-                if (manualNetlists) d->chkManualNet->setChecked(true);
-                d->cmdOK->click();
-                return;
-            }
+        WhenShown<frmSettings>([&acted, group, switches, manualNetlists](frmSettings& d) {
+            acted = true;
+            (group ? d.optGroup : d.optWires)->setChecked(true);
+            d.chkSwitches->setChecked(switches);
+            if (manualNetlists) d.chkManualNet->setChecked(true);
+            d.cmdOK->click();
         });
-        timer->start();
         trigger("ID_Settings");
         ASSERT_TRUE(acted);
     }
@@ -74,15 +64,8 @@ protected:
     // A click on the tab of netlist name.
     void ChooseTab(const QString& name)
     {
-        TabStrip* tabs = MainWorkspace::Of(*main)->TabBar->Tabs;
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->tabText(i) != name) continue;
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-            QApplication::processEvents();
-            ASSERT_EQ(modGlobals::g().CurrentNetlist->NetlistName(), name);
-            return;
-        }
-        FAIL() << "no tab " << name.toStdString();
+        ClickTab(name);
+        ASSERT_EQ(modGlobals::g().CurrentNetlist->NetlistName(), name);
     }
 
     // The tools that differ from the method and switch programming, on the
