@@ -614,14 +614,7 @@ void BM_ReadRowsPerTable(benchmark::State& state)
     modGlobals::ResetState();
     modGlobals::g().ProgramOpen = true;
     modFileManagement::ReadProgramFile(path);  // discarded, as every timed read follows a freed program
-    for (auto _ : state) {
-        state.PauseTiming();
-        modGlobals::ResetState();
-        modGlobals::g().ProgramOpen = true;
-        state.ResumeTiming();
-        if (modFileManagement::ReadProgramFile(path) != 6) state.SkipWithError("read failed");
-    }
-    modGlobals::ResetState();
+    benchsupport::ReadEveryIteration(state, path);
     QFile::remove(path);
     state.SetComplexityN(int64_t(rows));
     state.counters["rows"] = rows;

@@ -33,6 +33,14 @@ bool SameNetlistName(const QString& a, const QString& b)
     return legacy::UCase(legacy::Trim(a)) == legacy::UCase(legacy::Trim(b));
 }
 
+namespace {
+// A feature-code entry: the code's name, then its netlists, comma-separated.
+QString FeatureCodeEntry(const QString& code, const QStringList& netlists)
+{
+    return code + QLatin1Char(',') + netlists.join(QLatin1Char(','));
+}
+}  // namespace
+
 int RenameNetlist(const QString& oldName, const QString& newName)
 {
     if (legacy::Trim(oldName).isEmpty() || legacy::Trim(newName).isEmpty()) return 0;
@@ -57,7 +65,7 @@ int RenameNetlist(const QString& oldName, const QString& newName)
             renamed = true;
         }
         if (!renamed) continue;
-        code = FeatureCodeName(code) + QLatin1Char(',') + netlists.join(QLatin1Char(','));
+        code = FeatureCodeEntry(FeatureCodeName(code), netlists);
         ++changed;
     }
     return changed;
@@ -85,7 +93,7 @@ int RemoveNetlist(const QString& name, FeatureCodeChanges* changes)
         const bool selectsAny = std::any_of(netlists.begin(), netlists.end(),
                                             [](const QString& n) { return !legacy::Trim(n).isEmpty(); });
         if (selectsAny) {
-            codes << FeatureCodeName(code) + QLatin1Char(',') + netlists.join(QLatin1Char(','));
+            codes << FeatureCodeEntry(FeatureCodeName(code), netlists);
             if (changes) changes->kept << FeatureCodeName(code);
         } else if (changes) {
             changes->removed << FeatureCodeName(code);

@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <functional>
 
@@ -47,22 +46,21 @@ protected:
     void whenOpen(std::function<void(D&)> act)
     {
         acted_ = false;
-        auto* timer = new QTimer;
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, act] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<D*>(w);
-                if (!d || !d->isVisible()) continue;
-                timer->stop();
-                timer->deleteLater();
-                acted_ = true;
-                act(*d);
-                return;
-            }
+        WhenShown<D>([this, act](D& d) {
+            acted_ = true;
+            act(d);
         });
-        timer->start();
     }
     bool acted_ = false;
+    // File > Settings, "Allow Manual Netlist Tab" ticked, OK.
+    void TickManualNetlists()
+    {
+        whenOpen<frmSettings>([](frmSettings& d) {
+            d.chkManualNet->setChecked(true);
+            d.cmdOK->click();
+        });
+        trigger("ID_Settings");
+    }
 
     // A click on the tab of netlist name, as the user chooses a netlist.
     void ChooseTab(const QString& name)
@@ -88,11 +86,7 @@ TEST_F(SettingsThroughTheMainWindow, ManualNetlistsCreatedAndRemoved)
 {
     auto& g = modGlobals::g();
     NewProgram("Manual.tvf");
-    whenOpen<frmSettings>([](frmSettings& d) {
-        d.chkManualNet->setChecked(true);
-        d.cmdOK->click();
-    });
-    trigger("ID_Settings");
+    TickManualNetlists();
     ASSERT_TRUE(acted_);
     CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
     ASSERT_NE(manual, nullptr);
@@ -122,11 +116,7 @@ TEST_F(SettingsThroughTheMainWindow, ManualNetlistsCreatedAndRemoved)
 TEST_F(SettingsThroughTheMainWindow, RemovingManualNetlistsNamesTheFeatureCodesItChanged)
 {
     NewProgram("ManualCodes.tvf");
-    whenOpen<frmSettings>([](frmSettings& d) {
-        d.chkManualNet->setChecked(true);
-        d.cmdOK->click();
-    });
-    trigger("ID_Settings");
+    TickManualNetlists();
     ASSERT_TRUE(acted_);
     CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
     ASSERT_NE(manual, nullptr);
@@ -160,11 +150,7 @@ TEST_F(SettingsThroughTheMainWindow, TheManualTabKeepsItsToolsThroughTheSettings
     shell::InstallMainWindowFrame(*main);
     NewProgram("ManualTools.tvf");
     showMainWindow();
-    whenOpen<frmSettings>([](frmSettings& d) {
-        d.chkManualNet->setChecked(true);
-        d.cmdOK->click();
-    });
-    trigger("ID_Settings");
+    TickManualNetlists();
     ASSERT_TRUE(acted_);
     ASSERT_EQ(g.CurrentNetlist->NetlistName(), modNetlists::ManualName);
     const QStringList ids = {"ID_Connectors", "ID_Switches", "ID_Wires",      "ID_Pins",  "ID_Splices",

@@ -363,6 +363,9 @@ void TableEditorTemplate::Refresh()
     } else {
         controller_.reopen();
     }
+    // Rows the table changed (AutoGen, a detail dialog): the status bar counts
+    // them at once when this is the window on screen.
+    if (core::IMainWindow* w = core::mainWindow(); w && w->ActiveChild() == this) modGlobals::ShowRecordCount(true);
 }
 
 void TableEditorTemplate::SetFocus()

@@ -3,7 +3,6 @@
 #include "editors/tables/ReservedConnector.h"
 
 #include "core/AutoGenCommand.h"
-#include "core/MainWindowCore.h"
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/frmFind.h"
 #include "editors/frame/modFormSupport.h"
@@ -208,12 +207,7 @@ void frmFixtureTable::ReBind()
     controller_.reopen();
 }
 
-void frmFixtureTable::Refresh()
-{
-    TableEditorTemplate::Refresh();
-    // Rows the table changed (AutoGen): the status bar counts them at once.
-    if (core::IMainWindow* w = core::mainWindow(); w && w->ActiveChild() == this) modGlobals::ShowRecordCount(true);
-}
+void frmFixtureTable::Refresh() { TableEditorTemplate::Refresh(); }
 
 void frmFixtureTable::SetGridEnabled(bool enabled)
 {

@@ -83,6 +83,14 @@ bool WriteMember(const QDir& dir, const QString& fileName, const QByteArray& dat
 }
 
 // Whole megabytes, rounded up, for the messages.
+// Whether the member's data can be unpacked: not encrypted, and packed by a
+// method libzip supports.
+bool CanUnpack(const zip_stat_t& st)
+{
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return false;
+    return !(st.valid & ZIP_STAT_COMP_METHOD) || zip_compression_method_supported(st.comp_method, 0);
+}
+
 QString Megabytes(qint64 bytes)
 {
     constexpr qint64 mb = qint64(1024) * 1024;
@@ -167,10 +175,7 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
                           .arg(Megabytes(MaxTotalSize));
             return r;
         }
-        bool readable = true;
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) readable = false;
-        if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) readable = false;
-        entries.push_back({zip_uint64_t(i), name, qint64(st.size), readable});
+        entries.push_back({zip_uint64_t(i), name, qint64(st.size), CanUnpack(st)});
     }
 
     r.status = ExtractResult::Status::Ok;
@@ -222,8 +227,7 @@ bool ReadMemberNoCase(const QString& archivePath, const QString& fileName, QByte
     if (zip_stat_index(z.get(), zip_uint64_t(found), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
         st.size > zip_uint64_t(MaxMemberSize))
         return false;
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return false;
-    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) return false;
+    if (!CanUnpack(st)) return false;
     if (ReadMember(z.get(), zip_uint64_t(found), qint64(st.size), data)) return true;
     data.clear();
     return false;

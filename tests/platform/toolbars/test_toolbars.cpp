@@ -14,6 +14,23 @@
 
 using namespace toolbars;
 
+namespace {
+
+// Reads a layout file whose toolbars are the JSON list given; false when the
+// reader refuses it.
+bool LoadToolbars(const QByteArray& toolbars, ToolbarLayout& layout)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TAVO.atb");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(QByteArray(R"({"format":"TAVO toolbar layout 1","toolbars":)") + toolbars + "}");
+    f.close();
+    return loadLayout(path, layout);
+}
+
+}  // namespace
+
 TEST(ToolDefs, VocabularyIsCompleteAndConsistent)
 {
     const auto& tools = toolDefinitions();
@@ -189,15 +206,10 @@ TEST(ToolbarLayout, RoundTripAndDamagedFiles)
 
 TEST(ToolbarLayout, UnknownToolIdsAreDropped)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("TAVO.atb");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"format":"TAVO toolbar layout 1","toolbars":[{"name":"Main","visible":true,
-               "tools":["ID_Open","ID_Bogus","id_save"]}]})");
-    f.close();
     ToolbarLayout l;
-    ASSERT_TRUE(loadLayout(path, l));
+    ASSERT_TRUE(LoadToolbars(R"([{"name":"Main","visible":true,
+               "tools":["ID_Open","ID_Bogus","id_save"]}])",
+                             l));
     EXPECT_EQ(l.find("Main")->tools, (QStringList{"ID_Open", "ID_Save"}));
 }
 
@@ -226,14 +238,8 @@ TEST(ToolbarLayout, MissingBuiltInToolbarsComeBackAndTheMenuBarIsShown)
     };
     const ToolbarLayout defaults = defaultLayout();
     for (const auto& c : cases) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("TAVO.atb");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(R"({"format":"TAVO toolbar layout 1","toolbars":)") + c.toolbars + "}");
-        f.close();
         ToolbarLayout l;
-        ASSERT_TRUE(loadLayout(path, l)) << c.name;
+        ASSERT_TRUE(LoadToolbars(c.toolbars, l)) << c.name;
         QStringList names;
         for (const ToolbarSpec& t : l.toolbars) names << t.name;
         EXPECT_EQ(names, c.expected) << c.name;
@@ -246,14 +252,8 @@ TEST(ToolbarLayout, MissingBuiltInToolbarsComeBackAndTheMenuBarIsShown)
         }
     }
     // What the file says of a listed built-in toolbar stands.
-    QTemporaryDir dir;
-    const QString path = dir.filePath("TAVO.atb");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"format":"TAVO toolbar layout 1","toolbars":[{"name":"Main","visible":false,"tools":["ID_Open"]}]})");
-    f.close();
     ToolbarLayout l;
-    ASSERT_TRUE(loadLayout(path, l));
+    ASSERT_TRUE(LoadToolbars(R"([{"name":"Main","visible":false,"tools":["ID_Open"]}])", l));
     EXPECT_FALSE(l.find("Main")->visible);
     EXPECT_EQ(l.find("Main")->tools, QStringList{"ID_Open"});
 }
@@ -288,14 +288,8 @@ TEST(ToolbarLayout, BuiltInToolbarsListedWithoutToolsTakeTheDefaults)
          QStringList{kSeparator, "ID_Open"}, defaults.find("Netlist")->tools},
     };
     for (const auto& c : cases) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("TAVO.atb");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(R"({"format":"TAVO toolbar layout 1","toolbars":)") + c.toolbars + "}");
-        f.close();
         ToolbarLayout l;
-        ASSERT_TRUE(loadLayout(path, l)) << c.name;
+        ASSERT_TRUE(LoadToolbars(c.toolbars, l)) << c.name;
         EXPECT_EQ(l.find("Menu Bar")->tools, c.menuBar) << c.name;
         EXPECT_EQ(l.find("Main")->tools, c.main) << c.name;
         EXPECT_EQ(l.find("Netlist")->tools, c.netlist) << c.name;
