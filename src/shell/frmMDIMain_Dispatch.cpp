@@ -16,6 +16,7 @@
 #include "core/TableEditorForm.h"
 #include "shell/frmAbout.h"
 #include "shell/modGlobalsShell.h"
+#include "shell/modTableWindows.h"
 #include "shell/modToolStates.h"
 #include "platform/legacy.h"
 #include "zev/ZevLists.h"
@@ -44,6 +45,22 @@ bool passesWindowTest(const QWidget* w)
     static const QStringList excluded = {QStringLiteral("frmSequenceSplitter"), QStringLiteral("dlgCustomizeToolbars"),
                                          QStringLiteral("frmSettings"), QStringLiteral("frmTabBar")};
     return !excluded.contains(w->objectName()) && w->windowTitle() != QLatin1String("Debug Window");
+}
+
+// The commands that read the tables or change them beyond the row in edit
+// (printing, compiling, copying or importing tables, the settings that lay
+// the windows out again, renaming or deleting a netlist): they first store a
+// row being typed, as Save does, so that they neither miss it nor take it
+// past its checks.
+bool readsTables(const QString& id)
+{
+    static const QStringList ids = {
+        toolid::ID_Print,           toolid::ID_PrintFromToolbar,      toolid::ID_PrintZEVData,
+        toolid::ID_Compile,         toolid::ID_ZEVTestCompile,        toolid::ID_CopyTablefromOtherTab,
+        toolid::ID_CopyTablefromOtherFile, toolid::ID_ImportPID,      toolid::ID_Settings,
+        toolid::ID_FeatureCodes,    toolid::ID_AssemblyOrder,         toolid::ID_RenameNetlistTab,
+        toolid::ID_DeleteNetlistTab};
+    return ids.contains(id);
 }
 
 bool paramIsZero(const char* name)
@@ -134,6 +151,9 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
 
     // A menu tool opens its menu; it has no command.
     if (const toolbars::ToolDef* d = toolbars::findToolDef(id); d && d->kind == toolbars::ToolKind::Menu) return true;
+    // The row being typed is stored through the checks leaving its cell
+    // runs; a refusal keeps the user in the cell and the command stops.
+    if (readsTables(id) && !modTableWindows::StorePendingEdits()) return true;
     if (is(toolid::ID_New)) {
         NewCommand();
     } else if (is(toolid::ID_Open)) {

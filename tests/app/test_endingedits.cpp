@@ -14,6 +14,7 @@
 #include "programfile/modNetlists.h"
 #include "settings/frmSettings.h"
 #include "shell/MainWorkspace.h"
+#include "shell/modNetlistTabs.h"
 #include "support/netlists.h"
 
 #include <QApplication>
@@ -481,3 +482,95 @@ INSTANTIATE_TEST_SUITE_P(EndingEdits, SaveOffered,
                          ::testing::Values(RowBeingTyped{"ID_Sequence", tblSequence, 0, 1, "BEEP"},
                                            RowBeingTyped{"ID_Messages", tblMessage, 1, 1, "BYE"}),
                          [](const auto& info) { return std::string(info.param.tool).substr(3); });
+
+namespace {
+
+class TableReadingCommands : public EndingEdits {
+protected:
+    // Every modal dialog a command shows is closed at once; its class is
+    // noted.
+    void CloseDialogsShown()
+    {
+        auto* timer = new QTimer(main.get());
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogs << QString::fromLatin1(d->metaObject()->className());
+                d->reject();
+            }
+        });
+        timer->start();
+    }
+    QStringList dialogs;
+};
+
+class TableReadingCommand : public TableReadingCommands, public ::testing::WithParamInterface<const char*> {};
+
+}  // namespace
+
+// A command that reads or replaces the tables (printing, copying a table in,
+// importing, the settings that lay the windows out again) first stores the
+// row being typed through the checks leaving its cell runs: a refused cell
+// keeps the user in it with the check's message, and the command does not
+// run; an accepted one is stored before the command reads the tables.
+TEST_P(TableReadingCommand, StoresTheRowBeingTypedFirst)
+{
+    const Typing t = TypingFor(Window::Connectors);
+    TableEditorTemplate* w = Open(Window::Connectors);
+    ASSERT_NE(w, nullptr);
+    const CTable& table = *w->ParentTable();
+    const QList<QStringList> before = Rows(table);
+    CloseDialogsShown();
+
+    Type(t.typed);
+    trigger(GetParam());
+    EXPECT_EQ(Shown(), QStringList{t.refusal});
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+    EXPECT_TRUE(prompts().fileDialogs.isEmpty());
+    EXPECT_EQ(Rows(table), before);
+    EXPECT_EQ(w->grid().bookmark(), 1);
+    EXPECT_EQ(w->grid().col(), t.col);
+
+    // An accepted name is stored first.
+    prompts().shown.clear();
+    Type("J9");
+    trigger(GetParam());
+    EXPECT_EQ(legacy::ToText(table.gridarray.Value(1, 0)), "J9");
+    EXPECT_FALSE(w->grid().rowDirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingEdits, TableReadingCommand,
+                         ::testing::Values("ID_Print", "ID_PrintFromToolbar", "ID_CopyTablefromOtherTab",
+                                           "ID_CopyTablefromOtherFile", "ID_ImportPID", "ID_Settings"),
+                         [](const auto& info) { return std::string(info.param).substr(3); });
+
+// Renaming or deleting a netlist changes the tables too: a refused row being
+// typed in one of its windows stops either before its dialog opens.
+TEST_F(TableReadingCommands, NetlistRenameAndDeleteStoreTheRowBeingTypedFirst)
+{
+    auto& g = modGlobals::g();
+    g.ParamList->SetVal("Switches", 1);
+    QString n1 = QStringLiteral("N1");
+    modNetlistTabs::AddNetlist(n1);
+    ClickTab("N1");
+    ASSERT_EQ(g.CurrentNetlist->NetlistName(), "N1");
+    testsupport::SetRows(*g.CurrentNetlist->ConnectorTable, {{"J1", 12}});
+    trigger("ID_Connectors");
+    TableEditorTemplate* w = Form(*g.CurrentNetlist->ConnectorTable);
+    ASSERT_NE(w, nullptr);
+    w->Refresh();
+    CloseDialogsShown();
+    for (const char* tool : {"ID_RenameNetlistTab", "ID_DeleteNetlistTab"}) {
+        SCOPED_TRACE(tool);
+        prompts().shown.clear();
+        ClickCell(w, 1, 0);
+        Type("0");
+        trigger(tool);
+        EXPECT_EQ(Shown(), QStringList{editors::ReservedConnectorText});
+        EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+        ASSERT_NE(modNetlists::GetNetlist("N1"), nullptr);
+        EXPECT_EQ(legacy::ToText(g.CurrentNetlist->ConnectorTable->gridarray.Value(1, 0)), "J1");
+        w->SendEscape();
+        QApplication::processEvents();
+    }
+}
