@@ -173,11 +173,13 @@ public:
     {
         position_ = QStringLiteral("Opening");
         try {
-            // Data lines before the first header or comment are ignored;
+            // Data lines before the first header are left out (and named);
             // a file of data lines only fails at "Opening".
+            open_ = 0;
             do {
                 if (AtEnd()) throw PIDReadError("no header");
                 ReadLine();
+                if (isData_ && !fields_.isEmpty()) ++Note(0).unreadLines;
             } while (isData_);
             if (AtEnd()) {
                 ports::MsgBox(QStringLiteral("No section header found in file"), ports::Buttons::OK,
@@ -193,6 +195,21 @@ public:
                 if (s && *s != Section::End) {
                     ReadSection(*s);
                 } else if (s) {
+                    // What follows the end is read no further, and named.
+                    header_ = line_;
+                    const qsizetype endLine = next_;
+                    int after = 0;
+                    for (qsizetype i = next_; i < lines_.size(); ++i) {
+                        const QString& l = lines_[i];
+                        if (!l.startsWith(QLatin1Char(';')) && !l.startsWith(QLatin1Char('[')) &&
+                            !TrimBlanksAndTabs(l).isEmpty())
+                            ++after;
+                    }
+                    if (after > 0) {
+                        SectionNote& n = Note(endLine);
+                        n.place = QStringLiteral("After %1 (line %2)").arg(header_, QString::number(endLine));
+                        n.unreadLines = after;
+                    }
                     position_ = QStringLiteral("End");
                     next_ = lines_.size();
                     isData_ = false;
@@ -209,23 +226,38 @@ public:
                     if (a != ports::Answer::OK) throw ReadCancelled{};
                     SkipToNextHeader();
                 }
-                while (!AtEnd() && isData_) ReadLine();
+                // The data lines a section reads no further (a netlist
+                // section reads its name only).
+                while (!AtEnd() && isData_) {
+                    ReadLine();
+                    if (isData_ && !fields_.isEmpty() && open_) {
+                        SectionNote& n = Note(*open_);
+                        ++n.unreadLines;
+                        n.unreadWhy = QStringLiteral(" after the netlist's name");
+                    }
+                }
             }
         } catch (const PIDReadError&) {
             throw ReadFailure{position_};
         } catch (const legacy::ConversionError&) {
             throw ReadFailure{position_};
         }
+        const auto dataLines = [](int n, const QString& why) {
+            return (n == 1 ? QStringLiteral("1 data line") : QStringLiteral("%1 data lines").arg(n)) + why;
+        };
         for (const SectionNote& n : notes_) {
-            const QString section = QStringLiteral("Section %1 (line %2): ").arg(n.header, QString::number(n.line));
             QStringList parts;
-            if (n.commentLines > 0)
-                parts << (n.commentLines == 1 ? QStringLiteral("1 data line after a comment line")
-                                              : QStringLiteral("%1 data lines after a comment line").arg(n.commentLines));
+            if (n.line == 0) {
+                // Before the first section no line is read.
+                parts << dataLines(n.commentLines + n.unreadLines, QString());
+            } else {
+                if (n.commentLines > 0) parts << dataLines(n.commentLines, QStringLiteral(" after a comment line"));
+                if (n.unreadLines > 0) parts << dataLines(n.unreadLines, n.unreadWhy);
+            }
             for (const qsizetype line : n.mainLines)
                 parts << QStringLiteral("the line \"MAIN\" (line %1), as the section holds fixture rows of its own")
                              .arg(QString::number(line));
-            if (!parts.isEmpty()) plan_.leftOut << section + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+            if (!parts.isEmpty()) plan_.leftOut << n.place + QStringLiteral(": ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
         }
         return std::move(plan_);
     }
@@ -256,15 +288,24 @@ private:
     // What the closing message says of one section: where its header
     // stands and the lines of it that were left out.
     struct SectionNote {
-        QString header;
-        qsizetype line = 0;
+        QString place;  // "Section [wires] (line 3)"
+        qsizetype line = 0;  // of the header; 0: before the first one
         int commentLines = 0;
+        // Data lines the section does not read, and why.
+        int unreadLines = 0;
+        QString unreadWhy;
         std::vector<qsizetype> mainLines;
     };
     // The note of the section whose header is at line (made on first use).
     SectionNote& Note(qsizetype line)
     {
-        if (notes_.empty() || notes_.back().line != line) notes_.push_back(SectionNote{header_, line, 0, {}});
+        if (notes_.empty() || notes_.back().line != line) {
+            SectionNote n;
+            n.line = line;
+            n.place = line == 0 ? QStringLiteral("Before the first section header")
+                                : QStringLiteral("Section %1 (line %2)").arg(header_, QString::number(line));
+            notes_.push_back(std::move(n));
+        }
         return notes_.back();
     }
 
@@ -276,6 +317,7 @@ private:
         const qsizetype headerLine = next_;
         open_.reset();
         if (s == Section::Netlist) {
+            open_ = headerLine;
             ReadLine();
             if (isData_) NetlistLine(step);
             plan_.steps.push_back(std::move(step));
@@ -287,12 +329,21 @@ private:
         const int limit = SectionLimit(s);
         const bool manual = manual_.contains(current_);
         const bool reads = !skipped && (s != Section::Nets || manual);
-        if (reads) open_ = headerLine;
+        if (!skipped) open_ = headerLine;
         mainLines_.clear();
         do {
             ReadLine();
             if (!isData_) break;
-            if (!reads) continue;
+            if (!reads) {
+                // Nets of another netlist are named as left out (the lines
+                // of a refused netlist's sections are named by its refusal).
+                if (!skipped && !fields_.isEmpty()) {
+                    SectionNote& n = Note(headerLine);
+                    ++n.unreadLines;
+                    n.unreadWhy = QStringLiteral(" of nets, which only the netlist \"MANUAL NETLISTS\" takes");
+                }
+                continue;
+            }
             const size_t rows = step.rows.size();
             const size_t params = step.params.size();
             refusal_.clear();
@@ -453,7 +504,10 @@ private:
             break;
         case Section::TestParameter: {
             const qint16 n = ToInteger(Field(f, 0));
-            if (n < 1 || n > 15) break;
+            if (n < 1 || n > 15) {
+                refusal_ = QStringLiteral("the test parameter number %1 is not one of 1 to 15.").arg(n);
+                break;
+            }
             rows.push_back({n, ToDecimal(Field(f, 1)), ToDecimal(Field(f, 2)), ToDecimal(Field(f, 3)),
                             ToDecimal(Field(f, 4))});
             for (int col = 1; col <= 4; ++col) CheckColumn(tblTestParameter, col, rows.back()[col]);
@@ -477,7 +531,10 @@ private:
         if (fields_.isEmpty()) return;
         const QString name = fields_[0];
         const CParameter* p = modGlobals::g().ParamList ? modGlobals::g().ParamList->Find(name) : nullptr;
-        if (!p || p->PType != CParameter::FileProperty) return;
+        if (!p || p->PType != CParameter::FileProperty) {
+            refusal_ = QStringLiteral("%1 is no setting a program file keeps.").arg(name);
+            return;
+        }
         QString text = Field(fields_, 1);
         QVariant value;
         switch (p->dataType) {
@@ -485,7 +542,10 @@ private:
             value = ToBoolean(text);
             break;
         case CParameter::IntegerType:
-            if (!legacy::IsNumeric(QVariant(text)) || text.isEmpty()) return;
+            if (!legacy::IsNumeric(QVariant(text)) || text.isEmpty()) {
+                refusal_ = QStringLiteral("%1 %2 is no number.").arg(p->Name, text);
+                return;
+            }
             // The dwell time is a decimal that the file settings keep in
             // single precision; as a whole number its default 0.1 would be 0.
             if (modPropertyRules::BoxOf(p->Name) == modPropertyRules::ValueBox::DwellTime)

@@ -209,7 +209,12 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
     EXPECT_TRUE(Param("Notes").contains(QRegularExpression(" at \\d\\d:\\d\\d [AP]M\\.$")));
     EXPECT_EQ(modGlobals::g().CurrentNetlist, &Main());
     EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
-    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" / ").toStdString();
+    // The lines no table takes are named: a test parameter beyond 15, and
+    // what follows the end.
+    EXPECT_EQ(Texts(), QStringList({"Line 18 of the PID file (section [testparameters]) is not imported: the test "
+                                    "parameter number 16 is not one of 1 to 15.",
+                                    "The PID file was imported; these lines of it were left out:\r\n\r\n"
+                                    "After [end] (line 38): 1 data line."}));
 }
 
 TEST_F(PIDImport, ConnectorWithoutLampOrGridLeavesTheirParameters)
@@ -314,8 +319,8 @@ TEST_F(PIDImport, ReaderRulesOfLinesHeadersAndComments)
 }
 
 // The data lines a comment line leaves out of a section are counted, section
-// by section, in the closing message; blank lines and lines that no section
-// would have read are not.
+// by section, in the closing message, as are the data lines no section reads
+// (before the first header, after the end); blank lines are not.
 TEST_F(PIDImport, TheClosingMessageCountsTheDataLinesCommentsLeftOut)
 {
     ASSERT_EQ(Import("; a PID file\n"         // 1
@@ -348,10 +353,42 @@ TEST_F(PIDImport, TheClosingMessageCountsTheDataLinesCommentsLeftOut)
     ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join(" / ").toStdString();
     const ports::Message& m = ports.prompts->shown[0];
     EXPECT_EQ(m.text, "The PID file was imported; these lines of it were left out:\r\n\r\n"
+                      "Before the first section header: 1 data line.\r\n"
                       "Section [wires] (line 3): 3 data lines after a comment line.\r\n"
-                      "Section [pins] (line 11): 1 data line after a comment line.");
+                      "Section [pins] (line 11): 1 data line after a comment line.\r\n"
+                      "Section [netlist] (line 15): 1 data line after a comment line.\r\n"
+                      "Section [nets] (line 19): 1 data line after a comment line.\r\n"
+                      "After [end] (line 22): 1 data line.");
     EXPECT_EQ(m.buttons, ports::Buttons::OK);
     EXPECT_EQ(m.icon, ports::Icon::Information);
+}
+
+// Every data line lands in a table or setting, or is named: lines a section
+// does not read are counted in the closing message, and property lines that
+// set nothing are refused by line.
+TEST_F(PIDImport, DataLinesNoSectionTakesAreNamed)
+{
+    const QString switchType = Param("SwitchType");
+    ASSERT_EQ(Import("[netlist]\n"            // 1
+                     "N1\n"                   // 2
+                     "a second name\n"        // 3
+                     "[nets]\n"               // 4: N1 is no manual netlist
+                     "N WCM 1\n"              // 5
+                     "[properties]\n"         // 6
+                     "NoSuchName 5\n"         // 7
+                     "PIDDirectory /tmp/x\n"  // 8
+                     "SwitchType abc\n"),     // 9
+              modPIDFile::Imported);
+    EXPECT_EQ(Param("SwitchType"), switchType);
+    const QString refused = QStringLiteral("Line %1 of the PID file (section [properties]) is not imported: %2");
+    EXPECT_EQ(Texts(),
+              QStringList({refused.arg(7).arg("NoSuchName is no setting a program file keeps."),
+                           refused.arg(8).arg("PIDDirectory is no setting a program file keeps."),
+                           refused.arg(9).arg("SwitchType abc is no number."),
+                           "The PID file was imported; these lines of it were left out:\r\n\r\n"
+                           "Section [netlist] (line 1): 1 data line after the netlist's name.\r\n"
+                           "Section [nets] (line 4): 1 data line of nets, which only the netlist \"MANUAL "
+                           "NETLISTS\" takes."}));
 }
 
 // Values the windows and the file settings refuse are refused line by line,
