@@ -122,12 +122,9 @@ TableReport::TableReport(const DesignerSpec& spec) : spec_(spec)
     }
     PageHeader.height = HeaderHeight;
     Detail.height = spec.detailHeight;
-    for (const ColumnSpec& c : spec.columns) {
-        reportengine::TextItem& field =
-            AddField(FieldName(c.source), c.left, c.width, c.align, c.pointSize, spec.detailHeight);
-        // A pin's several test points stay whole, past the column if need be.
-        if (c.treatment == Treatment::PinTestPoints) field.clip = false;
-    }
+    // A value too long for its column is broken into lines inside it.
+    for (const ColumnSpec& c : spec.columns)
+        AddField(FieldName(c.source), c.left, c.width, c.align, c.pointSize, spec.detailHeight);
 }
 
 void TableReport::ReportStart() { modReports::SetReportHeader(*this, spec_.title); }
@@ -140,6 +137,7 @@ bool TableReport::DetailFormat()
     for (const ColumnSpec& c : spec_.columns) {
         const QVariant& cell = Table->gridarray.Value(row_, c.source);
         QString text = legacy::ToText(cell);
+        QString pageTop;
         switch (c.treatment) {
         case Treatment::Text:
             break;
@@ -152,6 +150,8 @@ bool TableReport::DetailFormat()
             }
             break;
         case Treatment::WhereItChanges:
+            // Named again on the first row of each page.
+            pageTop = text;
             if (text == lastNetlist_)
                 text.clear();
             else
@@ -166,7 +166,9 @@ bool TableReport::DetailFormat()
             }
             break;
         }
-        Field(FieldName(c.source)).text = text;
+        reportengine::TextItem& field = Field(FieldName(c.source));
+        field.text = text;
+        field.pageTopText = pageTop;
     }
     return true;
 }

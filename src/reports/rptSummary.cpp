@@ -166,9 +166,8 @@ rptSummary::rptSummary()
     };
     for (const Column& c : columns) {
         AddCaption(QString::fromLatin1(c.caption), c.left, c.width, 1710, 1980, 8);
-        reportengine::TextItem& field = AddField(QString::fromLatin1(c.field), c.left, c.width, c.align, 8);
-        // A pin's several test points stay whole, past the column if need be.
-        if (field.name.startsWith(QLatin1String("txtFixture"))) field.clip = false;
+        // A pin's several test points are broken into lines inside the column.
+        AddField(QString::fromLatin1(c.field), c.left, c.width, c.align, 8);
     }
     PageHeader.height = 2100;
     Detail.height = 270;

@@ -3,9 +3,13 @@
 #include "reports_fixture.h"
 
 #include "reports/TableReports.h"
+#include "reports/frmPrint.h"
 #include "reports/rptSummary.h"
+#include "support/pdfreading.h"
 
+#include <QCheckBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <iostream>
@@ -14,14 +18,7 @@ using namespace reportstest;
 
 namespace {
 
-// The PDF's text, or a null string when pdftotext cannot run.
-QString PdfText(const QString& path, const QStringList& extra = {})
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), QStringList{"-layout"} + extra + QStringList{path, "-"});
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testsupport::PdfText;
 
 QString PdfFonts(const QString& path)
 {
@@ -73,8 +70,10 @@ TEST_F(ReportsTest, EveryReportRendersToAPdfWithItsTitleAndRows)
     const QString pinsPath = dir.filePath("pins.pdf");
     ASSERT_TRUE(reportengine::WritePdf(output->previews.back().doc, pinsPath, "Pins"));
     const QString pins = PdfText(pinsPath);
-    EXPECT_TRUE(pins.contains(QRegularExpression("J9 +4 +WIRE77 +0-012, 10-125\\n"))) << pins.toStdString();
+    // Wider than its column, "0-012, 10-125" goes on in a second line inside it.
+    EXPECT_TRUE(pins.contains(QRegularExpression("J9 +4 +WIRE77 +0-012,\\s+10-125\\n"))) << pins.toStdString();
     EXPECT_TRUE(pins.contains(QRegularExpression("J9 +5 +WIRE77 +0-013\\n"))) << pins.toStdString();
+    EXPECT_EQ(testsupport::FieldsNotWhole(output->previews.back().doc, testsupport::PdfWords(pinsPath)), QStringList{});
 
     reports::rptSummary& summary = reports::SummaryReport();
     summary.Sort = false;
@@ -85,10 +84,109 @@ TEST_F(ReportsTest, EveryReportRendersToAPdfWithItsTitleAndRows)
     EXPECT_TRUE(text.contains("Wire Summary")) << text.toStdString();
     EXPECT_TRUE(text.contains("WIRE77")) << text.toStdString();
     EXPECT_TRUE(text.contains("Conn/Device")) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression("J9 +4 +0-012, 10-125 +J9 +5 +0-013 +1\\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("J9 +4 +0-012, +J9 +5 +0-013 +1\\n\\s+10-125\\n"))) << text.toStdString();
+    EXPECT_EQ(testsupport::FieldsNotWhole(summary.Pages(), testsupport::PdfWords(path)), QStringList{});
     // Letter in landscape: 792 by 612 points.
     QProcess info;
     info.start("pdfinfo", {path});
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains("792 x 612 pts")) << "landscape Letter";
+}
+
+// Long values in every column of every report of the print dialog: each
+// prints whole, broken into lines inside its own column, its row grown, and
+// no text runs into the next column.
+TEST_F(ReportsTest, EveryReportPrintsEachLongValueWholeInsideItsColumn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString message = "CONNECT HARNESS TO FIXTURE, CLOSE ALL CLAMPS AND PRESS START TO BEGIN TEST NOW.";
+    // Words, a list without spaces, and one word longer than any column.
+    const QStringList values = {
+        "LONG VALUE WITH WORDS THAT RUNS ON WELL PAST THE EDGE OF ITS COLUMN",
+        "MAIN,NETLIST01,NETLIST02,NETLIST03,NETLIST04,NETLIST05,NETLIST06,NETLIST07",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
+    for (int id = 1; id <= 15; ++id) {
+        CTable* t = main->GetTable(qint16(id));
+        t->ReDimGrid(int(values.size()), t->gridColumns);
+        for (const auto& c : reports::Designer(id)->columns)
+            for (int r = 1; r <= values.size(); ++r)
+                t->gridarray.SetValue(r, c.source, QStringLiteral("%1C%2 ").arg(r).arg(c.source) + values[r - 1]);
+    }
+    main->SequenceTable->gridarray.SetValue(1, 3, message);
+    // The pins' and the wire summary's to-ends: five test points each.
+    testsupport::SetRows(*main->FixtureTable, {{"0-001", "J9", "5"},
+                                               {"0-002", "J9", "5"},
+                                               {"0-003", "J9", "5"},
+                                               {"0-004", "J9", "5"},
+                                               {"0-005", "J9", "5"},
+                                               {"0-006", "J9", "4"}});
+    testsupport::SetRows(*main->WireTable, {{"WIRE77", "RED"}, {"WIRE78", "BLUE"}});
+    testsupport::SetRows(*main->PinTable, {{"J9", "4", "WIRE77", 30}, {"J9", "5", "WIRE77", 40},
+                                           {"J9", "5", "WIRE78", 40}, {"J10", "1", "WIRE78", 40}});
+
+    frmPrint dialog;
+    for (int id = 1; id <= 15; ++id) dialog.chkTable[size_t(id)]->setChecked(true);
+    dialog.chkSummary[0]->setChecked(true);
+    dialog.cmdPreview->click();
+    ASSERT_EQ(output->previews.size(), 16u);
+
+    QStringList wholeTexts;
+    for (std::size_t i = 0; i < output->previews.size(); ++i) {
+        const reportengine::Document& doc = output->previews[i].doc;
+        const QString path = dir.filePath(QStringLiteral("r%1.pdf").arg(i + 1));
+        ASSERT_TRUE(reportengine::WritePdf(doc, path, "report"));
+        const auto words = testsupport::PdfWords(path);
+        ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils) is needed: scripts/install-deps";
+        EXPECT_EQ(testsupport::FieldsNotWhole(doc, words), QStringList{}) << output->previews[i].windowTitle.toStdString();
+        for (const auto& page : doc.pages)
+            for (const auto& item : page.texts)
+                if (!item.lines.isEmpty()) wholeTexts << item.text;
+    }
+    // The issue's own cases were among those broken into lines.
+    EXPECT_TRUE(wholeTexts.contains(message));
+    EXPECT_TRUE(wholeTexts.contains("0-001, 0-002, 0-003, 0-004, 0-005"));
+    EXPECT_TRUE(wholeTexts.contains("2C3 " + values[1])) << "Pins report test points";
+
+    // A row grown by its long values pushes the next row down.
+    const reportengine::Document& sequence = output->previews[10].doc;
+    const auto numbers = sequence.pages[0].find(reports::FieldName(0));
+    const auto messages = sequence.pages[0].find(reports::FieldName(3));
+    ASSERT_EQ(numbers.size(), 3u);
+    EXPECT_GE(numbers[1]->top, messages[0]->top + messages[0]->height);
+}
+
+// The Manual Netlists report names a netlist where it changes and on the
+// first row of every page: 10 rows of FIRSTNET, then 110 of SECONDNET, 47
+// rows a page.
+TEST_F(ReportsTest, TheManualNetlistsReportNamesTheNetlistAtTheTopOfEachPage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CTable& codes = *main->GetTable(15);
+    codes.ReDimGrid(120, codes.gridColumns);
+    for (int r = 1; r <= 120; ++r) {
+        codes.gridarray.SetValue(r, 0, r <= 10 ? QStringLiteral("FIRSTNET") : QStringLiteral("SECONDNET"));
+        codes.gridarray.SetValue(r, 1, QStringLiteral("CMD%1").arg(r));
+    }
+    modReports::PreviewReport(codes, 1);
+    const reportengine::Document& doc = output->previews.back().doc;
+    ASSERT_EQ(doc.rowsOnPage, (std::vector<int>{47, 47, 26}));
+    const QString path = dir.filePath("manual.pdf");
+    ASSERT_TRUE(reportengine::WritePdf(doc, path, "Manual Netlists"));
+    EXPECT_EQ(testsupport::FieldsNotWhole(doc, testsupport::PdfWords(path)), QStringList{});
+    const QStringList firstNames = {"FIRSTNET", "SECONDNET", "SECONDNET"};
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        const QString text = PdfText(path, {"-f", QString::number(p), "-l", QString::number(p)});
+        ASSERT_FALSE(text.isNull()) << "pdftotext (poppler-utils) is needed: scripts/install-deps";
+        // The page's first row: its netlist and its command.
+        const QString firstCommand = QStringLiteral("CMD%1").arg(1 + 47 * (p - 1));
+        EXPECT_TRUE(text.contains(QRegularExpression(firstNames[p - 1] + " +" + firstCommand + "\\b")))
+            << text.toStdString();
+    }
+    // Named where it changes on the first page only, not on every row.
+    const QString first = PdfText(path, {"-f", "1", "-l", "1"});
+    EXPECT_EQ(first.count("FIRSTNET"), 1);
+    EXPECT_EQ(first.count("SECONDNET"), 1);
 }

@@ -156,9 +156,11 @@ TEST_F(ReportsTest, SummaryPagesAreLandscapeWithTheirOwnHeader)
     EXPECT_EQ(Column(doc, "txtWire"), (QStringList{"W1", "W2"}));
     EXPECT_EQ(Column(doc, "txtPin1"), (QStringList{"1", "1"}));
     EXPECT_EQ(Column(doc, "txtFixture1"), (QStringList{"0-005, 0-006", "0-005, 0-006"}));
-    // Several test points stay whole, past the column if need be.
-    EXPECT_FALSE(page.find("txtFixture1").at(0)->clip);
-    EXPECT_FALSE(page.find("txtFixture2").at(0)->clip);
+    // Several test points stay whole: wider than the column, they go on in
+    // a second line inside it, and the row grows to hold it.
+    EXPECT_TRUE(page.find("txtFixture1").at(0)->clip);
+    EXPECT_EQ(page.find("txtFixture1").at(0)->lines, (QStringList{"0-005,", "0-006"}));
+    EXPECT_GE(page.find("txtWire").at(1)->top, page.find("txtFixture1").at(0)->top + page.find("txtFixture1").at(0)->height);
     EXPECT_EQ(Column(doc, "txtGroup"), (QStringList{"1", "1"}));
     EXPECT_EQ(page.find("txtWire").at(0)->top, 2100);
     // Landscape Letter: (12240 - 1440 - 2100) / 270 = 32 rows a page.

@@ -291,8 +291,12 @@ TEST_F(ReportsTest, PinsPrintTheirFixtureTestPointsAsTheCompileResolvesThem)
     for (const auto& c : cases) {
         const auto& doc = Preview(*output, *c.netlist->PinTable);
         EXPECT_EQ(Column(doc, 3), c.testPoints) << c.name;
-        // Several test points stay whole, past the column if need be.
-        EXPECT_FALSE(doc.pages.at(0).find(reports::FieldName(3)).at(0)->clip) << c.name;
+        // Several test points stay whole: broken into lines inside the
+        // column when they are wider than it, never past it.
+        for (const auto* item : doc.pages.at(0).find(reports::FieldName(3))) {
+            EXPECT_TRUE(item->clip) << c.name;
+            if (!item->lines.isEmpty()) EXPECT_EQ(item->lines.join(""), QString(item->text).remove(' ')) << c.name;
+        }
     }
 
     // The wire summary's pin ends give the same.

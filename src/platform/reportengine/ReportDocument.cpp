@@ -1,6 +1,10 @@
 #include "platform/reportengine/ReportDocument.h"
 
+#include "platform/reportengine/ReportOutput.h"
+
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 namespace reportengine {
 
@@ -27,6 +31,47 @@ int RowsPerColumn(const BandedReport& report)
     return std::max(1, room / height);
 }
 
+int LineHeight(const TextItem& item)
+{
+    return static_cast<int>(std::ceil(QFontMetricsF(DrawingFont(item)).lineSpacing()));
+}
+
+QStringList WrapLines(const TextItem& item, const QString& text, int width)
+{
+    const QFontMetricsF metrics(DrawingFont(item));
+    // A little room kept for the printer's own rounding of the widths.
+    const double room = std::max(1.0, width * 0.98);
+    auto fits = [&](const QString& s) { return metrics.horizontalAdvance(s) <= room; };
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString rest = paragraph;
+        while (!fits(rest)) {
+            // The longest start of rest that fits, at least one character.
+            qsizetype n = 1;
+            while (n < rest.size() && fits(rest.left(n + 1))) ++n;
+            if (n >= rest.size()) break;
+            // Back to the last place a line may end: after a space, else
+            // after a comma, semicolon, slash or hyphen.
+            qsizetype cut = -1;
+            for (qsizetype i = n; i > 0 && cut < 0; --i)
+                if (rest.at(i) == QLatin1Char(' ') || rest.at(i - 1) == QLatin1Char(' ')) cut = i;
+            for (qsizetype i = n; i > 0 && cut < 0; --i) {
+                const QChar c = rest.at(i - 1);
+                if (c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('/') || c == QLatin1Char('-'))
+                    cut = i;
+            }
+            if (cut <= 0) cut = n;
+            QString line = rest.left(cut);
+            while (line.endsWith(QLatin1Char(' ')) && line.size() > 1) line.chop(1);
+            lines << line;
+            rest = rest.mid(cut);
+            while (rest.startsWith(QLatin1Char(' ')) && rest.size() > 1) rest.remove(0, 1);
+        }
+        lines << rest;
+    }
+    return lines;
+}
+
 namespace {
 
 void Place(Page& page, const Band& band, int dx, int dy)
@@ -44,6 +89,29 @@ void Place(Page& page, const Band& band, int dx, int dy)
     }
 }
 
+// A detail row as it prints: first on its page or not, its long texts
+// broken into lines inside their boxes, and its height grown to hold them.
+Band Prepared(const Band& row, int detailHeight, bool pageTop)
+{
+    Band band = row;
+    band.height = detailHeight;
+    for (TextItem& t : band.texts) {
+        if (pageTop && t.text.isEmpty()) t.text = t.pageTopText;
+        if (t.field != Field::Text || !t.clip || t.text.isEmpty() || t.width <= 0) continue;
+        const QStringList lines = WrapLines(t, t.text, t.width);
+        if (lines.size() < 2) continue;
+        t.lines = lines;
+        t.height = std::max(t.height, int(lines.size()) * LineHeight(t));
+        band.height = std::max(band.height, t.top + t.height);
+    }
+    // Rules at the foot of the row stay at its foot.
+    const int grown = band.height - detailHeight;
+    if (grown > 0)
+        for (RuleItem& r : band.rules)
+            if (r.y >= detailHeight) r.y += grown;
+    return band;
+}
+
 }  // namespace
 
 Document Layout(const BandedReport& report)
@@ -53,33 +121,42 @@ Document Layout(const BandedReport& report)
     doc.layoutWidth = report.layoutWidth;
     doc.layoutHeight = report.page.bodyHeight();
 
-    const int perColumn = RowsPerColumn(report);
     const int columns = std::max(1, report.columns);
-    const int perPage = perColumn * columns;
+    const int detailHeight = std::max(1, report.detailHeight);
+    const int room = report.page.bodyHeight() - report.pageHeader.height - report.pageFooter.height;
     const std::size_t rowCount = report.rows.size();
-    const std::size_t pageCount = rowCount == 0 ? 1 : (rowCount + perPage - 1) / perPage;
     const int footerTop = report.page.bodyHeight() - report.pageFooter.height;
 
     std::size_t next = 0;
-    for (std::size_t p = 0; p < pageCount; ++p) {
+    do {
         Page page;
         Place(page, report.pageHeader, 0, 0);
         int placed = 0;
         for (int c = 0; c < columns && next < rowCount; ++c) {
-            for (int r = 0; r < perColumn && next < rowCount; ++r, ++next, ++placed) {
-                const int top = report.pageHeader.height + r * report.detailHeight;
-                Place(page, report.rows[next], c * report.columnOffset, top);
+            // Rows go down the column while they fit; at least one per column.
+            int used = 0;
+            while (next < rowCount) {
+                const Band band = Prepared(report.rows[next], detailHeight, placed == 0);
+                if (used > 0 && used + band.height > room) break;
+                Place(page, band, c * report.columnOffset, report.pageHeader.height + used);
+                used += band.height;
+                ++next;
+                ++placed;
             }
         }
         Place(page, report.pageFooter, 0, footerTop);
-        for (TextItem& t : page.texts) {
+        doc.rowsOnPage.push_back(placed);
+        doc.pages.push_back(std::move(page));
+    } while (next < rowCount);
+
+    const std::size_t pageCount = doc.pages.size();
+    for (std::size_t p = 0; p < pageCount; ++p) {
+        for (TextItem& t : doc.pages[p].texts) {
             if (t.field == Field::PageNumber)
                 t.text = QString::number(p + 1);
             else if (t.field == Field::PageCount)
                 t.text = QString::number(pageCount);
         }
-        doc.rowsOnPage.push_back(placed);
-        doc.pages.push_back(std::move(page));
     }
     return doc;
 }

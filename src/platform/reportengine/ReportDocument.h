@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace reportengine {
@@ -35,7 +36,16 @@ struct TextItem {
     Align align = Align::Left;
     Field field = Field::Text;
     // False: a text wider than its box runs past it (column captions).
+    // True: in a detail row, a text wider than its box is broken into lines
+    // inside it and the row grows to hold them.
     bool clip = true;
+    // The text shown when the row is the first on a page and its own text is
+    // empty (a name printed only where it changes is repeated at the top of
+    // each page).
+    QString pageTopText;
+    // Set by the layout: the lines a text too wide for its box is drawn in
+    // (empty: the text on one line).
+    QStringList lines;
     // The control's name in its report (e.g. "lblHeader3"); empty for none.
     QString name;
 };
@@ -110,12 +120,20 @@ struct Document {
     std::vector<int> rowsOnPage;
 };
 
-// Detail rows that fit one column of a page.
+// Detail rows of the standard height that fit one column of a page.
 int RowsPerColumn(const BandedReport& report);
+
+// The text broken into the lines that fit width twips in the item's font:
+// at spaces where it can, else after a comma, semicolon, slash or hyphen,
+// else inside a word. A text that fits stays one line.
+QStringList WrapLines(const TextItem& item, const QString& text, int width);
+// The height of one line of the item's font, in twips.
+int LineHeight(const TextItem& item);
 
 // Lays the report out into pages: the page header on every page, then the
 // detail rows (the left column first in two-column reports), the page footer
-// at the foot. A report without rows is one page with its header. The page
+// at the foot. A field of a row too long for its box is broken into lines
+// and its row grows (the rows after it and the page breaks follow). A report without rows is one page with its header. The page
 // number and page count fields receive their decimal texts.
 Document Layout(const BandedReport& report);
 

@@ -4,13 +4,17 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QAbstractPrintDialog>
 #include <QPrintDialog>
+#include <QAction>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace reportengine {
 
@@ -21,6 +25,15 @@ QString DrawingFamily(const QString& family)
         if (liberation) return QStringLiteral("Liberation Sans");
     }
     return family;
+}
+
+QFont DrawingFont(const TextItem& item)
+{
+    QFont f(DrawingFamily(item.family));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(item.pointSize * TwipsPerPoint))));
+    f.setBold(item.bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
 }
 
 double FitScale(const Document& doc, double availableWidthTwips, double availableHeightTwips)
@@ -37,7 +50,7 @@ namespace {
 int Flags(Align a)
 {
     const int h = a == Align::Center ? Qt::AlignHCenter : a == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
-    return h | Qt::AlignTop | Qt::TextSingleLine;
+    return h | Qt::AlignTop;
 }
 
 }  // namespace
@@ -60,13 +73,12 @@ void PaintPage(QPainter& painter, const Document& doc, std::size_t index, double
     painter.setPen(Qt::black);
     for (const TextItem& t : page.texts) {
         if (t.text.isEmpty()) continue;
-        QFont f(DrawingFamily(t.family));
-        f.setPixelSize(std::max(1, static_cast<int>(std::lround(t.pointSize * TwipsPerPoint))));
-        f.setBold(t.bold);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        painter.setFont(f);
-        const int flags = Flags(t.align) | (t.clip ? 0 : int(Qt::TextDontClip));
-        painter.drawText(QRectF(t.left, t.top, t.width, t.height), flags, t.text);
+        painter.setFont(DrawingFont(t));
+        // A text the layout broke into lines is drawn in them, any other on one line.
+        const int flags = Flags(t.align) | (t.clip ? 0 : int(Qt::TextDontClip)) |
+                          (t.lines.isEmpty() ? int(Qt::TextSingleLine) : 0);
+        const QString text = t.lines.isEmpty() ? t.text : t.lines.join(QLatin1Char('\n'));
+        painter.drawText(QRectF(t.left, t.top, t.width, t.height), flags, text);
     }
     painter.restore();
 }
@@ -80,30 +92,60 @@ void SetUpPrinter(QPrinter& printer, const Document& doc)
     printer.setPageMargins(margins, QPageLayout::Inch);
 }
 
+std::vector<std::size_t> PrintedPages(std::size_t pageCount, const QPageRanges& ranges, int copies, bool collate)
+{
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < pageCount; ++i)
+        if (ranges.isEmpty() || ranges.contains(int(i + 1))) chosen.push_back(i);
+    std::vector<std::size_t> out;
+    const int n = std::max(1, copies);
+    if (collate) {
+        for (int c = 0; c < n; ++c) out.insert(out.end(), chosen.begin(), chosen.end());
+    } else {
+        for (std::size_t page : chosen) out.insert(out.end(), std::size_t(n), page);
+    }
+    return out;
+}
+
 namespace {
 
-// Paints every page onto a device whose painter has begun.
+// Paints the pages given (indices into doc.pages, in order) onto a device
+// whose painter has begun.
 bool PaintPages(QPainter& painter, QPagedPaintDevice& device, const Document& doc, double dpiX, double dpiY,
-                const QRectF& paintRect)
+                const QRectF& paintRect, const std::vector<std::size_t>& pages)
 {
-    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage()) return false;
-        PaintPage(painter, doc, i, dpiX, dpiY, paintRect.width(), paintRect.height());
+        PaintPage(painter, doc, pages[i], dpiX, dpiY, paintRect.width(), paintRect.height());
     }
     return true;
 }
 
+std::vector<std::size_t> AllPages(const Document& doc) { return PrintedPages(doc.pages.size(), {}, 1, true); }
+
 }  // namespace
 
-void PaintDocument(QPrinter& printer, const Document& doc)
+void PaintDocumentPages(QPrinter& printer, const Document& doc, const std::vector<std::size_t>& pages)
 {
     QPainter painter;
     if (!painter.begin(&printer)) throw PrintFailure(QStringLiteral("The printer could not be started."));
     const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const bool pages = PaintPages(painter, printer, doc, printer.logicalDpiX(), printer.logicalDpiY(), area);
+    const bool painted = PaintPages(painter, printer, doc, printer.logicalDpiX(), printer.logicalDpiY(), area, pages);
     painter.end();
-    if (!pages || printer.printerState() == QPrinter::Error)
+    if (!painted || printer.printerState() == QPrinter::Error)
         throw PrintFailure(QStringLiteral("The printer reported an error; the report was not printed."));
+}
+
+void PaintDocument(QPrinter& printer, const Document& doc)
+{
+    // The pages and copies chosen in the printer dialog; a printer that makes
+    // its copies itself is sent one (a file gets every copy).
+    const QPageRanges ranges = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    const bool printerCopies = printer.outputFormat() == QPrinter::NativeFormat && printer.supportsMultipleCopies();
+    const int copies = printerCopies ? 1 : printer.copyCount();
+    const std::vector<std::size_t> pages = PrintedPages(doc.pages.size(), ranges, copies, printer.collateCopies());
+    if (pages.empty()) throw PrintFailure(QStringLiteral("The pages chosen are not in the report."));
+    PaintDocumentPages(printer, doc, pages);
 }
 
 bool WritePdf(const Document& doc, const QString& path, const QString& title, QString* error)
@@ -128,7 +170,8 @@ bool WritePdf(const Document& doc, const QString& path, const QString& title, QS
         QPainter painter;
         if (!painter.begin(&writer)) return fail(QStringLiteral("The PDF file could not be started."));
         const QRectF area = writer.pageLayout().paintRectPixels(writer.resolution());
-        const bool pages = PaintPages(painter, writer, doc, writer.resolution(), writer.resolution(), area);
+        const bool pages =
+            PaintPages(painter, writer, doc, writer.resolution(), writer.resolution(), area, AllPages(doc));
         if (!painter.end() || !pages) return fail(QStringLiteral("The PDF file could not be written."));
     }
     if (file.error() != QFileDevice::NoError) return fail(file.errorString());
@@ -154,19 +197,50 @@ Output& output()
 
 void installOutput(std::shared_ptr<Output> out) { installed() = std::move(out); }
 
+void SetUpPrintDialog(QPrintDialog& dialog, const Document& doc)
+{
+    const int last = std::max(1, int(doc.pages.size()));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setMinMax(1, last);
+    dialog.setFromTo(1, last);
+    if (QPrinter* printer = dialog.printer()) printer->setPrintRange(QPrinter::AllPages);
+}
+
 void QtOutput::Preview(const Document& doc, const QString& windowTitle, bool modal, QWidget* parent)
 {
     auto* printer = new QPrinter(QPrinter::HighResolution);
     SetUpPrinter(*printer, doc);
     auto* dialog = new QPrintPreviewDialog(printer, parent);
     dialog->setWindowTitle(windowTitle);
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [doc](QPrinter* p) {
+    // The preview shows every page once; its Print button prints what the
+    // printer dialog chooses.
+    auto printing = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [doc, printing](QPrinter* p) {
         try {
-            PaintDocument(*p, doc);
+            if (*printing)
+                PaintDocument(*p, doc);
+            else
+                PaintDocumentPages(*p, doc, AllPages(doc));
         } catch (const PrintFailure&) {
             // The preview shows what could be drawn.
         }
     });
+    auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+    for (QAction* action : dialog->findChildren<QAction*>()) {
+        if (!widget || action->text() != QPrintPreviewDialog::tr("Print")) continue;
+        // The printer dialog of the Print button is told the page count.
+        QObject::disconnect(action, &QAction::triggered, dialog, nullptr);
+        QObject::connect(action, &QAction::triggered, dialog, [dialog, widget, printer, doc, printing] {
+            QPrintDialog chooser(printer, dialog);
+            SetUpPrintDialog(chooser, doc);
+            if (chooser.exec() != QDialog::Accepted) return;
+            *printing = true;
+            widget->print();
+            *printing = false;
+            dialog->accept();
+        });
+    }
     QObject::connect(dialog, &QObject::destroyed, [printer]() { delete printer; });
     if (modal) {
         dialog->exec();
@@ -184,6 +258,7 @@ PrintResult QtOutput::Print(const Document& doc, const QString& title, bool show
     SetUpPrinter(printer, doc);
     if (showDialog) {
         QPrintDialog dialog(&printer, parent);
+        SetUpPrintDialog(dialog, doc);
         if (dialog.exec() != QDialog::Accepted) return PrintResult::Cancelled;
     } else {
         // Straight to the default printer: without one nothing may pass for printed.

@@ -6,11 +6,15 @@
 
 #include "platform/reportengine/ReportDocument.h"
 
+#include <QFont>
+#include <QPageRanges>
 #include <QString>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class QPainter;
+class QPrintDialog;
 class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
@@ -20,6 +24,8 @@ namespace reportengine {
 // The family the layouts name ("Arial") is drawn with a metric-compatible free
 // font when one is installed ("Liberation Sans"), so that widths match.
 QString DrawingFamily(const QString& family);
+// The font a text item is drawn with, its size in twips.
+QFont DrawingFont(const TextItem& item);
 
 // The scale that fits the layout (layoutWidth by layoutHeight twips) into a
 // printable area of the given size in twips: 1 when it fits, else smaller.
@@ -31,10 +37,23 @@ double FitScale(const Document& doc, double availableWidthTwips, double availabl
 void PaintPage(QPainter& painter, const Document& doc, std::size_t page, double dpiX, double dpiY,
                double availableWidth, double availableHeight);
 
-// Draws every page onto a printer that is set up already (begins and ends its
-// own painter). Throws PrintFailure when the painter does not begin or the
+// The pages printed, in order (indices from 0): those of a report of
+// pageCount pages in the ranges (1-based; empty: every page), copies times,
+// collated (1 2 3 1 2 3) or each page repeated (1 1 2 2 3 3).
+std::vector<std::size_t> PrintedPages(std::size_t pageCount, const QPageRanges& ranges, int copies, bool collate);
+
+// Draws the document onto a printer that is set up already (begins and ends
+// its own painter): the pages and the number of copies the printer dialog
+// chose (copies the printer makes itself are left to it). Throws
+// PrintFailure when no page is chosen, the painter does not begin or the
 // printer ends in an error state.
 void PaintDocument(QPrinter& printer, const Document& doc);
+// Draws the pages given (indices from 0, in order) onto the printer.
+void PaintDocumentPages(QPrinter& printer, const Document& doc, const std::vector<std::size_t>& pages);
+
+// Tells the printer dialog the report's pages (from 1 to the page count,
+// all of them chosen) and offers the page range and collated copies.
+void SetUpPrintDialog(QPrintDialog& dialog, const Document& doc);
 
 // Sets a printer up for the document: its orientation and half-inch margins
 // (the printer may keep larger ones; the page is then scaled to fit).

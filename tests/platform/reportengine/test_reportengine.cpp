@@ -3,11 +3,19 @@
 #include "platform/reportengine/ReportDocument.h"
 #include "platform/reportengine/ReportOutput.h"
 
+#include "support/pdfreading.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace reportengine;
@@ -119,4 +127,102 @@ TEST(ReportPrint, WithoutAPrinterThePrintFails)
     } catch (const PrintFailure& e) {
         EXPECT_EQ(e.text(), "No printer is installed.");
     }
+}
+
+// The pages and copies a print takes: the range chosen (every page when
+// none), each copy whole in turn when collated, else each page repeated.
+TEST(ReportPrint, PrintedPagesFollowTheRangeAndTheCopies)
+{
+    struct Case {
+        const char* name;
+        QPageRanges ranges;
+        int copies;
+        bool collate;
+        std::vector<std::size_t> pages;
+    };
+    QPageRanges oneToTwo;
+    oneToTwo.addRange(1, 2);
+    QPageRanges threeToNine;
+    threeToNine.addRange(3, 9);
+    QPageRanges beyond;
+    beyond.addRange(5, 6);
+    const Case cases[] = {
+        {"all", {}, 1, true, {0, 1, 2, 3}},
+        {"1 to 2", oneToTwo, 1, true, {0, 1}},
+        {"3 to 9 of 4", threeToNine, 1, true, {2, 3}},
+        {"beyond the last", beyond, 1, true, {}},
+        {"two copies collated", oneToTwo, 2, true, {0, 1, 0, 1}},
+        {"two copies uncollated", oneToTwo, 2, false, {0, 0, 1, 1}},
+        {"no copies counts as one", {}, 0, true, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PrintedPages(4, c.ranges, c.copies, c.collate), c.pages) << c.name;
+}
+
+// Printed through a printer to a file: pages 1 to 2 of 4, two copies, give
+// four pages, 1 2 1 2; the printer dialog is told the report's page count.
+TEST(ReportPrint, ThePagesAndCopiesChosenInThePrinterDialogAreThePrinted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    BandedReport report = Rows(43 * 3 + 1);
+    for (Band& row : report.rows) row.texts[0].width = 2000;
+    const Document doc = Layout(report);
+    ASSERT_EQ(doc.pages.size(), 4u);
+    const QString path = dir.filePath("chosen.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    SetUpPrinter(printer, doc);
+    {
+        QPrintDialog dialog(&printer);
+        SetUpPrintDialog(dialog, doc);
+        EXPECT_EQ(dialog.minPage(), 1);
+        EXPECT_EQ(dialog.maxPage(), 4);
+        EXPECT_EQ(dialog.fromPage(), 1);
+        EXPECT_EQ(dialog.toPage(), 4);
+        EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
+    }
+    // What the dialog leaves in the printer for "Pages from 1 to 2", Copies 2.
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(1, 2);
+    printer.setCopyCount(2);
+    printer.setCollateCopies(true);
+    PaintDocument(printer, doc);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page(?!s)")), 4);
+    f.close();
+    const QStringList firstRows = {"1", "44", "1", "44"};
+    for (int p = 1; p <= 4; ++p) {
+        const QString text = testsupport::PdfText(path, {"-f", QString::number(p), "-l", QString::number(p)});
+        ASSERT_FALSE(text.isNull()) << "pdftotext (poppler-utils) is needed";
+        EXPECT_EQ(text.split('\n', Qt::SkipEmptyParts).value(0).trimmed(), firstRows[p - 1]) << "page " << p;
+    }
+}
+
+// The preview's own Print button asks through a printer dialog that knows
+// the report's page count.
+TEST(ReportPrint, ThePreviewsPrintButtonTellsTheDialogThePageCount)
+{
+    const Document doc = Layout(Rows(43 * 3 + 1));
+    QtOutput().Preview(doc, "Rows", false, nullptr);
+    QPrintPreviewDialog* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible()) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QAction* print = nullptr;
+    for (QAction* a : preview->findChildren<QAction*>())
+        if (a->text() == QPrintPreviewDialog::tr("Print")) print = a;
+    ASSERT_NE(print, nullptr);
+    int maxPage = -1;
+    QTimer::singleShot(0, [&maxPage] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        maxPage = d->maxPage();
+        d->reject();
+    });
+    print->trigger();
+    EXPECT_EQ(maxPage, 4);
+    preview->close();
+    QApplication::processEvents();
 }
