@@ -60,6 +60,8 @@ frmTabBar::frmTabBar(frmMDIMain* main, QWidget* parent) : QWidget(parent), main_
         if (index >= 0 && (QGuiApplication::mouseButtons() & Qt::LeftButton)) Tabs_Click(index);
     });
     connect(Tabs, &TabStrip::currentChanged, this, [this](int index) {
+        // The current tab is in sight, however it was chosen.
+        ShowCurrentTab();
         if (!programmatic_ && index >= 0) Tabs_Click(index);
     });
 
@@ -114,27 +116,34 @@ void frmTabBar::setToolbarAvailable(QToolBar* bar, bool available)
 void frmTabBar::SetNetlistTlbrBelow(bool below)
 {
     if (belowSet_ && below_ == below) return;
+    const bool belowBefore = belowSet_ && below_;
     belowSet_ = true;
     below_ = below;
     QToolBar* mainBar = mainNetlistToolbar();
     toolbars::ToolCollection* tools = main_ ? main_->MainToolbars : nullptr;
     if (below) {
         if (mainBar) {
-            toolbarVisible_ = !mainBar->isHidden();
+            // Without a program the toolbar is hidden for want of one, not
+            // by the user: what the user chose is kept.
+            if (tabsVisible_) toolbarVisible_ = !mainBar->isHidden();
             if (!mainBar->isHidden()) mainBar->hide();
             setToolbarAvailable(mainBar, false);
             CopyToolbarTools(mainBar, NetlistToolbar);
         }
         if (tabsVisible_) {
-            SetNetlistToolbarsShown(true);
-            if (tools) tools->SetState(toolid::ID_NetlistToolbar, 1);
+            SetNetlistToolbarsShown(toolbarVisible_);
+            if (tools) tools->SetState(toolid::ID_NetlistToolbar, toolbarVisible_ ? 1 : 0);
         }
     } else {
+        // The toolbar moves back among the main window's toolbars as it was
+        // below the tabs, shown or hidden, and the tool follows it.
+        if (tabsVisible_ && belowBefore) toolbarVisible_ = shown_;
         SetNetlistToolbarsShown(false);
         if (mainBar) {
             if (tabsVisible_) {
                 setToolbarAvailable(mainBar, true);
-                if (toolbarVisible_ && mainBar->isHidden()) mainBar->show();
+                if (mainBar->isHidden() == toolbarVisible_) mainBar->setVisible(toolbarVisible_);
+                if (tools) tools->SetState(toolid::ID_NetlistToolbar, toolbarVisible_ ? 1 : 0);
             } else {
                 if (!mainBar->isHidden()) mainBar->hide();
                 setToolbarAvailable(mainBar, false);
@@ -144,8 +153,20 @@ void frmTabBar::SetNetlistTlbrBelow(bool below)
     Resize();
 }
 
+bool frmTabBar::NetlistToolbarVisible() const
+{
+    if (tabsVisible_) {
+        if (below_) return shown_;
+        if (QToolBar* bar = mainNetlistToolbar()) return !bar->isHidden();
+    }
+    return toolbarVisible_;
+}
+
 void frmTabBar::SetTabsVisible(bool visible)
 {
+    // What the user left on screen is kept while the toolbar is hidden for
+    // want of a program.
+    if (tabsVisible_ && !visible) toolbarVisible_ = NetlistToolbarVisible();
     tabsVisible_ = visible;
     QToolBar* mainBar = mainNetlistToolbar();
     toolbars::ToolCollection* tools = main_ ? main_->MainToolbars : nullptr;
@@ -154,12 +175,12 @@ void frmTabBar::SetTabsVisible(bool visible)
         show();
         if (area) area->setBackground(palette().brush(QPalette::Base));
         if (below_) {
-            SetNetlistToolbarsShown(true);
-            if (tools) tools->SetState(toolid::ID_NetlistToolbar, 1);
+            SetNetlistToolbarsShown(toolbarVisible_);
         } else if (mainBar) {
             if (toolbarVisible_) mainBar->show();
             setToolbarAvailable(mainBar, true);
         }
+        if (tools) tools->SetState(toolid::ID_NetlistToolbar, toolbarVisible_ ? 1 : 0);
     } else {
         if (area) area->setBackground(palette().brush(QPalette::Dark));
         if (below_) {
@@ -272,14 +293,41 @@ void frmTabBar::Resize()
     placeChildren();
     UpdateScrollBar();
     if (scrollShown_) {
-        // Bring the last tabs into view; the count shown may change as the
-        // strip scrolls, so settle on the range once more.
+        // No empty room after the last tab while tabs are out of sight before
+        // the first: the count shown may change as the strip scrolls, so
+        // settle on the range once more.
         for (int pass = 0; pass < 2; ++pass) {
-            scrScrollTabs->setValue(scrScrollTabs->maximum());
-            SetFirstShownTab(scrScrollTabs->value() - 1);
+            if (first_ + 1 > scrScrollTabs->maximum()) {
+                scrScrollTabs->setValue(scrScrollTabs->maximum());
+                SetFirstShownTab(scrScrollTabs->value() - 1);
+            }
             UpdateScrollBar();
         }
     }
+    ShowCurrentTab();
+}
+
+void frmTabBar::ShowCurrentTab()
+{
+    if (adding_ > 0 || !tabsVisible_ || !scrollShown_) return;
+    const int current = Tabs->currentIndex();
+    if (current < 0) return;
+    int first = first_;
+    if (current < first) {
+        first = current;
+    } else if (current > LastShownTab()) {
+        // The current tab the last one shown: as many tabs before it as fit.
+        const int width = TabsViewport->width();
+        const int right = Tabs->tabRect(current).right() + 1;
+        first = current;
+        while (first > 0 && right - Tabs->tabRect(first - 1).x() <= width) --first;
+    } else {
+        return;
+    }
+    SetFirstShownTab(first);
+    UpdateScrollBar();
+    FlagGuard g(updatingScroll_);
+    scrScrollTabs->setValue(first_ + 1);
 }
 
 void frmTabBar::Tabs_Click(int index)
@@ -419,6 +467,8 @@ void frmTabBar::removeTab(int index)
     Tabs->removeTab(index);
     if (colouredTab_ == index) colouredTab_ = -1;
     else if (colouredTab_ > index) --colouredTab_;
+    // The tabs after it moved left: the current one stays in sight.
+    ShowCurrentTab();
 }
 
 void frmTabBar::setCurrentTab(int index)

@@ -25,9 +25,11 @@ public:
     explicit frmTabBar(frmMDIMain* main, QWidget* parent = nullptr);
     ~frmTabBar() override;
 
-    // The remembered visibility of the "Netlist" toolbar in the main window.
+    // The visibility of the "Netlist" toolbar the user chose: as it is on
+    // screen while a program is open (below the tabs or among the main
+    // window's toolbars), else as it was last (remembered across starts).
     void SetNetlistToolbarVisible(bool visible) { toolbarVisible_ = visible; }
-    bool NetlistToolbarVisible() const { return toolbarVisible_; }
+    bool NetlistToolbarVisible() const;
     // Moves the "Netlist" toolbar below the tabs (true) or back among the
     // main window's toolbars (false). The first assignment always acts.
     void SetNetlistTlbrBelow(bool below);
@@ -39,8 +41,11 @@ public:
     void SetNetlistToolbarsShown(bool shown);
     bool NetlistToolbarsShown() const { return shown_; }
     // Lays the bar out: its height, the tab strip, splitter and scroll bar;
-    // when the tabs do not fit, the last tabs are brought into view.
+    // when the tabs do not fit, the current tab is brought into view.
     void Resize();
+    // Scrolls the strip so that the current tab is in sight (the nearest
+    // way: it becomes the first or the last tab shown).
+    void ShowCurrentTab();
 
     QWidget* TabsViewport = nullptr;
     TabStrip* Tabs = nullptr;

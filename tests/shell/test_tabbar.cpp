@@ -311,3 +311,57 @@ TEST_F(TabBar, OpenDocumentReportsAMissingFileAndAFileNobodyOpens)
 }
 
 }  // namespace
+
+// With more netlists than the strip shows, the current tab is always in
+// sight: after a program's netlists were read and MAIN chosen, a tab chosen
+// from the keyboard, and New, Rename and Delete Netlist Tab.
+TEST_F(TabBar, TheCurrentTabIsAlwaysInSight)
+{
+    auto inSight = [this](const char* step) {
+        const int current = bar->Tabs->currentIndex();
+        EXPECT_TRUE(bar->ScrollBarShown()) << step;
+        EXPECT_GE(current, bar->FirstShownTab()) << step;
+        EXPECT_LE(current, bar->LastShownTab()) << step;
+        EXPECT_EQ(bar->scrScrollTabs->value(), bar->FirstShownTab() + 1) << step;
+    };
+    bar->resize(500, bar->height());
+    // The netlists of a program as the reader adds them, then MAIN chosen.
+    programfile::shell().BeginAddingNetlists();
+    for (int i = 1; i <= 40; ++i) {
+        QString name = QStringLiteral("NETLIST_%1").arg(i, 2, 10, QLatin1Char('0'));
+        modNetlists::AddNetlist(name);
+    }
+    programfile::shell().EndAddingNetlists();
+    Select("MAIN");
+    ASSERT_EQ(bar->Tabs->currentIndex(), 0);
+    inSight("MAIN after reading");
+    EXPECT_EQ(bar->FirstShownTab(), 0);
+
+    // Chosen from the keyboard, one tab after another and back.
+    bar->Tabs->setFocus();
+    for (int i = 1; i <= 40; ++i) {
+        QTest::keyClick(bar->Tabs, Qt::Key_Right);
+        ASSERT_EQ(Current(), bar->Tabs->tabText(i));
+        inSight(qPrintable(QStringLiteral("Right to %1").arg(i)));
+    }
+    for (int i = 39; i >= 0; --i) {
+        QTest::keyClick(bar->Tabs, Qt::Key_Left);
+        inSight(qPrintable(QStringLiteral("Left to %1").arg(i)));
+    }
+
+    // New: the new tab at the end is current and in sight.
+    port->news.enqueue({"NL_NEW", true});
+    main->MainToolbars_ToolClick("ID_NewNetlistTab");
+    ASSERT_EQ(Current(), "NL_NEW");
+    inSight("new");
+    // Rename the current tab to a long name: still whole in sight.
+    port->renames.enqueue("NL_RENAMED_WITH_A_LONG_NAME");
+    main->MainToolbars_ToolClick("ID_RenameNetlistTab");
+    ASSERT_EQ(Current(), "NL_RENAMED_WITH_A_LONG_NAME");
+    inSight("renamed");
+    // Delete it: MAIN, now current, comes into sight.
+    port->deletes.enqueue("NL_RENAMED_WITH_A_LONG_NAME");
+    main->MainToolbars_ToolClick("ID_DeleteNetlistTab");
+    ASSERT_EQ(Current(), "MAIN");
+    inSight("deleted");
+}
