@@ -3,6 +3,8 @@
 // lock step, and the open of the program named on the command line.
 #include "shell/frmMDIMain.h"
 
+#include "core/MainWindowCore.h"
+
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
@@ -79,11 +81,11 @@ bool sameFile(const QString& a, const QString& b)
 // A program another instance holds is not written over: its user's work
 // would be lost and its lock taken. The user is shown who holds it. Templates
 // carry no lock.
-bool HeldByAnotherInstance(const QString& path)
+bool HeldByAnotherInstance(const QString& path, bool newProgram = false)
 {
     if (GetExtension(path) == QLatin1String("tvt")) return false;
     if (!QFileInfo::exists(modGlobals::LockFileName(path)) || modGlobals::OwnsLockFile(path)) return false;
-    fileOps().SaveTargetInUse(path);
+    fileOps().SaveTargetInUse(path, newProgram);
     return true;
 }
 
@@ -185,7 +187,7 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
         return 2;
     }
 
-    if (!bTemplate && HeldByAnotherInstance(chosen)) return 2;
+    if (!bTemplate && HeldByAnotherInstance(chosen, namingNewProgram_)) return 2;
 
     const QString chosenExt = GetExtension(chosen).toUpper();
     if ((chosenExt == QLatin1String("TVT") || chosenExt == QLatin1String("TVF")) && ext == QLatin1String("ZEV") &&
@@ -265,6 +267,7 @@ int frmMDIMain::UserOpen(bool bNew)
     fileOps().OpenProgram(chosen, bNew);
     if (!g.ProgramOpen) {
         modGlobals::DeleteLockFile(chosen);
+        SequenceToolOff();
         modToolStates::SetToolStatesNoFile();
         return 2;
     }
@@ -273,7 +276,9 @@ int frmMDIMain::UserOpen(bool bNew)
 
     if (bNew) {
         bool nameIt = true;
+        namingNewProgram_ = true;
         const int b = QuerySaveChanges(false, nameIt, false);
+        namingNewProgram_ = false;
         if (b == 6) {
             if (!g.ProgramOpen) return result;
             modToolStates::SetToolStatesForFile();  // the lock followed the new name
@@ -332,7 +337,8 @@ void frmMDIMain::OpenCommand()
 {
     auto& g = modGlobals::g();
     g.ConvertOldZEVFile = false;
-    SequenceToolOff();
+    // The sequence tool goes off with the program's window, when another
+    // program is read (UserOpen); a cancelled open leaves both as they are.
     if (UserOpen(false) != 2) AfterOpen();
     if (g.ConvertOldZEVFile) ConvertOldZEV();
 }
@@ -379,9 +385,10 @@ void frmMDIMain::CloseCommand()
     g.LockedFilePath.clear();
     fileOps().CloseProgram();
     shell::tabBar().SetTabsVisible(false);
-    if (MainToolbars->State(toolid::ID_Sequence) == 1) modGlobals::SetStatusPanelText(3, QString());
     SequenceToolOff();
     modToolStates::SetToolStatesNoFile();
+    // No window is left: the record count goes.
+    modGlobals::ShowRecordCount(true);
 }
 
 QString frmMDIMain::GetLongFilename(const QString& path) const

@@ -7,6 +7,7 @@
 #include "platform/ports.h"
 #include "programfile/modNetlists.h"
 #include "core/CommandRegistry.h"
+#include "core/MainWindowCore.h"
 #include "shell/ShellUi.h"
 #include "shell/frmDeleteNetlist.h"
 #include "shell/frmMDIMain.h"
@@ -248,6 +249,8 @@ QString NewNetlistTab()
     n->ClearAllNetlistArrays();
     if (n->FixtureTable) n->FixtureTable->gridMain = g.LinkFixtureToMain;
     modGlobals::SetDataChanged();
+    // The new netlist's tab is current: the count is of its window, if any.
+    modGlobals::ShowRecordCount(true);
     return name;
 }
 

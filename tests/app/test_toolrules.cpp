@@ -5,15 +5,20 @@
 #include "app_fixture.h"
 #include "core/SettingsServices.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmCopyDetail.h"
 #include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
 #include "settings/frmSettings.h"
 #include "shell/MainWorkspace.h"
 #include "shell/TabStrip.h"
+#include "shell/frmRenameNetlist.h"
 #include "shell/frmTabBar.h"
 #include "shell/modNetlistTabs.h"
 
+#include "support/netlists.h"
+
 #include <QApplication>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -244,4 +249,53 @@ TEST_F(ToolRules, TheRecordCountFollowsTheTabChosen)
     EXPECT_EQ(modGlobals::StatusPanelText(3), "");
     ChooseTab("MAIN");
     EXPECT_EQ(modGlobals::StatusPanelText(3), "Connectors: 0 Records");
+}
+
+// The count follows the rows of the active window and is empty with none:
+// after Copy Table from Other Tab, after Edit > New Netlist Tab (the new tab
+// has no window open) and after File > Close once the sequence window was
+// shown and hidden again.
+TEST_F(ToolRules, TheRecordCountFollowsTheRowsOfTheActiveWindow)
+{
+    NewProgram("Rows.tvf");
+    showMainWindow();
+    QString n1 = QStringLiteral("N1");
+    modNetlistTabs::AddNetlist(n1);
+    testsupport::SetRows(*modNetlists::GetNetlist("N1")->WireTable, {{"ONLY"}});
+    testsupport::SetRows(*modGlobals::g().MainNetlist->WireTable, {{"W1"}, {"W2"}});
+    ChooseTab("MAIN");
+    Open("ID_Wires", tblWire);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Wires: 2 Records");
+
+    bool copied = false;
+    WhenShown<frmCopyDetail>([&copied](frmCopyDetail& d) {
+        const auto found = d.lstTab->findItems("N1", Qt::MatchExactly);
+        if (found.isEmpty()) return;
+        d.lstTab->setCurrentItem(found.first());
+        d.OKButton->click();
+        copied = true;
+    });
+    trigger("ID_CopyTablefromOtherTab");
+    ASSERT_TRUE(copied);
+    ASSERT_EQ(Shown(*modGlobals::g().MainNetlist->WireTable, 0), QStringList{"ONLY"});
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Wires: 1 Records") << "after the copy";
+
+    WhenShown<frmRenameNetlist>([](frmRenameNetlist& d) {
+        d.txtNetlist->setFocus();
+        d.txtNetlist->selectAll();
+        QTest::keyClicks(d.txtNetlist, "N2");
+        QTest::keyClick(d.txtNetlist, Qt::Key_Return);
+    });
+    trigger("ID_NewNetlistTab");
+    ASSERT_EQ(modGlobals::g().CurrentNetlist->NetlistName(), "N2");
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "") << "the new tab has no window";
+
+    ChooseTab("MAIN");
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Wires: 1 Records");
+    trigger("ID_Sequence");  // shown
+    trigger("ID_Sequence");  // and hidden again
+    prompts().answers.enqueue(ports::Answer::No);  // Save changes? No
+    trigger("ID_Close");
+    ASSERT_FALSE(modGlobals::g().ProgramOpen);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "") << "no window after Close";
 }

@@ -166,6 +166,8 @@ void frmCopyDetail::OKButton_Click()
     modGlobals::SetDataChanged(true);
     if (t == tblFixture) static_cast<CFixtureTable&>(destination).UpdateTableSplits();
     target_->grid().reopen();
+    // The window shows the copied rows: so does the status bar's count.
+    modGlobals::ShowRecordCount(true);
     hide();
     accept();
 }
