@@ -271,7 +271,11 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
         }
         // One tutorial at a time: while it runs, the click brings it
         // forward and its windows stay as they are.
-        if (!core::state().TutorialActive) modGlobals::UnloadChildForms();
+        if (!core::state().TutorialActive) {
+            modGlobals::UnloadChildForms();
+            // The sequence pane went with the other windows.
+            SequenceToolOff();
+        }
         commands::run(id, state);
     } else if (is(toolid::ID_AboutTAVO)) {
         frmAbout::showAbout();

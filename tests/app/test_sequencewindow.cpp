@@ -11,6 +11,9 @@
 #include "model/CWireTable.h"
 #include "platform/grid/TableGridView.h"
 #include "shell/MainWorkspace.h"
+#include "shell/frmTutorial.h"
+#include "shell/modToolStates.h"
+#include "platform/settingsstore.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -458,4 +461,39 @@ TEST_F(SequenceWindow, CompileNamesALineWhosePlaceholderItCannotResolve)
     EXPECT_FALSE(tools->Enabled("ID_Download"));
     results->close();
     QApplication::processEvents();
+}
+
+// The Sequence tool and its menu entry follow the docked pane: a cancelled
+// File > Open leaves both as they were (pane and tool on), and starting the
+// Groups Tutorial, which closes every window, turns the tool off with the pane.
+TEST_F(SequenceWindow, TheSequenceToolFollowsThePane)
+{
+    settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
+    NewProgram("Pane.tvf");
+    ASSERT_NE(ShowSequence(), nullptr);
+    auto expectShown = [&](const char* step, bool shown) {
+        frmSequenceTable* w = window();
+        EXPECT_EQ(w && w->IsVisible(), shown) << step;
+        EXPECT_EQ(tools->State("ID_Sequence"), shown ? 1 : 0) << step;
+        EXPECT_EQ(tools->Caption("ID_Sequence"), shown ? "Hide Sequence" : "Show Sequence") << step;
+        EXPECT_EQ(tools->Tool("ID_Sequence")->iconText(), shown ? "Hide Sequence" : "Sequence") << step;
+    };
+    expectShown("shown", true);
+    trigger("ID_Open");  // the file dialog cancelled
+    ASSERT_TRUE(modGlobals::g().ProgramOpen);
+    expectShown("open cancelled", true);
+    // The tool still acts on what is on screen: one click hides the pane.
+    trigger("ID_Sequence");
+    expectShown("hidden after the cancelled open", false);
+    trigger("ID_Sequence");
+    expectShown("shown again", true);
+
+    modGlobals::g().ParamList->SetVal("Group", true);
+    modToolStates::SetToolStatesForFile();
+    trigger("ID_GroupsTutorial");
+    ASSERT_NE(frmTutorial::current(), nullptr);
+    expectShown("tutorial started", false);
+    frmTutorial::current()->close();
+    QApplication::processEvents();
+    settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
 }
