@@ -152,7 +152,8 @@ void SetToolStatesForFile()
         m.enable({toolid::ID_Sequence, toolid::ID_Messages});
         if (compiledProgramExists(g.ProgramFilePath)) EnableDownloadTool();
         m.enable({toolid::ID_Labels, toolid::ID_NetlistToolbar});
-        m.state(toolid::ID_NetlistToolbar, 1);
+        // The tick follows the toolbar, shown or hidden as the user left it.
+        m.state(toolid::ID_NetlistToolbar, shell::tabBar().NetlistToolbarVisible() ? 1 : 0);
         if (programIsZev()) {
             m.enable({toolid::ID_FeatureCodes, toolid::ID_AssemblyOrder, toolid::ID_PrintZEVData,
                       toolid::ID_ZEVTestCompile});

@@ -5,9 +5,13 @@
 #include "app/Composition.h"
 #include "editors/frame/RegisterTableWindows.h"
 #include "platform/toolbars/ToolbarLayout.h"
+#include "shell/MainWorkspace.h"
 #include "shell/ShellSettings.h"
 #include "shell/dlgCustomizeToolbars.h"
 #include "shell/dlgNameToolbar.h"
+#include "shell/frmTabBar.h"
+
+#include <QCheckBox>
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
 
 using namespace shelltest;
 
@@ -185,3 +190,77 @@ TEST_F(EmptyBuiltInToolbars, TakeTheDefaultToolsAndKeepThemAtExit)
 }
 
 }  // namespace
+
+// Unticking "Show Netlist Toolbar Below Netlist Tabs" moves the "Netlist"
+// toolbar among the main window's toolbars, shown as it was below the tabs,
+// and Tools > Netlist Toolbar stays in step with it (from a fresh start where
+// the dialog was first opened and closed with no program open); the
+// toolbar's visibility is remembered for the next start.
+namespace {
+
+// A first start: the "Netlist" toolbar shown, below the tabs.
+class NetlistToolbarFirstStart : public CustomizeEndToEnd {
+protected:
+    void SetUp() override
+    {
+        shellsettings::SetNetlistTlbrBelow(true);
+        shellsettings::SetNetlistTlbrVisible(true);
+        CustomizeEndToEnd::SetUp();
+    }
+};
+
+}  // namespace
+
+TEST_F(NetlistToolbarFirstStart, UntickingTheOptionMovesTheToolbarAndItsTickFollows)
+{
+    shell::InstallMainWindowFrame(*main);
+    showMainWindow();
+    auto customize = [this](std::function<void(dlgCustomizeToolbars&)> act) {
+        bool done = false;
+        QTimer::singleShot(0, [this, act, &done] {
+            auto* d = dlgCustomizeToolbars::instanceOf(main.get());
+            if (!d) return;
+            act(*d);
+            QTest::mouseClick(d->btnClose, Qt::LeftButton);
+            done = true;
+        });
+        trigger("ID_ConfigureToolbars");
+        EXPECT_TRUE(done);
+    };
+    // The option ticked (as a first start has it) with no program open.
+    customize([](dlgCustomizeToolbars& d) { d.chkNetlistTlbrBelow->setChecked(true); });
+    NewProgram("Bar.tvf");
+    frmTabBar* bar = MainWorkspace::Of(*main)->TabBar;
+    QToolBar* mainBar = main->toolbar("Netlist");
+    ASSERT_NE(mainBar, nullptr);
+    ASSERT_TRUE(bar->NetlistToolbar->isVisible()) << "below the tabs";
+    ASSERT_EQ(tools->State("ID_NetlistToolbar"), 1);
+
+    customize([](dlgCustomizeToolbars& d) { d.chkNetlistTlbrBelow->setChecked(false); });
+    EXPECT_FALSE(bar->NetlistToolbar->isVisible());
+    EXPECT_TRUE(mainBar->isVisible()) << "moved, not gone";
+    EXPECT_EQ(tools->State("ID_NetlistToolbar"), 1);
+    // Each click of the tool acts at once.
+    trigger("ID_NetlistToolbar");
+    EXPECT_FALSE(mainBar->isVisible());
+    EXPECT_EQ(tools->State("ID_NetlistToolbar"), 0);
+    trigger("ID_NetlistToolbar");
+    EXPECT_TRUE(mainBar->isVisible());
+    EXPECT_EQ(tools->State("ID_NetlistToolbar"), 1);
+
+    // Hidden below the tabs, it moves hidden, and the tick says so.
+    customize([](dlgCustomizeToolbars& d) { d.chkNetlistTlbrBelow->setChecked(true); });
+    ASSERT_TRUE(bar->NetlistToolbar->isVisible());
+    trigger("ID_NetlistToolbar");
+    ASSERT_FALSE(bar->NetlistToolbar->isVisible());
+    customize([](dlgCustomizeToolbars& d) { d.chkNetlistTlbrBelow->setChecked(false); });
+    EXPECT_FALSE(mainBar->isVisible());
+    EXPECT_EQ(tools->State("ID_NetlistToolbar"), 0);
+    trigger("ID_NetlistToolbar");
+    EXPECT_TRUE(mainBar->isVisible());
+
+    // Shown through the tool, it is shown at the next start.
+    main->MDIForm_Unload();
+    EXPECT_TRUE(shellsettings::NetlistTlbrVisible());
+    EXPECT_FALSE(shellsettings::NetlistTlbrBelow());
+}
