@@ -243,3 +243,52 @@ TEST_F(WindowKeys, AClickIntoAnotherWindowsGridSelectsTheRowForDelete)
     QApplication::processEvents();
     EXPECT_EQ(prompts().lastText(), "Delete Connector Record?");
 }
+
+// Ctrl+Ins while a cell is being typed does what Edit > Insert Line does: the
+// row typed is stored through its cell checks, and a new row opens above it.
+TEST_F(WindowKeys, CtrlInsWhileACellIsTypedDoesWhatInsertLineDoes)
+{
+    TableEditorTemplate* w = OpenWithRow("ID_Connectors", tblConnector, "J1");
+    ASSERT_NE(w, nullptr);
+    trigger("ID_AddLine");
+    QTest::keyClicks(QApplication::focusWidget(), "J2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    QApplication::processEvents();
+    ASSERT_TRUE(w->grid().update());
+    CTable& table = *modGlobals::g().MainNetlist->ConnectorTable;
+    ASSERT_EQ(table.gridarray.RowCount(), 2);
+
+    const struct {
+        const char* name;
+        const char* typed;
+        std::function<void()> insert;
+    } cases[] = {
+        {"Edit > Insert Line", "JA", [this] { trigger("ID_InsertLine"); }},
+        {"Ctrl+Ins", "JB", [this] { Press(Qt::Key_Insert, Qt::ControlModifier); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first cell of the second row typed over, its editor still open.
+        ASSERT_TRUE(w->grid().moveTo(2, 0));
+        w->TDBGrid1->setFocus();
+        w->TDBGrid1_GotFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QApplication::processEvents();
+        ASSERT_TRUE(modGlobals::g().EditInProgress);
+        ASSERT_NE(w->TDBGrid1->cellEditor(), nullptr);
+
+        c.insert();
+        // The row typed was stored, and a new row is open above it.
+        EXPECT_EQ(table.gridarray.RowCount(), 3);
+        EXPECT_EQ(w->grid().bookmark(), 2);
+        EXPECT_EQ(table.gridarray.Value(3, 0).toString(), c.typed);
+        EXPECT_EQ(table.gridarray.Value(2, 0).toString(), "");
+        // Escape gives the new row up.
+        w->SendEscape();
+        QApplication::processEvents();
+        ASSERT_EQ(table.gridarray.RowCount(), 2);
+        ASSERT_FALSE(modGlobals::g().EditInProgress);
+    }
+}

@@ -151,7 +151,10 @@ void TableEditorTemplate::TDBGrid1_KeyDown(int& keyCode, int shift)
 
 void TableEditorTemplate::LineKey(int& keyCode, int shift)
 {
-    if (modGlobals::g().EditInProgress || !(shift & vbkeys::CtrlMask) || readOnly_) return;
+    if (!(shift & vbkeys::CtrlMask) || readOnly_) return;
+    // Ctrl+Ins while a cell is typed does what Insert Line does: the row is
+    // stored through its checks first, then the new row goes above it.
+    if (modGlobals::g().EditInProgress && keyCode != vbkeys::Insert) return;
     switch (keyCode) {
     case vbkeys::End:
         cmdAdd_Click();
