@@ -20,7 +20,7 @@ FileOps defaults()
         modNetlists::SelectNetlist(n);
     };
     f.FileInUse = [](const QString& path) { return frmFileInUse::ShowFor(path); };
-    f.SaveTargetInUse = [](const QString& path) { frmFileInUse::ShowForSave(path); };
+    f.SaveTargetInUse = [](const QString& path, bool newProgram) { frmFileInUse::ShowForSave(path, newProgram); };
     return f;
 }
 

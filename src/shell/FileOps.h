@@ -20,8 +20,9 @@ struct FileOps {
     // the user cancelled ("Open Anyway" has released this instance's own lock).
     std::function<bool(const QString& path)> FileInUse;
     // Shows, modally, that the program at path is held by another instance
-    // and will not be saved over.
-    std::function<void(const QString& path)> SaveTargetInUse;
+    // and will not be saved over; newProgram: the save names a program File >
+    // New has just made (Cancel drops it).
+    std::function<void(const QString& path, bool newProgram)> SaveTargetInUse;
 };
 
 FileOps& fileOps();

@@ -30,6 +30,10 @@ frmFileInUse::frmFileInUse(const QString& path, QWidget* parent, Purpose purpose
                                              "If you believe that the file is not actually opened by\r\n"
                                              "the user specified above, select 'Open Anyway'.\r\n"
                                              "WARNING: Data may be lost.")
+                        : purpose == Purpose::SaveNew
+                            // Cancel here drops the program File > New has just made.
+                            ? QStringLiteral("Select 'Cancel' to close the new program without saving it,\r\n"
+                                             "then choose File > New again and save it under another name.")
                             : QStringLiteral("Select 'Cancel' then save under another name."),
                         this);
     for (QLabel* l : {lblFilename, lblUser, lblDate, lblMsg}) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -49,7 +53,7 @@ frmFileInUse::frmFileInUse(const QString& path, QWidget* parent, Purpose purpose
     connect(cmdOpen, &QPushButton::clicked, this, &frmFileInUse::cmdOpen_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     // A program another instance holds is never written over from here.
-    if (purpose == Purpose::Save) {
+    if (purpose != Purpose::Open) {
         cmdOpen->setEnabled(false);
         cmdOpen->hide();
     }
@@ -90,9 +94,9 @@ bool frmFileInUse::ShowFor(const QString& path)
     return dlg.Cancelled();
 }
 
-void frmFileInUse::ShowForSave(const QString& path)
+void frmFileInUse::ShowForSave(const QString& path, bool newProgram)
 {
-    frmFileInUse dlg(path, frmMDIMain::instance(), Purpose::Save);
+    frmFileInUse dlg(path, frmMDIMain::instance(), newProgram ? Purpose::SaveNew : Purpose::Save);
     dlg.exec();
 }
 

@@ -12,7 +12,8 @@ class QPushButton;
 class frmFileInUse : public QDialog {
     Q_OBJECT
 public:
-    enum class Purpose { Open, Save };
+    // SaveNew: the save that names a program just made with File > New.
+    enum class Purpose { Open, Save, SaveNew };
 
     // path: the program being opened, or saved over (its lock file is read).
     explicit frmFileInUse(const QString& path, QWidget* parent = nullptr, Purpose purpose = Purpose::Open);
@@ -21,8 +22,9 @@ public:
     // Cancel button, Escape or the window frame). "Open Anyway" releases this
     // instance's own lock first.
     static bool ShowFor(const QString& path);
-    // Shows the dialog modally for a save onto path: Cancel only.
-    static void ShowForSave(const QString& path);
+    // Shows the dialog modally for a save onto path: Cancel only; newProgram:
+    // the save names a program File > New has just made.
+    static void ShowForSave(const QString& path, bool newProgram = false);
 
     // The date text of a lock file shown as "m/d/yy h:mm:ss AMPM"; a text
     // that does not read as such a date is shown as it is.

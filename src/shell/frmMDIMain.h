@@ -183,6 +183,8 @@ private:
 
     QMdiArea* mdiArea_ = nullptr;
     QList<QToolBar*> toolbars_;
+    // The save question of File > New is naming the program just made.
+    bool namingNewProgram_ = false;
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
     bool lgImages_ = false;
     int textState_ = 1;

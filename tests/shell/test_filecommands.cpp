@@ -436,13 +436,18 @@ TEST_F(FileCommands, SaveAsOntoAProgramAnotherInstanceHolds)
     EXPECT_TRUE(Exists("Programs/Theirs.tvt"));
     EXPECT_EQ(ReadFile(path("Programs/Theirs.lck")), foreign);
 
-    // A new program named after the held one is not written either.
+    // A new program named after the held one is not written either; the
+    // advice says what Cancel does on this path: the new program goes.
     prompts().fileNames.enqueue(path("Templates/tavo_def.tvt"));
     prompts().fileNames.enqueue(path("Programs/Theirs.tvf"));
     shown.clear();
     answerCancel();
     main->MainToolbars_ToolClick("ID_New");
     EXPECT_EQ(shown.value(1), "Theirs.tvf is locked for editing.");
+    EXPECT_EQ(shown.value(4), "Select 'Cancel' to close the new program without saving it,\r\n"
+                              "then choose File > New again and save it under another name.");
+    EXPECT_EQ(shown.value(5), "no Open Anyway");
+    EXPECT_FALSE(g.ProgramOpen);
     EXPECT_EQ(ReadFile(path("Programs/Theirs.tvf")), theirs);
 
     EXPECT_FALSE(main->MDIForm_QueryUnload());
