@@ -3,6 +3,7 @@
 #include "model/modGlobals.h"
 #include "shell/PrivilegeCheck.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +40,20 @@ frmPrivilege::frmPrivilege(QWidget* parent) : QDialog(parent), settingsFile(priv
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
+    // Wide enough for the whole caption in the window manager's title bar
+    // (a bold title font and the window's buttons beside it).
+    setMinimumWidth(CaptionRoom(windowTitle(), font()));
+}
+
+int frmPrivilege::CaptionRoom(const QString& caption, const QFont& font)
+{
+    QFont title(font);
+    title.setBold(true);
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() * 1.25);
+    else
+        title.setPixelSize(title.pixelSize() * 5 / 4);
+    return QFontMetrics(title).horizontalAdvance(caption) + 200;
 }
 
 void frmPrivilege::cmdOK_Click()

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QFont;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,8 @@ public:
     QPushButton* cmdCancel = nullptr;
 
     void cmdOK_Click();
+    // The width a window needs to show caption whole in its title bar.
+    static int CaptionRoom(const QString& caption, const QFont& font);
     // The settings file checked against (the installed one by default).
     QString settingsFile;
 };

@@ -10,6 +10,7 @@
 #include "shell/frmSplash.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,6 +249,21 @@ TEST_F(Privilege, TheLoginWindowSetsPrivilegeModeOnlyOnAMatch)
     EXPECT_FALSE(g.PrivilegeMode);
     w.cmdOK->click();
     EXPECT_TRUE(g.PrivilegeMode);
+}
+
+// The login window is wide enough for its caption in a title bar: a bold
+// caption font a quarter larger than the window's, with the title bar's icon
+// and its three buttons (some 150 pixels) beside it.
+TEST_F(Privilege, TheCaptionHasRoomInTheTitleBar)
+{
+    frmPrivilege w;
+    w.show();
+    QApplication::processEvents();
+    QFont title = w.font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    EXPECT_GE(w.width(), QFontMetrics(title).horizontalAdvance(w.windowTitle()) + 150);
+    EXPECT_GE(w.minimumWidth(), QFontMetrics(title).horizontalAdvance(w.windowTitle()) + 150);
 }
 
 class DefaultTemplate : public ShellTest {};
