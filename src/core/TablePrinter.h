@@ -10,8 +10,9 @@ class CTable;
 
 namespace core {
 
-// Prints the table's report straight to the default printer. It throws when
-// the print failed; a null printer means none is installed.
+// Prints the table's report straight to the default printer. It throws a
+// std::exception whose text says why when the print failed ("No printer is
+// installed."); a null printer means none is installed.
 using TablePrinter = std::function<void(CTable& table)>;
 
 // Installs (or, with a null printer, removes) the table printer.

@@ -13,6 +13,7 @@
 #include "shell/modToolStates.h"
 
 #include <QWidget>
+#include <exception>
 
 namespace modTableWindows {
 
@@ -100,6 +101,11 @@ void PrintActiveTable(QWidget* activeChild)
             printer(*table);
             printed = true;
         }
+    } catch (const std::exception& e) {
+        // The table was found: the user is told why it did not print.
+        ports::MsgBox(QString::fromStdString(e.what()), ports::Buttons::OK, ports::Icon::Exclamation,
+                      ports::applicationTitle());
+        return;
     } catch (...) {
         printed = false;
     }

@@ -398,19 +398,22 @@ TEST_F(EndToEnd, ExitWithARowBeingTypedAsksBeforeTheRowIsLost)
 }
 
 // The quick print of the active table window goes straight to the default
-// printer; on a machine without one it says the table was not printed.
+// printer; on a machine without one it says so, for the Messages and the
+// Wires window alike.
 TEST_F(EndToEnd, QuickPrintWithoutAPrinterSaysSo)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
     NewProgram("Quick.tvf");
-    trigger("ID_Messages");
-    ASSERT_NE(messagesWindow(), nullptr);
-    ASSERT_EQ(main->ActiveChild(), dynamic_cast<QWidget*>(messagesWindow()));
-    prompts().shown.clear();
-    trigger("ID_PrintFromToolbar");
-    ASSERT_EQ(prompts().shown.size(), 1);
-    EXPECT_EQ(prompts().lastText(), "Table/List not found or not selected.");
-    EXPECT_EQ(prompts().lastTitle(), "TAVO 6.0");
+    for (const char* tool : {"ID_Messages", "ID_Wires"}) {
+        SCOPED_TRACE(tool);
+        trigger(tool);
+        ASSERT_NE(main->ActiveChild(), nullptr);
+        prompts().shown.clear();
+        trigger("ID_PrintFromToolbar");
+        ASSERT_EQ(prompts().shown.size(), 1);
+        EXPECT_EQ(prompts().lastText(), "No printer is installed.");
+        EXPECT_EQ(prompts().lastTitle(), "TAVO 6.0");
+    }
 }
 
 // Window > Save New Default keeps the places of the open table windows (after
