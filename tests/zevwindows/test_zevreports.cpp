@@ -2,12 +2,14 @@
 // boxes it offers, the order of previews and prints, and each report's
 // title, captions and rows.
 #include "reports/reports_fixture.h"
+#include "support/pdfreading.h"
 #include "zev/ZevLists.h"
 #include "zevwindows/ZevReports.h"
 #include "zevwindows/frmZEVPrint.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace reportstest;
 
@@ -127,4 +129,38 @@ TEST_F(ZevReportsTest, EachReportFillsItsColumnsFromItsList)
         for (const auto& rule : page.rules) EXPECT_EQ(rule.y, 1260) << c.title;
         EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
     }
+}
+
+// Long values in the three reports of the ZEV print dialog print whole,
+// broken into lines inside their columns: a feature code selecting 25
+// netlists, long netlist, part and station names.
+TEST_F(ZevReportsTest, LongValuesPrintWholeInsideTheirColumns)
+{
+    QStringList netlists{"MAIN"};
+    for (int i = 1; i <= 24; ++i) netlists << QStringLiteral("NETLIST%1").arg(i, 2, 10, QLatin1Char('0'));
+    auto& l = zev::lists();
+    l.FeatureCodeList = QStringList{"F25LONGFEATURECODE," + netlists.join(','), "SHORT,MAIN"};
+    l.AssemblyOrderList.Add("ASSEMBLY_ORDER_NETLIST_WITH_A_LONG_NAME_0123456789", true);
+    l.NetlistInfoList.Add("NETLIST_INFO_WITH_A_LONG_NAME_0123456789", "PART NUMBER 12345-67890 REVISION C LEFT SIDE",
+                          "STATION NAME THAT IS LONGER THAN ITS COLUMN", 3, true, true);
+    frmZEVPrint f;
+    for (int i = 1; i <= 3; ++i) f.chkTable[size_t(i)]->setChecked(true);
+    f.cmdPreview->click();
+    ASSERT_EQ(output->previews.size(), 3u);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int broken = 0;
+    for (std::size_t i = 0; i < output->previews.size(); ++i) {
+        const reportengine::Document& doc = output->previews[i].doc;
+        const QString path = dir.filePath(QStringLiteral("zev%1.pdf").arg(i));
+        ASSERT_TRUE(reportengine::WritePdf(doc, path, "ZEV"));
+        const auto words = testsupport::PdfWords(path);
+        ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils) is needed: scripts/install-deps";
+        EXPECT_EQ(testsupport::FieldsNotWhole(doc, words), QStringList{}) << i;
+        for (const auto& item : doc.pages[0].texts)
+            if (!item.lines.isEmpty()) ++broken;
+    }
+    // The netlists, the long names, the part and the station went on in lines.
+    EXPECT_GE(broken, 6);
+    EXPECT_EQ(Column(output->previews[0].doc.pages[0], "txtNetlists").value(0), netlists.join(','));
 }
