@@ -99,23 +99,25 @@ TEST_F(TableWindows, PrintActiveTablePrintsWithoutADialogOrSaysWhyNot)
     EXPECT_EQ(printed[0], wires);
     EXPECT_TRUE(prompts().shown.isEmpty());
 
+    // A failed print of the table found says why it failed.
     struct Case {
         const char* name;
         QWidget* active;
         bool fails;
         bool noPrinter = false;
+        const char* text = "Table/List not found or not selected.";
     };
     const Case cases[] = {{"no child window", nullptr, false},
                           {"a window without a table", &tabBarLike, false},
-                          {"the printer fails", &window, true},
-                          {"no printer installed", &window, false, true}};
+                          {"the printer fails", &window, true, false, "printer offline"},
+                          {"no table printer installed", &window, false, true}};
     for (const Case& c : cases) {
         prompts().shown.clear();
         fail = c.fails;
         if (c.noPrinter) core::installTablePrinter(nullptr);
         modTableWindows::PrintActiveTable(c.active);
         ASSERT_EQ(prompts().shown.size(), 1) << c.name;
-        EXPECT_EQ(prompts().lastText(), QString("Table/List not found or not selected.")) << c.name;
+        EXPECT_EQ(prompts().lastText(), QString(c.text)) << c.name;
         EXPECT_EQ(prompts().shown.last().icon, ports::Icon::Exclamation) << c.name;
         EXPECT_EQ(prompts().lastTitle(), QString("TAVO 6.0")) << c.name;
     }
