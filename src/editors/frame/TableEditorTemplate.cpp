@@ -8,6 +8,7 @@
 
 #include "editors/frame/ButtonRowLayout.h"
 #include "editors/frame/TableEditorTemplateHooks.h"
+#include "editors/frame/frmFind.h"
 #include "editors/frame/modFormSupport.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
@@ -137,6 +138,8 @@ TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor de
 
 TableEditorTemplate::~TableEditorTemplate()
 {
+    // Its Find dialog goes first, while this window is still whole.
+    frmFind::CloseFor(this);
     // A docked window's widgets going take the focus with them: this window
     // hears no more of it.
     if (docked_ && qApp) QObject::disconnect(qApp, nullptr, this, nullptr);
@@ -308,6 +311,9 @@ void TableEditorTemplate::Show()
     }
     shown_ = true;
     QWidget* frame = frameWidget();
+    // Closed with its frame's close box, the window itself was hidden inside
+    // the frame: it comes back with it.
+    if (sub_ && isHidden()) QWidget::show();
     frame->show();
     if (docked_) {
         controller_.setFocus();
@@ -347,6 +353,7 @@ void TableEditorTemplate::Unload()
         controller_.reopen();
         if (modGlobals::g().EditInProgress) SetEditMode(false);
     }
+    frmFind::CloseFor(this);
     Form_Unload();
     unloading_ = true;
     frameWidget()->hide();
@@ -391,9 +398,11 @@ void TableEditorTemplate::Form_Load()
 
 void TableEditorTemplate::Form_Activate()
 {
-    // Activated by a click into the grid, the grid has had the focus since.
-    QWidget* focus = QApplication::focusWidget();
-    gridFocused_ = TDBGrid1 && focus && (focus == TDBGrid1 || TDBGrid1->isAncestorOf(focus));
+    // Activated by a click into the grid, or entered again while the grid
+    // held the focus, the grid has had the focus since. The grid follows the
+    // focus within the main window itself, so the answer does not depend on
+    // when the window system reports the activation.
+    gridFocused_ = TDBGrid1 && TDBGrid1->holdsFocus();
     OnActivate();
     call(readOnly_ ? hooks().DisableLineTools : hooks().EnableLineTools);
     if (d_.usesFindTool) call(hooks().EnableFindTool);
@@ -462,6 +471,7 @@ void TableEditorTemplate::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    frmFind::CloseFor(this);
     Form_Unload();
     loaded_ = false;
     shown_ = false;
