@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -56,7 +57,7 @@ protected:
     // widget with the focus, else the active window itself.
     static QWidget* KeysReceiver()
     {
-        if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return menu;
         if (QWidget* focus = QApplication::focusWidget()) return focus;
         return QApplication::activeWindow();
     }
