@@ -360,6 +360,32 @@ int leastHeight(QMdiSubWindow* s, int width)
 
 int leastWidth(QMdiSubWindow* s) { return s->minimumSizeHint().width(); }
 
+// A tile gives a window the size of its tile; the size it had before is kept
+// with it (with the tile's size) so that a cascade gives that size back while
+// the window still has its tile's size.
+const char* const kSizeBeforeTile = "sizeBeforeTile";
+const char* const kTiledSize = "tiledSize";
+
+void placeInTile(QMdiSubWindow* s, const QRect& tile)
+{
+    const QVariant tiled = s->property(kTiledSize);
+    if (!tiled.isValid() || tiled.toSize() != s->size()) s->setProperty(kSizeBeforeTile, s->size());
+    s->setGeometry(tile);
+    s->setProperty(kTiledSize, s->size());
+}
+
+// The size a window is cascaded with: the size it had before a tile gave it
+// its present one, else its own.
+QSize untiledSize(QMdiSubWindow* s)
+{
+    const QVariant before = s->property(kSizeBeforeTile);
+    const QVariant tiled = s->property(kTiledSize);
+    const QSize size = before.isValid() && tiled.isValid() && tiled.toSize() == s->size() ? before.toSize() : s->size();
+    s->setProperty(kSizeBeforeTile, QVariant());
+    s->setProperty(kTiledSize, QVariant());
+    return size;
+}
+
 }  // namespace
 
 void frmMDIMain::TileWindows(Qt::Orientation o)
@@ -410,17 +436,18 @@ void frmMDIMain::TileWindows(Qt::Orientation o)
             const int x0 = area.width() * at / inLine, x1 = area.width() * (at + 1) / inLine;
             tile = QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
         }
-        windows[i]->setGeometry(tile);
+        placeInTile(windows[i], tile);
     }
 }
 
 void frmMDIMain::CascadeWindows()
 {
     // Each window moves one title bar down and right of the one before and
-    // keeps its size where it fits; a window taller or wider than the room
-    // left below and right of its place is shrunk to that room. Only when the
-    // room is smaller than the window can be does the next window start again
-    // at the top left.
+    // keeps its size where it fits (a tiled window gets back the size it had
+    // before the tile, as a first cascade would leave it); a window taller or
+    // wider than the room left below and right of its place is shrunk to that
+    // room. Only when the room is smaller than the window can be does the next
+    // window start again at the top left.
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* s : mdiArea_->subWindowList(QMdiArea::StackingOrder))
         if (s->isVisible() && !s->isMinimized()) windows << s;
@@ -429,16 +456,17 @@ void frmMDIMain::CascadeWindows()
     QPoint at(0, 0);
     for (QMdiSubWindow* s : windows) {
         if (s->isMaximized()) s->showNormal();
+        const QSize size = untiledSize(s);
         if (step == 0) step = std::max(8, s->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, s));
         // The smallest the window may become here: its least size, or its
         // own size when it is smaller still.
-        const QSize least = s->minimumSize().expandedTo(s->minimumSizeHint()).boundedTo(s->size());
+        const QSize least = s->minimumSize().expandedTo(s->minimumSizeHint()).boundedTo(size);
         QSize room(area.width() - at.x(), area.height() - at.y());
         if (at != QPoint(0, 0) && (room.width() < least.width() || room.height() < least.height())) {
             at = QPoint(0, 0);
             room = area.size();
         }
-        s->setGeometry(QRect(at, s->size().boundedTo(room)));
+        s->setGeometry(QRect(at, size.boundedTo(room)));
         s->raise();
         at += QPoint(step, step);
     }

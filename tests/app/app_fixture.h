@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -52,11 +53,19 @@ protected:
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     }
+    // Where the user's keys go: an open menu holds the keyboard, else the
+    // widget with the focus, else the active window itself.
+    static QWidget* KeysReceiver()
+    {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return menu;
+        if (QWidget* focus = QApplication::focusWidget()) return focus;
+        return QApplication::activeWindow();
+    }
     // Keys as the user types them, to whatever has the focus.
     void Type(const QString& keys)
     {
         for (QChar k : keys) {
-            QWidget* target = QApplication::focusWidget();
+            QWidget* target = KeysReceiver();
             ASSERT_NE(target, nullptr);
             QTest::keyClick(target, k.toLatin1());
             QApplication::processEvents();
@@ -64,7 +73,7 @@ protected:
     }
     void Press(Qt::Key key, Qt::KeyboardModifiers mods = {})
     {
-        QWidget* target = QApplication::focusWidget();
+        QWidget* target = KeysReceiver();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key, mods);
         QApplication::processEvents();

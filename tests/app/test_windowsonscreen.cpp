@@ -117,9 +117,10 @@ TEST_F(WindowsOnScreen, TheRowFindFoundIsMarkedAndInView)
 }
 
 // After Tile Vertically every window is as high as the workspace; Cascade
-// then lays them one title bar apart, each inside the workspace: a window
-// taller or wider than the room left below and right of its place is shrunk
-// to that room instead of going back to the top left.
+// then lays them one title bar apart, each inside the workspace, with the
+// size it had before the tile: a window taller or wider than the room left
+// below and right of its place is shrunk to that room instead of going back
+// to the top left.
 TEST_F(WindowsOnScreen, CascadeAfterTileShrinksWhatDoesNotFit)
 {
     NewProgram("Cascade.tvf");
@@ -133,6 +134,8 @@ TEST_F(WindowsOnScreen, CascadeAfterTileShrinksWhatDoesNotFit)
     for (QMdiSubWindow* s : area->subWindowList())
         if (s->isVisible()) windows << s;
     ASSERT_EQ(windows.size(), int(std::size(tools)));
+    QList<QSize> untiledSizes;
+    for (QMdiSubWindow* s : windows) untiledSizes << s->size();
 
     trigger("ID_TileVertically");
     QList<int> tiledWidths;
@@ -155,10 +158,47 @@ TEST_F(WindowsOnScreen, CascadeAfterTileShrinksWhatDoesNotFit)
         EXPECT_GT(places[i].x(), places[i - 1].x()) << i;
         EXPECT_GT(places[i].y(), places[i - 1].y()) << i;
     }
-    // The windows that fitted across kept their widths.
+    // Each window has the size it had before the tile, where it fits: the
+    // narrow tiles are gone.
     for (int i = 0; i < windows.size(); ++i) {
-        if (windows[i]->x() + tiledWidths[i] <= workspace.width()) {
-            EXPECT_EQ(windows[i]->width(), tiledWidths[i]) << i;
+        const QSize room(workspace.width() - windows[i]->x(), workspace.height() - windows[i]->y());
+        EXPECT_EQ(windows[i]->size(), untiledSizes[i].boundedTo(room)) << i;
+        if (untiledSizes[i].width() <= room.width()) {
+            EXPECT_NE(windows[i]->width(), tiledWidths[i]) << i;
+        }
+    }
+}
+
+// Cascade after a tile gives the windows the places and sizes a first
+// cascade gives them, at both screen sizes: seven windows tiled side by side
+// at 1024 wide are each little wider than their Add button, and cascaded
+// again they are as wide as before.
+TEST_F(WindowsOnScreen, CascadeAfterTileGivesWhatAFirstCascadeGives)
+{
+    NewProgram("Again.tvf");
+    const char* tools[] = {"ID_Connectors", "ID_Wires", "ID_Pins", "ID_Splices",
+                           "ID_Components", "ID_Groups", "ID_Fixture"};
+    for (const QSize screen : {QSize(1600, 1000), QSize(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        main->resize(screen);
+        showMainWindow();
+        for (const char* tool : tools) trigger(tool);
+        QMdiArea* area = main->MDIArea();
+        auto places = [&] {
+            QList<QRect> out;
+            for (QMdiSubWindow* s : area->subWindowList())
+                if (s->isVisible()) out << s->geometry();
+            return out;
+        };
+        trigger("ID_Cascade");
+        const QList<QRect> first = places();
+        ASSERT_EQ(first.size(), int(std::size(tools)));
+        for (const char* tile : {"ID_TileVertically", "ID_TileHorizontally"}) {
+            SCOPED_TRACE(tile);
+            trigger(tile);
+            ASSERT_NE(places(), first);
+            trigger("ID_Cascade");
+            EXPECT_EQ(places(), first);
         }
     }
 }

@@ -23,15 +23,19 @@ std::map<int, WindowMaker>& makers()
 }
 
 // Window > Default: the defaults become every table window's stored place,
-// and the main program's open windows move there. A docked window (the
-// sequence) keeps its place in its pane.
+// and the open windows of the tab on screen move there: the netlist's own
+// table windows and MAIN's windows of the tables only MAIN holds. A docked
+// window (the sequence) keeps its place in its pane.
 bool restoreTableDefaults()
 {
     if (!modFormSupport::LoadTableDefaults()) return true;
-    CNetList* main = modGlobals::g().MainNetlist;
-    if (!main) return true;
+    auto& g = modGlobals::g();
+    CNetList* shown = g.CurrentNetlist ? g.CurrentNetlist : g.MainNetlist;
+    if (!shown || !g.MainNetlist) return true;
     for (qint16 id = 1; id <= 15; ++id) {
-        auto* window = dynamic_cast<TableEditorTemplate*>(main->GetForm(id, 0));
+        CNetList* owner = CNetList::IsMainOnlyTable(id) ? g.MainNetlist : shown;
+        CTable* table = owner->GetTable(id);
+        auto* window = table ? dynamic_cast<TableEditorTemplate*>(table->TableForm.get()) : nullptr;
         if (window && window->IsLoaded() && !window->descriptor().docked) modFormSupport::LoadFormLayout(*window);
     }
     return true;

@@ -316,7 +316,9 @@ void TableEditorTemplate::Show()
     if (sub_ && isHidden()) QWidget::show();
     frame->show();
     if (docked_) {
-        controller_.setFocus();
+        // Shown while a row is being typed in a table window, the docked
+        // window leaves the keys there: the row stays in edit in its window.
+        if (!modGlobals::g().EditInProgress || editing_) controller_.setFocus();
         return;
     }
     if (LayoutState == 2) frame->showMaximized();

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QStyle>
@@ -65,6 +66,10 @@ void TableGridView::focusMoved(QWidget* now)
     // A message box, a dialog or another program taking the focus is no
     // move away from the grid: the focus comes back when it closes.
     if (!now || now->window() != window()) return;
+    // Nor is the menu bar taking the keys for a menu opened by its access key
+    // (Alt and a letter, or Alt alone): the menu opens as on a click, and the
+    // keys come back to the grid when it closes without a command.
+    if (qobject_cast<QMenuBar*>(now)) return;
     const bool inside = now == this || isAncestorOf(now);
     if (inside && !hadFocus_) {
         // The grid the focus came from hears of it first, whichever grid

@@ -58,7 +58,7 @@ std::vector<MenuDef> buildMenus()
               {toolid::ID_CopyTablefromOtherTab, "Copy Table from &Other Tab"},
               {toolid::ID_CopyTablefromOtherFile, "Copy Table from Other &File"},
               {toolid::ID_ClearTable, "C&lear Table"}, sep, {toolid::ID_NewNetlistTab, "&New Netlist Tab..."},
-              {toolid::ID_DeleteNetlistTab, "Delete &Netlist Tab..."},
+              {toolid::ID_DeleteNetlistTab, "D&elete Netlist Tab..."},
               {toolid::ID_RenameNetlistTab, "&Rename Netlist Tab..."}, sep, {toolid::ID_Find, "Find..."}}),
         menu(toolid::ID_mnuNetlistTables, "Netlist Tables",
              {{toolid::ID_ViewAllTables, "&View All Tables"}, {toolid::ID_HideAllTables, "&Hide All Tables"}, sep,
