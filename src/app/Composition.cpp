@@ -3,6 +3,7 @@
 #include "compile/RegisterCompileWindows.h"
 #include "compile/modCompileRun.h"
 #include "core/SettingsServices.h"
+#include "core/StorableKeys.h"
 #include "core/TutorialServices.h"
 #include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
@@ -22,6 +23,8 @@ namespace app {
 
 void InstallServices()
 {
+    // No text box takes a character the program file cannot hold.
+    core::InstallStorableKeys();
     shell::RegisterShell();
     editors::RegisterConnectionWindows();
     editors::installTableWindows();

@@ -134,6 +134,15 @@ bool IsOverlongText(const QVariant& v)
 
 bool HasOverlongText(const QVariantList& row) { return std::any_of(row.begin(), row.end(), IsOverlongText); }
 
+// The first character of a text that a program file cannot hold, or empty.
+QString UnstorableCharacter(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString) return QString();
+    const QString s = v.toString();
+    const qsizetype at = textcodec::FirstUnstorable(s);
+    return at < 0 ? QString() : s.mid(at, s.at(at).isHighSurrogate() ? 2 : 1);
+}
+
 qint16 ToInteger(const QString& text)
 {
     // "A field marked integer": a 16-bit integer, failing on letters, an
@@ -353,13 +362,21 @@ private:
             const bool overlong = std::any_of(step.rows.begin() + qsizetype(rows), step.rows.end(), HasOverlongText) ||
                                   std::any_of(step.params.begin() + qsizetype(params), step.params.end(),
                                               [](const auto& p) { return IsOverlongText(p.second); });
-            if (!refusal_.isEmpty() || overlong) {
+            QString unstorable;
+            for (size_t i = rows; unstorable.isEmpty() && i < step.rows.size(); ++i)
+                for (const QVariant& v : step.rows[i])
+                    if (unstorable.isEmpty()) unstorable = UnstorableCharacter(v);
+            for (size_t i = params; unstorable.isEmpty() && i < step.params.size(); ++i)
+                unstorable = UnstorableCharacter(step.params[i].second);
+            if (!refusal_.isEmpty() || overlong || !unstorable.isEmpty()) {
                 step.rows.resize(rows);
                 step.params.resize(params);
                 RefuseLine(!refusal_.isEmpty() ? refusal_
-                                               : QStringLiteral("a text of it is longer than the %1 bytes a program "
-                                                                "file holds.")
-                                                     .arg(QString::number(programfile::MaxStringBytes)));
+                           : overlong ? QStringLiteral("a text of it is longer than the %1 bytes a program file holds.")
+                                            .arg(QString::number(programfile::MaxStringBytes))
+                                      : QStringLiteral("a text of it holds the character \"%1\", which a program "
+                                                       "file cannot hold.")
+                                            .arg(unstorable));
             }
             if (limit > 0 && int(step.rows.size()) > limit) throw PIDReadError("too many rows");
         } while (!AtEnd());
@@ -410,7 +427,7 @@ private:
             QString fault;
             if (!std::all_of(name.begin(), name.end(), modNetlists::IsNameCharacter))
                 fault = QStringLiteral("the netlist name \"%1\" holds a character no netlist name may hold "
-                                       "(! \" ' , or a control character).")
+                                       "(! \" ' , a control character or one a program file cannot hold).")
                             .arg(name);
             else if (name.size() > modNetlists::MaxNameLength)
                 fault = QStringLiteral("the netlist name \"%1\" is longer than the %2 characters a netlist name may "

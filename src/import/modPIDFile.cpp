@@ -11,6 +11,7 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/rowstore.h"
+#include "platform/textcodec.h"
 #include "programfile/FileLimits.h"
 #include "programfile/modNetlists.h"
 
@@ -304,7 +305,7 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
                                   QStringLiteral(" at ") + QLocale::c().toString(now.time(), QStringLiteral("hh:mm AP")) +
                                   QLatin1Char('.');
             // Notes as long as a program file holds keep no room for the note.
-            if (programfile::TextFits(notes)) params->SetVal(QStringLiteral("Notes"), notes);
+            if (programfile::TextFits(notes) && textcodec::CanStore(notes)) params->SetVal(QStringLiteral("Notes"), notes);
         }
         QString mainName = modNetlists::MainName;
         modNetlists::SelectNetlist(mainName);

@@ -77,9 +77,11 @@ qint32 CConnectorTable::TableRules(qint32 fld, const QVariant& fldData, qint32 c
                                    const QVariant& optData1, const QVariant&)
 {
     if (fld == colConnector && code == 0
-        && modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), colConnector, QVariant(), -1,
-                                                QVariant(), -1, SkipRow(optData1))
-               > 0)
+        && (modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), colConnector, QVariant(), -1,
+                                                 QVariant(), -1, SkipRow(optData1)) > 0
+            // The compiler takes names without regard to case: "j1" and
+            // "J1" are one name listed twice.
+            || modDataValidation::CountMatchingNames(gridarray, fldData, colConnector, SkipRow(optData1)) > 0))
         return modDataValidation::DuplicateValue;
     return code;
 }

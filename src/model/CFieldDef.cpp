@@ -5,6 +5,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "platform/textcodec.h"
 
 bool CFieldDef::UpperCase() const
 {
@@ -68,6 +69,8 @@ qint16 CFieldDef::KeyPress(qint16& keyAscii, const QString& currentText) const
             break;
         default: break;
         }
+        // No column takes a character the program file cannot hold.
+        if (!textcodec::CanStore(ch)) refused = true;
         if (currentText.size() >= Length) refused = true;
     }
     if (refused) {

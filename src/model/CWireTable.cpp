@@ -49,9 +49,11 @@ qint32 CWireTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, 
                               const QVariant& optData1, const QVariant&)
 {
     if (fld == colWire && code == 0
-        && modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), colWire, QVariant(), -1,
-                                                QVariant(), -1, SkipRow(optData1))
-               > 0)
+        && (modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), colWire, QVariant(), -1,
+                                                 QVariant(), -1, SkipRow(optData1)) > 0
+            // The compiler takes names without regard to case: "j1" and
+            // "J1" are one name listed twice.
+            || modDataValidation::CountMatchingNames(gridarray, fldData, colWire, SkipRow(optData1)) > 0))
         return modDataValidation::DuplicateValue;
     return code;
 }

@@ -21,6 +21,7 @@
     X(AboveMaximum, 15, "Number is Above the Upper Limit!")                                                           \
     /* A key press the column does not take: dropped, never shown. */                                                \
     X(KeyRefused, 16, "")                                                                                             \
+    X(UnstorableCharacter, 17, "Entered data holds a character that can not be saved!")                               \
     X(InvalidNumber, 18, "Invalid Number!")                                                                           \
     X(TooManyPins, 20, "This Pin Exceeds the Maximum Number of Pins defined for this Connector !")                    \
     X(DuplicateTestPoint, 21, "No Duplicate Test Pin Locations!")                                                     \

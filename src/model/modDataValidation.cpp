@@ -5,6 +5,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "platform/textcodec.h"
 
 #include <QHash>
 #include <QSet>
@@ -86,6 +87,7 @@ qint32 CheckText(const QVariant& value, bool required, const QVariant& maxLength
     const QString text = legacy::ToText(value);
     const QString trimmed = legacy::Trim(text);
     if (legacy::IsEmpty(value) || text.isEmpty() || trimmed.isEmpty()) return required ? ValueRequired : Valid;
+    if (!textcodec::CanStore(text)) return UnstorableCharacter;
     const auto max = legacy::TryCLng(maxLength);
     if (!maxLength.isValid() || !max || trimmed.size() <= *max) return Valid;
     if (modGlobals::g().ParamList) {
@@ -168,7 +170,8 @@ namespace {
 // with every cell that reads as a number (Number); a text that reads as a
 // number compares by value with the cells that hold numbers (TypedNumber);
 // every other comparison is of the trimmed texts (Text).
-enum class Compare : quint8 { Number, TypedNumber, Text };
+// A Name compares the trimmed texts in capitals (CountMatchingNames).
+enum class Compare : quint8 { Number, TypedNumber, Text, Name };
 
 struct CellFacts {
     QString text;  // trimmed
@@ -204,6 +207,7 @@ QString textKey(const QString& t) { return QLatin1Char('T') + QString::number(t.
 // The key a cell has for candidates compared the given way.
 QString cellKey(const CellFacts& cell, Compare how)
 {
+    if (how == Compare::Name) return textKey(legacy::UCase(cell.text));
     const bool byNumber = how == Compare::Number ? bool(cell.number)
                           : how == Compare::TypedNumber ? cell.numberType && cell.number
                                                         : false;
@@ -414,6 +418,23 @@ qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col
         if (r == skip) continue;
         if (matches(r)) ++count;
     }
+    return count;
+}
+
+qint32 CountMatchingNames(const RowStore& arr, const QVariant& name, qint32 col, const QVariant& skipRow)
+{
+    const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
+    const QString wanted = legacy::UCase(legacy::Trim(legacy::ToText(name)));
+    auto matches = [&](int r) { return legacy::UCase(legacy::Trim(legacy::ToText(arr.Value(r, col)))) == wanted; };
+    qint32 count = 0;
+    if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, {col})) {
+        const auto& index = indexes->find(arr, false, {col}, {Compare::Name});
+        count = index.rows.value(textKey(wanted));
+        if (skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matches(skip)) --count;
+        return count;
+    }
+    for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r)
+        if (r != skip && matches(r)) ++count;
     return count;
 }
 

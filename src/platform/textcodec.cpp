@@ -62,6 +62,18 @@ qsizetype EncodeWindows1252(QStringView s, char* out)
     return o;
 }
 
+bool CanStore(QChar c) { return byteOf(c.unicode()) >= 0; }
+
+qsizetype FirstUnstorable(QStringView s)
+{
+    const char16_t* in = s.utf16();
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (in[i] >= 0x80 && byteOf(in[i]) < 0) return i;
+    return -1;
+}
+
+bool CanStore(QStringView s) { return FirstUnstorable(s) < 0; }
+
 QString DecodeWindows1252(const QByteArray& b) { return DecodeWindows1252(b.constData(), b.size()); }
 
 QString DecodeWindows1252(const char* bytes, qsizetype n)

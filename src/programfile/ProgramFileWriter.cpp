@@ -5,6 +5,7 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/savefile.h"
+#include "platform/textcodec.h"
 #include "programfile/ProgramFileFormat.h"
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlists.h"
@@ -91,13 +92,19 @@ void WriteRows(RecordWriter& w, const TableRecord& rec, const RowStore& store)
         }
     }
     const char* bytes = made.constData();
-    for (int r = 0; r < count; ++r) {
-        for (FieldPlan& p : plan) {
-            if (p.column == RowPosition) w.Long(r + 1);
-            else if (r >= p.cells.count) w.Bytes(bytes + p.emptyAt, p.emptySize);
-            else if (!p.cells.stored) w.Bytes(bytes + p.valueAt, p.valueSize);
-            else w.Field(p.type, p.cells.cells[r], p.memo);
+    int r = 0;
+    try {
+        for (; r < count; ++r) {
+            for (FieldPlan& p : plan) {
+                if (p.column == RowPosition) w.Long(r + 1);
+                else if (r >= p.cells.count) w.Bytes(bytes + p.emptyAt, p.emptySize);
+                else if (!p.cells.stored) w.Bytes(bytes + p.valueAt, p.valueSize);
+                else w.Field(p.type, p.cells.cells[r], p.memo);
+            }
         }
+    } catch (UnstorableTextError& e) {
+        e.Within(QStringLiteral("row %1").arg(r + 1));
+        throw;
     }
 }
 
@@ -135,7 +142,12 @@ void WriteTables(RecordWriter& w, qint16 type, const std::function<bool(CNetList
             NoneToZero(store, 3);
             NoneToZero(store, 4);
         }
-        WriteRows(w, *rec, store);
+        try {
+            WriteRows(w, *rec, store);
+        } catch (UnstorableTextError& e) {
+            e.Within(QStringLiteral("netlist \"%1\"").arg(n->NetlistName()));
+            throw;
+        }
     }
 }
 
@@ -144,7 +156,12 @@ void WriteStore(RecordWriter& w, const TableRecord& rec, const RowStore& store, 
     const int count = store.UpperBound(1);
     if (count <= 0) return;
     w.Header(rec.type, rec.version, count, RecordNetlistIndex(position));
-    WriteRows(w, rec, store);
+    try {
+        WriteRows(w, rec, store);
+    } catch (UnstorableTextError& e) {
+        e.Within(QStringLiteral("netlist \"%1\"").arg(modGlobals::g().NetlistCollection.Item(position)->NetlistName()));
+        throw;
+    }
 }
 
 }  // namespace
@@ -168,7 +185,12 @@ void WriteNetlistTable(RecordWriter& w)
         listed.insert(key);
         w.Field(FieldType::Integer, main->gridarray.Value(r, 0));
         w.Integer(netlist->netlistType);
-        w.String(name);
+        try {
+            w.String(name);
+        } catch (UnstorableTextError& e) {
+            e.Within(QStringLiteral("netlist name"));
+            throw;
+        }
     }
 }
 
@@ -349,11 +371,20 @@ int WriteProgramFile(QString& path)
             // Nothing replaces the old file unless every byte reached the disk.
             if (!savefile::Commit(file)) throw RecordWriteError("cannot replace file");
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         w.Drop();
         file.cancelWriting();
-        ports::MsgBox(QStringLiteral("WRITE FAILED AT: ") + step, ports::Buttons::OK, ports::Icon::Critical,
-                      QStringLiteral("Abort File Write"));
+        QString message = QStringLiteral("WRITE FAILED AT: ") + step;
+        // A text the file cannot hold is named with its place; the file on
+        // disk stays as it was.
+        if (const auto* u = dynamic_cast<const UnstorableTextError*>(&e)) {
+            const qsizetype at = textcodec::FirstUnstorable(u->text);
+            const QString ch = at < 0 ? QString() : u->text.mid(at, u->text.at(at).isHighSurrogate() ? 2 : 1);
+            message += QStringLiteral("\n\nThe text \"%1\" (%2) holds the character \"%3\", which a program file "
+                                      "cannot hold. Change it and save again; the file was not written.")
+                           .arg(u->text, u->where.isEmpty() ? step : u->where, ch);
+        }
+        ports::MsgBox(message, ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort File Write"));
         return Failure;
     }
     modGlobals::ClearDataChanged();
@@ -389,7 +420,12 @@ void WriteSystemParams(RecordWriter& w)
         if (p->PType != 1 || !DiffersFromDefault(*p)) continue;
         w.String(p->Name);
         w.Integer(qint16(p->PType));
-        w.String(legacy::CStr(p->Value));
+        try {
+            w.String(legacy::CStr(p->Value));
+        } catch (UnstorableTextError& e) {
+            e.Within(p->Name);
+            throw;
+        }
         w.Integer(qint16(p->dataType));
     }
 }

@@ -62,7 +62,10 @@ inline qsizetype EncodeText(const QString& s, char* out)
         any |= in[i];
         out[i] = char(in[i]);
     }
-    return any < 0x80 ? size : textcodec::EncodeWindows1252(QStringView(s), out);
+    if (any < 0x80) return size;
+    // A text is never written changed: the codec would write "?".
+    if (!textcodec::CanStore(s)) throw UnstorableTextError(s);
+    return textcodec::EncodeWindows1252(QStringView(s), out);
 }
 }  // namespace
 
@@ -96,7 +99,11 @@ bool BlankNumber(const QVariant& cell)
 
 FieldFit FitOf(FieldType t, const QVariant& cell)
 {
-    if (t == FieldType::String) return TextFits(legacy::ToText(cell)) ? FieldFit::Fits : FieldFit::TooLong;
+    if (t == FieldType::String) {
+        const QString text = legacy::ToText(cell);
+        if (!textcodec::CanStore(text)) return FieldFit::Unstorable;
+        return TextFits(text) ? FieldFit::Fits : FieldFit::TooLong;
+    }
     if (BlankNumber(cell)) return FieldFit::Fits;
     const bool converts = t == FieldType::Integer ? legacy::TryCInt(cell).has_value()
                           : t == FieldType::Long  ? legacy::TryCLng(cell).has_value()

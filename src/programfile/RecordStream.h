@@ -29,13 +29,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A text holding a character the file cannot hold: written, it would be
+// read back changed. where names its place as the writer knows it.
+class UnstorableTextError : public RecordWriteError {
+public:
+    explicit UnstorableTextError(QString t) : RecordWriteError("a character the file cannot hold"), text(std::move(t)) {}
+    QString text;
+    QString where;
+    // Adds the place around the one known so far ("netlist "A"" + "row 3").
+    void Within(const QString& place) { where = where.isEmpty() ? place : place + QStringLiteral(", ") + where; }
+};
+
 enum class FieldType : quint8 { Integer, Long, Double, String };
 
 // Whether a cell can be written into a field of a type, as RecordWriter::Field
 // writes it: a number field takes a blank or what the conversion rules turn
 // into its type (Integer -32,768 to 32,767, Long the 32-bit range), a String
 // field a text of at most MaxStringBytes bytes.
-enum class FieldFit : quint8 { Fits, TooLong, NotANumber, BelowRange, AboveRange };
+enum class FieldFit : quint8 { Fits, TooLong, NotANumber, BelowRange, AboveRange, Unstorable };
 FieldFit FitOf(FieldType t, const QVariant& cell);
 // The smallest and largest number a number field holds (Double: none).
 std::pair<double, double> FieldRange(FieldType t);
@@ -66,7 +77,8 @@ public:
     void Integer(qint16 v) { put(&v, 2); }
     void Long(qint32 v) { put(&v, 4); }
     void Double(double v) { put(&v, 8); }
-    // Refuses (RecordWriteError) a text of more than MaxStringBytes bytes.
+    // Refuses (RecordWriteError) a text of more than MaxStringBytes bytes,
+    // and (UnstorableTextError) one holding a character the file cannot hold.
     void String(const QString& s);
     // Bytes already in the form of the output (a field written once and
     // repeated, a compiled program).

@@ -5,6 +5,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "platform/textcodec.h"
 #include "programfile/ProgramFileShell.h"
 #include "zev/ZevLists.h"
 
@@ -286,7 +287,7 @@ QString RenameNetlistResult(const QString& name, const QString& typed)
 bool IsNameCharacter(QChar c)
 {
     return c.unicode() >= 32 && c != QLatin1Char('!') && c != QLatin1Char('"') && c != QLatin1Char('\'') &&
-           c != QLatin1Char(',');
+           c != QLatin1Char(',') && textcodec::CanStore(c);
 }
 
 int FilterNameKey(int code, bool upperCase)

@@ -89,7 +89,8 @@ bool RemoveNetlist(const QString& name);
 QString RenameNetlistResult(const QString& name, const QString& typed);
 // Whether a netlist name may hold the character c: not "!", a double quote,
 // an apostrophe, a comma (a feature code lists its netlists separated by
-// commas, so it could never name such a netlist) or a control character. A
+// commas, so it could never name such a netlist), a control character or one
+// the program file cannot hold. A
 // name may hold blanks ("MANUAL NETLISTS"); only the name box refuses the key.
 bool IsNameCharacter(QChar c);
 // A character typed into the name box: 0 when it is refused (a blank or no

@@ -3,6 +3,9 @@
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
+#include "platform/ports.h"
+#include "platform/textcodec.h"
+#include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
 #include "settings/DialogKeys.h"
 #include "settings/modProperties.h"
@@ -180,12 +183,48 @@ void frmProperties::Form_Load()
     }
 }
 
+// Why the text of the box captioned caption cannot be saved, or empty.
+QString Unsaveable(const QString& caption, const QString& text)
+{
+    if (!programfile::TextFits(text))
+        return QStringLiteral("%1 can hold at most %2 characters (now %3).")
+            .arg(caption, QString::number(programfile::MaxStringBytes), QString::number(programfile::TextBytes(text)));
+    const qsizetype at = textcodec::FirstUnstorable(text);
+    if (at < 0) return QString();
+    return QStringLiteral("%1 holds the character \"%2\", which can not be saved.")
+        .arg(caption, text.mid(at, text.at(at).isHighSurrogate() ? 2 : 1));
+}
+
 void frmProperties::cmdOK_Click()
 {
-    hide();
-    CParamList& p = params();
     const std::array<QLineEdit*, 8> boxes{txtPartNumber, txtRevision, txtAuthor,   txtManager,
                                           txtCompany,    txtCompanyLocation, txtCustomer, txtCustomerLocation};
+    // Every box is checked first: a text the program file cannot hold (too
+    // long, or with a character it has not) is named and nothing is set.
+    struct Box {
+        QWidget* box;
+        int page;
+        QString why;
+    };
+    std::vector<Box> texts;
+    texts.push_back({txtNotes, 1, Unsaveable(QStringLiteral("Notes"), txtNotes->toPlainText())});
+    for (size_t i = 0; i < boxes.size(); ++i)
+        texts.push_back({boxes[i], 1, Unsaveable(QString::fromLatin1(kSummary[i].caption).chopped(1), boxes[i]->text())});
+    for (int i = 1; i <= 8; ++i) {
+        QLineEdit* title = txtCustomTitle[size_t(i)];
+        QLineEdit* comment = txtCustomComment[size_t(i)];
+        texts.push_back({title, 2, Unsaveable(QStringLiteral("Custom Title %1").arg(i), title->text())});
+        texts.push_back({comment, 2, Unsaveable(QStringLiteral("Custom Comment %1").arg(i), comment->text())});
+    }
+    for (const Box& b : texts) {
+        if (b.why.isEmpty()) continue;
+        ports::MsgBox(b.why, ports::Buttons::OK, ports::Icon::Exclamation, windowTitle());
+        tabSetup->setCurrentIndex(b.page);
+        b.box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    hide();
+    CParamList& p = params();
     for (size_t i = 0; i < boxes.size(); ++i) p.SetVal(QLatin1String(kSummary[i].parameter), boxes[i]->text());
     for (int i = 1; i <= 8; ++i) {
         p.SetVal(QStringLiteral("CustomTitle%1").arg(i), txtCustomTitle[size_t(i)]->text());

@@ -2,6 +2,7 @@
 
 #include "core/MainWindowCore.h"
 #include "core/SettingsServices.h"
+#include "core/StorableKeys.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
@@ -62,6 +63,7 @@ frmTavoSettings::frmTavoSettings(QWidget* parent) : QDialog(parent)
         txtDirectory[size_t(i)] = new QLineEdit;
         txtDirectory[size_t(i)]->setObjectName(QStringLiteral("txtDirectory%1").arg(i));
         txtDirectory[size_t(i)]->setMinimumWidth(320);
+        core::TakesAnyText(txtDirectory[size_t(i)]);
         fl->addWidget(txtDirectory[size_t(i)], i, 1);
         cmdSelectDirectory[size_t(i)] = new QPushButton(QStringLiteral("Browse..."));
         cmdSelectDirectory[size_t(i)]->setObjectName(QStringLiteral("cmdSelectDirectory%1").arg(i));

@@ -177,6 +177,15 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
     // A name typed without an extension is not taken (the file's own name is
     // tested, not its folders).
     if (!QFileInfo(chosen).fileName().contains(QLatin1Char('.'))) return 2;
+    // Nor one the program is not saved under (it could not be opened again):
+    // refused before anything is written.
+    const QString typedExt = GetExtension(chosen).toUpper();
+    if (typedExt != QLatin1String("TVF") && typedExt != QLatin1String("ZEV") && typedExt != QLatin1String("TVT")) {
+        ports::MsgBox(QStringLiteral("Invalid file extention - .") + typedExt +
+                          QStringLiteral("\n\nA program is saved as .tvf, .zev or .tvt."),
+                      ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort File Save"));
+        return 2;
+    }
 
     // The expanded program of a ZEV test compile never replaces the ZEV file
     // it was made from.

@@ -59,7 +59,7 @@ bool frmRenameNetlist::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtNetlist && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127) {
+        if (text.size() == 1 && text[0].unicode() >= 32) {
             const int code = modNetlists::FilterNameKey(text[0].unicode(), modNetlists::NamesInCapitals());
             if (code == 0) {
                 ports::beeper().Beep();

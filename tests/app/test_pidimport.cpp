@@ -170,7 +170,8 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
     prompts().fileNames.enqueue(WritePid(file));
     trigger("ID_ImportPID");
 
-    const QString chars = "holds a character no netlist name may hold (! \" ' , or a control character).";
+    const QString chars = "holds a character no netlist name may hold (! \" ' , a control character or one a "
+                          "program file cannot hold).";
     const QString rest = " The table sections up to the next netlist section are not imported either.";
     const std::pair<int, QString> refused[] = {
         {22, "[components]) is not imported: the value -1 is refused: Number must be Greater Than or Equal To 1!"},
@@ -247,4 +248,44 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
     main->Timer2_Timer();
     ASSERT_TRUE(g.ProgramOpen);
     compare("saved and opened again", "0");
+}
+
+// A PID file with the UTF-8 mark may hold characters a program file cannot:
+// their lines are refused by line and section, as any refused line, and
+// what is imported saves and reads back as it was.
+TEST_F(PIDImportEndToEnd, TextAProgramFileCannotHoldIsRefusedByLine)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Harness.tvf");
+    prompts().fileNames.enqueue(WritePid("\xEF\xBB\xBF"
+                                         "[wires]\n"                             // 1
+                                         "W\xCE\xA9" "1 X RED\n"                 // 2: refused
+                                         "W\xE4\xB8\xAD" "2 X RED\n"             // 3: refused
+                                         "W\xE2\x82\xAC" "3 X RED\n"             // 4
+                                         "[messages]\n"                          // 5
+                                         "1 R=100\xCE\xA9 end\n"                 // 6: refused
+                                         "[netlist]\n"                           // 7
+                                         "N\xCE\xBB\n"));                        // 8: refused
+    trigger("ID_ImportPID");
+    const QString prefix = "Line %1 of the PID file (section %2) is not imported: ";
+    const QString text = "a text of it holds the character \"%1\", which a program file cannot hold.";
+    QStringList shown;
+    for (const auto& message : prompts().shown) shown << message.text;
+    EXPECT_EQ(shown, QStringList({prefix.arg(2).arg("[wires]") + text.arg(QStringLiteral("Ω")),
+                                  prefix.arg(3).arg("[wires]") + text.arg(QStringLiteral("中")),
+                                  prefix.arg(6).arg("[messages]") + text.arg(QStringLiteral("Ω")),
+                                  prefix.arg(8).arg("[netlist]") +
+                                      QStringLiteral("the netlist name \"NΛ\" holds a character no netlist name may "
+                                                     "hold (! \" ' , a control character or one a program file "
+                                                     "cannot hold). The table sections up to the next netlist "
+                                                     "section are not imported either.")}));
+    EXPECT_EQ(Stored(*g.MainNetlist->WireTable, 0), QStringList{QStringLiteral("W€3")});
+    EXPECT_TRUE(Messages().isEmpty());
+    trigger("ID_Save");
+    EXPECT_FALSE(g.DataChanged);
+    trigger("ID_Close");
+    main->CommandLine = path("Programs/Harness.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(Stored(*g.MainNetlist->WireTable, 0), QStringList{QStringLiteral("W€3")});
 }

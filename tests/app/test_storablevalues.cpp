@@ -1,18 +1,27 @@
 // Only what the program file can hold gets into a table: a text of at most
-// 32,767 bytes, a number its field takes, at most 32,767 rows in one table.
-// Each way in (typing into a cell, pasting rows from the clipboard's row
-// text, copying a table in from another program file) refuses anything more
-// with the message it gives a refused cell or row, and what it takes comes
-// back from the saved program unchanged.
+// 32,767 bytes and only of the characters the file has (Windows-1252), a
+// number its field takes, at most 32,767 rows in one table. Each way in
+// (typing into a cell or a dialog box, pasting text or rows, copying a table
+// in from another program file) refuses anything more with the beep or the
+// message it gives a refused key, cell or row, and what it takes comes back
+// from the saved program unchanged; a Save never writes a text changed.
 #include "app_fixture.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmImportDetail.h"
 #include "model/CConnectorTable.h"
+#include "model/CParamList.h"
+#include "model/CWireTable.h"
+#include "platform/legacy.h"
+#include "settings/frmProperties.h"
+#include "shell/frmRenameNetlist.h"
 #include "platform/grid/RowClipboardText.h"
 #include "platform/grid/TableGridView.h"
 
+#include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -120,6 +129,79 @@ protected:
         modGlobals::SetDataChanged(true);
     }
     static int ConnectorRows() { return modGlobals::g().MainNetlist->ConnectorTable->gridarray.RowCount(); }
+
+    // Characters as a keyboard gives them, whatever its layout: each key
+    // carries its character as text, to the widget with the focus.
+    static void Keys(const QString& text, QWidget* box = nullptr)
+    {
+        for (char32_t u : text.toUcs4()) {
+            QWidget* target = box ? box : QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            const QString ch = QString::fromUcs4(&u, 1);
+            const int code = ch.size() == 1 && ch[0].isLetter() ? ch[0].toUpper().unicode() : int(u);
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(code), ch, Qt::NoModifier);
+            QApplication::processEvents();
+        }
+    }
+    int Beeps() const { return ports_->beeper->beeps; }
+    // The focus put into a box of a dialog on screen, as a click gives it.
+    static void FocusBox(QWidget* box)
+    {
+        QApplication::setActiveWindow(box->window());
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+    // A new row typed on the add-new row of window w: its cells' keys, Tab
+    // between them, Down to store it.
+    void TypeRow(TableEditorTemplate* w, const QStringList& cells)
+    {
+        Key(w, Qt::Key_End, Qt::ControlModifier);
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i > 0) Key(w, Qt::Key_Tab);
+            Keys(cells[i]);
+        }
+        Key(w, Qt::Key_Down);
+    }
+    // File > Properties, act in the dialog (it is on screen).
+    void InProperties(const std::function<void(frmProperties&)>& act)
+    {
+        bool acted = false;
+        WhenShown<frmProperties>([&](frmProperties& d) {
+            acted = true;
+            act(d);
+        });
+        trigger("ID_Properties");
+        EXPECT_TRUE(acted);
+    }
+    // Edit > New Netlist Tab, the name typed key by key, Enter.
+    void NewNetlistTab(const QString& typed)
+    {
+        WhenShown<frmRenameNetlist>([typed](frmRenameNetlist& d) {
+            FocusBox(d.txtNetlist);
+            d.txtNetlist->selectAll();
+            Keys(typed, d.txtNetlist);
+            QTest::keyClick(d.txtNetlist, Qt::Key_Return);
+        });
+        trigger("ID_NewNetlistTab");
+    }
+    static QString Param(const char* name)
+    {
+        return legacy::ToText(modGlobals::g().ParamList->Val(QString::fromLatin1(name)));
+    }
+    static QStringList Column(qint16 table, int col)
+    {
+        QStringList out;
+        const RowStore& rows = modGlobals::g().MainNetlist->GetTable(table)->gridarray;
+        for (int r = 1; r <= rows.RowCount(); ++r) out << legacy::ToText(rows.Value(r, col));
+        return out;
+    }
+    static QStringList Netlists()
+    {
+        QStringList out;
+        const RowStore& rows = modGlobals::g().MainNetlist->gridarray;
+        for (int r = 1; r <= rows.RowCount(); ++r) out << legacy::ToText(rows.Value(r, 1));
+        return out;
+    }
 };
 
 }  // namespace
@@ -254,4 +336,265 @@ TEST_F(StorableValues, ImportingATextLongerThanTheFileHoldsIsRefused)
     SaveCloseReopen();
     EXPECT_EQ(Messages(), QStringList{kLongest});
     EXPECT_TRUE(g.ProgramOpen);
+}
+
+// What the windows and dialogs take, typed key by key, comes back from the
+// saved program as it was typed: every character of Windows-1252 beyond
+// ASCII, in each place text is typed.
+TEST_F(StorableValues, EveryValueTheWindowsTakeComesBackFromTheFile)
+{
+    const struct {
+        const char* where;
+        std::function<void()> type;
+        std::function<QString()> stored;
+        QString value;
+    } cases[] = {
+        {"connector name",
+         [this] {
+             TableEditorTemplate* w = Open("ID_Connectors", tblConnector);
+             TypeRow(w, {QStringLiteral("Ä€Ÿ1"), "2"});
+         },
+         [] { return Column(tblConnector, CConnectorTable::colConnector).value(0); }, QStringLiteral("Ä€Ÿ1")},
+        {"message text",
+         [this] {
+             TableEditorTemplate* w = Open("ID_Messages", tblMessage);
+             TypeRow(w, {"7", QStringLiteral("R=100€ ‰ ~ “end” ©")});
+         },
+         [this] { return Messages().value(0); }, QStringLiteral("R=100€ ‰ ~ “end” ©")},
+        {"netlist name", [this] { NewNetlistTab(QStringLiteral("NÆØ•")); }, [] { return Netlists().value(0); },
+         QStringLiteral("NÆØ•")},
+        {"property", [this] { InProperties([](frmProperties& d) {
+             d.tabSetup->setCurrentIndex(1);
+             FocusBox(d.txtAuthor);
+             Keys(QStringLiteral("Zoë Œuvre—ß"), d.txtAuthor);
+             d.cmdOK->click();
+         }); }, [] { return Param("Author"); }, QStringLiteral("Zoë Œuvre—ß")},
+        {"notes", [this] { InProperties([](frmProperties& d) {
+             d.tabSetup->setCurrentIndex(1);
+             FocusBox(d.txtNotes);
+             Keys(QStringLiteral("Note … ¼ Šž"), d.txtNotes);
+             d.cmdOK->click();
+         }); }, [] { return Param("Notes"); }, QStringLiteral("Note … ¼ Šž")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.type();
+        EXPECT_EQ(c.stored(), c.value);
+    }
+    EXPECT_EQ(Beeps(), 0);
+    SaveCloseReopen();
+    for (const auto& c : cases) EXPECT_EQ(c.stored(), c.value) << c.where;
+}
+
+// A key whose character the program file cannot hold is refused with a beep
+// wherever text is typed, as a netlist name refuses "!"; the rest is typed.
+TEST_F(StorableValues, AKeyTheFileCannotHoldIsRefusedWhereverTextIsTyped)
+{
+    const struct {
+        const char* where;
+        std::function<void()> type;
+        std::function<QString()> stored;
+        QString value;
+        int beeps;
+    } cases[] = {
+        {"connector name",
+         [this] {
+             TableEditorTemplate* w = Open("ID_Connectors", tblConnector);
+             TypeRow(w, {QStringLiteral("ЖA"), "2"});
+             TypeRow(w, {QStringLiteral("Щ\U0001F600B"), "2"});
+         },
+         [] { return Column(tblConnector, CConnectorTable::colConnector).join(','); }, "A,B", 3},
+        {"message text",
+         [this] {
+             TableEditorTemplate* w = Open("ID_Messages", tblMessage);
+             TypeRow(w, {"7", QStringLiteral("R=100Ω 中 end")});
+         },
+         [this] { return Messages().join(','); }, "R=100  end", 2},
+        {"netlist name", [this] { NewNetlistTab(QStringLiteral("NΩ")); }, [] { return Netlists().join(','); }, "N",
+         1},
+        {"property", [this] { InProperties([](frmProperties& d) {
+             d.tabSetup->setCurrentIndex(1);
+             FocusBox(d.txtCustomer);
+             Keys(QStringLiteral("Бa"), d.txtCustomer);
+             d.cmdOK->click();
+         }); }, [] { return Param("Customer"); }, "a", 1},
+        {"notes", [this] { InProperties([](frmProperties& d) {
+             d.tabSetup->setCurrentIndex(1);
+             FocusBox(d.txtNotes);
+             Keys(QStringLiteral("x中y"), d.txtNotes);
+             d.cmdOK->click();
+         }); }, [] { return Param("Notes"); }, "xy", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const int before = Beeps();
+        c.type();
+        EXPECT_EQ(c.stored(), c.value);
+        EXPECT_EQ(Beeps() - before, c.beeps);
+    }
+    SaveCloseReopen();
+    for (const auto& c : cases) EXPECT_EQ(c.stored(), c.value) << c.where;
+}
+
+// The last guard: a text holding a character the file cannot hold (here put
+// straight into the table) is not written as "?": the Save fails naming the
+// table, the netlist and the row, and the file on disk stays as it was.
+TEST_F(StorableValues, ASaveNeverWritesATextChanged)
+{
+    auto& g = modGlobals::g();
+    EditMessage("FIRST");
+    trigger("ID_Save");
+    const QByteArray before = shelltest::ReadFile(g.ProgramFilePath);
+    EditMessage(QStringLiteral("R=100Ω"));
+    prompts().shown.clear();
+    trigger("ID_Save");
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(),
+              QStringLiteral("WRITE FAILED AT: MESSAGE TABLES\n\nThe text \"R=100Ω\" (netlist \"MAIN\", row 2) "
+                             "holds the character \"Ω\", which a program file cannot hold. Change it and save "
+                             "again; the file was not written."));
+    EXPECT_EQ(shelltest::ReadFile(g.ProgramFilePath), before);
+    EXPECT_TRUE(g.DataChanged);
+    EXPECT_TRUE(tools->Enabled("ID_Save"));
+}
+
+// Edit > Paste into a cell meets the typing rule of its column: the
+// characters typing refuses are left out, with the beep of their keys.
+TEST_F(StorableValues, TextPastedIntoACellMeetsTheTypingRuleOfItsColumn)
+{
+    const struct {
+        const char* tool;
+        qint16 table;
+        QString first;  // typed into the first cell
+        QString pasted;  // pasted into the second (for messages) or the first
+        int beeps;
+        QStringList stored;
+    } cases[] = {
+        {"ID_Connectors", tblConnector, QString(), QStringLiteral("j 9~"), 2, {"j9"}},
+        {"ID_Connectors", tblConnector, QString(), QStringLiteral("kΩ5"), 1, {"j9", "k5"}},
+        {"ID_Messages", tblMessage, "8", QStringLiteral("a b~c Ω"), 1, {"a b~c "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        TableEditorTemplate* w = Open(c.tool, c.table);
+        ASSERT_NE(w, nullptr);
+        // A connector to copy, so that Paste is on.
+        if (c.table == tblConnector && ConnectorRows() == 0) {
+            TypeRow(w, {"C0", "1"});
+            ASSERT_EQ(ConnectorRows(), 1);
+        }
+        if (c.table == tblMessage) EditMessage("FIRST");
+        EnablePaste(w);
+        Key(w, Qt::Key_End, Qt::ControlModifier);
+        if (!c.first.isEmpty()) {
+            Keys(c.first);
+            Key(w, Qt::Key_Tab);
+        }
+        ports_->clipboard->text = c.pasted;
+        const int before = Beeps();
+        trigger("ID_Paste");
+        EXPECT_EQ(Beeps() - before, c.beeps);
+        if (c.table == tblConnector) {
+            Key(w, Qt::Key_Tab);
+            Keys("2");
+        }
+        Key(w, Qt::Key_Down);
+        QStringList stored = c.table == tblConnector ? Column(tblConnector, CConnectorTable::colConnector) : Messages();
+        stored.removeAll("C0");
+        stored.removeAll("FIRST");
+        EXPECT_EQ(stored, c.stored);
+    }
+    SaveCloseReopen();
+    EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), (QStringList{"C0", "j9", "k5"}));
+}
+
+// The compiler takes connector and wire names without regard to case: the
+// windows refuse a second "J1" beside "j1" with their duplicate message, typed
+// or pasted as rows.
+TEST_F(StorableValues, NamesThatDifferOnlyInCaseAreOneName)
+{
+    const QString duplicate = QStringLiteral("Value already Exists! Enter a unique value.");
+    TableEditorTemplate* connectors = Open("ID_Connectors", tblConnector);
+    ASSERT_NE(connectors, nullptr);
+    TypeRow(connectors, {"j1", "2"});
+    prompts().shown.clear();
+    Key(connectors, Qt::Key_End, Qt::ControlModifier);
+    Keys("J1");
+    Key(connectors, Qt::Key_Tab);
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(), duplicate);
+    EXPECT_EQ(prompts().lastTitle(), "TAVO Error - 11");
+    Key(connectors, Qt::Key_Escape);
+    Key(connectors, Qt::Key_Escape);
+    EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), QStringList{"j1"});
+
+    CWireTable& wires = *modGlobals::g().MainNetlist->WireTable;
+    wires.ReDimGrid(1, wires.gridColumns);
+    wires.gridarray.SetValue(1, CWireTable::colWire, "W1");
+    wires.gridarray.SetValue(1, CWireTable::colBaseColor, "RED");
+    wires.gridarray.SetValue(1, CWireTable::colStripeColor, "(none)");
+    TableEditorTemplate* w = Open("ID_Wires", tblWire);
+    ASSERT_NE(w, nullptr);
+    prompts().shown.clear();
+    PasteRows(w, RowText(tblWire, {"w1", "RED", "(none)"}));
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_EQ(prompts().lastText(), duplicate);
+    w->SendEscape();
+    EXPECT_EQ(Column(tblWire, CWireTable::colWire), QStringList{"W1"});
+}
+
+// File > Properties refuses Notes longer than a program file holds, naming
+// the limit, and the program saves as before; the longest Notes are taken
+// and come back.
+TEST_F(StorableValues, NotesLongerThanTheFileHoldsAreRefusedByTheDialog)
+{
+    auto& g = modGlobals::g();
+    const struct {
+        QString notes;
+        QString message;
+    } cases[] = {
+        {kTooLong, "Notes can hold at most 32767 characters (now 32768)."},
+        {kLongest, ""},
+    };
+    for (const auto& c : cases) {
+        prompts().shown.clear();
+        bool stayed = false;
+        InProperties([&](frmProperties& d) {
+            d.tabSetup->setCurrentIndex(1);
+            FocusBox(d.txtNotes);
+            QApplication::clipboard()->setText(c.notes);
+            QTest::keyClick(d.txtNotes, Qt::Key_V, Qt::ControlModifier);
+            d.cmdOK->click();
+            stayed = d.isVisible();
+            if (stayed) d.cmdCancel->click();
+        });
+        EXPECT_EQ(stayed, !c.message.isEmpty());
+        EXPECT_EQ(prompts().lastText(), c.message);
+    }
+    EXPECT_EQ(Param("Notes"), kLongest);
+    SaveCloseReopen();
+    EXPECT_EQ(Param("Notes"), kLongest);
+    EXPECT_TRUE(g.ProgramOpen);
+}
+
+// Save As under a name the program is not saved under is refused before
+// anything is written: no file, no lock, the program open under its old name.
+TEST_F(StorableValues, SaveAsUnderAnExtensionTheProgramIsNotSavedUnderIsRefused)
+{
+    auto& g = modGlobals::g();
+    EditMessage("KEEP");
+    const QString old = g.ProgramFilePath;
+    prompts().shown.clear();
+    prompts().fileNames.enqueue(path("Programs/p4.txt"));
+    trigger("ID_SaveAs");
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_TRUE(prompts().lastText().startsWith("Invalid file extention - .TXT"));
+    EXPECT_FALSE(Exists("Programs/p4.txt"));
+    EXPECT_FALSE(Exists("Programs/p4.lck"));
+    EXPECT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.ProgramFilePath, old);
+    EXPECT_EQ(Messages(), QStringList{"KEEP"});
+    EXPECT_TRUE(tools->Enabled("ID_Save"));
+    trigger("ID_Save");
+    EXPECT_FALSE(g.DataChanged);
 }

@@ -434,7 +434,8 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
                      "1 5 0.5 2 3\n"                 // 33
                      "2 5 7 2 3\n"),                 // 34
               modPIDFile::Imported);
-    const QString chars = "holds a character no netlist name may hold (! \" ' , or a control character).";
+    const QString chars = "holds a character no netlist name may hold (! \" ' , a control character or one a "
+                          "program file cannot hold).";
     const QString rest = " The table sections up to the next netlist section are not imported either.";
     const struct {
         int line;

@@ -1,6 +1,7 @@
 // Golden bytes of the format and round trips through the writer and reader.
 #include "program_builder.h"
 
+#include "platform/textcodec.h"
 #include "programfile/ProgramFileFormat.h"
 
 #include <QCryptographicHash>
@@ -55,8 +56,14 @@ TEST_F(RoundTrip, FieldEncodings)
     w.String("");
     EXPECT_EQ(out, QByteArray("\0\0", 2));
     out.clear();
-    w.String(QString::fromUtf8("\u20AC\u00E9\u4E2D"));  // Windows-1252 bytes; others become "?"
-    EXPECT_EQ(out, QByteArray("\x03\x00\x80\xE9?", 5));
+    w.String(QString::fromUtf8("\u20AC\u00E9"));  // Windows-1252 bytes
+    EXPECT_EQ(out, QByteArray("\x02\x00\x80\xE9", 4));
+    out.clear();
+    // A character outside Windows-1252 is never written as "?": the text is
+    // refused and nothing of it is written.
+    EXPECT_THROW(w.String(QString::fromUtf8("\u20AC\u00E9\u4E2D")), UnstorableTextError);
+    w.Integer(7);
+    EXPECT_EQ(out, QByteArray("\x07\x00", 2));
     out.clear();
     w.Integer(-1);
     w.Long(0x01020304);
@@ -93,7 +100,7 @@ TEST_F(RoundTrip, GatheredFieldsAreTheSameBytes)
                 w->Long(round * 65537);
                 w->Double(round / 7.0);
                 const QString& t = texts[round % 5];
-                if (t.size() > MaxStringBytes) EXPECT_THROW(w->String(t), RecordWriteError);
+                if (t.size() > MaxStringBytes || !textcodec::CanStore(t)) EXPECT_THROW(w->String(t), RecordWriteError);
                 else w->String(t);
             }
             w->Bytes(QByteArray("\x01\x02", 2));
@@ -360,7 +367,7 @@ TEST_F(RoundTrip, RowsOfEveryColumnFormAreTheBytesOfTheirCells)
         // outside ASCII, Empty cells, texts changing every few rows.
         if (r < 1000) s.SetValue(r, 0, r % 3 ? shared : QString("SHARED ") + "TEXT");
         else if (r < 1500) s.SetValue(r, 0, r);
-        else if (r < 2000) s.SetValue(r, 0, r % 4 ? euro : QString::fromUtf8("\u00E9%1\u4E2D").arg(r % 3));
+        else if (r < 2000) s.SetValue(r, 0, r % 4 ? euro : QString::fromUtf8("\u00E9%1\u0152").arg(r % 3));
         else if (r >= 2100) s.SetValue(r, 0, QString("T%1").arg(r / 5));
         s.SetValue(r, 1, QVariant::fromValue(short(5)));  // one value
         if (r <= 1500) s.SetValue(r, 2, "HALF");          // one value, then Empty

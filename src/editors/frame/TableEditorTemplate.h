@@ -210,6 +210,10 @@ protected:
     // Filters a typed character (default: the column rule). Sets it to 0 to
     // refuse it.
     virtual void FilterKeyPress(int& keyAscii);
+    // Filters a character of text pasted into the cell being edited by the
+    // rule that filters it typed, without what a typed key sets going (a
+    // completion). Default: FilterKeyPress.
+    virtual void FilterPastedKey(int& keyAscii) { FilterKeyPress(keyAscii); }
     // The grid's BeforeRowColChange; cancel keeps the cursor.
     virtual void OnBeforeRowColChange(bool& cancel) {}
     // A row was stored (after update), or an edit ended without storing.

@@ -10,6 +10,8 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 bool TableEditorTemplate::CopyLines()
@@ -48,9 +50,25 @@ bool TableEditorTemplate::ReplaceSelText(const QString& text)
     const QString old = c.text();
     const int start = std::clamp(c.selStart(), 0, int(old.size()));
     const int length = std::clamp(c.selLength(), 0, int(old.size()) - start);
+    // Pasted text meets the rule of typing: the characters the column's
+    // typing refuses (a blank, "~", one the program file cannot hold...) are
+    // left out, each with the beep its key gives.
+    QString taken;
+    taken.reserve(text.size());
+    QHash<char16_t, int> ruled;
+    for (QChar ch : text) {
+        auto it = ruled.constFind(ch.unicode());
+        if (it == ruled.constEnd()) {
+            int key = ch.unicode();
+            FilterPastedKey(key);
+            it = ruled.insert(ch.unicode(), key);
+        }
+        if (*it != 0) taken += QChar(char16_t(*it));
+    }
+    if (taken.isEmpty() && !text.isEmpty()) return true;
     if (!c.editActive() && !c.setEditActive(true)) return true;
-    c.setText(QString(old).replace(start, length, text));
-    c.setCellSelection(start + int(text.size()), 0);
+    c.setText(QString(old).replace(start, length, taken));
+    c.setCellSelection(start + int(taken.size()), 0);
     c.refresh();
     return true;
 }

@@ -197,6 +197,7 @@ qint32 TableEditorTemplate::RefuseUnstorable(int storeCol, const QVariant& value
     case FieldFit::Fits: return Valid;
     case FieldFit::TooLong: ShowValidationError(TooLong, programfile::MaxStringBytes); return TooLong;
     case FieldFit::NotANumber: ShowValidationError(NumberRequired); return NumberRequired;
+    case FieldFit::Unstorable: ShowValidationError(UnstorableCharacter); return UnstorableCharacter;
     case FieldFit::BelowRange:
     case FieldFit::AboveRange: {
         // The message names the limit the field holds.

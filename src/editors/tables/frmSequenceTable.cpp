@@ -250,27 +250,30 @@ int frmSequenceTable::RowCommandType() const
     return CommandType(legacy::Trim(model_.cellText(b, colCommand)));
 }
 
-void frmSequenceTable::FilterKeyPress(int& keyAscii)
+void frmSequenceTable::FilterPastedKey(int& keyAscii)
 {
     TableEditorTemplate::FilterKeyPress(keyAscii);
     if (keyAscii == 0) return;
     if (UpperCaseOn() && keyAscii >= 'a' && keyAscii <= 'z') keyAscii -= 'a' - 'A';
+    if (controller_.col() != colParameter) return;
+    const int type = RowCommandType();
+    const bool numbers = type == CSystemSequenceTable::NumberParameter ||
+                         type == CSystemSequenceTable::LineParameter || type == CSystemSequenceTable::MessageParameter;
+    const bool allowed = keyAscii == vbkeys::Back || keyAscii == vbkeys::Tab || (keyAscii >= '0' && keyAscii <= '9');
+    if (numbers && !allowed) keyAscii = 0;
+}
+
+void frmSequenceTable::FilterKeyPress(int& keyAscii)
+{
+    FilterPastedKey(keyAscii);
+    if (keyAscii == 0) return;
     if (keyAscii == vbkeys::Back) backspace_ = true;
-    const int col = controller_.col();
-    if (col == colCommand) {
-        typedText_ = controller_.text();
-        typedStart_ = controller_.selStart();
-        typedLength_ = controller_.selLength();
-        controller_.postMessage(MsgCompletion);
-    } else if (col == colParameter) {
-        const int type = RowCommandType();
-        const bool numbers = type == CSystemSequenceTable::NumberParameter ||
-                             type == CSystemSequenceTable::LineParameter ||
-                             type == CSystemSequenceTable::MessageParameter;
-        const bool allowed =
-            keyAscii == vbkeys::Back || keyAscii == vbkeys::Tab || (keyAscii >= '0' && keyAscii <= '9');
-        if (numbers && !allowed) keyAscii = 0;
-    }
+    if (controller_.col() != colCommand) return;
+    // The command typed so far is completed once the key is in.
+    typedText_ = controller_.text();
+    typedStart_ = controller_.selStart();
+    typedLength_ = controller_.selLength();
+    controller_.postMessage(MsgCompletion);
 }
 
 void frmSequenceTable::GridKeyDown(int& keyCode, int)

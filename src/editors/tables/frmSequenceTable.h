@@ -72,6 +72,7 @@ protected:
     void SetButtonsEnabled(bool enabled) override;
     void OnLoad() override;
     void FilterKeyPress(int& keyAscii) override;
+    void FilterPastedKey(int& keyAscii) override;
     void GridKeyDown(int& keyCode, int shift) override;
     void OnBeforeRowColChange(bool& cancel) override;
     void AfterRowInserted(int b) override;
