@@ -364,7 +364,7 @@ TEST_F(OldImport, LabelDialogAcceptsOnlyAPlainLabel)
     EXPECT_EQ(dlg.windowTitle(), "Edit Program Label");
     EXPECT_TRUE(dlg.Label1->text().startsWith("The Program Label '" + folder() + "/../x.tvf' is invalid."));
     EXPECT_FALSE(dlg.btnOK->isEnabled());
-    for (const QString bad : {QString("../x"), QString("a/b"), QString(".."), QString("."), QString("   "),
+    for (const QString& bad : {QString("../x"), QString("a/b"), QString(".."), QString("."), QString("   "),
                               QString("AB") + QChar(0) + "CD"}) {
         dlg.txtPgmLabel->setText(bad);
         EXPECT_TRUE(dlg.btnOK->isEnabled());
