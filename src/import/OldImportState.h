@@ -51,6 +51,7 @@ struct OldImportState {
 
     // The end report: what could not be imported, collected while reading.
     QStringList UnreadMembers;     // members that could not be read
+    QStringList CaseTwins;         // "<left out> (<member unpacked in its place>)": names differing only in case
     QStringList BadNumberLines;    // "<member> line <n>"
     QStringList DroppedLines;      // lines beyond a table's limit, per member
     QStringList OverlongLines;     // "<member> line <n>": a text longer than a program file holds

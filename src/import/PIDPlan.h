@@ -61,6 +61,10 @@ struct Plan {
     // order ("Section [wires] (line 3): 2 data lines after a comment line."):
     // the import's closing message names them.
     QStringList leftOut;
+    // The netlist on screen when the import began, when it is not "MAIN" and
+    // table sections before any netlist section filled it: the closing
+    // message names it.
+    QString netlistOnScreen;
 };
 
 // Reading failed: the text of the position where it did.

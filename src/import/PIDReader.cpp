@@ -4,6 +4,7 @@
 
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/CSystemSequenceTable.h"
 #include "model/RefusedRows.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
@@ -26,6 +27,9 @@ namespace modPIDFile {
 const QString kAbortTitle = QStringLiteral("Abort Operation");
 
 namespace {
+
+const QString kNotImportedEither =
+    QStringLiteral(" The table sections up to the next netlist section are not imported either.");
 
 std::optional<Section> SectionOf(const QString& lowerLine)
 {
@@ -266,6 +270,10 @@ public:
             for (const qsizetype line : n.mainLines)
                 parts << QStringLiteral("the line \"MAIN\" (line %1), as the section holds fixture rows of its own")
                              .arg(QString::number(line));
+            for (const qsizetype line : n.selfLines)
+                parts << QStringLiteral("the line \"MAIN\" (line %1), as \"MAIN\" cannot use its own fixture")
+                             .arg(QString::number(line));
+            if (!n.replaced.isEmpty()) parts << n.replaced;
             if (!parts.isEmpty()) plan_.leftOut << n.place + QStringLiteral(": ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
         }
         return std::move(plan_);
@@ -304,6 +312,10 @@ private:
         int unreadLines = 0;
         QString unreadWhy;
         std::vector<qsizetype> mainLines;
+        // "MAIN" lines in a fixture section of "MAIN".
+        std::vector<qsizetype> selfLines;
+        // The rows of an earlier section that this one replaces.
+        QString replaced;
     };
     // The note of the section whose header is at line (made on first use).
     SectionNote& Note(qsizetype line)
@@ -327,8 +339,19 @@ private:
         open_.reset();
         if (s == Section::Netlist) {
             open_ = headerLine;
+            ++netlistSections_;
             ReadLine();
-            if (isData_) NetlistLine(step);
+            if (isData_) {
+                NetlistLine(step);
+            } else {
+                // A header without a name names no netlist to fill: the
+                // sections that follow it are not imported, as after a name
+                // that is refused.
+                RefuseLineAt(headerLine, QStringLiteral("the netlist section names no netlist (its next line is no "
+                                                        "data line).") +
+                                             kNotImportedEither);
+                netlistRefused_ = true;
+            }
             plan_.steps.push_back(std::move(step));
             return;
         }
@@ -340,6 +363,8 @@ private:
         const bool reads = !skipped && (s != Section::Nets || manual);
         if (!skipped) open_ = headerLine;
         mainLines_.clear();
+        // The file line of each row, in row order.
+        std::vector<qsizetype> rowLines;
         do {
             ReadLine();
             if (!isData_) break;
@@ -378,24 +403,129 @@ private:
                                                        "file cannot hold.")
                                             .arg(unstorable));
             }
-            if (limit > 0 && int(step.rows.size()) > limit) throw PIDReadError("too many rows");
+            while (rowLines.size() < step.rows.size()) rowLines.push_back(next_);
+            if (limit > 0 && int(step.rows.size()) > limit) {
+                position_ = QStringLiteral("%1, line %2: the section holds more than the %3 rows its table takes")
+                                .arg(header_, QString::number(next_), QString::number(limit));
+                throw PIDReadError("too many rows");
+            }
         } while (!AtEnd());
         if (skipped) return;
-        // A "MAIN" line links a netlist to the fixture of "MAIN" only when the
-        // section holds no rows of its own: the rows are kept, and the line
-        // is named as left out (a linked fixture keeps no rows).
-        if (step.fixtureMain && !step.rows.empty()) {
+        if (s == Section::Fixture && current_ == modNetlists::MainName) {
+            // "MAIN" cannot use its own fixture: the line is named, and a
+            // section of no rows of its own leaves the fixture as it was.
+            if (!mainLines_.empty()) {
+                Note(headerLine).selfLines = mainLines_;
+                if (step.rows.empty()) return;
+            }
+        } else if (step.fixtureMain && !step.rows.empty()) {
+            // A "MAIN" line links a netlist to the fixture of "MAIN" only when
+            // the section holds no rows of its own: the rows are kept, and the
+            // line is named as left out (a linked fixture keeps no rows).
             step.fixtureMain = false;
             Note(headerLine).mainLines = mainLines_;
         }
+        if (s == Section::Sequence) MapBranchTargets(step, rowLines);
+        if (reads && FillsCurrentNetlist(s) && netlistSections_ == 0 && current_ != modNetlists::MainName)
+            plan_.netlistOnScreen = current_;
+        if (reads) NoteReplaced(s, headerLine, rowLines);
         plan_.steps.push_back(std::move(step));
     }
 
+    // The table a section fills: the netlist and the table (the header and
+    // message sections fill one table).
+    QString TableKey(Section s) const
+    {
+        switch (s) {
+        case Section::Header:
+        case Section::Message:
+            return modNetlists::MainName + QStringLiteral("\n") + QString::number(int(Section::Message));
+        case Section::Color:
+        case Section::Sequence:
+        case Section::TestParameter:
+            return modNetlists::MainName + QStringLiteral("\n") + QString::number(int(s));
+        case Section::Properties:
+            return QString();
+        default:
+            return current_ + QStringLiteral("\n") + QString::number(int(s));
+        }
+    }
+
+    // A later section filling the table an earlier one filled replaces its
+    // rows: the lines of those rows are named.
+    void NoteReplaced(Section s, qsizetype headerLine, const std::vector<qsizetype>& rowLines)
+    {
+        const QString key = TableKey(s);
+        if (key.isEmpty()) return;
+        if (const auto earlier = filled_.constFind(key); earlier != filled_.constEnd() && !earlier->lines.empty())
+            Note(headerLine).replaced = QStringLiteral("it replaces the rows of %1 (%2 %3)")
+                                            .arg(earlier->place,
+                                                 earlier->lines.size() == 1 ? QStringLiteral("line")
+                                                                            : QStringLiteral("lines"),
+                                                 LineRanges(earlier->lines));
+        filled_.insert(key, Filled{QStringLiteral("section %1 (line %2)").arg(header_, QString::number(headerLine)),
+                                   rowLines});
+    }
+
+    // Line numbers as runs: "4-6, 9".
+    static QString LineRanges(const std::vector<qsizetype>& lines)
+    {
+        QStringList runs;
+        for (size_t i = 0; i < lines.size();) {
+            size_t j = i;
+            while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+            runs << (j == i ? QString::number(lines[i])
+                            : QStringLiteral("%1-%2").arg(QString::number(lines[i]), QString::number(lines[j])));
+            i = j + 1;
+        }
+        return runs.join(QStringLiteral(", "));
+    }
+
+    // The sequence's lines are numbered 1, 2, ... in file order, as the
+    // program keeps them, and each branch target follows the line it names
+    // by the file's number. A target naming no line of the section, or a
+    // number two lines carry, refuses the import at that line.
+    void MapBranchTargets(PlanStep& step, const std::vector<qsizetype>& rowLines)
+    {
+        const CNetList* main = modGlobals::g().MainNetlist;
+        const CSystemSequenceTable* list = main ? main->SequenceListTable.get() : nullptr;
+        QHash<int, int> positionOf;
+        QSet<int> repeated;
+        for (size_t i = 0; i < step.rows.size(); ++i) {
+            const int number = step.rows[i][0].toInt();
+            if (positionOf.contains(number)) repeated.insert(number);
+            else positionOf.insert(number, int(i) + 1);
+        }
+        for (size_t i = 0; i < step.rows.size(); ++i) {
+            QVariantList& row = step.rows[i];
+            row[0] = qint16(i + 1);
+            const QString command = legacy::Trim(row[1].toString());
+            const QString target = legacy::Trim(row[2].toString());
+            if (!list || list->GetCommandType(command) != 3) continue;
+            if (target.isEmpty() || !modGlobals::IsShortNumber(target)) continue;
+            const std::optional<double> named = legacy::ToDouble(QVariant(target));
+            if (!named) continue;
+            const int number = int(*named);
+            QString fault;
+            if (double(number) != *named || !positionOf.contains(number))
+                fault = QStringLiteral("names no line of the section");
+            else if (repeated.contains(number))
+                fault = QStringLiteral("names a line number that more than one line of the section carries");
+            if (!fault.isEmpty()) {
+                position_ = QStringLiteral("%1, line %2: the branch %3 %4 %5")
+                                .arg(header_, QString::number(rowLines[i]), command, target, fault);
+                throw PIDReadError("branch target");
+            }
+            row[2] = QString::number(positionOf.value(number));
+        }
+    }
+
     // The refusal of the line just read, named by its line number and section.
-    void RefuseLine(const QString& why) const
+    void RefuseLine(const QString& why) const { RefuseLineAt(next_, why); }
+    void RefuseLineAt(qsizetype line, const QString& why) const
     {
         refusedrows::Refuse(position_, QStringLiteral("Line %1 of the PID file (section %2) is not imported: %3")
-                                           .arg(QString::number(next_), position_, why));
+                                           .arg(QString::number(line), position_, why));
     }
 
     // Refuses the line when value breaks the rule of column col of the table
@@ -434,8 +564,7 @@ private:
                                        "have.")
                             .arg(name, QString::number(modNetlists::MaxNameLength));
             if (!fault.isEmpty()) {
-                RefuseLine(fault + QStringLiteral(" The table sections up to the next netlist section are not "
-                                                  "imported either."));
+                RefuseLine(fault + kNotImportedEither);
                 netlistRefused_ = true;
                 return;
             }
@@ -504,10 +633,10 @@ private:
         case Section::Fixture:
             if (legacy::UCase(Field(f, 0)) != modNetlists::MainName) {
                 rows.push_back({Field(f, 0), Field(f, 1), Field(f, 2)});
-            } else if (current_ != modNetlists::MainName) {
+            } else {
                 // "MAIN" cannot use its own fixture: in its own section the
-                // line means nothing and is ignored.
-                step.fixtureMain = true;
+                // line links nothing (and is named).
+                if (current_ != modNetlists::MainName) step.fixtureMain = true;
                 mainLines_.push_back(next_);
             }
             break;
@@ -648,6 +777,14 @@ private:
     std::vector<qsizetype> mainLines_;
     // Why the data line being converted is refused (empty: it is not).
     QString refusal_;
+    // The netlist sections read so far.
+    int netlistSections_ = 0;
+    // The tables filled so far, by TableKey: the section and its rows' lines.
+    struct Filled {
+        QString place;
+        std::vector<qsizetype> lines;
+    };
+    QHash<QString, Filled> filled_;
     Plan plan_;
 };
 

@@ -128,6 +128,14 @@ archive::ExtractResult Unpack(const QString& archivePath, bool showBar)
     });
 }
 
+// The members an archive's unpacking left out for a later one of the same
+// name in another letter case, for the end report.
+void NoteCaseTwins(const archive::ExtractResult& r)
+{
+    for (const auto& [leftOut, kept] : r.replaced)
+        state().CaseTwins << leftOut + QStringLiteral(" (") + kept + QLatin1Char(')');
+}
+
 // A list for the end report: the first 20 entries, then the count.
 QString Listed(const QStringList& items, const QString& separator)
 {
@@ -232,6 +240,16 @@ bool MoveToBackup(const QString& archivePath, const QString& target, bool& copie
 // there is none.
 QString LabelOf(const QStringList& lines) { return lines.size() >= 4 ? lines[3] : QString(); }
 
+// The archive cannot be unpacked: a size beyond the limits is named; other
+// refusals say no more.
+void ShowUnpackRefusal(const QString& archivePath, const archive::ExtractResult& r)
+{
+    const QString why =
+        r.status == archive::ExtractResult::Status::TooLarge ? QStringLiteral("\r\n\r\n") + r.error : QString();
+    ports::MsgBox(archivePath + QStringLiteral(" Error") + why, ports::Buttons::OK, ports::Icon::Critical,
+                  kAbortTitle);
+}
+
 void RefuseUnlabelled(const QString& archivePath)
 {
     ports::MsgBox(archivePath + QStringLiteral(" cannot be imported: line 4 of its control member, the program "
@@ -249,6 +267,10 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
     QStringList parts;
     if (!s.UnreadMembers.isEmpty())
         parts << QStringLiteral("Members that could not be read:\r\n   ") + s.UnreadMembers.join(comma);
+    if (!s.CaseTwins.isEmpty())
+        parts << QStringLiteral("Members left out for a later member whose name differs only in letter case "
+                                "(imported in their place):\r\n   ") +
+                     s.CaseTwins.join(comma);
     if (!s.BadNumberLines.isEmpty())
         parts << QStringLiteral("Lines whose number could not be read (left empty or left out):\r\n   ") +
                      Listed(s.BadNumberLines, comma);
@@ -308,9 +330,21 @@ QString InvalidLabelMessage(const QString& label)
 
 bool CheckOldArchive(const QString& archivePath)
 {
+    // Whatever refuses the archive at its unpacking refuses it here, before
+    // the open program is closed.
+    const archive::ExtractResult checked = archive::CheckArchive(archivePath);
+    if (!checked.ok()) {
+        ShowUnpackRefusal(archivePath, checked);
+        return false;
+    }
     QByteArray control;
-    if (!archive::ReadMemberNoCase(archivePath, GetBaseName(archivePath) + QStringLiteral(".con"), control))
-        return true;
+    const QString controlName = GetBaseName(archivePath) + QStringLiteral(".con");
+    if (!archive::ReadMemberNoCase(archivePath, controlName, control)) {
+        ports::MsgBox(archivePath + QStringLiteral(" cannot be imported: its control member ") +
+                          legacy::UCase(controlName) + QStringLiteral(" is missing or cannot be read."),
+                      ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
+        return false;
+    }
     if (!LabelOf(MemberLines(control)).isEmpty()) return true;
     RefuseUnlabelled(archivePath);
     return false;
@@ -340,15 +374,11 @@ QString ExtractOldArchive(const QString& archivePath)
     // What follows may ask or tell the user: the normal pointer.
     if (ProgressScope* p = ProgressScope::active()) p->Idle();
     if (!unpacked.ok()) {
-        // A size beyond the limits is named; other refusals say no more.
-        const QString why = unpacked.status == archive::ExtractResult::Status::TooLarge
-                                ? QStringLiteral("\r\n\r\n") + unpacked.error
-                                : QString();
-        ports::MsgBox(archivePath + QStringLiteral(" Error") + why, ports::Buttons::OK, ports::Icon::Critical,
-                      kAbortTitle);
+        ShowUnpackRefusal(archivePath, unpacked);
         return QString();
     }
     s.UnreadMembers << unpacked.failed;
+    NoteCaseTwins(unpacked);
     WarnUnsupportedMembers(archivePath);
     s.Switches = 0;
     const QString stem = Join(s.WorkFolder, GetBaseName(archivePath));
@@ -516,6 +546,7 @@ void ImportOldProgramFiles(const QString& archivePath)
                     return;
                 }
                 s.UnreadMembers << r.failed;
+                NoteCaseTwins(r);
                 // A netlist the program has no room for is left out whole.
                 if (!modNetlists::GetNetlist(param) && modNetlists::NetlistRoom() < 1) {
                     s.OtherProblems << QStringLiteral("Netlist \"") + param + QStringLiteral("\" not imported: ") +

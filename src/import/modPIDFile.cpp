@@ -53,16 +53,14 @@ void FillTable(CTable& t, const PlanStep& step, const std::function<bool(qint16,
 QString S(const QVariant& v) { return v.toString(); }
 qint16 I(const QVariant& v) { return qint16(v.toInt()); }
 
-// Applies one section to the program; the table it replaced, if any.
-// netlistChosen: a netlist section has made its netlist current.
-CTable* Apply(const PlanStep& step, bool& netlistChosen)
+// Applies one section to the program; the table it replaced, if any. The
+// sections of a netlist's tables fill the current netlist: the one a netlist
+// section made current, before any the netlist on screen.
+CTable* Apply(const PlanStep& step)
 {
     auto& g = modGlobals::g();
     CNetList* main = g.MainNetlist;
     CNetList* cur = g.CurrentNetlist ? g.CurrentNetlist : main;
-    // Components and switches fill the tables of the netlist a netlist
-    // section made current; before any, those of "MAIN".
-    CNetList* chosen = netlistChosen ? cur : main;
     const qint32 zero = 0;
     const qint16 net = 0;
     switch (step.kind) {
@@ -73,7 +71,6 @@ CTable* Apply(const PlanStep& step, bool& netlistChosen)
         else modNetlists::SelectNetlist(name);
         if (step.netlistName == modNetlists::ManualName && g.CurrentNetlist) g.CurrentNetlist->netlistType = 1;
         SetParams(step);
-        netlistChosen = true;
         return nullptr;
     }
     case Section::Properties:
@@ -109,12 +106,12 @@ CTable* Apply(const PlanStep& step, bool& netlistChosen)
         });
         return cur->SpliceTable.get();
     case Section::Component:
-        FillTable(*chosen->ComponentTable, step, [&](qint16 row, const QVariantList& r) {
-            chosen->ComponentTable->AddRecord_v1(row, S(r[0]), I(r[1]), S(r[2]), S(r[3]), 0, 0, 0, S(r[4]), zero,
+        FillTable(*cur->ComponentTable, step, [&](qint16 row, const QVariantList& r) {
+            cur->ComponentTable->AddRecord_v1(row, S(r[0]), I(r[1]), S(r[2]), S(r[3]), 0, 0, 0, S(r[4]), zero,
                                                  net);
             return true;
         });
-        return chosen->ComponentTable.get();
+        return cur->ComponentTable.get();
     case Section::Reversible:
         FillTable(*cur->ReverseTable, step, [&](qint16 row, const QVariantList& r) {
             cur->ReverseTable->AddRecord_v1(row, I(r[0]), S(r[1]), S(r[2]), S(r[3]), S(r[4]), zero, net);
@@ -169,12 +166,12 @@ CTable* Apply(const PlanStep& step, bool& netlistChosen)
         return &t;
     }
     case Section::Switch:
-        FillTable(*chosen->SwitchesTable, step, [&](qint16 row, const QVariantList& r) {
-            chosen->SwitchesTable->AddRecord_v1(row, S(r[0]), S(r[1]), S(r[2]), zero, net);
+        FillTable(*cur->SwitchesTable, step, [&](qint16 row, const QVariantList& r) {
+            cur->SwitchesTable->AddRecord_v1(row, S(r[0]), S(r[1]), S(r[2]), zero, net);
             return true;
         });
         SetParams(step);
-        return chosen->SwitchesTable.get();
+        return cur->SwitchesTable.get();
     case Section::Nets:
         // Only the manual netlist has a code table to fill.
         if (!cur || cur->netlistType == 0) return nullptr;
@@ -293,9 +290,8 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     g.ChangedSinceCompile = true;
     QList<CTable*> tables;
     try {
-        bool netlistChosen = false;
         for (const PlanStep& step : plan.steps)
-            if (CTable* t = Apply(step, netlistChosen); t && !tables.contains(t)) tables << t;
+            if (CTable* t = Apply(step); t && !tables.contains(t)) tables << t;
 
         if (CParamList* params = g.ParamList.get()) {
             const QDateTime now = QDateTime::currentDateTime();
@@ -316,9 +312,20 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     }
     if (replaced) *replaced = tables;
     refusals.ShowHeld();
-    if (!plan.leftOut.isEmpty())
+    if (!plan.netlistOnScreen.isEmpty()) {
+        // A file that names no netlist for its first sections filled the
+        // netlist on screen: the closing message says which.
+        QString text = QStringLiteral("The PID file was imported into the netlist \"%1\", the netlist on screen: its "
+                                      "sections before any netlist section filled that netlist's tables.")
+                           .arg(plan.netlistOnScreen);
+        if (!plan.leftOut.isEmpty())
+            text += QStringLiteral("\r\n\r\nThese lines of it were left out:\r\n\r\n") +
+                    plan.leftOut.join(QStringLiteral("\r\n"));
+        ports::MsgBox(text, ports::Buttons::OK, ports::Icon::Information);
+    } else if (!plan.leftOut.isEmpty()) {
         ports::MsgBox(kLeftOutHeading + QStringLiteral("\r\n\r\n") + plan.leftOut.join(QStringLiteral("\r\n")),
                       ports::Buttons::OK, ports::Icon::Information);
+    }
     return Imported;
 }
 

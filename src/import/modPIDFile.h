@@ -54,8 +54,10 @@ QString TextAfterFirstField(const QString& line);
 // whose rows the import replaced (for the refresh of their windows). Lines
 // refused for their values are named as they are met; lines left out on
 // purpose (the data lines after a comment line, the "MAIN" line of a fixture
-// section that holds rows) are named, section by section, in a closing
-// message.
+// section that holds rows or belongs to "MAIN", the rows of an earlier
+// section of the same table that a later one replaces) are named, section by
+// section, in a closing message, which also names the netlist on screen when
+// sections before any netlist section filled it.
 qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced = nullptr);
 
 // Rebuilds the command list for the program file programPath (so a ".zev"

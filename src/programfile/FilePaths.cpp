@@ -65,8 +65,13 @@ bool IsInvalidFileName(const QString& path)
     // Only "/" separates folders here, so a backslash typed into a name is refused.
     const QString base = StripExtension(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
     if (base.size() >= 215) return true;
-    for (QChar c : base)
+    // A control character ends or bends the name the system is given; a name
+    // of blanks only is no name to find the file by.
+    if (base.trimmed().isEmpty()) return true;
+    for (QChar c : base) {
         if (QStringLiteral("?*\\/:\"<>|").contains(c)) return true;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+    }
     return false;
 }
 

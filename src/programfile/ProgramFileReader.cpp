@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <optional>
+
 using namespace programfile;
 
 namespace modFileManagement {
@@ -201,8 +203,14 @@ private:
             return;
         }
         CTable* table = target.GetTable(rec->tableId);
+        // A later fixture record of MAIN that holds only links of MAIN to
+        // itself is no record: the rows read before are put back.
+        std::optional<RowStore> earlier;
+        if (h.type == recFixture && &target == g.MainNetlist && table->gridarray.RowCount() > 0)
+            earlier = table->gridarray;
         table->ReDimGrid(h.count, table->gridColumns);
         std::vector<int> dropped;
+        int added = 0, selfLinks = 0;
         for (int r = 1; r <= h.count; ++r) {
             ReadTableRow(rd_, h, row_);
             if (h.type == recSequence && ConvertOldCommands(row_.texts[0], row_.texts[1]))
@@ -212,11 +220,19 @@ private:
             case RowOutcome::LinksToMain:
                 // "MAIN" cannot use its own fixture: a link of MAIN to itself
                 // is no row and no link, and MAIN keeps its rows.
-                if (&target == g.MainNetlist) dropped.push_back(r);
-                else target.FixtureTable->gridMain = true;
+                if (&target == g.MainNetlist) {
+                    dropped.push_back(r);
+                    ++selfLinks;
+                } else {
+                    target.FixtureTable->gridMain = true;
+                }
                 break;
-            case RowOutcome::Added: break;
+            case RowOutcome::Added: ++added; break;
             }
+        }
+        if (earlier && added == 0 && selfLinks > 0) {
+            table->gridarray = *earlier;
+            return;
         }
         // A refused row (its refusal was shown) or a link of MAIN to itself
         // leaves no empty row behind.

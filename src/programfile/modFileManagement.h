@@ -90,6 +90,9 @@ QString GetBaseName(const QString& path);
 QString GetFilePath(const QString& path);
 QString GetShortName(const QString& path);
 bool IsUntitledProgram(const QString& path);
+// Whether the name of path (without its extension) cannot name a program
+// file: 215 characters or more, one of ?*\/:"<>|, a control character, or
+// blanks only (or nothing).
 bool IsInvalidFileName(const QString& path);
 bool DeleteFileIfExists(const QString& path);
 

@@ -21,8 +21,12 @@ void AppendSelectedFeatureCodes(const QStringList& markedNames);
 // and an item in double quotes is taken without them (a comma between the
 // quotes belongs to it). Empty items are dropped.
 QStringList ParseFeatureCodeList(const QString& text);
-// Reads a list file (Windows-1252 text); nullopt after "'<path>' could not be
-// read." (titled with the application title).
+// Reads a list file (UTF-8 text after the UTF-8 mark, else Windows-1252 text);
+// nullopt after "'<path>' could not be read." (or the message that the bytes
+// after the mark are no UTF-8), titled with the application title.
 std::optional<QStringList> ReadFeatureCodeList(const QString& path);
+// The items of a list file that name no offered feature code, each once, in
+// file order.
+QStringList UnmatchedFeatureCodes(const QStringList& items);
 
 }  // namespace zev

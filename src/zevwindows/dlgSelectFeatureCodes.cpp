@@ -115,6 +115,11 @@ void dlgSelectFeatureCodes::ImportList()
         QTreeWidgetItem* item = TDBGrid1->topLevelItem(i);
         item->setCheckState(0, items->contains(item->text(0)) ? Qt::Checked : Qt::Unchecked);
     }
+    // A name that marks nothing is named before OK can build without it.
+    if (const QStringList unmatched = zev::UnmatchedFeatureCodes(*items); !unmatched.isEmpty())
+        ports::MsgBox(QStringLiteral("These names of the list match no feature code and mark nothing:\r\n\r\n") +
+                          unmatched.join(QStringLiteral("\r\n")),
+                      ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Warning"));
 }
 
 void dlgSelectFeatureCodes::btnOK_Click()

@@ -5,6 +5,7 @@
 // tables hold what the archive holds, named where it could not.
 #include "app_fixture.h"
 #include "core/SettingsServices.h"
+#include "import/dlgEditProgramLabel.h"
 #include "model/CParamList.h"
 #include "programfile/modNetlists.h"
 #include "settings/frmSettings.h"
@@ -12,6 +13,8 @@
 #include "support/zipbuilder.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
@@ -91,31 +94,54 @@ protected:
 
 }  // namespace
 
-TEST_F(ArchiveImport, AnArchiveNamingNoLabelLeavesTheOpenProgramAsItWas)
+// Every archive the import would refuse leaves the open program as it was:
+// one naming no label, one that is no archive, a truncated one, one with an
+// unsafe member and one without its control member.
+TEST_F(ArchiveImport, AnArchiveTheImportRefusesLeavesTheOpenProgramAsItWas)
 {
     auto& g = modGlobals::g();
+    const QString bad = path("Programs/x.tav");
+    ASSERT_TRUE(WriteZip(bad, {{"x.con", Lines({"3", "0", "0", "X"})}, {"x.sqf", Lines({"TEST"})}}));
+    QByteArray truncated = testsupport::ReadAll(bad);
+    truncated.chop(30);
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+        QString refusal;
+    } cases[] = {
+        {"no label", [&] { return WriteZip(bad, {{"x.con", Lines({"3", "0", "0"})}, {"x.sqf", Lines({"TEST"})}}); },
+         bad + " cannot be imported: line 4 of its control member, the program label, is missing or empty."},
+        {"not a zip at all", [&] { return testsupport::WriteAll(bad, "not a zip at all"); }, bad + " Error"},
+        {"a truncated archive", [&] { return testsupport::WriteAll(bad, truncated); }, bad + " Error"},
+        {"an unsafe member name",
+         [&] { return WriteZip(bad, {{"x.con", Lines({"3", "0", "0", "X"})}, {"../x.sqf", Lines({"TEST"})}}); },
+         bad + " Error"},
+        {"no control member", [&] { return WriteZip(bad, {{"x.sqf", Lines({"TEST"})}}); },
+         bad + " cannot be imported: its control member X.CON is missing or cannot be read."},
+    };
     NewProgram("Open.tvf");
     trigger("ID_Messages");
     EditMessage("MY UNSAVED EDIT");
-    const QString bad = path("Programs/bad.tav");
-    ASSERT_TRUE(WriteZip(bad, {{"bad.con", Lines({"3", "0", "0"})}, {"bad.sqf", Lines({"TEST"})}}));
-
-    prompts().shown.clear();
-    prompts().answers.enqueue(ports::Answer::No);  // "Save Changes to 'Open' ?"
-    prompts().fileNames.enqueue(bad);
-    trigger("ID_Open");
-    ASSERT_EQ(prompts().shown.size(), 2);
-    EXPECT_EQ(prompts().shown[1].text, bad + " cannot be imported: line 4 of its control member, the program "
-                                             "label, is missing or empty.");
-    EXPECT_EQ(prompts().shown[1].title, "Abort Import Operation");
-    // The program stays open as it was: its edit, its window, its lock.
-    EXPECT_TRUE(g.ProgramOpen);
-    EXPECT_EQ(g.ProgramFilePath, path("Programs/Open.tvf"));
-    EXPECT_EQ(Messages().last(), "MY UNSAVED EDIT");
-    EXPECT_TRUE(g.MainNetlist->MessageTable->TableForm->IsVisible());
-    EXPECT_TRUE(QFileInfo::exists(modGlobals::LockFileName(path("Programs/Open.tvf"))));
-    EXPECT_FALSE(QFileInfo::exists(modGlobals::LockFileName(bad)));
-    EXPECT_TRUE(QFileInfo::exists(bad));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.write());
+        prompts().shown.clear();
+        prompts().answers.enqueue(ports::Answer::No);  // "Save Changes to 'Open' ?"
+        prompts().fileNames.enqueue(bad);
+        trigger("ID_Open");
+        ASSERT_EQ(prompts().shown.size(), 2);
+        EXPECT_EQ(prompts().shown[1].text, c.refusal);
+        EXPECT_EQ(prompts().shown[1].title, "Abort Import Operation");
+        // The program stays open as it was: its edit, its window, its lock.
+        EXPECT_TRUE(g.ProgramOpen);
+        EXPECT_EQ(g.ProgramFilePath, path("Programs/Open.tvf"));
+        EXPECT_EQ(Messages().last(), "MY UNSAVED EDIT");
+        EXPECT_TRUE(g.MainNetlist->MessageTable->TableForm->IsVisible());
+        EXPECT_TRUE(QFileInfo::exists(modGlobals::LockFileName(path("Programs/Open.tvf"))));
+        EXPECT_FALSE(QFileInfo::exists(modGlobals::LockFileName(bad)));
+        EXPECT_TRUE(QFileInfo::exists(bad));
+        EXPECT_FALSE(QFileInfo::exists(path("Programs/X.tvf")));
+    }
     // Nothing was lost: the edit is saved with the program.
     trigger("ID_Save");
     EXPECT_FALSE(g.DataChanged);
@@ -131,7 +157,7 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
     auto& g = modGlobals::g();
     const QString archive = path("Programs/prog.tav");
     ASSERT_TRUE(WriteZip(archive,
-                         {{"prog.con", Lines({"1", "0", "0", "HARNESS", "0.5"})},
+                         {{"prog.con", Lines({"1", "0", "0", QByteArray("HAR\0NESS", 8), "0.5"})},
                           {"prog.sqf", Lines({"MESSAGE 1",   // 1
                                               "BOGUS 9",     // 2: no such command, left out
                                               "GOTO 5",      // 3: to TEST NET1
@@ -146,7 +172,8 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
                           {"prog.col", Lines({"RED 1", "BLU 2"})},
                           {"prog.bft", Lines({"J1 4 0 0 0 A1 0 0"})},
                           {"prog.asn", Lines({"1 J1 1", "2 J1 2"})},
-                          {"prog.cir", Lines({"W1 1 RED BLU"})},
+                          {"prog.cir", Lines({"LOST 1 GRN BLU"})},  // left out for PROG.CIR
+                          {"PROG.CIR", Lines({"W1 1 RED BLU"})},
                           {"prog.end", Lines({"J1 1 W1", "J1 2 W1"})},
                           {"prog.spl", Lines({"1 W1"})},
                           {"prog.dev", Lines({"RESM 1 J1-1 J1-2 X"})},
@@ -155,7 +182,15 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
     ASSERT_TRUE(WriteZip(path("Programs/NET1.TAV"), {{"NET1.cir", Lines({"N1 1 GRN YEL"})}}));
     WriteFile(path("Programs/X2.MAN"), Lines({"UNET 5 6"}));
 
+    // The label holds a control character: the user gives one.
+    bool labelAsked = false;
+    WhenShown<dlgEditProgramLabel>([&labelAsked](dlgEditProgramLabel& d) {
+        labelAsked = true;
+        QTest::keyClicks(d.txtPgmLabel, "HARNESS");
+        d.btnOK->click();
+    });
     OpenArchive(archive);
+    EXPECT_TRUE(labelAsked);
     ASSERT_TRUE(g.ProgramOpen);
     EXPECT_TRUE(settingsClosed);
     EXPECT_EQ(g.ProgramFilePath, path("Programs/HARNESS.tvf"));
@@ -166,6 +201,8 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
     // What could not be imported as it stands, by member and line.
     EXPECT_EQ(EndReport(),
               "The import of prog.tav is incomplete.\r\n\r\n"
+              "Members left out for a later member whose name differs only in letter case (imported in their "
+              "place):\r\n   prog.cir (PROG.CIR)\r\n\r\n"
               "Lines whose number could not be read (left empty or left out):\r\n   prog.par line 1\r\n\r\n"
               "Sequence lines whose command is not known (left out):\r\n   prog.sqf line 2: BOGUS\r\n\r\n"
               "Sequence branches to a line left out (they now go to the next line imported):\r\n"
@@ -173,6 +210,8 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
               "Files beside the archive imported as manual netlists (they are no part of the archive):\r\n"
               "   X2.MAN");
 
+    const auto compare = [&](const char* when) {
+    SCOPED_TRACE(when);
     CNetList& m = *g.MainNetlist;
     // Sequence: line number, command, parameter, sequence number. The lines
     // after the one left out move up, and so do the branches to them.
@@ -207,13 +246,16 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
     CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
     ASSERT_NE(manual, nullptr);
     EXPECT_EQ(Rows(*manual->CodeTable, {0, 1, 2}), (QStringList{"a|DIOM|1 2", "X2|UNET|5 6"}));
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 MESSAGE 1", "2 GOTO 4", "3 GOTO 1", "4 TEST NET1", "5 GOTO 2",
+                                            "6 TEST MAIN", "7 END"}));
+    };
+    compare("imported");
 
-    // The written program gives the same sequence back.
+    // The written program gives every table back.
     trigger("ID_Close");
     ASSERT_FALSE(g.ProgramOpen);
     main->CommandLine = path("Programs/HARNESS.tvf");
     main->Timer2_Timer();
     ASSERT_TRUE(g.ProgramOpen);
-    EXPECT_EQ(SequenceLines(), (QStringList{"1 MESSAGE 1", "2 GOTO 4", "3 GOTO 1", "4 TEST NET1", "5 GOTO 2",
-                                            "6 TEST MAIN", "7 END"}));
+    compare("saved and opened again");
 }

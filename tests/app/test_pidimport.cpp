@@ -8,6 +8,7 @@
 #include "platform/grid/TableGridModel.h"
 #include "platform/legacy.h"
 #include "programfile/modNetlists.h"
+#include "shell/MainWorkspace.h"
 #include "shell/modNetlistTabs.h"
 
 #include <QAction>
@@ -190,7 +191,8 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
     expected << "The PID file was imported; these lines of it were left out:\r\n\r\n"
                 "Section [wires] (line 3): 1 data line after a comment line.\r\n"
                 "Section [fixture] (line 15): the line \"MAIN\" (line 17), as the section holds fixture rows of its "
-                "own.";
+                "own.\r\n"
+                "Section [fixture] (line 29): the line \"MAIN\" (line 31), as \"MAIN\" cannot use its own fixture.";
     QStringList shown;
     for (const auto& message : prompts().shown) shown << message.text;
     EXPECT_EQ(shown, expected);
@@ -288,4 +290,145 @@ TEST_F(PIDImportEndToEnd, TextAProgramFileCannotHoldIsRefusedByLine)
     main->Timer2_Timer();
     ASSERT_TRUE(g.ProgramOpen);
     EXPECT_EQ(Stored(*g.MainNetlist->WireTable, 0), QStringList{QStringLiteral("W€3")});
+}
+
+// One PID file holding each case of the sequence, netlist, fixture and
+// repeated sections, imported with another netlist's tab chosen: every table
+// is compared with the file, and again after the program was saved and
+// opened anew.
+TEST_F(PIDImportEndToEnd, AFileOfEveryCaseFillsTheNetlistsItNamesAndOnlyThose)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Harness.tvf");
+    shell::InstallMainWindowFrame(*main);
+    showMainWindow();
+    // MAIN's rows, imported first with MAIN's tab chosen.
+    prompts().fileNames.enqueue(WritePid("[wires]\nW1 X RED\nW2 X BLUE\n[components]\nRESISTOR 1 W1 W2 P\n"
+                                         "[fixture]\n1 J1 1\n2 J1 2\n"));
+    trigger("ID_ImportPID");
+    ASSERT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    QString n1 = "N1";
+    modNetlistTabs::AddNetlist(n1);
+    ClickTab("N1");
+    ASSERT_EQ(g.CurrentNetlist, modNetlists::GetNetlist("N1"));
+
+    prompts().fileNames.enqueue(WritePid("[wires]\n"               // 1: the netlist on screen
+                                         "A1 X RED\n"              // 2
+                                         "A2 X BLUE\n"             // 3
+                                         "[components]\n"          // 4: the same netlist
+                                         "RESISTOR 1 A1 A2 P\n"    // 5
+                                         "[wires]\n"               // 6: replaces lines 2-3
+                                         "A3 X GRN\n"              // 7
+                                         "[netlist]\n"             // 8: no name
+                                         "; harness B\n"           // 9
+                                         "NB\n"                    // 10
+                                         "[wires]\n"               // 11: with the unnamed netlist
+                                         "B1 X RED\n"              // 12
+                                         "[netlist]\n"             // 13
+                                         "MAIN\n"                  // 14
+                                         "[fixture]\n"             // 15: no rows of its own
+                                         "MAIN\n"                  // 16
+                                         "[sequence]\n"            // 17
+                                         "1 CONTINUITY MAIN\n"     // 18
+                                         "2 GOTO 5\n"              // 19: to the message
+                                         "3 BEEP\n"                // 20
+                                         "5 MESSAGE 1\n"           // 21
+                                         "6 END\n"                 // 22
+                                         "[messages]\n"            // 23
+                                         "1 Insert cable\n"));     // 24
+    trigger("ID_ImportPID");
+    QStringList shown;
+    for (const auto& m : prompts().shown) shown << m.text;
+    EXPECT_EQ(shown, QStringList({"Line 8 of the PID file (section [netlist]) is not imported: the netlist section "
+                                  "names no netlist (its next line is no data line). The table sections up to the "
+                                  "next netlist section are not imported either.",
+                                  "The PID file was imported into the netlist \"N1\", the netlist on screen: its "
+                                  "sections before any netlist section filled that netlist's tables.\r\n\r\n"
+                                  "These lines of it were left out:\r\n\r\n"
+                                  "Section [wires] (line 6): it replaces the rows of section [wires] (line 1) "
+                                  "(lines 2-3).\r\n"
+                                  "Section [netlist] (line 8): 1 data line after a comment line.\r\n"
+                                  "Section [fixture] (line 15): the line \"MAIN\" (line 16), as \"MAIN\" cannot use "
+                                  "its own fixture."}));
+    const auto texts = [](CTable& t, int columns) {
+        QStringList out;
+        for (int r = 1; r <= t.RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < columns; ++c) cells << legacy::Trim(legacy::ToText(t.gridarray.Value(r, c)));
+            out << cells.join('|');
+        }
+        return out;
+    };
+    const auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QStringList netlists;
+        for (CNetList* n : g.NetlistCollection.Items()) netlists << n->NetlistName();
+        ASSERT_EQ(netlists, QStringList({"MAIN", "N1"}));
+        CNetList& m = *g.MainNetlist;
+        CNetList& n = *modNetlists::GetNetlist("N1");
+        EXPECT_EQ(texts(*m.WireTable, 2), QStringList({"W1|RED", "W2|BLUE"}));
+        EXPECT_EQ(texts(*m.ComponentTable, 4), QStringList({"RESISTOR|1|W1|W2"}));
+        EXPECT_EQ(m.SwitchesTable->RowCount(), 0);
+        EXPECT_FALSE(m.FixtureTable->gridMain);
+        EXPECT_EQ(texts(*m.FixtureTable, 3), QStringList({"0-001|J1|1", "0-002|J1|2"}));
+        EXPECT_EQ(texts(*n.WireTable, 2), QStringList({"A3|GRN"}));
+        EXPECT_EQ(texts(*n.ComponentTable, 4), QStringList({"RESISTOR|1|A1|A2"}));
+        EXPECT_EQ(SequenceLines(), QStringList({"1 CONTINUITY MAIN", "2 GOTO 4", "3 BEEP", "4 MESSAGE 1", "5 END"}));
+        EXPECT_EQ(Messages(), QStringList({"Insert cable"}));
+    };
+    compare("imported");
+    EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
+    trigger("ID_Sequence");
+    EXPECT_EQ(Shown(*g.MainNetlist->SequenceTable, 0), QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(Shown(*g.MainNetlist->SequenceTable, 2).mid(0, 2), QStringList({"MAIN", "4"}));
+
+    trigger("ID_Save");
+    EXPECT_FALSE(g.DataChanged);
+    trigger("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+    main->CommandLine = path("Programs/Harness.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    compare("saved and opened again");
+}
+
+// A file the import refuses (a branch to no line of the section, a section
+// beyond its rows) says where and why and leaves the program as it was.
+TEST_F(PIDImportEndToEnd, ARefusedFileNamesTheLineAndChangesNothing)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString failure;
+    } cases[] = {
+        {"a branch to no line", "[wires]\nW1 X RED\n[sequence]\n10 BEEP\n20 GOTO 25\n30 END\n",
+         "Failure reading PID file at [sequence], line 5: the branch GOTO 25 names no line of the section"},
+        {"5001 wires", "[messages]\n1 x\n[wires]\n" + QByteArray("W X R\n").repeated(5001),
+         "Failure reading PID file at [wires], line 5004: the section holds more than the 5000 rows its table takes"},
+    };
+    auto& g = modGlobals::g();
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString("Kept%1.tvf").arg(++i);
+        NewProgram(name);
+        EditMessage("MY UNSAVED EDIT");
+        const QStringList wires = Stored(*g.MainNetlist->WireTable, 0);
+        const QStringList sequence = SequenceLines();
+        prompts().shown.clear();
+        prompts().fileNames.enqueue(WritePid(c.file));
+        trigger("ID_ImportPID");
+        ASSERT_EQ(prompts().shown.size(), 2);
+        EXPECT_EQ(prompts().shown[0].text, c.failure);
+        EXPECT_EQ(prompts().shown[1].text, "PID File Not Imported");
+        trigger("ID_Save");
+        trigger("ID_Close");
+        main->CommandLine = path("Programs/" + name);
+        main->Timer2_Timer();
+        ASSERT_TRUE(g.ProgramOpen);
+        EXPECT_EQ(Stored(*g.MainNetlist->WireTable, 0), wires);
+        EXPECT_EQ(SequenceLines(), sequence);
+        EXPECT_EQ(Messages(), QStringList({"MY UNSAVED EDIT"}));
+        trigger("ID_Close");
+    }
 }

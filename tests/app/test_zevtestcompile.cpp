@@ -7,8 +7,11 @@
 #include "programfile/modNetlists.h"
 #include "support/qtprinters.h"
 #include "zevwindows/ZevTestCompile.h"
+#include "zevwindows/dlgSelectFeatureCodes.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QPushButton>
 
 using namespace shelltest;
 
@@ -98,7 +101,7 @@ protected:
 
     QByteArray zevFile;
 
-private:
+protected:
     std::function<bool()> savedHook_;
 };
 
@@ -140,3 +143,38 @@ TEST_F(ZevTestCompile, CancelledOrRefusedNameLeavesTheZevProgram)
 }
 
 }  // namespace
+
+// The Select Feature Codes dialog of the test compile imports a list file
+// that begins with the UTF-8 mark: its first code is marked, a name that
+// matches no code is named before OK, and the program built holds the
+// netlists of the code marked.
+TEST_F(ZevTestCompile, AListFileWithTheUtf8MarkMarksItsFirstCodeAndNamesWhatMatchesNone)
+{
+    MakeZevProgram();
+    zevwindows::testCompileHooks().SelectFeatureCodes = savedHook_;
+    zev::lists().FeatureCodeList = {"F1,H1", "F2,H2"};
+    const QString list = path("Programs/codes.txt");
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF" "F1\r\nNOPE\r\n");
+    f.close();
+
+    QStringList marked;
+    QStringList shownBeforeOk;
+    WhenShown<dlgSelectFeatureCodes>([&](dlgSelectFeatureCodes& d) {
+        prompts().answers.enqueue(ports::Answer::OK);  // "This will clear all selected Feature Codes. Proceed?"
+        d.btnImport->click();
+        marked = d.MarkedCodes();
+        for (const auto& m : prompts().shown) shownBeforeOk << m.text;
+        d.btnOK->click();
+    });
+    prompts().fileNames.enqueue(list);
+    prompts().fileNames.enqueue(path("Programs/Harness_F1.tvf"));
+    Run();
+    EXPECT_EQ(marked, QStringList{"F1"});
+    ASSERT_FALSE(shownBeforeOk.isEmpty());
+    EXPECT_EQ(shownBeforeOk.last(), "These names of the list match no feature code and mark nothing:\r\n\r\nNOPE");
+    // The program built, read back from its file, tests the netlist of F1.
+    ASSERT_EQ(modGlobals::g().ProgramFilePath, path("Programs/Harness_F1.tvf"));
+    EXPECT_EQ(Sequence(), QStringList{"TEST H1"});
+}

@@ -240,16 +240,68 @@ TEST_F(OldImport, ArchivesNamingNoLabelAreRefusedByName)
         EXPECT_TRUE(modGlobals::g().ProgramFilePath.isEmpty());
         EXPECT_EQ(FilesBelowRoot(), QStringList{"progs/s.tav"});
     }
-    // A label passes; so does an archive whose control member cannot be
-    // read, which the import reports itself.
+    // A label passes.
     ports.prompts->shown.clear();
     ASSERT_TRUE(WriteZip(folder() + "/g.tav", {Con("G", {"3", "0", "0", "G"})}));
     EXPECT_TRUE(modOldTavo::CheckOldArchive(folder() + "/g.tav"));
-    ASSERT_TRUE(WriteZip(folder() + "/n.tav", {{"n.sqf", "TEST\r\n"}}));
-    EXPECT_TRUE(modOldTavo::CheckOldArchive(folder() + "/n.tav"));
-    ASSERT_TRUE(testsupport::WriteAll(folder() + "/t.tav", "not a zip"));
-    EXPECT_TRUE(modOldTavo::CheckOldArchive(folder() + "/t.tav"));
     EXPECT_TRUE(Texts().isEmpty());
+}
+
+// Every check that can refuse an archive runs before the open program is
+// closed: one that cannot be read, holds an unsafe member, unpacks beyond the
+// limits or has no control member is refused by the check, with the message
+// its import would give.
+TEST_F(OldImport, TheCheckBeforeClosingRefusesWhatTheImportWould)
+{
+    const QString a = folder() + "/x.tav";
+    QByteArray truncated;
+    {
+        ASSERT_TRUE(WriteZip(a, {Con("x", {"3", "0", "0", "X"}), {"x.sqf", Lines({"TEST"})}}));
+        truncated = testsupport::ReadAll(a);
+        truncated.chop(30);
+    }
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+        QString message;
+    } cases[] = {
+        {"not a zip at all", [&] { return testsupport::WriteAll(a, "not a zip at all"); }, a + " Error"},
+        {"a truncated archive", [&] { return testsupport::WriteAll(a, truncated); }, a + " Error"},
+        {"a member reaching the parent folder",
+         [&] { return WriteZip(a, {Con("x", {"3", "0", "0", "X"}), {"../x", "evil"}}); }, a + " Error"},
+        {"a link", [&] { return WriteZip(a, {Con("x", {"3", "0", "0", "X"}), {"x.sqf", "/etc/passwd", true}}); },
+         a + " Error"},
+        {"no control member", [&] { return WriteZip(a, {{"x.sqf", "TEST\r\n"}}); },
+         a + " cannot be imported: its control member X.CON is missing or cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.write());
+        ports.prompts->shown.clear();
+        EXPECT_FALSE(modOldTavo::CheckOldArchive(a));
+        EXPECT_EQ(Texts(), QStringList{c.message});
+        EXPECT_EQ(ports.prompts->lastTitle(), "Abort Import Operation");
+        // The import itself refuses it as well, writing nothing.
+        ports.prompts->shown.clear();
+        EXPECT_EQ(OpenArchive(a), 7);
+        EXPECT_EQ(FilesBelowRoot(), QStringList{"progs/x.tav"});
+    }
+}
+
+// Members whose names differ only in letter case: the later is imported, and
+// the end report names the one left out.
+TEST_F(OldImport, AMemberLeftOutForAnotherOfItsNameInAnotherCaseIsNamed)
+{
+    ASSERT_EQ(Import("c.tav", {Con("c", {"3", "0", "0", "C"}), {"c.cir", Lines({"W1 1 RED BLU"})},
+                               {"C.CIR", Lines({"W2 1 GRN BLU"})}}),
+              6);
+    EXPECT_EQ(Main().WireTable->RowCount(), 1);
+    EXPECT_EQ(legacy::ToText(Main().WireTable->gridarray.Value(1, 0)), "W2");
+    const QStringList t = Texts();
+    ASSERT_GE(t.size(), 2);
+    EXPECT_TRUE(t[t.size() - 2].contains("Members left out for a later member whose name differs only in letter case "
+                                         "(imported in their place):\r\n   c.cir (C.CIR)"))
+        << t[t.size() - 2].toStdString();
 }
 
 TEST_F(OldImport, HostileOrUnreadableArchivesAreRefusedAndWriteNothing)
@@ -290,8 +342,10 @@ TEST_F(OldImport, HostileOrUnreadableArchivesAreRefusedAndWriteNothing)
 // closing it abandons the import.
 TEST_F(OldImport, LabelsThatAreNoPlainNameAskForALabel)
 {
-    for (const char* label : {"../x", "../../etc/evil", "a/b", "a\\b", ".", "..", "x?"}) {
-        SCOPED_TRACE(label);
+    const QByteArray labels[] = {"../x", "../../etc/evil", "a/b", "a\\b", ".", "..", "x?",
+                                 QByteArray("AB\0CD", 5), "AB\tCD", "   ", "\x7f"};
+    for (const QByteArray& label : labels) {
+        SCOPED_TRACE(label.toStdString());
         labelDialogs = 0;
         EXPECT_EQ(Import("l.tav", {Con("l", {"3", "0", "0", label})}), 7);
         EXPECT_EQ(labelDialogs, 1);
@@ -310,13 +364,14 @@ TEST_F(OldImport, LabelDialogAcceptsOnlyAPlainLabel)
     EXPECT_EQ(dlg.windowTitle(), "Edit Program Label");
     EXPECT_TRUE(dlg.Label1->text().startsWith("The Program Label '" + folder() + "/../x.tvf' is invalid."));
     EXPECT_FALSE(dlg.btnOK->isEnabled());
-    for (const char* bad : {"../x", "a/b", "..", "."}) {
+    for (const QString& bad : {QString("../x"), QString("a/b"), QString(".."), QString("."), QString("   "),
+                              QString("AB") + QChar(0) + "CD"}) {
         dlg.txtPgmLabel->setText(bad);
         EXPECT_TRUE(dlg.btnOK->isEnabled());
         dlg.btnOK->click();
         EXPECT_EQ(dlg.result(), 0);
         EXPECT_TRUE(dlg.txtPgmLabel->text().isEmpty());
-        EXPECT_TRUE(dlg.Label1->text().startsWith(QString("The Program Label '") + bad + "' is invalid."));
+        EXPECT_TRUE(dlg.Label1->text().startsWith("The Program Label '" + bad + "' is invalid."));
         EXPECT_FALSE(dlg.btnOK->isEnabled());
     }
     dlg.txtPgmLabel->setText("NEW PROG");

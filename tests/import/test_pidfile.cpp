@@ -17,6 +17,7 @@
 #include "programfile/modNetlists.h"
 #include "support/fakeports.h"
 #include "support/netlists.h"
+#include "support/qtprinters.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -214,7 +215,10 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
     EXPECT_EQ(Texts(), QStringList({"Line 18 of the PID file (section [testparameters]) is not imported: the test "
                                     "parameter number 16 is not one of 1 to 15.",
                                     "The PID file was imported; these lines of it were left out:\r\n\r\n"
-                                    "After [end] (line 38): 1 data line."}));
+                                    "Section [fixture] (line 29): the line \"MAIN\" (line 30), as \"MAIN\" cannot "
+                                    "use its own fixture.\r\n"
+                                    "After [end] (line 38): 1 data line."}))
+        << Texts().join("\n").toStdString();
 }
 
 TEST_F(PIDImport, ConnectorWithoutLampOrGridLeavesTheirParameters)
@@ -566,17 +570,155 @@ TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
         EXPECT_EQ(Rows(*e.netlist->SwitchesTable, 3), e.switches) << e.netlist->NetlistName().toStdString();
     }
 
-    // A file without a netlist section fills MAIN's, whichever tab is chosen.
+    // A file without a netlist section fills the netlist on screen, every
+    // section alike, and the closing message names it.
     OpenProgram("/work/Harness7.tvf");
+    testsupport::SetRows(*Main().ComponentTable, {{"RESISTOR", 1, "OLD1", "OLD1"}});
     QString n1 = "N1";
     modNetlists::AddNetlist(n1);
     ASSERT_EQ(modGlobals::g().CurrentNetlist, Net("N1"));
+    ports.prompts->shown.clear();
     ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 P\n[switches]\nJ1 S1 C1\n[wires]\nW9 X RED\n"),
               modPIDFile::Imported);
-    EXPECT_EQ(Rows(*Main().ComponentTable, 4), QStringList({"RESISTOR|1|W1|W2"}));
-    EXPECT_EQ(Rows(*Main().SwitchesTable, 3), QStringList({"J1|S1|C1"}));
+    EXPECT_EQ(Rows(*Net("N1")->ComponentTable, 4), QStringList({"RESISTOR|1|W1|W2"}));
+    EXPECT_EQ(Rows(*Net("N1")->SwitchesTable, 3), QStringList({"J1|S1|C1"}));
     EXPECT_EQ(Rows(*Net("N1")->WireTable, 1), QStringList({"W9"}));
-    EXPECT_EQ(Net("N1")->ComponentTable->RowCount(), 0);
+    EXPECT_EQ(Rows(*Main().ComponentTable, 2), QStringList({"RESISTOR|1"}));
+    EXPECT_EQ(Main().SwitchesTable->RowCount(), 0);
+    EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"OLD1"}));
+    EXPECT_EQ(Texts(), QStringList({"The PID file was imported into the netlist \"N1\", the netlist on screen: its "
+                                    "sections before any netlist section filled that netlist's tables."}));
+}
+
+// A netlist header without a name fills no netlist: the table sections up to
+// the next netlist section are not imported, and the message says so.
+TEST_F(PIDImport, ANetlistHeaderWithoutANameFillsNoNetlist)
+{
+    const QString refused = "Line 1 of the PID file (section [netlist]) is not imported: the netlist section names "
+                            "no netlist (its next line is no data line). The table sections up to the next netlist "
+                            "section are not imported either.";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QStringList messages;
+    } cases[] = {
+        {"a comment after the header", "[netlist]\n; harness B\nNB\n[wires]\nB1 X RED\n",
+         {refused, "The PID file was imported; these lines of it were left out:\r\n\r\n"
+                   "Section [netlist] (line 1): 1 data line after a comment line."}},
+        {"a header after the header", "[netlist]\n[wires]\nB1 X RED\n", {refused}},
+        {"up to the next netlist section", "[netlist]\n[wires]\nB1 X RED\n[netlist]\nMAIN\n[pins]\nJ1 1 B2\n",
+         {refused}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import(c.file), modPIDFile::Imported);
+        EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"OLD1"}));
+        EXPECT_EQ(Texts(), c.messages);
+        EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 1);
+    }
+    EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList({"J1|1|B2"}));
+}
+
+// The sequence's lines are kept as 1, 2, ... in file order, and each branch
+// follows the line its target named in the file; a target naming no line, or
+// a number two lines carry, refuses the import at that line.
+TEST_F(PIDImport, BranchTargetsFollowTheLinesTheyNamed)
+{
+    const struct {
+        const char* name;
+        QByteArray sequence;
+        QStringList lines;  // empty: refused with failure
+        QString failure;
+    } cases[] = {
+        {"a number skipped", "1 CONTINUITY MAIN\n2 GOTO 5\n3 BEEP\n5 MESSAGE 1\n6 END\n",
+         {"1 CONTINUITY MAIN", "2 GOTO 4", "3 BEEP", "4 MESSAGE 1", "5 END"}, {}},
+        {"numbered by tens", "10 CONTINUITY MAIN\n20 GOTO 40\n30 BEEP\n40 MESSAGE 1\n50 END\n",
+         {"1 CONTINUITY MAIN", "2 GOTO 4", "3 BEEP", "4 MESSAGE 1", "5 END"}, {}},
+        {"a branch back", "10 BEEP\n20 MESSAGE 1\n30 GOTO 10\n",
+         {"1 BEEP", "2 MESSAGE 1", "3 GOTO 1"}, {}},
+        {"a target naming no line", "10 BEEP\n20 GOTO 25\n30 END\n", {},
+         "Failure reading PID file at [sequence], line 5: the branch GOTO 25 names no line of the section"},
+        {"a number two lines carry", "1 BEEP\n2 GOTO 3\n3 BEEP\n3 END\n", {},
+         "Failure reading PID file at [sequence], line 5: the branch GOTO 3 names a line number that more than "
+         "one line of the section carries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        testsupport::SetRows(*Main().SequenceTable, {{1, "BEEP", ""}});
+        const QStringList before = Snapshot();
+        ports.prompts->shown.clear();
+        const int result = Import("[messages]\n1 Insert\n[sequence]\n" + c.sequence);
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(result, modPIDFile::NotImported);
+            EXPECT_EQ(Snapshot(), before);
+            ASSERT_FALSE(Texts().isEmpty());
+            EXPECT_EQ(Texts().first(), c.failure) << Texts().join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(result, modPIDFile::Imported);
+        QStringList lines;
+        for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
+            lines << legacy::Trim(Cell(*Main().SequenceTable, r, 0) + " " + Cell(*Main().SequenceTable, r, 1) + " " +
+                                  Cell(*Main().SequenceTable, r, 2));
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(Texts().isEmpty()) << Texts().join('\n').toStdString();
+    }
+}
+
+// MAIN's own fixture section: the line "MAIN" links nothing and is named; a
+// section of no rows of its own leaves the fixture as it was.
+TEST_F(PIDImport, MainsOwnFixtureSectionOfTheLineMainOnlyLeavesTheFixture)
+{
+    testsupport::SetRows(*Main().FixtureTable, {{"0-001", "J1", "1"}, {"0-002", "J1", "2"}});
+    ASSERT_EQ(Import("[fixture]\nMAIN\n"), modPIDFile::Imported);
+    EXPECT_FALSE(Main().FixtureTable->gridMain);
+    EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList({"0-001|J1|1", "0-002|J1|2"}));
+    EXPECT_EQ(Texts(), QStringList({"The PID file was imported; these lines of it were left out:\r\n\r\n"
+                                    "Section [fixture] (line 1): the line \"MAIN\" (line 2), as \"MAIN\" cannot use "
+                                    "its own fixture."}));
+    // With rows of its own the section replaces them; the line is named.
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[fixture]\nMAIN\n3 J2 1\n"), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList({"0-003|J2|1"}));
+    EXPECT_EQ(Texts(), QStringList({"The PID file was imported; these lines of it were left out:\r\n\r\n"
+                                    "Section [fixture] (line 1): the line \"MAIN\" (line 2), as \"MAIN\" cannot use "
+                                    "its own fixture."}));
+}
+
+// A later section filling the same table replaces the earlier one's rows,
+// and the closing message names the lines replaced.
+TEST_F(PIDImport, ARepeatedSectionReplacesTheEarlierAndNamesItsLines)
+{
+    ASSERT_EQ(Import("[wires]\n"      // 1
+                     "W1 X RED\n"     // 2
+                     "W2 X RED\n"     // 3
+                     "; skipped\n"    // 4
+                     "W3 X RED\n"     // 5
+                     "[pins]\n"       // 6
+                     "J1 1 W9\n"      // 7
+                     "[wires]\n"      // 8
+                     "W9 X BLUE\n"    // 9
+                     "[header]\n"     // 10
+                     "Title\n"        // 11
+                     "[messages]\n"   // 12
+                     "1 Insert\n"     // 13
+                     "[netlist]\n"    // 14
+                     "N1\n"           // 15
+                     "[wires]\n"      // 16
+                     "A1 X RED\n"),   // 17: another netlist's table
+              modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().WireTable, 2), QStringList({"W9|BLUE"}));
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"1|Insert"}));
+    EXPECT_EQ(Rows(*Net("N1")->WireTable, 1), QStringList({"A1"}));
+    EXPECT_EQ(Texts(), QStringList({"The PID file was imported; these lines of it were left out:\r\n\r\n"
+                                    "Section [wires] (line 1): 1 data line after a comment line.\r\n"
+                                    "Section [wires] (line 8): it replaces the rows of section [wires] (line 1) "
+                                    "(lines 2-3).\r\n"
+                                    "Section [messages] (line 12): it replaces the rows of section [header] (line 10) "
+                                    "(line 11)."}));
 }
 
 // "MAIN" in a fixture section links a netlist to MAIN's fixture only when
@@ -629,8 +771,9 @@ TEST_F(PIDImport, AFixtureSectionKeepsItsRowsWhateverItsMainLine)
     };
     check("imported");
     ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join(" / ").toStdString();
-    EXPECT_EQ(ports.prompts->shown[0].text,
+    EXPECT_EQ(ports.prompts->shown[0].text.toStdString(),
               "The PID file was imported; these lines of it were left out:\r\n\r\n"
+              "Section [fixture] (line 1): the line \"MAIN\" (line 3), as \"MAIN\" cannot use its own fixture.\r\n"
               "Section [fixture] (line 7): the line \"MAIN\" (line 9), as the section holds fixture rows of its own.");
     EXPECT_EQ(ports.prompts->shown[0].icon, ports::Icon::Information);
 
@@ -715,7 +858,8 @@ TEST_F(PIDImport, AFailedOrCancelledImportChangesNothing)
         {"an empty file", "", "Failure reading PID file at Opening"},
         {"data lines only", "W1 X RED\nW2 X RED\n", "Failure reading PID file at Opening"},
         {"the only header on the last line", "W1 X RED\n[wires]", "No section header found in file"},
-        {"5001 wires", "[wires]\n" + QByteArray("W X R\n").repeated(5001), "Failure reading PID file at [wires]"},
+        {"5001 wires", "[wires]\n" + QByteArray("W X R\n").repeated(5001),
+         "Failure reading PID file at [wires], line 5002: the section holds more than the 5000 rows its table takes"},
         {"a netlist name longer than a program file holds", good + "[netlist]\n" + QByteArray(32768, 'N') + "\n",
          "Failure reading PID file at [netlist]"},
         {"bytes that are no UTF-8 after the UTF-8 mark", "\xEF\xBB\xBF" + good + "[wires]\nW\xFF X RED\n",
@@ -814,7 +958,9 @@ TEST_F(PIDImport, LinesWithTextsBeyondTheFileAreRefusedByLine)
         expected << QString("Line %1 of the PID file (section %2) is not imported: a text of it is longer than the "
                             "32767 bytes a program file holds.")
                         .arg(QString::number(r.line), r.section);
-    EXPECT_EQ(Texts(), expected);
+    expected << "The PID file was imported; these lines of it were left out:\r\n\r\n"
+                "Section [message] (line 16): it replaces the rows of section [Header] (line 5) (line 7).";
+    EXPECT_EQ(Texts(), expected) << Texts().join('\n').toStdString();
     EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"W1", "W2"}));
     EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList());  // the message section replaced the header's
     EXPECT_EQ(Param("Customer"), customer);
@@ -905,7 +1051,7 @@ TEST_F(ImportCommand, AnotherExtensionIsNotAPidFile)
     ports.prompts->fileNames.enqueue(Write("[wires]\nW X R\n", "t.txt"));
     EXPECT_FALSE(commands::run(toolid::ID_ImportPID));
     ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join(" / ").toStdString();
-    EXPECT_EQ(ports.prompts->shown[0].text, "Not a PID file");
+    EXPECT_EQ(ports.prompts->shown[0].text.toStdString(), "Not a PID file");
     EXPECT_EQ(ports.prompts->shown[0].buttons, ports::Buttons::OK);
     EXPECT_EQ(Snapshot(), before);
 }

@@ -362,6 +362,44 @@ TEST_F(Reader, RefusedRowsLeaveNoEmptyRows)
     EXPECT_EQ(Main().MessageTable->gridarray.UpperBound(1), 2);
 }
 
+// A later fixture record of MAIN holding only the link of MAIN to itself is
+// no record: MAIN keeps the rows of its first, also through the next save.
+TEST_F(Reader, ALaterFixtureRecordOfMainHoldingOnlyTheSelfLinkKeepsMainsRows)
+{
+    FileBuilder f;
+    const auto fixtureRow = [&](qint32 seq, const char* point, const char* connector, const char* pin) {
+        f.w.Long(seq);
+        f.w.String(point);
+        f.w.String(connector);
+        f.w.String(pin);
+    };
+    f.w.Header(recFixture, 1, 3, 0);
+    fixtureRow(1, "0-001", "J1", "1");
+    fixtureRow(2, "0-002", "J1", "2");
+    fixtureRow(3, "0-003", "J1", "3");
+    f.w.Header(recFixture, 1, 1, 0);
+    fixtureRow(0, "MAIN", "", "");
+    f.End();
+    ASSERT_EQ(Read("SECOND.tvf", f.bytes), 6);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const CFixtureTable& t = *Main().FixtureTable;
+        EXPECT_FALSE(t.gridMain);
+        ASSERT_EQ(t.gridarray.UpperBound(1), 3);
+        EXPECT_EQ(Cell(t.gridarray, 1, 0) + "," + Cell(t.gridarray, 2, 0) + "," + Cell(t.gridarray, 3, 0),
+                  "0-001,0-002,0-003");
+        EXPECT_EQ(Cell(t.gridarray, 3, 1) + "," + Cell(t.gridarray, 3, 2), "J1,3");
+    };
+    check("read");
+    QString p = Path("SECOND.tvf");
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    modFileManagement::CloseProgram();
+    modGlobals::g().ProgramOpen = true;
+    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    check("saved and read back");
+}
+
 // A fixture record of MAIN holding the link to MAIN: MAIN cannot use its own
 // fixture, so the link is ignored and MAIN keeps its rows, without an empty
 // one where the link stood, also through the next save. Another netlist's

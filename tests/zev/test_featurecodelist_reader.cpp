@@ -66,4 +66,31 @@ TEST_F(Selection, ListFileIsReadOrReportedUnreadable)
     EXPECT_FALSE(zev::ReadFeatureCodeList(dir.path()));  // a folder is no list file
 }
 
+// After the UTF-8 mark the file is UTF-8 text without the mark; bytes that
+// are no UTF-8 then are said so, and no list is read.
+TEST_F(Selection, AListFileBeginningWithTheUtf8MarkIsReadAsUtf8)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("codes.txt");
+    const auto write = [&](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    write("\xEF\xBB\xBF" "A12\r\nGr\xC3\xBC" "n\r\n");
+    std::optional<QStringList> items = zev::ReadFeatureCodeList(path);
+    ASSERT_TRUE(items);
+    EXPECT_EQ(*items, (QStringList{"A12", QString::fromUtf8("Grün")}));
+    EXPECT_EQ(zev::UnmatchedFeatureCodes(*items), QStringList{QString::fromUtf8("Grün")});
+    write("\xEF\xBB\xBF" "B7");
+    items = zev::ReadFeatureCodeList(path);
+    ASSERT_TRUE(items);
+    EXPECT_EQ(*items, QStringList{"B7"});
+    EXPECT_TRUE(zev::UnmatchedFeatureCodes(*items).isEmpty());
+    EXPECT_TRUE(ports.prompts->shown.isEmpty());
+    write("\xEF\xBB\xBF" "A\xFF");
+    EXPECT_FALSE(zev::ReadFeatureCodeList(path));
+    EXPECT_EQ(ports.prompts->lastText(), "'" + path + "' is no UTF-8 text, as its first bytes say.");
+}
+
 }  // namespace

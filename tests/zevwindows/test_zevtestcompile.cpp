@@ -276,6 +276,35 @@ TEST_F(SelectDialog, ImportMarksTheCodesOfAListFile)
     d.btnImport->click();
     EXPECT_EQ(ports.prompts->fileDialogs.last().filter, "Text (*.txt)|*.txt");
     EXPECT_EQ(d.MarkedCodes(), QStringList{"C 1"});
+    // The names that marked nothing are named before OK.
+    EXPECT_EQ(ports.prompts->lastText(),
+              "These names of the list match no feature code and mark nothing:\r\n\r\nUNKNOWN\r\na12");
+}
+
+// A list file beginning with the UTF-8 mark: the mark is no part of its first
+// name, however many lines it has; a file of names that all match says nothing.
+TEST_F(SelectDialog, AListFileBeginningWithTheUtf8MarkMarksItsFirstCode)
+{
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {"\xEF\xBB\xBF" "A12\r\nC 1\r\n", {"A12", "C 1"}},
+        {"\xEF\xBB\xBF" "B7", {"B7"}},
+        {"\xEF\xBB\xBF" "\"C 1\",A12", {"A12", "C 1"}},
+    };
+    for (const auto& [bytes, marked] : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        const QString list = dir.filePath("codes.txt");
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        dlgSelectFeatureCodes d;
+        ports.prompts->shown.clear();
+        ports.prompts->fileNames.enqueue(list);
+        d.btnImport->click();
+        EXPECT_EQ(d.MarkedCodes(), marked);
+        ASSERT_EQ(ports.prompts->shown.size(), 1);  // the question only
+        EXPECT_EQ(ports.prompts->lastText(), "This will clear all selected Feature Codes. Proceed?");
+    }
 }
 
 }  // namespace

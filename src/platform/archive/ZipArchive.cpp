@@ -109,9 +109,22 @@ bool IsPlainMemberName(const QString& name)
     return true;
 }
 
-ExtractResult ExtractAll(const QString& archivePath, const QString& folder, const MemberProgress& progress)
+namespace {
+
+struct Entry {
+    zip_uint64_t index;
+    QString name;
+    qint64 size;
+    bool readable;
+};
+
+// Opens the archive and checks every entry (plain name, no link, a size
+// within the limits) before anything is written: the open archive with r Ok
+// and the entries, or null with r saying why.
+ZipPtr OpenChecked(const QString& archivePath, ExtractResult& r, std::vector<Entry>& entries)
 {
-    ExtractResult r;
+    r = ExtractResult();
+    entries.clear();
     int errorCode = 0;
     ZipPtr z(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
     if (!z) {
@@ -119,22 +132,13 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
         zip_error_init_with_code(&e, errorCode);
         r.error = QString::fromUtf8(zip_error_strerror(&e));
         zip_error_fini(&e);
-        return r;
+        return nullptr;
     }
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     if (count < 0) {
         r.error = QStringLiteral("no entries");
-        return r;
+        return nullptr;
     }
-
-    // Every entry is checked before anything is written.
-    struct Entry {
-        zip_uint64_t index;
-        QString name;
-        qint64 size;
-        bool readable;
-    };
-    std::vector<Entry> entries;
     qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = EntryName(z.get(), zip_uint64_t(i));
@@ -143,29 +147,29 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
         if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0) {
             r.status = ExtractResult::Status::Unreadable;
             r.error = QStringLiteral("entry %1 cannot be read").arg(i);
-            return r;
+            return nullptr;
         }
         if (!IsPlainMemberName(name)) {
             r.status = ExtractResult::Status::Refused;
             r.error = QStringLiteral("entry name \"%1\" is not a plain file name").arg(name);
-            return r;
+            return nullptr;
         }
         if (IsLink(z.get(), zip_uint64_t(i))) {
             r.status = ExtractResult::Status::Refused;
             r.error = QStringLiteral("entry \"%1\" is a link").arg(name);
-            return r;
+            return nullptr;
         }
         if (!(st.valid & ZIP_STAT_SIZE)) {
             r.status = ExtractResult::Status::Refused;
             r.error = QStringLiteral("entry \"%1\" has no size").arg(name);
-            return r;
+            return nullptr;
         }
         if (st.size > zip_uint64_t(MaxMemberSize)) {
             r.status = ExtractResult::Status::TooLarge;
             r.error = QStringLiteral("The member \"%1\" unpacks to more than %2, the most one member may hold. "
                                      "Nothing was unpacked.")
                           .arg(name, Megabytes(MaxMemberSize));
-            return r;
+            return nullptr;
         }
         total += qint64(st.size);
         if (total > MaxTotalSize) {
@@ -173,12 +177,32 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
             r.error = QStringLiteral("The archive unpacks to more than %1, the most one archive may hold. "
                                      "Nothing was unpacked.")
                           .arg(Megabytes(MaxTotalSize));
-            return r;
+            return nullptr;
         }
         entries.push_back({zip_uint64_t(i), name, qint64(st.size), CanUnpack(st)});
     }
-
     r.status = ExtractResult::Status::Ok;
+    return z;
+}
+
+}  // namespace
+
+ExtractResult CheckArchive(const QString& archivePath)
+{
+    ExtractResult r;
+    std::vector<Entry> entries;
+    OpenChecked(archivePath, r, entries);
+    return r;
+}
+
+ExtractResult ExtractAll(const QString& archivePath, const QString& folder, const MemberProgress& progress)
+{
+    ExtractResult r;
+    // Every entry is checked before anything is written.
+    std::vector<Entry> entries;
+    ZipPtr z = OpenChecked(archivePath, r, entries);
+    if (!z) return r;
+
     const QDir dir(folder);
     // The files already in the folder (an earlier archive of the same
     // import), listed once: a member of another letter case replaces the
@@ -193,6 +217,8 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
     }
     // Names that differ only in case share one file, the later member winning.
     QHash<QString, QString> fileOf;
+    // The member of this archive each such file holds.
+    QHash<QString, QString> memberOf;
     const int members = int(entries.size());
     int done = 0;
     for (const Entry& e : entries) {
@@ -202,9 +228,14 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
         if (fileName.isEmpty()) fileName = present.contains(e.name) ? e.name : presentOf.value(key, e.name);
         if (!e.readable || !ReadMember(z.get(), e.index, e.size, data) || !WriteMember(dir, fileName, data)) {
             r.failed << e.name;
-        } else if (!fileOf.contains(key)) {
-            fileOf.insert(key, fileName);
-            r.written << fileName;
+        } else {
+            if (!fileOf.contains(key)) {
+                fileOf.insert(key, fileName);
+                r.written << fileName;
+            }
+            if (const auto earlier = memberOf.constFind(key); earlier != memberOf.constEnd())
+                r.replaced.push_back({*earlier, e.name});
+            memberOf.insert(key, e.name);
         }
         if (progress) progress(++done, members);
     }

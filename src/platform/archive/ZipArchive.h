@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 namespace archive {
 
@@ -37,12 +38,21 @@ struct ExtractResult {
     // Members that could not be read: damaged, encrypted, or compressed by a
     // method that cannot be read. Nothing is written for them.
     QStringList failed;
+    // Members left out for a later member whose name differs only in letter
+    // case: (the one left out, the one unpacked in its place), in archive order.
+    QList<std::pair<QString, QString>> replaced;
     bool ok() const { return status == Status::Ok; }
 };
 
 // Whether name can be a member file of the folder: not empty, no "/" or "\",
 // no ":", no control character, and not "." or "..".
 bool IsPlainMemberName(const QString& name);
+
+// Runs every check ExtractAll makes before it writes anything (the archive
+// can be opened, every entry has a plain name, is no link and has a size
+// within the limits) and writes nothing: Ok, or the status and error
+// ExtractAll would give.
+ExtractResult CheckArchive(const QString& archivePath);
 
 // Called after each member with the members done and the members in all.
 using MemberProgress = std::function<void(int done, int total)>;
