@@ -306,10 +306,6 @@ void TableEditorTemplate::Show()
         else showInWorkspace();
         Form_Load();
     }
-    // Rows the table gained or lost behind the grid (a table filled while
-    // its window was loaded) are all shown from the moment it is shown.
-    else if (TDBGrid1 && TDBGrid1->verticalHeader()->count() != model_.rowCount())
-        Refresh();
     shown_ = true;
     QWidget* frame = frameWidget();
     frame->show();
