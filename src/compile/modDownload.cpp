@@ -78,7 +78,10 @@ DownloadRun::~DownloadRun()
     // The sink may be gone already: release quietly.
     armed_ = false;
     timeout_.stop();
-    if (link_) link_->close(true);
+    if (link_) {
+        link_->disconnect(this);
+        link_->close(true);
+    }
     if (busy_) ports::cursor().PopBusy();
 }
 
@@ -214,9 +217,15 @@ void DownloadRun::Abandon()
 
 void DownloadRun::End(Outcome outcome, bool discard, const QString& status)
 {
+    // A run ends once. Its outcome is set before the line is closed: a line
+    // that went away fails its close too, and that failure belongs to the
+    // run that is ending, not to a new end of it.
+    if (!running()) return;
+    outcome_ = outcome;
     armed_ = false;
     timeout_.stop();
     if (link_) {
+        link_->disconnect(this);
         // After a failure nothing may leave the port any more.
         link_->close(discard);
         // The link may be the sender of the signal that ended the run.
@@ -227,7 +236,6 @@ void DownloadRun::End(Outcome outcome, bool discard, const QString& status)
         ports::cursor().PopBusy();
         busy_ = false;
     }
-    outcome_ = outcome;
     if (!status.isEmpty()) sink_.SetStatus(status);
     if (outcome != Outcome::Complete) sink_.SetButtons(false, false);
     sink_.Finished(outcome);

@@ -425,6 +425,9 @@ void ImportManualNetlistFile(const QString& path)
         ShowRecordStatus(QStringLiteral("Manual Netlist"), s.RecordCount);
     }
     table.ReDimGrid(qint16(r), table.gridColumns);
+    // The window of the manual netlists was opened with their tab, before
+    // these rows came: it reads them all.
+    if (table.TableForm && table.TableForm->IsLoaded()) table.TableForm->Refresh();
 }
 
 }  // namespace modOldTavo

@@ -9,6 +9,8 @@
 #include "programfile/ProgramFileShell.h"
 #include "zev/ZevLists.h"
 
+#include <algorithm>
+
 namespace modNetlists {
 
 namespace {
@@ -274,6 +276,46 @@ bool RemoveNetlist(const QString& name)
     }
     TellFeatureCodeChanges(netlistName, manual, changes);
     return true;
+}
+
+QStringList ManualNetlistNames(const CTable& codeTable)
+{
+    QStringList names;
+    const RowStore& rows = codeTable.gridarray;
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+        const QString name = legacy::Trim(legacy::ToText(rows.Value(r, 0)));
+        if (!name.isEmpty() && !names.contains(name)) names << name;
+    }
+    return names;
+}
+
+void FollowManualNetlists(const QStringList& before, const QStringList& after, const QString& renamedFrom,
+                          const QString& renamedTo)
+{
+    auto holds = [](const QStringList& names, const QString& name, const QString& except = QString()) {
+        return std::any_of(names.begin(), names.end(), [&](const QString& n) {
+            return n != except && zev::SameNetlistName(n, name);
+        });
+    };
+    QStringList gone;
+    for (const QString& name : before)
+        if (!holds(after, name) && !holds(gone, name)) gone << name;
+
+    const QString from = legacy::Trim(renamedFrom);
+    const QString to = legacy::Trim(renamedTo);
+    const bool renamed = !from.isEmpty() && !to.isEmpty() && from != to && before.contains(from) &&
+                         !after.contains(from) && after.contains(to) && !holds(after, from, to) &&
+                         !holds(before, to, from);
+    if (renamed) {
+        gone.removeIf([&](const QString& n) { return zev::SameNetlistName(n, from); });
+        if (zev::RenameNetlist(from, to) > 0) modGlobals::SetDataChanged();
+    }
+    for (const QString& name : std::as_const(gone)) {
+        zev::FeatureCodeChanges changes;
+        if (zev::RemoveNetlist(name, &changes) == 0) continue;
+        modGlobals::SetDataChanged();
+        TellFeatureCodeChanges(name, false, changes);
+    }
 }
 
 QString RenameNetlistResult(const QString& name, const QString& typed)

@@ -83,6 +83,26 @@ bool RenameNetlist(const QString& oldName, const QString& newName);
 // there is no such netlist or it is "MAIN".
 bool RemoveNetlist(const QString& name);
 
+// The manual netlists the rows of a code table name: each name (column 0,
+// trimmed) once, in row order; blank names left out.
+QStringList ManualNetlistNames(const CTable& codeTable);
+// Keeps the ZEV lists in step with a change of the rows of "MANUAL
+// NETLISTS", as they are kept in step with the netlists: before and after
+// are the manual netlists the rows named (ManualNetlistNames), renamedFrom and
+// renamedTo the name the change gave rows of one manual netlist (empty when
+// it gave none).
+// - A rename that left no row of renamedFrom, to a name no other manual
+//   netlist had, renamed that manual netlist: its ZEV records and the feature
+//   codes that select it follow it (zev::RenameNetlist).
+// - Every other manual netlist no row names any more (rows deleted, the table
+//   cleared, rows given another manual netlist's name) leaves the ZEV lists
+//   (zev::RemoveNetlist), and a message per netlist names the feature codes
+//   that changed, as for a deleted netlist.
+// The names are compared as the ZEV lists compare them. The program is
+// marked changed when the lists changed.
+void FollowManualNetlists(const QStringList& before, const QStringList& after, const QString& renamedFrom = QString(),
+                          const QString& renamedTo = QString());
+
 // --- The logic of the netlist dialogs ---
 // The result of the name dialog in rename mode: typed, trimmed, when it
 // differs from name apart from case and blanks; else empty.

@@ -1,5 +1,6 @@
 #include "zevwindows/dlgEditFeatureCodes.h"
 
+#include "core/CellEdits.h"
 #include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
 #include "platform/ports.h"
@@ -247,6 +248,11 @@ bool dlgEditFeatureCodes::PreparePopup()
 
 void dlgEditFeatureCodes::btnOK_Click()
 {
+    // A code name being typed is taken first (Alt+O leaves its cell open);
+    // a name refused keeps the dialog open.
+    const int refusals = nameRefusals_;
+    core::EndCellEdits(this);
+    if (nameRefusals_ != refusals) return;
     QStringList& list = zev::FeatureCodeList();
     zev::EmptyList(list);
     list << Editor.ToList();
@@ -286,6 +292,7 @@ void dlgEditFeatureCodes::OnNameEdited(QTreeWidgetItem* item)
     case FeatureCodeEditor::RenameResult::Duplicate:
     case FeatureCodeEditor::RenameResult::Comma: {
         const bool comma = result == FeatureCodeEditor::RenameResult::Comma;
+        ++nameRefusals_;
         restore();
         ports::MsgBox(comma ? QStringLiteral("A Feature Code name cannot contain a comma.")
                             : QStringLiteral("Each Feature Code must have a unique name."),

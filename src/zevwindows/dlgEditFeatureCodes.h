@@ -53,6 +53,8 @@ public:
     void UncheckAll();
     // Readies the popup menu; gives false while a name is being edited.
     bool PreparePopup();
+    // OK, however pressed: the name being typed is taken first, through its
+    // checks; a refused name keeps the dialog open.
     void btnOK_Click();
 
     void reject() override;
@@ -68,6 +70,8 @@ private:
     void OnMarkChanged(QTreeWidgetItem* item);
 
     bool filling_ = false;
+    // Code names refused so far (a duplicate, a comma).
+    int nameRefusals_ = 0;
     bool dataChangedAtOpen_ = false;
     bool changedSinceCompileAtOpen_ = false;
 };

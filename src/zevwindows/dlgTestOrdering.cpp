@@ -1,5 +1,6 @@
 #include "zevwindows/dlgTestOrdering.h"
 
+#include "core/CellEdits.h"
 #include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
 #include "platform/ports.h"
@@ -406,6 +407,11 @@ void dlgTestOrdering::PartOfMain()
 
 void dlgTestOrdering::btnOK_Click()
 {
+    // A station name being typed is taken first (Enter presses OK with its
+    // cell open); a name refused keeps the dialog open.
+    const int refusals = nameRefusals_;
+    core::EndCellEdits(this);
+    if (nameRefusals_ != refusals) return;
     if (Tree.HasEmptyStation()) {
         const QString question = QStringLiteral("The Stations that do not have Netlists under them will be deleted.") +
                                  Crlf() + Crlf() + QStringLiteral("Do you wish to continue?");
@@ -574,6 +580,7 @@ void dlgTestOrdering::OnItemChanged(QTreeWidgetItem* item)
         restore();
         break;
     case AssemblyTree::NameCheck::Duplicate:
+        ++nameRefusals_;
         restore();
         ports::MsgBox(QStringLiteral("Each Station must have a unique name."), ports::Buttons::OK,
                       ports::Icon::Critical, QStringLiteral("Station Naming Violation"));

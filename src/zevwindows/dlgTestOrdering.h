@@ -79,6 +79,9 @@ public:
     void AssignPattern(int pattern);
     void EditNetlistDescription();
     void PartOfMain();
+    // OK, however pressed (Enter presses it): the station name being typed
+    // is taken first, through its checks; a refused name keeps the dialog
+    // open.
     void btnOK_Click();
 
     // ---- Steps of the tree ----
@@ -119,6 +122,8 @@ private:
     AssemblyNode* mouseDownNode_ = nullptr;
     AssemblyNode* dropTarget_ = nullptr;
     bool refreshing_ = false;
+    // Station names refused so far (a duplicate).
+    int nameRefusals_ = 0;
     // The program's changed flags and the lists when the dialog opened.
     bool dataChangedAtOpen_ = false;
     bool changedSinceCompileAtOpen_ = false;

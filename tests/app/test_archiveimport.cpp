@@ -2,13 +2,17 @@
 // user opens one: an archive naming no program label leaves the open program
 // as it was; an archive with a left-out sequence line, a test setting that
 // is no number and a manual-netlist file beside it becomes a program whose
-// tables hold what the archive holds, named where it could not.
+// tables hold what the archive holds, named where it could not. Its manual
+// netlists window shows every row from the start.
 #include "app_fixture.h"
 #include "core/SettingsServices.h"
 #include "import/dlgEditProgramLabel.h"
+#include "model/CCodeTable.h"
 #include "model/CParamList.h"
 #include "programfile/modNetlists.h"
 #include "settings/frmSettings.h"
+#include "shell/MainWorkspace.h"
+#include "shell/modNetlistTabs.h"
 #include "support/qtprinters.h"
 #include "support/zipbuilder.h"
 
@@ -16,6 +20,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTimer>
 
@@ -258,4 +263,50 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
     main->Timer2_Timer();
     ASSERT_TRUE(g.ProgramOpen);
     compare("saved and opened again");
+}
+
+namespace {
+
+// The same with the main window's frame: its tab bar and workspace.
+class ArchiveImportOnScreen : public ArchiveImport {
+protected:
+    void SetUp() override
+    {
+        shell::installTabStrip(nullptr);
+        ArchiveImport::SetUp();
+        shell::InstallMainWindowFrame(*main);
+    }
+    void TearDown() override
+    {
+        ArchiveImport::TearDown();
+        shell::installTabStrip(nullptr);
+    }
+};
+
+}  // namespace
+
+// The manual netlists of an archive: their window, once its tab is chosen,
+// shows every row the table holds, from the start.
+TEST_F(ArchiveImportOnScreen, TheManualNetlistsWindowShowsEveryRow)
+{
+    const QString archive = path("Programs/prog.tav");
+    ASSERT_TRUE(WriteZip(archive, {{"prog.con", Lines({"1", "0", "0", "HARNESS", "0.5"})},
+                                   {"prog.sqf", Lines({"END"})},
+                                   {"a.man", Lines({"DIOM 1 2", "UNET 3 4", "NET 5 6", "RESM 7 8"})}}));
+    OpenArchive(archive);
+    ASSERT_TRUE(modGlobals::g().ProgramOpen);
+    showMainWindow();
+    ClickTab(modNetlists::ManualName);
+    CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+    ASSERT_NE(manual, nullptr);
+    ASSERT_EQ(manual->CodeTable->RowCount(), 4);
+    auto* w = dynamic_cast<TableEditorTemplate*>(manual->CodeTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsVisible());
+    // The rows the grid lays out: the four and the add-new row.
+    EXPECT_EQ(w->TDBGrid1->verticalHeader()->count(), 5);
+    QStringList shown;
+    for (int r = 0; r < w->TDBGrid1->verticalHeader()->count() - 1; ++r)
+        shown << w->TDBGrid1->model()->index(r, 1).data().toString();
+    EXPECT_EQ(shown, (QStringList{"DIOM", "UNET", "NET", "RESM"}));
 }

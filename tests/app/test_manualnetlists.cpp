@@ -4,11 +4,13 @@
 // Rename stays the way to rename one. No netlist takes a manual netlist's
 // name, by New or by Rename. The tab's fixture window shows MAIN's rows and
 // never changes them. Beside the manual netlists' tab, Delete Netlist offers
-// the netlist on screen.
+// the netlist on screen. A netlist's ZEV records follow every rename of it
+// and leave with it, a manual netlist's as a tab's.
 #include "app_fixture.h"
 #include "core/SettingsServices.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/modFormSupport.h"
+#include "editors/tables/frmCodeTable.h"
 #include "editors/tables/frmFixtureTable.h"
 #include "model/CCodeTable.h"
 #include "model/CConnectorTable.h"
@@ -27,6 +29,7 @@
 #include "shell/frmTabBar.h"
 #include "support/netlists.h"
 #include "support/qtprinters.h"
+#include "zev/ZevLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +42,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace shelltest;
 
@@ -475,5 +480,167 @@ TEST_F(ManualNetlistTab, UntickingTheTabKeepsTheManualNetlistsTheSequenceNames)
         EXPECT_EQ(legacy::TryCLng(g.ParamList->Val("ManualNet")).value_or(-1), c.kept ? 1 : 0);
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A netlist's ZEV records (its assembly order, its station, description and
+// part-of-MAIN mark, the feature codes that select it) follow it to a new
+// name and leave with it, whichever way it is renamed or removed: a netlist
+// tab renamed or deleted, and a manual netlist renamed, its only row's name
+// typed over, its last row deleted, its rows given another manual netlist's
+// name. Rows that leave the manual netlist in place change nothing.
+class ZevRecordsOfANetlist;
+
+struct ZevCase {
+    const char* name;
+    // The netlist the ZEV records are made for: N1 a tab; X1 a manual
+    // netlist of one row, X2 one of two rows.
+    const char* subject;
+    std::function<void(ZevRecordsOfANetlist&)> act;
+    enum { Kept, Renamed, Removed } outcome;
+    const char* newName = "";
+};
+
+class ZevRecordsOfANetlist : public ManualNetlistTab, public ::testing::WithParamInterface<ZevCase> {
+public:
+    using ManualNetlistTab::AnswerName;
+    using ManualNetlistTab::ClickTab;
+    using ManualNetlistTab::trigger;
+    using ManualNetlistTab::WhenShown;
+
+    // The manual netlists' window on its tab, the focus in its grid on row
+    // b, column 0.
+    TableEditorTemplate* ManualWindowAt(int b)
+    {
+        ClickTab(modNetlists::ManualName);
+        auto* w = dynamic_cast<TableEditorTemplate*>(code->TableForm.get());
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        w->TDBGrid1->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w->grid().bookmark(), 1);
+        for (int r = 1; r < b; ++r) Press(Qt::Key_Down);
+        EXPECT_EQ(w->grid().bookmark(), b);
+        EXPECT_EQ(w->grid().col(), 0);
+        return w;
+    }
+    // The window's Rename, the new name typed in the name dialog.
+    void RenameManual(int b, const char* name)
+    {
+        auto* w = dynamic_cast<frmCodeTable*>(ManualWindowAt(b));
+        ASSERT_NE(w, nullptr);
+        AnswerName(name);
+        QTest::mouseClick(w->cmdRename, Qt::LeftButton, {}, w->cmdRename->rect().center());
+        QApplication::processEvents();
+    }
+    // The name cell typed over; the row is stored by leaving it.
+    void RetypeManual(int b, const char* name)
+    {
+        ASSERT_NE(ManualWindowAt(b), nullptr);
+        Type(name);
+        Press(Qt::Key_Tab);
+        Press(b == 1 ? Qt::Key_Down : Qt::Key_Up);
+    }
+    // Ctrl+Delete, OK to the question.
+    void DeleteManual(int b)
+    {
+        ASSERT_NE(ManualWindowAt(b), nullptr);
+        prompts().answers.enqueue(ports::Answer::OK);
+        Press(Qt::Key_Delete, Qt::ControlModifier);
+    }
+    static QString Lists()
+    {
+        QStringList r;
+        for (const CAssemblyRec& a : zev::AssemblyOrderList()) r << a.m_sNetlist + (a.m_bOrdered ? "+" : "-");
+        for (const CNetlistInfo& i : zev::NetlistInfoList())
+            r << QStringLiteral("%1@%2:%3:%4").arg(i.m_sNetlistName, i.m_sStationID, i.m_sPartID).arg(i.m_bPartOfMain);
+        r << zev::FeatureCodeList();
+        return r.join(" ");
+    }
+};
+
+TEST_P(ZevRecordsOfANetlist, FollowItsNameAndLeaveWithIt)
+{
+    const ZevCase& c = GetParam();
+    NewProgram("Car.zev");
+    showMainWindow();
+    ASSERT_NE(MakeManualNetlists(), nullptr);
+    AnswerName("N1");
+    trigger("ID_NewNetlistTab");
+    ASSERT_EQ(Tabs(), (QStringList{"MAIN", "MANUAL NETLISTS", "N1"}));
+    testsupport::SetRows(*code, {{"X1", "NET", "1 2"}, {"X2", "NET", "3 4"}, {"X2", "RESM", "5 6"}});
+    code->TableForm->Refresh();
+    // The subject's records, and those of another manual netlist.
+    const QString s = c.subject;
+    const QString other = s == "X2" ? "X1" : "X2";
+    zev::AssemblyOrderList().Add(s, true);
+    zev::AssemblyOrderList().Add(other, true);
+    zev::NetlistInfoList().Add(s, "p1", "ST1", 0, true, true);
+    zev::NetlistInfoList().Add(other, "p2", "ST1", 0, true, false);
+    zev::FeatureCodeList() << "FC1,A1," + s + ",A2" << "FC2," + s << "FC3," + other;
+    const QString before = Lists();
+    ASSERT_EQ(before, QStringLiteral("%1+ %2+ %1@ST1:p1:1 %2@ST1:p2:0 FC1,A1,%1,A2 FC2,%1 FC3,%2").arg(s, other));
+    prompts().shown.clear();
+    showMainWindow();  // active again after the dialogs
+
+    c.act(*this);
+
+    // Only a removal tells of the feature codes.
+    auto noticeShown = [this] {
+        for (const ports::Message& m : prompts().shown)
+            if (m.text.contains("feature codes")) return true;
+        return false;
+    };
+    switch (c.outcome) {
+    case ZevCase::Kept:
+        EXPECT_EQ(Lists(), before);
+        EXPECT_FALSE(noticeShown());
+        break;
+    case ZevCase::Renamed:
+        EXPECT_EQ(Lists(), QString(before).replace(s, c.newName));
+        EXPECT_FALSE(noticeShown());
+        break;
+    case ZevCase::Removed:
+        EXPECT_EQ(Lists(), QStringLiteral("%1+ %1@ST1:p2:0 FC1,A1,A2 FC3,%1").arg(other));
+        EXPECT_EQ(prompts().lastText(), "Netlist '" + s +
+                                            "' has been taken out of the feature codes that selected it.\r\n"
+                                            "Still selecting other netlists: FC1\r\n"
+                                            "Removed, as they selected no other netlist: FC2");
+        break;
+    }
+    EXPECT_TRUE(modGlobals::g().DataChanged);
+}
+
+const ZevCase kZevCases[] = {
+    {"TabRenamed", "N1",
+     [](ZevRecordsOfANetlist& t) {
+         t.ClickTab("N1");
+         t.AnswerName("N9");
+         t.trigger("ID_RenameNetlistTab");
+     },
+     ZevCase::Renamed, "N9"},
+    {"TabDeleted", "N1",
+     [](ZevRecordsOfANetlist& t) {
+         t.ClickTab("N1");
+         ZevRecordsOfANetlist::WhenShown<frmDeleteNetlist>(
+             [](frmDeleteNetlist& d) { QTest::keyClick(d.cmbNetlists, Qt::Key_Return); });
+         t.trigger("ID_DeleteNetlistTab");
+     },
+     ZevCase::Removed},
+    {"ManualRenamed", "X1", [](ZevRecordsOfANetlist& t) { t.RenameManual(1, "X9"); }, ZevCase::Renamed, "X9"},
+    {"ManualOnlyRowRetyped", "X1", [](ZevRecordsOfANetlist& t) { t.RetypeManual(1, "X9"); }, ZevCase::Renamed, "X9"},
+    {"ManualLastRowDeleted", "X1", [](ZevRecordsOfANetlist& t) { t.DeleteManual(1); }, ZevCase::Removed},
+    {"ManualRenamedToAnotherManualNetlist", "X1", [](ZevRecordsOfANetlist& t) { t.RenameManual(1, "X2"); },
+     ZevCase::Removed},
+    {"ManualOnlyRowRetypedToAnotherManualNetlist", "X1", [](ZevRecordsOfANetlist& t) { t.RetypeManual(1, "X2"); },
+     ZevCase::Removed},
+    {"ManualOneOfTwoRowsRetyped", "X2", [](ZevRecordsOfANetlist& t) { t.RetypeManual(2, "X9"); }, ZevCase::Kept},
+    {"ManualOneOfTwoRowsDeleted", "X2", [](ZevRecordsOfANetlist& t) { t.DeleteManual(2); }, ZevCase::Kept},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, ZevRecordsOfANetlist, ::testing::ValuesIn(kZevCases),
+                         [](const ::testing::TestParamInfo<ZevCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

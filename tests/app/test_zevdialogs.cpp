@@ -1,7 +1,8 @@
 // The ZEV dialogs through the main window: a ".zev" program's netlists are
 // arranged under a station, given a feature code and printed; saved, closed
 // and reopened, the program brings the same ZEV data back, and Cancel in the
-// Assembly Order leaves it unchanged and unmarked.
+// Assembly Order leaves it unchanged and unmarked. A code name being typed is
+// kept when Feature Codes is confirmed by its access key.
 #include "app_fixture.h"
 #include "app/Composition.h"
 #include "platform/reportengine/ReportOutput.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
@@ -141,4 +143,51 @@ TEST_F(ZevDialogsEndToEnd, ArrangedNetlistsAndFeatureCodesSurviveSaveAndReopen)
     EXPECT_EQ(Lists(), arranged);
     EXPECT_FALSE(modGlobals::g().DataChanged);
     EXPECT_FALSE(tools->Tool("ID_Save")->isEnabled());
+}
+
+// A code name being typed is taken, through its checks, when Feature Codes
+// is confirmed with Alt+O (the access key of "&OK", which leaves the cell
+// open where a click on OK moves the focus out of it): the name is kept, and
+// a name refused keeps the dialog open.
+TEST_F(ZevDialogsEndToEnd, AltOKeepsTheCodeNameBeingTyped)
+{
+    NewProgram("Car.zev");
+    QString doors = "DOORS";
+    modNetlists::AddNetlist(doors);
+    zev::FeatureCodeList() << "FC1,DOORS" << "FC2,DOORS";
+    showMainWindow();
+    // F2 on the current code, a name typed over it, Alt+O.
+    auto renameAndAltO = [](dlgEditFeatureCodes& d, const char* name) {
+        QApplication::setActiveWindow(&d);
+        d.TDBGrid1->setFocus();
+        ASSERT_EQ(d.TDBGrid1->currentItem()->text(0), "FC1");
+        QTest::keyClick(d.TDBGrid1, Qt::Key_F2);
+        QWidget* editor = d.TDBGrid1->indexWidget(d.TDBGrid1->currentIndex());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_O, Qt::AltModifier);
+    };
+
+    bool accepted = false;
+    inDialog<dlgEditFeatureCodes>("ID_FeatureCodes", [&](dlgEditFeatureCodes& d) {
+        QObject::connect(&d, &QDialog::accepted, [&accepted] { accepted = true; });
+        renameAndAltO(d, "RENAMED");
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(zev::FeatureCodeList(), (QStringList{"FC2,DOORS", "RENAMED,DOORS"}));
+
+    // Another code's name: refused; the dialog is still open after OK.
+    zev::FeatureCodeList() = QStringList{"FC1,DOORS", "FC2,DOORS"};
+    prompts().shown.clear();
+    bool openAfterOK = false;
+    inDialog<dlgEditFeatureCodes>("ID_FeatureCodes", [&](dlgEditFeatureCodes& d) {
+        QObject::connect(d.btnOK, &QPushButton::clicked, &d, [&d, &openAfterOK] {
+            openAfterOK = d.isVisible();
+            d.btnCancel->click();
+        });
+        renameAndAltO(d, "FC2");
+    });
+    EXPECT_TRUE(openAfterOK);
+    EXPECT_EQ(prompts().lastText(), "Each Feature Code must have a unique name.");
+    EXPECT_EQ(zev::FeatureCodeList(), (QStringList{"FC1,DOORS", "FC2,DOORS"}));
 }

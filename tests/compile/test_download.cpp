@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -173,6 +174,100 @@ TEST_F(DownloadTest, AStalledReaderGivesTheTimeoutAndNoByteAfterIt)
     EXPECT_TRUE(pty.readAvailable().isEmpty());
     EXPECT_EQ(run.bytesWritten(), written);
     EXPECT_EQ(sink.status(), modDownload::kTimeout);
+}
+
+// The other side goes away after 4,095 bytes (an analyzer switched off, an
+// adapter pulled), or reads a little at a time: the run ends once, with the
+// port failure or the whole image.
+TEST_F(DownloadTest, TheOtherSideGoingAwayOrReadingSlowly)
+{
+    const struct {
+        const char* name;
+        qsizetype closeAfter;  // -1: stays
+        qsizetype perTurn;     // bytes read per turn of the event loop
+        Outcome outcome;
+        QString status;
+    } cases[] = {
+        {"goes away", 4095, 4095, Outcome::PortFailure, modDownload::kPortFailure},
+        {"reads slowly", -1, 100, Outcome::Complete, modDownload::kComplete},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PtyPair pty;
+        ASSERT_TRUE(pty.valid());
+        RecordingSink s;
+        // Larger than one read of the other side.
+        const QByteArray image = pattern(20000);
+        auto o = options(writeBin(image), pty.slaveName());
+        o.settingsText = QStringLiteral("38400,N,8,1");
+        modDownload::DownloadRun run(o, s);
+        QByteArray received;
+        run.Start();
+        runUntilEnded(run, 30000, [&] {
+            if (!pty.masterOpen()) return;
+            const qsizetype room = c.closeAfter >= 0 ? c.closeAfter - received.size() : c.perTurn;
+            received += pty.readAvailable(std::min(c.perTurn, room));
+            if (c.closeAfter >= 0 && received.size() >= c.closeAfter) pty.closeMaster();
+        });
+        if (pty.masterOpen()) received += pty.readFor(500, image.size() - received.size());
+
+        EXPECT_EQ(run.outcome(), c.outcome);
+        EXPECT_EQ(s.finished, QList<Outcome>{c.outcome});
+        EXPECT_EQ(s.status(), c.status);
+        EXPECT_EQ(received, image.left(c.closeAfter >= 0 ? c.closeAfter : image.size()));
+        EXPECT_EQ(fakePorts.cursor->depth, 0);
+    }
+}
+
+// A line that went away fails its close as well (the close flushes): however
+// the run ends, it ends once, with its own outcome and status.
+TEST_F(DownloadTest, ALineFailingItsCloseEndsTheRunOnce)
+{
+    const struct {
+        const char* name;
+        std::function<void(seriallink::FakeLine&, modDownload::Options&)> script;
+        bool closeWindow;  // the window is closed after the first bytes
+        Outcome outcome;
+        QString status;
+    } cases[] = {
+        {"write fails", [](seriallink::FakeLine& l, modDownload::Options&) { l.failAfter = 10; }, false,
+         Outcome::PortFailure, modDownload::kPortFailure},
+        {"time-out",
+         [](seriallink::FakeLine& l, modDownload::Options& o) {
+             l.stalled = true;
+             o.timeoutMs = 100;
+         },
+         false, Outcome::Timeout, modDownload::kTimeout},
+        {"window closed",
+         [](seriallink::FakeLine& l, modDownload::Options& o) {
+             l.stalled = true;
+             o.window = 1000000;
+         },
+         true, Outcome::Abandoned, modDownload::kInProcess},
+        {"complete", [](seriallink::FakeLine&, modDownload::Options&) {}, false, Outcome::Complete,
+         modDownload::kComplete},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seriallink::FakeLinkScope fake;
+        fake.line->failOnClose = true;
+        auto o = options(writeBin(pattern(100)), QStringLiteral("ttyS0"));
+        c.script(*fake.line, o);
+        RecordingSink s;
+        modDownload::DownloadRun run(o, s);
+        run.Start();
+        if (c.closeWindow) {
+            while (run.bytesWritten() < 5) QCoreApplication::processEvents();
+            run.Abandon();
+        }
+        runUntilEnded(run, 5000);
+        EXPECT_EQ(run.outcome(), c.outcome);
+        EXPECT_EQ(s.finished, QList<Outcome>{c.outcome});
+        EXPECT_EQ(s.status(), c.status);
+        EXPECT_EQ(fake.line->closeFailures, 1);
+        EXPECT_FALSE(fake.line->open);
+        EXPECT_EQ(fakePorts.cursor->depth, 0);
+    }
 }
 
 // ---- refusals ----
@@ -446,6 +541,32 @@ TEST_F(DownloadTest, TheDialogLeavesOnlyOkAfterANotCompiledImage)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(fake.line->opens, 0);
+}
+
+// The line goes away during the transfer: the dialog shows the port failure
+// and its window closes as after any failure.
+TEST_F(DownloadTest, TheDialogShowsThePortFailureOfALineThatWentAwayAndCloses)
+{
+    seriallink::FakeLinkScope fake;
+    fake.line->failAfter = 10;
+    fake.line->failOnClose = true;
+    frmDownload d(nullptr, options(writeBin(pattern(100)), QStringLiteral("ttyS0")));
+    d.show();
+    QElapsedTimer t;
+    t.start();
+    while (d.run().outcome() == Outcome::NotStarted || d.run().running()) {
+        ASSERT_LT(t.elapsed(), 5000);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.lblStatus->text(), "Communications Port Failure!");
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_FALSE(d.cmdCancel->isEnabled());
+    EXPECT_FALSE(fake.line->open);
+    EXPECT_TRUE(d.close());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(fakePorts.cursor->depth, 0);
 }
 
 TEST_F(DownloadTest, TheTransferWaitsUntilTheWindowIsShown)

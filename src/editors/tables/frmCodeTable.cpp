@@ -10,11 +10,13 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "programfile/NetlistExists.h"
+#include "programfile/modNetlists.h"
 #include "programfile/ProgramFileShell.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -151,8 +153,58 @@ void frmCodeTable::ScanRows()
 void frmCodeTable::OnRowStored()
 {
     ScanRows();
+    FollowNames();
     controller_.setFocus();
 }
+
+// ---------------------------------------------------------------- the ZEV lists
+
+void frmCodeTable::NoteNamesBefore(const QString& renamedFrom, const QString& renamedTo)
+{
+    namesBefore_ = NamesBefore{modNetlists::ManualNetlistNames(*table_), renamedFrom, renamedTo};
+}
+
+void frmCodeTable::FollowNames()
+{
+    if (!namesBefore_) return;
+    const NamesBefore before = *std::exchange(namesBefore_, std::nullopt);
+    modNetlists::FollowManualNetlists(before.names, modNetlists::ManualNetlistNames(*table_), before.renamedFrom,
+                                      before.renamedTo);
+}
+
+void frmCodeTable::BeforeUpdate(bool& cancel)
+{
+    TableEditorTemplate::BeforeUpdate(cancel);
+    if (cancel) return;
+    // A stored row whose name is typed over renames its manual netlist when
+    // it was the netlist's only row.
+    const int b = controller_.bookmark();
+    const RowStore& rows = table_->gridarray;
+    if (controller_.isNewRow() || b < 1 || b > rows.RowCount()) {
+        NoteNamesBefore();
+        return;
+    }
+    NoteNamesBefore(legacy::ToText(rows.Value(rows.LowerBound(1) + b - 1, CCodeTable::colNetName)),
+                    legacy::ToText(model_.cellValue(b, CCodeTable::colNetName)));
+}
+
+void frmCodeTable::BeforeDelete(bool& cancel)
+{
+    TableEditorTemplate::BeforeDelete(cancel);
+    if (!cancel) NoteNamesBefore();
+}
+
+void frmCodeTable::AfterDelete()
+{
+    std::optional<NamesBefore> deleting = std::exchange(namesBefore_, std::nullopt);
+    TableEditorTemplate::AfterDelete();
+    namesBefore_ = std::move(deleting);
+    FollowNames();
+}
+
+void frmCodeTable::BeforeDeleteLines(const QList<int>&) { NoteNamesBefore(); }
+
+void frmCodeTable::BeforeClearTable() { NoteNamesBefore(); }
 
 // ---------------------------------------------------------------- Same and Rename
 
@@ -192,6 +244,7 @@ void frmCodeTable::cmdRename_Click()
         DuplicateName();
         return;
     }
+    NoteNamesBefore(oldName, newName);
     for (int r = lower; r <= rows.UpperBound(1); ++r)
         if (legacy::Trim(legacy::ToText(rows.Value(r, CCodeTable::colNetName))) == oldName)
             rows.SetValue(r, CCodeTable::colNetName, newName);
@@ -199,6 +252,7 @@ void frmCodeTable::cmdRename_Click()
     if (CNetList* main = modGlobals::g().MainNetlist; main && main->SequenceTable)
         main->SequenceTable->RenameNetlist(oldName, newName);
     modGlobals::SetDataChanged(true);
+    FollowNames();
 }
 
 // ---------------------------------------------------------------- delete
@@ -266,8 +320,10 @@ bool frmCodeTable::cmdDelete_Click()
         }
         if (!SequenceAllowsDeleting(RowsToDelete())) return true;
         if (controller_.selectedBookmarks().size() >= 2) {
-            if (ports::MsgBox(d_.deleteRowsQuestion, ports::Buttons::OKCancel) == ports::Answer::OK)
+            if (ports::MsgBox(d_.deleteRowsQuestion, ports::Buttons::OKCancel) == ports::Answer::OK) {
                 TableEditorTemplate::DeleteLines();
+                FollowNames();
+            }
             return true;
         }
         controller_.deleteCurrentRow();
@@ -285,14 +341,18 @@ bool frmCodeTable::DeleteLines()
     for (int b : controller_.selectedBookmarks())
         if (b >= 1 && b <= table_->gridarray.RowCount() && !rows.contains(b)) rows << b;
     if (!SequenceAllowsDeleting(rows)) return true;
-    return TableEditorTemplate::DeleteLines();
+    const bool done = TableEditorTemplate::DeleteLines();
+    FollowNames();
+    return done;
 }
 
 bool frmCodeTable::ClearTable()
 {
     if (ReadOnly()) return true;
     if (!SequenceAllowsClearing(*table_)) return true;
-    return TableEditorTemplate::ClearTable();
+    const bool done = TableEditorTemplate::ClearTable();
+    FollowNames();
+    return done;
 }
 
 void frmCodeTable::BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel)
@@ -324,5 +384,6 @@ bool frmCodeTable::CutLines()
     if (!SequenceAllowsDeleting(rows)) return false;
     CopyLines();
     TableEditorTemplate::DeleteLines();
+    FollowNames();
     return true;
 }

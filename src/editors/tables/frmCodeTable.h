@@ -5,13 +5,18 @@
 // its manual netlist; Same (F5) starts a row of the last row's netlist;
 // Rename renames a whole manual netlist and its uses in the sequence; and no
 // delete or cut may take the last rows of a manual netlist that the sequence
-// still names.
+// still names. The ZEV lists follow every change of the rows: a manual
+// netlist renamed (by Rename, or its only row's name typed over) keeps its
+// ZEV records under the new name, and one whose last row goes (delete, cut,
+// clear, or its rows given another manual netlist's name) leaves them.
 //
 // Command codes outside the list of 25 are accepted: the column rule checks
 // presence and length, and the compile checks the codes.
 #pragma once
 
 #include "editors/frame/TableEditorTemplate.h"
+
+#include <optional>
 
 class QPushButton;
 
@@ -60,10 +65,27 @@ protected:
     void FilterKeyPress(int& keyAscii) override;
     void OnBeforeRowColChange(bool& cancel) override;
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
+    void BeforeUpdate(bool& cancel) override;
     void OnRowStored() override;
+    void BeforeDelete(bool& cancel) override;
+    void AfterDelete() override;
+    void BeforeDeleteLines(const QList<int>& rows) override;
+    void BeforeClearTable() override;
     void OnActivate() override;
 
 private:
+    // The manual netlists before a change of the rows now under way, and the
+    // rename it makes (empty when none); FollowNames hands them to the ZEV
+    // lists once the change is made.
+    void NoteNamesBefore(const QString& renamedFrom = QString(), const QString& renamedTo = QString());
+    void FollowNames();
+    struct NamesBefore {
+        QStringList names;
+        QString renamedFrom;
+        QString renamedTo;
+    };
+    std::optional<NamesBefore> namesBefore_;
+
     // SequenceAllowsDeleting on this window's table.
     bool SequenceAllowsDeleting(const QList<int>& rows);
     // The rows a delete or cut takes: the selected rows, or the current one.

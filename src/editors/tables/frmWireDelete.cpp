@@ -2,6 +2,7 @@
 
 #include "editors/tables/ColorCells.h"
 #include "editors/tables/frmWireTable.h"
+#include "model/CComponentTable.h"
 #include "model/CNetList.h"
 #include "model/CPinTable.h"
 #include "model/CSpliceTable.h"
@@ -10,8 +11,10 @@
 #include "platform/legacy.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -52,8 +55,13 @@ frmWireDelete::frmWireDelete()
     optMulti = new QRadioButton(QStringLiteral("Delete all entries of this Wire in other Tables "), this);
     optMulti->setObjectName(QStringLiteral("optMulti"));
     optSingle->setChecked(true);
+    lblMulti = new QLabel(MultiText(), this);
+    lblMulti->setObjectName(QStringLiteral("lblMulti"));
+    lblMulti->setWordWrap(true);
+    lblMulti->setIndent(optMulti->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 6);
     layout->addWidget(optSingle);
     layout->addWidget(optMulti);
+    layout->addWidget(lblMulti);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     OKButton = new QPushButton(QStringLiteral("OK"), this);
@@ -66,6 +74,12 @@ frmWireDelete::frmWireDelete()
     layout->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+}
+
+QString frmWireDelete::MultiText()
+{
+    return QStringLiteral("Pins and components naming the wire keep their rows without it (a pin's wire becomes "
+                          "\"(none)\", a component's wire cell is emptied); splice rows naming it are deleted.");
 }
 
 void frmWireDelete::ShowFor(frmWireTable& wires)
@@ -91,6 +105,13 @@ void frmWireDelete::RemoveWireFromOtherTables(const QString& wire)
         for (int r = rows.UpperBound(1); r >= rows.LowerBound(1); --r)
             if (cellText(rows, r, CSpliceTable::colWire) == n) rows.DeleteRow(r);
         refresh(*splices);
+    }
+    if (CComponentTable* components = net->ComponentTable.get()) {
+        RowStore& rows = components->gridarray;
+        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r)
+            for (int c : {int(CComponentTable::colWire1), int(CComponentTable::colWire2)})
+                if (cellText(rows, r, c) == n) rows.SetValue(r, c, QString());
+        refresh(*components);
     }
 }
 

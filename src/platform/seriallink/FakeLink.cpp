@@ -48,6 +48,11 @@ qint64 FakeLink::pendingBytes() const
 void FakeLink::close(bool discard)
 {
     if (!line_->open) return;
+    if (line_->failOnClose) {
+        ++line_->closeFailures;
+        emit failed();
+        if (!line_->open) return;
+    }
     line_->open = false;
     line_->closedWithDiscard = discard;
     if (discard) {

@@ -1,6 +1,6 @@
 // A scripted serial line for tests: it records what is opened and written,
-// and can refuse to open, fail a write or hold bytes back like a stalled
-// reader. The test keeps the shared FakeLine to look at after the download
+// and can refuse to open, fail a write, fail its close or hold bytes back
+// like a stalled reader. The test keeps the shared FakeLine to look at after the download
 // has dropped its link.
 #pragma once
 
@@ -17,6 +17,9 @@ struct FakeLine {
     qint64 failAfter = -1;
     // Written bytes stay pending until drain() (a reader that does not read).
     bool stalled = false;
+    // Each close of the open line first reports failed(), the port still
+    // open, as a port whose line went away does when its close flushes.
+    bool failOnClose = false;
 
     // Record.
     int opens = 0;
@@ -27,6 +30,7 @@ struct FakeLine {
     QByteArray pending;  // bytes written, not yet sent
     int writeCalls = 0;
     int writesWhileClosed = 0;
+    int closeFailures = 0;  // failures reported by closes
     bool closedWithDiscard = false;
     QByteArray discarded;
 };

@@ -102,7 +102,9 @@ public:
     {
         QObject::connect(&port_, &QSerialPort::bytesWritten, this, [this](qint64) { emit bytesSent(); });
         QObject::connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-            if (e == QSerialPort::NoError || !port_.isOpen()) return;
+            // Closing flushes the line; a line that went away fails that flush
+            // too, which is no new failure of the link.
+            if (e == QSerialPort::NoError || !port_.isOpen() || closing_) return;
             error_ = port_.errorString();
             emit failed();
         });
@@ -161,9 +163,11 @@ public:
 
     void close(bool discard) override
     {
-        if (!port_.isOpen()) return;
+        if (!port_.isOpen() || closing_) return;
+        closing_ = true;
         if (discard) port_.clear(QSerialPort::Output);
         port_.close();
+        closing_ = false;
     }
 
     QString errorString() const override { return error_; }
@@ -171,6 +175,7 @@ public:
 private:
     QSerialPort port_;
     QString error_;
+    bool closing_ = false;
 };
 
 LinkFactory& factory()

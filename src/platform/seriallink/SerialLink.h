@@ -77,7 +77,10 @@ public:
     // and those still in the driver's output queue.
     virtual qint64 pendingBytes() const = 0;
     // Closes the port. With discard, the bytes not yet sent are dropped
-    // first, so that nothing leaves the port after the call.
+    // first, so that nothing leaves the port after the call. The port's
+    // backend reports no failure while it closes (a line that went away
+    // fails its last flush as well); a user of a link stops listening to
+    // failed() before it closes the link all the same.
     virtual void close(bool discard) = 0;
     virtual QString errorString() const = 0;
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -44,13 +45,16 @@ public:
     // "pts/N": the system name of the slave.
     QString slaveName() const { return slavePath_.mid(5); }
 
-    // What has arrived on the master side so far.
-    QByteArray readAvailable()
+    // What has arrived on the master side so far, at most `most` bytes
+    // (-1: all of it).
+    QByteArray readAvailable(qsizetype most = -1)
     {
         QByteArray out;
         char buf[4096];
         for (;;) {
-            const ssize_t n = ::read(master_, buf, sizeof buf);
+            const qsizetype room = most < 0 ? qsizetype(sizeof buf) : std::min(qsizetype(sizeof buf), most - out.size());
+            if (room <= 0 || master_ < 0) break;
+            const ssize_t n = ::read(master_, buf, size_t(room));
             if (n > 0) {
                 out.append(buf, qsizetype(n));
                 continue;
@@ -75,6 +79,15 @@ public:
         }
         return out;
     }
+
+    // The other side goes away (an analyzer switched off, an adapter pulled):
+    // the master side is closed, and writes to the slave fail from then on.
+    void closeMaster()
+    {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+    bool masterOpen() const { return master_ >= 0; }
 
     // The line settings of the slave side (the port the code opened).
     bool slaveTermios(termios& t) const { return ::tcgetattr(slave_, &t) == 0; }
