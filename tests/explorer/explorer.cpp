@@ -20,6 +20,7 @@
 //   tavo_explorer --replay FILE                                       replay (and shrink) a list
 //   tavo_explorer --child --seed S --steps N --record FILE            one run (used by the runner)
 //   tavo_explorer --child --replay FILE                               one replay (used by the runner)
+//   --skip-check NAME (compile-rule, tool-rules, tables, save, locks) leaves a check out
 //   tavo_explorer --dump FILE                                         a program file's tables, as read
 #include "app/app_fixture.h"
 #include "editors/frame/TableEditorTemplate.h"
@@ -117,6 +118,9 @@ struct Options {
     QString record;  // the steps written as they run
     QString replay;  // steps read from this file
     QString exe;
+    // Checks left out (compile-rule, tool-rules, tables, save, locks): to hunt
+    // past a fault already known.
+    QStringList skip;
 };
 Options opts;
 
@@ -411,11 +415,15 @@ public:
     // The step's answers for its dialogs.
     Step current_;
     int modalAt_ = 0;
+    // A dialog of the step was answered with OK: it may act on any table (the
+    // fixture window's new connector goes into the connector table).
+    bool modalAccepted_ = false;
 
     void Arm(const Step& s)
     {
         current_ = s;
         modalAt_ = 0;
+        modalAccepted_ = false;
         auto& p = prompts();
         p.answers.clear();
         p.fileNames.clear();
@@ -463,6 +471,7 @@ public:
         if (answer == "reject" || closeOnly) {
             d->reject();
         } else {
+            modalAccepted_ = true;
             if (answer.startsWith("name:")) {
                 for (QLineEdit* e : d->findChildren<QLineEdit*>())
                     if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) e->setText(answer.mid(5));
@@ -632,7 +641,7 @@ public:
         if (g.ProgramOpen && !g.ProgramFilePath.isEmpty())
             allowed << QFileInfo(modGlobals::LockFileName(g.ProgramFilePath)).absoluteFilePath();
         for (const QString& l : Locks())
-            if (!allowed.contains(l))
+            if (!allowed.contains(l) && !opts.skip.contains("locks"))
                 return Fail(QStringLiteral("a lock file is left behind: %1 (program open: %2)")
                                 .arg(l, g.ProgramOpen ? g.ProgramFilePath : QStringLiteral("none")));
 
@@ -644,7 +653,8 @@ public:
         if (!main->isVisible()) return Fail("the main window is gone without Exit");
 
         // The tool rules.
-        if (!g.ProgramOpen) {
+        if (opts.skip.contains("tool-rules")) {
+        } else if (!g.ProgramOpen) {
             for (const char* id : {"ID_Save", "ID_SaveAs", "ID_Compile", "ID_Close", "ID_Connectors", "ID_Wires",
                                    "ID_Pins", "ID_Messages", "ID_AddLine", "ID_DeleteLine", "ID_ViewAllTables"})
                 if (tools->Enabled(id)) return Fail(QStringLiteral("%1 is on with no program open").arg(id));
@@ -652,12 +662,12 @@ public:
             bool inEdit = g.EditInProgress;
             for (TableEditorTemplate* w : TableWindows())
                 if (w->grid().rowDirty()) inEdit = true;
-            if (inEdit && tools->Enabled("ID_Compile")) return Fail("Compile is on while a row is in edit");
+            if (inEdit && tools->Enabled("ID_Compile") && !opts.skip.contains("compile-rule")) return Fail("Compile is on while a row is in edit");
         }
 
         // Tables: only what the step acts on changes.
         const bool sameProgram = openBefore && g.ProgramOpen && fileBefore == g.ProgramFilePath;
-        if (sameProgram && !broad) {
+        if (sameProgram && !broad && !modalAccepted_ && !opts.skip.contains("tables")) {
             const Snapshot after = TakeSnapshot();
             for (const auto& [k, rows] : after) {
                 auto it = before.find(k);
@@ -671,7 +681,7 @@ public:
         }
 
         // After a save the file reads back as the tables are in memory.
-        if (g.ProgramOpen && !g.DataChanged && !g.ProgramFilePath.isEmpty() &&
+        if (g.ProgramOpen && !g.DataChanged && !g.ProgramFilePath.isEmpty() && !opts.skip.contains("save") &&
             (Hash(g.ProgramFilePath) != hashBefore || fileBefore != g.ProgramFilePath) &&
             QFileInfo::exists(g.ProgramFilePath) && !g.ProgramFilePath.endsWith(".tvt", Qt::CaseInsensitive)) {
             // Only when this step wrote it (an Open reads it; nothing to compare then).
@@ -812,7 +822,9 @@ ChildResult RunSteps(const QStringList& args, bool quiet)
 {
     QProcess p;
     p.setProcessChannelMode(quiet ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
-    p.start(opts.exe, QStringList{"--child"} + args);
+    QStringList all{"--child"};
+    for (const QString& k : opts.skip) all << "--skip-check" << k;
+    p.start(opts.exe, all + args);
     p.waitForFinished(-1);
     ChildResult r;
     const QString err = quiet ? QString::fromUtf8(p.readAllStandardError()) : QString();
@@ -957,6 +969,7 @@ int main(int argc, char** argv)
         else if (a == "--record") opts.record = next();
         else if (a == "--replay") opts.replay = next();
         else if (a == "--dump") dump = next();
+        else if (a == "--skip-check") opts.skip << next();
         else rest.push_back(argv[i]);
     }
     char self[4096];
