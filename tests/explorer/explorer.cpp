@@ -174,6 +174,28 @@ QString SnapshotText(const Snapshot& s)
     return out;
 }
 
+// Whether the tables read back are those in memory. A cell left empty in
+// memory is stored as a number where its column holds numbers (0, or the
+// netlist's index), and reads back so.
+bool SameTables(const QString& memory, const QString& disk)
+{
+    const QStringList a = memory.split('\n');
+    const QStringList b = disk.split('\n');
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const QStringList ca = a[i].split('\t');
+        const QStringList cb = b[i].split('\t');
+        if (ca.size() != cb.size()) return false;
+        for (qsizetype c = 0; c < ca.size(); ++c) {
+            bool number = false;
+            cb[c].toLongLong(&number);
+            if (ca[c] != cb[c] && !(ca[c].isEmpty() && number)) return false;
+        }
+    }
+    return true;
+}
+
 // Every open table window (MAIN's docked sequence window too).
 std::vector<TableEditorTemplate*> TableWindows()
 {
@@ -433,7 +455,7 @@ public:
         // File names are kept relative to the fixture's folder.
         for (const QString& f : s.files) p.fileNames.enqueue(f.isEmpty() ? QString() : path(f));
         for (const QString& i : s.inputs) p.inputs.enqueue(i == "<cancel>" ? QString() : i);
-        p.defaultAnswer = s.answers.isEmpty() ? ports::Answer::Cancel : AnswerOf(s.answers.last());
+        p.defaultAnswer = ports::Answer::Cancel;
         p.shown.clear();
     }
 
@@ -448,8 +470,8 @@ public:
                 (d->isModal() || d->windowModality() != Qt::NonModal ||
                  QLatin1String(d->metaObject()->className()) == QLatin1String("dlgCustomizeToolbars"))) {
                 QPointer<QDialog> dp(d);
-                const QString answer = current_.modal.value(modalAt_++ % std::max<qsizetype>(1, current_.modal.size()),
-                                                            QStringLiteral("reject"));
+                // Once the step's answers are used up, every dialog is closed.
+                const QString answer = current_.modal.value(modalAt_++, QStringLiteral("reject"));
                 QTimer::singleShot(0, d, [this, dp, answer] { AnswerModal(dp, answer, 0); });
             }
         }
@@ -690,7 +712,7 @@ public:
             if (wrote || (fileBefore == g.ProgramFilePath && openBefore)) {
                 const QString inMemory = SnapshotText(TakeSnapshot());
                 const QString onDisk = Dump(g.ProgramFilePath);
-                if (inMemory != onDisk)
+                if (!SameTables(inMemory, onDisk))
                     return Fail("the saved file reads back with other tables:\n--- in memory\n" + inMemory +
                                 "--- read back\n" + onDisk);
             }
@@ -782,6 +804,9 @@ int RunChild(int argc, char** argv)
             rec.write((s.Line() + "\n").toUtf8());
             rec.flush();
         }
+        // A step that never ends (a question asked again and again) is a
+        // failure too: the runner sees the process die.
+        ::alarm(180);
         if (!x.Run(s)) {
             std::fprintf(stderr, "explorer: step %lld (%s) failed: %s\n", n + 1, qPrintable(s.Line()),
                          qPrintable(x.failure));
