@@ -224,7 +224,9 @@ constexpr const char* kBroadTools[] = {
     // Commands that change tables beyond the row in edit, by design.
     "ID_NewNetlistTab", "ID_DeleteNetlistTab", "ID_RenameNetlistTab", "ID_ImportPID", "ID_Settings",
     "ID_Properties", "ID_TAVOSettings", "ID_FeatureCodes", "ID_AssemblyOrder", "ID_ZEVTestCompile",
-    "ID_CopyTablefromOtherTab", "ID_CopyTablefromOtherFile", "ID_ClearTable", "ID_GroupsTutorial", "ID_Compile"};
+    "ID_CopyTablefromOtherTab", "ID_CopyTablefromOtherFile", "ID_ClearTable", "ID_GroupsTutorial", "ID_Compile",
+    // Opening the program open again (or any other) reads its tables anew.
+    "ID_Open", "ID_New", "ID_Close", "ID_Exit"};
 constexpr const char* kLineTools[] = {"ID_Cut", "ID_Paste", "ID_AddLine", "ID_InsertLine", "ID_DeleteLine",
                                       "ID_AbortEdit"};
 // Commands that leave the program for the outside world (a browser, another
