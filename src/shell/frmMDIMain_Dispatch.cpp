@@ -182,7 +182,15 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
     } else if (is(toolid::ID_DeleteLine)) {
         if (form) form->cmdDelete_Click();
     } else if (is(toolid::ID_AbortEdit)) {
-        if (form && passesWindowTest(active)) form->SendEscape();
+        // The row in edit is dropped wherever it is: in the active window,
+        // or in another one (the docked sequence window while a table window
+        // is active).
+        TableEditorForm* editing = modTableWindows::RowInEdit(form);
+        if (editing && editing != form) {
+            if (passesWindowTest(dynamic_cast<QWidget*>(editing))) editing->SendEscape();
+        } else if (form && passesWindowTest(active)) {
+            form->SendEscape();
+        }
     } else if (is(toolid::ID_ClearTable)) {
         if (form && passesWindowTest(active)) form->ClearTable();
     } else if (is(toolid::ID_Connectors)) {

@@ -48,10 +48,16 @@ void DestroyGlobals()
     auto& s = g();
     s.CopyData = QStringList{QString()};
     zev::ReleaseZevGlobals();
+    // Every window goes while all the netlists are still there; then no
+    // netlist is current, and none is named once it is freed.
+    for (CNetList* n : s.NetlistCollection.Items())
+        if (n && !n->IsDestroyed()) n->UnloadAllTables();
+    s.CurrentNetlist = nullptr;
     while (s.NetlistCollection.Count() > 0) {
         CNetList* n = s.NetlistCollection.Item(s.NetlistCollection.Count());
         Trace(QLatin1String("Destroying: ") + n->NetlistName());
         n->Destroy();
+        if (s.MainNetlist == n) s.MainNetlist = nullptr;
         s.NetlistCollection.Take(n);  // released here
     }
     s.DeviceList.clear();

@@ -29,14 +29,17 @@ void ShowAndFocus(CNetList& netlist, CTable* table)
 
 // The table windows holding a row being typed: those of netlist (the
 // sequence window left out), or of every netlist.
-std::vector<TableEditorForm*> PendingEditForms(const CNetList* netlist)
+std::vector<TableEditorForm*> PendingEditForms(const CNetList* netlist, bool withSequence = false)
 {
     std::vector<TableEditorForm*> out;
-    const auto& coll = modGlobals::g().NetlistCollection;
-    for (CNetList* n : coll.Items()) {
-        if (netlist && n != netlist) continue;
+    const auto& g = modGlobals::g();
+    for (CNetList* n : g.NetlistCollection.Items()) {
+        const bool sequenceOnly = netlist && n != netlist;
+        if (sequenceOnly && !(withSequence && n == g.MainNetlist)) continue;
         for (ITableWindow* w : n->Windows()) {
-            if (netlist && w->TableIndex() == tblSequence) continue;
+            const bool sequence = w->TableIndex() == tblSequence;
+            if (netlist && sequence != (withSequence && sequence)) continue;
+            if (sequenceOnly && !sequence) continue;
             auto* form = dynamic_cast<TableEditorForm*>(w);
             if (form && form->EditPending()) out.push_back(form);
         }
@@ -46,11 +49,18 @@ std::vector<TableEditorForm*> PendingEditForms(const CNetList* netlist)
 
 }  // namespace
 
-bool AbandonPendingEdits(const CNetList* netlist)
+bool AbandonPendingEdits(const CNetList* netlist, bool withSequence)
 {
-    for (TableEditorForm* form : PendingEditForms(netlist))
+    for (TableEditorForm* form : PendingEditForms(netlist, withSequence))
         if (!form->AbandonEdit()) return false;
     return true;
+}
+
+TableEditorForm* RowInEdit(TableEditorForm* preferred)
+{
+    if (preferred && preferred->EditPending()) return preferred;
+    const std::vector<TableEditorForm*> pending = PendingEditForms(nullptr);
+    return pending.empty() ? nullptr : pending.front();
 }
 
 bool StorePendingEdits()
@@ -84,6 +94,9 @@ void HideAllTables()
 {
     CNetList* n = modGlobals::g().CurrentNetlist;
     if (!n) return;
+    // A row being typed is ended first, as leaving its grid ends it: Cancel
+    // keeps every window shown and the user in the row.
+    if (!AbandonPendingEdits(n)) return;
     n->HideVisibleTables();
     modToolStates::DisableLineTools();
     modToolStates::DisableWindowTools();

@@ -7,6 +7,7 @@
 
 class CNetList;
 class QWidget;
+class TableEditorForm;
 
 namespace modTableWindows {
 
@@ -16,7 +17,8 @@ namespace modTableWindows {
 // NETLISTS" always), then enables or disables the window tools.
 void ViewAllTables();
 // Hides the current netlist's open table windows; the line and window tools
-// go off.
+// go off. A row being typed in them is given up first with the question
+// leaving it asks; Cancel hides nothing and leaves the user in the row.
 void HideAllTables();
 // Prints the table of the active child window without a print dialog (the
 // printer the reports install in the core, core::installTablePrinter), then
@@ -30,8 +32,13 @@ bool IsSequenceTableDisplayed();
 // table window of every netlist with a row being typed asks the question
 // closing it asks, one window after the other; OK gives that row up. With
 // netlist given, only the windows a switch away from that netlist hides (its
-// own, the sequence window stays). false: the user chose Cancel.
-bool AbandonPendingEdits(const CNetList* netlist = nullptr);
+// own, the sequence window stays; withSequence: the sequence window's too).
+// false: the user chose Cancel.
+bool AbandonPendingEdits(const CNetList* netlist = nullptr, bool withSequence = false);
+// The window holding the row in edit: preferred when it holds one, else the
+// first window of any netlist that does (the docked sequence window
+// included); null when no row is in edit.
+TableEditorForm* RowInEdit(TableEditorForm* preferred);
 // Before a save: each row being typed is ended as leaving it ends it, so a
 // row that passes its checks is saved with the rest. false: a check refused
 // a row (the user stays in it with the check's message).

@@ -4,12 +4,14 @@
 // as leaving it does; a tab change asks as leaving the grid does. Afterwards
 // the edit state and its tools are right on every tab.
 #include "app_fixture.h"
+#include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CNetList.h"
 #include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
 #include "shell/MainWorkspace.h"
 #include "shell/TabStrip.h"
+#include "shell/frmRenameNetlist.h"
 #include "shell/frmTabBar.h"
 #include "shell/modNetlistTabs.h"
 
@@ -313,4 +315,163 @@ TEST_F(PendingEdits, ATabChangeAsksAboutTheRowBeingTyped)
     prompts().shown.clear();
     ExpectNoEditOnEveryTab();
     EXPECT_TRUE(prompts().shown.isEmpty());
+}
+
+// Hide All ends the row being typed first, as leaving its grid does: Cancel
+// hides nothing and leaves the user in the row; OK gives the row up before the
+// windows hide, and View All later asks nothing.
+TEST_F(PendingEdits, HideAllEndsTheRowBeingTypedFirst)
+{
+    auto& g = modGlobals::g();
+    TableEditorTemplate* connectors = Open("ID_Connectors", "N1", tblConnector);
+    TypeRow(connectors, {"J1", "12"});
+    Key(connectors, Qt::Key_Down);
+    ASSERT_EQ(Column("N1", tblConnector, 0), QStringList{"J1"});
+    TableEditorTemplate* wires = Open("ID_Wires", "N1", tblWire);
+    TypeRow(wires, {"W9"});
+    Key(wires, Qt::Key_Tab);
+    ASSERT_TRUE(g.EditInProgress);
+    ASSERT_TRUE(wires->grid().rowDirty());
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    trigger("ID_HideAllTables");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_TRUE(wires->IsVisible());
+    EXPECT_TRUE(connectors->IsVisible());
+    EXPECT_TRUE(wires->grid().rowDirty());
+    EXPECT_TRUE(g.EditInProgress);
+    EXPECT_EQ(core::ActiveChildWidget(), wires);
+    EXPECT_TRUE(wires->TDBGrid1->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == wires->TDBGrid1);
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_HideAllTables");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_FALSE(wires->IsVisible());
+    EXPECT_FALSE(connectors->IsVisible());
+    EXPECT_FALSE(wires->grid().rowDirty());
+    EXPECT_EQ(Rows("N1", tblWire).RowCount(), 0);
+
+    prompts().shown.clear();
+    trigger("ID_ViewAllTables");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
+    EXPECT_TRUE(connectors->IsVisible());
+    EXPECT_EQ(Column("N1", tblConnector, 0), QStringList{"J1"});
+    ExpectNoEditOnEveryTab();
+}
+
+namespace {
+
+// A command line being typed in the docked sequence window while a table
+// window is the active one.
+class SequenceRowInEdit : public PendingEdits {
+protected:
+    TableEditorTemplate* Sequence() const { return Window("MAIN", tblSequence); }
+    // The sequence shown, Connectors open on MAIN, "GOTO 5000" typed on the
+    // sequence's add-new row and refused (a refused value asks nothing when
+    // the grid is left); a click into Connectors makes it the active window
+    // with the sequence row still in edit.
+    TableEditorTemplate* TypeSequenceRowAndActivateConnectors()
+    {
+        ClickTab("MAIN");
+        TableEditorTemplate* connectors = Open("ID_Connectors", "MAIN", tblConnector);
+        trigger("ID_Sequence");
+        TableEditorTemplate* sequence = Sequence();
+        EXPECT_NE(sequence, nullptr);
+        if (!sequence) return connectors;
+        rowsBefore_ = Rows("MAIN", tblSequence).RowCount();
+        sequence->TDBGrid1->setFocus();
+        QApplication::processEvents();
+        Type(sequence, "GOTO");
+        Key(sequence, Qt::Key_Tab);
+        Type(sequence, "5000");
+        Key(sequence, Qt::Key_Tab);
+        EXPECT_EQ(prompts().lastText(), "Enter a Numeric Value From 1 to 1024");
+        EXPECT_TRUE(sequence->grid().rowDirty());
+        EXPECT_TRUE(modGlobals::g().EditInProgress);
+        prompts().shown.clear();
+        QWidget* cells = connectors->TDBGrid1->viewport();
+        QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(cells->width() / 2, 4));
+        QApplication::processEvents();
+        EXPECT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
+        EXPECT_EQ(core::ActiveChildWidget(), connectors);
+        EXPECT_TRUE(sequence->grid().rowDirty());
+        EXPECT_TRUE(sequence->EditPending());
+        EXPECT_FALSE(tools->Enabled("ID_Compile"));
+        return connectors;
+    }
+    void ExpectSequenceRowDropped()
+    {
+        TableEditorTemplate* sequence = Sequence();
+        EXPECT_FALSE(sequence->grid().rowDirty());
+        EXPECT_FALSE(sequence->EditPending());
+        EXPECT_EQ(Rows("MAIN", tblSequence).RowCount(), rowsBefore_);
+            EXPECT_FALSE(modGlobals::g().EditInProgress);
+        EXPECT_TRUE(tools->Enabled("ID_Compile"));
+        EXPECT_FALSE(tools->Enabled("ID_AbortEdit"));
+    }
+    int rowsBefore_ = 0;
+};
+
+class SequenceRowDroppedBy : public SequenceRowInEdit, public ::testing::WithParamInterface<const char*> {};
+
+}  // namespace
+
+// Abort Edit, or Escape in the active table window, drops the sequence row in
+// edit; until then Compile stays off.
+TEST_P(SequenceRowDroppedBy, WhereverTheRowIs)
+{
+    TableEditorTemplate* connectors = TypeSequenceRowAndActivateConnectors();
+    ASSERT_TRUE(Sequence()->grid().rowDirty());
+    if (QLatin1String(GetParam()) == QLatin1String("AbortEdit")) {
+        trigger("ID_AbortEdit");
+    } else {
+        Key(connectors, Qt::Key_Escape);
+    }
+    ExpectSequenceRowDropped();
+    EXPECT_TRUE(prompts().shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PendingEdits, SequenceRowDroppedBy, ::testing::Values("AbortEdit", "Escape"));
+
+// Edit > New Netlist Tab ends the sequence row being typed first, as a tab
+// switch does: Cancel makes no netlist and keeps the row; OK drops it and
+// makes the new tab current with its tab tools on.
+TEST_F(SequenceRowInEdit, NewNetlistTabEndsItFirst)
+{
+    trigger("ID_Sequence");
+    TableEditorTemplate* sequence = Sequence();
+    ASSERT_NE(sequence, nullptr);
+    rowsBefore_ = Rows("MAIN", tblSequence).RowCount();
+    sequence->TDBGrid1->setFocus();
+    QApplication::processEvents();
+    Type(sequence, "END");
+    ASSERT_TRUE(sequence->grid().rowDirty());
+
+    // The name is given when the name dialog comes, whichever command
+    // brings it.
+    WhenShown<frmRenameNetlist>([](frmRenameNetlist& d) {
+        d.txtNetlist->setFocus();
+        d.txtNetlist->selectAll();
+        QTest::keyClicks(d.txtNetlist, "NX");
+        QTest::keyClick(d.txtNetlist, Qt::Key_Return);
+    });
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    trigger("ID_NewNetlistTab");
+    ASSERT_EQ(Shown(), QStringList{kLost});
+    ASSERT_EQ(Current(), "N1");
+    EXPECT_TRUE(sequence->grid().rowDirty());
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_NewNetlistTab");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_EQ(Current(), "NX");
+    EXPECT_EQ(ChosenTab(), "NX");
+    ExpectSequenceRowDropped();
+    EXPECT_TRUE(tools->Enabled("ID_DeleteNetlistTab"));
+    EXPECT_TRUE(tools->Enabled("ID_RenameNetlistTab"));
 }

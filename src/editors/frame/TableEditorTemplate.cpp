@@ -8,6 +8,7 @@
 
 #include "editors/frame/ButtonRowLayout.h"
 #include "editors/frame/TableEditorTemplateHooks.h"
+#include "editors/frame/frmFind.h"
 #include "editors/frame/modFormSupport.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
@@ -137,6 +138,8 @@ TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor de
 
 TableEditorTemplate::~TableEditorTemplate()
 {
+    // Its Find dialog goes first, while this window is still whole.
+    frmFind::CloseFor(this);
     // A docked window's widgets going take the focus with them: this window
     // hears no more of it.
     if (docked_ && qApp) QObject::disconnect(qApp, nullptr, this, nullptr);
@@ -308,6 +311,9 @@ void TableEditorTemplate::Show()
     }
     shown_ = true;
     QWidget* frame = frameWidget();
+    // Closed with its frame's close box, the window itself was hidden inside
+    // the frame: it comes back with it.
+    if (sub_ && isHidden()) QWidget::show();
     frame->show();
     if (docked_) {
         controller_.setFocus();
@@ -347,6 +353,7 @@ void TableEditorTemplate::Unload()
         controller_.reopen();
         if (modGlobals::g().EditInProgress) SetEditMode(false);
     }
+    frmFind::CloseFor(this);
     Form_Unload();
     unloading_ = true;
     frameWidget()->hide();
@@ -462,6 +469,7 @@ void TableEditorTemplate::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    frmFind::CloseFor(this);
     Form_Unload();
     loaded_ = false;
     shown_ = false;

@@ -5,6 +5,7 @@
 
 #include "editors/frame/modFormSupport.h"
 #include "editors/frame/modGridSupport.h"
+#include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridView.h"
@@ -49,6 +50,15 @@ int vbShift(Qt::KeyboardModifiers m)
     if (m & Qt::ControlModifier) s |= vbkeys::CtrlMask;
     if (m & Qt::AltModifier) s |= vbkeys::AltMask;
     return s;
+}
+
+// The table window of any netlist holding a row in edit, if one does.
+TableEditorTemplate* WindowWithRowInEdit()
+{
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items())
+        for (ITableWindow* w : n->Windows())
+            if (auto* t = dynamic_cast<TableEditorTemplate*>(w); t && t->EditPending()) return t;
+    return nullptr;
 }
 
 }  // namespace
@@ -127,6 +137,15 @@ void TableEditorTemplate::TDBGrid1_KeyDown(int& keyCode, int shift)
     GridKeyDown(keyCode, shift);
     if (keyCode == 0) return;
     escapePressed_ = false;
+    if (keyCode == vbkeys::Escape && !EditPending() && modGlobals::g().EditInProgress) {
+        // The row in edit is another window's (the docked sequence window
+        // while this one is active): Escape drops it there.
+        if (TableEditorTemplate* other = WindowWithRowInEdit(); other && other != this) {
+            other->SendEscape();
+            keyCode = 0;
+            return;
+        }
+    }
     if (keyCode == vbkeys::Escape) {
         escapePressed_ = true;
         SetEditMode(false);

@@ -171,12 +171,19 @@ frmFind::frmFind(TableEditorTemplate* target, QWidget* parent) : QDialog(parent)
             if (w && TableEditorTemplate::fromWidget(w) != target_.data()) close();
         });
     }
-    if (target_) connect(target_, &QObject::destroyed, this, &QWidget::close);
 }
 
 frmFind::~frmFind() = default;
 
 frmFind* frmFind::instance() { return defaultInstance().data(); }
+
+void frmFind::CloseFor(const TableEditorTemplate* target)
+{
+    frmFind* d = instance();
+    if (!d || !target || d->target_.data() != target) return;
+    d->target_ = nullptr;
+    d->close();
+}
 
 frmFind* frmFind::ShowFor(TableEditorTemplate* target)
 {

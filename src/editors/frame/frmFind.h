@@ -26,6 +26,9 @@ public:
     // or when it served another window), shown modeless.
     static frmFind* ShowFor(TableEditorTemplate* target);
     static frmFind* instance();
+    // The window target goes (unloaded or destroyed): its dialog closes
+    // first, while the window is still whole, and never reaches it again.
+    static void CloseFor(const TableEditorTemplate* target);
 
     // The remembered search (module globals).
     static QString& FindWhatText();
