@@ -693,10 +693,15 @@ public:
         const bool sameProgram = openBefore && g.ProgramOpen && fileBefore == g.ProgramFilePath;
         if (sameProgram && !broad && !modalAccepted_ && !opts.skip.contains("tables")) {
             const Snapshot after = TakeSnapshot();
+            // Rows of empty cells aside (a fixture's link to MAIN, as read).
+            auto filled = [](QStringList rows) {
+                rows.removeIf([](const QString& r) { return QString(r).remove('\t').isEmpty(); });
+                return rows;
+            };
             for (const auto& [k, rows] : after) {
                 auto it = before.find(k);
                 if (it == before.end()) return Fail("a table appeared: " + k);
-                if (it->second != rows && !mayChange.count(k))
+                if (filled(it->second) != filled(rows) && !mayChange.count(k))
                     return Fail(QStringLiteral("table %1 changed by a step that does not act on it:\nbefore: %2\nafter: %3")
                                     .arg(k, it->second.join(" | "), rows.join(" | ")));
             }
