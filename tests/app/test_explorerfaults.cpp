@@ -1,0 +1,43 @@
+// Faults the command explorer found, each as the user meets it.
+#include "app_fixture.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "model/CNetList.h"
+
+#include <QTest>
+
+namespace {
+
+class ExplorerFaults : public apptest::AppTest {
+protected:
+    TableEditorTemplate* Window(qint16 table) const
+    {
+        CTable* t = modGlobals::g().CurrentNetlist->GetTable(table);
+        return t ? dynamic_cast<TableEditorTemplate*>(t->TableForm.get()) : nullptr;
+    }
+};
+
+}  // namespace
+
+// A row being typed in one table window, another table window's tool, and
+// Cancel to "New data will be lost.": the command ends with the user still in
+// the row being typed; the focus does not go back and forth between the two
+// windows, each pass asking again, until the stack runs out.
+TEST_F(ExplorerFaults, CancelKeepsTheRowBeingTypedWhenAnotherWindowIsShown)
+{
+    NewProgram("Focus.tvf");
+    showMainWindow();
+    trigger("ID_Messages");
+    TableEditorTemplate* messages = Window(tblMessage);
+    ASSERT_NE(messages, nullptr);
+    messages->SetFocus();
+    QApplication::processEvents();
+    Type("10");
+    ASSERT_TRUE(modGlobals::g().EditInProgress);
+
+    prompts().shown.clear();
+    prompts().defaultAnswer = ports::Answer::Cancel;
+    trigger("ID_Connectors");
+    EXPECT_LE(prompts().shown.size(), 2);
+    EXPECT_TRUE(modGlobals::g().EditInProgress);
+    EXPECT_EQ(messages->grid().text(), "10");
+}
