@@ -2,6 +2,8 @@
 #include "app_fixture.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CNetList.h"
+#include "shell/ShellUi.h"
+#include "shell/dlgCustomizeToolbars.h"
 
 #include <QTest>
 
@@ -40,4 +42,21 @@ TEST_F(ExplorerFaults, CancelKeepsTheRowBeingTypedWhenAnotherWindowIsShown)
     EXPECT_LE(prompts().shown.size(), 2);
     EXPECT_TRUE(modGlobals::g().EditInProgress);
     EXPECT_EQ(messages->grid().text(), "10");
+}
+
+// Configure Toolbars left with Esc keeps its dialog for the next time; when
+// the main window goes (Exit), the dialog goes first, while the main window
+// it tells about its end is still whole.
+TEST_F(ExplorerFaults, TheToolbarDialogGoesBeforeTheMainWindowComesApart)
+{
+    showMainWindow();
+    WhenShown<dlgCustomizeToolbars>([](dlgCustomizeToolbars& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    trigger("ID_ConfigureToolbars");
+    dlgCustomizeToolbars* d = dlgCustomizeToolbars::instanceOf(main.get());
+    ASSERT_NE(d, nullptr);
+    ASSERT_FALSE(d->isVisible());
+    bool mainWhole = false;
+    QObject::connect(d, &QObject::destroyed, [&] { mainWhole = shell::ui().MainToolbars != nullptr; });
+    main.reset();
+    EXPECT_TRUE(mainWhole);
 }
