@@ -13,6 +13,7 @@
 #include "shell/MainWorkspace.h"
 #include "shell/ToolbarAppearance.h"
 #include "shell/frmMDIMain.h"
+#include "shell/modTableWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -305,6 +306,9 @@ void frmTutorial::showTable(qint16 tableId)
     if (!w) return;
     w->Show();
     PlaceTableWindow(w);
+    // The window takes the keyboard: the main window it lies in becomes the
+    // active window instead of the tutorial.
+    if (main_) main_->activateWindow();
     w->SetFocus();
 }
 
@@ -349,14 +353,18 @@ void frmTutorial::ShowStep(int step, int direction)
         Label7->setVisible(!compileOK);
         Label8->setVisible(!compileOK);
         break;
-    case 6:
-        Label6->setVisible(compileOK);
-        lblStep[6]->setText(compileOK
+    case 6: {
+        // Congratulated only for a program compiled and then downloaded: a
+        // compile alone is told to go on with the download.
+        const bool downloaded = compileOK && downloadOK;
+        Label6->setVisible(downloaded);
+        lblStep[6]->setText(downloaded
                                 ? QStringLiteral("You have Successfully created and downloaded an Analyzer Program.")
                                 : QStringLiteral("If you would like to download an Analyzer Program please go back and "
                                                  "perform Steps 4 and 5"));
         finished_ = true;
         break;
+    }
     }
     fraStep[currentStep_]->setEnabled(false);
     fraStep[step]->show();
@@ -389,10 +397,12 @@ void frmTutorial::cmdNav_Click(int index)
         close();
         break;
     case 2:
-        ShowStep(currentStep_ - 1, 1);
-        break;
     case 3:
-        ShowStep(currentStep_ + 1, 2);
+        // The step's window is left: a row being typed there is ended first
+        // as leaving its grid ends it; Cancel stays on the step, in the row.
+        if (!modTableWindows::AbandonPendingEdits(modGlobals::g().CurrentNetlist)) return;
+        if (index == 2) ShowStep(currentStep_ - 1, 1);
+        else ShowStep(currentStep_ + 1, 2);
         break;
     default:
         break;
@@ -410,6 +420,7 @@ void frmTutorial::cmdCompile_Click()
     }
     if (!toolEnabled(toolid::ID_Compile)) return;
     compileOK = false;
+    downloadOK = false;
     downloadFinished = false;
     main_->ClickCompile();
 }

@@ -574,3 +574,42 @@ TEST_F(TableReadingCommands, NetlistRenameAndDeleteStoreTheRowBeingTypedFirst)
         QApplication::processEvents();
     }
 }
+
+namespace {
+
+struct FixtureCell {
+    int col;
+    const char* typed;  // refused by the cell's check
+};
+
+class FixtureCellRefused : public EndingEdits, public ::testing::WithParamInterface<FixtureCell> {};
+
+}  // namespace
+
+// A fixture cell its check refuses (a test point or a connector and pin that
+// another row holds) shows the check's own message, nothing before it, and
+// keeps the user in the cell with what was typed.
+TEST_P(FixtureCellRefused, ShowsTheChecksMessageAndStaysInTheCell)
+{
+    const FixtureCell c = GetParam();
+    TableEditorTemplate* w = Open(Window::Fixture);
+    ASSERT_NE(w, nullptr);
+    const QList<QStringList> before = Rows(*w->ParentTable());
+    while (w->grid().col() > c.col) Press(Qt::Key_Left);
+    while (w->grid().col() < c.col) Press(Qt::Key_Right);
+    ASSERT_EQ(w->grid().col(), c.col);
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);  // the default of any question
+    Type(c.typed);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(Shown().size(), 1) << Shown().join(" | ").toStdString();
+    EXPECT_NE(Shown()[0], "New data will be lost.");
+    EXPECT_EQ(Rows(*w->ParentTable()), before);
+    EXPECT_EQ(w->grid().bookmark(), 1);
+    EXPECT_EQ(w->grid().col(), c.col);
+    EXPECT_EQ(w->grid().text(), c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingEdits, FixtureCellRefused,
+                         ::testing::Values(FixtureCell{0, "0-001"}, FixtureCell{2, "2"}),
+                         [](const auto& info) { return info.param.col == 0 ? "TestPoint" : "Pin"; });

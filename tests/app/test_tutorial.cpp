@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -260,6 +261,88 @@ TEST_F(TutorialEndToEnd, TheCompileResultsSitBesideTheTutorial)
     EXPECT_LT(shown.top(), main->frameGeometry().top() + main->height() / 2 - results->height() / 2);
     results->close();
     QApplication::processEvents();
+}
+
+// The table window a step shows takes the keys; Next (or Back) ends a row
+// being typed there as leaving its grid does: Cancel stays on the step in the
+// row, OK gives the row up and goes on.
+TEST_F(TutorialEndToEnd, TheStepsWindowTakesTheKeysAndNextEndsItsRow)
+{
+    settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
+    shell::InstallMainWindowFrame(*main);
+    NewProgram("Keys.tvf");
+    main->setGeometry(0, 0, 1280, 900);
+    showMainWindow();
+    modGlobals::g().ParamList->SetVal("Group", true);
+    modToolStates::SetToolStatesForFile();
+
+    trigger("ID_GroupsTutorial");
+    frmTutorial* t = frmTutorial::current();
+    ASSERT_NE(t, nullptr);
+    QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(t->CurrentStep(), 1);
+    TableEditorTemplate* connectors = Window(tblConnector);
+    ASSERT_NE(connectors, nullptr);
+    ASSERT_TRUE(connectors->IsVisible());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == connectors->TDBGrid1 || connectors->TDBGrid1->isAncestorOf(focus))
+        << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+    Type("J1");
+    EXPECT_EQ(connectors->grid().text(), "J1");
+    ASSERT_TRUE(connectors->grid().rowDirty());
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts().lastText(), "New data will be lost.");
+    EXPECT_EQ(t->CurrentStep(), 1);
+    EXPECT_TRUE(connectors->IsVisible());
+    EXPECT_TRUE(connectors->grid().rowDirty());
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(t->CurrentStep(), 2);
+    EXPECT_FALSE(connectors->IsVisible());
+    EXPECT_FALSE(connectors->grid().rowDirty());
+    EXPECT_EQ(modGlobals::g().CurrentNetlist->ConnectorTable->gridarray.RowCount(), 0);
+    EXPECT_FALSE(modGlobals::g().EditInProgress);
+    EXPECT_FALSE(tools->Enabled("ID_AbortEdit"));
+}
+
+// Step 6 says what happened: a compile without a download is no download.
+TEST_F(TutorialEndToEnd, TheLastStepCongratulatesOnlyOnADownload)
+{
+    settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
+    shell::InstallMainWindowFrame(*main);
+    NewProgram("Told.tvf");
+    main->setGeometry(0, 0, 1280, 900);
+    showMainWindow();
+    modGlobals::g().ParamList->SetVal("Group", true);
+    modToolStates::SetToolStatesForFile();
+
+    trigger("ID_GroupsTutorial");
+    frmTutorial* t = frmTutorial::current();
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(t->CurrentStep(), 4);
+    QTest::mouseClick(t->cmdCompile, Qt::LeftButton);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmCompiler" && w->isVisible()) w->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(t->compileOK);
+    while (t->CurrentStep() < 6) QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(t->lblStep[6]->text(),
+              "If you would like to download an Analyzer Program please go back and perform Steps 4 and 5");
+    EXPECT_FALSE(t->Label6->isVisible());
 }
 
 }  // namespace

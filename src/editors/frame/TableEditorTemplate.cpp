@@ -398,9 +398,11 @@ void TableEditorTemplate::Form_Load()
 
 void TableEditorTemplate::Form_Activate()
 {
-    // Activated by a click into the grid, the grid has had the focus since.
-    QWidget* focus = QApplication::focusWidget();
-    gridFocused_ = TDBGrid1 && focus && (focus == TDBGrid1 || TDBGrid1->isAncestorOf(focus));
+    // Activated by a click into the grid, or entered again while the grid
+    // held the focus, the grid has had the focus since. The grid follows the
+    // focus within the main window itself, so the answer does not depend on
+    // when the window system reports the activation.
+    gridFocused_ = TDBGrid1 && TDBGrid1->holdsFocus();
     OnActivate();
     call(readOnly_ ? hooks().DisableLineTools : hooks().EnableLineTools);
     if (d_.usesFindTool) call(hooks().EnableFindTool);

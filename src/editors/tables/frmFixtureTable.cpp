@@ -370,7 +370,22 @@ void frmFixtureTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     if (escapePressed_) return;
     const QVariant rowArg = (b < 1 || NewRowPending()) ? legacy::Null() : QVariant(b);
     const QVariant further = col == colPin ? QVariant(CellNow(colConnector)) : QVariant(CellNow(colTestPoint));
-    checkResult_ = fixture->CheckField(col, controller_.text(), 0, rowArg, further);
+    if (checkingCell_) {
+        cancel = true;
+        suppressGridError_ = true;
+        return;
+    }
+    {
+        // The check refreshes the grid before its message: the focus leaving
+        // the grid then is no leaving of the edit, and asks nothing.
+        auto& g = modGlobals::g();
+        const bool failedBefore = g.CheckFailed;
+        g.CheckFailed = true;
+        checkingCell_ = true;
+        checkResult_ = fixture->CheckField(col, controller_.text(), 0, rowArg, further);
+        checkingCell_ = false;
+        g.CheckFailed = failedBefore;
+    }
     if (checkResult_ == modDataValidation::UnknownConnector) {
         if (CellNow(colConnector) == kCommon) {
             checkResult_ = 0;

@@ -116,5 +116,8 @@ private:
     Layout layout_ = Layout::NotLoaded;
     bool comparisonOn_ = false;
     bool skipNextCheck_ = false;
+    // A cell check is running (its refresh of the grid may end the cell's
+    // edit again: that is refused silently, the check says it once).
+    bool checkingCell_ = false;
     int newRowIndex_ = 0;
 };

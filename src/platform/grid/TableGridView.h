@@ -34,6 +34,10 @@ public:
     // Focus of the grid (the cell editor counts as the grid).
     std::function<void()> gotFocus;
     std::function<void()> lostFocus;
+    // The focus of its window is in the grid: between gotFocus and
+    // lostFocus (a dialog or another program taking the focus for a while
+    // leaves it there).
+    bool holdsFocus() const { return hadFocus_; }
 
     // Columns this split does not show, whatever the model says.
     void setSplitColumnHidden(int col, bool hidden);
