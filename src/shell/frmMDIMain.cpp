@@ -1,4 +1,5 @@
 #include "shell/frmMDIMain.h"
+#include "shell/dlgCustomizeToolbars.h"
 
 #include "core/TableEditorForm.h"
 #include "shell/modTableWindows.h"
@@ -142,6 +143,9 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
 
 frmMDIMain::~frmMDIMain()
 {
+    // The toolbar customizing dialog, kept after Esc, goes while the main
+    // window it tells about its end is still whole.
+    delete dlgCustomizeToolbars::instanceOf(this);
     if (core::mainWindow() == this) core::installMainWindow(nullptr);
     auto& u = shell::ui();
     if (u.main == this) {

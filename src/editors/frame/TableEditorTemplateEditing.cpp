@@ -4,6 +4,8 @@
 // program file cannot hold.
 #include "editors/frame/TableEditorTemplate.h"
 
+#include <QTimer>
+
 #include "editors/frame/TableEditorTemplateHooks.h"
 #include "editors/frame/modGridSupport.h"
 #include "model/CTable.h"
@@ -49,7 +51,10 @@ void TableEditorTemplate::TDBGrid1_LostFocus()
     if (d_.gridFocusSwitchesLineTools) call(hooks().DisableLineTools);
     auto& g = modGlobals::g();
     if (leaving_ || !g.EditInProgress || g.CheckFailed) return;
-    if (!LeaveUnfinishedEdit()) SetFocus();
+    // The user stays in the row: the window takes the focus back once the
+    // focus change under way has ended. Taken back inside it, the window
+    // being shown and this one pass the focus to and fro without end.
+    if (!LeaveUnfinishedEdit()) QTimer::singleShot(0, this, [this] { SetFocus(); });
 }
 
 bool TableEditorTemplate::LeaveUnfinishedEdit()

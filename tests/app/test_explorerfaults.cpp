@@ -1,0 +1,62 @@
+// Faults the command explorer found, each as the user meets it.
+#include "app_fixture.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "model/CNetList.h"
+#include "shell/ShellUi.h"
+#include "shell/dlgCustomizeToolbars.h"
+
+#include <QTest>
+
+namespace {
+
+class ExplorerFaults : public apptest::AppTest {
+protected:
+    TableEditorTemplate* Window(qint16 table) const
+    {
+        CTable* t = modGlobals::g().CurrentNetlist->GetTable(table);
+        return t ? dynamic_cast<TableEditorTemplate*>(t->TableForm.get()) : nullptr;
+    }
+};
+
+}  // namespace
+
+// A row being typed in one table window, another table window's tool, and
+// Cancel to "New data will be lost.": the command ends with the user still in
+// the row being typed; the focus does not go back and forth between the two
+// windows, each pass asking again, until the stack runs out.
+TEST_F(ExplorerFaults, CancelKeepsTheRowBeingTypedWhenAnotherWindowIsShown)
+{
+    NewProgram("Focus.tvf");
+    showMainWindow();
+    trigger("ID_Messages");
+    TableEditorTemplate* messages = Window(tblMessage);
+    ASSERT_NE(messages, nullptr);
+    messages->SetFocus();
+    QApplication::processEvents();
+    Type("10");
+    ASSERT_TRUE(modGlobals::g().EditInProgress);
+
+    prompts().shown.clear();
+    prompts().defaultAnswer = ports::Answer::Cancel;
+    trigger("ID_Connectors");
+    EXPECT_LE(prompts().shown.size(), 2);
+    EXPECT_TRUE(modGlobals::g().EditInProgress);
+    EXPECT_EQ(messages->grid().text(), "10");
+}
+
+// Configure Toolbars left with Esc keeps its dialog for the next time; when
+// the main window goes (Exit), the dialog goes first, while the main window
+// it tells about its end is still whole.
+TEST_F(ExplorerFaults, TheToolbarDialogGoesBeforeTheMainWindowComesApart)
+{
+    showMainWindow();
+    WhenShown<dlgCustomizeToolbars>([](dlgCustomizeToolbars& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    trigger("ID_ConfigureToolbars");
+    dlgCustomizeToolbars* d = dlgCustomizeToolbars::instanceOf(main.get());
+    ASSERT_NE(d, nullptr);
+    ASSERT_FALSE(d->isVisible());
+    bool mainWhole = false;
+    QObject::connect(d, &QObject::destroyed, [&] { mainWhole = shell::ui().MainToolbars != nullptr; });
+    main.reset();
+    EXPECT_TRUE(mainWhole);
+}
