@@ -4,6 +4,7 @@
 #include "editors/frame/frmCopyDetail.h"
 #include "editors/frame/frmFindReplace.h"
 #include "model/CFixtureTable.h"
+#include "programfile/modNetlists.h"
 #include "shell/modNetlistTabs.h"
 #include "support/netlists.h"
 #include "support/qtprinters.h"
@@ -94,7 +95,9 @@ TEST_F(LinkedFixture, CopyFromTheLinkedFixtureIsRefused)
 TEST_F(LinkedFixture, FindFindsAndReplaceIsRefusedInTheReadOnlyWindow)
 {
     auto& g = modGlobals::g();
-    ClickTab("NETLIST1");
+    QString name = QStringLiteral("NETLIST1");
+    modNetlists::SelectNetlist(name);
+    QApplication::processEvents();
     ASSERT_EQ(g.CurrentNetlist->NetlistName(), "NETLIST1");
     trigger("ID_Fixture");
     auto* w = dynamic_cast<TableEditorTemplate*>(g.CurrentNetlist->FixtureTable->TableForm.get());

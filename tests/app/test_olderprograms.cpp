@@ -25,7 +25,7 @@ protected:
         WhenShown<dlgOldZEVMsg>([](dlgOldZEVMsg& d) { d.OKButton->click(); });
     }
     // The texts of the messages shown since the last clear.
-    QStringList Shown() const
+    QStringList Shown()
     {
         QStringList out;
         for (const ports::Message& m : prompts().shown) out << m.text;
