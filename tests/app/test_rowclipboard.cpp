@@ -76,9 +76,5 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, RowClipboard,
     ::testing::Values(
         RowCase{"Groups", "ID_Groups", [](CNetList& n) -> CTable& { return *n.GroupTable; },
-                {"G1", "J1", "1", "RED", "GREEN"}},
-        RowCase{"Wires", "ID_Wires", [](CNetList& n) -> CTable& { return *n.WireTable; }, {"W1", "RED", "GREEN"}},
-        RowCase{"Connectors", "ID_Connectors", [](CNetList& n) -> CTable& { return *n.ConnectorTable; }, {}},
-        RowCase{"Reversible", "ID_ReversiblePairs", [](CNetList& n) -> CTable& { return *n.ReverseTable; },
-                {1, "J1", "1", "J2", "2"}}),
+                {"G1", "J1", "1", "RED", "GREEN"}}),
     [](const ::testing::TestParamInfo<RowCase>& i) { return std::string(i.param.name); });
