@@ -5,6 +5,7 @@
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "programfile/CompiledImage.h"
 #include "platform/ToolIds.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
@@ -340,6 +341,9 @@ void CompileRun::Summary()
         modGlobals::SetDataChanged();
         g.ChangedSinceCompile = false;
         g.LastCompileDate = QDateTime::currentDateTime();
+        // The image written is this program's: the one Download sends and
+        // Save embeds.
+        compiledimage::Record(comp_.OutputPath());
         if (modGlobals::hooks().SetToolEnabled) modGlobals::hooks().SetToolEnabled(toolid::ID_Download, true);
     }
     End(outcome);

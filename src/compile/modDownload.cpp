@@ -4,6 +4,7 @@
 #include "model/modGlobals.h"
 #include "platform/compiler/AnalyzerImage.h"
 #include "platform/ports.h"
+#include "programfile/CompiledImage.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@ Options OptionsFromProgram()
     Options o;
     GlobalState& g = modGlobals::g();
     o.binPath = BinPathFor(g.ProgramFilePath);
+    o.programImage = true;
     if (g.ParamList) {
         const CParamList& p = *g.ParamList;
         // Find: a setting that is missing gives an unusable text (a port
@@ -112,7 +114,8 @@ void DownloadRun::Start()
         return;
     }
     file.close();
-    if (IsDamagedImage(bytes_)) {
+    // An image that is not the open program's is not sent for it.
+    if (IsDamagedImage(bytes_) || (options_.programImage && !compiledimage::IsImage(path, bytes_))) {
         bytes_.clear();
         sink_.SetStatus(NotCompiledText(path));
         sink_.SetButtons(true, false);

@@ -36,6 +36,9 @@ struct Options {
     // Bytes written but not yet sent on the line before the next byte waits.
     int window = 64;
     int pollMs = 5;  // how often a waiting transfer looks at the line again
+    // The image must be the open program's (compiledimage): one that only
+    // lies beside the program file counts as not compiled.
+    bool programImage = false;
 };
 
 // The compiled program of a program file: its path without the extension of

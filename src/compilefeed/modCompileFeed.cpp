@@ -239,10 +239,13 @@ void CompileFeed::LoadMainDataTables()
         comp_.AddComponentDef(ComponentCode(d.ComponentName), d.Side1, d.Side2, d.Description);
 
     // 6, 7. The stored label messages while their label file is missing. The
-    // label stores hold 20 rows; rows no label filled are not messages.
+    // label stores hold 20 rows; rows no label filled are not messages (a
+    // program file stores them as id 0 without a text).
     auto sendLabels = [this](const RowStore& labels) {
         for (int r = 1; r <= lastRow(labels); ++r) {
-            if (isEmptyCell(cell(labels, r, 0))) continue;
+            const QVariant& id = cell(labels, r, 0);
+            if (isEmptyCell(id)) continue;
+            if (isEmptyCell(cell(labels, r, 1)) && number(labels, r, 0) == 0) continue;
             comp_.AddMessage(text(labels, r, 0), text(labels, r, 1));
         }
     };

@@ -5,6 +5,7 @@
 #include "model/CNetlistCollection.h"
 #include "model/modDeviceFiles.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,10 @@ struct GlobalState {
     QList<CMacro> MacroList;
     // The answer of the older-ZEV-file notice (True = convert).
     bool ConvertOldZEVFile = false;
+    // The open program's compiled image (programfile/CompiledImage.h): its
+    // file and the digest of its bytes when it was written or read.
+    QString CompiledImagePath;
+    QByteArray CompiledImageDigest;
     // The "Link to MAIN" choice of the new-netlist dialog.
     bool LinkFixtureToMain = true;
     // The state of the layers above the model (the ZEV lists, the windows'

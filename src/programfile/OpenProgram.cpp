@@ -3,6 +3,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/ProgramFileShell.h"
 #include "programfile/modFileManagement.h"
 
@@ -39,6 +40,7 @@ bool CanOpenProgram(const QString& path)
 void CloseProgram()
 {
     auto& g = modGlobals::g();
+    compiledimage::Forget();
     if (!g.ProgramOpen) return;
     auto& shell = programfile::shell();
     ports::BusyCursor busy;

@@ -8,6 +8,7 @@
 #include "platform/ports.h"
 #include "platform/savefile.h"
 #include "programfile/ProgramFileFormat.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/ProgramFileShell.h"
 #include "programfile/TableRowDecoder.h"
 #include "programfile/modFileManagement.h"
@@ -72,11 +73,15 @@ public:
     void Run()
     {
         auto& g = modGlobals::g();
+        // Only the image this file carries is the program's.
+        compiledimage::Forget();
         rd_.String();
         headerVersion_ = rd_.String();
         rd_.Integer();
         const double date = rd_.Double();
-        const QDateTime when = legacy::FromOleDate(date);
+        // 0 is the date of a program never compiled (what a Save writes for
+        // no date): no date, as is a date the file cannot hold.
+        const QDateTime when = date == 0.0 ? QDateTime() : legacy::FromOleDate(date);
         g.LastCompileDate = when.isValid() ? when : QDateTime();
         g.ChangedSinceCompile = rd_.Integer() != 0;
         rd_.String();
@@ -276,6 +281,9 @@ private:
         for (int r = 1; r <= h.count; ++r) {
             ReadTableRow(rd_, h, row_);
             if (r > 20) Corrupt();
+            // The rows no label filled are written as id 0 without a text:
+            // they stay empty.
+            if (row_.integers[0] == 0 && legacy::Trim(row_.texts[0]).isEmpty()) continue;
             AddTableRow(t, h.type, h.version, row_, r, h.netlistIndex);
         }
     }
@@ -294,13 +302,18 @@ private:
             // A compiled program already there is this one, or an older one
             // that must not be downloaded in its place.
             QFile old(bin);
-            if (old.open(QIODevice::ReadOnly) && old.size() == n && old.readAll() == QByteArray(rd_.Here(), n)) return;
+            if (old.open(QIODevice::ReadOnly) && old.size() == n && old.readAll() == QByteArray(rd_.Here(), n)) {
+                old.close();
+                compiledimage::Record(bin);
+                return;
+            }
             old.close();
             QFile::remove(bin);
             unwrittenBin = bin;
             return;
         }
         extractedBin = bin;
+        compiledimage::Record(bin);
     }
 
     QString& path_;
@@ -397,6 +410,7 @@ int ReadProgramFile(QString& path)
     }
     file.close();
     if (reader && !reader->extractedBin.isEmpty()) QFile::remove(reader->extractedBin);
+    compiledimage::Forget();
     ports::MsgBox(step, ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort File Read"));
     DiscardRead(path);
     return Failure;

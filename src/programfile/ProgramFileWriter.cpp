@@ -6,6 +6,7 @@
 #include "platform/ports.h"
 #include "platform/savefile.h"
 #include "platform/textcodec.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/ProgramFileFormat.h"
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlists.h"
@@ -298,19 +299,17 @@ void WriteAssemblyOrderList(RecordWriter& w)
     }
 }
 
-void WriteEndRecord(RecordWriter& w, const QString& path)
+void WriteEndRecord(RecordWriter& w, const QString&)
 {
-    const QString bin = StripExtension(path) + QStringLiteral(".bin");
-    if (!QFileInfo(bin).isFile()) {
+    // The program's own compiled image goes with it (under a new name too);
+    // a ".bin" that only lies beside the file is not the program's.
+    const std::optional<QByteArray> bytes = compiledimage::Bytes();
+    if (!bytes) {
         w.Header(recEnd, 1, 0, 0);
         return;
     }
-    QFile f(bin);
-    if (!f.open(QIODevice::ReadOnly)) throw RecordWriteError("compiled program cannot be read");
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) throw RecordWriteError("compiled program cannot be read");
     w.Header(recEnd, 1, 1, 0);
-    w.Bytes(bytes);
+    w.Bytes(*bytes);
 }
 
 int WriteProgramFile(QString& path)

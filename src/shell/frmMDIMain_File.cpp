@@ -4,10 +4,11 @@
 #include "shell/frmMDIMain.h"
 
 #include "core/MainWindowCore.h"
-
+#include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
+#include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "programfile/modFileManagement.h"
@@ -89,6 +90,52 @@ bool HeldByAnotherInstance(const QString& path, bool newProgram = false)
     return true;
 }
 
+// The ".zev" an older program is converted to shares its lock with the file
+// opened: when this instance took that lock over from another one (Open
+// Anyway), an existing ".zev" may be the program open there.
+bool HeldBeforeTakeOver(const QString& path)
+{
+    const QString& taken = shell::state().LockTakenOver;
+    if (taken.isEmpty() || taken != modGlobals::LockFileName(path) || !QFileInfo::exists(path)) return false;
+    ports::MsgBox(GetFileName(path) + QStringLiteral(" may be open in another instance of the program (its lock was "
+                                                     "taken over when the older file was opened): it is not written."),
+                  ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("File In Use"));
+    return true;
+}
+
+// Whether a sequence holds pattern blocks, which only a ".zev" keeps.
+bool HoldsPatternBlocks()
+{
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items()) {
+        if (!n->SequenceTable) continue;
+        const RowStore& rows = n->SequenceTable->gridarray;
+        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+            if (!rows.Contains(r, 1)) continue;
+            const QString c = legacy::ToText(rows.Value(r, 1));
+            if (c == QLatin1String("PBEGIN") || c == QLatin1String("PEND")) return true;
+        }
+    }
+    return false;
+}
+
+// The question before ZEV data are dropped by saving to ".tvf" or ".tvt".
+bool ZevDataLossAccepted()
+{
+    ports::Message m;
+    m.text = QStringLiteral("Saving to this format will cause all ZEV-related information to be lost.");
+    m.title = QStringLiteral("ZEV Data Will Be Lost - Continue Save?");
+    m.buttons = ports::Buttons::OKCancel;
+    m.icon = ports::Icon::Exclamation;
+    m.defaultButton = 2;
+    return ports::prompts().MsgBox(m) == ports::Answer::OK;
+}
+
+bool IsTvfOrTvt(const QString& path)
+{
+    const QString ext = GetExtension(path).toUpper();
+    return ext == QLatin1String("TVT") || ext == QLatin1String("TVF");
+}
+
 }  // namespace
 
 int frmMDIMain::QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate)
@@ -111,16 +158,25 @@ int frmMDIMain::QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate)
 
     QString target = g.ProgramFilePath;
     // A converted older file is saved under its own name as ".zev" without
-    // asking, even from a template (".tvt"), which otherwise counts as untitled.
-    if (bSaveAs || (modFileManagement::IsUntitledProgram(g.ProgramFilePath) && !g.ConvertOldZEVFile)) {
+    // asking for a name, even from a template (".tvt"), which otherwise counts
+    // as untitled. A template is never made a ".zev".
+    const bool convert = g.ConvertOldZEVFile && !bTemplate;
+    if (bSaveAs || (modFileManagement::IsUntitledProgram(g.ProgramFilePath) && !convert)) {
+        // The name dialog asks its questions about the file really written.
         a = SaveAsDialog(target, bTemplate);
         bSaveAs = true;
-    }
-    if (g.ConvertOldZEVFile) {
+    } else if (convert) {
         target = StripExtension(target) + QLatin1String(".zev");
         // The converted file is named without asking: it must not be a
-        // program another instance holds.
-        if (a == 6 && HeldByAnotherInstance(target)) return 2;
+        // program another instance holds, nor replace a file unasked.
+        if (HeldByAnotherInstance(target) || HeldBeforeTakeOver(target)) return 2;
+        if (QFileInfo::exists(target) &&
+            ports::MsgBox(QStringLiteral("File Exists, Overwrite?"), ports::Buttons::OKCancel) != ports::Answer::OK)
+            return 2;
+    } else if (IsTvfOrTvt(target) && HoldsPatternBlocks() && !shell::state().PreCompileActive) {
+        // An older program left unconverted keeps its pattern blocks only in
+        // memory: its own file is not rewritten without them unasked.
+        if (!ZevDataLossAccepted()) return 2;
     }
     if (a != 6) return a;
 
@@ -170,7 +226,7 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
         r.directory = LastProgramFolder;
         r.fileName = withoutLast4(name);
     }
-    const QString chosen = ports::prompts().GetSaveFileName(r);
+    QString chosen = ports::prompts().GetSaveFileName(r);
     if (chosen.isEmpty()) return 2;
     if (!bTemplate) LastProgramFolder = QFileInfo(chosen).absolutePath();
 
@@ -186,6 +242,10 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
                       ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort File Save"));
         return 2;
     }
+    // An older program being converted is written as ".zev" whatever the
+    // name typed: the questions below are about that file.
+    const bool convert = modGlobals::g().ConvertOldZEVFile && !bTemplate;
+    if (convert) chosen = StripExtension(chosen) + QLatin1String(".zev");
 
     // The expanded program of a ZEV test compile never replaces the ZEV file
     // it was made from.
@@ -197,18 +257,13 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
     }
 
     if (!bTemplate && HeldByAnotherInstance(chosen, namingNewProgram_)) return 2;
+    if (convert && HeldBeforeTakeOver(chosen)) return 2;
 
-    const QString chosenExt = GetExtension(chosen).toUpper();
-    if ((chosenExt == QLatin1String("TVT") || chosenExt == QLatin1String("TVF")) && ext == QLatin1String("ZEV") &&
-        !shell::state().PreCompileActive) {
-        ports::Message m;
-        m.text = QStringLiteral("Saving to this format will cause all ZEV-related information to be lost.");
-        m.title = QStringLiteral("ZEV Data Will Be Lost - Continue Save?");
-        m.buttons = ports::Buttons::OKCancel;
-        m.icon = ports::Icon::Exclamation;
-        m.defaultButton = 2;
-        if (ports::prompts().MsgBox(m) != ports::Answer::OK) return 2;
-    }
+    // ZEV data (a ".zev" program's, or the pattern blocks of an older program
+    // left unconverted) are dropped only when the user says so.
+    if (IsTvfOrTvt(chosen) && (ext == QLatin1String("ZEV") || HoldsPatternBlocks()) &&
+        !shell::state().PreCompileActive && !ZevDataLossAccepted())
+        return 2;
     if (QFileInfo::exists(chosen) &&
         ports::MsgBox(QStringLiteral("File Exists, Overwrite?"), ports::Buttons::OKCancel) != ports::Answer::OK)
         return 2;
@@ -222,7 +277,8 @@ bool frmMDIMain::LockStep(const QString& f)
     const QString lock = modGlobals::LockFileName(f);
     // Reopening the program whose lock this instance holds reuses that lock.
     const bool ours = modGlobals::OwnsLockFile(f);
-    if (QFileInfo::exists(lock) && !ours) {
+    const bool foreign = QFileInfo::exists(lock) && !ours;
+    if (foreign) {
         shell::state().FileInUseCancelled = false;
         if (fileOps().FileInUse(f)) {
             shell::state().FileInUseCancelled = true;
@@ -231,6 +287,8 @@ bool frmMDIMain::LockStep(const QString& f)
     }
     if (!ours && !g.LockedFilePath.isEmpty()) modGlobals::DeleteLockFile(g.LockedFilePath);
     writeLock(f);
+    if (foreign) shell::state().LockTakenOver = lock;
+    else if (!ours) shell::state().LockTakenOver.clear();
     return true;
 }
 
@@ -331,7 +389,12 @@ void frmMDIMain::ConvertOldZEV()
 void frmMDIMain::NewCommand()
 {
     auto& g = modGlobals::g();
-    if (UserOpen(true) == 2) return;
+    // The conversion of an older template applies to the program made from
+    // it, named and saved by UserOpen; nothing after.
+    g.ConvertOldZEVFile = false;
+    const int opened = UserOpen(true);
+    g.ConvertOldZEVFile = false;
+    if (opened == 2) return;
     modToolStates::SetToolStatesForFile();
     shell::tabBar().SetTabsVisible(true);
     SequenceToolOff();
@@ -349,7 +412,8 @@ void frmMDIMain::OpenCommand()
     // The sequence tool goes off with the program's window, when another
     // program is read (UserOpen); a cancelled open leaves both as they are.
     if (UserOpen(false) != 2) AfterOpen();
-    if (g.ConvertOldZEVFile) ConvertOldZEV();
+    if (g.ConvertOldZEVFile && g.ProgramOpen) ConvertOldZEV();
+    g.ConvertOldZEVFile = false;
 }
 
 void frmMDIMain::SaveCommand()
@@ -426,6 +490,7 @@ void frmMDIMain::Timer2_Timer()
         modToolStates::SetToolStatesNoFile();
         return;
     }
+    g.ConvertOldZEVFile = false;
     fileOps().OpenProgram(f, false);
     if (g.ProgramOpen) {
         AfterOpen();

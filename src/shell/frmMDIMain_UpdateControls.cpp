@@ -8,6 +8,7 @@
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
 #include "platform/toolbars/ToolCollection.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/modFileManagement.h"
 #include "shell/modGlobalsShell.h"
 
@@ -81,5 +82,6 @@ void frmMDIMain::UpdateControls()
         t->SetEnabled(toolid::ID_Print, true);
     }
     const QFileInfo bin(modFileManagement::StripExtension(g.ProgramFilePath) + QLatin1String(".bin"));
-    t->SetEnabled(toolid::ID_Download, bin.exists() && bin.isFile() && !bin.isHidden());
+    t->SetEnabled(toolid::ID_Download,
+                  bin.exists() && bin.isFile() && !bin.isHidden() && compiledimage::IsCurrent(bin.filePath()));
 }

@@ -6,6 +6,7 @@
 #include "platform/ToolIds.h"
 #include "platform/legacy.h"
 #include "platform/toolbars/ToolCollection.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/modFileManagement.h"
 #include "shell/ShellUi.h"
 #include "shell/modGlobalsShell.h"
@@ -85,7 +86,8 @@ bool paramEquals(const char* name, int value)
 bool compiledProgramExists(const QString& programPath)
 {
     const QFileInfo fi(modFileManagement::StripExtension(programPath) + QLatin1String(".bin"));
-    return fi.exists() && fi.isFile() && !fi.isHidden();
+    // Only the program's own image, unchanged since it was compiled or read.
+    return fi.exists() && fi.isFile() && !fi.isHidden() && compiledimage::IsCurrent(fi.filePath());
 }
 
 // A program with ZEV data (a ".zev" file, the extension in any case) is

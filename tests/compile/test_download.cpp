@@ -2,6 +2,7 @@
 // reaches the line, against the scripted line for the timing of success and
 // failure, and the dialog and the "ID_Download" question.
 #include "compile/frmDownload.h"
+#include "programfile/CompiledImage.h"
 #include "compile/modDownload.h"
 #include "core/MainWindowCore.h"
 #include "model/CParamList.h"
@@ -335,6 +336,34 @@ TEST_F(DownloadTest, AMissingOrDamagedImageIsNotCompiledAndThePortIsNotTouched)
         EXPECT_TRUE(s.ok);
         EXPECT_FALSE(s.cancel);
         EXPECT_EQ(fake.line->opens, 0);
+    }
+}
+
+// The download of the open program sends only that program's own compiled
+// image: a ".bin" that merely lies beside its file (another program's of the
+// same name, or one changed since) counts as not compiled.
+TEST_F(DownloadTest, OnlyTheOpenProgramsOwnImageIsSentForIt)
+{
+    const QString path = writeBin(pattern(300));
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        bool sent;
+    } cases[] = {{"not recorded", [] { compiledimage::Forget(); }, false},
+                 {"recorded", [&path] { compiledimage::Record(path); }, true},
+                 {"changed since", [this] { writeBin(pattern(200)); }, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        seriallink::FakeLinkScope fake;
+        RecordingSink s;
+        modDownload::Options o = options(path, QStringLiteral("ttyUSB0"));
+        o.programImage = true;
+        modDownload::DownloadRun run(o, s);
+        run.Start();
+        runUntilEnded(run, 5000);
+        EXPECT_EQ(run.outcome() != Outcome::NotCompiled, c.sent);
+        EXPECT_EQ(fake.line->opens, c.sent ? 1 : 0);
     }
 }
 

@@ -63,11 +63,10 @@ inline void BuildFullProgram(const QString& path, bool zev)
     Fill(*main.MessageTable, 2, [&](int r) { main.MessageTable->AddRecord_v1(r, r, QString("Message %1").arg(r), r, 0); });
     main.MessageTable->plabelarray.ReDim(1, 20, 0, main.MessageTable->gridColumns - 1);
     main.MessageTable->plabel2array.ReDim(1, 20, 0, main.MessageTable->gridColumns - 1);
-    // The label stores always hold 20 rows; the unused ones are read back as 0, "", 0.
-    for (int r = 1; r <= 20; ++r) {
-        main.MessageTable->AddPLabelRecord_V1(r, r == 1 ? 1 : 0, r == 1 ? "LABEL1" : "", r == 1 ? 1 : 0, 0);
-        main.MessageTable->AddPLabel2Record_V1(r, r == 1 ? 2 : 0, r == 1 ? "LABEL2" : "", r == 1 ? 1 : 0, 0);
-    }
+    // The label stores always hold 20 rows; the unused ones stay empty
+    // through save and reopen.
+    main.MessageTable->AddPLabelRecord_V1(1, 1, "LABEL1", 1, 0);
+    main.MessageTable->AddPLabel2Record_V1(1, 2, "LABEL2", 1, 0);
     Fill(*main.TestParameterTable, 2, [&](int r) {
         main.TestParameterTable->AddRecord_v1(r, qint16(r), 5.0, 0.25 * r, 1.5, 2.75, r, 0);
     });

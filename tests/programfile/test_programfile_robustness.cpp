@@ -1,6 +1,7 @@
 // A damaged program file ends in a complete read or in one clean "Abort File
 // Read" message, never in a crash or a half-open program.
 #include "program_builder.h"
+#include "programfile/CompiledImage.h"
 
 #include <random>
 
@@ -16,6 +17,7 @@ protected:
         const QString path = Path(file);
         WriteBytes(Path(QFileInfo(file).completeBaseName() + ".bin"), QByteArray(64, '\x42'));
         BuildFullProgram(path, file.endsWith("zev"));
+        compiledimage::Record(Path(QFileInfo(file).completeBaseName() + ".bin"));
         QString p = path;
         EXPECT_EQ(modFileManagement::WriteProgramFile(p), 6);
         QByteArray bytes = ReadBytes(path);

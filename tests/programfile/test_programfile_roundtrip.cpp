@@ -2,6 +2,7 @@
 #include "program_builder.h"
 
 #include "platform/textcodec.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/ProgramFileFormat.h"
 
 #include <QCryptographicHash>
@@ -38,10 +39,19 @@ TEST_F(RoundTrip, EmptyMainProgramIsHeaderAndThreeRecords)
     EXPECT_EQ(ReadBytes(path).toHex(' '), expected.toHex(' '));
     EXPECT_FALSE(modGlobals::g().DataChanged);
 
-    // With a compiled program beside it, the end record says so and carries it.
+    // A ".bin" that only lies beside it is not the program's: not carried.
     WriteBytes(Path("EMPTY.bin"), QByteArray("\x01\x02\x03", 3));
     ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_EQ(ReadBytes(path).toHex(' '), expected.toHex(' '));
+
+    // The program's own compiled image: the end record says so and carries it,
+    // as long as the file is the one recorded.
+    compiledimage::Record(Path("EMPTY.bin"));
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
     EXPECT_TRUE(ReadBytes(path).endsWith(Header(999, 1, 1, 0) + QByteArray("\x01\x02\x03", 3)));
+    WriteBytes(Path("EMPTY.bin"), QByteArray("\x04\x05\x06", 3));
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_EQ(ReadBytes(path).toHex(' '), expected.toHex(' '));
 }
 
 TEST_F(RoundTrip, FieldEncodings)
@@ -143,6 +153,7 @@ TEST_P(EveryRecord, SurvivesSaveCloseAndReopen)
     const QString path = Path(k.file);
     WriteBytes(Path("FULL.bin"), QByteArray(1000, '\x5A'));
     BuildFullProgram(path, k.zev);
+    compiledimage::Record(Path("FULL.bin"));  // the program's own compiled image
     modGlobals::SetDataChanged();
     QString p = path;
     ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6) << Shown().join('\n').toStdString();

@@ -2,6 +2,7 @@
 // offered, which record is taken, what the rows look like afterwards, and
 // that a failing or damaged file leaves the target table as it was.
 #include "program_builder.h"
+#include "programfile/CompiledImage.h"
 
 #include "programfile/ProgramFileFormat.h"
 #include "programfile/TableImport.h"
@@ -362,6 +363,7 @@ protected:
         TableImport::SetUp();
         BuildFullProgram(Path("GOLD.tvf"), false);
         WriteBytes(Path("GOLD.bin"), QByteArray(16, '\x42'));
+        compiledimage::Record(Path("GOLD.bin"));
         golden = ReadBytes(Save("GOLD.tvf"));
         ASSERT_GT(golden.size(), 500);
         CNetList& x = Destination();

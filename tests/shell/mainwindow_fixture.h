@@ -4,6 +4,7 @@
 
 #include "shell_support.h"
 #include "model/modSequenceList.h"
+#include "programfile/RecordStream.h"
 #include "programfile/modFileManagement.h"
 #include "shell/LockFile.h"
 #include "shell/RegisterShell.h"
@@ -14,6 +15,32 @@
 #include <QFileInfo>
 
 namespace shelltest {
+
+// A program or template whose sequence holds the older pattern commands
+// (MBEGIN, MEND, MACRO1), which opening it converts to a ZEV file.
+inline void WriteOlderProgram(const QString& file)
+{
+    QByteArray bytes;
+    programfile::RecordWriter w(bytes);
+    w.String("TAVO 6.0");
+    w.String("2");
+    w.Integer(0);
+    w.Double(0);
+    w.Integer(0);
+    w.String("");
+    w.Header(150, 1, 0, 0);
+    w.Header(130, 1, 2, 0);
+    for (const char* cmd : {"MBEGIN", "MEND"}) {
+        w.Long(1);
+        w.Integer(1);
+        w.String(cmd);
+        w.String("MACRO1");
+        w.String("");
+        w.String("");
+    }
+    w.Header(999, 1, 0, 0);
+    WriteFile(file, bytes);
+}
 
 class MainWindowTest : public ShellTest {
 protected:

@@ -268,36 +268,10 @@ public:
     int notices = 0;
 };
 
-// A template whose sequence holds the older pattern commands, which opening
-// it converts to a ZEV file.
-void WriteOlderTemplate(const QString& file)
-{
-    QByteArray bytes;
-    programfile::RecordWriter w(bytes);
-    w.String("TAVO 6.0");
-    w.String("2");
-    w.Integer(0);
-    w.Double(0);
-    w.Integer(0);
-    w.String("");
-    w.Header(150, 1, 0, 0);
-    w.Header(130, 1, 2, 0);
-    for (const char* cmd : {"MBEGIN", "MEND"}) {
-        w.Long(1);
-        w.Integer(1);
-        w.String(cmd);
-        w.String("MACRO1");
-        w.String("");
-        w.String("");
-    }
-    w.Header(999, 1, 0, 0);
-    WriteFile(file, bytes);
-}
-
 TEST_F(FileCommands, AnOlderTemplateIsConvertedToZevWithoutAskingForAName)
 {
     auto& g = modGlobals::g();
-    WriteOlderTemplate(path("Programs/Old.tvt"));
+    WriteOlderProgram(path("Programs/Old.tvt"));
     auto port = std::make_shared<ConvertingPort>();
     programfile::installShell(port);
 
@@ -323,7 +297,7 @@ TEST_F(FileCommands, AnOlderTemplateIsConvertedToZevWithoutAskingForAName)
 TEST_F(FileCommands, AnOlderTemplateIsNotConvertedOverAProgramAnotherInstanceHolds)
 {
     auto& g = modGlobals::g();
-    WriteOlderTemplate(path("Programs/Old.tvt"));
+    WriteOlderProgram(path("Programs/Old.tvt"));
     const QByteArray theirs = "their saved work";
     const QByteArray foreign = "\"OTHER-PC\"\r\n\"01/02/26 3:04:05 PM\"\r\n";
     WriteFile(path("Programs/Old.zev"), theirs);

@@ -3,6 +3,7 @@
 #include "shell_support.h"
 #include "shell/modGlobalsShell.h"
 #include "shell/modToolStates.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/modFileManagement.h"
 
 #include <QAction>
@@ -17,7 +18,7 @@ struct ForFileCase {
     bool group;             // parameter "Group"
     int switches;           // parameter "Switches"
     int netlists;           // netlists in the program
-    bool compiledExists;    // a ".bin" beside the program
+    int compiled;           // a ".bin" beside the program: 1 its own image, 2 another's
     QStringList enabled;    // tools enabled afterwards
     QStringList disabled;   // tools disabled afterwards
 };
@@ -33,7 +34,8 @@ TEST_P(ForFile, SetsTheStatesOfAnOpenProgram)
     g.ProgramFilePath = path(c.file);
     g.ParamList->SetVal("Group", c.group);
     g.ParamList->SetVal("Switches", qint16(c.switches));
-    if (c.compiledExists) WriteFile(modFileManagement::StripExtension(g.ProgramFilePath) + ".bin", "x");
+    if (c.compiled) WriteFile(modFileManagement::StripExtension(g.ProgramFilePath) + ".bin", "x");
+    if (c.compiled == 1) compiledimage::Record(modFileManagement::StripExtension(g.ProgramFilePath) + ".bin");
     // Every tool off first, so "keeps its state" shows as still off.
     for (const QString& id : main_->Ids()) main_->SetEnabled(id, false);
     for (const QString& id : netlist_->Ids()) netlist_->SetEnabled(id, false);
@@ -67,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ID_DeleteNetlistTab", "ID_RenameNetlistTab"}},
         ForFileCase{"two netlists", "P.tvf", false, 0, 2, false, {"ID_DeleteNetlistTab", "ID_RenameNetlistTab"}, {}},
         ForFileCase{"compiled program present", "P.tvf", false, 0, 1, true, {"ID_Download"}, {}},
+        ForFileCase{"a compiled program not its own", "P.tvf", false, 0, 1, 2, {}, {"ID_Download"}},
         ForFileCase{"no extension is no zev", "PLAIN", false, 0, 1, false, {"ID_Compile"}, kZevTools}),
     [](const auto& info) {
         std::string n = info.param.name;

@@ -154,6 +154,17 @@ void frmCopyDetail::OKButton_Click()
     const int t = target_->TableIndex();
     n->copyTable = n->GetTable(qint16(t));
     CTable* source = n->copyTable;
+    // A fixture linked to MAIN's has no rows of its own: none to copy from
+    // it, and none of its own to be overwritten.
+    auto linked = [](const CTable* table) {
+        return table && table->TableIndex == tblFixture && static_cast<const CFixtureTable*>(table)->gridMain;
+    };
+    if (linked(source) || linked(target_->ParentTable())) {
+        n->copyTable = nullptr;
+        ports::MsgBox(QStringLiteral("Table not found."), ports::Buttons::OK, ports::Icon::Critical,
+                      QStringLiteral("Abort Copy"));
+        return;
+    }
     if (!source || source->gridarray.RowCount() < 1) {
         n->copyTable = nullptr;
         ports::MsgBox(QStringLiteral("Table selected does not contain any data"), ports::Buttons::OK,

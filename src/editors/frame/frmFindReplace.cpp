@@ -44,7 +44,8 @@ TableEditorTemplate* windowOf(int tableId, int netlistIndex)
     return dynamic_cast<TableEditorTemplate*>(n->GetForm(qint16(tableId), qint16(netlistIndex)));
 }
 
-int rowCount(const TableEditorTemplate& w) { return w.ParentTable() ? w.ParentTable()->gridarray.RowCount() : 0; }
+// The rows the window shows (a fixture linked to MAIN's shows MAIN's).
+int rowCount(const TableEditorTemplate& w) { return w.gridModel().storeRows(); }
 
 // Ctrl+H in the main window.
 class FindReplaceShortcut : public QObject {
@@ -380,6 +381,13 @@ void frmFindReplace::cmdReplace_Click()
 {
     TableEditorTemplate* w = editors::ActiveTableWindow();
     if (txtReplace->text().isEmpty() || !w) return;
+    // The rows of a read-only window (a fixture linked to MAIN's) are not
+    // this table's to change.
+    if (w->ReadOnly()) {
+        ports::MsgBox(QStringLiteral("The table is read-only: nothing is replaced."), ports::Buttons::OK,
+                      ports::Icon::Exclamation);
+        return;
+    }
     GridController& grid = w->grid();
     if (grid.bookmark() < 1) return;
     // Only a current cell that holds the text sought is replaced; from any

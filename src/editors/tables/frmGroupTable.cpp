@@ -54,7 +54,8 @@ TableWindowDescriptor frmGroupTable::Descriptor()
                  editors::BoundColumn(CGroupTable::colSequenceNum, "Sequence", false, 1200),
                  editors::BoundColumn(CGroupTable::colNetlist, "Netlist", false, 1200)};
     d.checkedColumns = 5;
-    d.copyWidth = 4;
+    // Copied rows hold every column shown, the stripe colour included.
+    d.copyWidth = 5;
     d.clearQuestion = QStringLiteral("Clear Groups Table?");
     d.deleteRowsQuestion = QStringLiteral("Delete Group Records?");
     d.deleteRowQuestion = QStringLiteral("Delete Group Record?");
