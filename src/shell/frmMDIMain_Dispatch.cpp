@@ -324,10 +324,10 @@ void frmMDIMain::SequenceCommand(int state)
 void frmMDIMain::SequenceCaption(bool shown)
 {
     if (shown) {
-        MainToolbars->SetCaption(toolid::ID_Sequence, QStringLiteral("Hide Sequence"));
+        MainToolbars->SetCaption(toolid::ID_Sequence, QStringLiteral("Hide &Sequence"));
         return;
     }
-    MainToolbars->SetCaption(toolid::ID_Sequence, QStringLiteral("Show Sequence"));
+    MainToolbars->SetCaption(toolid::ID_Sequence, QStringLiteral("Show &Sequence"));
     // A toolbar button shows the tool's own caption while the window is hidden.
     QAction* a = MainToolbars->Tool(toolid::ID_Sequence);
     const toolbars::ToolDef* def = toolbars::findToolDef(toolid::ID_Sequence);

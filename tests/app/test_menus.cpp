@@ -281,6 +281,18 @@ TEST_F(MenuKeys, NoTwoItemsOfAMenuShareAnAccessKey)
     EXPECT_EQ(shared, QStringList{});
 }
 
+// The Sequence menu's first item keeps its access key S while its caption
+// follows the docked pane ("Show Sequence" / "Hide Sequence").
+TEST_F(MenuKeys, TheSequenceItemKeepsItsAccessKeyShownOrHidden)
+{
+    OpenProgram("SeqKey.tvf", "N2");
+    for (int click = 0; click < 3; ++click) {
+        const QString caption = tools->Tool("ID_Sequence")->text();
+        EXPECT_EQ(QKeySequence::mnemonic(caption), QKeySequence(Qt::ALT | Qt::Key_S)) << caption.toStdString();
+        trigger("ID_Sequence");
+    }
+}
+
 // Alt+E, N opens the new-netlist dialog at once, and Enter, Enter makes a
 // netlist: no netlist is deleted. Alt+E and Delete's own key offer the
 // deletion, which Cancel leaves undone.

@@ -155,7 +155,7 @@ TEST_F(SequenceWindow, DefaultLeavesTheDockedWindowInItsPane)
     EXPECT_TRUE(workspace->SequencePane->isVisible());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->geometry(), placed);
-    EXPECT_EQ(tools->Caption("ID_Sequence"), "Hide Sequence");
+    EXPECT_EQ(tools->Caption("ID_Sequence"), "Hide &Sequence");
     QFile::remove(modFormSupport::UserDefaultsPath());
 }
 
@@ -173,7 +173,7 @@ TEST_F(SequenceWindow, TheToolsReadWhatIsOnScreen)
         const bool onScreen = w && w->IsVisible();
         EXPECT_EQ(onScreen, shown) << step;
         EXPECT_EQ(tools->State("ID_Sequence"), shown ? 1 : 0) << step;
-        EXPECT_EQ(tools->Caption("ID_Sequence"), shown ? "Hide Sequence" : "Show Sequence") << step;
+        EXPECT_EQ(tools->Caption("ID_Sequence"), shown ? "Hide &Sequence" : "Show &Sequence") << step;
         // A toolbar shows the tool's own caption while the window is hidden.
         EXPECT_EQ(tools->Tool("ID_Sequence")->iconText(), shown ? "Hide Sequence" : "Sequence") << step;
         EXPECT_EQ(onScreen && w->DetailView(), details) << step;
@@ -198,7 +198,7 @@ TEST_F(SequenceWindow, TheToolsReadWhatIsOnScreen)
     trigger("ID_Close");
     ASSERT_FALSE(modGlobals::g().ProgramOpen);
     EXPECT_EQ(tools->State("ID_Sequence"), 0);
-    EXPECT_EQ(tools->Caption("ID_Sequence"), "Show Sequence");
+    EXPECT_EQ(tools->Caption("ID_Sequence"), "Show &Sequence");
     EXPECT_EQ(tools->State("ID_Descriptions"), 0);
 
     main->CommandLine = path("Programs/Tools2.tvf");
@@ -475,7 +475,7 @@ TEST_F(SequenceWindow, TheSequenceToolFollowsThePane)
         frmSequenceTable* w = window();
         EXPECT_EQ(w && w->IsVisible(), shown) << step;
         EXPECT_EQ(tools->State("ID_Sequence"), shown ? 1 : 0) << step;
-        EXPECT_EQ(tools->Caption("ID_Sequence"), shown ? "Hide Sequence" : "Show Sequence") << step;
+        EXPECT_EQ(tools->Caption("ID_Sequence"), shown ? "Hide &Sequence" : "Show &Sequence") << step;
         EXPECT_EQ(tools->Tool("ID_Sequence")->iconText(), shown ? "Hide Sequence" : "Sequence") << step;
     };
     expectShown("shown", true);

@@ -92,12 +92,12 @@ TEST_F(Dispatcher, SequenceShowsAndHides)
     tools->Click("ID_Sequence");
     EXPECT_TRUE(shell::state().SequenceShown);
     EXPECT_TRUE(g.MainNetlist->SequenceTable->TableForm->IsVisible());
-    EXPECT_EQ(tools->Caption("ID_Sequence"), QString("Hide Sequence"));
+    EXPECT_EQ(tools->Caption("ID_Sequence"), QString("Hide &Sequence"));
     EXPECT_TRUE(tools->Enabled("ID_Descriptions"));
     tools->Click("ID_Sequence");
     EXPECT_FALSE(shell::state().SequenceShown);
     EXPECT_FALSE(g.MainNetlist->SequenceTable->TableForm->IsVisible());
-    EXPECT_EQ(tools->Caption("ID_Sequence"), QString("Show Sequence"));
+    EXPECT_EQ(tools->Caption("ID_Sequence"), QString("Show &Sequence"));
     EXPECT_FALSE(tools->Enabled("ID_Descriptions"));
 }
 
