@@ -295,7 +295,9 @@ TEST_F(ReportsTest, PinsPrintTheirFixtureTestPointsAsTheCompileResolvesThem)
         // column when they are wider than it, never past it.
         for (const auto* item : doc.pages.at(0).find(reports::FieldName(3))) {
             EXPECT_TRUE(item->clip) << c.name;
-            if (!item->lines.isEmpty()) EXPECT_EQ(item->lines.join(""), QString(item->text).remove(' ')) << c.name;
+            if (!item->lines.isEmpty()) {
+                EXPECT_EQ(item->lines.join(""), QString(item->text).remove(' ')) << c.name;
+            }
         }
     }
 
