@@ -14,6 +14,7 @@
 #include "shell/MainWorkspace.h"
 #include "shell/TabStrip.h"
 #include "shell/frmTabBar.h"
+#include "shell/modNetlistTabs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +140,24 @@ protected:
         const TableGridModel& m = *w->grid().model();
         for (int r = 1; r <= m.storeRows(); ++r) out << m.cellText(r, col);
         return out;
+    }
+};
+
+// Base's program in the main window's frame: its tab bar and workspace, with
+// a tab strip of its own for each test.
+template <class Base = AppTest>
+class InMainWindowFrame : public Base {
+protected:
+    void SetUp() override
+    {
+        shell::installTabStrip(nullptr);
+        Base::SetUp();
+        shell::InstallMainWindowFrame(*this->main);
+    }
+    void TearDown() override
+    {
+        Base::TearDown();
+        shell::installTabStrip(nullptr);
     }
 };
 

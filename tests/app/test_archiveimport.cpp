@@ -268,20 +268,7 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
 namespace {
 
 // The same with the main window's frame: its tab bar and workspace.
-class ArchiveImportOnScreen : public ArchiveImport {
-protected:
-    void SetUp() override
-    {
-        shell::installTabStrip(nullptr);
-        ArchiveImport::SetUp();
-        shell::InstallMainWindowFrame(*main);
-    }
-    void TearDown() override
-    {
-        ArchiveImport::TearDown();
-        shell::installTabStrip(nullptr);
-    }
-};
+class ArchiveImportOnScreen : public apptest::InMainWindowFrame<ArchiveImport> {};
 
 }  // namespace
 

@@ -155,19 +155,8 @@ TEST_F(ManualNetlists, TheSequenceKeepsEveryManualNetlistItNames)
 namespace {
 
 // The same with the main window's frame: its tab bar and workspace.
-class ManualNetlistTab : public ManualNetlists {
+class ManualNetlistTab : public apptest::InMainWindowFrame<ManualNetlists> {
 protected:
-    void SetUp() override
-    {
-        shell::installTabStrip(nullptr);
-        ManualNetlists::SetUp();
-        shell::InstallMainWindowFrame(*main);
-    }
-    void TearDown() override
-    {
-        ManualNetlists::TearDown();
-        shell::installTabStrip(nullptr);
-    }
     QStringList Tabs() const
     {
         QStringList out;

@@ -37,19 +37,8 @@ namespace {
 
 const QString kLost = QStringLiteral("New data will be lost.");
 
-class MenuKeys : public apptest::AppTest {
+class MenuKeys : public apptest::InMainWindowFrame<> {
 protected:
-    void SetUp() override
-    {
-        shell::installTabStrip(nullptr);
-        AppTest::SetUp();
-        shell::InstallMainWindowFrame(*main);
-    }
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        shell::installTabStrip(nullptr);
-    }
 
     // A new program with the netlists MAIN and N2 on screen, tab tab chosen.
     void OpenProgram(const QString& name, const QString& tab)

@@ -24,19 +24,8 @@
 
 namespace {
 
-class WindowsGoing : public apptest::AppTest {
+class WindowsGoing : public apptest::InMainWindowFrame<> {
 protected:
-    void SetUp() override
-    {
-        shell::installTabStrip(nullptr);
-        AppTest::SetUp();
-        shell::InstallMainWindowFrame(*main);
-    }
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        shell::installTabStrip(nullptr);
-    }
     // A program with the netlists of names besides MAIN, on screen, the
     // first of them chosen; a second program beside it to open.
     void OpenProgram(std::initializer_list<const char*> names)
