@@ -708,7 +708,12 @@ public:
             for (const auto& [k, rows] : after) {
                 auto it = before.find(k);
                 if (it == before.end()) return Fail("a table appeared: " + k);
-                if (it->second != rows && !mayChange.count(k))
+                // Save As reads the program again from its new file: what the
+                // file keeps as a number comes back as one (SameTables).
+                const bool reread = s.kind == "tool" && s.arg == "ID_SaveAs";
+                auto text = [&](const QStringList& r) { return "== " + k + "\n" + r.join('\n') + "\n"; };
+                const bool same = it->second == rows || (reread && SameTables(text(it->second), text(rows)));
+                if (!same && !mayChange.count(k))
                     return Fail(QStringLiteral("table %1 changed by a step that does not act on it:\nbefore: %2\nafter: %3")
                                     .arg(k, it->second.join(" | "), rows.join(" | ")));
             }
