@@ -223,14 +223,12 @@ private:
             switch (AddTableRow(*table, h.type, h.version, row_, r, h.netlistIndex)) {
             case RowOutcome::Refused: dropped.push_back(r); break;
             case RowOutcome::LinksToMain:
-                // "MAIN" cannot use its own fixture: a link of MAIN to itself
-                // is no row and no link, and MAIN keeps its rows.
-                if (&target == g.MainNetlist) {
-                    dropped.push_back(r);
-                    ++selfLinks;
-                } else {
-                    target.FixtureTable->gridMain = true;
-                }
+                // A link is no row of the table (the netlist uses MAIN's
+                // fixture). "MAIN" cannot use its own fixture: a link of MAIN
+                // to itself is no link either, and MAIN keeps its rows.
+                dropped.push_back(r);
+                if (&target == g.MainNetlist) ++selfLinks;
+                else target.FixtureTable->gridMain = true;
                 break;
             case RowOutcome::Added: ++added; break;
             }
@@ -239,8 +237,8 @@ private:
             table->gridarray = *earlier;
             return;
         }
-        // A refused row (its refusal was shown) or a link of MAIN to itself
-        // leaves no empty row behind.
+        // A refused row (its refusal was shown) or a link to MAIN leaves no
+        // empty row behind.
         for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) table->gridarray.DeleteRow(*it);
         // Columns that hold one value in every row (the netlist index, texts
         // a table leaves empty) are kept once: the rows written in order keep

@@ -17,6 +17,8 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <optional>
+
 using namespace programfile;
 
 namespace modFileManagement {
@@ -32,7 +34,19 @@ bool IsNone(const QVariant& v)
            && *static_cast<const QString*>(v.constData()) == kNone;
 }
 
-// The "(none)" colour cells of a column become the number 0 in the store itself.
+// Whether a cell of the column is the text "(none)".
+bool HoldsNone(const RowStore& store, int col)
+{
+    const RowStore::ColumnCells c = store.CellsOf(col);
+    if (!c.stored) return c.count > 0 && IsNone(*c.cells);
+    for (int r = 0; r < c.count; ++r)
+        if (IsNone(c.cells[r])) return true;
+    return false;
+}
+
+// The "(none)" colour cells of a column become the number 0 in store (a copy
+// of the table's rows: the file keeps "no colour" as 0, the window shows it
+// as "(none)" either way).
 void NoneToZero(RowStore& store, int col)
 {
     const int lower = store.LowerBound(1);
@@ -132,17 +146,20 @@ void WriteTables(RecordWriter& w, qint16 type, const std::function<bool(CNetList
         if (special && special(*n, i)) continue;
         CTable* t = n->GetTable(rec->tableId);
         if (!t) continue;
-        RowStore& store = t->gridarray;
-        const int count = store.UpperBound(1);
+        const RowStore& rows = t->gridarray;
+        const int count = rows.UpperBound(1);
         if (count <= 0) continue;
         w.Header(rec->type, rec->version, count, RecordNetlistIndex(i));
-        if (type == recWire) {
-            NoneToZero(store, 1);
-            NoneToZero(store, 2);
-        } else if (type == recGroup) {
-            NoneToZero(store, 3);
-            NoneToZero(store, 4);
+        // The colour columns write "(none)" as 0; the table itself is not
+        // changed by a save (what the user sees stays as it was).
+        std::optional<RowStore> zeroed;
+        const int colourCol = type == recWire ? 1 : type == recGroup ? 3 : -1;
+        if (colourCol > 0 && (HoldsNone(rows, colourCol) || HoldsNone(rows, colourCol + 1))) {
+            zeroed = rows;
+            NoneToZero(*zeroed, colourCol);
+            NoneToZero(*zeroed, colourCol + 1);
         }
+        const RowStore& store = zeroed ? *zeroed : rows;
         try {
             WriteRows(w, *rec, store);
         } catch (UnstorableTextError& e) {

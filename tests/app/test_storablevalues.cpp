@@ -11,6 +11,9 @@
 #include "model/CConnectorTable.h"
 #include "model/CParamList.h"
 #include "model/CWireTable.h"
+#include "model/CFixtureTable.h"
+#include "model/CNetList.h"
+#include "programfile/modNetlists.h"
 #include "platform/legacy.h"
 #include "settings/frmProperties.h"
 #include "shell/frmRenameNetlist.h"
@@ -23,6 +26,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -107,10 +111,14 @@ protected:
     }
     void SaveCloseReopen()
     {
+        trigger("ID_Save");
+        ASSERT_FALSE(modGlobals::g().DataChanged) << prompts().lastText().toStdString();
+        CloseReopen();
+    }
+    void CloseReopen()
+    {
         auto& g = modGlobals::g();
         const QString file = g.ProgramFilePath;
-        trigger("ID_Save");
-        ASSERT_FALSE(g.DataChanged) << prompts().lastText().toStdString();
         trigger("ID_Close");
         ASSERT_FALSE(g.ProgramOpen);
         main->CommandLine = file;
@@ -173,10 +181,12 @@ protected:
         trigger("ID_Properties");
         EXPECT_TRUE(acted);
     }
-    // Edit > New Netlist Tab, the name typed key by key, Enter.
-    void NewNetlistTab(const QString& typed)
+    // Edit > New Netlist Tab, the name typed key by key (the fixture MAIN's
+    // when asked), Enter.
+    void NewNetlistTab(const QString& typed, bool mainsFixture = false)
     {
-        WhenShown<frmRenameNetlist>([typed](frmRenameNetlist& d) {
+        WhenShown<frmRenameNetlist>([typed, mainsFixture](frmRenameNetlist& d) {
+            if (mainsFixture) QTest::mouseClick(static_cast<QWidget*>(d.optMain), Qt::LeftButton);
             FocusBox(d.txtNetlist);
             d.txtNetlist->selectAll();
             Keys(typed, d.txtNetlist);
@@ -193,6 +203,31 @@ protected:
         QStringList out;
         const RowStore& rows = modGlobals::g().MainNetlist->GetTable(table)->gridarray;
         for (int r = 1; r <= rows.RowCount(); ++r) out << legacy::ToText(rows.Value(r, col));
+        return out;
+    }
+    // Every cell of every table of every netlist, as text.
+    static QStringList Tables()
+    {
+        QStringList out;
+        for (CNetList* n : modGlobals::g().NetlistCollection.Items())
+            for (int id = tblGroups; id <= tblCode; ++id)
+                if (const CTable* t = n ? n->GetTable(qint16(id)) : nullptr) {
+                    const RowStore& rows = t->gridarray;
+                    for (int r = 1; r <= rows.RowCount(); ++r)
+                        for (int c = 0; c < rows.ColumnCount(); ++c)
+                            out << QStringLiteral("%1 %2 %3:%4 %5")
+                                       .arg(n->NetlistName()).arg(id).arg(r).arg(c).arg(legacy::ToText(rows.Value(r, c)));
+                }
+        return out;
+    }
+    // The texts a table window of MAIN shows in row 1.
+    QStringList Shown(const char* tool, qint16 table, QList<int> cols)
+    {
+        auto* w = dynamic_cast<TableEditorTemplate*>(modGlobals::g().MainNetlist->GetTable(table)->TableForm.get());
+        if (!w || !w->isVisible()) w = Open(tool, table);
+        QStringList out;
+        if (!w) return out;
+        for (int c : cols) out << w->gridModel().index(0, c).data().toString();
         return out;
     }
     static QStringList Netlists()
@@ -361,6 +396,16 @@ TEST_F(StorableValues, EveryValueTheWindowsTakeComesBackFromTheFile)
              TypeRow(w, {"7", QStringLiteral("R=100€ ‰ ~ “end” ©")});
          },
          [this] { return Messages().value(0); }, QStringLiteral("R=100€ ‰ ~ “end” ©")},
+        // A wire typed without colours: the file keeps "no colour" as 0, the
+        // window shows "(none)" before and after.
+        {"wire without colours",
+         [this] {
+             TableEditorTemplate* w = Open("ID_Wires", tblWire);
+             TypeRow(w, {"W1"});
+         },
+         [this] { return Shown("ID_Wires", tblWire, {CWireTable::colWire, CWireTable::colBaseColor,
+                                                     CWireTable::colStripeColor}).join(' '); },
+         QStringLiteral("W1 (none) (none)")},
         {"netlist name", [this] { NewNetlistTab(QStringLiteral("NÆØ•")); }, [] { return Netlists().value(0); },
          QStringLiteral("NÆØ•")},
         {"property", [this] { InProperties([](frmProperties& d) {
@@ -375,6 +420,16 @@ TEST_F(StorableValues, EveryValueTheWindowsTakeComesBackFromTheFile)
              Keys(QStringLiteral("Note … ¼ Šž"), d.txtNotes);
              d.cmdOK->click();
          }); }, [] { return Param("Notes"); }, QStringLiteral("Note … ¼ Šž")},
+        // A netlist that uses MAIN's fixture has no fixture rows of its own.
+        {"netlist on MAIN's fixture", [this] { NewNetlistTab(QStringLiteral("NF"), true); },
+         [] {
+             CNetList* n = modNetlists::GetNetlist(QStringLiteral("NF"));
+             if (!n) return QStringLiteral("no netlist");
+             return QStringLiteral("%1, %2 rows")
+                 .arg(n->FixtureTable->gridMain ? "MAIN's" : "own")
+                 .arg(n->FixtureTable->gridarray.RowCount());
+         },
+         QStringLiteral("MAIN's, 0 rows")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -382,7 +437,16 @@ TEST_F(StorableValues, EveryValueTheWindowsTakeComesBackFromTheFile)
         EXPECT_EQ(c.stored(), c.value);
     }
     EXPECT_EQ(Beeps(), 0);
-    SaveCloseReopen();
+    // A Save leaves the tables in memory as they are.
+    const QStringList before = Tables();
+    trigger("ID_Save");
+    ASSERT_FALSE(modGlobals::g().DataChanged) << prompts().lastText().toStdString();
+    const QStringList after = Tables();
+    QStringList changed;
+    for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
+        if (before.value(i) != after.value(i)) changed << before.value(i) + " -> " + after.value(i);
+    EXPECT_TRUE(changed.isEmpty()) << changed.join("; ").toStdString();
+    CloseReopen();
     for (const auto& c : cases) EXPECT_EQ(c.stored(), c.value) << c.where;
 }
 

@@ -25,6 +25,7 @@
 #include "app/app_fixture.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CTable.h"
+#include "programfile/ProgramFileFormat.h"
 #include "shell/frmTutorial.h"
 
 #include <QAbstractButton>
@@ -161,36 +162,45 @@ QString KeyOf(const CTable* t)
     return {};
 }
 
-// As text, rows of empty cells left out: a netlist whose fixture is MAIN's
-// holds its link as such a row once read back.
+// As text.
 QString SnapshotText(const Snapshot& s)
 {
     QString out;
     for (const auto& [k, rows] : s) {
         out += "== " + k + "\n";
-        for (const QString& r : rows)
-            if (!QString(r).remove('\t').isEmpty()) out += r + "\n";
+        for (const QString& r : rows) out += r + "\n";
     }
     return out;
 }
 
-// Whether the tables read back are those in memory. A cell left empty in
-// memory is stored as a number where its column holds numbers (0, or the
-// netlist's index), and reads back so.
+// Whether the tables read back are those in memory, as far as the file holds
+// them: a cell left empty in memory reads back as a number where the file
+// keeps its column as numbers (0) or the reader gives the column its own
+// number (the row's position, the netlist's index), and a colour "(none)" is
+// stored as 0 (both show "(none)"). Every other cell, and every row, reads
+// back as it is.
 bool SameTables(const QString& memory, const QString& disk)
 {
     const QStringList a = memory.split('\n');
     const QStringList b = disk.split('\n');
     if (a.size() != b.size()) return false;
+    int table = -1;
     for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].startsWith("== ")) table = a[i].section('/', -1).toInt();
         if (a[i] == b[i]) continue;
         const QStringList ca = a[i].split('\t');
         const QStringList cb = b[i].split('\t');
         if (ca.size() != cb.size()) return false;
         for (qsizetype c = 0; c < ca.size(); ++c) {
+            if (ca[c] == cb[c]) continue;
+            const auto field = programfile::TableFieldType(table, int(c));
             bool number = false;
             cb[c].toLongLong(&number);
-            if (ca[c] != cb[c] && !(ca[c].isEmpty() && number)) return false;
+            const bool numberColumn = !field || *field != programfile::FieldType::String;
+            const bool colour = ((table == tblWire && (c == 1 || c == 2)) || (table == tblGroups && (c == 3 || c == 4)));
+            if (ca[c].isEmpty() && number && numberColumn) continue;
+            if (colour && ca[c] == "(none)" && cb[c] == "0") continue;
+            return false;
         }
     }
     return true;
@@ -565,7 +575,9 @@ public:
             if (!a || !a->isEnabled() || In(kSkippedTools, s.arg)) return true;
             if (In(kBroadTools, s.arg)) broad = true;
             if (In(kLineTools, s.arg)) addFocused();
-            addFocused();  // the active window's row is stored or given up by any command
+            // The active window's row is stored or given up by any command;
+            // a save stores only rows in edit and changes nothing else.
+            if (s.arg != "ID_Save" && s.arg != "ID_SaveAs") addFocused();
             a->trigger();
             exited = s.arg == "ID_Exit" && !main->isVisible();
         } else if (s.kind == "tab") {
@@ -693,15 +705,15 @@ public:
         const bool sameProgram = openBefore && g.ProgramOpen && fileBefore == g.ProgramFilePath;
         if (sameProgram && !broad && !modalAccepted_ && !opts.skip.contains("tables")) {
             const Snapshot after = TakeSnapshot();
-            // Rows of empty cells aside (a fixture's link to MAIN, as read).
-            auto filled = [](QStringList rows) {
-                rows.removeIf([](const QString& r) { return QString(r).remove('\t').isEmpty(); });
-                return rows;
-            };
             for (const auto& [k, rows] : after) {
                 auto it = before.find(k);
                 if (it == before.end()) return Fail("a table appeared: " + k);
-                if (filled(it->second) != filled(rows) && !mayChange.count(k))
+                // Save As reads the program again from its new file: what the
+                // file keeps as a number comes back as one (SameTables).
+                const bool reread = s.kind == "tool" && s.arg == "ID_SaveAs";
+                auto text = [&](const QStringList& r) { return "== " + k + "\n" + r.join('\n') + "\n"; };
+                const bool same = it->second == rows || (reread && SameTables(text(it->second), text(rows)));
+                if (!same && !mayChange.count(k))
                     return Fail(QStringLiteral("table %1 changed by a step that does not act on it:\nbefore: %2\nafter: %3")
                                     .arg(k, it->second.join(" | "), rows.join(" | ")));
             }

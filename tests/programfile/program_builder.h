@@ -24,9 +24,8 @@ inline void BuildFullProgram(const QString& path, bool zev)
     CNetList& n2 = *AddNetlist("N2");
     CNetList& manual = *AddNetlist("MANUAL NETLISTS");
     manual.netlistType = 1;
+    // A fixture linked to MAIN's holds no rows of its own (and reads back so).
     n2.FixtureTable->gridMain = true;
-    // A linked fixture reads back as one empty row, whatever it held.
-    n2.FixtureTable->ReDimGrid(1, n2.FixtureTable->gridColumns);
 
     for (CNetList* n : {&main, &n1}) {
         const qint16 nl = qint16(g.NetlistCollection.PositionOf(n) - 1);

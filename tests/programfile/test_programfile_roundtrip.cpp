@@ -158,9 +158,21 @@ TEST_P(EveryRecord, SurvivesSaveCloseAndReopen)
     QString p = path;
     ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6) << Shown().join('\n').toStdString();
     EXPECT_FALSE(modGlobals::g().DataChanged);
-    // The writer turned the "(none)" colour cells into 0 in the tables too.
-    EXPECT_EQ(legacy::ToText(modGlobals::g().MainNetlist->WireTable->gridarray.Value(3, 1)), "0");
-    const QStringList before = Snapshot();
+    // The tables are left as they were: the "(none)" colour cells are
+    // written as 0 (and read back so; the windows show both as "(none)").
+    EXPECT_EQ(legacy::ToText(modGlobals::g().MainNetlist->WireTable->gridarray.Value(3, 1)), "(none)");
+    QStringList before = Snapshot();
+    for (QString& line : before) {
+        const qsizetype colon = line.indexOf(':');
+        const QString key = line.left(colon);
+        const bool wire = key.endsWith("/" + QString::number(tblWire));
+        const bool group = key.endsWith("/" + QString::number(tblGroups));
+        if (colon < 0 || (!wire && !group)) continue;
+        QStringList cells = line.mid(colon + 1).split('|');
+        for (int c : wire ? QList<int>{1, 2} : QList<int>{3, 4})
+            if (cells.value(c) == "(none)") cells[c] = "0";
+        line = key + ":" + cells.join('|');
+    }
     const QByteArray first = ReadBytes(path);
 
     modFileManagement::CloseProgram();
@@ -409,13 +421,17 @@ TEST_F(RoundTrip, RowsOfEveryColumnFormAreTheBytesOfTheirCells)
 
     QString p = path;
     ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6) << Shown().join('\n').toStdString();
+    // The rows stay as they were; the file holds each "(none)" as 0.
+    RowStore zeroed = w;
     for (int r : {1, 2, 3, Rows}) {
-        EXPECT_EQ(w.Value(r, 1).typeId(), QMetaType::Int);
-        EXPECT_EQ(w.Value(r, 1).toInt(), 0);
-        EXPECT_EQ(legacy::ToText(w.Value(r, 2)), r % 3 ? "RED" : "0");
+        EXPECT_EQ(legacy::ToText(w.Value(r, 1)), none);
+        EXPECT_EQ(legacy::ToText(w.Value(r, 2)), r % 3 ? "RED" : none);
     }
+    for (int r = 1; r <= Rows; ++r)
+        for (int c : {1, 2})
+            if (legacy::ToText(zeroed.Value(r, c)) == none) zeroed.SetValue(r, c, 0);
     const QByteArray partsRecord = RecordCellByCell(recComponent, s, 1);
-    const QByteArray wireRecord = RecordCellByCell(recWire, w, 1);
+    const QByteArray wireRecord = RecordCellByCell(recWire, zeroed, 1);
     EXPECT_GT(partsRecord.size(), qsizetype(2 * RecordWriter::SectionBytes));
     const QByteArray file = ReadBytes(path);
     EXPECT_TRUE(file.contains(partsRecord));
