@@ -10,6 +10,7 @@
 #include "programfile/modFileManagement.h"
 #include "shell/ShellUi.h"
 #include "shell/modGlobalsShell.h"
+#include "shell/modTableWindows.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -97,6 +98,13 @@ bool programIsZev()
     return modFileManagement::GetExtension(modGlobals::g().ProgramFilePath).toUpper() == QLatin1String("ZEV");
 }
 
+// A row being typed anywhere (a table window, or the docked sequence window),
+// or one a check refused: Compile stays off until it is stored or dropped.
+bool rowInEdit() { return modGlobals::g().EditInProgress || modTableWindows::RowInEdit(nullptr) != nullptr; }
+
+// Compile is on for an open program without ZEV data while no row is in edit.
+bool compileAllowed() { return !programIsZev() && !rowInEdit(); }
+
 // The table tools of the program's method: the group method has no wires,
 // pins, splices, components or reversible pairs, and only it has the groups
 // tutorial. Both components are written.
@@ -161,7 +169,7 @@ void SetToolStatesForFile()
                       toolid::ID_ZEVTestCompile});
             m.disable({toolid::ID_Compile});
         } else {
-            m.enable({toolid::ID_Compile});
+            m.enable({toolid::ID_Compile}, compileAllowed());
             m.disable({toolid::ID_FeatureCodes, toolid::ID_AssemblyOrder, toolid::ID_PrintZEVData,
                        toolid::ID_ZEVTestCompile});
         }
@@ -300,8 +308,9 @@ void DisableEditStateTools()
     Batch m(mainTools());
     m.disable({toolid::ID_AbortEdit});
     m.enable({toolid::ID_Save}, modGlobals::IsDataChanged());
-    // A program with ZEV data keeps Compile as its opening left it.
-    if (!programIsZev()) m.enable({toolid::ID_Compile});
+    // A program with ZEV data keeps Compile as its opening left it; a row
+    // still in edit in another window keeps it off.
+    if (!programIsZev()) m.enable({toolid::ID_Compile}, compileAllowed());
 }
 
 void EnableLineTools()

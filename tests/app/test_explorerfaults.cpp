@@ -60,3 +60,28 @@ TEST_F(ExplorerFaults, TheToolbarDialogGoesBeforeTheMainWindowComesApart)
     main.reset();
     EXPECT_TRUE(mainWhole);
 }
+
+// A cell the check refuses keeps its text in the row: the row is still in
+// edit, and Compile stays off until it is dropped.
+TEST_F(ExplorerFaults, CompileStaysOffWhileARefusedCellKeepsItsText)
+{
+    NewProgram("Refused.tvf");
+    showMainWindow();
+    trigger("ID_Fixture");
+    TableEditorTemplate* fixture = Window(tblFixture);
+    ASSERT_NE(fixture, nullptr);
+    fixture->SetFocus();
+    QApplication::processEvents();
+    prompts().defaultAnswer = ports::Answer::Cancel;
+    Type("W9");
+    Press(Qt::Key_Tab);
+    ASSERT_TRUE(fixture->EditPending());
+    EXPECT_FALSE(tools->Enabled("ID_Compile"));
+
+    // Dropped with Escape, the row gives Compile back.
+    prompts().defaultAnswer = ports::Answer::OK;
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    ASSERT_FALSE(fixture->EditPending());
+    EXPECT_TRUE(tools->Enabled("ID_Compile"));
+}

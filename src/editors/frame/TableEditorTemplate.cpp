@@ -134,6 +134,13 @@ TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor de
     model_.setStore(&table.gridarray);
     controller_.setEvents(gate_.get());
     controller_.reopen(1);
+    // A row dropped or stored after its window left the edit (a refused
+    // check, a row kept while another window was active): with no window in
+    // edit any more, the tools show the state of no edit again.
+    connect(&controller_, &GridController::editEnded, this, [this] {
+        const auto& g = modGlobals::g();
+        if (loaded_ && g.ProgramOpen && !g.EditInProgress) call(hooks().DisableEditStateTools);
+    });
 }
 
 TableEditorTemplate::~TableEditorTemplate()
