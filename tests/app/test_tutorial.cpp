@@ -42,6 +42,27 @@ protected:
     {
         return dynamic_cast<TableEditorTemplate*>(modGlobals::g().CurrentNetlist->GetTable(id)->TableForm.get());
     }
+    // A new program of the groups method in the main window's frame, the
+    // tutorial started and moved on to step 4, its Compile clicked.
+    frmTutorial* CompileAtStepFour(const QString& program)
+    {
+        settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
+        shell::InstallMainWindowFrame(*main);
+        NewProgram(program);
+        main->setGeometry(0, 0, 1280, 900);
+        showMainWindow();
+        modGlobals::g().ParamList->SetVal("Group", true);
+        modToolStates::SetToolStatesForFile();
+        trigger("ID_GroupsTutorial");
+        frmTutorial* t = frmTutorial::current();
+        if (!t) return nullptr;
+        for (int i = 0; i < 4; ++i) QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
+        QApplication::processEvents();
+        if (t->CurrentStep() != 4 || !t->cmdCompile->isEnabled()) return nullptr;
+        QTest::mouseClick(t->cmdCompile, Qt::LeftButton);
+        QApplication::processEvents();
+        return t;
+    }
     int VisibleColumns(TableEditorTemplate* w) const
     {
         int n = 0;
@@ -229,23 +250,8 @@ TEST_F(TutorialEndToEnd, ClosingTheProgramEndsTheTutorial)
 // tutorial, not over it.
 TEST_F(TutorialEndToEnd, TheCompileResultsSitBesideTheTutorial)
 {
-    settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
-    shell::InstallMainWindowFrame(*main);
-    NewProgram("Beside.tvf");
-    main->setGeometry(0, 0, 1280, 900);
-    showMainWindow();
-    modGlobals::g().ParamList->SetVal("Group", true);
-    modToolStates::SetToolStatesForFile();
-
-    trigger("ID_GroupsTutorial");
-    frmTutorial* t = frmTutorial::current();
+    frmTutorial* t = CompileAtStepFour("Beside.tvf");
     ASSERT_NE(t, nullptr);
-    for (int i = 0; i < 4; ++i) QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_EQ(t->CurrentStep(), 4);
-    ASSERT_TRUE(t->cmdCompile->isEnabled());
-    QTest::mouseClick(t->cmdCompile, Qt::LeftButton);
-    QApplication::processEvents();
 
     QPointer<QWidget> results;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -318,22 +324,8 @@ TEST_F(TutorialEndToEnd, TheStepsWindowTakesTheKeysAndNextEndsItsRow)
 // Step 6 says what happened: a compile without a download is no download.
 TEST_F(TutorialEndToEnd, TheLastStepCongratulatesOnlyOnADownload)
 {
-    settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
-    shell::InstallMainWindowFrame(*main);
-    NewProgram("Told.tvf");
-    main->setGeometry(0, 0, 1280, 900);
-    showMainWindow();
-    modGlobals::g().ParamList->SetVal("Group", true);
-    modToolStates::SetToolStatesForFile();
-
-    trigger("ID_GroupsTutorial");
-    frmTutorial* t = frmTutorial::current();
+    frmTutorial* t = CompileAtStepFour("Told.tvf");
     ASSERT_NE(t, nullptr);
-    for (int i = 0; i < 4; ++i) QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_EQ(t->CurrentStep(), 4);
-    QTest::mouseClick(t->cmdCompile, Qt::LeftButton);
-    QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "frmCompiler" && w->isVisible()) w->close();
     QApplication::processEvents();
