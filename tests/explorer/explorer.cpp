@@ -27,6 +27,7 @@
 #include "model/CTable.h"
 #include "programfile/ProgramFileFormat.h"
 #include "shell/frmTutorial.h"
+#include "support/testhome.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -767,14 +768,7 @@ void EnvironmentForQt()
 {
     // As the test programs have it: a temporary HOME, headless.
     static QTemporaryDir home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toLocal8Bit());
-    QDir().mkpath(home.path() + "/runtime");
-    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QStandardPaths::setTestModeEnabled(true);
+    testsupport::UseTemporaryHome(home);
 }
 
 int RunChild(int argc, char** argv)

@@ -362,23 +362,27 @@ TEST_F(Reader, RefusedRowsLeaveNoEmptyRows)
     EXPECT_EQ(Main().MessageTable->gridarray.UpperBound(1), 2);
 }
 
+// One row of a fixture record: its sequence number, test point, connector
+// and pin.
+void FixtureRow(FileBuilder& f, qint32 seq, const char* point, const char* connector, const char* pin)
+{
+    f.w.Long(seq);
+    f.w.String(point);
+    f.w.String(connector);
+    f.w.String(pin);
+}
+
 // A later fixture record of MAIN holding only the link of MAIN to itself is
 // no record: MAIN keeps the rows of its first, also through the next save.
 TEST_F(Reader, ALaterFixtureRecordOfMainHoldingOnlyTheSelfLinkKeepsMainsRows)
 {
     FileBuilder f;
-    const auto fixtureRow = [&](qint32 seq, const char* point, const char* connector, const char* pin) {
-        f.w.Long(seq);
-        f.w.String(point);
-        f.w.String(connector);
-        f.w.String(pin);
-    };
     f.w.Header(recFixture, 1, 3, 0);
-    fixtureRow(1, "0-001", "J1", "1");
-    fixtureRow(2, "0-002", "J1", "2");
-    fixtureRow(3, "0-003", "J1", "3");
+    FixtureRow(f, 1, "0-001", "J1", "1");
+    FixtureRow(f, 2, "0-002", "J1", "2");
+    FixtureRow(f, 3, "0-003", "J1", "3");
     f.w.Header(recFixture, 1, 1, 0);
-    fixtureRow(0, "MAIN", "", "");
+    FixtureRow(f, 0, "MAIN", "", "");
     f.End();
     ASSERT_EQ(Read("SECOND.tvf", f.bytes), 6);
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
@@ -408,18 +412,12 @@ TEST_F(Reader, AFixtureLinkOfMainToItselfIsIgnored)
 {
     FileBuilder f;
     f.Netlists({"N1"});
-    const auto fixtureRow = [&](qint32 seq, const char* point, const char* connector, const char* pin) {
-        f.w.Long(seq);
-        f.w.String(point);
-        f.w.String(connector);
-        f.w.String(pin);
-    };
     f.w.Header(recFixture, 1, 3, 0);
-    fixtureRow(1, "0-001", "J1", "1");
-    fixtureRow(0, "MAIN", "", "");
-    fixtureRow(3, "0-003", "J1", "3");
+    FixtureRow(f, 1, "0-001", "J1", "1");
+    FixtureRow(f, 0, "MAIN", "", "");
+    FixtureRow(f, 3, "0-003", "J1", "3");
     f.w.Header(recFixture, 1, 1, 1);
-    fixtureRow(0, "MAIN", "", "");
+    FixtureRow(f, 0, "MAIN", "", "");
     f.End();
     const QString path = Path("SELF.tvf");
     ASSERT_EQ(Read("SELF.tvf", f.bytes), 6);
