@@ -284,17 +284,21 @@ void CFixtureTable::AddSwitches(qint32 switchType)
 
 bool CFixtureTable::WriteRows(const QString& startPoint)
 {
-    gridarray.ReDim(1, 0, 0, 7);
-    gridarray.ReDim(1, MaxAutoGenPoints, 0, 7);
+    // The rows are as the program file gives them back: the table's own
+    // columns, each row numbered by its place, of this table's netlist.
+    const int lastColumn = gridColumns - 1;
+    const qint16 owner = qint16(netlist() ? netlist()->netlistIndex() : 0);
+    gridarray.ReDim(1, 0, 0, lastColumn);
+    gridarray.ReDim(1, MaxAutoGenPoints, 0, lastColumn);
     QString tp = startPoint;
     qint32 count = 0;
     for (const FixturePoint& p : workList_) {
         if (count >= MaxAutoGenPoints) return false;  // the first 2046 rows stay
-        AddRecord_v1(qint16(count + 1), tp, p.CName, p.PName, 0, 0);
+        AddRecord_v1(qint16(count + 1), tp, p.CName, p.PName, count + 1, owner);
         ++count;
         tp = GetNextTestPoint(tp);
     }
-    gridarray.ReDim(1, count, 0, 7);
+    gridarray.ReDim(1, count, 0, lastColumn);
     return true;
 }
 

@@ -161,3 +161,37 @@ TEST_F(FixtureEndToEnd, HelpWithoutTheHelpFileSaysSo)
 }
 
 }  // namespace
+
+// The generated rows are those the saved program gives back: the table's
+// own columns, every cell as it was generated.
+TEST_F(FixtureEndToEnd, GeneratedRowsComeBackFromTheFileAsGenerated)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Generated.tvf");
+    Connector(3);
+    g.ParamList->SetVal("AutoStartTestPoint", "1-000");
+    trigger(toolid::ID_Fixture);
+    auto* w = dynamic_cast<frmFixtureTable*>(g.MainNetlist->FixtureTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    prompts().answers.enqueue(ports::Answer::OK);
+    w->SendKeys(vbkeys::F8);
+    auto cells = [] {
+        const RowStore& rows = modGlobals::g().MainNetlist->FixtureTable->gridarray;
+        QStringList out;
+        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r)
+            for (int c = rows.LowerBound(2); c <= rows.UpperBound(2); ++c)
+                out << QStringLiteral("%1:%2 %3").arg(r).arg(c).arg(rows.Value(r, c).toString());
+        return out;
+    };
+    const QStringList generated = cells();
+    ASSERT_FALSE(generated.isEmpty());
+    trigger("ID_Save");
+    ASSERT_FALSE(g.DataChanged) << prompts().lastText().toStdString();
+    const QString file = g.ProgramFilePath;
+    trigger("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+    main->CommandLine = file;
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(cells(), generated);
+}

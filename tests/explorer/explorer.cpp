@@ -174,12 +174,28 @@ QString SnapshotText(const Snapshot& s)
     return out;
 }
 
+// Whether the file keeps column c of table as its own value. A column its
+// record leaves out is given by the reader (the row's position, the index of
+// the record's netlist) or by the program after reading: what memory holds
+// there is bookkeeping nothing reads back. Tables without a record (the
+// sequence list, made from the sequence) are compared whole.
+bool KeptByTheFile(int table, int c)
+{
+    bool recorded = false;
+    for (const programfile::TableRecord& r : programfile::TableRecords()) {
+        if (r.tableId != table) continue;
+        recorded = true;
+        for (const programfile::FieldSpec& f : r.fields)
+            if (f.column == c) return true;
+    }
+    return !recorded;
+}
+
 // Whether the tables read back are those in memory, as far as the file holds
 // them: a cell left empty in memory reads back as a number where the file
-// keeps its column as numbers (0) or the reader gives the column its own
-// number (the row's position, the netlist's index), and a colour "(none)" is
-// stored as 0 (both show "(none)"). Every other cell, and every row, reads
-// back as it is.
+// keeps its column as numbers (0), a column the file does not keep is not
+// compared (KeptByTheFile), and a colour "(none)" is stored as 0 (both show
+// "(none)"). Every other cell, and every row, reads back as it is.
 bool SameTables(const QString& memory, const QString& disk)
 {
     const QStringList a = memory.split('\n');
@@ -193,7 +209,7 @@ bool SameTables(const QString& memory, const QString& disk)
         const QStringList cb = b[i].split('\t');
         if (ca.size() != cb.size()) return false;
         for (qsizetype c = 0; c < ca.size(); ++c) {
-            if (ca[c] == cb[c]) continue;
+            if (ca[c] == cb[c] || !KeptByTheFile(table, int(c))) continue;
             const auto field = programfile::TableFieldType(table, int(c));
             bool number = false;
             cb[c].toLongLong(&number);
