@@ -224,6 +224,14 @@ void TableGridView::closeEditorQuietly()
     closingQuietly_ = false;
 }
 
+void TableGridView::reset()
+{
+    // The editor goes with the others; closing it again later would ask the
+    // view for an editor it no longer holds.
+    editor_ = nullptr;
+    QTableView::reset();
+}
+
 void TableGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (closingQuietly_ || !controller_) {

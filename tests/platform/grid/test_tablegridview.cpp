@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -87,6 +88,41 @@ TEST_F(GridViewTest, KeyFilterCanRefuseAndReplaceCharacters)
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->text(), "AB");
     EXPECT_EQ(grid.text(), "AB");
+}
+
+// Each way a typed cell's edit ends closes its editor once: Qt is never
+// asked to close an editor the view no longer holds.
+TEST_F(GridViewTest, EndingATypedCellClosesItsEditorOnce)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext&, const QString& m) {
+        if (t == QtWarningMsg) warnings << m;
+    });
+    const struct {
+        const char* how;
+        std::function<void()> end;
+        QString stored;
+    } cases[] = {
+        {"Tab", [this] { QTest::keyClick(editor(), Qt::Key_Tab); }, "v"},
+        {"Shift+Tab", [this] { QTest::keyClick(editor(), Qt::Key_Backtab, Qt::ShiftModifier); }, "v"},
+        // The window reads its rows again (as when it is activated or closed).
+        {"rows read again", [this] { grid.reopen(); }, "12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        store.SetValue(1, 2, "12");
+        grid.reopen();
+        ASSERT_TRUE(grid.moveTo(1, 2));
+        QTest::keyClicks(&view, "v");
+        ASSERT_NE(editor(), nullptr);
+        c.end();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(model.cellText(1, 2), c.stored);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 TEST_F(GridViewTest, SecondSplitSharesTheGridAndHidesItsOwnColumns)
