@@ -725,9 +725,10 @@ public:
             for (const auto& [k, rows] : after) {
                 auto it = before.find(k);
                 if (it == before.end()) return Fail("a table appeared: " + k);
-                // Save As reads the program again from its new file: what the
-                // file keeps as a number comes back as one (SameTables).
-                const bool reread = s.kind == "tool" && s.arg == "ID_SaveAs";
+                // Save As (and Save As Template) reads the program again from its
+                // new file: what the file keeps as a number comes back as one
+                // (SameTables).
+                const bool reread = s.kind == "tool" && (s.arg == "ID_SaveAs" || s.arg == "ID_SaveAsTemplate");
                 auto text = [&](const QStringList& r) { return "== " + k + "\n" + r.join('\n') + "\n"; };
                 const bool same = it->second == rows || (reread && SameTables(text(it->second), text(rows)));
                 if (!same && !mayChange.count(k))
