@@ -119,6 +119,23 @@ protected:
         });
         timer->start();
     }
+    // Saves the program, closes it and opens it again from its file.
+    void SaveCloseReopen()
+    {
+        trigger("ID_Save");
+        ASSERT_FALSE(modGlobals::g().DataChanged) << prompts().lastText().toStdString();
+        CloseReopen();
+    }
+    void CloseReopen()
+    {
+        auto& g = modGlobals::g();
+        const QString file = g.ProgramFilePath;
+        trigger("ID_Close");
+        ASSERT_FALSE(g.ProgramOpen);
+        main->CommandLine = file;
+        main->Timer2_Timer();
+        ASSERT_TRUE(g.ProgramOpen);
+    }
     // The rows of MAIN's sequence table as "step command parameter".
     static QStringList SequenceLines()
     {

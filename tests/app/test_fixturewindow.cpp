@@ -185,13 +185,6 @@ TEST_F(FixtureEndToEnd, GeneratedRowsComeBackFromTheFileAsGenerated)
     };
     const QStringList generated = cells();
     ASSERT_FALSE(generated.isEmpty());
-    trigger("ID_Save");
-    ASSERT_FALSE(g.DataChanged) << prompts().lastText().toStdString();
-    const QString file = g.ProgramFilePath;
-    trigger("ID_Close");
-    ASSERT_FALSE(g.ProgramOpen);
-    main->CommandLine = file;
-    main->Timer2_Timer();
-    ASSERT_TRUE(g.ProgramOpen);
+    SaveCloseReopen();
     EXPECT_EQ(cells(), generated);
 }

@@ -109,22 +109,6 @@ protected:
         QStringList data{rowclipboard::Marker, QString::number(table), QString::number(values.size())};
         return rowclipboard::ToClipboardText(data + values + QStringList{QString(), QString()});
     }
-    void SaveCloseReopen()
-    {
-        trigger("ID_Save");
-        ASSERT_FALSE(modGlobals::g().DataChanged) << prompts().lastText().toStdString();
-        CloseReopen();
-    }
-    void CloseReopen()
-    {
-        auto& g = modGlobals::g();
-        const QString file = g.ProgramFilePath;
-        trigger("ID_Close");
-        ASSERT_FALSE(g.ProgramOpen);
-        main->CommandLine = file;
-        main->Timer2_Timer();
-        ASSERT_TRUE(g.ProgramOpen);
-    }
     // n connectors named C1, C2 ... (as a program read from a file holds them).
     static void Connectors(int n)
     {
