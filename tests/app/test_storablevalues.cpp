@@ -24,6 +24,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -589,6 +591,60 @@ TEST_F(StorableValues, NamesThatDifferOnlyInCaseAreOneName)
     EXPECT_EQ(prompts().lastText(), duplicate);
     w->SendEscape();
     EXPECT_EQ(Column(tblWire, CWireTable::colWire), QStringList{"W1"});
+}
+
+// The mouse brings in no character the file cannot hold, as the paste key
+// does not: the context menu offers Paste greyed, and a drop of such text is
+// refused with a beep; text the file holds comes in as before.
+TEST_F(StorableValues, TheMouseBringsInNoTextTheFileCannotHold)
+{
+    const struct {
+        QString text;
+        bool taken;
+    } cases[] = {{QStringLiteral("ЖA"), false}, {QStringLiteral("Zoë"), true}};
+    InProperties([&](frmProperties& d) {
+        d.tabSetup->setCurrentIndex(1);
+        // The line box, and the notes box (its mouse events reach its viewport).
+        const std::pair<QWidget*, std::function<QString()>> boxes[] = {
+            {d.txtAuthor, [&d] { return d.txtAuthor->text(); }},
+            {d.txtNotes->viewport(), [&d] { return d.txtNotes->toPlainText(); }},
+        };
+        for (const auto& [target, text] : boxes) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(target->metaObject()->className() + (" " + c.text).toStdString());
+                FocusBox(target == d.txtAuthor ? target : d.txtNotes);
+                QApplication::clipboard()->setText(c.text);
+                QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(target, &menuEvent);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                QAction* paste = nullptr;
+                for (QAction* a : menu->actions())
+                    if (a->text().startsWith("&Paste")) paste = a;
+                ASSERT_NE(paste, nullptr);
+                EXPECT_EQ(paste->isEnabled(), c.taken);
+                menu->close();
+                QApplication::processEvents();
+
+                const QString before = text();
+                const int beeps = Beeps();
+                QMimeData data;
+                data.setText(c.text);
+                QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(target, &enter);
+                QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(target, &move);
+                QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(target, &drop);
+                EXPECT_EQ(text().contains(c.text), c.taken) << text().toStdString();
+                if (!c.taken) {
+                    EXPECT_EQ(text(), before);
+                }
+                EXPECT_EQ(Beeps(), beeps + (c.taken ? 0 : 1));
+            }
+        }
+        d.cmdCancel->click();
+    });
 }
 
 // File > Properties refuses Notes longer than a program file holds, naming
