@@ -12,6 +12,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -187,6 +191,27 @@ std::shared_ptr<Output>& installed()
     return out;
 }
 
+// The preview's size: what it asks for and at least its whole toolbar, within
+// the screen. Left to itself a window opens at most two thirds of the screen
+// wide, and on a small screen the toolbar's last button, Print, goes behind
+// its extension arrow.
+void SizePreview(QDialog& dialog, QWidget* parent)
+{
+    if (QLayout* l = dialog.layout()) l->activate();
+    QSize size = dialog.sizeHint();
+    if (auto* bar = dialog.findChild<QToolBar*>()) {
+        const QMargins m = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        size.setWidth(std::max(size.width(), bar->sizeHint().width() + m.left() + m.right()));
+    }
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // Room kept for the window's frame and title bar.
+        const QRect room = screen->availableGeometry().adjusted(0, 0, -16, -48);
+        size = size.boundedTo(room.size());
+    }
+    dialog.resize(size);
+}
+
 }  // namespace
 
 Output& output()
@@ -242,6 +267,7 @@ void QtOutput::Preview(const Document& doc, const QString& windowTitle, bool mod
         });
     }
     QObject::connect(dialog, &QObject::destroyed, [printer]() { delete printer; });
+    SizePreview(*dialog, parent);
     if (modal) {
         dialog->exec();
         delete dialog;
