@@ -12,9 +12,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
@@ -191,25 +191,27 @@ std::shared_ptr<Output>& installed()
     return out;
 }
 
-// The preview's size: what it asks for and at least its whole toolbar, within
-// the screen. Left to itself a window opens at most two thirds of the screen
-// wide, and on a small screen the toolbar's last button, Print, goes behind
-// its extension arrow.
-void SizePreview(QDialog& dialog, QWidget* parent)
+// A shown preview made wide enough for its whole toolbar, as far as the
+// screen allows. Left to itself a window opens at most two thirds of the
+// screen wide, and on a small screen the toolbar's last button, Print, goes
+// behind its extension arrow.
+void WidenForToolbar(QDialog& dialog)
 {
-    if (QLayout* l = dialog.layout()) l->activate();
-    QSize size = dialog.sizeHint();
-    if (auto* bar = dialog.findChild<QToolBar*>()) {
-        const QMargins m = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
-        size.setWidth(std::max(size.width(), bar->sizeHint().width() + m.left() + m.right()));
-    }
-    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    auto* bar = dialog.findChild<QToolBar*>();
+    if (!bar) return;
+    const QMargins m = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+    int width = bar->sizeHint().width() + m.left() + m.right();
+    if (width <= dialog.width()) return;
+    QScreen* screen = dialog.screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    if (screen) width = std::min(width, room.width() - (dialog.frameGeometry().width() - dialog.width()));
+    if (width <= dialog.width()) return;
+    dialog.resize(width, dialog.height());
+    // Kept on the screen: moved left as far as it now reaches past its edge.
     if (screen) {
-        // Room kept for the window's frame and title bar.
-        const QRect room = screen->availableGeometry().adjusted(0, 0, -16, -48);
-        size = size.boundedTo(room.size());
+        const int over = dialog.frameGeometry().right() - room.right();
+        if (over > 0) dialog.move(std::max(room.left(), dialog.x() - over), dialog.y());
     }
-    dialog.resize(size);
 }
 
 }  // namespace
@@ -267,13 +269,14 @@ void QtOutput::Preview(const Document& doc, const QString& windowTitle, bool mod
         });
     }
     QObject::connect(dialog, &QObject::destroyed, [printer]() { delete printer; });
-    SizePreview(*dialog, parent);
     if (modal) {
+        QTimer::singleShot(0, dialog, [dialog] { WidenForToolbar(*dialog); });
         dialog->exec();
         delete dialog;
     } else {
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
+        WidenForToolbar(*dialog);
     }
 }
 

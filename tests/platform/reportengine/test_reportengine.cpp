@@ -250,6 +250,8 @@ TEST(ReportPrint, ThePreviewShowsItsWholeToolbarOnTheScreen)
     QWidget* button = bar->widgetForAction(print);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
+    // Still a page's room below the toolbar.
+    EXPECT_GT(preview->height(), 3 * bar->height());
     EXPECT_TRUE(preview->screen()->availableGeometry().contains(preview->frameGeometry()))
         << preview->width() << "x" << preview->height();
     preview->close();
