@@ -400,7 +400,12 @@ void frmTutorial::cmdNav_Click(int index)
     case 3:
         // The step's window is left: a row being typed there is ended first
         // as leaving its grid ends it; Cancel stays on the step, in the row.
-        if (!modTableWindows::AbandonPendingEdits(modGlobals::g().CurrentNetlist)) return;
+        if (!modTableWindows::AbandonPendingEdits(modGlobals::g().CurrentNetlist)) {
+            // The row's window has the focus again: the keys go to it, in
+            // the main window, not to the tutorial clicked.
+            if (main_) main_->activateWindow();
+            return;
+        }
         if (index == 2) ShowStep(currentStep_ - 1, 1);
         else ShowStep(currentStep_ + 1, 2);
         break;

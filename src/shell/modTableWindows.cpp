@@ -14,6 +14,7 @@
 
 #include <QWidget>
 #include <exception>
+#include <vector>
 
 namespace modTableWindows {
 
@@ -78,13 +79,19 @@ void ViewAllTables()
     CTable* const tables[] = {n->ConnectorTable.get(), n->WireTable.get(),      n->PinTable.get(),
                               n->SpliceTable.get(),    n->ComponentTable.get(), n->GroupTable.get(),
                               n->FixtureTable.get(),   n->ReverseTable.get()};
+    std::vector<CTable*> shown;
     for (CTable* t : tables) {
         if (!t) continue;
         bool qualifies = t->gridarray.UpperBound(1) > 0;
         if (t == n->FixtureTable.get() && n->FixtureTable->gridMain) qualifies = true;
-        if (qualifies) ShowAndFocus(*n, t);
+        if (qualifies) shown.push_back(t);
     }
-    if (n->netlistType != 0) ShowAndFocus(*n, n->CodeTable.get());
+    if (n->netlistType != 0 && n->CodeTable) shown.push_back(n->CodeTable.get());
+    // The windows shown take the focus: a row being typed (in this netlist's
+    // windows or the docked sequence window) is ended first, as leaving its
+    // grid ends it. Cancel shows nothing and leaves the user in the row.
+    if (!shown.empty() && !AbandonPendingEdits(n, true)) return;
+    for (CTable* t : shown) ShowAndFocus(*n, t);
     if (n->VisibleCount() > 0)
         modToolStates::EnableWindowTools();
     else

@@ -306,7 +306,9 @@ void EnableEditStateTools()
 void DisableEditStateTools()
 {
     Batch m(mainTools());
-    m.disable({toolid::ID_AbortEdit});
+    // A row a check refused stays in edit after its window left the edit
+    // mode: Abort Edit stays on to drop it, as Compile stays off for it.
+    m.enable({toolid::ID_AbortEdit}, rowInEdit());
     m.enable({toolid::ID_Save}, modGlobals::IsDataChanged());
     // A program with ZEV data keeps Compile as its opening left it; a row
     // still in edit in another window keeps it off.

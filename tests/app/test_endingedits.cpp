@@ -610,6 +610,31 @@ TEST_P(FixtureCellRefused, ShowsTheChecksMessageAndStaysInTheCell)
     EXPECT_EQ(w->grid().text(), c.typed);
 }
 
+// The refused row is still a row in edit: Compile stays off, and Abort Edit
+// is there to drop it, as Escape would; the rows stay as they were and
+// Compile comes back.
+TEST_P(FixtureCellRefused, AbortEditDropsTheRefusedRow)
+{
+    const FixtureCell c = GetParam();
+    TableEditorTemplate* w = Open(Window::Fixture);
+    ASSERT_NE(w, nullptr);
+    const QList<QStringList> before = Rows(*w->ParentTable());
+    while (w->grid().col() > c.col) Press(Qt::Key_Left);
+    while (w->grid().col() < c.col) Press(Qt::Key_Right);
+    prompts().answers.enqueue(ports::Answer::OK);
+    Type(c.typed);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(Shown().size(), 1) << Shown().join(" | ").toStdString();
+    EXPECT_FALSE(tools->Tool("ID_Compile")->isEnabled());
+    prompts().shown.clear();
+    trigger("ID_AbortEdit");
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+    EXPECT_FALSE(w->EditPending());
+    EXPECT_EQ(Rows(*w->ParentTable()), before);
+    EXPECT_FALSE(tools->Tool("ID_AbortEdit")->isEnabled());
+    EXPECT_TRUE(tools->Tool("ID_Compile")->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(EndingEdits, FixtureCellRefused,
                          ::testing::Values(FixtureCell{0, "0-001"}, FixtureCell{2, "2"}),
                          [](const auto& info) { return info.param.col == 0 ? "TestPoint" : "Pin"; });

@@ -364,6 +364,69 @@ TEST_F(PendingEdits, HideAllEndsTheRowBeingTypedFirst)
 
 namespace {
 
+// Where the row being typed is when View All is clicked.
+class ViewAllWithARow : public PendingEdits, public ::testing::WithParamInterface<const char*> {
+protected:
+    // N1's wires window, or the docked sequence window, with a row being
+    // typed in it; N1's connectors stored but their window not shown.
+    TableEditorTemplate* TypeARow()
+    {
+        CTable* connectors = modNetlists::GetNetlist("N1")->GetTable(tblConnector);
+        connectors->ReDimGrid(1, connectors->gridColumns);
+        connectors->gridarray.SetValue(1, 0, "J1");
+        connectors->gridarray.SetValue(1, 1, 12);
+        TableEditorTemplate* w = nullptr;
+        if (QString(GetParam()) == "Wires") {
+            w = Open("ID_Wires", "N1", tblWire);
+            TypeRow(w, {"W9"});
+            Key(w, Qt::Key_Tab);
+        } else {
+            w = Open("ID_Sequence", "MAIN", tblSequence);
+            Type(w, "BEEP");
+        }
+        EXPECT_TRUE(w->EditPending());
+        EXPECT_TRUE(modGlobals::g().EditInProgress);
+        return w;
+    }
+};
+
+}  // namespace
+
+// The windows View All shows take the focus: a row being typed is ended
+// first, as leaving its grid does. Cancel shows nothing and leaves the user
+// in the row; OK gives the row up, then the windows show, asked once.
+TEST_P(ViewAllWithARow, EndsTheRowBeingTypedFirst)
+{
+    TableEditorTemplate* typing = TypeARow();
+    ASSERT_NE(typing, nullptr);
+    TableEditorTemplate* connectors = Window("N1", tblConnector);
+    ASSERT_NE(connectors, nullptr);
+    ASSERT_FALSE(connectors->IsVisible());
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    trigger("ID_ViewAllTables");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_FALSE(connectors->IsVisible());
+    EXPECT_TRUE(typing->EditPending());
+    EXPECT_TRUE(modGlobals::g().EditInProgress);
+    EXPECT_TRUE(typing->TDBGrid1->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == typing->TDBGrid1);
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_ViewAllTables");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_TRUE(connectors->IsVisible());
+    EXPECT_FALSE(typing->EditPending());
+    EXPECT_EQ(Column("N1", tblConnector, 0), QStringList{"J1"});
+    ExpectNoEditOnEveryTab();
+}
+
+INSTANTIATE_TEST_SUITE_P(PendingEdits, ViewAllWithARow, ::testing::Values("Wires", "Sequence"));
+
+namespace {
+
 // A command line being typed in the docked sequence window while a table
 // window is the active one.
 class SequenceRowInEdit : public PendingEdits {

@@ -24,7 +24,7 @@ struct ReplaceCase {
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
-class ReplaceMatch : public apptest::AppTest, public ::testing::WithParamInterface<ReplaceCase> {
+class ReplaceDialog : public apptest::AppTest {
 protected:
     void TearDown() override
     {
@@ -47,6 +47,8 @@ protected:
         return out;
     }
 };
+
+class ReplaceMatch : public ReplaceDialog, public ::testing::WithParamInterface<ReplaceCase> {};
 
 }  // namespace
 
@@ -101,3 +103,52 @@ INSTANTIATE_TEST_SUITE_P(Replace, ReplaceMatch,
                                            ReplaceCase{"InsideLongerText", "XABC", false},
                                            ReplaceCase{"TheTextSought", "ABC", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The dialog's access keys are its own: Alt+N finds the next match, Alt+R
+// replaces and Alt+C closes the dialog; none opens a menu of the main
+// window behind it (Alt+N is also the Netlist Tables menu's key there).
+TEST_F(ReplaceDialog, AccessKeysWorkTheDialogNotTheMainWindowsMenus)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Keys.tvf");
+    showMainWindow();
+    CMessageTable& messages = *g.MainNetlist->MessageTable;
+    testsupport::SetRows(messages, {{1, "hello"}, {2, "ABC"}});
+    trigger("ID_Messages");
+    auto* w = dynamic_cast<TableEditorTemplate*>(messages.TableForm.get());
+    ASSERT_NE(w, nullptr);
+    w->Refresh();
+    TableGridView* v = w->TDBGrid1;
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(w->grid().bookmark(), 1);
+
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_EQ(QApplication::focusWidget(), d->txtFind);
+    QApplication::processEvents();  // the box selects its text on the focus
+    Type("ABC");
+    d->Timer1_Timer();
+
+    Press(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(w->grid().bookmark(), 2);
+    EXPECT_EQ(w->grid().col(), 1);
+    EXPECT_EQ(d->txtFind->text(), "ABC");
+
+    d->txtReplace->setFocus();
+    QApplication::processEvents();
+    Type("ZZ");
+    d->Timer1_Timer();
+    Press(Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(Texts(messages), (QStringList{"hello", "ZZ"}));
+    EXPECT_EQ(d->txtReplace->text(), "ZZ");
+
+    Press(Qt::Key_C, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(!frmFindReplace::instance() || !frmFindReplace::instance()->isVisible());
+}

@@ -299,6 +299,10 @@ TEST_F(TutorialEndToEnd, TheStepsWindowTakesTheKeysAndNextEndsItsRow)
     EXPECT_EQ(connectors->grid().text(), "J1");
     ASSERT_TRUE(connectors->grid().rowDirty());
 
+    // A click on Next makes the tutorial the active window; after Cancel
+    // the keys go to the row again, not to the tutorial's buttons.
+    t->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t));
     prompts().shown.clear();
     prompts().answers.enqueue(ports::Answer::Cancel);
     QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
@@ -307,6 +311,11 @@ TEST_F(TutorialEndToEnd, TheStepsWindowTakesTheKeysAndNextEndsItsRow)
     EXPECT_EQ(t->CurrentStep(), 1);
     EXPECT_TRUE(connectors->IsVisible());
     EXPECT_TRUE(connectors->grid().rowDirty());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == connectors->TDBGrid1 || connectors->TDBGrid1->isAncestorOf(focus))
+        << focus->metaObject()->className() << " " << focus->objectName().toStdString();
 
     prompts().shown.clear();
     prompts().answers.enqueue(ports::Answer::OK);

@@ -178,8 +178,33 @@ void frmFindReplace::hideEvent(QHideEvent* event)
     if (TableEditorTemplate* w = editors::ActiveTableWindow(); w && w->IsVisible()) w->SetFocus();
 }
 
+QPushButton* frmFindReplace::AccessKeyButton(const QKeyEvent& key) const
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return nullptr;
+    const QKeySequence pressed(key.keyCombination());
+    for (QPushButton* b : {cmdFindNext, cmdReplace, cmdCancel})
+        if (b && QKeySequence::mnemonic(b->text()) == pressed) return b;
+    return nullptr;
+}
+
+bool frmFindReplace::event(QEvent* event)
+{
+    // The main window's menus answer their keys in this tool window of it
+    // too: the dialog's own access keys come first (Alt+N is also the
+    // Netlist Tables menu's). The key then arrives as a key press.
+    if (event->type() == QEvent::ShortcutOverride && AccessKeyButton(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
 void frmFindReplace::keyPressEvent(QKeyEvent* event)
 {
+    if (QPushButton* b = AccessKeyButton(*event)) {
+        if (b->isEnabled()) b->click();
+        return;
+    }
     if (event->key() == Qt::Key_F3) {
         cmdFindNext_Click();
         return;
@@ -199,6 +224,11 @@ bool frmFindReplace::eventFilter(QObject* watched, QEvent* event)
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_F3) {
             cmdFindNext_Click();
+            return true;
+        }
+        // An access key is the dialog's, not text for the box.
+        if (QPushButton* b = AccessKeyButton(*k)) {
+            if (b->isEnabled()) b->click();
             return true;
         }
         if (watched == txtReplace) {

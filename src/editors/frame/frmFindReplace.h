@@ -49,6 +49,7 @@ public:
     QTimer* Timer1 = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Closed: the keys go to the active table window's grid again.
     void hideEvent(QHideEvent* event) override;
@@ -60,4 +61,6 @@ private:
                              TableEditorTemplate* startWindow);
     bool SearchTableForm(TableEditorTemplate& window, const QString& text, int startRow, int startCol);
     void txtReplace_KeyDown(int key);
+    // The button whose access key (Alt and its underlined letter) key is.
+    QPushButton* AccessKeyButton(const QKeyEvent& key) const;
 };

@@ -12,6 +12,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QLayout>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -187,6 +191,29 @@ std::shared_ptr<Output>& installed()
     return out;
 }
 
+// A shown preview made wide enough for its whole toolbar, as far as the
+// screen allows. Left to itself a window opens at most two thirds of the
+// screen wide, and on a small screen the toolbar's last button, Print, goes
+// behind its extension arrow.
+void WidenForToolbar(QDialog& dialog)
+{
+    auto* bar = dialog.findChild<QToolBar*>();
+    if (!bar) return;
+    const QMargins m = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+    int width = bar->sizeHint().width() + m.left() + m.right();
+    if (width <= dialog.width()) return;
+    QScreen* screen = dialog.screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    if (screen) width = std::min(width, room.width() - (dialog.frameGeometry().width() - dialog.width()));
+    if (width <= dialog.width()) return;
+    dialog.resize(width, dialog.height());
+    // Kept on the screen: moved left as far as it now reaches past its edge.
+    if (screen) {
+        const int over = dialog.frameGeometry().right() - room.right();
+        if (over > 0) dialog.move(std::max(room.left(), dialog.x() - over), dialog.y());
+    }
+}
+
 }  // namespace
 
 Output& output()
@@ -243,11 +270,13 @@ void QtOutput::Preview(const Document& doc, const QString& windowTitle, bool mod
     }
     QObject::connect(dialog, &QObject::destroyed, [printer]() { delete printer; });
     if (modal) {
+        QTimer::singleShot(0, dialog, [dialog] { WidenForToolbar(*dialog); });
         dialog->exec();
         delete dialog;
     } else {
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
+        WidenForToolbar(*dialog);
     }
 }
 

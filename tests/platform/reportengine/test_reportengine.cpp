@@ -15,7 +15,9 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace reportengine;
@@ -223,6 +225,35 @@ TEST(ReportPrint, ThePreviewsPrintButtonTellsTheDialogThePageCount)
     });
     print->trigger();
     EXPECT_EQ(maxPage, 4);
+    preview->close();
+    QApplication::processEvents();
+}
+
+// The preview opens wide enough for its whole toolbar, the Print button (its
+// last) shown on it rather than behind the toolbar's extension arrow, and
+// within the screen.
+TEST(ReportPrint, ThePreviewShowsItsWholeToolbarOnTheScreen)
+{
+    const Document doc = Layout(Rows(10));
+    QtOutput().Preview(doc, "Rows", false, nullptr);
+    QPrintPreviewDialog* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible()) preview = p;
+    ASSERT_NE(preview, nullptr);
+    QApplication::processEvents();
+    auto* bar = preview->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* print = nullptr;
+    for (QAction* a : preview->findChildren<QAction*>())
+        if (a->text() == QPrintPreviewDialog::tr("Print")) print = a;
+    ASSERT_NE(print, nullptr);
+    QWidget* button = bar->widgetForAction(print);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    // Still a page's room below the toolbar.
+    EXPECT_GT(preview->height(), 3 * bar->height());
+    EXPECT_TRUE(preview->screen()->availableGeometry().contains(preview->frameGeometry()))
+        << preview->width() << "x" << preview->height();
     preview->close();
     QApplication::processEvents();
 }
