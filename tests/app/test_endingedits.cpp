@@ -608,6 +608,11 @@ TEST_P(FixtureCellRefused, ShowsTheChecksMessageAndStaysInTheCell)
     EXPECT_EQ(w->grid().bookmark(), 1);
     EXPECT_EQ(w->grid().col(), c.col);
     EXPECT_EQ(w->grid().text(), c.typed);
+    // What was typed is what the cell shows.
+    QWidget* editor = w->TDBGrid1->cellEditor();
+    const QString shown = editor ? qobject_cast<QLineEdit*>(editor)->text()
+                                 : w->TDBGrid1->currentIndex().data(Qt::DisplayRole).toString();
+    EXPECT_EQ(shown, c.typed) << (editor ? "editor" : "cell");
 }
 
 // The refused row is still a row in edit: Compile stays off, and Abort Edit

@@ -150,6 +150,10 @@ void TableGridView::setController(GridController* controller)
     connect(controller->model(), &QAbstractItemModel::modelReset, this, [this] {
         syncColumns();
         syncPosition();
+        // A cell being typed stays open across a reread of the rows (the
+        // view let go of its editor): the text typed is still the cell's.
+        if (controller_ && controller_->editActive() && !editor_ && currentIndex().isValid())
+            QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
     });
     syncColumns();
     syncPosition();
