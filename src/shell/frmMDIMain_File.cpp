@@ -242,6 +242,14 @@ int frmMDIMain::SaveAsDialog(QString& path, bool bTemplate)
                       ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort File Save"));
         return 2;
     }
+    // A template is a ".tvt": a ".tvf" or ".zev" written here would be a
+    // program the New dialog never lists, left open without its lock.
+    if (bTemplate && typedExt != QLatin1String("TVT")) {
+        ports::MsgBox(QStringLiteral("Invalid file extention - .") + typedExt +
+                          QStringLiteral("\n\nA template is saved as .tvt."),
+                      ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort File Save"));
+        return 2;
+    }
     // An older program being converted is written as ".zev" whatever the
     // name typed: the questions below are about that file.
     const bool convert = modGlobals::g().ConvertOldZEVFile && !bTemplate;

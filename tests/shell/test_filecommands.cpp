@@ -182,6 +182,33 @@ TEST_F(FileCommands, SaveAsTemplateReleasesTheLockAndWritesNone)
     EXPECT_TRUE(g.LockedFilePath.isEmpty());
 }
 
+// A template is written as ".tvt" only: a ".zev" or ".tvf" typed in the
+// template dialog would become a program in the templates folder that New
+// never lists, open there without a lock. It is refused before anything is
+// written; the program stays open under its name and lock, with its edit.
+TEST_F(FileCommands, SaveAsTemplateUnderAProgramExtensionIsRefused)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Kept.tvf");
+    EditMessage("MINE");
+    for (const char* name : {"Templates/Mine.zev", "Templates/Mine.tvf"}) {
+        SCOPED_TRACE(name);
+        prompts().shown.clear();
+        prompts().fileNames.enqueue(path(name));
+        main->MainToolbars_ToolClick("ID_SaveAsTemplate");
+        ASSERT_EQ(prompts().shown.size(), 1);
+        EXPECT_TRUE(prompts().lastText().startsWith("Invalid file extention - ."));
+        EXPECT_TRUE(prompts().lastText().endsWith("A template is saved as .tvt."));
+        EXPECT_FALSE(Exists(name));
+        EXPECT_TRUE(g.ProgramOpen);
+        EXPECT_EQ(g.ProgramFilePath, path("Programs/Kept.tvf"));
+        EXPECT_EQ(g.LockedFilePath, path("Programs/Kept.tvf"));
+        EXPECT_TRUE(Exists("Programs/Kept.lck"));
+        EXPECT_EQ(Messages(), QStringList{"MINE"});
+        EXPECT_TRUE(tools->Enabled("ID_Save"));
+    }
+}
+
 TEST_F(FileCommands, NewWithAMissingTemplateLeavesTheProgramAlone)
 {
     auto& g = modGlobals::g();
