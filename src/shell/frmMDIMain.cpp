@@ -111,6 +111,9 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
         panels_[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
+        // A panel shows what fits of its text: a long program path or record
+        // count never widens the main window past the screen.
+        panels_[i]->setMinimumWidth(1);
         bar->addPermanentWidget(panels_[i], i == 0 ? 0 : 1);
     }
 

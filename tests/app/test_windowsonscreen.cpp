@@ -15,11 +15,15 @@
 #include "shell/modToolStates.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QLayout>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace shelltest;
@@ -368,4 +372,35 @@ TEST_F(WindowsOnScreen, TilingManyWindowsKeepsEachTallAndWideEnoughForItsButtons
             EXPECT_EQ(ButtonRowFaults(t), "") << arrangement << " " << w.tool;
         }
     }
+}
+
+namespace {
+
+class MainWindowOnScreen : public apptest::InMainWindowFrame<> {};
+
+}  // namespace
+
+// The status bar names the program's whole path: a program deep in long
+// folders does not make the main window wider than it is with a short one
+// (on a 1024x768 screen its right edge and the end of its toolbar went past
+// the screen).
+TEST_F(MainWindowOnScreen, ALongProgramPathDoesNotWidenTheMainWindow)
+{
+    NewProgram("Short.tvf");
+    showMainWindow();
+    const int narrowest = main->minimumSizeHint().width();
+    const QString folder = "Customer harness programs of the northern assembly plant/"
+                           "Line 4 door harnesses for model year 2027/Released";
+    ASSERT_TRUE(QDir().mkpath(path("Programs/" + folder)));
+    NewProgram(folder + "/Door harness.tvf");
+    auto* panel = main->findChild<QLabel*>("Panel2");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), path("Programs/" + folder + "/Door harness.tvf"));
+    EXPECT_EQ(main->minimumSizeHint().width(), narrowest);
+    EXPECT_LT(main->minimumSizeHint().width(), 1024);
+    // The path's panel keeps its place beside the program's name.
+    main->statusBar()->layout()->activate();
+    auto* name = main->findChild<QLabel*>("Panel1");
+    ASSERT_NE(name, nullptr);
+    EXPECT_GT(panel->geometry().left(), name->geometry().right());
 }
