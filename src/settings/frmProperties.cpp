@@ -77,6 +77,13 @@ frmProperties::frmProperties(QWidget* parent) : QDialog(parent)
     lblCreated = fact("lblCreated", "Created");
     lblModified = fact("lblModified", "Modified");
     lblAccessed = fact("lblAccessed", "Accessed");
+    // The program's name and folder are broken into lines where they are
+    // long: a program deep in long folders no longer makes the dialog wider
+    // than the screen, its OK and Cancel out of reach.
+    for (QLabel* l : {lblName, lblLocation}) {
+        l->setWordWrap(true);
+        l->setMinimumWidth(1);
+    }
     const std::pair<const char*, QLabel*> rows[] = {{"Type:", lblType},         {"Location:", lblLocation},
                                                     {"Size:", lblSize},         {"Created:", lblCreated},
                                                     {"Modified:", lblModified}, {"Accessed:", lblAccessed}};

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -303,6 +304,27 @@ TEST_F(SettingsThroughTheMainWindow, PropertiesAndProgramSettingsOpenFromTheirTo
     whenOpen<frmTavoSettings>([](frmTavoSettings& d) { d.cmdCancel->click(); });
     modGlobals::hooks().ShowProgramSettings();
     EXPECT_TRUE(acted_);
+}
+
+// A program deep in long folders: File Properties names its whole folder and
+// still opens no wider than a 1024x768 screen, OK and Cancel within it.
+TEST_F(SettingsThroughTheMainWindow, PropertiesOfAProgramInLongFoldersFitTheScreen)
+{
+    const QString folder = "Customer harness programs of the northern assembly plant/"
+                           "Line 4 door harnesses for model year 2027/Released";
+    ASSERT_TRUE(QDir().mkpath(path("Programs/" + folder)));
+    NewProgram(folder + "/Door harness programs of the northern plant.tvf");
+    QString location;
+    int width = 0;
+    whenOpen<frmProperties>([&](frmProperties& d) {
+        location = d.lblLocation->text();
+        width = d.sizeHint().width();
+        d.cmdCancel->click();
+    });
+    trigger("ID_Properties");
+    ASSERT_TRUE(acted_);
+    EXPECT_EQ(location, legacy::UCase(path("Programs/" + folder)));
+    EXPECT_LT(width, 1024);
 }
 
 }  // namespace
