@@ -6,8 +6,10 @@
 #include "model/modGlobals.h"
 #include "programfile/modFileManagement.h"
 #include "reports/Report.h"
+#include "platform/reportengine/ReportOutput.h"
 #include "reports/TableReports.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 
 namespace modReports {
@@ -65,7 +67,12 @@ void SetReportHeader(reports::Report& report, const QString& title)
     report.Label(QStringLiteral("lblHeader3")).text = title;
     report.Title = title;
     const QString path = modFileManagement::StripExtension(g.ProgramFilePath);
-    report.Label(QStringLiteral("lblHeader4")).text = path;
+    // A path longer than its box gives way in its middle: the page keeps its
+    // start and the folder the program is in, where it was cut at the box's
+    // end.
+    reportengine::TextItem& location = report.Label(QStringLiteral("lblHeader4"));
+    location.text = QFontMetricsF(reportengine::DrawingFont(location))
+                        .elidedText(path, Qt::ElideMiddle, location.width * 0.98);
     if (!g.CurrentNetlist) throw reports::ReportFailure(91, QStringLiteral("No netlist is selected."));
     QString name = modFileManagement::GetFileName(path);
     if (g.CurrentNetlist->netlistIndex() != 0) name += QStringLiteral(" (") + g.CurrentNetlist->NetlistName() + ')';

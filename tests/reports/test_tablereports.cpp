@@ -4,6 +4,9 @@
 #include "model/ITableWindow.h"
 #include "reports/TableReports.h"
 #include "reports/rptSummary.h"
+#include "platform/reportengine/ReportOutput.h"
+
+#include <QFontMetricsF>
 
 using namespace reportstest;
 using reportengine::Align;
@@ -113,6 +116,19 @@ TEST_F(ReportsTest, HeaderNamesTheCurrentNetlistAndCutsThePathAtItsLastDot)
         EXPECT_EQ(HeaderText(page, "lblHeader4"), QString::fromLatin1(c.header4)) << c.name;
         EXPECT_EQ(HeaderText(page, "lblHeader6"), QString::fromLatin1(c.header6)) << c.name;
     }
+    // A path longer than its box gives way in its middle: the page keeps its
+    // start and the folder the program is in, within the box.
+    modGlobals::g().CurrentNetlist = main;
+    modGlobals::g().ProgramFilePath = "/p/Customer harness programs of the northern assembly plant/"
+                                      "Line 4 door harnesses for model year 2027/Released/HARNESS.tvf";
+    const auto& page = Preview(*output, *main->MessageTable).pages.at(0);
+    const auto found = page.find("lblHeader4");
+    ASSERT_EQ(found.size(), 1u);
+    const reportengine::TextItem& location = *found.front();
+    EXPECT_TRUE(location.text.startsWith("/p/Customer harness")) << location.text.toStdString();
+    EXPECT_TRUE(location.text.endsWith("/Released/HARNESS")) << location.text.toStdString();
+    EXPECT_TRUE(location.text.contains(QChar(0x2026))) << location.text.toStdString();
+    EXPECT_LE(QFontMetricsF(reportengine::DrawingFont(location)).horizontalAdvance(location.text), location.width);
     EXPECT_TRUE(prompts().shown.isEmpty());
 }
 
