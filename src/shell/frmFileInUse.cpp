@@ -37,6 +37,14 @@ frmFileInUse::frmFileInUse(const QString& path, QWidget* parent, Purpose purpose
                             : QStringLiteral("Select 'Cancel' then save under another name."),
                         this);
     for (QLabel* l : {lblFilename, lblUser, lblDate, lblMsg}) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long program name, or a lock (another's, perhaps damaged) naming a
+    // long user, is broken into lines, or cut where it cannot be broken: the
+    // dialog takes the width of its message and stays on the screen with its
+    // buttons.
+    for (QLabel* l : {lblFilename, lblUser, lblDate}) {
+        l->setWordWrap(true);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     lblFilename->setObjectName(QStringLiteral("lblFilename"));
     lblUser->setObjectName(QStringLiteral("lblUser"));
     lblDate->setObjectName(QStringLiteral("lblDate"));

@@ -143,6 +143,21 @@ TEST_F(FileInUse, AnUnreadableLockShowsUnknownAndBothButtons)
     EXPECT_TRUE(dlg.cmdCancel->isEnabled());
 }
 
+// A long program name, or a damaged lock naming a long user, is broken into
+// lines: the dialog opens no wider than a 1024x768 screen, its buttons in it.
+TEST_F(FileInUse, LongTextsKeepTheButtonsOnAScreen)
+{
+    const QString name = "Door harness programs of the northern assembly plant, line 4, model year 2027, "
+                         "released for production";
+    const QByteArray user = "OTHER-PC-" + QByteArray(300, 'X');
+    WriteFile(path(name + ".lck"), "\"" + user + "\"\r\n\"01/02/26 3:04:05 PM\"\r\n");
+    frmFileInUse dlg(path(name + ".tvf"));
+    EXPECT_EQ(dlg.lblFilename->text(), name + ".tvf is locked for editing.");
+    EXPECT_EQ(dlg.lblUser->text(), "   User: " + QString::fromLatin1(user));
+    EXPECT_LT(dlg.sizeHint().width(), 1024);
+    EXPECT_LT(dlg.minimumSizeHint().width(), 1024);
+}
+
 TEST_F(FileInUse, AnswersCancelUnlessOpenAnyway)
 {
     WriteFile(path("L.lck"), "\"PC\"\r\n\"01/01/26 1:00:00 AM\"\r\n");
