@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmFindReplace.h"
 #include "model/CNetList.h"
 #include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
@@ -424,6 +425,58 @@ TEST_P(ViewAllWithARow, EndsTheRowBeingTypedFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(PendingEdits, ViewAllWithARow, ::testing::Values("Wires", "Sequence"));
+
+// Find Next of the Find and Replace dialog that finds the text in another
+// window ends the row being typed first, as leaving its grid does: Cancel
+// keeps the user in the row and the search stops there; OK gives the row up
+// before the other window comes forward with the match.
+TEST_F(PendingEdits, FindAndReplaceEndsTheRowBeingTypedBeforeAnotherWindow)
+{
+    auto& g = modGlobals::g();
+    TableEditorTemplate* wires = Open("ID_Wires", "N1", tblWire);
+    TypeRow(wires, {"W1"});
+    Key(wires, Qt::Key_Down);
+    TypeRow(wires, {"W7"});
+    Key(wires, Qt::Key_Down);
+    ASSERT_EQ(Column("N1", tblWire, 0), (QStringList{"W1", "W7"}));
+    TableEditorTemplate* connectors = Open("ID_Connectors", "N1", tblConnector);
+    TypeRow(connectors, {"J1", "12"});
+    ASSERT_TRUE(connectors->grid().rowDirty());
+
+    // Ctrl+H where the row is typed; the text sought, then F3.
+    QTest::keyClick(KeyTarget(connectors), Qt::Key_H, Qt::ControlModifier);
+    QApplication::processEvents();
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtFind, "W7");
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    QTest::keyClick(d->txtFind, Qt::Key_F3);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_EQ(core::ActiveChildWidget(), connectors);
+    EXPECT_TRUE(connectors->grid().rowDirty());
+    EXPECT_EQ(connectors->grid().text(), "12");
+    EXPECT_TRUE(g.EditInProgress);
+    EXPECT_EQ(wires->grid().bookmark(), 3);
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    QTest::keyClick(d->txtFind, Qt::Key_F3);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_EQ(core::ActiveChildWidget(), wires);
+    EXPECT_EQ(wires->grid().bookmark(), 2);
+    EXPECT_FALSE(connectors->grid().rowDirty());
+    EXPECT_EQ(Rows("N1", tblConnector).RowCount(), 0);
+
+    // Nothing is asked later, over the other window.
+    prompts().shown.clear();
+    connectors->SetFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
+    ExpectNoEditOnEveryTab();
+}
 
 namespace {
 

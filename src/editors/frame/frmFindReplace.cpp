@@ -356,8 +356,8 @@ bool frmFindReplace::SearchNetlistTables(int startTable, int netlistIndex, int s
         if (!eligible) continue;
         TableEditorTemplate* w = windowOf(id, netlistIndex);
         if (!w || rowCount(*w) == 0) continue;
-        w->grid().setBookmark(1);
         if (SearchTableForm(*w, text, 1, -1)) return true;
+        w->grid().setBookmark(1);
     }
     return false;
 }
@@ -367,7 +367,6 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
     GridController& grid = window.grid();
     if (startCol == -1) startCol = ColumnsInView(window).first;
     if (startRow == -1) startRow = 1;
-    grid.setCol(startCol);
     const int rows = rowCount(window);
     const TableGridModel& m = window.gridModel();
 
@@ -388,7 +387,16 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
             }
         }
     }
-    if (hitCol < 0) return false;
+    if (hitCol < 0) {
+        grid.setCol(startCol);
+        return false;
+    }
+    // The match is in another window: a row being typed in the active one
+    // is ended first, as leaving its grid ends it. Cancel leaves the user in
+    // the row and stops the search there.
+    if (TableEditorTemplate* typing = editors::ActiveTableWindow();
+        typing && typing != &window && !typing->AbandonEdit())
+        return true;
     if (hitRow == startRow) {
         window.Show();
         grid.setBookmark(hitRow);
