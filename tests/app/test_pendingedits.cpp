@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmFind.h"
 #include "editors/frame/frmFindReplace.h"
 #include "model/CNetList.h"
 #include "platform/grid/TableGridView.h"
@@ -664,4 +665,37 @@ TEST_F(PendingEdits, ShowingAWindowEndsTheSequenceRowFirst)
     EXPECT_FALSE(sequence->EditPending());
     EXPECT_TRUE(wires->IsVisible());
     EXPECT_TRUE(SequenceLines().isEmpty());
+}
+// Find Next of a table's Find dialog leaves the row being typed through its
+// checks: a refusal is said once and keeps the user in the row; the next
+// Find Next, the row given up, finds the text.
+TEST_F(PendingEdits, FindNextSaysARefusalOfTheRowBeingTypedOnce)
+{
+    TableEditorTemplate* w = Open("ID_Wires", "N1", tblWire);
+    TypeRow(w, {"W1"});
+    Key(w, Qt::Key_Down);
+    TypeRow(w, {"W2"});
+    Key(w, Qt::Key_Down);
+    TypeRow(w, {"W1"});
+    ASSERT_TRUE(w->grid().rowDirty());
+    trigger("ID_Find");
+    frmFind* d = frmFind::instance();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtFindWhat, "W2");
+    prompts().shown.clear();
+    QTest::keyClick(d->txtFindWhat, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringList{"Value already Exists! Enter a unique value."});
+    EXPECT_TRUE(w->grid().rowDirty());
+    EXPECT_EQ(w->grid().bookmark(), 3);
+    EXPECT_EQ(w->grid().text(), "W1");
+
+    Key(w, Qt::Key_Escape);
+    ASSERT_FALSE(w->grid().rowDirty());
+    prompts().shown.clear();
+    QTest::keyClick(d->txtFindWhat, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
+    EXPECT_EQ(w->grid().bookmark(), 2);
+    EXPECT_EQ(Column("N1", tblWire, 0), (QStringList{"W1", "W2"}));
 }
