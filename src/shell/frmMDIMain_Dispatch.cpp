@@ -94,6 +94,14 @@ void frmMDIMain::ShowTableWindow(CNetList* netlist, qint16 tableId, bool windowT
     if (!netlist) return;
     CTable* t = netlist->GetTable(tableId);
     if (!t || !t->TableForm) return;
+    // The window shown takes the focus: a row being typed in the active
+    // window is ended first, as leaving its grid ends it (a row a check
+    // refused stays as it is). Cancel shows nothing and leaves the user in
+    // the row.
+    auto* typing = dynamic_cast<TableEditorForm*>(ActiveChild());
+    if (typing && typing != dynamic_cast<TableEditorForm*>(t->TableForm.get()) && typing->EditPending()
+        && !modGlobals::g().CheckFailed && !typing->AbandonEdit())
+        return;
     t->TableForm->Show();
     t->TableForm->SetFocus();
     if (windowTools) modToolStates::EnableWindowTools();

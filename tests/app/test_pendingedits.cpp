@@ -6,6 +6,7 @@
 #include "app_fixture.h"
 #include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmFind.h"
 #include "editors/frame/frmFindReplace.h"
 #include "model/CNetList.h"
 #include "platform/grid/TableGridView.h"
@@ -426,6 +427,57 @@ TEST_P(ViewAllWithARow, EndsTheRowBeingTypedFirst)
 
 INSTANTIATE_TEST_SUITE_P(PendingEdits, ViewAllWithARow, ::testing::Values("Wires", "Sequence"));
 
+namespace {
+
+// The tool of another table window clicked while a row is being typed.
+class ShowingAnotherWindow : public PendingEdits, public ::testing::WithParamInterface<const char*> {};
+
+}  // namespace
+
+// The window a tool shows takes the focus: the row being typed is ended
+// first, as leaving its grid does. Cancel shows nothing and leaves the user
+// in the row; OK gives the row up, then the window shows, asked once. The
+// tool of the row's own window asks nothing.
+TEST_P(ShowingAnotherWindow, EndsTheRowBeingTypedFirst)
+{
+    auto& g = modGlobals::g();
+    const char* tool = GetParam();
+    TableEditorTemplate* connectors = Open("ID_Connectors", "N1", tblConnector);
+    TypeRow(connectors, {"J1"});
+    ASSERT_TRUE(connectors->grid().rowDirty());
+    ITableWindow* other = QLatin1String(tool) == QLatin1String("ID_Messages")
+                              ? modNetlists::GetNetlist("MAIN")->GetTable(tblMessage)->TableForm.get()
+                              : modNetlists::GetNetlist("N1")->GetTable(tblWire)->TableForm.get();
+    ASSERT_NE(other, nullptr);
+    ASSERT_FALSE(other->IsVisible());
+
+    prompts().shown.clear();
+    trigger("ID_Connectors");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
+    EXPECT_TRUE(connectors->grid().rowDirty());
+
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    trigger(tool);
+    EXPECT_EQ(Shown(), QStringList{kLost}) << tool;
+    EXPECT_FALSE(other->IsVisible()) << tool;
+    EXPECT_EQ(core::ActiveChildWidget(), connectors);
+    EXPECT_TRUE(connectors->grid().rowDirty());
+    EXPECT_EQ(connectors->grid().text(), "J1");
+    EXPECT_TRUE(g.EditInProgress);
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger(tool);
+    EXPECT_EQ(Shown(), QStringList{kLost}) << tool;
+    EXPECT_TRUE(other->IsVisible()) << tool;
+    EXPECT_FALSE(connectors->grid().rowDirty());
+    EXPECT_EQ(Rows("N1", tblConnector).RowCount(), 0);
+    EXPECT_FALSE(g.EditInProgress);
+}
+
+INSTANTIATE_TEST_SUITE_P(PendingEdits, ShowingAnotherWindow, ::testing::Values("ID_Wires", "ID_Messages"),
+                         [](const auto& info) { return std::string(info.param).substr(3); });
+
 // Find Next of the Find and Replace dialog that finds the text in another
 // window ends the row being typed first, as leaving its grid does: Cancel
 // keeps the user in the row and the search stops there; OK gives the row up
@@ -590,4 +642,60 @@ TEST_F(SequenceRowInEdit, NewNetlistTabEndsItFirst)
     ExpectSequenceRowDropped();
     EXPECT_TRUE(tools->Enabled("ID_DeleteNetlistTab"));
     EXPECT_TRUE(tools->Enabled("ID_RenameNetlistTab"));
+}
+// A row being typed in the docked sequence window is ended the same way
+// before a table window's tool shows its window.
+TEST_F(PendingEdits, ShowingAWindowEndsTheSequenceRowFirst)
+{
+    TableEditorTemplate* sequence = Open("ID_Sequence", "MAIN", tblSequence);
+    Type(sequence, "BEEP");
+    ASSERT_TRUE(sequence->EditPending());
+    ITableWindow* wires = modNetlists::GetNetlist("N1")->GetTable(tblWire)->TableForm.get();
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    trigger("ID_Wires");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_TRUE(sequence->EditPending());
+    EXPECT_FALSE(wires->IsVisible());
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_Wires");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_FALSE(sequence->EditPending());
+    EXPECT_TRUE(wires->IsVisible());
+    EXPECT_TRUE(SequenceLines().isEmpty());
+}
+// Find Next of a table's Find dialog leaves the row being typed through its
+// checks: a refusal is said once and keeps the user in the row; the next
+// Find Next, the row given up, finds the text.
+TEST_F(PendingEdits, FindNextSaysARefusalOfTheRowBeingTypedOnce)
+{
+    TableEditorTemplate* w = Open("ID_Wires", "N1", tblWire);
+    TypeRow(w, {"W1"});
+    Key(w, Qt::Key_Down);
+    TypeRow(w, {"W2"});
+    Key(w, Qt::Key_Down);
+    TypeRow(w, {"W1"});
+    ASSERT_TRUE(w->grid().rowDirty());
+    trigger("ID_Find");
+    frmFind* d = frmFind::instance();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtFindWhat, "W2");
+    prompts().shown.clear();
+    QTest::keyClick(d->txtFindWhat, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringList{"Value already Exists! Enter a unique value."});
+    EXPECT_TRUE(w->grid().rowDirty());
+    EXPECT_EQ(w->grid().bookmark(), 3);
+    EXPECT_EQ(w->grid().text(), "W1");
+
+    Key(w, Qt::Key_Escape);
+    ASSERT_FALSE(w->grid().rowDirty());
+    prompts().shown.clear();
+    QTest::keyClick(d->txtFindWhat, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
+    EXPECT_EQ(w->grid().bookmark(), 2);
+    EXPECT_EQ(Column("N1", tblWire, 0), (QStringList{"W1", "W2"}));
 }

@@ -371,10 +371,13 @@ void frmFind::SearchConnectorPin(int columnPair, bool& notFoundYet, int& nextRow
 
 void frmFind::ShowHit(int h)
 {
-    NotFoundYet = false;
-    NextRow = h + 1;
     GridController& grid = target_->grid();
     grid.setBookmark(h);
+    // A row being typed that its checks refused keeps the user in it, with
+    // the refusal said once; the search goes on from where it was.
+    if (grid.bookmark() != h) return;
+    NotFoundYet = false;
+    NextRow = h + 1;
     grid.setFirstRow(h > 2 ? h - 2 : (h == 2 ? 1 : h));
     grid.setBookmark(h);
 }
