@@ -94,6 +94,9 @@ void ConfigureSaveDialog(QFileDialog& d, const FileDialogRequest& r);
 inline constexpr int TitleFrameAllowance = 140;
 // Makes a message box wide enough for its whole title.
 void WidenForTitle(QMessageBox& box);
+// A text taller than the screen has room for scrolls inside the box: the box
+// and its buttons stay on the screen.
+void FitTextToScreen(QMessageBox& box);
 
 // Shorthand for the common message box.
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,

@@ -3,13 +3,18 @@
 #include "platform/ports.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 
 namespace ports {
@@ -78,6 +83,37 @@ void WidenForTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
+void FitTextToScreen(QMessageBox& box)
+{
+    QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!screen || !label || !grid || grid->indexOf(label) < 0) return;
+    const QRect available = screen->availableGeometry();
+    // The text as wide as its longest line, within the screen, and as tall
+    // as it is then; the rest of the box (title, buttons, margins) needs
+    // about 200 pixels.
+    const QFontMetrics metrics(label->font());
+    const int width = std::min(metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, box.text()).width(),
+                               available.width() * 2 / 3);
+    const int height = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::TextExpandTabs,
+                                            box.text()).height();
+    const int room = available.height() - 200;
+    if (height <= room) return;
+    int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("scrMessage"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    label->setWordWrap(true);
+    scroll->setWidget(label);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width() + 4, room);
+    grid->addWidget(scroll, row, column, rowSpan, columnSpan);
+}
+
 namespace {
 
 class QtPrompts : public Prompts {
@@ -113,6 +149,7 @@ public:
         const int def = qBound(1, m.defaultButton, int(buttons.size())) - 1;
         box.setDefaultButton(buttons[def].first);
         WidenForTitle(box);
+        FitTextToScreen(box);
         const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
         for (const auto& b : buttons)
             if (b.first == clicked) return b.second;

@@ -81,8 +81,12 @@ void OpenProgram(QString& FilePath, bool& New)
             g.ProgramOpen = false;
             return;
         }
-        if (ext == QLatin1String("TVT") && New)
+        if (ext == QLatin1String("TVT") && New) {
             FilePath = legacy::ToText(g.ParamList->Val(QStringLiteral("ProgramsDirectory"))) + QStringLiteral("/New.tvt");
+            // An image a template brings was compiled for another program:
+            // the new one has none until it is compiled.
+            compiledimage::Forget();
+        }
         g.ProgramFilePath = FilePath;
     } else {
         ports::MsgBox(QStringLiteral("Invalid file extention - .") + ext, ports::Buttons::OK, ports::Icon::Critical,

@@ -316,11 +316,13 @@ void WriteAssemblyOrderList(RecordWriter& w)
     }
 }
 
-void WriteEndRecord(RecordWriter& w, const QString&)
+void WriteEndRecord(RecordWriter& w, const QString& path)
 {
     // The program's own compiled image goes with it (under a new name too);
-    // a ".bin" that only lies beside the file is not the program's.
-    const std::optional<QByteArray> bytes = compiledimage::Bytes();
+    // a ".bin" that only lies beside the file is not the program's. A
+    // template carries none: the programs made from it were never compiled.
+    const std::optional<QByteArray> bytes =
+        GetExtension(path).toUpper() == QLatin1String("TVT") ? std::nullopt : compiledimage::Bytes();
     if (!bytes) {
         w.Header(recEnd, 1, 0, 0);
         return;

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 
 using namespace shelltest;
@@ -144,3 +146,45 @@ TEST_F(CompiledState, TheCompiledImageStaysWithItsProgram)
     EXPECT_TRUE(ReadFile(path("Programs/s1.tvf")).endsWith(kEndWithoutImage));
     EXPECT_FALSE(tools->Enabled("ID_Download"));
 }
+
+// A template saved from a compiled program carries no compiled image, and a
+// program made from a template that does (an older one) starts without it:
+// its Download never sends the image of the program the template came from,
+// not even after it is saved and opened again.
+TEST_F(CompiledState, AProgramMadeFromATemplateHasNoCompiledImage)
+{
+    auto& g = modGlobals::g();
+    NewProgram("s1.tvf");
+    showMainWindow();
+    FillProgram({{1, "TEST", "MAIN"}, {2, "END", ""}});
+    ASSERT_TRUE(Compile().endsWith("Errors: 0"));
+    ASSERT_TRUE(tools->Enabled("ID_Download"));
+    const QByteArray image = ReadFile(path("Programs/s1.bin"));
+    ASSERT_FALSE(image.isEmpty());
+    trigger("ID_Save");
+    ASSERT_TRUE(ReadFile(path("Programs/s1.tvf")).endsWith(image));
+
+    prompts().fileNames.enqueue(path("Templates/T1.tvt"));
+    trigger("ID_SaveAsTemplate");
+    ASSERT_EQ(g.ProgramFilePath, path("Templates/T1.tvt"));
+    EXPECT_TRUE(ReadFile(path("Templates/T1.tvt")).endsWith(kEndWithoutImage));
+
+    // An older template that carries an image: s1's own file, as a template.
+    ASSERT_TRUE(QFile::copy(path("Programs/s1.tvf"), path("Templates/Old.tvt")));
+    for (const char* name : {"Templates/T1.tvt", "Templates/Old.tvt"}) {
+        SCOPED_TRACE(name);
+        const QString made = QString("Programs/From%1.tvf").arg(QFileInfo(name).baseName());
+        prompts().fileNames.enqueue(path(name));
+        prompts().fileNames.enqueue(path(made));
+        trigger("ID_New");
+        ASSERT_EQ(g.ProgramFilePath, path(made));
+        EXPECT_FALSE(tools->Enabled("ID_Download"));
+        EXPECT_TRUE(ReadFile(path(made)).endsWith(kEndWithoutImage));
+        trigger("ID_Close");
+        main->CommandLine = path(made);
+        main->Timer2_Timer();
+        ASSERT_TRUE(g.ProgramOpen);
+        EXPECT_FALSE(tools->Enabled("ID_Download"));
+    }
+}
+

@@ -182,7 +182,9 @@ TEST_P(EveryRecord, SurvivesSaveCloseAndReopen)
     bool isNew = false;
     modFileManagement::OpenProgram(p, isNew);
     ASSERT_TRUE(modGlobals::g().ProgramOpen) << Shown().join('\n').toStdString();
-    EXPECT_EQ(ReadBytes(Path("FULL.bin")), QByteArray(1000, '\x5A'));  // extracted again
+    // Extracted again; a template carries no compiled image, so none is.
+    const bool isTemplate = QString(k.file).endsWith(".tvt");
+    EXPECT_EQ(ReadBytes(Path("FULL.bin")), isTemplate ? QByteArray() : QByteArray(1000, '\x5A'));
     const QStringList after = Snapshot();
     EXPECT_TRUE(after == before) << Diff(before, after);
     EXPECT_EQ(modGlobals::g().CurrentNetlist, modGlobals::g().MainNetlist);
