@@ -47,6 +47,16 @@ protected:
         QApplication::processEvents();
         return text;
     }
+    // A new program s1.tvf, filled and compiled without errors: its image.
+    QByteArray CompiledS1()
+    {
+        NewProgram("s1.tvf");
+        showMainWindow();
+        FillProgram({{1, "TEST", "MAIN"}, {2, "END", ""}});
+        EXPECT_TRUE(Compile().endsWith("Errors: 0"));
+        EXPECT_TRUE(tools->Enabled("ID_Download"));
+        return ReadFile(path("Programs/s1.bin"));
+    }
     // Close (saving nothing) and open name again from the command line.
     void Reopen(const QString& name)
     {
@@ -119,12 +129,7 @@ TEST_F(CompiledState, NoCompileDateStaysNoDate)
 TEST_F(CompiledState, TheCompiledImageStaysWithItsProgram)
 {
     auto& g = modGlobals::g();
-    NewProgram("s1.tvf");
-    showMainWindow();
-    FillProgram({{1, "TEST", "MAIN"}, {2, "END", ""}});
-    ASSERT_TRUE(Compile().endsWith("Errors: 0"));
-    ASSERT_TRUE(tools->Enabled("ID_Download"));
-    const QByteArray image = ReadFile(path("Programs/s1.bin"));
+    const QByteArray image = CompiledS1();
     ASSERT_FALSE(image.isEmpty());
 
     prompts().fileNames.enqueue(path("Programs/s2.tvf"));
@@ -154,12 +159,7 @@ TEST_F(CompiledState, TheCompiledImageStaysWithItsProgram)
 TEST_F(CompiledState, AProgramMadeFromATemplateHasNoCompiledImage)
 {
     auto& g = modGlobals::g();
-    NewProgram("s1.tvf");
-    showMainWindow();
-    FillProgram({{1, "TEST", "MAIN"}, {2, "END", ""}});
-    ASSERT_TRUE(Compile().endsWith("Errors: 0"));
-    ASSERT_TRUE(tools->Enabled("ID_Download"));
-    const QByteArray image = ReadFile(path("Programs/s1.bin"));
+    const QByteArray image = CompiledS1();
     ASSERT_FALSE(image.isEmpty());
     trigger("ID_Save");
     ASSERT_TRUE(ReadFile(path("Programs/s1.tvf")).endsWith(image));

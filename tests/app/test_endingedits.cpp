@@ -582,7 +582,27 @@ struct FixtureCell {
     const char* typed;  // refused by the cell's check
 };
 
-class FixtureCellRefused : public EndingEdits, public ::testing::WithParamInterface<FixtureCell> {};
+class FixtureCellRefused : public EndingEdits, public ::testing::WithParamInterface<FixtureCell> {
+protected:
+    // The fixture window with the parameter's value typed into its cell of
+    // row 1 and Tab pressed (OK to any question): the window, or null; before
+    // takes the rows as they were.
+    TableEditorTemplate* TypeRefusedCell(QList<QStringList>& before)
+    {
+        const FixtureCell c = GetParam();
+        TableEditorTemplate* w = Open(Window::Fixture);
+        if (!w) return nullptr;
+        before = Rows(*w->ParentTable());
+        while (w->grid().col() > c.col) Press(Qt::Key_Left);
+        while (w->grid().col() < c.col) Press(Qt::Key_Right);
+        EXPECT_EQ(w->grid().col(), c.col);
+        prompts().shown.clear();
+        prompts().answers.enqueue(ports::Answer::OK);  // the default of any question
+        Type(c.typed);
+        Press(Qt::Key_Tab);
+        return w;
+    }
+};
 
 }  // namespace
 
@@ -592,16 +612,9 @@ class FixtureCellRefused : public EndingEdits, public ::testing::WithParamInterf
 TEST_P(FixtureCellRefused, ShowsTheChecksMessageAndStaysInTheCell)
 {
     const FixtureCell c = GetParam();
-    TableEditorTemplate* w = Open(Window::Fixture);
+    QList<QStringList> before;
+    TableEditorTemplate* w = TypeRefusedCell(before);
     ASSERT_NE(w, nullptr);
-    const QList<QStringList> before = Rows(*w->ParentTable());
-    while (w->grid().col() > c.col) Press(Qt::Key_Left);
-    while (w->grid().col() < c.col) Press(Qt::Key_Right);
-    ASSERT_EQ(w->grid().col(), c.col);
-    prompts().shown.clear();
-    prompts().answers.enqueue(ports::Answer::OK);  // the default of any question
-    Type(c.typed);
-    Press(Qt::Key_Tab);
     ASSERT_EQ(Shown().size(), 1) << Shown().join(" | ").toStdString();
     EXPECT_NE(Shown()[0], "New data will be lost.");
     EXPECT_EQ(Rows(*w->ParentTable()), before);
@@ -620,15 +633,9 @@ TEST_P(FixtureCellRefused, ShowsTheChecksMessageAndStaysInTheCell)
 // Compile comes back.
 TEST_P(FixtureCellRefused, AbortEditDropsTheRefusedRow)
 {
-    const FixtureCell c = GetParam();
-    TableEditorTemplate* w = Open(Window::Fixture);
+    QList<QStringList> before;
+    TableEditorTemplate* w = TypeRefusedCell(before);
     ASSERT_NE(w, nullptr);
-    const QList<QStringList> before = Rows(*w->ParentTable());
-    while (w->grid().col() > c.col) Press(Qt::Key_Left);
-    while (w->grid().col() < c.col) Press(Qt::Key_Right);
-    prompts().answers.enqueue(ports::Answer::OK);
-    Type(c.typed);
-    Press(Qt::Key_Tab);
     ASSERT_EQ(Shown().size(), 1) << Shown().join(" | ").toStdString();
     EXPECT_FALSE(tools->Tool("ID_Compile")->isEnabled());
     prompts().shown.clear();
