@@ -53,7 +53,13 @@ TableGridView::TableGridView(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
 
-TableGridView::~TableGridView() { views().removeAll(this); }
+TableGridView::~TableGridView()
+{
+    views().removeAll(this);
+    // The children go after this (an open cell list losing the keys among
+    // them): the focus changes they make must not reach a grid half gone.
+    if (qApp) disconnect(qApp, nullptr, this, nullptr);
+}
 
 QList<TableGridView*>& TableGridView::views()
 {

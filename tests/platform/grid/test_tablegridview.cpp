@@ -192,3 +192,37 @@ TEST(GridViewRowSelectors, ShiftClickExtendsTheSelection)
     EXPECT_EQ(click(6, Qt::ControlModifier), (QList<int>{1, 2, 6}));
     EXPECT_EQ(click(5, Qt::NoModifier), (QList<int>{5}));
 }
+
+namespace {
+// A child of the grid that runs act when it is destroyed: after the grid's
+// own destructor, while the widget parts destroy their children.
+struct DestroyedLast : QWidget {
+    using QWidget::QWidget;
+    std::function<void()> act;
+    ~DestroyedLast() override
+    {
+        if (act) act();
+    }
+};
+}  // namespace
+
+// A grid going away hears no more of the focus: a focus change while its
+// children go (the open cell list losing the keys at Exit) no longer reaches
+// the half-destroyed grid.
+TEST_F(GridViewTest, AGridGoingAwayHearsNoMoreOfTheFocus)
+{
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* view = new TableGridView(&window);
+    view->setController(&grid);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    view->setFocus();
+    QCoreApplication::processEvents();
+    int heard = 0;
+    view->lostFocus = [&heard] { ++heard; };
+    auto* child = new DestroyedLast(view);
+    child->act = [other] { emit qApp->focusChanged(nullptr, other); };
+    delete view;
+    EXPECT_EQ(heard, 0);
+}
