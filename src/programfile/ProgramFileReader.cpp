@@ -92,7 +92,9 @@ public:
             if (h.type == recEnd) {
                 step = QStringLiteral("Binary file");
                 if (h.version != 1) throw ReadRefusal{QStringLiteral("End Record Version Unsupported")};
-                if (h.count > 0) ExtractBinary();
+                // A template's image (an older template may hold one) was
+                // compiled for another program: nothing is written for it.
+                if (h.count > 0 && ext_ != QLatin1String("TVT")) ExtractBinary();
                 return;
             }
             Dispatch(h);

@@ -180,6 +180,8 @@ TEST_F(CompiledState, AProgramMadeFromATemplateHasNoCompiledImage)
         ASSERT_EQ(g.ProgramFilePath, path(made));
         EXPECT_FALSE(tools->Enabled("ID_Download"));
         EXPECT_TRUE(ReadFile(path(made)).endsWith(kEndWithoutImage));
+        // Nothing is written beside the template for the image it holds.
+        EXPECT_FALSE(Exists(QString(name).replace(".tvt", ".bin")));
         trigger("ID_Close");
         main->CommandLine = path(made);
         main->Timer2_Timer();
