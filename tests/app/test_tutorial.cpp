@@ -43,8 +43,8 @@ protected:
         return dynamic_cast<TableEditorTemplate*>(modGlobals::g().CurrentNetlist->GetTable(id)->TableForm.get());
     }
     // A new program of the groups method in the main window's frame, the
-    // tutorial started and moved on to step 4, its Compile clicked.
-    frmTutorial* CompileAtStepFour(const QString& program)
+    // tutorial started on it: the tutorial (null when none started).
+    frmTutorial* StartTutorial(const QString& program)
     {
         settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
         shell::InstallMainWindowFrame(*main);
@@ -54,7 +54,13 @@ protected:
         modGlobals::g().ParamList->SetVal("Group", true);
         modToolStates::SetToolStatesForFile();
         trigger("ID_GroupsTutorial");
-        frmTutorial* t = frmTutorial::current();
+        return frmTutorial::current();
+    }
+    // A new program of the groups method in the main window's frame, the
+    // tutorial started and moved on to step 4, its Compile clicked.
+    frmTutorial* CompileAtStepFour(const QString& program)
+    {
+        frmTutorial* t = StartTutorial(program);
         if (!t) return nullptr;
         for (int i = 0; i < 4; ++i) QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
         QApplication::processEvents();
@@ -274,16 +280,7 @@ TEST_F(TutorialEndToEnd, TheCompileResultsSitBesideTheTutorial)
 // row, OK gives the row up and goes on.
 TEST_F(TutorialEndToEnd, TheStepsWindowTakesTheKeysAndNextEndsItsRow)
 {
-    settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
-    shell::InstallMainWindowFrame(*main);
-    NewProgram("Keys.tvf");
-    main->setGeometry(0, 0, 1280, 900);
-    showMainWindow();
-    modGlobals::g().ParamList->SetVal("Group", true);
-    modToolStates::SetToolStatesForFile();
-
-    trigger("ID_GroupsTutorial");
-    frmTutorial* t = frmTutorial::current();
+    frmTutorial* t = StartTutorial("Keys.tvf");
     ASSERT_NE(t, nullptr);
     QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
     QApplication::processEvents();
