@@ -38,4 +38,8 @@ public:
     // is stored. false: a check refused it (its message was shown) and the
     // cursor stays in the row.
     virtual bool StoreEdit() { return true; }
+    // The cursor goes to the first cell of the add-new row, where a new row
+    // is typed (nothing happens while a row is in edit, or where no row can
+    // be added).
+    virtual void GoToAddNewRow() {}
 };

@@ -361,9 +361,9 @@ void frmMDIMain::SaveMainFormPlacement()
 
 bool frmMDIMain::MDIForm_QueryUnload()
 {
-    // A row being typed in any table window is left first, each with its
-    // window's question; Cancel keeps the program and the row.
-    if (!modTableWindows::AbandonPendingEdits()) return true;
+    // The main window's close box ends the rows being typed as Exit does;
+    // Cancel keeps the program and the row.
+    if (!PassRowsInEdit(toolid::ID_Exit, 0)) return true;
     bool saveAs = false;
     const int a = QuerySaveChanges(true, saveAs, false);
     if (a == 2) return true;

@@ -166,6 +166,12 @@ private:
     void ConvertOldZEV();
     void AfterOpen();
     bool RunCommand(const QString& id, int state);
+    // A command that cannot start (Compile of a program with ZEV data, the
+    // tutorial outside the group method) says why: true.
+    bool RefusedBeforeItStarts(const QString& id);
+    // The rows being typed pass the command's rule (shell::RowRuleOf):
+    // false when the command stops (Cancel, or a check refused a row).
+    bool PassRowsInEdit(const QString& id, int state);
     // "ID_Cut", "ID_Copy" and "ID_Paste" on the active table window: cell
     // text or copied rows through the system clipboard.
     void ClipboardCommand(const QString& id, class TableEditorForm& form, QWidget* active);

@@ -12,6 +12,7 @@
 #include "platform/toolbars/ToolCollection.h"
 #include "platform/toolbars/ToolDefs.h"
 #include "core/CommandRegistry.h"
+#include "shell/CommandRowRules.h"
 #include "shell/ShellUi.h"
 #include "core/TableEditorForm.h"
 #include "shell/frmAbout.h"
@@ -47,22 +48,6 @@ bool passesWindowTest(const QWidget* w)
     return !excluded.contains(w->objectName()) && w->windowTitle() != QLatin1String("Debug Window");
 }
 
-// The commands that read the tables or change them beyond the row in edit
-// (printing, compiling, copying or importing tables, the settings that lay
-// the windows out again, renaming or deleting a netlist): they first store a
-// row being typed, as Save does, so that they neither miss it nor take it
-// past its checks.
-bool readsTables(const QString& id)
-{
-    static const QStringList ids = {
-        toolid::ID_Print,           toolid::ID_PrintFromToolbar,      toolid::ID_PrintZEVData,
-        toolid::ID_Compile,         toolid::ID_ZEVTestCompile,        toolid::ID_CopyTablefromOtherTab,
-        toolid::ID_CopyTablefromOtherFile, toolid::ID_ImportPID,      toolid::ID_Settings,
-        toolid::ID_FeatureCodes,    toolid::ID_AssemblyOrder,         toolid::ID_RenameNetlistTab,
-        toolid::ID_DeleteNetlistTab};
-    return ids.contains(id);
-}
-
 bool paramIsZero(const char* name)
 {
     return !legacy::IsTrueValue(modGlobals::g().ParamList->Val(QLatin1String(name)));
@@ -94,14 +79,6 @@ void frmMDIMain::ShowTableWindow(CNetList* netlist, qint16 tableId, bool windowT
     if (!netlist) return;
     CTable* t = netlist->GetTable(tableId);
     if (!t || !t->TableForm) return;
-    // The window shown takes the focus: a row being typed in the active
-    // window is ended first, as leaving its grid ends it (a row a check
-    // refused stays as it is). Cancel shows nothing and leaves the user in
-    // the row.
-    auto* typing = dynamic_cast<TableEditorForm*>(ActiveChild());
-    if (typing && typing != dynamic_cast<TableEditorForm*>(t->TableForm.get()) && typing->EditPending()
-        && !modGlobals::g().CheckFailed && !typing->AbandonEdit())
-        return;
     t->TableForm->Show();
     t->TableForm->SetFocus();
     if (windowTools) modToolStates::EnableWindowTools();
@@ -159,9 +136,14 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
 
     // A menu tool opens its menu; it has no command.
     if (const toolbars::ToolDef* d = toolbars::findToolDef(id); d && d->kind == toolbars::ToolKind::Menu) return true;
-    // The row being typed is stored through the checks leaving its cell
-    // runs; a refusal keeps the user in the cell and the command stops.
-    if (readsTables(id) && !modTableWindows::StorePendingEdits()) return true;
+    // A command that refuses to start says so before anything changes; then
+    // the rows being typed, wherever they are, pass the command's rule.
+    if (RefusedBeforeItStarts(id)) return true;
+    if (!PassRowsInEdit(id, state)) {
+        // A switch stopped keeps the state it had.
+        if (state == 0 || state == 1) MainToolbars->SetState(id, 1 - state);
+        return true;
+    }
     if (is(toolid::ID_New)) {
         NewCommand();
     } else if (is(toolid::ID_Open)) {
@@ -201,42 +183,13 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
         }
     } else if (is(toolid::ID_ClearTable)) {
         if (form && passesWindowTest(active)) form->ClearTable();
-    } else if (is(toolid::ID_Connectors)) {
-        ShowTableWindow(g.CurrentNetlist, tblConnector, true);
-    } else if (is(toolid::ID_Switches)) {
-        ShowTableWindow(g.CurrentNetlist, tblSwitches, true);
-    } else if (is(toolid::ID_Wires)) {
-        ShowTableWindow(g.CurrentNetlist, tblWire, true);
-    } else if (is(toolid::ID_Pins)) {
-        ShowTableWindow(g.CurrentNetlist, tblPin, true);
-    } else if (is(toolid::ID_Splices)) {
-        ShowTableWindow(g.CurrentNetlist, tblSplice, true);
-    } else if (is(toolid::ID_Components)) {
-        ShowTableWindow(g.CurrentNetlist, tblComponent, true);
-    } else if (is(toolid::ID_TestParameters)) {
-        ShowTableWindow(g.MainNetlist, tblTestParameter, true);
-    } else if (is(toolid::ID_ReversiblePairs)) {
-        ShowTableWindow(g.CurrentNetlist, tblReversible, true);
-    } else if (is(toolid::ID_Groups)) {
-        ShowTableWindow(g.CurrentNetlist, tblGroups, true);
-    } else if (is(toolid::ID_Fixture)) {
-        ShowTableWindow(g.CurrentNetlist, tblFixture, true);
-    } else if (is(toolid::ID_Colors)) {
-        ShowTableWindow(g.MainNetlist, tblColor, true);
+    } else if (const std::optional<shell::ShownTable> shown = shell::TableShownBy(id)) {
+        ShowTableWindow(shown->ofMain ? g.MainNetlist : g.CurrentNetlist, shown->table, shown->windowTools);
     } else if (is(toolid::ID_Sequence)) {
         SequenceCommand(state);
     } else if (is(toolid::ID_Descriptions)) {
         if (!core::state().DescriptionsSwitching) commands::run(id, state);
-    } else if (is(toolid::ID_Messages)) {
-        ShowTableWindow(g.MainNetlist, tblMessage, false);
     } else if (is(toolid::ID_Compile)) {
-        if (programHoldsZevData()) {
-            ports::MsgBox(g.ProgramFilePath +
-                              QStringLiteral(" currently contains ZEV data. Please run ZEV Test Compile first before "
-                                             "compiling further."),
-                          ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Attempting to Compile ZEV Data"));
-            return true;
-        }
         commands::run(id, state);
     } else if (is(toolid::ID_Download)) {
         if (g.ChangedSinceCompile) {
@@ -280,11 +233,6 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
                           ports::Buttons::OKCancel) == ports::Answer::OK)
             commands::run(id, state);
     } else if (is(toolid::ID_GroupsTutorial)) {
-        if (paramIsZero("Group")) {
-            ports::MsgBox(QStringLiteral("The tutorial is only currently implemented for Group method."),
-                          ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort Operation"));
-            return true;
-        }
         // One tutorial at a time: while it runs, the click brings it
         // forward and its windows stay as they are.
         if (!core::state().TutorialActive) {
@@ -302,7 +250,59 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
         // no handler and do nothing.
         commands::run(id, state);
     }
+    // A command that ends the rows being typed changes what is on screen:
+    // the status bar counts the rows of the window now active, if any.
+    if (const auto rule = shell::RowRuleOf(id);
+        rule && (rule->rule == core::RowsInEdit::End || rule->rule == core::RowsInEdit::LeaveGrid))
+        modGlobals::ShowRecordCount(true);
     return true;
+}
+
+bool frmMDIMain::RefusedBeforeItStarts(const QString& id)
+{
+    auto& g = modGlobals::g();
+    if (id == toolid::ID_Compile && programHoldsZevData()) {
+        ports::MsgBox(g.ProgramFilePath +
+                          QStringLiteral(" currently contains ZEV data. Please run ZEV Test Compile first before "
+                                         "compiling further."),
+                      ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Attempting to Compile ZEV Data"));
+        return true;
+    }
+    if (id == toolid::ID_GroupsTutorial && paramIsZero("Group")) {
+        ports::MsgBox(QStringLiteral("The tutorial is only currently implemented for Group method."),
+                      ports::Buttons::OK, ports::Icon::Critical, QStringLiteral("Abort Operation"));
+        return true;
+    }
+    return false;
+}
+
+bool frmMDIMain::PassRowsInEdit(const QString& id, int state)
+{
+    const std::optional<shell::CommandRowRule> rule = shell::RowRuleOf(id);
+    if (!rule) return true;
+    // While the tutorial runs, its tool only brings it forward.
+    if (id == toolid::ID_GroupsTutorial && core::state().TutorialActive) return true;
+    auto& g = modGlobals::g();
+    const TableEditorForm* keep = nullptr;
+    if (rule->kept == shell::RowKept::ActiveWindow) {
+        keep = dynamic_cast<TableEditorForm*>(ActiveChild());
+    } else if (rule->kept == shell::RowKept::ShownWindow) {
+        CTable* t = nullptr;
+        if (const std::optional<shell::ShownTable> shown = shell::TableShownBy(id)) {
+            CNetList* n = shown->ofMain ? g.MainNetlist : g.CurrentNetlist;
+            t = n ? n->GetTable(shown->table) : nullptr;
+        }
+        keep = t && t->TableForm ? dynamic_cast<TableEditorForm*>(t->TableForm.get()) : nullptr;
+    }
+    if (id == toolid::ID_Sequence) {
+        // The docked sequence window, shown, leaves the keys where they are;
+        // hidden, it takes only its own row away.
+        auto* sequence = g.MainNetlist && g.MainNetlist->SequenceTable
+                             ? dynamic_cast<TableEditorForm*>(g.MainNetlist->SequenceTable->TableForm.get())
+                             : nullptr;
+        return state != 0 || !sequence || core::PassRowInEdit(rule->rule, *sequence);
+    }
+    return core::PassRowsInEdit(rule->rule, keep);
 }
 
 void frmMDIMain::SequenceCommand(int state)

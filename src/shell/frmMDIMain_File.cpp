@@ -304,9 +304,6 @@ int frmMDIMain::UserOpen(bool bNew)
 {
     auto& g = modGlobals::g();
     bool saveAs = false;
-    // A row being typed anywhere is given up (or the command stops) before
-    // the save question.
-    if (!modTableWindows::AbandonPendingEdits()) return 2;
     if (QuerySaveChanges(true, saveAs, false) == 2) return 2;
     // The work files of the program open now go when it is closed, not before
     // the user has chosen anything.
@@ -426,8 +423,6 @@ void frmMDIMain::OpenCommand()
 
 void frmMDIMain::SaveCommand()
 {
-    // A row being typed is saved with the rest once its checks pass.
-    if (!modTableWindows::StorePendingEdits()) return;
     bool saveAs = false;
     QuerySaveChanges(false, saveAs, false);
     if (modGlobals::g().ProgramOpen) modToolStates::SetToolStatesForFile();
@@ -436,7 +431,6 @@ void frmMDIMain::SaveCommand()
 int frmMDIMain::SaveAsCommand(bool bTemplate)
 {
     auto& g = modGlobals::g();
-    if (!modTableWindows::StorePendingEdits()) return 2;
     bool saveAs = true;
     const int a = QuerySaveChanges(false, saveAs, bTemplate);
     // Cancel, a refused overwrite or a failed write: the program stays in
@@ -459,7 +453,6 @@ void frmMDIMain::CloseCommand()
 {
     auto& g = modGlobals::g();
     bool saveAs = false;
-    if (!modTableWindows::AbandonPendingEdits()) return;
     if (QuerySaveChanges(true, saveAs, false) == 2) return;
     frmTutorial::EndWithProgram();
     modGlobals::DeleteLockFile(g.LockedFilePath);

@@ -12,6 +12,7 @@
 #include "shell/frmMDIMain.h"
 #include "shell/TabStrip.h"
 #include "shell/modNetlistTabs.h"
+#include "core/RowsInEdit.h"
 #include "shell/modTableWindows.h"
 
 #include <QAction>
@@ -336,9 +337,10 @@ void frmTabBar::Tabs_Click(int index)
     if (index < 0 || index >= Tabs->count() || index == refusedTab_) return;
     QString name = legacy::UCase(legacy::Trim(Tabs->tabText(index)));
     if (!g.CurrentNetlist || name != legacy::UCase(legacy::Trim(g.CurrentNetlist->NetlistName()))) {
-        // The windows the switch hides first give up a row being typed, as
-        // leaving their grid does; Cancel stays on the tab and in the row.
-        if (g.CurrentNetlist && !modTableWindows::AbandonPendingEdits(g.CurrentNetlist)) {
+        // The switch hides windows and brings others forward: the rows being
+        // typed, wherever they are, are ended first as leaving their grid
+        // ends them; Cancel stays on the tab and in the row.
+        if (!core::PassRowsInEdit(core::RowsInEdit::End)) {
             refusedTab_ = index;
             restoreCurrentTab();
             QTimer::singleShot(0, this, [this] {
@@ -360,6 +362,9 @@ void frmTabBar::Tabs_Click(int index)
     } else {
         setManualColour(false);
     }
+    // The tab's own windows hidden and none of the new one's shown: what
+    // stays on screen (MAIN's shared windows) keeps its tools.
+    if (n && n->VisibleCount() == 0 && n->netlistType != 1) modTableWindows::ToolsForWhatStays();
     // The status bar counts the rows of the window now on screen, if any.
     modGlobals::ShowRecordCount(true);
 }

@@ -1,6 +1,7 @@
 #include "shell/frmTutorial.h"
 
 #include "core/MainWindowCore.h"
+#include "core/TableEditorForm.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/ITableWindow.h"
@@ -13,6 +14,7 @@
 #include "shell/MainWorkspace.h"
 #include "shell/ToolbarAppearance.h"
 #include "shell/frmMDIMain.h"
+#include "core/RowsInEdit.h"
 #include "shell/modTableWindows.h"
 
 #include <QApplication>
@@ -306,6 +308,9 @@ void frmTutorial::showTable(qint16 tableId)
     if (!w) return;
     w->Show();
     PlaceTableWindow(w);
+    // The keys go to the row the step asks for, never into a stored row
+    // where the window's cursor was left.
+    if (auto* form = dynamic_cast<TableEditorForm*>(w)) form->GoToAddNewRow();
     // The window takes the keyboard: the main window it lies in becomes the
     // active window instead of the tutorial.
     if (main_) main_->activateWindow();
@@ -400,7 +405,7 @@ void frmTutorial::cmdNav_Click(int index)
     case 3:
         // The step's window is left: a row being typed there is ended first
         // as leaving its grid ends it; Cancel stays on the step, in the row.
-        if (!modTableWindows::AbandonPendingEdits(modGlobals::g().CurrentNetlist)) {
+        if (!core::PassRowsInEdit(core::RowsInEdit::End)) {
             // The row's window has the focus again: the keys go to it, in
             // the main window, not to the tutorial clicked.
             if (main_) main_->activateWindow();
@@ -482,6 +487,12 @@ void frmTutorial::reject() { close(); }
 
 void frmTutorial::closeEvent(QCloseEvent* e)
 {
+    // The tutorial takes its windows down with it: a row being typed in them
+    // is ended first, and Cancel keeps the tutorial and the user in the row.
+    if (!unloaded_ && !core::PassRowsInEdit(core::RowsInEdit::End)) {
+        e->ignore();
+        return;
+    }
     // Accepted here: the dialog's own close handling would call reject(),
     // which closes again and, refused while the first close runs, would keep
     // the tutorial on screen.
@@ -518,6 +529,8 @@ void frmTutorial::Form_Unload()
             for (QLatin1StringView id : {toolid::ID_Groups, toolid::ID_Connectors, toolid::ID_Fixture})
                 main_->MainToolbars->SetEnabled(QString(id), true);
     });
+    // The status bar counts the rows of what is left on screen, if anything.
+    modGlobals::ShowRecordCount(true);
     // The help pages open in the system's viewer, which the tutorial does
     // not own: they stay open.
 }

@@ -238,9 +238,6 @@ QString NewNetlistTab()
     auto& g = modGlobals::g();
     // A full program is told so before a name is asked for.
     if (!modNetlists::RoomForNetlists(1)) return QString();
-    // The new netlist's tab is chosen: the windows that hides, and the
-    // sequence window, give up a row being typed first, or the command stops.
-    if (g.CurrentNetlist && !modTableWindows::AbandonPendingEdits(g.CurrentNetlist, true)) return QString();
     QString none;
     QString name = modNetlists::PromptNewNetlistName(none);
     if (name.isEmpty() || RefusedAsManualNetlistName(name)) return QString();

@@ -1,17 +1,22 @@
 #include "shell/modTableWindows.h"
 
 #include "model/CNetList.h"
+#include "model/ITableWindow.h"
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "core/CommandRegistry.h"
+#include "core/MainWindowCore.h"
+#include "core/RowsInEdit.h"
 #include "core/TableEditorForm.h"
 #include "core/TablePrinter.h"
 #include "shell/ShellUi.h"
 #include "shell/frmMDIMain.h"
 #include "shell/modToolStates.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 #include <exception>
 #include <vector>
@@ -29,47 +34,25 @@ void ShowAndFocus(CNetList& netlist, CTable* table)
     w->SetFocus();
 }
 
-// The table windows holding a row being typed: those of netlist (the
-// sequence window left out), or of every netlist.
-std::vector<TableEditorForm*> PendingEditForms(const CNetList* netlist, bool withSequence = false)
+// The frame of the table window on top of those shown in the workspace.
+QMdiSubWindow* TopShownTableFrame(QMdiArea& area)
 {
-    std::vector<TableEditorForm*> out;
-    const auto& g = modGlobals::g();
-    for (CNetList* n : g.NetlistCollection.Items()) {
-        const bool sequenceOnly = netlist && n != netlist;
-        if (sequenceOnly && !(withSequence && n == g.MainNetlist)) continue;
-        for (ITableWindow* w : n->Windows()) {
-            const bool sequence = w->TableIndex() == tblSequence;
-            if (netlist && sequence != (withSequence && sequence)) continue;
-            if (sequenceOnly && !sequence) continue;
-            auto* form = dynamic_cast<TableEditorForm*>(w);
-            if (form && form->EditPending()) out.push_back(form);
-        }
+    const QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::StackingOrder);
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QMdiSubWindow* sub = *it;
+        if (!sub->isVisible()) continue;
+        if (auto* w = dynamic_cast<ITableWindow*>(sub->widget()); w && w->IsVisible()) return sub;
     }
-    return out;
+    return nullptr;
 }
 
 }  // namespace
 
-bool AbandonPendingEdits(const CNetList* netlist, bool withSequence)
-{
-    for (TableEditorForm* form : PendingEditForms(netlist, withSequence))
-        if (!form->AbandonEdit()) return false;
-    return true;
-}
-
 TableEditorForm* RowInEdit(TableEditorForm* preferred)
 {
     if (preferred && preferred->EditPending()) return preferred;
-    const std::vector<TableEditorForm*> pending = PendingEditForms(nullptr);
+    const std::vector<TableEditorForm*> pending = core::FormsWithRowInEdit();
     return pending.empty() ? nullptr : pending.front();
-}
-
-bool StorePendingEdits()
-{
-    for (TableEditorForm* form : PendingEditForms(nullptr))
-        if (!form->StoreEdit()) return false;
-    return true;
 }
 
 void ViewAllTables()
@@ -87,10 +70,6 @@ void ViewAllTables()
         if (qualifies) shown.push_back(t);
     }
     if (n->netlistType != 0 && n->CodeTable) shown.push_back(n->CodeTable.get());
-    // The windows shown take the focus: a row being typed (in this netlist's
-    // windows or the docked sequence window) is ended first, as leaving its
-    // grid ends it. Cancel shows nothing and leaves the user in the row.
-    if (!shown.empty() && !AbandonPendingEdits(n, true)) return;
     for (CTable* t : shown) ShowAndFocus(*n, t);
     if (n->VisibleCount() > 0)
         modToolStates::EnableWindowTools();
@@ -102,12 +81,29 @@ void HideAllTables()
 {
     CNetList* n = modGlobals::g().CurrentNetlist;
     if (!n) return;
-    // A row being typed is ended first, as leaving its grid ends it: Cancel
-    // keeps every window shown and the user in the row.
-    if (!AbandonPendingEdits(n)) return;
     n->HideVisibleTables();
-    modToolStates::DisableLineTools();
-    modToolStates::DisableWindowTools();
+    ToolsForWhatStays();
+    modGlobals::ShowRecordCount(true);
+}
+
+void ToolsForWhatStays()
+{
+    frmMDIMain* main = shell::ui().main.data();
+    QMdiArea* area = main ? main->MDIArea() : nullptr;
+    QMdiSubWindow* top = area ? TopShownTableFrame(*area) : nullptr;
+    if (!top) {
+        modToolStates::DisableLineTools();
+        modToolStates::DisableWindowTools();
+        return;
+    }
+    // Entered again when it was the active window all along: hiding the
+    // others switched its tools off.
+    if (area->activeSubWindow() == top) {
+        if (core::IActivatable* a = core::ActivatableOf(top)) a->Form_Activate();
+    } else {
+        core::ActivateChild(top);
+    }
+    if (auto* w = dynamic_cast<ITableWindow*>(top->widget())) w->SetFocus();
 }
 
 void PrintActiveTable(QWidget* activeChild)

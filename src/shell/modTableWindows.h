@@ -16,33 +16,27 @@ namespace modTableWindows {
 // pairs; the fixture also when linked to MAIN; the code window of "MANUAL
 // NETLISTS" always), then enables or disables the window tools.
 void ViewAllTables();
-// Hides the current netlist's open table windows; the line and window tools
-// go off. A row being typed in them is given up first with the question
-// leaving it asks; Cancel hides nothing and leaves the user in the row.
+// Hides the current netlist's open table windows. A window left on screen
+// (MAIN's shared windows on another tab) takes the keys and keeps its tools;
+// with none left the line and window tools go off.
 void HideAllTables();
 // Prints the table of the active child window without a print dialog (the
 // printer the reports install in the core, core::installTablePrinter), then
 // gives that window the focus again. "Table/List not found or not selected."
 // when there is no table window, no printer is installed or printing fails.
 void PrintActiveTable(QWidget* activeChild);
+// After windows were hidden (which switches the line tools off): the table
+// window left on top of the workspace (MAIN's shared windows while another
+// tab is current) takes the keys and has its tools, as a click into it gives
+// them; with none left the line and window tools go off.
+void ToolsForWhatStays();
 // The tool "ID_Sequence" is switched on.
 bool IsSequenceTableDisplayed();
 
-// Before a command that discards the tables (Close, New, Open, Exit): each
-// table window of every netlist with a row being typed asks the question
-// closing it asks, one window after the other; OK gives that row up. With
-// netlist given, only the windows a switch away from that netlist hides (its
-// own, the sequence window stays; withSequence: the sequence window's too).
-// false: the user chose Cancel.
-bool AbandonPendingEdits(const CNetList* netlist = nullptr, bool withSequence = false);
 // The window holding the row in edit: preferred when it holds one, else the
 // first window of any netlist that does (the docked sequence window
 // included); null when no row is in edit.
 TableEditorForm* RowInEdit(TableEditorForm* preferred);
-// Before a save: each row being typed is ended as leaving it ends it, so a
-// row that passes its checks is saved with the rest. false: a check refused
-// a row (the user stays in it with the check's message).
-bool StorePendingEdits();
 
 // Registers the three commands with the dispatcher.
 void RegisterCommands();

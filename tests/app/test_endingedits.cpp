@@ -8,6 +8,7 @@
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmFindReplace.h"
 #include "editors/tables/ReservedConnector.h"
+#include "editors/tables/frmFixtureTable.h"
 #include "model/CMessageTable.h"
 #include "model/CParamList.h"
 #include "platform/grid/TableGridView.h"
@@ -638,6 +639,12 @@ TEST_P(FixtureCellRefused, AbortEditDropsTheRefusedRow)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(Shown().size(), 1) << Shown().join(" | ").toStdString();
     EXPECT_FALSE(tools->Tool("ID_Compile")->isEnabled());
+    // The window's own buttons say the same: none works on a row in edit.
+    auto* fixture = dynamic_cast<frmFixtureTable*>(w);
+    ASSERT_NE(fixture, nullptr);
+    const QList<QPushButton*> buttons{fixture->cmdAdd, fixture->cmdInsert, fixture->cmdDelete, fixture->cmdNextIO,
+                                      fixture->cmdNextPin, fixture->cmdFind};
+    for (QPushButton* b : buttons) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     prompts().shown.clear();
     trigger("ID_AbortEdit");
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
@@ -645,6 +652,7 @@ TEST_P(FixtureCellRefused, AbortEditDropsTheRefusedRow)
     EXPECT_EQ(Rows(*w->ParentTable()), before);
     EXPECT_FALSE(tools->Tool("ID_AbortEdit")->isEnabled());
     EXPECT_TRUE(tools->Tool("ID_Compile")->isEnabled());
+    for (QPushButton* b : buttons) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingEdits, FixtureCellRefused,

@@ -382,6 +382,15 @@ protected:
             w = Open("ID_Wires", "N1", tblWire);
             TypeRow(w, {"W9"});
             Key(w, Qt::Key_Tab);
+        } else if (QString(GetParam()) == "MessagesOfMain") {
+            // N1's wires shown with a wire stored, then MAIN's messages (on
+            // screen over them while N1 is current) with a message typed.
+            TableEditorTemplate* wires = Open("ID_Wires", "N1", tblWire);
+            TypeRow(wires, {"X1"});
+            Key(wires, Qt::Key_Down);
+            EXPECT_EQ(Column("N1", tblWire, 0), QStringList{"X1"});
+            w = Open("ID_Messages", "MAIN", tblMessage);
+            TypeRow(w, {"7", "HELLO"});
         } else {
             w = Open("ID_Sequence", "MAIN", tblSequence);
             Type(w, "BEEP");
@@ -411,6 +420,7 @@ TEST_P(ViewAllWithARow, EndsTheRowBeingTypedFirst)
     EXPECT_EQ(Shown(), QStringList{kLost});
     EXPECT_FALSE(connectors->IsVisible());
     EXPECT_TRUE(typing->EditPending());
+    EXPECT_EQ(core::ActiveChildWidget(), typing);
     EXPECT_TRUE(modGlobals::g().EditInProgress);
     EXPECT_TRUE(typing->TDBGrid1->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == typing->TDBGrid1);
@@ -425,7 +435,7 @@ TEST_P(ViewAllWithARow, EndsTheRowBeingTypedFirst)
     ExpectNoEditOnEveryTab();
 }
 
-INSTANTIATE_TEST_SUITE_P(PendingEdits, ViewAllWithARow, ::testing::Values("Wires", "Sequence"));
+INSTANTIATE_TEST_SUITE_P(PendingEdits, ViewAllWithARow, ::testing::Values("Wires", "Sequence", "MessagesOfMain"));
 
 namespace {
 
@@ -698,4 +708,75 @@ TEST_F(PendingEdits, FindNextSaysARefusalOfTheRowBeingTypedOnce)
     EXPECT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
     EXPECT_EQ(w->grid().bookmark(), 2);
     EXPECT_EQ(Column("N1", tblWire, 0), (QStringList{"W1", "W2"}));
+}
+
+// Hide All on another tab, with a message being typed in MAIN's messages
+// window (on screen over that tab's windows): the row is ended first, Cancel
+// hides nothing; OK gives it up, hides the tab's windows and leaves MAIN's
+// messages window on screen with the keys and its tools.
+TEST_F(PendingEdits, HideAllOnAnotherTabKeepsWhatStaysOnScreenWhole)
+{
+    auto& g = modGlobals::g();
+    TableEditorTemplate* wires = Open("ID_Wires", "N1", tblWire);
+    TypeRow(wires, {"X1"});
+    Key(wires, Qt::Key_Down);
+    TableEditorTemplate* messages = Open("ID_Messages", "MAIN", tblMessage);
+    TypeRow(messages, {"7", "HELLO"});
+    ASSERT_TRUE(messages->EditPending());
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    trigger("ID_HideAllTables");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_TRUE(wires->IsVisible());
+    EXPECT_TRUE(messages->EditPending());
+    EXPECT_EQ(messages->grid().text(), "HELLO");
+    EXPECT_EQ(core::ActiveChildWidget(), messages);
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_HideAllTables");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_FALSE(wires->IsVisible());
+    EXPECT_TRUE(messages->IsVisible());
+    EXPECT_FALSE(messages->EditPending());
+    EXPECT_FALSE(g.EditInProgress);
+    EXPECT_EQ(core::ActiveChildWidget(), messages);
+    for (const char* id : {"ID_AddLine", "ID_InsertLine", "ID_DeleteLine", "ID_TileHorizontally", "ID_Cascade"})
+        EXPECT_TRUE(tools->Enabled(id)) << id;
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Messages: 0 Records");
+
+    // The keys are the messages window's: a message typed is stored.
+    TypeRow(messages, {"8", "BYE"});
+    Key(messages, Qt::Key_Down);
+    EXPECT_EQ(Column("MAIN", tblMessage, 1), QStringList{"BYE"});
+}
+
+// A Find dialog goes with its window when Hide All hides it: a Find Next
+// that could not show what it found is never left on screen.
+TEST_F(PendingEdits, FindGoesWithTheWindowHideAllHides)
+{
+    TableEditorTemplate* wires = Open("ID_Wires", "N1", tblWire);
+    TypeRow(wires, {"W1"});
+    Key(wires, Qt::Key_Down);
+    trigger("ID_Find");
+    ASSERT_NE(frmFind::instance(), nullptr);
+    ASSERT_TRUE(frmFind::instance()->isVisible());
+    trigger("ID_HideAllTables");
+    EXPECT_FALSE(wires->IsVisible());
+    EXPECT_TRUE(frmFind::instance() == nullptr || !frmFind::instance()->isVisible());
+
+    // Shown again, the window's Find finds what it holds.
+    trigger("ID_ViewAllTables");
+    ASSERT_TRUE(wires->IsVisible());
+    wires->TDBGrid1->setFocus();
+    QApplication::processEvents();
+    trigger("ID_Find");
+    frmFind* d = frmFind::instance();
+    ASSERT_NE(d, nullptr);
+    d->txtFindWhat->setText("W1");
+    prompts().shown.clear();
+    QTest::keyClick(d->txtFindWhat, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(wires->grid().bookmark(), 1);
 }

@@ -11,6 +11,7 @@
 #include "shell/MainWorkspace.h"
 #include "shell/frmTutorial.h"
 #include "shell/modToolStates.h"
+#include "support/netlists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +47,13 @@ protected:
     // tutorial started on it: the tutorial (null when none started).
     frmTutorial* StartTutorial(const QString& program)
     {
+        GroupsProgram(program);
+        trigger("ID_GroupsTutorial");
+        return frmTutorial::current();
+    }
+    // A new program of the groups method in the main window's frame, on screen.
+    void GroupsProgram(const QString& program)
+    {
         settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
         shell::InstallMainWindowFrame(*main);
         NewProgram(program);
@@ -53,8 +61,21 @@ protected:
         showMainWindow();
         modGlobals::g().ParamList->SetVal("Group", true);
         modToolStates::SetToolStatesForFile();
-        trigger("ID_GroupsTutorial");
-        return frmTutorial::current();
+    }
+    // The window of a table tool shown, its grid holding the keys.
+    TableEditorTemplate* ShowWindow(const char* tool, qint16 table)
+    {
+        trigger(tool);
+        TableEditorTemplate* w = Window(table);
+        EXPECT_NE(w, nullptr) << tool;
+        if (w) w->TDBGrid1->setFocus();
+        QApplication::processEvents();
+        return w;
+    }
+    static bool KeysIn(TableEditorTemplate* w)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == w->TDBGrid1 || w->TDBGrid1->isAncestorOf(focus));
     }
     // A new program of the groups method in the main window's frame, the
     // tutorial started and moved on to step 4, its Compile clicked.
@@ -344,3 +365,101 @@ TEST_F(TutorialEndToEnd, TheLastStepCongratulatesOnlyOnADownload)
 }
 
 }  // namespace
+
+// The tutorial takes every window down when it starts: a row being typed is
+// ended first. Cancel starts no tutorial and leaves the windows and the user
+// in the row; OK gives the row up and starts it, with the tools of no edit.
+TEST_F(TutorialEndToEnd, StartingItEndsTheRowBeingTypedFirst)
+{
+    auto& g = modGlobals::g();
+    GroupsProgram("Typed.tvf");
+    TableEditorTemplate* fixture = ShowWindow("ID_Fixture", tblFixture);
+    ASSERT_NE(fixture, nullptr);
+    Type("0-002");
+    ASSERT_TRUE(fixture->grid().rowDirty());
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    trigger("ID_GroupsTutorial");
+    EXPECT_EQ(prompts().lastText(), "New data will be lost.");
+    EXPECT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(frmTutorial::current(), nullptr);
+    EXPECT_FALSE(core::state().TutorialActive);
+    EXPECT_TRUE(fixture->IsVisible());
+    EXPECT_TRUE(fixture->grid().rowDirty());
+    EXPECT_EQ(fixture->grid().text(), "0-002");
+    EXPECT_TRUE(g.EditInProgress);
+    EXPECT_TRUE(KeysIn(fixture));
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Fixture Connections: 0 Records");
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_GroupsTutorial");
+    EXPECT_EQ(prompts().shown.size(), 1);
+    ASSERT_NE(frmTutorial::current(), nullptr);
+    EXPECT_FALSE(fixture->IsVisible());
+    EXPECT_FALSE(fixture->grid().rowDirty());
+    EXPECT_EQ(g.CurrentNetlist->FixtureTable->gridarray.RowCount(), 0);
+    EXPECT_FALSE(g.EditInProgress);
+    EXPECT_FALSE(tools->Enabled("ID_AbortEdit"));
+    EXPECT_TRUE(tools->Enabled("ID_Compile"));
+}
+
+// The window of step 1 takes the keys on its add-new row, wherever its cursor
+// was left: what is typed makes a new connector and leaves J1 as it was.
+TEST_F(TutorialEndToEnd, TheStepsWindowTakesTheKeysOnItsNewRow)
+{
+    auto& g = modGlobals::g();
+    GroupsProgram("NewRow.tvf");
+    testsupport::SetRows(*g.CurrentNetlist->ConnectorTable, {{"J1", 4}});
+    TableEditorTemplate* connectors = ShowWindow("ID_Connectors", tblConnector);
+    ASSERT_NE(connectors, nullptr);
+    connectors->Refresh();
+    Press(Qt::Key_Right);
+    ASSERT_EQ(connectors->grid().bookmark(), 1);
+    ASSERT_EQ(connectors->grid().col(), 1);
+
+    trigger("ID_GroupsTutorial");
+    frmTutorial* t = frmTutorial::current();
+    ASSERT_NE(t, nullptr);
+    QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(t->CurrentStep(), 1);
+    ASSERT_TRUE(KeysIn(connectors));
+    Type("J5");
+    Press(Qt::Key_Tab);
+    Type("3");
+    Press(Qt::Key_Down);
+    QStringList rows;
+    const RowStore& r = g.CurrentNetlist->ConnectorTable->gridarray;
+    for (int i = 1; i <= r.RowCount(); ++i) rows << r.Value(i, 0).toString() + " " + r.Value(i, 1).toString();
+    EXPECT_EQ(rows, (QStringList{"J1 4", "J5 3"}));
+}
+
+// The status bar counts the rows of the window on screen: none once the
+// tutorial has taken the windows down (the docked sequence among them), and
+// none after the tutorial's Cancel took its step's window away.
+TEST_F(TutorialEndToEnd, TheStatusBarCountsOnlyWhatIsOnScreen)
+{
+    auto& g = modGlobals::g();
+    GroupsProgram("Counts.tvf");
+    testsupport::SetRows(*g.MainNetlist->SequenceTable, {{1, "BEEP", ""}, {2, "BEEP", ""}, {3, "END", ""}});
+    ShowWindow("ID_Sequence", tblSequence);
+    ASSERT_TRUE(modGlobals::StatusPanelText(3).endsWith("Records")) << modGlobals::StatusPanelText(3).toStdString();
+
+    trigger("ID_GroupsTutorial");
+    frmTutorial* t = frmTutorial::current();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), QString());
+
+    testsupport::SetRows(*g.CurrentNetlist->ConnectorTable, {{"J1", 4}, {"J2", 2}});
+    QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(t->CurrentStep(), 1);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Connectors: 2 Records");
+    QTest::mouseClick(t->cmdNav[1], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(frmTutorial::current(), nullptr);
+    EXPECT_FALSE(Window(tblConnector)->IsVisible());
+    EXPECT_EQ(modGlobals::StatusPanelText(3), QString());
+}

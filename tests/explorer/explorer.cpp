@@ -8,7 +8,16 @@
 //   own) with the tables held in memory;
 // - no lock file of ours is left but the open program's;
 // - the tools follow the clear rules of the state (no program: no Save,
-//   Compile or table tools; a row in edit: no Compile).
+//   Compile or table tools; a row in edit: no Compile);
+// - every row being typed before the step is, after it, still in edit with
+//   the same text or stored with it, unless the step answered OK or Yes to
+//   "New data will be lost." (or the user's own keys, line tools or Abort
+//   Edit acted on that very row);
+// - a step whose "New data will be lost." was answered Cancel changed
+//   nothing else: the same windows on screen, the same tab, no tutorial
+//   started or ended, no netlist added or gone, the same program;
+// - the status bar counts the rows of the window on screen and of no other,
+//   and a window holding a row in edit has its line buttons off.
 //
 // Every step is written as one line of text before it runs, with the answers
 // every dialog of the step gets, so a failing run can be replayed and cut
@@ -20,7 +29,8 @@
 //   tavo_explorer --replay FILE                                       replay (and shrink) a list
 //   tavo_explorer --child --seed S --steps N --record FILE            one run (used by the runner)
 //   tavo_explorer --child --replay FILE                               one replay (used by the runner)
-//   --skip-check NAME (compile-rule, tool-rules, tables, save, locks) leaves a check out
+//   --skip-check NAME (compile-rule, tool-rules, tables, save, locks, typed-rows, cancel, status,
+//   buttons) leaves a check out
 //   tavo_explorer --dump FILE                                         a program file's tables, as read
 #include "app/app_fixture.h"
 #include "editors/frame/TableEditorTemplate.h"
@@ -65,7 +75,7 @@ namespace {
 // One thing the user does, with the answers its dialogs get. Fields are
 // percent-encoded on the line, separated by " ; ".
 struct Step {
-    QString kind;  // tool, tab, type, key, close, button, cell, rowsel
+    QString kind;  // tool, tab, type, key, menu, close, button, cell, rowsel
     QString arg;
     QStringList answers;  // message boxes: OK Cancel Yes No Abort Retry Ignore
     QStringList files;    // file pickers, in the fixture's folder ("" = Cancel)
@@ -245,6 +255,85 @@ TableEditorTemplate* WindowOf(QWidget* w)
     return nullptr;
 }
 
+// ---------------------------------------------------------------- rows being typed
+
+const QString kLost = QStringLiteral("New data will be lost.");
+
+// A row being typed in a window: what each of its grid columns shows.
+struct TypedRow {
+    QPointer<TableEditorTemplate> window;
+    const CTable* table = nullptr;
+    QString where;
+    QStringList texts;
+};
+
+QStringList RowTexts(TableEditorTemplate& w)
+{
+    QStringList out;
+    const TableGridModel& m = *w.grid().model();
+    const GridController& c = w.grid();
+    for (int col = 0; col < m.columnCount(); ++col)
+        out << (c.editActive() && col == c.col() ? c.text() : m.cellText(c.bookmark(), col));
+    return out;
+}
+
+// Every row being typed that holds something typed.
+std::vector<TypedRow> TypedRows()
+{
+    std::vector<TypedRow> out;
+    for (TableEditorTemplate* w : TableWindows()) {
+        if (!w->EditPending()) continue;
+        TypedRow r{w, w->ParentTable(), KeyOf(w->ParentTable()), RowTexts(*w)};
+        if (std::any_of(r.texts.begin(), r.texts.end(), [](const QString& t) { return !t.trimmed().isEmpty(); }))
+            out.push_back(r);
+    }
+    return out;
+}
+
+bool SameText(const QString& a, const QString& b)
+{
+    if (a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0) return true;
+    bool na = false, nb = false;
+    const double x = a.trimmed().toDouble(&na), y = b.trimmed().toDouble(&nb);
+    return na && nb && x == y;
+}
+
+bool TableExists(const CTable* t)
+{
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items())
+        for (int id = tblGroups; id <= tblCode; ++id)
+            if (n && n->GetTable(qint16(id)) == t) return true;
+    return false;
+}
+
+// Whether the row is still being typed with its text, or stored with it.
+bool RowKept(const TypedRow& r)
+{
+    if (!r.window || !TableExists(r.table)) return false;
+    TableEditorTemplate& w = *r.window;
+    if (w.EditPending() && RowTexts(w) == r.texts) return true;
+    const TableGridModel& m = *w.grid().model();
+    for (int b = 1; b <= m.storeRows(); ++b) {
+        bool all = true;
+        for (int c = 0; c < r.texts.size() && c < m.columnCount() && all; ++c)
+            if (!r.texts[c].trimmed().isEmpty() && !SameText(r.texts[c], m.cellText(b, c))) all = false;
+        if (all) return true;
+    }
+    return false;
+}
+
+// What is on screen, as a Cancel must leave it.
+struct Screen {
+    std::set<const void*> windows;  // the workspace's windows shown
+    bool docked = false;
+    QString tab;
+    bool tutorial = false;
+    QStringList netlists;
+    bool open = false;
+    QString file;
+    bool operator==(const Screen&) const = default;
+};
+
 // ---------------------------------------------------------------- the explorer
 
 constexpr const char* kBroadTools[] = {
@@ -256,6 +345,11 @@ constexpr const char* kBroadTools[] = {
     "ID_Open", "ID_New", "ID_Close", "ID_Exit"};
 constexpr const char* kLineTools[] = {"ID_Cut", "ID_Paste", "ID_AddLine", "ID_InsertLine", "ID_DeleteLine",
                                       "ID_AbortEdit"};
+// Commands that store the rows being typed and then replace the tables they
+// were typed in, or read the program again (Save As), by design.
+constexpr const char* kReplacingTools[] = {
+    "ID_ImportPID",   "ID_CopyTablefromOtherTab", "ID_CopyTablefromOtherFile", "ID_DeleteNetlistTab", "ID_Settings",
+    "ID_FeatureCodes", "ID_AssemblyOrder",        "ID_ZEVTestCompile",         "ID_SaveAs",           "ID_SaveAsTemplate"};
 // Commands that leave the program for the outside world (a browser, another
 // program, the serial port's device) are not clicked.
 constexpr const char* kSkippedTools[] = {"ID_Help",         "ID_ZEVHelp",      "ID_QuickStart", "ID_AnalyzerGuide",
@@ -344,6 +438,12 @@ public:
         } else if (kind < 42) {
             s.kind = "tool";
             s.arg = QString::fromLatin1(kTableTools[pick(int(std::size(kTableTools)))]);
+            // MAIN's shared windows, on screen while another tab is current.
+            const CNetList* current = modGlobals::g().CurrentNetlist;
+            if (current && current != modGlobals::g().MainNetlist && chance(25)) {
+                static const QStringList shared{"ID_Messages", "ID_Colors", "ID_TestParameters"};
+                s.arg = shared[pick(shared.size())];
+            }
         } else if (kind < 50) {
             s.kind = "tab";
             const QStringList tabs = Tabs();
@@ -354,12 +454,16 @@ public:
                                            "\xE2\x82\xAC\xC3\xA4", "\"", ",", "12.5", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                                            "2", "RED", "P1", "3"};
             s.arg = QString::fromUtf8(texts[pick(texts.size())].toUtf8());
-        } else if (kind < 78) {
+        } else if (kind < 75) {
             s.kind = "key";
             static const QStringList keys{"Tab", "Return", "Escape", "Up", "Down", "Left", "Right", "Delete",
                                           "Backspace", "Tab", "Return", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Home", "End",
-                                          "F2", "Alt+Down", "Backtab", "Space"};
+                                          "F2", "Alt+Down", "Backtab", "Space", "Ctrl+Tab", "Ctrl+F4"};
             s.arg = keys[pick(keys.size())];
+        } else if (kind < 78) {
+            s.kind = "menu";
+            static const QString letters = QStringLiteral("FENSWTHZ");
+            s.arg = QStringLiteral("%1 %2").arg(letters[pick(letters.size())]).arg(pick(16));
         } else if (kind < 82) {
             s.kind = "close";
             const QStringList w = SubWindowTitles();
@@ -445,6 +549,32 @@ public:
         return out;
     }
 
+    Screen TakeScreen() const
+    {
+        Screen s;
+        for (QMdiSubWindow* w : SubWindows()) s.windows.insert(w);
+        if (MainWorkspace* ws = MainWorkspace::Of(*main))
+            if (QWidget* d = ws->DockedSequenceWindow()) s.docked = d->isVisible();
+        const auto& g = modGlobals::g();
+        s.tab = g.CurrentNetlist ? g.CurrentNetlist->NetlistName() : QString();
+        s.tutorial = core::state().TutorialActive;
+        for (CNetList* n : g.NetlistCollection.Items())
+            if (n) s.netlists << n->NetlistName();
+        s.open = g.ProgramOpen;
+        s.file = g.ProgramFilePath;
+        return s;
+    }
+    static QString Describe(const Screen& s)
+    {
+        return QStringLiteral("%1 windows, docked %2, tab %3, tutorial %4, netlists %5, program %6")
+            .arg(s.windows.size())
+            .arg(s.docked)
+            .arg(s.tab)
+            .arg(s.tutorial)
+            .arg(s.netlists.join(','))
+            .arg(s.open ? s.file : QStringLiteral("none"));
+    }
+
     // ---------------------------------------------------------- running
 
     void Started()
@@ -486,6 +616,7 @@ public:
         for (const QString& i : s.inputs) p.inputs.enqueue(i == "<cancel>" ? QString() : i);
         p.defaultAnswer = ports::Answer::Cancel;
         p.shown.clear();
+        p.answered.clear();
     }
 
     // A modal dialog shown during a step is answered from the step: its OK,
@@ -585,18 +716,60 @@ public:
         };
         bool broad = false;
         bool exited = false;
+        // The rows being typed, and what is on screen, before the step; the
+        // windows whose row the step itself types into or drops by design
+        // (the user's keys, a line tool, Abort Edit, Clear Table), and
+        // whether the step replaces the tables a row was typed in.
+        const std::vector<TypedRow> typedBefore = TypedRows();
+        const Screen screenBefore = TakeScreen();
+        std::set<const TableEditorTemplate*> rowsActedOn;
+        bool everyRowActedOn = false;
+        bool tablesReplaced = false;
+        auto actOnActiveRow = [&] {
+            if (TableEditorTemplate* w = WindowOf(QApplication::focusWidget())) rowsActedOn.insert(w);
+            if (auto* w = dynamic_cast<TableEditorTemplate*>(main->ActiveChild())) rowsActedOn.insert(w);
+        };
+        // What a command (a tool, or a menu item chosen by its keys) acts on.
+        auto command = [&](const QString& id) {
+            if (In(kBroadTools, id)) broad = true;
+            if (In(kLineTools, id)) addFocused();
+            // The active window's row is stored or given up by any command;
+            // a save stores only rows in edit and changes nothing else.
+            if (id != "ID_Save" && id != "ID_SaveAs") addFocused();
+            if (In(kLineTools, id) || id == "ID_ClearTable") actOnActiveRow();
+            if (id == "ID_AbortEdit") everyRowActedOn = true;
+            if (In(kReplacingTools, id)) tablesReplaced = true;
+        };
 
         Arm(s);
         if (s.kind == "tool") {
             QAction* a = tools->Tool(s.arg);
             if (!a || !a->isEnabled() || In(kSkippedTools, s.arg)) return true;
-            if (In(kBroadTools, s.arg)) broad = true;
-            if (In(kLineTools, s.arg)) addFocused();
-            // The active window's row is stored or given up by any command;
-            // a save stores only rows in edit and changes nothing else.
-            if (s.arg != "ID_Save" && s.arg != "ID_SaveAs") addFocused();
+            command(s.arg);
             a->trigger();
             exited = s.arg == "ID_Exit" && !main->isVisible();
+        } else if (s.kind == "menu") {
+            // A menu opened by its access key, an item chosen with the
+            // arrows and Return (a help item leaves the menu by Escape).
+            const QStringList a = s.arg.split(' ');
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            if (!target || a.value(0).size() != 1) return true;
+            QTest::keyClick(target, Qt::Key(Qt::Key_A + (a[0][0].toLatin1() - 'A')), Qt::AltModifier);
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (int i = 0, n = a.value(1).toInt(); i < n; ++i) QTest::keyClick(menu, Qt::Key_Down);
+                QAction* chosen = menu->activeAction();
+                QString id;
+                for (const auto& d : toolbars::toolDefinitions())
+                    if (chosen && tools->Tool(d.id) == chosen) id = d.id;
+                if (!chosen || chosen->menu() || !chosen->isEnabled() || id.isEmpty() || In(kSkippedTools, id)) {
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                } else {
+                    command(id);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    exited = id == "ID_Exit" && !main->isVisible();
+                }
+            }
+            for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
         } else if (s.kind == "tab") {
             MainWorkspace* ws = MainWorkspace::Of(*main);
             if (!ws || !ws->TabBar || !ws->TabBar->Tabs) return true;
@@ -610,6 +783,7 @@ public:
             QWidget* target = QApplication::focusWidget();
             if (!target) return true;
             addFocused();
+            actOnActiveRow();
             broad = broad || WindowOf(target) == nullptr;  // a dialog's field
             for (QChar c : s.arg) {
                 QWidget* t = QApplication::focusWidget();
@@ -627,6 +801,9 @@ public:
             QWidget* target = QApplication::focusWidget();
             if (!target) return true;
             addFocused();
+            // The window keys (the next window, closing one) act on no row:
+            // they take the keys away from it.
+            if (!s.arg.startsWith("Ctrl+Tab") && s.arg != "Ctrl+F4") actOnActiveRow();
             if (!WindowOf(target)) broad = true;
             static const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
                 {"Tab", {Qt::Key_Tab, {}}},          {"Backtab", {Qt::Key_Backtab, Qt::ShiftModifier}},
@@ -637,7 +814,8 @@ public:
                 {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier}}, {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier}},
                 {"Ctrl+X", {Qt::Key_X, Qt::ControlModifier}}, {"Home", {Qt::Key_Home, {}}},
                 {"End", {Qt::Key_End, {}}},          {"F2", {Qt::Key_F2, {}}},
-                {"Alt+Down", {Qt::Key_Down, Qt::AltModifier}}, {"Space", {Qt::Key_Space, {}}}};
+                {"Alt+Down", {Qt::Key_Down, Qt::AltModifier}}, {"Space", {Qt::Key_Space, {}}},
+                {"Ctrl+Tab", {Qt::Key_Tab, Qt::ControlModifier}}, {"Ctrl+F4", {Qt::Key_F4, Qt::ControlModifier}}};
             auto it = keys.find(s.arg);
             if (it == keys.end()) return true;
             QTest::keyClick(target, it->second.first, it->second.second);
@@ -655,6 +833,10 @@ public:
             if (!b) return true;
             // A dialog's buttons act on its table (Replace, the tutorial's steps...).
             broad = true;
+            // A table window's own buttons, and those of its Find dialogs,
+            // act on its row.
+            if (TableEditorTemplate* w = WindowOf(b)) rowsActedOn.insert(w);
+            else if (s.arg.startsWith("frmFind")) actOnActiveRow();
             QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
         } else if (s.kind == "cell" || s.kind == "rowsel") {
             auto* w = dynamic_cast<TableEditorTemplate*>(main->ActiveChild());
@@ -698,12 +880,56 @@ public:
                 return Fail(QStringLiteral("a lock file is left behind: %1 (program open: %2)")
                                 .arg(l, g.ProgramOpen ? g.ProgramFilePath : QStringLiteral("none")));
 
+        // Rows being typed: none lost past the user's answer.
+        bool lostAnsweredOK = false;
+        bool lostAnsweredCancel = false;
+        for (const auto& [text, answer] : prompts().answered) {
+            if (text != kLost) continue;
+            if (answer == ports::Answer::OK || answer == ports::Answer::Yes) lostAnsweredOK = true;
+            else lostAnsweredCancel = true;
+        }
+        if (!lostAnsweredOK && !everyRowActedOn && !tablesReplaced && !opts.skip.contains("typed-rows")) {
+            for (const TypedRow& r : typedBefore) {
+                if (rowsActedOn.count(r.window.data())) continue;
+                if (!RowKept(r))
+                    return Fail(QStringLiteral("a row being typed in %1 is gone without the user's OK: %2")
+                                    .arg(r.where, r.texts.join(" | ")));
+            }
+        }
+        // A Cancel to that question stopped the step before anything changed.
+        if (lostAnsweredCancel && !opts.skip.contains("cancel")) {
+            const Screen now = TakeScreen();
+            if (!(now == screenBefore))
+                return Fail(QStringLiteral("Cancel to \"%1\" did not stop the step:\nbefore: %2\nafter: %3")
+                                .arg(kLost, Describe(screenBefore), Describe(now)));
+        }
+
         if (exited) {
             // The program ended: it starts again, its files kept.
             Restart();
             return failure.isEmpty();
         }
         if (!main->isVisible()) return Fail("the main window is gone without Exit");
+
+        // The status bar counts the rows of the window on screen, and of no other.
+        if (g.ProgramOpen && !opts.skip.contains("status")) {
+            const QString status = modGlobals::StatusPanelText(3);
+            QWidget* active = main->ActiveChild();
+            if (status.endsWith(QLatin1String(" Records")) &&
+                (!dynamic_cast<ITableWindow*>(active) || !status.startsWith(active->windowTitle() + ": ")))
+                return Fail(QStringLiteral("the status bar says \"%1\" with %2 on screen")
+                                .arg(status, active ? active->windowTitle() : QStringLiteral("no table window")));
+        }
+        // A window holding a row in edit has its line buttons off.
+        if (!opts.skip.contains("buttons")) {
+            for (TableEditorTemplate* w : TableWindows()) {
+                if (!w->IsVisible() || !w->grid().rowDirty()) continue;
+                for (const char* name : {"cmdAdd", "cmdInsert", "cmdDelete"})
+                    if (auto* b = w->findChild<QPushButton*>(QLatin1String(name)); b && b->isVisible() && b->isEnabled())
+                        return Fail(QStringLiteral("%1 is on in %2 while its row is in edit")
+                                        .arg(QLatin1String(name), w->windowTitle()));
+            }
+        }
 
         // The tool rules.
         if (opts.skip.contains("tool-rules")) {

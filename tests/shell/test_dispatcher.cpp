@@ -3,6 +3,8 @@
 #include "mainwindow_fixture.h"
 #include "core/MainWindowCore.h"
 #include "core/TableEditorForm.h"
+#include "platform/toolbars/ToolDefs.h"
+#include "shell/CommandRowRules.h"
 #include "shell/ShellUi.h"
 #include "shell/modToolStates.h"
 
@@ -218,3 +220,20 @@ TEST_F(Dispatcher, UpdateControlsWithNoProgram)
 }
 
 }  // namespace
+
+// Every command of the tool table says what it does with a row being typed,
+// so that no command runs past one unasked; a menu runs no command.
+TEST(CommandRowRules, EveryCommandSaysWhatItDoesWithARowBeingTyped)
+{
+    for (const toolbars::ToolDef& d : toolbars::toolDefinitions()) {
+        const bool menu = d.kind == toolbars::ToolKind::Menu;
+        EXPECT_EQ(shell::RowRuleOf(d.id).has_value(), !menu) << d.id.toStdString();
+    }
+    // Each window tool names the window it brings forward.
+    for (const toolbars::ToolDef& d : toolbars::toolDefinitions()) {
+        const auto r = shell::RowRuleOf(d.id);
+        if (r && r->kept == shell::RowKept::ShownWindow && d.id != "ID_Sequence") {
+            EXPECT_TRUE(shell::TableShownBy(d.id).has_value()) << d.id.toStdString();
+        }
+    }
+}

@@ -5,9 +5,11 @@ namespace testsupport {
 ports::Answer ScriptedPrompts::MsgBox(const ports::Message& m)
 {
     shown.append(m);
-    if (!answers.isEmpty()) return answers.dequeue();
-    if (m.buttons == ports::Buttons::OK) return ports::Answer::OK;
-    return defaultAnswer;
+    ports::Answer a = defaultAnswer;
+    if (!answers.isEmpty()) a = answers.dequeue();
+    else if (m.buttons == ports::Buttons::OK) a = ports::Answer::OK;
+    answered.append({m.text, a});
+    return a;
 }
 
 QString ScriptedPrompts::GetOpenFileName(const ports::FileDialogRequest& r)

@@ -5,6 +5,7 @@
 #include "platform/ports.h"
 
 #include <QList>
+#include <QPair>
 #include <QQueue>
 #include <memory>
 
@@ -28,6 +29,8 @@ public:
     QQueue<QString> inputs;  // a null QString means Cancel
 
     QList<ports::Message> shown;
+    // Each message box's text with the answer it got, in order.
+    QList<QPair<QString, ports::Answer>> answered;
     QList<ports::FileDialogRequest> fileDialogs;
 
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }

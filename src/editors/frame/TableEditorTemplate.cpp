@@ -350,17 +350,21 @@ void TableEditorTemplate::Hide()
     // A window never loaded has nothing on screen; hiding the widget itself
     // would leave it hidden inside its frame once it is shown.
     if (!loaded_) return;
+    // Its Find dialog goes with it: it would search a window not on screen.
+    frmFind::CloseFor(this);
     frameWidget()->hide();
 }
 
 void TableEditorTemplate::Unload()
 {
     if (!loaded_) return;
-    // A forced close (the table goes): an unfinished edit is abandoned.
-    if (modGlobals::g().EditInProgress || insertPending_ || InsertMode > 0 || controller_.rowDirty()) {
+    // A forced close (the table goes): this window's unfinished edit is
+    // abandoned; a row being typed in another window stays as it is.
+    if (EditPending()) {
         RemovePendingInsertedRow();
         controller_.reopen();
-        if (modGlobals::g().EditInProgress) SetEditMode(false);
+        if (editing_) SetEditMode(false);
+        else SetButtonsEnabled(true);
     }
     frmFind::CloseFor(this);
     Form_Unload();
@@ -425,20 +429,13 @@ void TableEditorTemplate::Form_Deactivate()
 
 bool TableEditorTemplate::Form_QueryUnload()
 {
-    auto& g = modGlobals::g();
-    if (g.EditInProgress && !g.CheckFailed) {
-        if (!LeaveUnfinishedEdit()) {
-            SetFocus();
-            return true;
-        }
-        return false;
-    }
-    // Closing with a refused check on screen abandons the edit too: an
-    // inserted row never stays behind.
-    if (g.EditInProgress || insertPending_ || InsertMode > 0) {
-        RemovePendingInsertedRow();
-        controller_.reopen();
-        SetEditMode(false);
+    // This window's own row being typed (one a check refused too) is ended
+    // as leaving its grid ends it: OK gives it up (an inserted row never
+    // stays behind), Cancel keeps the window and the user in the row. A row
+    // being typed in another window is not this window's to end.
+    if (RowPendingHere() && !LeaveUnfinishedEdit()) {
+        SetFocus();
+        return true;
     }
     return false;
 }

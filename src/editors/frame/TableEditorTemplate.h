@@ -133,6 +133,7 @@ public:
     bool EditPending() const override;
     bool AbandonEdit() override;
     bool StoreEdit() override;
+    void GoToAddNewRow() override;
 
     // modGridSupport::InsertGridRow put an empty row at b into the store (the
     // sequence window renumbers its lines here).
@@ -302,6 +303,8 @@ protected:
     bool gridFocused_ = false;
 
 private:
+    // A row is being typed here, or an inserted row waits (loaded or not).
+    bool RowPendingHere() const;
     friend class FrameTestAccess;
     // Hands every grid event to the window; a cell or row the window's own
     // checks accepted is then refused when the program file could not hold it.

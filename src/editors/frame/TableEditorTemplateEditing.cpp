@@ -73,9 +73,11 @@ bool TableEditorTemplate::LeaveUnfinishedEdit()
     return a == ports::Answer::OK;
 }
 
-bool TableEditorTemplate::EditPending() const
+bool TableEditorTemplate::EditPending() const { return loaded_ && RowPendingHere(); }
+
+bool TableEditorTemplate::RowPendingHere() const
 {
-    return loaded_ && (editing_ || insertPending_ || InsertMode > 0 || controller_.rowDirty());
+    return editing_ || insertPending_ || InsertMode > 0 || controller_.rowDirty();
 }
 
 bool TableEditorTemplate::AbandonEdit()
@@ -98,6 +100,12 @@ bool TableEditorTemplate::StoreEdit()
     // Nothing was left to store (the text typed was the text held).
     if (editing_) SetEditMode(false);
     return true;
+}
+
+void TableEditorTemplate::GoToAddNewRow()
+{
+    if (!loaded_ || readOnly_ || EditPending() || !model_.allowAddNew()) return;
+    controller_.moveTo(model_.addNewBookmark(), controller_.firstEnterableColumn());
 }
 
 void TableEditorTemplate::RemovePendingInsertedRow()

@@ -3,6 +3,7 @@
 // Ctrl+Delete), and the keys sent by the tutorial.
 #include "editors/frame/TableEditorTemplate.h"
 
+#include "core/RowsInEdit.h"
 #include "editors/frame/modFormSupport.h"
 #include "editors/frame/modGridSupport.h"
 #include "model/CNetList.h"
@@ -55,9 +56,8 @@ int vbShift(Qt::KeyboardModifiers m)
 // The table window of any netlist holding a row in edit, if one does.
 TableEditorTemplate* WindowWithRowInEdit()
 {
-    for (CNetList* n : modGlobals::g().NetlistCollection.Items())
-        for (ITableWindow* w : n->Windows())
-            if (auto* t = dynamic_cast<TableEditorTemplate*>(w); t && t->EditPending()) return t;
+    for (TableEditorForm* form : core::FormsWithRowInEdit())
+        if (auto* t = dynamic_cast<TableEditorTemplate*>(form)) return t;
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/grid/TableGridView.h"
 #include "platform/ports.h"
 #include "core/MainWindowCore.h"
+#include "core/RowsInEdit.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -391,12 +392,10 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
         grid.setCol(startCol);
         return false;
     }
-    // The match is in another window: a row being typed in the active one
-    // is ended first, as leaving its grid ends it. Cancel leaves the user in
-    // the row and stops the search there.
-    if (TableEditorTemplate* typing = editors::ActiveTableWindow();
-        typing && typing != &window && !typing->AbandonEdit())
-        return true;
+    // The match is in another window, which comes forward: a row being typed
+    // elsewhere is ended first, as leaving its grid ends it. Cancel leaves
+    // the user in the row and stops the search there.
+    if (!core::PassRowsInEdit(core::RowsInEdit::LeaveGrid, &window)) return true;
     if (hitRow == startRow) {
         window.Show();
         grid.setBookmark(hitRow);

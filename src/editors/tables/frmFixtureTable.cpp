@@ -417,6 +417,9 @@ void frmFixtureTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     suppressGridError_ = true;
     modGridSupport::RefreshGridEdit(controller_);
     SetEditMode(false);
+    // The refused row is still in edit: the window's buttons stay off until
+    // it is stored or given up.
+    SetButtonsEnabled(false);
 }
 
 bool frmFixtureTable::AddNewConnector(QString& name)
