@@ -60,6 +60,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -277,15 +278,19 @@ QStringList RowTexts(TableEditorTemplate& w)
     return out;
 }
 
-// Every row being typed that holds something typed.
+// Every row being typed that holds something typed: a cell the user can type
+// into that is not empty (a row number the window fills in is no typing).
 std::vector<TypedRow> TypedRows()
 {
     std::vector<TypedRow> out;
     for (TableEditorTemplate* w : TableWindows()) {
         if (!w->EditPending()) continue;
         TypedRow r{w, w->ParentTable(), KeyOf(w->ParentTable()), RowTexts(*w)};
-        if (std::any_of(r.texts.begin(), r.texts.end(), [](const QString& t) { return !t.trimmed().isEmpty(); }))
-            out.push_back(r);
+        const TableGridModel& m = *w->grid().model();
+        bool typed = false;
+        for (int c = 0; c < r.texts.size() && c < m.columnCount(); ++c)
+            if (m.column(c).visible && !m.column(c).locked && !r.texts[c].trimmed().isEmpty()) typed = true;
+        if (typed) out.push_back(r);
     }
     return out;
 }
@@ -306,19 +311,27 @@ bool TableExists(const CTable* t)
     return false;
 }
 
+// Whether a row shows what was typed: each cell typed into shows its text (a
+// cell left empty may have been filled in by the window).
+bool ShowsTyped(const QStringList& typed, const std::function<QString(int)>& cell)
+{
+    for (int c = 0; c < typed.size(); ++c)
+        if (!typed[c].trimmed().isEmpty() && !SameText(typed[c], cell(c))) return false;
+    return true;
+}
+
 // Whether the row is still being typed with its text, or stored with it.
 bool RowKept(const TypedRow& r)
 {
     if (!r.window || !TableExists(r.table)) return false;
     TableEditorTemplate& w = *r.window;
-    if (w.EditPending() && RowTexts(w) == r.texts) return true;
-    const TableGridModel& m = *w.grid().model();
-    for (int b = 1; b <= m.storeRows(); ++b) {
-        bool all = true;
-        for (int c = 0; c < r.texts.size() && c < m.columnCount() && all; ++c)
-            if (!r.texts[c].trimmed().isEmpty() && !SameText(r.texts[c], m.cellText(b, c))) all = false;
-        if (all) return true;
+    if (w.EditPending()) {
+        const QStringList now = RowTexts(w);
+        if (ShowsTyped(r.texts, [&](int c) { return now.value(c); })) return true;
     }
+    const TableGridModel& m = *w.grid().model();
+    for (int b = 1; b <= m.storeRows(); ++b)
+        if (ShowsTyped(r.texts, [&](int c) { return c < m.columnCount() ? m.cellText(b, c) : QString(); })) return true;
     return false;
 }
 
@@ -891,9 +904,15 @@ public:
         if (!lostAnsweredOK && !everyRowActedOn && !tablesReplaced && !opts.skip.contains("typed-rows")) {
             for (const TypedRow& r : typedBefore) {
                 if (rowsActedOn.count(r.window.data())) continue;
-                if (!RowKept(r))
-                    return Fail(QStringLiteral("a row being typed in %1 is gone without the user's OK: %2")
-                                    .arg(r.where, r.texts.join(" | ")));
+                if (!RowKept(r)) {
+                    QStringList asked;
+                    for (const auto& [text, answer] : prompts().answered) asked << text.left(60);
+                    const QString now = !r.window ? QStringLiteral("its window gone")
+                                        : r.window->EditPending() ? "in edit: " + RowTexts(*r.window).join(" | ")
+                                                                  : QStringLiteral("no row in edit");
+                    return Fail(QStringLiteral("a row being typed in %1 is gone without the user's OK: %2 (asked: %3; now %4)")
+                                    .arg(r.where, r.texts.join(" | "), asked.join(" / "), now));
+                }
             }
         }
         // A Cancel to that question stopped the step before anything changed.
