@@ -50,15 +50,18 @@ struct OldImportState {
     QList<OldConnector> Connectors;
 
     // The end report: what could not be imported, collected while reading.
-    QStringList UnreadMembers;     // members that could not be read
+    QStringList UnreadMembers;     // members that could not be read ("<member>" or "<member> (<why>)")
     QStringList CaseTwins;         // "<left out> (<member unpacked in its place>)": names differing only in case
+    QStringList CaseTwinArchives;  // "<left out> (<netlist archive imported>)": files beside it differing only in case
     QStringList BadNumberLines;    // "<member> line <n>"
     QStringList DroppedLines;      // lines beyond a table's limit, per member
     QStringList OverlongLines;     // "<member> line <n>": a text longer than a program file holds
+    QStringList UnstorableLines;   // "<member> line <n>": a character a program file cannot hold
     QStringList UnknownCommands;   // "<member> line <n>: <command>", sequence lines left out
     QStringList LostBranches;      // "<member> line <n>: <command> <target>", a branch to a line left out
     QStringList MissingNetlists;   // named by the sequence, with no archive and no ".NTO" file
     QStringList FilesBeside;       // manual-netlist files read from the archive's folder
+    QStringList ManualNetlists;    // the netlists the manual-netlist files read brought (their file names)
     QStringList OtherProblems;     // definition files, nested archives, ...
 };
 

@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 #include <algorithm>
 #include <optional>
 
@@ -483,8 +482,9 @@ private:
 
     // The sequence's lines are numbered 1, 2, ... in file order, as the
     // program keeps them, and each branch target follows the line it names
-    // by the file's number. A target naming no line of the section, or a
-    // number two lines carry, refuses the import at that line.
+    // by the file's number. A target below 1 that the command takes names no
+    // line and stays. A target naming no line of the section, or a number
+    // two lines carry, refuses the import at that line.
     void MapBranchTargets(PlanStep& step, const std::vector<qsizetype>& rowLines)
     {
         const CNetList* main = modGlobals::g().MainNetlist;
@@ -506,6 +506,13 @@ private:
             const std::optional<double> named = legacy::ToDouble(QVariant(target));
             if (!named) continue;
             const int number = int(*named);
+            // A value below the first line names no line: one the command
+            // takes (DBNZS 0) stays as it is, whatever the section's numbers.
+            if (double(number) == *named && number < 1 &&
+                legacy::ToDouble(QVariant(list->GetCommandLowValue(command))).value_or(1.0) <= number) {
+                row[2] = QString::number(number);
+                continue;
+            }
             QString fault;
             if (double(number) != *named || !positionOf.contains(number))
                 fault = QStringLiteral("names no line of the section");
@@ -797,15 +804,9 @@ QStringList ReadLines(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) throw PIDReadError("cannot open");
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw PIDReadError("cannot read");
-    static const QByteArray utf8Mark("\xEF\xBB\xBF");
-    QString text;
-    if (bytes.startsWith(utf8Mark)) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        text = utf8.decode(QByteArrayView(bytes).sliced(utf8Mark.size()));
-        if (utf8.hasError()) throw PIDReadError("not UTF-8");
-    } else {
-        text = textcodec::DecodeWindows1252(bytes);
-    }
+    const std::optional<QString> decoded = textcodec::DecodeOutsideText(bytes);
+    if (!decoded) throw PIDReadError("not UTF-8");
+    const QString& text = *decoded;
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -136,6 +137,18 @@ void NoteCaseTwins(const archive::ExtractResult& r)
         state().CaseTwins << leftOut + QStringLiteral(" (") + kept + QLatin1Char(')');
 }
 
+// The files beside the archive whose names differ only in letter case from
+// the netlist archive imported, for the end report: they are left out.
+void NoteCaseTwinArchives(const QString& imported)
+{
+    const QFileInfo info(imported);
+    for (const QString& other : archive::ListNoCase(info.path(), QStringLiteral(".TAV"))) {
+        const QString name = QFileInfo(other).fileName();
+        if (name != info.fileName() && name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            state().CaseTwinArchives << name + QStringLiteral(" (") + info.fileName() + QLatin1Char(')');
+    }
+}
+
 // A list for the end report: the first 20 entries, then the count.
 QString Listed(const QStringList& items, const QString& separator)
 {
@@ -240,14 +253,22 @@ bool MoveToBackup(const QString& archivePath, const QString& target, bool& copie
 // there is none.
 QString LabelOf(const QStringList& lines) { return lines.size() >= 4 ? lines[3] : QString(); }
 
-// The archive cannot be unpacked: a size beyond the limits is named; other
-// refusals say no more.
+// The archive cannot be unpacked: the refusal says why.
 void ShowUnpackRefusal(const QString& archivePath, const archive::ExtractResult& r)
 {
-    const QString why =
-        r.status == archive::ExtractResult::Status::TooLarge ? QStringLiteral("\r\n\r\n") + r.error : QString();
-    ports::MsgBox(archivePath + QStringLiteral(" Error") + why, ports::Buttons::OK, ports::Icon::Critical,
-                  kAbortTitle);
+    ports::MsgBox(archivePath + QStringLiteral(" Error\r\n\r\n") + r.error, ports::Buttons::OK,
+                  ports::Icon::Critical, kAbortTitle);
+}
+
+// The file name of the archive's control member.
+QString ControlMemberName(const QString& archivePath) { return GetBaseName(archivePath) + QStringLiteral(".con"); }
+
+void RefuseUnreadControl(const QString& archivePath)
+{
+    ports::MsgBox(archivePath + QStringLiteral(" cannot be imported: its control member ") +
+                      legacy::UCase(ControlMemberName(archivePath)) +
+                      QStringLiteral(" is missing or cannot be read."),
+                  ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
 }
 
 void RefuseUnlabelled(const QString& archivePath)
@@ -271,6 +292,10 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
         parts << QStringLiteral("Members left out for a later member whose name differs only in letter case "
                                 "(imported in their place):\r\n   ") +
                      s.CaseTwins.join(comma);
+    if (!s.CaseTwinArchives.isEmpty())
+        parts << QStringLiteral("Netlist archives beside the archive left out for another whose name differs only in "
+                                "letter case (imported in their place):\r\n   ") +
+                     s.CaseTwinArchives.join(comma);
     if (!s.BadNumberLines.isEmpty())
         parts << QStringLiteral("Lines whose number could not be read (left empty or left out):\r\n   ") +
                      Listed(s.BadNumberLines, comma);
@@ -285,14 +310,17 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
         parts << QStringLiteral("Sequence branches to a line left out (they now go to the next line imported):") +
                      line + Listed(s.LostBranches, line);
     if (!s.MissingNetlists.isEmpty())
-        parts << QStringLiteral("Netlists named by the sequence that have neither an archive nor a .NTO file "
-                                "(not imported):\r\n   ") +
+        parts << QStringLiteral("Netlists named by the sequence that have neither an archive nor a .NTO or .MAN "
+                                "file (not imported):\r\n   ") +
                      Listed(s.MissingNetlists, comma);
     if (!s.FilesBeside.isEmpty())
         parts << QStringLiteral("Files beside the archive imported as manual netlists (they are no part of the "
                                 "archive):\r\n   ") +
                      Listed(s.FilesBeside, comma);
     if (!refusedRows.isEmpty()) parts << QStringLiteral("Rows the tables refused:") + line + refusedRows.join(line);
+    if (!s.UnstorableLines.isEmpty())
+        parts << QStringLiteral("Lines with a character a program file cannot hold (left empty or left out):\r\n   ") +
+                     Listed(s.UnstorableLines, comma);
     if (!s.DroppedLines.isEmpty())
         parts << QStringLiteral("Lines not imported:\r\n   ") + s.DroppedLines.join(line);
     if (!s.OtherProblems.isEmpty())
@@ -317,14 +345,17 @@ bool IsUsableProgramLabel(const QString& folder, const QString& label)
 {
     if (label.isEmpty() || label == QLatin1String(".") || label == QLatin1String("..")) return false;
     if (label.contains(QLatin1Char('/')) || label.contains(QLatin1Char('\\'))) return false;
-    return !IsInvalidFileName(Join(folder, label + QStringLiteral(".tvf")));
+    // The label alone: a folder whose name holds a ":" takes any good label.
+    return !IsInvalidFileName(label + QStringLiteral(".tvf"));
 }
 
 QString InvalidLabelMessage(const QString& label)
 {
     return QStringLiteral("The Program Label '") + label + QStringLiteral("' is invalid.\r\n\r\n") +
-           QStringLiteral("A valid Program Label must be less than 215 characters in length and may not contain "
-                          "any of the following characters: /\\:*?\"<>|") +
+           QStringLiteral("A valid Program Label must be less than %1 characters in length, may not be blanks "
+                          "only, \".\" or \"..\", and may not contain a control character (such as a tab) or any "
+                          "of the following characters: %2")
+               .arg(QString::number(FileNameLengthLimit), RefusedFileNameCharacters()) +
            QStringLiteral("\r\n\r\nPlease enter a valid Program Label for this file:");
 }
 
@@ -338,14 +369,13 @@ bool CheckOldArchive(const QString& archivePath)
         return false;
     }
     QByteArray control;
-    const QString controlName = GetBaseName(archivePath) + QStringLiteral(".con");
-    if (!archive::ReadMemberNoCase(archivePath, controlName, control)) {
-        ports::MsgBox(archivePath + QStringLiteral(" cannot be imported: its control member ") +
-                          legacy::UCase(controlName) + QStringLiteral(" is missing or cannot be read."),
-                      ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
+    std::optional<QStringList> lines;
+    if (archive::ReadMemberNoCase(archivePath, ControlMemberName(archivePath), control)) lines = MemberLines(control);
+    if (!lines) {
+        RefuseUnreadControl(archivePath);
         return false;
     }
-    if (!LabelOf(MemberLines(control)).isEmpty()) return true;
+    if (!LabelOf(*lines).isEmpty()) return true;
     RefuseUnlabelled(archivePath);
     return false;
 }
@@ -381,12 +411,10 @@ QString ExtractOldArchive(const QString& archivePath)
     NoteCaseTwins(unpacked);
     WarnUnsupportedMembers(archivePath);
     s.Switches = 0;
-    const QString stem = Join(s.WorkFolder, GetBaseName(archivePath));
-    QString control = FindMember(stem, QStringLiteral(".con"));
-    if (control.isEmpty()) control = stem + QStringLiteral(".con");
+    const QString control = archive::FindNoCase(s.WorkFolder, ControlMemberName(archivePath));
     QStringList lines;
     if (!ReadMemberLines(control, lines)) {
-        ports::MsgBox(control + QStringLiteral(" Error"), ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
+        RefuseUnreadControl(archivePath);
         return QString();
     }
     if (LabelOf(lines).isEmpty()) {
@@ -426,7 +454,10 @@ int ImportOldProgram(QString& archivePath)
     // A private folder per import, removed at its end whatever happens.
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tavo-import-XXXXXX"));
     if (!work.isValid()) {
-        ports::MsgBox(archivePath + QStringLiteral(" Error"), ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
+        ports::MsgBox(archivePath + QStringLiteral(" Error\r\n\r\nNo folder to unpack it into could be made in ") +
+                          QDir::tempPath() + QStringLiteral(" (") + work.errorString() +
+                          QStringLiteral("). Nothing was unpacked."),
+                      ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
         return NotImported;
     }
     s.WorkFolder = work.path();
@@ -516,13 +547,18 @@ void ImportOldProgramFiles(const QString& archivePath)
     // 9
     Step(QStringLiteral("Sequence"), [&] { ImportOldSequence(S, B); });
     Step(QStringLiteral("Messages"), [&] { ImportOldMessages(S); });
+    // The message lines of the sequence, read first, show the texts of the
+    // messages read after them.
+    Step(QStringLiteral("Sequence"), [&] { main.SequenceTable->UpdateMessages(); });
     Step(QStringLiteral("Label messages"), [&] { ImportOldLabelMessages(S, false); });
     Step(QStringLiteral("Label messages"), [&] { ImportOldLabelMessages(S, true); });
     Step(QStringLiteral("Test parameters"), [&] { ImportOldTestParameters(S); });
     // 11
     Step(QStringLiteral("MAIN"), [&] { ImportOldNetlistTables(S); });
     QStringList imported{modNetlists::MainName};
-    // 12
+    // 12: a netlist comes from one archive, whatever the letter case of
+    // the names the sequence gives it.
+    QSet<QString> fromArchive;
     const RowStore& sequence = main.SequenceTable->gridarray;
     for (int r = sequence.LowerBound(1); r <= sequence.UpperBound(1); ++r) {
         const QString cmd = legacy::ToText(sequence.Value(r, 1));
@@ -540,9 +576,12 @@ void ImportOldProgramFiles(const QString& archivePath)
         Step(QStringLiteral("Netlist ") + param, [&] {
             const QString nested = archive::FindNoCase(F, param + QStringLiteral(".TAV"));
             if (!nested.isEmpty()) {
+                if (fromArchive.contains(legacy::UCase(param))) return;
+                fromArchive.insert(legacy::UCase(param));
+                NoteCaseTwinArchives(nested);
                 const archive::ExtractResult r = Unpack(nested, false);
                 if (!r.ok()) {
-                    s.OtherProblems << QStringLiteral("%1 could not be read").arg(GetFileName(nested));
+                    s.OtherProblems << GetFileName(nested) + QStringLiteral(" could not be read: ") + r.error;
                     return;
                 }
                 s.UnreadMembers << r.failed;
@@ -571,6 +610,9 @@ void ImportOldProgramFiles(const QString& archivePath)
         s.FilesBeside << GetFileName(manual);
         Step(GetFileName(manual), [&] { ImportManualNetlistFile(manual); });
     }
+    // A netlist a manual-netlist file brought is no netlist left out.
+    s.MissingNetlists.removeIf(
+        [&s](const QString& name) { return s.ManualNetlists.contains(legacy::Trim(name), Qt::CaseInsensitive); });
     // 14
     Step(QStringLiteral("File settings"), [&] {
         CParamList& p = *g.ParamList;

@@ -102,8 +102,7 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
                 s.UnknownCommands << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(i + 1) +
                                          QStringLiteral(": ") + s.Fields[0];
             leftOut << lineNumber;
-        } else if (!programfile::TextFits(legacy::Trim(param))) {
-            NoteOverlong(s.MemberPath, i + 1);
+        } else if (!KeepText(legacy::Trim(param), s.MemberPath, i + 1)) {
             leftOut << lineNumber;
         }
     }
@@ -144,10 +143,7 @@ void ImportOldMessages(const QString& stem)
             NoteBadNumber(s.MemberPath, i + 1);
             continue;
         }
-        if (!programfile::TextFits(legacy::Trim(line))) {
-            NoteOverlong(s.MemberPath, i + 1);
-            continue;
-        }
+        if (!KeepText(legacy::Trim(line), s.MemberPath, i + 1)) continue;
         const qint32 sequence = s.NextSequence;
         s.NextSequence += 10;
         if (table.AddRecord_v1(s.RecordCount, *number, line, sequence, 0)) ++s.RecordCount;
@@ -183,10 +179,7 @@ void ImportOldLabelMessages(const QString& stem, bool second)
             NoteBadNumber(s.MemberPath, i + 1);
             continue;
         }
-        if (!programfile::TextFits(legacy::Trim(line))) {
-            NoteOverlong(s.MemberPath, i + 1);
-            continue;
-        }
+        if (!KeepText(legacy::Trim(line), s.MemberPath, i + 1)) continue;
         if (second) table.AddPLabel2Record_V1(s.RecordCount, *number, line, sequence, 0);
         else table.AddPLabelRecord_V1(s.RecordCount, *number, line, sequence, 0);
         ShowRecordStatus(QStringLiteral("PLabel Message"), s.RecordCount);
@@ -216,8 +209,8 @@ void ImportOldTestParameters(const QString& stem)
         const QString line = readLine();
         if (!name) continue;
         // A setting is a number: a line that is none is left out.
-        if (!programfile::TextFits(legacy::LTrim(line))) NoteOverlong(s.MemberPath, next);
-        else if (!SingleValue(line)) NoteBadNumber(s.MemberPath, next);
+        if (!KeepText(legacy::LTrim(line), s.MemberPath, next)) continue;
+        if (!SingleValue(line)) NoteBadNumber(s.MemberPath, next);
         else g.ParamList->SetVal(QString::fromLatin1(name), legacy::LTrim(line));
     }
     while (!atEnd()) {
@@ -253,7 +246,7 @@ void ImportOldColors(const QString& archivePath)
     s.MemberPath = FindMember(stem, QStringLiteral(".col"));
     QStringList lines;
     if (!s.MemberPath.isEmpty() && !ReadMemberLines(s.MemberPath, lines)) {
-        state().UnreadMembers << MemberName(s.MemberPath);
+        NoteUnread(s.MemberPath);
         lines.clear();
     }
     CColorTable& table = *Main().ColorTable;
@@ -269,10 +262,7 @@ void ImportOldColors(const QString& archivePath)
             NoteDropped(s.MemberPath, int(lines.size()) - i - 1, QStringLiteral("after it not imported"));
             break;
         }
-        if (!programfile::TextFits(legacy::Trim(line.left(p)))) {
-            NoteOverlong(s.MemberPath, i + 1);
-            continue;
-        }
+        if (!KeepText(legacy::Trim(line.left(p)), s.MemberPath, i + 1)) continue;
         if (table.AddRecord_v1(row, *id, line.left(p), 0, 0)) ++row;
     }
     table.ReDimGrid(qint16(row - 1), table.gridColumns);

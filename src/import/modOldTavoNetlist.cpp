@@ -10,7 +10,6 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
-#include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlists.h"
 
@@ -134,7 +133,7 @@ void ReadConnectors(const QString& stem)
             const int last = std::clamp(s.FieldCount, 1, FieldSlots) - 1;
             if (F(last).endsWith(QLatin1Char('"'))) F(last).chop(1);
             // A name the program file cannot hold gives no switches either.
-            if (programfile::TextFits(F(0))) s.Connectors.push_back({F(0), Count(F(2)), Count(F(3))});
+            if (FitsProgramFile(F(0))) s.Connectors.push_back({F(0), Count(F(2)), Count(F(3))});
             if (s.SwitchType == 2) {
                 int kinds = 0;
                 for (int i = 2; i <= 4; ++i) {
@@ -360,6 +359,11 @@ void ConvertWepToBft(const QString& wepPath)
         for (int k = 0; k < 4; ++k) parts << QString::number(r.v[k]);
         parts << QStringLiteral("-") << QStringLiteral("-1") << QString::number(r.v[4]);
         const QString text = parts.join(QLatin1Char(' '));
+        // The connector file is Windows-1252 text: a name it cannot hold
+        // would come back changed.
+        if (!textcodec::CanStore(text))
+            throw std::runtime_error(
+                QStringLiteral("the connector %1 holds a character a program file cannot hold").arg(r.name).toStdString());
         out += textcodec::EncodeWindows1252(QLatin1Char('"') + text + QLatin1Char('"')) + "\r\n";
     }
     // The connector file beside it; one of another letter case is replaced.
@@ -395,7 +399,7 @@ void ImportManualNetlistFile(const QString& path)
     QStringList lines;
     if (!ReadMemberLines(path, lines)) {
         // The rows of the files read before stay.
-        s.UnreadMembers << MemberName(path);
+        NoteUnread(path);
         return;
     }
     CCodeTable& table = *n->CodeTable;
@@ -406,6 +410,7 @@ void ImportManualNetlistFile(const QString& path)
     // files must not resize the table to its limit once per file.
     table.ReDimGrid(qint16(std::min<qint64>(MaxRows, qint64(r) + lines.size())), table.gridColumns);
     const QString netName = legacy::Trim(modFileManagement::GetBaseName(path));
+    s.ManualNetlists << netName;
     for (int i = 0; i < lines.size(); ++i) {
         if (r >= MaxRows) {
             NoteDroppedRows(path, int(lines.size()) - i);

@@ -5,7 +5,7 @@
 #include "import/modOldTavo.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/textcodec.h"
-#include "programfile/FileLimits.h"
+#include "programfile/RecordStream.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,16 +34,23 @@ bool ReadMemberLines(const QString& path, QStringList& lines)
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) return false;
-    lines = MemberLines(bytes);
+    std::optional<QStringList> read = MemberLines(bytes);
+    if (!read) {
+        NoteUnread(path, QStringLiteral("no UTF-8 text, as its first bytes say"));
+        return false;
+    }
+    lines = std::move(*read);
     return true;
 }
 
-QStringList MemberLines(QByteArray bytes)
+std::optional<QStringList> MemberLines(QByteArray bytes)
 {
     QStringList lines;
     const qsizetype eof = bytes.indexOf('\x1a');
     if (eof >= 0) bytes.truncate(eof);
-    const QString text = textcodec::DecodeWindows1252(bytes);
+    const std::optional<QString> decoded = textcodec::DecodeOutsideText(bytes);
+    if (!decoded) return std::nullopt;
+    const QString& text = *decoded;
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {
@@ -56,6 +63,15 @@ QStringList MemberLines(QByteArray bytes)
     return lines;
 }
 
+void NoteUnread(const QString& path, const QString& why)
+{
+    const QString name = MemberName(path);
+    QStringList& unread = state().UnreadMembers;
+    for (const QString& noted : unread)
+        if (noted == name || noted.startsWith(name + QStringLiteral(" ("))) return;
+    unread << (why.isEmpty() ? name : name + QStringLiteral(" (") + why + QLatin1Char(')'));
+}
+
 QString MemberName(const QString& path) { return QFileInfo(path).fileName(); }
 
 void NoteBadNumber(const QString& path, qint32 lineNumber)
@@ -63,22 +79,29 @@ void NoteBadNumber(const QString& path, qint32 lineNumber)
     state().BadNumberLines << MemberName(path) + QStringLiteral(" line ") + QString::number(lineNumber);
 }
 
-void NoteOverlong(const QString& path, qint32 lineNumber)
+bool FitsProgramFile(const QString& text)
 {
-    state().OverlongLines << MemberName(path) + QStringLiteral(" line ") + QString::number(lineNumber);
+    return programfile::FitOf(programfile::FieldType::String, QVariant(text)) == programfile::FieldFit::Fits;
+}
+
+bool KeepText(const QString& text, const QString& path, qint32 lineNumber)
+{
+    const programfile::FieldFit fit = programfile::FitOf(programfile::FieldType::String, QVariant(text));
+    if (fit == programfile::FieldFit::Fits) return true;
+    (fit == programfile::FieldFit::TooLong ? state().OverlongLines : state().UnstorableLines)
+        << MemberName(path) + QStringLiteral(" line ") + QString::number(lineNumber);
+    return false;
 }
 
 bool KeepRowWithinFileLimits(RowStore& store, int row, const QString& path, qint32 lineNumber)
 {
-    bool fits = true;
-    for (int c = store.LowerBound(2); c <= store.UpperBound(2) && fits; ++c) {
+    for (int c = store.LowerBound(2); c <= store.UpperBound(2); ++c) {
         const QVariant& v = store.Value(row, c);
-        fits = v.typeId() != QMetaType::QString || programfile::TextFits(v.toString());
+        if (v.typeId() != QMetaType::QString || KeepText(v.toString(), path, lineNumber)) continue;
+        for (int e = store.LowerBound(2); e <= store.UpperBound(2); ++e) store.SetValue(row, e, QVariant());
+        return false;
     }
-    if (fits) return true;
-    for (int c = store.LowerBound(2); c <= store.UpperBound(2); ++c) store.SetValue(row, c, QVariant());
-    NoteOverlong(path, lineNumber);
-    return false;
+    return true;
 }
 
 QString FindMember(const QString& stem, const QString& extension)

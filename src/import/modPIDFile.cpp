@@ -292,6 +292,12 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     try {
         for (const PlanStep& step : plan.steps)
             if (CTable* t = Apply(step); t && !tables.contains(t)) tables << t;
+        // The message lines of the sequence show the texts of the messages
+        // the file brought, in whichever order its sections came.
+        if (tables.contains(g.MainNetlist->MessageTable.get())) {
+            g.MainNetlist->SequenceTable->UpdateMessages();
+            if (!tables.contains(g.MainNetlist->SequenceTable.get())) tables << g.MainNetlist->SequenceTable.get();
+        }
 
         if (CParamList* params = g.ParamList.get()) {
             const QDateTime now = QDateTime::currentDateTime();

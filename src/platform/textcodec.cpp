@@ -1,5 +1,7 @@
 #include "platform/textcodec.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace textcodec {
@@ -90,6 +92,17 @@ QString DecodeWindows1252(const char* bytes, qsizetype n)
         dst[i] = (byte >= 0x80 && byte < 0xA0) ? QChar(kHighTable[byte - 0x80]) : QChar(char16_t(byte));
     }
     return out;
+}
+
+std::optional<QString> DecodeOutsideText(const QByteArray& bytes)
+{
+    static const QByteArray utf8Mark("\xEF\xBB\xBF");
+    if (!bytes.startsWith(utf8Mark)) return DecodeWindows1252(bytes);
+    // Stateless: bytes that end inside a character are an error too.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(bytes).sliced(utf8Mark.size()));
+    if (utf8.hasError()) return std::nullopt;
+    return text;
 }
 
 }  // namespace textcodec

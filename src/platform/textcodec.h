@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace textcodec {
 
 QByteArray EncodeWindows1252(const QString& s);
@@ -22,5 +24,11 @@ bool CanStore(QStringView s);
 // The position of the first character of s that cannot be stored, or -1.
 qsizetype FirstUnstorable(QStringView s);
 QString DecodeWindows1252(const char* bytes, qsizetype n);
+
+// The text of a file from outside (a PID file, a member of an older archive,
+// a feature-code list): UTF-8 without its mark when the bytes begin with the
+// UTF-8 byte-order mark, else Windows-1252. Nothing when the bytes after the
+// mark are no UTF-8.
+std::optional<QString> DecodeOutsideText(const QByteArray& bytes);
 
 }  // namespace textcodec

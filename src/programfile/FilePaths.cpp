@@ -59,17 +59,19 @@ bool IsUntitledProgram(const QString& path)
     return ext == QLatin1String("~PT") || ext == QLatin1String("TVT") || GetBaseName(path).toUpper() == QLatin1String("NEW");
 }
 
+QString RefusedFileNameCharacters() { return QStringLiteral("/\\:*?\"<>|"); }
+
 bool IsInvalidFileName(const QString& path)
 {
     if (path.indexOf(QLatin1Char(':'), 2) >= 0) return true;
     // Only "/" separates folders here, so a backslash typed into a name is refused.
     const QString base = StripExtension(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-    if (base.size() >= 215) return true;
+    if (base.size() >= FileNameLengthLimit) return true;
     // A control character ends or bends the name the system is given; a name
     // of blanks only is no name to find the file by.
     if (base.trimmed().isEmpty()) return true;
     for (QChar c : base) {
-        if (QStringLiteral("?*\\/:\"<>|").contains(c)) return true;
+        if (RefusedFileNameCharacters().contains(c)) return true;
         if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
     }
     return false;

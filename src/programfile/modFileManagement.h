@@ -90,9 +90,14 @@ QString GetBaseName(const QString& path);
 QString GetFilePath(const QString& path);
 QString GetShortName(const QString& path);
 bool IsUntitledProgram(const QString& path);
+// A program file's name (without its extension) is shorter than this.
+constexpr qsizetype FileNameLengthLimit = 215;
+// The characters no program file name holds, besides control characters.
+QString RefusedFileNameCharacters();
 // Whether the name of path (without its extension) cannot name a program
-// file: 215 characters or more, one of ?*\/:"<>|, a control character, or
-// blanks only (or nothing).
+// file: FileNameLengthLimit characters or more, one of the
+// RefusedFileNameCharacters, a control character, or blanks only (or
+// nothing).
 bool IsInvalidFileName(const QString& path);
 bool DeleteFileIfExists(const QString& path);
 

@@ -6,7 +6,6 @@
 #include "zev/ZevLists.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace zev {
 
@@ -72,18 +71,14 @@ std::optional<QStringList> ReadFeatureCodeList(const QString& path)
                       ports::Icon::Exclamation);
         return std::nullopt;
     }
-    // A file that begins with the UTF-8 mark is UTF-8 text without its mark,
-    // as the PID import reads it; any other is Windows-1252 text.
-    static const QByteArray utf8Mark("\xEF\xBB\xBF");
-    if (!bytes.startsWith(utf8Mark)) return ParseFeatureCodeList(textcodec::DecodeWindows1252(bytes));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(QByteArrayView(bytes).sliced(utf8Mark.size()));
-    if (utf8.hasError()) {
+    // Read as every file from outside is (UTF-8 after the UTF-8 mark).
+    const std::optional<QString> text = textcodec::DecodeOutsideText(bytes);
+    if (!text) {
         ports::MsgBox(QLatin1Char('\'') + path + QStringLiteral("' is no UTF-8 text, as its first bytes say."),
                       ports::Buttons::OK, ports::Icon::Exclamation);
         return std::nullopt;
     }
-    return ParseFeatureCodeList(text);
+    return ParseFeatureCodeList(*text);
 }
 
 QStringList UnmatchedFeatureCodes(const QStringList& items)

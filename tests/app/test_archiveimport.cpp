@@ -109,6 +109,8 @@ TEST_F(ArchiveImport, AnArchiveTheImportRefusesLeavesTheOpenProgramAsItWas)
     ASSERT_TRUE(WriteZip(bad, {{"x.con", Lines({"3", "0", "0", "X"})}, {"x.sqf", Lines({"TEST"})}}));
     QByteArray truncated = testsupport::ReadAll(bad);
     truncated.chop(30);
+    const QString noZip = " Error\r\n\r\nIt is no ZIP archive, or it is cut short: the list of its members that ends "
+                          "a ZIP archive is missing. Nothing was unpacked.";
     const struct {
         const char* what;
         std::function<bool()> write;
@@ -116,11 +118,13 @@ TEST_F(ArchiveImport, AnArchiveTheImportRefusesLeavesTheOpenProgramAsItWas)
     } cases[] = {
         {"no label", [&] { return WriteZip(bad, {{"x.con", Lines({"3", "0", "0"})}, {"x.sqf", Lines({"TEST"})}}); },
          bad + " cannot be imported: line 4 of its control member, the program label, is missing or empty."},
-        {"not a zip at all", [&] { return testsupport::WriteAll(bad, "not a zip at all"); }, bad + " Error"},
-        {"a truncated archive", [&] { return testsupport::WriteAll(bad, truncated); }, bad + " Error"},
+        {"not a zip at all", [&] { return testsupport::WriteAll(bad, "not a zip at all"); }, bad + noZip},
+        {"a truncated archive", [&] { return testsupport::WriteAll(bad, truncated); }, bad + noZip},
         {"an unsafe member name",
          [&] { return WriteZip(bad, {{"x.con", Lines({"3", "0", "0", "X"})}, {"../x.sqf", Lines({"TEST"})}}); },
-         bad + " Error"},
+         bad + " Error\r\n\r\nThe member name \"../x.sqf\" is no plain file name: a member name may hold no folder "
+               "(/ or \\), no drive (:) and no control character, and may not be empty, \".\" or \"..\". Nothing "
+               "was unpacked."},
         {"no control member", [&] { return WriteZip(bad, {{"x.sqf", Lines({"TEST"})}}); },
          bad + " cannot be imported: its control member X.CON is missing or cannot be read."},
     };
@@ -263,6 +267,63 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
     main->Timer2_Timer();
     ASSERT_TRUE(g.ProgramOpen);
     compare("saved and opened again");
+}
+
+// An archive whose members begin with the UTF-8 mark, whose sequence names
+// a netlist by two names that differ only in letter case, each with an
+// archive of its own beside it, and a netlist of a manual-netlist member:
+// every first line comes in as the member holds it, the netlist comes from
+// one archive and the other is named, the manual netlist is not named as
+// left out, and the sequence window shows the message texts on the message
+// lines, before and after Save and reopen.
+TEST_F(ArchiveImport, MarkedMembersTwinArchivesAndManualNetlistsComeInAsTheyStand)
+{
+    auto& g = modGlobals::g();
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QString archive = path("Programs/prog.tav");
+    ASSERT_TRUE(WriteZip(archive, {{"prog.con", mark + Lines({"1", "0", "0", "HARNESS", "0.5"})},
+                                   {"prog.sqf", mark + Lines({"MESSAGE 1", "TEST NET1", "TEST net1", "TEST X1",
+                                                              "MESSAGE 2", "END"})},
+                                   {"prog.mes", mark + Lines({"1 Insert harness", "2 Gr\xC3\xBC\xC3\x9F" "e"})},
+                                   {"prog.bft", mark + Lines({"J1 2 0 0 0 - 0 0"})},
+                                   {"prog.cir", mark + Lines({"W1 1 RED BLU"})},
+                                   {"prog.end", mark + Lines({"J1 1 W1", "J1 2 W1"})},
+                                   {"X1.MAN", mark + Lines({"UNET 3 4"})}}));
+    ASSERT_TRUE(WriteZip(path("Programs/NET1.TAV"), {{"NET1.cir", mark + Lines({"N1 1 GRN YEL"})}}));
+    ASSERT_TRUE(WriteZip(path("Programs/net1.TAV"), {{"net1.cir", Lines({"LOST1 1 RED BLU", "LOST2 1 RED BLU"})}}));
+    OpenArchive(archive);
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/HARNESS.tvf"));
+    EXPECT_EQ(EndReport(), "The import of prog.tav is incomplete.\r\n\r\n"
+                           "Netlist archives beside the archive left out for another whose name differs only in "
+                           "letter case (imported in their place):\r\n   net1.TAV (NET1.TAV)");
+    trigger("ID_Sequence");
+    ASSERT_TRUE(g.MainNetlist->SequenceTable->TableForm->IsVisible());
+    const auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CNetList& m = *g.MainNetlist;
+        EXPECT_EQ(SequenceLines(), (QStringList{"1 MESSAGE 1", "2 TEST NET1", "3 TEST net1", "4 TEST X1",
+                                                "5 MESSAGE 2", "6 END"}));
+        const QStringList descriptions = Rows(*m.SequenceTable, {3});
+        ASSERT_EQ(descriptions.size(), 6);
+        EXPECT_EQ(descriptions[0], "Insert harness");
+        EXPECT_EQ(descriptions[4], QString::fromUtf8("Grüße"));
+        EXPECT_EQ(Rows(*m.MessageTable, {0, 1}), (QStringList{"1|Insert harness", QString::fromUtf8("2|Grüße")}));
+        EXPECT_EQ(Param("SwitchType"), "1");  // the first line of the control member
+        EXPECT_EQ(Rows(*m.ConnectorTable, {0, 1}), QStringList{"J1|2"});
+        EXPECT_EQ(Rows(*m.WireTable, {0, 1}), QStringList{"W1|RED"});
+        EXPECT_EQ(Rows(*m.PinTable, {0, 1, 2}), (QStringList{"J1|1|W1", "J1|2|W1"}));
+        CNetList* net1 = modNetlists::GetNetlist("NET1");
+        ASSERT_NE(net1, nullptr);
+        EXPECT_EQ(Rows(*net1->WireTable, {0, 1}), QStringList{"N1|GRN"});
+        CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+        ASSERT_NE(manual, nullptr);
+        EXPECT_EQ(Rows(*manual->CodeTable, {0, 1, 2}), QStringList{"X1|UNET|3 4"});
+    };
+    compare("imported");
+    EXPECT_EQ(Shown(*g.MainNetlist->SequenceTable, 3).value(0), "Insert harness");
+    CloseReopen();
+    compare("opened again");
 }
 
 namespace {

@@ -252,6 +252,35 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
     compare("saved and opened again", "0");
 }
 
+// A sequence branch of 0 (DBNZS takes it: it names no line) comes in as 0;
+// a later file that replaces the messages changes the texts the sequence
+// window shows on its message lines at once. Both stay through Save and
+// reopen.
+TEST_F(PIDImportEndToEnd, ABranchOfZeroStaysAndMessageLinesShowTheNewMessages)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Harness.tvf");
+    prompts().fileNames.enqueue(
+        WritePid("[messages]\n1 Old text\n[sequence]\n0 BEEP\n1 MESSAGE 1\n2 DBNZS 0\n3 DBNZS 1\n"));
+    trigger("ID_ImportPID");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    trigger("ID_Sequence");
+    CNetList& m = *g.MainNetlist;
+    ASSERT_TRUE(m.SequenceTable->TableForm && m.SequenceTable->TableForm->IsVisible());
+    EXPECT_EQ(SequenceLines(), QStringList({"1 BEEP", "2 MESSAGE 1", "3 DBNZS 0", "4 DBNZS 2"}));
+    EXPECT_EQ(Shown(*m.SequenceTable, 3).value(1), "Old text");
+
+    prompts().fileNames.enqueue(WritePid("[messages]\n1 New text\n"));
+    trigger("ID_ImportPID");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_EQ(Stored(*m.SequenceTable, 3).value(1), "New text");
+    EXPECT_EQ(Shown(*m.SequenceTable, 3).value(1), "New text");
+
+    SaveCloseReopen();
+    EXPECT_EQ(SequenceLines(), QStringList({"1 BEEP", "2 MESSAGE 1", "3 DBNZS 0", "4 DBNZS 2"}));
+    EXPECT_EQ(Stored(*g.MainNetlist->SequenceTable, 3).value(1), "New text");
+}
+
 // A PID file with the UTF-8 mark may hold characters a program file cannot:
 // their lines are refused by line and section, as any refused line, and
 // what is imported saves and reads back as it was.

@@ -63,4 +63,36 @@ TEST_F(TableImportEndToEnd, MessagesOfAnotherProgramReplaceTheOpenWindowsRows)
     EXPECT_EQ(Messages(), (QStringList{"FROM OTHER 1", "FROM OTHER 2"}));
 }
 
+// Messages copied in from another program: the message lines of the open
+// sequence window show the texts copied in at once, and keep them through
+// Save and reopen.
+TEST_F(TableImportEndToEnd, MessageLinesOfTheSequenceShowTheMessagesCopiedIn)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Other.tvf");
+    EditMessage("FROM OTHER 1");
+    trigger("ID_Save");
+    NewProgram("Dest.tvf");
+    EditMessage("MINE");
+    CSequenceTable& sequence = *g.MainNetlist->SequenceTable;
+    sequence.ReDimGrid(1, sequence.gridColumns);
+    sequence.AddRecord_v1(1, 1, "MESSAGE", "1", "", "0", 10, 0);
+    trigger("ID_Save");
+    showMainWindow();
+    trigger("ID_Sequence");
+    ASSERT_EQ(Shown(sequence, 3), QStringList{"MINE"});
+    trigger("ID_Messages");
+
+    prompts().fileNames.enqueue(path("Programs/Other.tvf"));
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<frmImportDetail*>(QApplication::activeModalWidget())) d->OKButton->click();
+    });
+    trigger("ID_CopyTablefromOtherFile");
+    ASSERT_EQ(Messages(), QStringList{"FROM OTHER 1"});
+    EXPECT_EQ(Shown(*g.MainNetlist->SequenceTable, 3), QStringList{"FROM OTHER 1"});
+
+    SaveCloseReopen();
+    EXPECT_EQ(legacy::ToText(g.MainNetlist->SequenceTable->gridarray.Value(1, 3)), "FROM OTHER 1");
+}
+
 }  // namespace

@@ -148,6 +148,14 @@ protected:
 
 ZipEntry Con(const QByteArray& base, const QList<QByteArray>& lines) { return {base + ".con", Lines(lines)}; }
 
+// Why an archive holding a member of this name is refused.
+QString UnsafeName(const QString& name)
+{
+    return "The member name \"" + name +
+           "\" is no plain file name: a member name may hold no folder (/ or \\), no drive (:) and no control "
+           "character, and may not be empty, \".\" or \"..\". Nothing was unpacked.";
+}
+
 TEST_F(OldImport, ControlMemberNamesTheProgramAndSetsTheSwitchTypeAndDwell)
 {
     ASSERT_EQ(Import("prog1.tav", {Con("prog1", {"3", "0", "0", "NEW PROG", "2.5"})}), 6);
@@ -260,17 +268,20 @@ TEST_F(OldImport, TheCheckBeforeClosingRefusesWhatTheImportWould)
         truncated = testsupport::ReadAll(a);
         truncated.chop(30);
     }
+    const QString noZip = a + " Error\r\n\r\nIt is no ZIP archive, or it is cut short: the list of its members "
+                              "that ends a ZIP archive is missing. Nothing was unpacked.";
     const struct {
         const char* what;
         std::function<bool()> write;
         QString message;
     } cases[] = {
-        {"not a zip at all", [&] { return testsupport::WriteAll(a, "not a zip at all"); }, a + " Error"},
-        {"a truncated archive", [&] { return testsupport::WriteAll(a, truncated); }, a + " Error"},
+        {"not a zip at all", [&] { return testsupport::WriteAll(a, "not a zip at all"); }, noZip},
+        {"a truncated archive", [&] { return testsupport::WriteAll(a, truncated); }, noZip},
         {"a member reaching the parent folder",
-         [&] { return WriteZip(a, {Con("x", {"3", "0", "0", "X"}), {"../x", "evil"}}); }, a + " Error"},
+         [&] { return WriteZip(a, {Con("x", {"3", "0", "0", "X"}), {"../x", "evil"}}); },
+         a + " Error\r\n\r\n" + UnsafeName("../x")},
         {"a link", [&] { return WriteZip(a, {Con("x", {"3", "0", "0", "X"}), {"x.sqf", "/etc/passwd", true}}); },
-         a + " Error"},
+         a + " Error\r\n\r\nThe member \"x.sqf\" is a link to another file. Nothing was unpacked."},
         {"no control member", [&] { return WriteZip(a, {{"x.sqf", "TEST\r\n"}}); },
          a + " cannot be imported: its control member X.CON is missing or cannot be read."},
     };
@@ -304,16 +315,102 @@ TEST_F(OldImport, AMemberLeftOutForAnotherOfItsNameInAnotherCaseIsNamed)
         << t[t.size() - 2].toStdString();
 }
 
+// A refused archive is refused with why, as the over-size member is.
+// Members beginning with the UTF-8 byte-order mark are UTF-8 text without
+// the mark, as a PID file and a feature-code list are read: the first name,
+// command, message and setting of each member come in as it holds them, and
+// the program written holds them.
+TEST_F(OldImport, MembersBeginningWithTheUtf8MarkAreReadAsUtf8)
+{
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QList<ZipEntry> members = {
+        Con("u", {mark + "3", "0", "0", "U"}),
+        {"u.sqf", mark + Lines({"MESSAGE 1", "END"})},
+        {"u.mes", mark + Lines({"1 Stecker \xC3\xA4\xC3\xB6 \xE2\x82\xAC", "2 two"})},
+        {"u.col", mark + Lines({"RED 1", "BLU 2"})},
+        {"u.bft", mark + Lines({"J1 2 0 0 0 - 0 0"})},
+        {"u.cir", mark + Lines({"W1 1 RED BLU"})},
+        {"u.end", mark + Lines({"J1 1 W1", "J1 2 W1"})},
+        {"M1.MAN", mark + Lines({"UNET 3 4"})},
+    };
+    ASSERT_EQ(Import("u.tav", members), 6);
+    EXPECT_TRUE(EndReport().isEmpty()) << EndReport().toStdString();
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CNetList& m = Main();
+        EXPECT_EQ(Param("SwitchType"), "2");
+        ASSERT_EQ(m.SequenceTable->RowCount(), 2);
+        EXPECT_EQ(Cell(m.SequenceTable->gridarray, 1, 1), "MESSAGE");
+        EXPECT_EQ(Cell(m.SequenceTable->gridarray, 1, 2), "1");
+        ASSERT_EQ(m.MessageTable->RowCount(), 2);
+        EXPECT_EQ(Cell(m.MessageTable->gridarray, 1, 0), "1");
+        EXPECT_EQ(Cell(m.MessageTable->gridarray, 1, 1), QString::fromUtf8("Stecker äö €"));
+        EXPECT_EQ(Cell(m.ColorTable->gridarray, 1, 1), "RED");
+        EXPECT_EQ(Cell(m.ConnectorTable->gridarray, 1, 0), "J1");
+        EXPECT_EQ(Cell(m.WireTable->gridarray, 1, 0), "W1");
+        EXPECT_EQ(Cell(m.PinTable->gridarray, 1, 0), "J1");
+        const RowStore& code = modNetlists::GetNetlist(modNetlists::ManualName)->CodeTable->gridarray;
+        ASSERT_EQ(code.RowCount(), 1);
+        EXPECT_EQ(Cell(code, 1, 1), "UNET");
+    };
+    check("imported");
+    modFileManagement::CloseProgram();
+    QString written = folder() + "/U.tvf";
+    ASSERT_EQ(modFileManagement::ReadProgramFile(written), 6) << Texts().join('\n').toStdString();
+    check("read back");
+}
+
+// A marked member that is no UTF-8 is named as a member that could not be
+// read; a text of a marked member that a program file cannot hold is left
+// out by member and line, as an over-long one is, and the program is written.
+TEST_F(OldImport, MarkedMembersAProgramFileCannotHoldAreNamed)
+{
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QByteArray omega("\xCE\xA9");
+    ASSERT_TRUE(WriteZip(folder() + "/NETW.TAV", {{"NETW.wep", mark + Lines({"J" + omega + " PIN 24"})}}));
+    ASSERT_EQ(Import("u.tav", {Con("u", {"3", "0", "0", "U"}),
+                               {"u.mes", mark + Lines({"1 one", "2 t\xFF\xFEo"})},
+                               {"u.sqf", mark + Lines({"TEST N" + omega, "TEST NETW", "END"})},
+                               {"u.cir", mark + Lines({"W1 1 RED BLU", "W" + omega + " 1 RED BLU"})},
+                               {"u.col", mark + Lines({"RED 1", "R" + omega + " 2", "BLU 3"})}}),
+              6);
+    CNetList& m = Main();
+    EXPECT_EQ(m.MessageTable->RowCount(), 0);
+    EXPECT_EQ(m.SequenceTable->RowCount(), 2);
+    EXPECT_EQ(Cell(m.WireTable->gridarray, 1, 0), "W1");
+    EXPECT_EQ(Cell(m.WireTable->gridarray, 2, 0), "");
+    EXPECT_EQ(m.ColorTable->RowCount(), 2);
+    EXPECT_EQ(modNetlists::GetNetlist("NETW")->ConnectorTable->RowCount(), 0);
+    const QString report = EndReport();
+    EXPECT_TRUE(report.contains("Members that could not be read:\r\n   u.mes (no UTF-8 text, as its first bytes say)"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("Lines with a character a program file cannot hold (left empty or left out):\r\n"
+                                "   u.sqf line 1, u.cir line 2, u.col line 2"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromUtf8("NETW.wep could not be converted (the connector JΩ holds a "
+                                                  "character a program file cannot hold)")))
+        << report.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder() + "/U.tvf"));
+    EXPECT_FALSE(modGlobals::g().DataChanged);
+    EXPECT_EQ(ports.prompts->lastText(), "u.tav was moved to backup folder");
+}
+
 TEST_F(OldImport, HostileOrUnreadableArchivesAreRefusedAndWriteNothing)
 {
     const struct {
         const char* what;
         QList<ZipEntry> entries;
+        QString why;
     } cases[] = {
-        {"parent", {Con("h", {"3", "0", "0", "H"}), {"../x", "evil"}}},
-        {"absolute", {Con("h", {"3", "0", "0", "H"}), {"/tmp/tavo-import-abs-test", "evil"}}},
-        {"link", {Con("h", {"3", "0", "0", "H"}), {"h.sqf", "/etc/passwd", true}}},
-        {"folder", {{"sub/h.con", Lines({"3", "0", "0", "H"})}}},
+        {"parent", {Con("h", {"3", "0", "0", "H"}), {"../x", "evil"}}, UnsafeName("../x")},
+        {"absolute",
+         {Con("h", {"3", "0", "0", "H"}), {"/tmp/tavo-import-abs-test", "evil"}},
+         UnsafeName("/tmp/tavo-import-abs-test")},
+        {"link",
+         {Con("h", {"3", "0", "0", "H"}), {"h.sqf", "/etc/passwd", true}},
+         "The member \"h.sqf\" is a link to another file. Nothing was unpacked."},
+        {"folder", {{"sub/h.con", Lines({"3", "0", "0", "H"})}}, UnsafeName("sub/h.con")},
+        {"drive", {Con("h", {"3", "0", "0", "H"}), {"C:h.sqf", "x"}}, UnsafeName("C:h.sqf")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,20 +418,54 @@ TEST_F(OldImport, HostileOrUnreadableArchivesAreRefusedAndWriteNothing)
         const QString a = folder() + "/h.tav";
         ASSERT_TRUE(WriteZip(a, c.entries));
         EXPECT_EQ(OpenArchive(a), 7);
-        EXPECT_EQ(Texts(), QStringList{a + " Error"});
+        EXPECT_EQ(Texts(), QStringList{a + " Error\r\n\r\n" + c.why});
         EXPECT_EQ(FilesBelowRoot(), QStringList{"progs/h.tav"});
         EXPECT_FALSE(QFileInfo::exists("/tmp/tavo-import-abs-test"));
+        QFile::remove(a);
     }
-    // Not an archive; no control member.
-    const QString text = folder() + "/t.tav";
-    ASSERT_TRUE(testsupport::WriteAll(text, "not a zip"));
+    // Not an archive, or one cut short: the list of members at its end is
+    // missing, or does not agree with the data before it.
+    const QString good = folder() + "/g.tav";
+    ASSERT_TRUE(WriteZip(good, {Con("g", {"3", "0", "0", "G"}), {"g.sqf", Lines({"TEST"})}}));
+    const QByteArray bytes = testsupport::ReadAll(good);
+    QFile::remove(good);
+    const QString noZip = "It is no ZIP archive, or it is cut short: the list of its members that ends a ZIP archive "
+                          "is missing. Nothing was unpacked.";
+    QByteArray shifted = bytes;
+    shifted.remove(10, 4);  // the data no longer where the list says
+    const struct {
+        const char* what;
+        QByteArray data;
+        QString why;
+    } unreadable[] = {
+        {"text", "not a zip", noZip},
+        {"cut short", bytes.left(bytes.size() - 30), noZip},
+        {"cut in half", bytes.left(bytes.size() / 2), noZip},
+        {"empty", "", noZip},
+        {"bytes missing before its list", shifted,
+         "It is damaged or cut short: its list of members does not agree with its data. Nothing was unpacked."},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.what);
+        const QString text = folder() + "/t.tav";
+        ASSERT_TRUE(testsupport::WriteAll(text, c.data));
+        ports.prompts->shown.clear();
+        EXPECT_EQ(OpenArchive(text), 7);
+        EXPECT_EQ(Texts(), QStringList{text + " Error\r\n\r\n" + c.why});
+        EXPECT_EQ(FilesBelowRoot(), QStringList{"progs/t.tav"});
+        QFile::remove(text);
+    }
+    // A netlist archive beside it that cannot be read is named with why.
+    ASSERT_TRUE(testsupport::WriteAll(folder() + "/NETX.TAV", "not a zip"));
     ports.prompts->shown.clear();
-    EXPECT_EQ(OpenArchive(text), 7);
-    EXPECT_EQ(Texts(), QStringList{text + " Error"});
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.sqf", Lines({"TEST NETX"})}}), 6);
+    EXPECT_TRUE(EndReport().contains("Other problems:\r\n   NETX.TAV could not be read: " + noZip))
+        << EndReport().toStdString();
+    // No control member.
     ports.prompts->shown.clear();
     EXPECT_EQ(Import("n.tav", {{"n.sqf", "TEST\r\n"}}), 7);
-    ASSERT_EQ(ports.prompts->shown.size(), 1);
-    EXPECT_TRUE(Texts()[0].endsWith("/n.con Error"));
+    EXPECT_EQ(Texts(), QStringList{folder() + "/n.tav cannot be imported: its control member N.CON is missing or "
+                                              "cannot be read."});
     EXPECT_EQ(ports.prompts->lastTitle(), "Abort Import Operation");
 }
 
@@ -378,6 +509,40 @@ TEST_F(OldImport, LabelDialogAcceptsOnlyAPlainLabel)
     dlg.btnOK->click();
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     EXPECT_EQ(modGlobals::g().ProgramFilePath, folder() + "/NEW PROG.tvf");
+}
+
+// The label dialog names every kind of label it refuses: each kind its text
+// names is refused, and a label of none of them is taken.
+TEST_F(OldImport, TheLabelDialogNamesWhatItRefuses)
+{
+    modOldTavo::ImportArchivePath() = folder() + "/l.tav";
+    modGlobals::g().ProgramFilePath = folder() + "/a\tb.tvf";
+    dlgEditProgramLabel dlg;
+    EXPECT_EQ(dlg.Label1->text(),
+              "The Program Label '" + folder() + "/a\tb.tvf' is invalid.\r\n\r\n"
+              "A valid Program Label must be less than 215 characters in length, may not be blanks only, \".\" or "
+              "\"..\", and may not contain a control character (such as a tab) or any of the following characters: "
+              "/\\:*?\"<>|\r\n\r\nPlease enter a valid Program Label for this file:");
+    QStringList refused{QString(215, 'x'), "   ", ".", "..", "a\tb", "a\x7f" "b", QString("a") + QChar(0x1b)};
+    for (const QChar c : QString("/\\:*?\"<>|")) refused << QString("a") + c + "b";
+    for (const QString& label : refused)
+        EXPECT_FALSE(modOldTavo::IsUsableProgramLabel(folder(), label)) << label.toStdString();
+    for (const QString& label : {QString(214, 'x'), QString(" a "), QString("a.b"), QString("...")})
+        EXPECT_TRUE(modOldTavo::IsUsableProgramLabel(folder(), label)) << label.toStdString();
+}
+
+// An archive in a folder whose name holds a ":" is imported under its label
+// (the label dialog took no label there before).
+TEST_F(OldImport, AFolderWhoseNameHoldsAColonTakesTheLabel)
+{
+    const QString inColon = root.path() + "/a:b";
+    ASSERT_TRUE(QDir().mkpath(inColon));
+    ASSERT_TRUE(WriteZip(inColon + "/c.tav", {Con("c", {"3", "0", "0", "COLON"})}));
+    labelDialogs = 0;
+    ASSERT_EQ(OpenArchive(inColon + "/c.tav"), 6);
+    EXPECT_EQ(labelDialogs, 0);
+    EXPECT_EQ(modGlobals::g().ProgramFilePath, inColon + "/COLON.tvf");
+    EXPECT_TRUE(QFileInfo::exists(inColon + "/COLON.tvf"));
 }
 
 TEST_F(OldImport, OverwriteQuestionAndAnotherInstancesLock)
@@ -531,9 +696,65 @@ TEST_F(OldImport, NetlistsNamedByTheSequence)
     EXPECT_TRUE(t[t.size() - 2].contains("Sequence lines whose command is not known (left out):\r\n"
                                          "   prog1.sqf line 3: FOO"))
         << t[t.size() - 2].toStdString();
-    EXPECT_TRUE(t[t.size() - 2].contains("Netlists named by the sequence that have neither an archive nor a .NTO "
-                                         "file (not imported):\r\n   NET3"))
+    EXPECT_TRUE(t[t.size() - 2].contains("Netlists named by the sequence that have neither an archive nor a .NTO or "
+                                         ".MAN file (not imported):\r\n   NET3"))
         << t[t.size() - 2].toStdString();
+}
+
+// Two netlist archives beside the program's whose names differ only in
+// letter case: the netlist comes from the one found first, the other is
+// named as left out, and a name of the sequence in another letter case takes
+// nothing from it.
+TEST_F(OldImport, ANetlistArchiveLeftOutForAnotherOfItsNameInAnotherCaseIsNamed)
+{
+    const QString twin = "Netlist archives beside the archive left out for another whose name differs only in "
+                         "letter case (imported in their place):\r\n   net1.TAV (NET1.TAV)";
+    const struct {
+        const char* what;
+        QList<QByteArray> sequence;
+    } cases[] = {
+        {"both names", {"TEST NET1", "TEST net1"}},
+        {"the other name first", {"TEST net1", "TEST NET1"}},
+        {"one name", {"TEST Net1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        ASSERT_TRUE(WriteZip(folder() + "/NET1.TAV", {{"NET1.cir", Lines({"A1 1 RED BLU"})}}));
+        ASSERT_TRUE(WriteZip(folder() + "/net1.TAV", {{"net1.cir", Lines({"B1 1 RED BLU", "B2 1 RED BLU"})}}));
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.sqf", Lines(c.sequence)}}), 6);
+        EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 2);
+        const QString which = QString(c.what) == "the other name first" ? "net1" : "NET1";
+        const QString left = which == "NET1" ? "net1.TAV (NET1.TAV)" : "NET1.TAV (net1.TAV)";
+        ASSERT_NE(modNetlists::GetNetlist("NET1"), nullptr);
+        EXPECT_EQ(Cell(modNetlists::GetNetlist("NET1")->WireTable->gridarray, 1, 0), which == "NET1" ? "A1" : "B1");
+        EXPECT_EQ(modNetlists::GetNetlist("NET1")->WireTable->RowCount(), which == "NET1" ? 1 : 2);
+        QString expected = twin;
+        expected.replace("net1.TAV (NET1.TAV)", left);
+        EXPECT_TRUE(EndReport().contains(expected)) << EndReport().toStdString();
+    }
+}
+
+// A netlist the sequence names that a manual-netlist member brings is no
+// netlist "not imported": only the one nothing brings is named.
+TEST_F(OldImport, ANetlistAManualNetlistFileBringsIsNotNamedAsLeftOut)
+{
+    ASSERT_TRUE(testsupport::WriteAll(folder() + "/X2.MAN", Lines({"UNET 5 6"})));
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
+                               {"p.sqf", Lines({"TEST X1", "TEST x2", "TEST X3"})},
+                               {"X1.MAN", Lines({"UNET 1 2"})}}),
+              6);
+    const RowStore& code = modNetlists::GetNetlist(modNetlists::ManualName)->CodeTable->gridarray;
+    ASSERT_EQ(code.RowCount(), 2);
+    EXPECT_EQ(Cell(code, 1, 0), "X1");
+    EXPECT_EQ(Cell(code, 2, 0), "X2");
+    EXPECT_EQ(EndReport(), "The import of p.tav is incomplete.\r\n\r\n"
+                           "Netlists named by the sequence that have neither an archive nor a .NTO or .MAN file (not "
+                           "imported):\r\n   X3\r\n\r\n"
+                           "Files beside the archive imported as manual netlists (they are no part of the archive):"
+                           "\r\n   X2.MAN");
 }
 
 // A netlist name is only a plain name: it never builds a path elsewhere.
@@ -726,6 +947,24 @@ TEST_F(OldImport, ProgramWideMembers)
         pend = pend || Cell(list, r, 0).trimmed() == "PEND";
     }
     EXPECT_TRUE(pbegin && pend);
+}
+
+// The message lines of the sequence show the texts of the messages the
+// archive brought, though the sequence is read before them.
+TEST_F(OldImport, MessageLinesOfTheSequenceShowTheirMessages)
+{
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
+                               {"p.sqf", Lines({"MESSAGE 2", "BEEP", "MESSAGE 1", "MESSAGE 9"})},
+                               {"p.mes", Lines({"1 Insert harness", "2 Harness passed"})}}),
+              6);
+    QStringList descriptions;
+    for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
+        descriptions << Cell(Main().SequenceTable->gridarray, r, 3);
+    ASSERT_EQ(descriptions.size(), 4);
+    EXPECT_EQ(descriptions[0], "Harness passed");
+    EXPECT_EQ(descriptions[2], "Insert harness");
+    EXPECT_EQ(descriptions[3], "");
+    EXPECT_EQ(descriptions[1], CSequenceTable::DescriptionFor("BEEP", ""));
 }
 
 TEST_F(OldImport, MissingParameterMemberIsReported)

@@ -643,6 +643,17 @@ TEST_F(PIDImport, BranchTargetsFollowTheLinesTheyNamed)
         {"a number two lines carry", "1 BEEP\n2 GOTO 3\n3 BEEP\n3 END\n", {},
          "Failure reading PID file at [sequence], line 5: the branch GOTO 3 names a line number that more than "
          "one line of the section carries"},
+        // 0, which DBNZS takes, names no line: it stays 0.
+        {"a target of 0 the command takes", "1 BEEP\n2 DBNZS 0\n3 DBNZS 1\n",
+         {"1 BEEP", "2 DBNZS 0", "3 DBNZS 1"}, {}},
+        {"a target of 0 the command takes, numbered by tens", "10 BEEP\n20 DBNZS 0\n30 DBNZS 10\n",
+         {"1 BEEP", "2 DBNZS 0", "3 DBNZS 1"}, {}},
+        {"a target of 0 the command takes, numbered from 0", "0 BEEP\n1 DBNZS 0\n2 DBNZS 1\n3 GOTO 0\n",
+         {"1 BEEP", "2 DBNZS 0", "3 DBNZS 2", "4 GOTO 1"}, {}},
+        {"a target of 0 the command does not take", "1 BEEP\n2 GOTO 0\n", {},
+         "Failure reading PID file at [sequence], line 5: the branch GOTO 0 names no line of the section"},
+        {"a target below what the command takes", "1 BEEP\n2 DBNZS -1\n", {},
+         "Failure reading PID file at [sequence], line 5: the branch DBNZS -1 names no line of the section"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -665,6 +676,41 @@ TEST_F(PIDImport, BranchTargetsFollowTheLinesTheyNamed)
                                   Cell(*Main().SequenceTable, r, 2));
         EXPECT_EQ(lines, c.lines);
         EXPECT_TRUE(Texts().isEmpty()) << Texts().join('\n').toStdString();
+    }
+}
+
+// The message lines of the sequence show the texts of the messages the file
+// brought, whichever of the sequence and the messages it holds and in
+// whichever order.
+TEST_F(PIDImport, MessageLinesOfTheSequenceFollowTheMessagesTheFileBrought)
+{
+    const struct {
+        const char* name;
+        QByteArray file;
+        QStringList descriptions;
+    } cases[] = {
+        {"messages only", "[messages]\n1 New one\n2 New two\n", {"New two", "New one", ""}},
+        {"the sequence before the messages", "[sequence]\n1 MESSAGE 1\n2 MESSAGE 2\n[messages]\n1 A\n2 B\n",
+         {"A", "B"}},
+        {"the messages before the sequence", "[messages]\n1 A\n[sequence]\n1 MESSAGE 1\n2 MESSAGE 2\n", {"A", ""}},
+        {"header lines", "[header]\nFirst\nSecond\n", {"", "", ""}},
+        {"no messages", "[wires]\nW1 X RED\n", {"Old two", "Old one", "Old nine"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        CNetList& m = Main();
+        testsupport::SetRows(*m.MessageTable, {{1, "Old one", 10, 0}, {2, "Old two", 20, 0}, {9, "Old nine", 30, 0}});
+        m.SequenceTable->ReDimGrid(3, m.SequenceTable->gridColumns);
+        m.SequenceTable->AddRecord_v1(1, 1, "MESSAGE", "2", "", "0", 0, 0);
+        m.SequenceTable->AddRecord_v1(2, 2, "MESSAGE", "1", "", "0", 0, 0);
+        m.SequenceTable->AddRecord_v1(3, 3, "MESSAGE", "9", "", "0", 0, 0);
+        ASSERT_EQ(Rows(*m.SequenceTable, 4),
+                  QStringList({"1|MESSAGE|2|Old two", "2|MESSAGE|1|Old one", "3|MESSAGE|9|Old nine"}));
+        ASSERT_EQ(Import(c.file), modPIDFile::Imported) << Texts().join('\n').toStdString();
+        QStringList descriptions;
+        for (int r = 1; r <= m.SequenceTable->RowCount(); ++r) descriptions << Cell(*m.SequenceTable, r, 3);
+        EXPECT_EQ(descriptions, c.descriptions);
     }
 }
 
@@ -863,6 +909,8 @@ TEST_F(PIDImport, AFailedOrCancelledImportChangesNothing)
         {"a netlist name longer than a program file holds", good + "[netlist]\n" + QByteArray(32768, 'N') + "\n",
          "Failure reading PID file at [netlist]"},
         {"bytes that are no UTF-8 after the UTF-8 mark", "\xEF\xBB\xBF" + good + "[wires]\nW\xFF X RED\n",
+         "Failure reading PID file at Opening"},
+        {"a file after the UTF-8 mark cut inside a character", "\xEF\xBB\xBF" + good + "[wires]\nW1 X RED\xC3",
          "Failure reading PID file at Opening"},
     };
     const QStringList before = Snapshot();

@@ -67,6 +67,30 @@ TEST(Windows1252, EmptyInput)
     EXPECT_TRUE(DecodeWindows1252(QByteArray()).isEmpty());
 }
 
+// A file from outside is UTF-8 after the UTF-8 mark, without the mark;
+// any other is Windows-1252, whatever its bytes.
+TEST(OutsideText, TheUtf8MarkMakesUtf8Text)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::optional<QString> text;
+    } cases[] = {
+        {"marked UTF-8", "\xEF\xBB\xBFW1 \xC3\xA4\xE2\x82\xAC", QString::fromUtf8("W1 ä€")},
+        {"the mark alone", "\xEF\xBB\xBF", QString("")},
+        {"marked, no UTF-8", "\xEF\xBB\xBFW\xFF", std::nullopt},
+        {"marked, cut in a character", "\xEF\xBB\xBFW\xC3", std::nullopt},
+        {"unmarked UTF-8 bytes", "W1 \xC3\xA4", QString::fromUtf8("W1 Ã¤")},
+        {"a mark not at the start", "W1\xEF\xBB\xBF", QString::fromUtf8("W1ï»¿")},
+        {"part of a mark", "\xEF\xBB" "W", QString::fromUtf8("ï»W")},
+        {"empty", "", QString("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DecodeOutsideText(c.bytes), c.text);
+    }
+}
+
 // Where the system's converter knows Windows-1252, its decoding agrees with ours.
 TEST(Windows1252, AgreesWithSystemDecoder)
 {

@@ -133,6 +133,13 @@ void frmImportDetail::OKButton_Click()
         // The program counts as changed whatever the import's outcome.
         modGlobals::SetDataChanged(true);
         if (table->TableIndex == tblFixture) static_cast<CFixtureTable*>(table)->UpdateTableSplits();
+        // The message lines of the sequence show the texts copied in.
+        CNetList* main = modGlobals::g().MainNetlist;
+        if (table->TableIndex == tblMessage && main && main->SequenceTable) {
+            main->SequenceTable->UpdateMessages();
+            if (ITableWindow* sequence = main->SequenceTable->TableForm.get(); sequence && sequence->IsLoaded())
+                sequence->Refresh();
+        }
         target_->Refresh();
         modGlobals::ShowRecordCount(true);
     }

@@ -91,6 +91,29 @@ bool CanUnpack(const zip_stat_t& st)
     return !(st.valid & ZIP_STAT_COMP_METHOD) || zip_compression_method_supported(st.comp_method, 0);
 }
 
+// Why libzip could not open an archive, for the user.
+QString OpenFailure(int errorCode)
+{
+    switch (errorCode) {
+    case ZIP_ER_NOENT:
+        return QStringLiteral("The file does not exist.");
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("It is no ZIP archive, or it is cut short: the list of its members that ends a ZIP "
+                              "archive is missing. Nothing was unpacked.");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("It is damaged or cut short: its list of members does not agree with its data. "
+                              "Nothing was unpacked.");
+    default: {
+        zip_error_t e;
+        zip_error_init_with_code(&e, errorCode);
+        const QString why = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return QStringLiteral("It cannot be opened as a ZIP archive (") + why +
+               QStringLiteral("). Nothing was unpacked.");
+    }
+    }
+}
+
 QString Megabytes(qint64 bytes)
 {
     constexpr qint64 mb = qint64(1024) * 1024;
@@ -128,15 +151,12 @@ ZipPtr OpenChecked(const QString& archivePath, ExtractResult& r, std::vector<Ent
     int errorCode = 0;
     ZipPtr z(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
     if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, errorCode);
-        r.error = QString::fromUtf8(zip_error_strerror(&e));
-        zip_error_fini(&e);
+        r.error = OpenFailure(errorCode);
         return nullptr;
     }
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     if (count < 0) {
-        r.error = QStringLiteral("no entries");
+        r.error = QStringLiteral("Its list of members cannot be read. Nothing was unpacked.");
         return nullptr;
     }
     qint64 total = 0;
@@ -146,22 +166,28 @@ ZipPtr OpenChecked(const QString& archivePath, ExtractResult& r, std::vector<Ent
         zip_stat_init(&st);
         if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0) {
             r.status = ExtractResult::Status::Unreadable;
-            r.error = QStringLiteral("entry %1 cannot be read").arg(i);
+            r.error = QStringLiteral("Its member number %1 in its list of members cannot be read. Nothing was "
+                                     "unpacked.")
+                          .arg(i + 1);
             return nullptr;
         }
         if (!IsPlainMemberName(name)) {
             r.status = ExtractResult::Status::Refused;
-            r.error = QStringLiteral("entry name \"%1\" is not a plain file name").arg(name);
+            r.error = QStringLiteral("The member name \"%1\" is no plain file name: a member name may hold no "
+                                     "folder (/ or \\), no drive (:) and no control character, and may not be "
+                                     "empty, \".\" or \"..\". Nothing was unpacked.")
+                          .arg(name);
             return nullptr;
         }
         if (IsLink(z.get(), zip_uint64_t(i))) {
             r.status = ExtractResult::Status::Refused;
-            r.error = QStringLiteral("entry \"%1\" is a link").arg(name);
+            r.error = QStringLiteral("The member \"%1\" is a link to another file. Nothing was unpacked.").arg(name);
             return nullptr;
         }
         if (!(st.valid & ZIP_STAT_SIZE)) {
             r.status = ExtractResult::Status::Refused;
-            r.error = QStringLiteral("entry \"%1\" has no size").arg(name);
+            r.error = QStringLiteral("The member \"%1\" does not say how large it is. Nothing was unpacked.")
+                          .arg(name);
             return nullptr;
         }
         if (st.size > zip_uint64_t(MaxMemberSize)) {

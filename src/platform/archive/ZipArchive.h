@@ -27,10 +27,11 @@ struct ExtractResult {
         Unreadable,  // no ZIP archive, or it cannot be opened; nothing written
         Refused,     // a hostile entry (see error); nothing written
         TooLarge,    // a member or all of them unpack beyond their limit
-                     // (error says which, for the user); nothing written
+                     // (error says which); nothing written
     };
     Status status = Status::Unreadable;
-    // What was wrong with an unreadable or refused archive.
+    // What was wrong with an unreadable, refused or too large archive, for
+    // the user.
     QString error;
     // The file names written in the folder, in archive order (a member whose
     // name differs only in letter case from an earlier one replaces it).
