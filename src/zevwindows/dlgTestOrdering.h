@@ -79,9 +79,9 @@ public:
     void AssignPattern(int pattern);
     void EditNetlistDescription();
     void PartOfMain();
-    // OK, however pressed (Enter presses it): the station name being typed
-    // is taken first, through its checks; a refused name keeps the dialog
-    // open.
+    // OK, however pressed (Enter and Alt+O press it): the station name
+    // being typed is taken first, through its checks; a refused name keeps
+    // the dialog open.
     void btnOK_Click();
 
     // ---- Steps of the tree ----

@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Replace, ReplaceMatch,
 
 // The dialog's access keys are its own: Alt+N finds the next match, Alt+R
 // replaces and Alt+C closes the dialog; none opens a menu of the main
-// window behind it (Alt+N is also the Netlist Tables menu's key there).
+// window behind it (Alt+N is also the Netlist Tables menu's key there), and
+// an Alt+letter that none of them takes types nothing into the box.
 TEST_F(ReplaceDialog, AccessKeysWorkTheDialogNotTheMainWindowsMenus)
 {
     auto& g = modGlobals::g();
@@ -130,6 +131,9 @@ TEST_F(ReplaceDialog, AccessKeysWorkTheDialogNotTheMainWindowsMenus)
     ASSERT_EQ(QApplication::focusWidget(), d->txtFind);
     QApplication::processEvents();  // the box selects its text on the focus
     Type("ABC");
+    Press(Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(d->txtFind->text(), "ABC");
     d->Timer1_Timer();
 
     Press(Qt::Key_N, Qt::AltModifier);
