@@ -143,6 +143,13 @@ void AssemblyTreeWidget::dropEvent(QDropEvent* event)
     owner_->DropOnTarget();
 }
 
+void AssemblyTreeWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool leave = core::TabPastTheEnd(this, hint);
+    QTreeWidget::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+    if (leave) focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+}
+
 // ---- The dialog ----
 
 dlgTestOrdering::dlgTestOrdering(QWidget* parent) : QDialog(parent)

@@ -246,12 +246,13 @@ protected:
         ASSERT_NE(focus, nullptr);
         QTest::keyClicks(focus, text);
     }
-    // Alt and the letter of a button: the button shows itself pressed for a
-    // moment, then is clicked; a button that closes the dialog has done so.
-    static void PressAccessKey(QDialog& d, Qt::Key key)
+    // Alt and the letter of a button that closes the dialog: the button
+    // shows itself pressed for a moment, then is clicked. True when the
+    // dialog closed.
+    static bool ClosedByAccessKey(QDialog& d, Qt::Key key)
     {
         Key(key, Qt::AltModifier);
-        QTest::qWaitFor([&d] { return !d.isVisible(); }, 5000);
+        return QTest::qWaitFor([&d] { return !d.isVisible(); }, 5000);
     }
     // Tab until the widget has the focus, as the user reaches it.
     static void TabTo(QWidget* w)
@@ -304,7 +305,7 @@ TEST_F(ZevDialogKeys, AltOInAssemblyOrderKeepsTheStationNameBeingTyped)
         auto& d = static_cast<dlgTestOrdering&>(dialog);
         QObject::connect(&d, &QDialog::accepted, [&accepted] { accepted = true; });
         TypeStationName(d, "ZZ");
-        PressAccessKey(d, Qt::Key_O);
+        EXPECT_TRUE(ClosedByAccessKey(d, Qt::Key_O));
     });
     EXPECT_TRUE(accepted);
     EXPECT_EQ(StationOf("DOORS"), "ZZ");
@@ -354,7 +355,7 @@ TEST_P(AltKeyNoControlTakes, TypesNothingIntoTheNameBeingEdited)
         Key(key, mods);
         EXPECT_EQ(EditedText(), "ZZ") << "code name";
         Key(Qt::Key_Return);
-        PressAccessKey(d, Qt::Key_O);
+        EXPECT_TRUE(ClosedByAccessKey(d, Qt::Key_O));
     });
     EXPECT_EQ(zev::FeatureCodeList(), (QStringList{"FC2", "ZZ,DOORS"}));
 }
@@ -431,3 +432,51 @@ INSTANTIATE_TEST_SUITE_P(
                       ReturnCase{"SelectCodesCheckAll", "ID_ZEVTestCompile", "Check All", "Check All"},
                       ReturnCase{"SelectCodesUncheckAll", "ID_ZEVTestCompile", "Uncheck All", "Uncheck All"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Tab while the name in the last row of the tree is being edited (Shift+Tab
+// in the first) ends the edit, keeping the name typed, and moves the keys on
+// to the next (previous) control: the same name no longer opens again at
+// every Tab, which kept the keyboard in the tree. Elsewhere Tab goes on to
+// the next name, as before.
+TEST_F(ZevDialogKeys, TabPastTheLastNameMovesOnToTheNextControl)
+{
+    inModal("ID_FeatureCodes", [&](QDialog& dialog) {
+        auto& d = static_cast<dlgEditFeatureCodes&>(dialog);
+        d.TDBGrid1->setFocus();
+        // FC1 (first row): Tab goes on to FC2's name.
+        Key(Qt::Key_F2);
+        Typed("FRONT");
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(EditedText(), "FC2");
+        // FC2 (last row): Tab leaves the grid.
+        Typed("REAR");
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.TDBGrid2);
+        EXPECT_EQ(d.TDBGrid1->indexWidget(d.TDBGrid1->currentIndex()), nullptr);
+        // Back to the first name: Shift+Tab leaves the grid backwards.
+        d.TDBGrid1->setFocus();
+        d.TDBGrid1->setCurrentItem(d.TDBGrid1->topLevelItem(0));
+        Key(Qt::Key_F2);
+        EXPECT_EQ(EditedText(), "FRONT");
+        Typed("FIRST");
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_FALSE(d.TDBGrid1->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_NE(QApplication::focusWidget(), d.TDBGrid1);
+        TabTo(d.btnOK);
+        Key(Qt::Key_Return);
+    });
+    EXPECT_EQ(zev::FeatureCodeList(), (QStringList{"REAR", "FIRST,DOORS"}));
+
+    inModal("ID_AssemblyOrder", [&](QDialog& dialog) {
+        auto& d = static_cast<dlgTestOrdering&>(dialog);
+        // S1, collapsed, is the last row.
+        d.TreeView1->topLevelItem(1)->setExpanded(false);
+        TypeStationName(d, "ZZ");
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.btnOK);
+        EXPECT_EQ(d.TreeView1->topLevelItem(1)->text(0), "ZZ");
+        Key(Qt::Key_Return);
+    });
+    EXPECT_EQ(StationOf("DOORS"), "ZZ");
+}
