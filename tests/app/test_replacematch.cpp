@@ -156,3 +156,40 @@ TEST_F(ReplaceDialog, AccessKeysWorkTheDialogNotTheMainWindowsMenus)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(!frmFindReplace::instance() || !frmFindReplace::instance()->isVisible());
 }
+
+// Return on a focused button of the dialog presses that button: on Cancel it
+// closes the dialog and finds nothing, where it used to find the next match
+// (Find Next is the default button); in the box it still finds.
+TEST_F(ReplaceDialog, ReturnPressesTheFocusedButton)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Keys.tvf");
+    showMainWindow();
+    CMessageTable& messages = *g.MainNetlist->MessageTable;
+    testsupport::SetRows(messages, {{1, "hello"}, {2, "ABC"}, {3, "ABC"}});
+    trigger("ID_Messages");
+    auto* w = dynamic_cast<TableEditorTemplate*>(messages.TableForm.get());
+    ASSERT_NE(w, nullptr);
+    w->Refresh();
+    TableGridView* v = w->TDBGrid1;
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(w->grid().bookmark(), 1);
+
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QApplication::processEvents();  // the box selects its text on the focus
+    Type("ABC");
+    d->Timer1_Timer();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(w->grid().bookmark(), 2);
+
+    QApplication::setActiveWindow(d);
+    d->cmdCancel->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), d->cmdCancel);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(w->grid().bookmark(), 2);
+    EXPECT_TRUE(!frmFindReplace::instance() || !frmFindReplace::instance()->isVisible());
+}
