@@ -320,12 +320,17 @@ class AltKeyNoControlTakes : public ZevDialogKeys,
 TEST_P(AltKeyNoControlTakes, TypesNothingIntoTheNameBeingEdited)
 {
     const auto [key, mods] = GetParam();
+    // The key into the text being edited, which stays as typed; Return then
+    // stores it.
+    auto pressThenReturn = [key, mods](const char* typed) {
+        Key(key, mods);
+        EXPECT_EQ(EditedText(), typed);
+        Key(Qt::Key_Return);
+    };
     inModal("ID_AssemblyOrder", [&](QDialog& dialog) {
         auto& d = static_cast<dlgTestOrdering&>(dialog);
         TypeStationName(d, "ZZ");
-        Key(key, mods);
-        EXPECT_EQ(EditedText(), "ZZ") << "station name";
-        Key(Qt::Key_Return);
+        pressThenReturn("ZZ");
         EXPECT_EQ(d.TreeView1->topLevelItem(1)->text(0), "ZZ");
 
         // The description of a netlist (Ctrl+D) in its own dialog.
@@ -336,9 +341,7 @@ TEST_P(AltKeyNoControlTakes, TypesNothingIntoTheNameBeingEdited)
             QApplication::setActiveWindow(desc);
             desc->TextBox1->setFocus();
             Typed("front");
-            Key(key, mods);
-            EXPECT_EQ(EditedText(), "front") << "description";
-            Key(Qt::Key_Return);
+            pressThenReturn("front");
             if (desc->isVisible()) desc->reject();
         });
         Key(Qt::Key_D, Qt::ControlModifier);
@@ -352,9 +355,7 @@ TEST_P(AltKeyNoControlTakes, TypesNothingIntoTheNameBeingEdited)
     inModal("ID_FeatureCodes", [&](QDialog& dialog) {
         auto& d = static_cast<dlgEditFeatureCodes&>(dialog);
         TypeCodeName(d, "ZZ");
-        Key(key, mods);
-        EXPECT_EQ(EditedText(), "ZZ") << "code name";
-        Key(Qt::Key_Return);
+        pressThenReturn("ZZ");
         EXPECT_TRUE(ClosedByAccessKey(d, Qt::Key_O));
     });
     EXPECT_EQ(zev::FeatureCodeList(), (QStringList{"FC2", "ZZ,DOORS"}));
