@@ -2,6 +2,7 @@
 
 #include "compile/RegisterCompileWindows.h"
 #include "compile/modCompileRun.h"
+#include "core/AccessKeys.h"
 #include "core/SettingsServices.h"
 #include "core/StorableKeys.h"
 #include "core/TutorialServices.h"
@@ -25,6 +26,8 @@ void InstallServices()
 {
     // No text box takes a character the program file cannot hold.
     core::InstallStorableKeys();
+    // Nor a character typed with Alt: that is an access key of its window.
+    core::InstallAccessKeys();
     shell::RegisterShell();
     editors::RegisterConnectionWindows();
     editors::installTableWindows();

@@ -3,6 +3,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QPointer>
+#include <QTreeView>
 #include <QWidget>
 
 namespace core {
@@ -24,6 +25,15 @@ void EndCellEdits(QWidget* dialog)
         if (editor && view && view->indexWidget(index) == editor)
             emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+bool TabPastTheEnd(const QTreeView* tree, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!tree) return false;
+    const QModelIndex at = tree->currentIndex();
+    if (hint == QAbstractItemDelegate::EditNextItem) return !tree->indexBelow(at).isValid();
+    if (hint == QAbstractItemDelegate::EditPreviousItem) return !tree->indexAbove(at).isValid();
+    return false;
 }
 
 }  // namespace core

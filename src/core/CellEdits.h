@@ -4,6 +4,9 @@
 // with the cell still open, and would close the dialog without it.
 #pragma once
 
+#include <QAbstractItemDelegate>
+
+class QTreeView;
 class QWidget;
 
 namespace core {
@@ -14,5 +17,12 @@ namespace core {
 // Every way of confirming such a dialog calls it first; a dialog whose check
 // refused the text then stays open.
 void EndCellEdits(QWidget* dialog);
+
+// Whether a tree's cell editor closes on Tab past the tree's last row, or
+// Shift+Tab past its first (hint EditNextItem, EditPreviousItem): the tree
+// would open the same cell again at every Tab and keep the keys. Such a
+// tree ends the edit there (NoHint) and moves the focus on to the next (the
+// previous) control; elsewhere Tab goes on to the next cell as usual.
+bool TabPastTheEnd(const QTreeView* tree, QAbstractItemDelegate::EndEditHint hint);
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "zevwindows/dlgEditFeatureCodes.h"
 
+#include "core/ButtonKeys.h"
 #include "core/CellEdits.h"
 #include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
@@ -26,11 +27,20 @@ namespace {
 constexpr int kMinWidth = 5500 / 15;
 constexpr int kMinHeight = 4000 / 15;
 
-// A grid that tells whether a cell is being edited.
+// A grid that tells whether a cell is being edited; Tab past its last row
+// while a name is edited moves on to the next control.
 class EditingGrid : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool leave = core::TabPastTheEnd(this, hint);
+        QTreeWidget::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+        if (leave) focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    }
 };
 
 bool IsEditing(QTreeWidget* grid) { return static_cast<EditingGrid*>(grid)->Editing(); }
@@ -79,6 +89,8 @@ dlgEditFeatureCodes::dlgEditFeatureCodes(QWidget* parent) : QDialog(parent)
     btnUncheckAll = button("btnUncheckAll", QStringLiteral("&Uncheck All"));
     btnCheckAll->setEnabled(false);
     btnUncheckAll->setEnabled(false);
+    // Return presses the focused button; there is no default button.
+    core::ReturnPressesFocusedButton(this);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);

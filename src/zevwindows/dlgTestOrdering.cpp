@@ -1,5 +1,6 @@
 #include "zevwindows/dlgTestOrdering.h"
 
+#include "core/ButtonKeys.h"
 #include "core/CellEdits.h"
 #include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
@@ -142,6 +143,13 @@ void AssemblyTreeWidget::dropEvent(QDropEvent* event)
     owner_->DropOnTarget();
 }
 
+void AssemblyTreeWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool leave = core::TabPastTheEnd(this, hint);
+    QTreeWidget::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
+    if (leave) focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+}
+
 // ---- The dialog ----
 
 dlgTestOrdering::dlgTestOrdering(QWidget* parent) : QDialog(parent)
@@ -150,7 +158,9 @@ dlgTestOrdering::dlgTestOrdering(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Assembly Order"));
 
     TreeView1 = new AssemblyTreeWidget(this, this);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    // OK answers Alt+O, as in the other ZEV dialogs; the name being typed
+    // is taken first (btnOK_Click).
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -159,6 +169,7 @@ dlgTestOrdering::dlgTestOrdering(QWidget* parent) : QDialog(parent)
     Label1 = new QLabel(QStringLiteral("Icon Holder"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
+    core::ReturnPressesFocusedButton(this);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnOK);
@@ -407,7 +418,7 @@ void dlgTestOrdering::PartOfMain()
 
 void dlgTestOrdering::btnOK_Click()
 {
-    // A station name being typed is taken first (Enter presses OK with its
+    // A station name being typed is taken first (Alt+O presses OK with its
     // cell open); a name refused keeps the dialog open.
     const int refusals = nameRefusals_;
     core::EndCellEdits(this);

@@ -36,6 +36,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Tab past the last row while a name is edited moves on to OK.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     dlgTestOrdering* owner_;
@@ -79,9 +81,9 @@ public:
     void AssignPattern(int pattern);
     void EditNetlistDescription();
     void PartOfMain();
-    // OK, however pressed (Enter presses it): the station name being typed
-    // is taken first, through its checks; a refused name keeps the dialog
-    // open.
+    // OK, however pressed (Enter and Alt+O press it): the station name
+    // being typed is taken first, through its checks; a refused name keeps
+    // the dialog open.
     void btnOK_Click();
 
     // ---- Steps of the tree ----

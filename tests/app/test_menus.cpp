@@ -1,6 +1,7 @@
 // The menus as the user reaches them: a menu opened by its access key while a
 // row is being typed opens as on a click and leaves the row in edit; showing
-// the docked sequence window leaves a row being typed in its table window; no
+// the docked sequence window leaves a row being typed in its table window; an
+// Alt+letter no menu takes types nothing into the cell being typed; no
 // two items of one menu share an access key, so that the key of a creation
 // never lands on a deletion; Window > Default acts on the tab on screen.
 #include "app_fixture.h"
@@ -159,6 +160,50 @@ INSTANTIATE_TEST_SUITE_P(MenuKeys, AccessKeyWhileTyping,
                                            std::pair{Qt::Key_W, "ID_mnuWindow"}, std::pair{Qt::Key_T, "ID_mnuTools"},
                                            std::pair{Qt::Key_H, "ID_mnuHelp"}),
                          [](const auto& info) { return std::string(info.param.second).substr(6); });
+
+// Alt and a key that no menu takes, pressed while a cell is being typed (a
+// text cell, a list cell), types nothing into the cell: no menu opens, the
+// cell keeps the keys and its typing goes on where it was.
+struct AltInCell {
+    const char* name;
+    const char* tool;
+    qint16 table;
+    // Typed into the first two cells of a new row.
+    const char* first;
+    const char* second;
+};
+void PrintTo(const AltInCell& c, std::ostream* os) { *os << c.name; }
+
+class AltKeyInCell : public MenuKeys, public ::testing::WithParamInterface<AltInCell> {};
+
+TEST_P(AltKeyInCell, TypesNothingIntoTheCell)
+{
+    const AltInCell c = GetParam();
+    OpenProgram("Keys.tvf", "MAIN");
+    TableEditorTemplate* w = TypeRowIn(c.tool, "MAIN", c.table, {c.first, c.second});
+    ASSERT_NE(w, nullptr);
+    const QString typed = EditorText(w);
+    ASSERT_FALSE(typed.isEmpty());
+    prompts().shown.clear();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Q, Qt::AltModifier},
+                                                              {Qt::Key_J, Qt::AltModifier},
+                                                              {Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier},
+                                                              {Qt::Key_5, Qt::AltModifier}};
+    for (const auto& [key, mods] : keys) {
+        SCOPED_TRACE(QKeySequence(key | mods).toString().toStdString());
+        Press(key, mods);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(EditorText(w), typed);
+        EXPECT_TRUE(KeysIn(w));
+    }
+    EXPECT_EQ(Shown(), QStringList{});
+    EXPECT_TRUE(modGlobals::g().EditInProgress);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuKeys, AltKeyInCell,
+                         ::testing::Values(AltInCell{"TextCell", "ID_Connectors", tblConnector, "X1", "1"},
+                                           AltInCell{"ListCell", "ID_Wires", tblWire, "W8", "B"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The docked sequence window shown while a row is being typed in a table
 // window of another tab, by a click on the Sequence tool or from the Sequence

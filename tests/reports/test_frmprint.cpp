@@ -1,10 +1,12 @@
-// The print dialog: which boxes it offers for each kind of netlist, and the
-// reports it previews or prints, in table-id order with the summary last.
+// The print dialog: which boxes it offers for each kind of netlist, the
+// reports it previews or prints, in table-id order with the summary last,
+// and the button Return presses.
 #include "reports_fixture.h"
 
 #include "reports/TableReports.h"
 #include "reports/frmPrint.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -127,6 +129,41 @@ TEST_F(ReportsTest, NothingTickedOrCancelProducesNothing)
         f.show();
         QTest::keyClick(&f, Qt::Key_Escape);
         EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_TRUE(output->previews.empty());
+    EXPECT_TRUE(output->prints.empty());
+}
+
+// Return on a focused button presses that button, as Space does, and no
+// other: Print prints and Cancel cancels, where both used to preview (the
+// default button); Return on a box still previews.
+TEST_F(ReportsTest, ReturnPressesTheFocusedButtonOnly)
+{
+    FillEveryTable(*main);
+    const struct {
+        const char* name;
+        QWidget* (*focus)(frmPrint&);
+        const char* pressed;
+    } cases[] = {
+        {"Preview", [](frmPrint& f) -> QWidget* { return f.cmdPreview; }, "Preview"},
+        {"Print", [](frmPrint& f) -> QWidget* { return f.cmdPrint; }, "Print"},
+        {"Cancel", [](frmPrint& f) -> QWidget* { return f.cmdCancel; }, "Cancel"},
+        {"a box", [](frmPrint& f) -> QWidget* { return f.chkTable[3]; }, "Preview"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPrint f;
+        QStringList pressed;
+        for (QPushButton* b : {f.cmdPreview, f.cmdPrint, f.cmdCancel})
+            QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed << b->text().remove('&'); });
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QWidget* target = c.focus(f);
+        target->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(pressed, QStringList{c.pressed});
         EXPECT_FALSE(f.isVisible());
     }
     EXPECT_TRUE(output->previews.empty());

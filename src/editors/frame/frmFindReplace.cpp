@@ -1,5 +1,6 @@
 #include "editors/frame/frmFindReplace.h"
 
+#include "core/ButtonKeys.h"
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/modFormSupport.h"
@@ -122,6 +123,8 @@ frmFindReplace::frmFindReplace(QWidget* owner) : QDialog(owner)
     cmdFindNext->setDefault(true);
     cmdReplace->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
+    // Return on Replace or Cancel presses that button, not Find Next.
+    core::ReturnPressesFocusedButton(this);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdFindNext);
     buttons->addWidget(cmdReplace);
