@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "core/SettingsServices.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmImportDetail.h"
 #include "editors/frame/modFormSupport.h"
 #include "editors/tables/frmCodeTable.h"
 #include "editors/tables/frmFixtureTable.h"
@@ -38,6 +39,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -479,7 +481,9 @@ namespace {
 // name and leave with it, whichever way it is renamed or removed: a netlist
 // tab renamed or deleted, and a manual netlist renamed, its only row's name
 // typed over, its last row deleted, its rows given another manual netlist's
-// name. Rows that leave the manual netlist in place change nothing.
+// name, the manual netlists' rows replaced by Import PID or Copy Table from
+// Other File. Rows that leave the manual netlist in place change nothing;
+// the file saved holds what the program holds.
 class ZevRecordsOfANetlist;
 
 struct ZevCase {
@@ -538,6 +542,30 @@ public:
         ASSERT_NE(ManualWindowAt(b), nullptr);
         prompts().answers.enqueue(ports::Answer::OK);
         Press(Qt::Key_Delete, Qt::ControlModifier);
+    }
+    // File > Import PID of a file holding pid.
+    void ImportPid(const QByteArray& pid)
+    {
+        WriteFile(path("Pid/manual.pid"), pid);
+        prompts().fileNames.enqueue(path("Pid/manual.pid"));
+        trigger("ID_ImportPID");
+    }
+    // Edit > Copy Table from Other File in the manual netlists' window, from
+    // another program whose manual netlists are rows.
+    void CopyManualFromFile(std::initializer_list<QVariantList> rows)
+    {
+        const RowStore kept = code->gridarray;
+        testsupport::SetRows(*code, rows);
+        QString other = path("Programs/Other.tvf");
+        ASSERT_EQ(modFileManagement::WriteProgramFile(other), 6);
+        code->gridarray = kept;
+        ASSERT_NE(ManualWindowAt(1), nullptr);
+        WhenShown<frmImportDetail>([](frmImportDetail& d) {
+            ASSERT_EQ(d.lstTab->count(), 1);
+            d.OKButton->click();
+        });
+        prompts().fileNames.enqueue(other);
+        trigger("ID_CopyTablefromOtherFile");
     }
     static QString Lists()
     {
@@ -600,6 +628,10 @@ TEST_P(ZevRecordsOfANetlist, FollowItsNameAndLeaveWithIt)
         break;
     }
     EXPECT_TRUE(modGlobals::g().DataChanged);
+    // The file holds what the program holds.
+    const QString now = Lists();
+    SaveCloseReopen();
+    EXPECT_EQ(Lists(), now);
 }
 
 const ZevCase kZevCases[] = {
@@ -627,6 +659,19 @@ const ZevCase kZevCases[] = {
      ZevCase::Removed},
     {"ManualOneOfTwoRowsRetyped", "X2", [](ZevRecordsOfANetlist& t) { t.RetypeManual(2, "X9"); }, ZevCase::Kept},
     {"ManualOneOfTwoRowsDeleted", "X2", [](ZevRecordsOfANetlist& t) { t.DeleteManual(2); }, ZevCase::Kept},
+    // The imports that replace the manual netlists' rows whole.
+    {"ManualNetlistsImportedFromAPidFile", "X1",
+     [](ZevRecordsOfANetlist& t) { t.ImportPid("[netlist]\nMANUAL NETLISTS\n[nets]\nX2 NET 3 4\nX2 RESM 5 6\n"); },
+     ZevCase::Removed},
+    {"ManualNetlistsImportedFromAPidFileKeepingIt", "X1",
+     [](ZevRecordsOfANetlist& t) { t.ImportPid("[netlist]\nMANUAL NETLISTS\n[nets]\nX2 NET 3 4\nX1 DIOM 7 8\n"); },
+     ZevCase::Kept},
+    {"ManualNetlistsCopiedFromAnotherFile", "X1",
+     [](ZevRecordsOfANetlist& t) { t.CopyManualFromFile({{"X2", "NET", "3 4"}, {"X2", "RESM", "5 6"}}); },
+     ZevCase::Removed},
+    {"ManualNetlistsCopiedFromAnotherFileKeepingIt", "X2",
+     [](ZevRecordsOfANetlist& t) { t.CopyManualFromFile({{"X2", "NET", "3 4"}, {"X1", "RESM", "5 6"}}); },
+     ZevCase::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, ZevRecordsOfANetlist, ::testing::ValuesIn(kZevCases),
