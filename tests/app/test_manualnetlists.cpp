@@ -5,7 +5,8 @@
 // name, by New or by Rename. The tab's fixture window shows MAIN's rows and
 // never changes them. Beside the manual netlists' tab, Delete Netlist offers
 // the netlist on screen. A netlist's ZEV records follow every rename of it
-// and leave with it, a manual netlist's as a tab's.
+// and leave with it, a manual netlist's as a tab's. The manual netlists'
+// window shows every row of a program read, as soon as it is on screen.
 #include "app_fixture.h"
 #include "core/SettingsServices.h"
 #include "editors/frame/TableEditorTemplate.h"
@@ -433,6 +434,68 @@ TEST_F(ManualNetlistTab, DeleteNetlistOffersTheNetlistOnScreen)
         EXPECT_EQ(offered, c.tab);
         EXPECT_EQ(Tabs(), c.tabsAfter);
         EXPECT_EQ(modNetlists::GetNetlist(c.tab), nullptr);
+    }
+}
+
+// The manual netlists' window shows every row of its table as soon as it is
+// on screen, whichever way the program came: File > Open, the command line,
+// the read after Save As. (The window comes with its tab while the file is
+// read, before the rows.)
+TEST_F(ManualNetlistTab, TheWindowShowsEveryRowOfAProgramRead)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Rows.tvf");
+    showMainWindow();
+    ASSERT_NE(MakeManualNetlists(), nullptr);
+    testsupport::SetRows(*code,
+                         {{"A", "NET", "1 2"}, {"A", "RESM", "3 4"}, {"B", "DIOM", "5 6"}, {"C", "UNET", "7 8"}});
+    modGlobals::SetDataChanged(true);
+    trigger("ID_Save");
+    const QStringList commands{"NET", "RESM", "DIOM", "UNET"};
+    // The commands of the rows the grid lays out, the add-new row left out.
+    auto gridRows = [](TableEditorTemplate* w) {
+        QStringList out;
+        const int rows = w->TDBGrid1->verticalHeader()->count();
+        for (int r = 0; r + 1 < rows; ++r) out << w->TDBGrid1->model()->index(r, 1).data().toString();
+        return out;
+    };
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"File > Open",
+         [&] {
+             trigger("ID_Close");
+             prompts().fileNames.enqueue(path("Programs/Rows.tvf"));
+             trigger("ID_Open");
+         }},
+        {"command line",
+         [&] {
+             trigger("ID_Close");
+             main->CommandLine = path("Programs/Rows.tvf");
+             main->Timer2_Timer();
+         }},
+        {"Save As",
+         [&] {
+             prompts().fileNames.enqueue(path("Programs/Rows2.tvf"));
+             trigger("ID_SaveAs");
+         }},
+    };
+    for (const auto& [name, open] : roads) {
+        SCOPED_TRACE(name);
+        open();
+        ASSERT_TRUE(g.ProgramOpen);
+        CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+        ASSERT_NE(manual, nullptr);
+        ASSERT_EQ(manual->CodeTable->RowCount(), 4);
+        auto* w = dynamic_cast<TableEditorTemplate*>(manual->CodeTable->TableForm.get());
+        ASSERT_NE(w, nullptr);
+        // Painted where it is on screen already, it shows them all next.
+        if (w->IsLoaded() && w->TDBGrid1->isVisible()) {
+            w->TDBGrid1->grab();
+            QApplication::processEvents();
+            EXPECT_EQ(gridRows(w), commands);
+        }
+        ClickTab(modNetlists::ManualName);
+        ASSERT_TRUE(w->IsVisible());
+        EXPECT_EQ(gridRows(w), commands);
     }
 }
 
