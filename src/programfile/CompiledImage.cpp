@@ -18,11 +18,6 @@ std::optional<QByteArray> ReadWhole(const QString& path)
     return bytes;
 }
 
-bool SamePath(const QString& a, const QString& b)
-{
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
 }  // namespace
 
 void Record(const QString& binPath)
@@ -55,12 +50,12 @@ std::optional<QByteArray> Bytes() { return modGlobals::g().CompiledImage; }
 
 bool Has() { return modGlobals::g().CompiledImage.has_value(); }
 
-void RemoveWrittenFile(const QString& binPath)
+void RemoveWrittenFile()
 {
     auto& g = modGlobals::g();
-    if (!g.CompiledImageWritten || !SamePath(g.CompiledImagePath, binPath)) return;
-    const std::optional<QByteArray> bytes = ReadWhole(binPath);
-    if (bytes && g.CompiledImage && *bytes == *g.CompiledImage) QFile::remove(binPath);
+    if (!g.CompiledImageWritten) return;
+    const std::optional<QByteArray> bytes = ReadWhole(g.CompiledImagePath);
+    if (bytes && g.CompiledImage && *bytes == *g.CompiledImage) QFile::remove(g.CompiledImagePath);
     g.CompiledImageWritten = false;
 }
 

@@ -8,7 +8,8 @@
 // instance's compile) is neither.
 //
 // The ".bin" this instance wrote for the image is its own work file: closing
-// the program removes it while it still holds the image, and nothing else.
+// the program (or reading it back under a new name) removes it while it
+// still holds the image, and nothing else.
 #pragma once
 
 #include <QByteArray>
@@ -31,9 +32,10 @@ void Forget();
 // The bytes of the open program's image; none when it has none.
 std::optional<QByteArray> Bytes();
 bool Has();
-// Removes binPath when this instance wrote it for the open program's image
-// and it still holds the image; a file another instance or another compile
-// wrote there since stays.
-void RemoveWrittenFile(const QString& binPath);
+// Removes the ".bin" this instance wrote for the open program's image while
+// it still holds the image (under the program's name now or the one it had
+// before a Save As); a file another instance or another compile wrote there
+// since stays.
+void RemoveWrittenFile();
 
 }  // namespace compiledimage

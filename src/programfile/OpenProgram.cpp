@@ -43,8 +43,7 @@ void CloseProgram()
     // Only the ".bin" this instance wrote for the program goes with it:
     // another instance that has the program open may have written what lies
     // beside it now.
-    if (g.ProgramOpen && !g.ProgramFilePath.isEmpty())
-        compiledimage::RemoveWrittenFile(StripExtension(g.ProgramFilePath) + QStringLiteral(".bin"));
+    if (g.ProgramOpen) compiledimage::RemoveWrittenFile();
     compiledimage::Forget();
     if (!g.ProgramOpen) return;
     auto& shell = programfile::shell();

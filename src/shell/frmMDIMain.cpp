@@ -376,11 +376,7 @@ bool frmMDIMain::MDIForm_QueryUnload()
     frmTutorial::EndWithProgram();
     auto& g = modGlobals::g();
     // The ".bin" this instance wrote goes, and nothing another instance wrote.
-    if (g.ProgramOpen)
-        guarded([&] {
-            compiledimage::RemoveWrittenFile(modFileManagement::StripExtension(g.ProgramFilePath) +
-                                             QLatin1String(".bin"));
-        });
+    if (g.ProgramOpen) guarded([] { compiledimage::RemoveWrittenFile(); });
     modToolStates::DisableDownloadTool();
     return false;
 }

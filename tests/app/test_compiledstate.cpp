@@ -162,8 +162,9 @@ TEST_F(CompiledState, NoCompileDateStaysNoDate)
 }
 
 // A compiled image belongs to the program it was compiled from: Save As
-// carries it to the new name; the old name's ".bin" left behind is neither
-// offered for Download nor embedded by a Save of the old program.
+// carries it to the new name, and the ".bin" this instance wrote under the
+// old name goes; one that lies there all the same (another instance's) is
+// neither offered for Download nor embedded by a Save of the old program.
 TEST_F(CompiledState, TheCompiledImageStaysWithItsProgram)
 {
     auto& g = modGlobals::g();
@@ -175,9 +176,11 @@ TEST_F(CompiledState, TheCompiledImageStaysWithItsProgram)
     ASSERT_EQ(g.ProgramFilePath, path("Programs/s2.tvf"));
     EXPECT_TRUE(ReadFile(path("Programs/s2.tvf")).endsWith(image));
     EXPECT_EQ(ReadFile(path("Programs/s2.bin")), image);
+    EXPECT_FALSE(Exists("Programs/s1.bin"));
     EXPECT_TRUE(tools->Enabled("ID_Download"));
 
     // s1 as last saved: no connectors, never compiled.
+    WriteFile(path("Programs/s1.bin"), image);
     prompts().fileNames.enqueue(path("Programs/s1.tvf"));
     trigger("ID_Open");
     ASSERT_EQ(g.ProgramFilePath, path("Programs/s1.tvf"));
