@@ -94,33 +94,44 @@ void DownloadRun::Start()
     sink_.SetButtons(false, false);
 
     const QString& path = options_.binPath;
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    const auto notCompiled = [&] {
+        bytes_.clear();
         sink_.SetStatus(NotCompiledText(path.isEmpty() ? QStringLiteral(".bin") : path));
         sink_.SetButtons(true, false);
         outcome_ = Outcome::NotCompiled;
         sink_.Finished(outcome_);
-        return;
+    };
+    if (options_.programImage) {
+        // The open program's own image, kept with it: a ".bin" beside the
+        // program that is not (another program's, another instance's) is
+        // never sent for it, and one that went away takes nothing along.
+        const std::optional<QByteArray> image = compiledimage::Bytes();
+        if (!image) {
+            notCompiled();
+            return;
+        }
+        bytes_ = *image;
+    } else {
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            notCompiled();
+            return;
+        }
+        // The image is read whole before the port is touched: a file that
+        // cannot be read never opens it.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            PortFailure();
+            return;
+        }
+        bytes_ = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            PortFailure();
+            return;
+        }
     }
-    // The image is read whole before the port is touched: a damaged image is
-    // refused as not compiled, and a file that cannot be read never opens it.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        PortFailure();
-        return;
-    }
-    bytes_ = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        PortFailure();
-        return;
-    }
-    file.close();
-    // An image that is not the open program's is not sent for it.
-    if (IsDamagedImage(bytes_) || (options_.programImage && !compiledimage::IsImage(path, bytes_))) {
-        bytes_.clear();
-        sink_.SetStatus(NotCompiledText(path));
-        sink_.SetButtons(true, false);
-        outcome_ = Outcome::NotCompiled;
-        sink_.Finished(outcome_);
+    // A damaged image is refused as not compiled.
+    if (IsDamagedImage(bytes_)) {
+        notCompiled();
         return;
     }
 

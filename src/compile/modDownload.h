@@ -1,6 +1,6 @@
-// The download of the compiled analyzer program: the ".bin" beside the open
-// program is written to the serial line one byte at a time, with progress
-// and one overall time-out. The work has no widgets: the download dialog
+// The download of the compiled analyzer program: the open program's image
+// (or a ".bin" file) is written to the serial line one byte at a time, with
+// progress and one overall time-out. The work has no widgets: the download dialog
 // (frmDownload) fills the options, shows what the sink reports, and hands
 // the user's Cancel and window close to the run.
 #pragma once
@@ -36,8 +36,9 @@ struct Options {
     // Bytes written but not yet sent on the line before the next byte waits.
     int window = 64;
     int pollMs = 5;  // how often a waiting transfer looks at the line again
-    // The image must be the open program's (compiledimage): one that only
-    // lies beside the program file counts as not compiled.
+    // The open program's own image is sent (compiledimage), whatever lies at
+    // binPath, which the messages name; the program without one counts as
+    // not compiled. False: the file at binPath is sent.
     bool programImage = false;
 };
 

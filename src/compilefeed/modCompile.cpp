@@ -11,6 +11,7 @@
 #include "platform/ToolIds.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/modFileManagement.h"
 
 #include <QDir>
@@ -24,7 +25,10 @@ void SetCompilerOptions(WPComp& comp, qint16& flag)
     comp.setProgramName(modFileManagement::GetBaseName(path));
     comp.setOutputDirectory(modFileManagement::GetFilePath(path));
 
-    // From here on a failing step leaves the next one to run.
+    // From here on a failing step leaves the next one to run. A compile
+    // replaces the program's image: until one ends without errors the
+    // program has none.
+    compiledimage::Forget();
     try {
         QFile::remove(QDir(comp.OutputDirectory()).filePath(comp.ProgramName() + QStringLiteral(".bin")));
     } catch (...) {

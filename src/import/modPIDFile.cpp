@@ -285,10 +285,16 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
         return NotImported;
     }
 
-    // The whole file has been read: apply it.
+    // The whole file has been read: apply it. The manual netlists its rows
+    // replace leave the ZEV lists, as a manual netlist whose last row is
+    // deleted does.
     ports::BusyCursor busy;
     g.ChangedSinceCompile = true;
     QList<CTable*> tables;
+    const QStringList manualBefore = modNetlists::ManualNetlistNames();
+    const auto followManual = [&] {
+        modNetlists::FollowManualNetlists(manualBefore, modNetlists::ManualNetlistNames());
+    };
     try {
         for (const PlanStep& step : plan.steps)
             if (CTable* t = Apply(step); t && !tables.contains(t)) tables << t;
@@ -298,6 +304,7 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
             g.MainNetlist->SequenceTable->UpdateMessages();
             if (!tables.contains(g.MainNetlist->SequenceTable.get())) tables << g.MainNetlist->SequenceTable.get();
         }
+        followManual();
 
         if (CParamList* params = g.ParamList.get()) {
             const QDateTime now = QDateTime::currentDateTime();
@@ -312,6 +319,7 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
         QString mainName = modNetlists::MainName;
         modNetlists::SelectNetlist(mainName);
     } catch (const std::exception&) {
+        followManual();
         ShowFailure(QStringLiteral("Closing"));
         if (replaced) *replaced = tables;
         return NotImported;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 
 class CNetList;
@@ -47,9 +48,11 @@ struct GlobalState {
     // The answer of the older-ZEV-file notice (True = convert).
     bool ConvertOldZEVFile = false;
     // The open program's compiled image (programfile/CompiledImage.h): its
-    // file and the digest of its bytes when it was written or read.
+    // bytes (none: the program has none), the ".bin" beside the program they
+    // belong in, and whether this instance wrote that file with them.
+    std::optional<QByteArray> CompiledImage;
     QString CompiledImagePath;
-    QByteArray CompiledImageDigest;
+    bool CompiledImageWritten = false;
     // The "Link to MAIN" choice of the new-netlist dialog.
     bool LinkFixtureToMain = true;
     // The state of the layers above the model (the ZEV lists, the windows'

@@ -2,15 +2,12 @@
 
 #include "model/modGlobals.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
 namespace compiledimage {
 
 namespace {
-
-QByteArray Digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
 std::optional<QByteArray> ReadWhole(const QString& path)
 {
@@ -21,53 +18,45 @@ std::optional<QByteArray> ReadWhole(const QString& path)
     return bytes;
 }
 
-bool SamePath(const QString& a, const QString& b)
-{
-    return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
 }  // namespace
 
 void Record(const QString& binPath)
 {
-    auto& g = modGlobals::g();
-    const std::optional<QByteArray> bytes = ReadWhole(binPath);
+    std::optional<QByteArray> bytes = ReadWhole(binPath);
     if (!bytes) {
         Forget();
         return;
     }
+    Keep(binPath, *bytes, true);
+}
+
+void Keep(const QString& binPath, const QByteArray& bytes, bool written)
+{
+    auto& g = modGlobals::g();
+    g.CompiledImage = bytes;
     g.CompiledImagePath = QFileInfo(binPath).absoluteFilePath();
-    g.CompiledImageDigest = Digest(*bytes);
+    g.CompiledImageWritten = written;
 }
 
 void Forget()
 {
     auto& g = modGlobals::g();
+    g.CompiledImage.reset();
     g.CompiledImagePath.clear();
-    g.CompiledImageDigest.clear();
+    g.CompiledImageWritten = false;
 }
 
-std::optional<QByteArray> Bytes()
-{
-    const auto& g = modGlobals::g();
-    if (g.CompiledImagePath.isEmpty()) return std::nullopt;
-    std::optional<QByteArray> bytes = ReadWhole(g.CompiledImagePath);
-    if (!bytes || Digest(*bytes) != g.CompiledImageDigest) return std::nullopt;
-    return bytes;
-}
+std::optional<QByteArray> Bytes() { return modGlobals::g().CompiledImage; }
 
-bool IsImage(const QString& binPath, const QByteArray& bytes)
-{
-    const auto& g = modGlobals::g();
-    return SamePath(g.CompiledImagePath, binPath) && Digest(bytes) == g.CompiledImageDigest;
-}
+bool Has() { return modGlobals::g().CompiledImage.has_value(); }
 
-bool IsCurrent(const QString& binPath)
+void RemoveWrittenFile()
 {
-    const auto& g = modGlobals::g();
-    if (!SamePath(g.CompiledImagePath, binPath)) return false;
-    const std::optional<QByteArray> bytes = ReadWhole(binPath);
-    return bytes && Digest(*bytes) == g.CompiledImageDigest;
+    auto& g = modGlobals::g();
+    if (!g.CompiledImageWritten) return;
+    const std::optional<QByteArray> bytes = ReadWhole(g.CompiledImagePath);
+    if (bytes && g.CompiledImage && *bytes == *g.CompiledImage) QFile::remove(g.CompiledImagePath);
+    g.CompiledImageWritten = false;
 }
 
 }  // namespace compiledimage

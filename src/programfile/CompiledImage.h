@@ -1,8 +1,15 @@
-// The open program's compiled image: the ".bin" file a compile of this program
-// wrote, or the one its program file carried. Only that file, unchanged since,
-// is downloaded for the program or embedded in its program file; a ".bin" that
-// merely lies beside the program (left by another program of the same name, or
-// by an older state of it) is neither.
+// The open program's compiled image: the bytes a compile of this program
+// wrote to its ".bin", or the ones its program file carried. They are kept
+// with the program: Save embeds them and Download sends them whatever became
+// of the file beside the program since (another instance that opened the
+// program too closed it and took the file along, or a full disk never let it
+// be written). A ".bin" that merely lies beside the program (left by another
+// program of the same name, by an older state of it, or by another
+// instance's compile) is neither.
+//
+// The ".bin" this instance wrote for the image is its own work file: closing
+// the program (or reading it back under a new name) removes it while it
+// still holds the image, and nothing else.
 #pragma once
 
 #include <QByteArray>
@@ -12,16 +19,23 @@
 
 namespace compiledimage {
 
-// The file at binPath, as it is now, is the open program's image.
+// A compile of the open program wrote binPath: its bytes, as they are now,
+// are the program's image, and the file is this instance's.
 void Record(const QString& binPath);
-// The open program has no image (it was closed, or another one was opened).
+// The image the program file carried, bound for binPath beside it; written:
+// this instance wrote binPath with it (false: the file held these bytes
+// already, or could not be written).
+void Keep(const QString& binPath, const QByteArray& bytes, bool written);
+// The open program has no image (it was closed, another one was opened, or a
+// compile of it began).
 void Forget();
-// The bytes of the open program's image, wherever it lies; none when it has
-// none or the file was changed or removed since it was recorded.
+// The bytes of the open program's image; none when it has none.
 std::optional<QByteArray> Bytes();
-// Whether bytes, read from binPath, are the open program's image.
-bool IsImage(const QString& binPath, const QByteArray& bytes);
-// Whether binPath holds the open program's image, unchanged.
-bool IsCurrent(const QString& binPath);
+bool Has();
+// Removes the ".bin" this instance wrote for the open program's image while
+// it still holds the image (under the program's name now or the one it had
+// before a Save As); a file another instance or another compile wrote there
+// since stays.
+void RemoveWrittenFile();
 
 }  // namespace compiledimage

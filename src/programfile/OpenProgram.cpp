@@ -40,18 +40,15 @@ bool CanOpenProgram(const QString& path)
 void CloseProgram()
 {
     auto& g = modGlobals::g();
+    // Only the ".bin" this instance wrote for the program goes with it:
+    // another instance that has the program open may have written what lies
+    // beside it now.
+    if (g.ProgramOpen) compiledimage::RemoveWrittenFile();
     compiledimage::Forget();
     if (!g.ProgramOpen) return;
     auto& shell = programfile::shell();
     ports::BusyCursor busy;
-    const QString base = StripExtension(g.ProgramFilePath);
-    if (!g.ProgramFilePath.isEmpty()) {
-        DeleteFileIfExists(base + QStringLiteral(".bin"));
-        shell.DisableDownloadTool();
-        DeleteFileIfExists(base + QStringLiteral(".dgn"));
-    } else {
-        shell.DisableDownloadTool();
-    }
+    shell.DisableDownloadTool();
     g.ProgramOpen = false;
     g.ProgramFilePath.clear();
     shell.CloseProgramWindows();

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <optional>
@@ -288,32 +289,33 @@ private:
         }
     }
 
-    // The compiled program the file carries goes beside it as <name>.bin. A
-    // folder that cannot take it (read-only, full) does not stop the open:
-    // the program opens without its compiled program (unwrittenBin names the
-    // file that could not be written).
+    // The compiled program the file carries is the program's image, kept
+    // with it, and goes beside it as <name>.bin. A file there that holds
+    // these bytes already (another instance that has the program open wrote
+    // it) is left as it is: it is not this instance's to remove. A folder
+    // that cannot take it (read-only, full) does not stop the open: the
+    // program opens with its image all the same (unwrittenBin names the
+    // file that could not be written); a file that stood there stays.
     void ExtractBinary()
     {
         const QString bin = StripExtension(path_) + QStringLiteral(".bin");
+        const QByteArray bytes(rd_.Here(), rd_.Remaining());
+        QFile old(bin);
+        if (QFileInfo(bin).isFile() && old.open(QIODevice::ReadOnly) && old.size() == bytes.size() &&
+            old.readAll() == bytes) {
+            compiledimage::Keep(bin, bytes, false);
+            return;
+        }
+        old.close();
         QSaveFile out(bin);
-        const qsizetype n = rd_.Remaining();
-        if (!out.open(QIODevice::WriteOnly) || !savefile::Write(out, rd_.Here(), n) || !savefile::Commit(out)) {
+        if (!out.open(QIODevice::WriteOnly) || !savefile::Write(out, bytes) || !savefile::Commit(out)) {
             out.cancelWriting();
-            // A compiled program already there is this one, or an older one
-            // that must not be downloaded in its place.
-            QFile old(bin);
-            if (old.open(QIODevice::ReadOnly) && old.size() == n && old.readAll() == QByteArray(rd_.Here(), n)) {
-                old.close();
-                compiledimage::Record(bin);
-                return;
-            }
-            old.close();
-            QFile::remove(bin);
+            compiledimage::Keep(bin, bytes, false);
             unwrittenBin = bin;
             return;
         }
         extractedBin = bin;
-        compiledimage::Record(bin);
+        compiledimage::Keep(bin, bytes, true);
     }
 
     QString& path_;
@@ -396,7 +398,8 @@ int ReadProgramFile(QString& path)
         if (!reader->unwrittenBin.isEmpty())
             ports::MsgBox(QStringLiteral("The compiled program this file holds could not be written to ") +
                               QDir::toNativeSeparators(reader->unwrittenBin) +
-                              QStringLiteral(". The program is open without it; compile it again to download it."),
+                              QStringLiteral(". It stays with the program: Save keeps it in the program file and "
+                                             "Download sends it."),
                           ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Compiled Program Not Written"));
         return Success;
     } catch (const ReadDeclined&) {

@@ -57,11 +57,12 @@ void WriteSystemParams(programfile::RecordWriter& w);
 void WriteNetlistInfoList(programfile::RecordWriter& w);
 void WriteFeatureCodeList(programfile::RecordWriter& w);
 void WriteAssemblyOrderList(programfile::RecordWriter& w);
-// The end record and the compiled program (path without its extension,
-// followed by ".bin") when one exists.
+// The end record and the open program's compiled image, when it has one
+// (never in a template).
 void WriteEndRecord(programfile::RecordWriter& w, const QString& path);
 
-// Closes the open program: deletes its ".bin" and ".dgn" work files, unloads
+// Closes the open program: deletes the ".bin" beside it that this instance
+// wrote for its compiled image (compiledimage::RemoveWrittenFile), unloads
 // its windows and releases its netlists. Does nothing when none is open.
 void CloseProgram();
 // Opens a program by its extension (".tvf", ".tvt", ".zev"; ".tav" through

@@ -289,6 +289,12 @@ QStringList ManualNetlistNames(const CTable& codeTable)
     return names;
 }
 
+QStringList ManualNetlistNames()
+{
+    const CNetList* manual = GetNetlist(ManualName);
+    return manual && manual->CodeTable ? ManualNetlistNames(*manual->CodeTable) : QStringList();
+}
+
 void FollowManualNetlists(const QStringList& before, const QStringList& after, const QString& renamedFrom,
                           const QString& renamedTo)
 {

@@ -86,6 +86,10 @@ bool RemoveNetlist(const QString& name);
 // The manual netlists the rows of a code table name: each name (column 0,
 // trimmed) once, in row order; blank names left out.
 QStringList ManualNetlistNames(const CTable& codeTable);
+// Those of the code table of "MANUAL NETLISTS"; none without it. What
+// replaces the table's rows whole (an import) takes them before and hands
+// them, with those after, to FollowManualNetlists.
+QStringList ManualNetlistNames();
 // Keeps the ZEV lists in step with a change of the rows of "MANUAL
 // NETLISTS", as they are kept in step with the netlists: before and after
 // are the manual netlists the rows named (ManualNetlistNames), renamedFrom and

@@ -29,6 +29,13 @@ QChar separatorIn(const QString& format, QChar fallback)
     return fallback;
 }
 
+bool writeLock(const QString& lockName, const QByteArray& bytes)
+{
+    QSaveFile f(lockName);
+    f.setDirectWriteFallback(true);
+    return f.open(QIODevice::WriteOnly) && savefile::Write(f, bytes) && savefile::Commit(f);
+}
+
 bool holdsWhatWeWrote(const QString& lockName)
 {
     const auto it = written().constFind(lockName);
@@ -104,11 +111,19 @@ void CreateLockFile(const QString& path)
 {
     const QString name = LockFileName(path);
     const QByteArray bytes = LockFileContent(ComputerName(), QDateTime::currentDateTime(), QLocale::system());
-    QSaveFile f(name);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || !savefile::Write(f, bytes) || !savefile::Commit(f))
+    if (!writeLock(name, bytes))
         throw LockFileError(QStringLiteral("Unable to create the lock file %1.").arg(name).toStdString());
     written().insert(name, bytes);
+}
+
+void KeepLockFile()
+{
+    const QString locked = g().LockedFilePath;
+    if (locked.isEmpty()) return;
+    const QString name = LockFileName(locked);
+    const auto it = written().constFind(name);
+    if (it == written().constEnd() || QFileInfo::exists(name)) return;
+    writeLock(name, it.value());
 }
 
 bool OwnsLockFile(const QString& path)

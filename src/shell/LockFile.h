@@ -4,8 +4,9 @@
 //
 // This instance deletes only the lock it wrote: the one of LockedFilePath,
 // and only while the file still holds what was written (another instance that
-// opened the program anyway has replaced it). A template and a program of the
-// same name share one lock name.
+// opened the program anyway has replaced it), and puts it back while it holds
+// the program when the file went (KeepLockFile). A template and a program of
+// the same name share one lock name.
 #pragma once
 
 #include <QByteArray>
@@ -41,6 +42,14 @@ void CreateLockFile(const QString& path);
 void DeleteLockFile(const QString& path);
 // Whether the lock file of path exists and is the one this instance wrote.
 bool OwnsLockFile(const QString& path);
+// Puts this instance's lock of LockedFilePath back, as it was written, when
+// the file has gone: another instance that opened the program anyway wrote
+// its own lock over it and took that along when it closed the program, or
+// it was deleted by hand. While this instance holds the program, the next
+// opener is warned. A lock another instance wrote in its place is left (that
+// instance holds the program now); one that cannot be written stays missing,
+// silently, until the next try.
+void KeepLockFile();
 
 // The two fields of a lock file. readable is false when the file cannot be
 // opened or holds fewer than two fields.

@@ -22,6 +22,7 @@
 #include "shell/LockFile.h"
 #include "shell/MainWorkspace.h"
 #include "zev/ZevLists.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/modFileManagement.h"
 
 #include <QAction>
@@ -139,6 +140,11 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
     Timer2->setInterval(500);
     Timer2->setSingleShot(true);
     connect(Timer2, &QTimer::timeout, this, &frmMDIMain::Timer2_Timer);
+    LockTimer = new QTimer(this);
+    LockTimer->setObjectName(QStringLiteral("LockTimer"));
+    LockTimer->setInterval(2000);
+    connect(LockTimer, &QTimer::timeout, this, &frmMDIMain::LockTimer_Timer);
+    LockTimer->start();
 
     resize(1024, 720);
     MDIForm_Load();
@@ -369,10 +375,9 @@ bool frmMDIMain::MDIForm_QueryUnload()
     if (a == 2) return true;
     frmTutorial::EndWithProgram();
     auto& g = modGlobals::g();
-    const QString base = modFileManagement::StripExtension(g.ProgramFilePath);
-    if (g.ProgramOpen) guarded([&] { modFileManagement::DeleteFileIfExists(base + QLatin1String(".bin")); });
+    // The ".bin" this instance wrote goes, and nothing another instance wrote.
+    if (g.ProgramOpen) guarded([] { compiledimage::RemoveWrittenFile(); });
     modToolStates::DisableDownloadTool();
-    if (g.ProgramOpen) guarded([&] { modFileManagement::DeleteFileIfExists(base + QLatin1String(".dgn")); });
     return false;
 }
 

@@ -65,6 +65,8 @@ public:
     QAction* mnuPopRenameNetlist = nullptr;
 
     QTimer* Timer2 = nullptr;
+    // Runs LockTimer_Timer every two seconds.
+    QTimer* LockTimer = nullptr;
     // The folder the Open and Save As dialogs start in.
     QString LastProgramFolder;
     // The in-program clipboard on its way through the system clipboard.
@@ -143,6 +145,9 @@ public:
     // The long form of a path ("" when a component cannot be found).
     QString GetLongFilename(const QString& path) const;
     void Timer2_Timer();
+    // Puts this instance's lock back while it holds the program, should the
+    // file go (modGlobals::KeepLockFile).
+    void LockTimer_Timer();
 
     // Derives every command state in one run (no event calls it).
     void UpdateControls();

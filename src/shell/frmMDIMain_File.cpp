@@ -1,6 +1,7 @@
 // The file commands of the main window: New, Open, Save, Save As, Save As
 // Template, Close, the save question, the name dialog, the open step with its
-// lock step, and the open of the program named on the command line.
+// lock step, the open of the program named on the command line, and the lock
+// kept while the program is open.
 #include "shell/frmMDIMain.h"
 
 #include "core/MainWindowCore.h"
@@ -194,6 +195,9 @@ int frmMDIMain::QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate)
         setWindowTitle(QStringLiteral("Velkora ") + ports::applicationTitle() + QStringLiteral(" - ") +
                        GetFileName(target));
     if (target != oldPath) moveLock(target, !bTemplate && GetExtension(target) != QLatin1String("tvt"));
+    // A lock another instance took along is back by the time the user sees
+    // the program saved (the main window's timer puts it back as well).
+    modGlobals::KeepLockFile();
     modGlobals::SetDataChanged(false);
     modToolStates::DisableSaveTool();
     return 6;
@@ -305,9 +309,8 @@ int frmMDIMain::UserOpen(bool bNew)
     auto& g = modGlobals::g();
     bool saveAs = false;
     if (QuerySaveChanges(true, saveAs, false) == 2) return 2;
-    // The work files of the program open now go when it is closed, not before
-    // the user has chosen anything.
-    modToolStates::DisableDownloadTool();
+    // The program open now keeps its compiled image, and Download with it,
+    // until another one is read: a Cancel below changes neither.
 
     ports::FileDialogRequest r;
     if (bNew) {
@@ -502,3 +505,5 @@ void frmMDIMain::Timer2_Timer()
     }
     if (g.ConvertOldZEVFile) ConvertOldZEV();
 }
+
+void frmMDIMain::LockTimer_Timer() { modGlobals::KeepLockFile(); }

@@ -9,10 +9,8 @@
 #include "platform/ToolIds.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "programfile/CompiledImage.h"
-#include "programfile/modFileManagement.h"
 #include "shell/modGlobalsShell.h"
 
-#include <QFileInfo>
 #include <QToolBar>
 
 namespace {
@@ -81,7 +79,6 @@ void frmMDIMain::UpdateControls()
     } else {
         t->SetEnabled(toolid::ID_Print, true);
     }
-    const QFileInfo bin(modFileManagement::StripExtension(g.ProgramFilePath) + QLatin1String(".bin"));
-    t->SetEnabled(toolid::ID_Download,
-                  bin.exists() && bin.isFile() && !bin.isHidden() && compiledimage::IsCurrent(bin.filePath()));
+    // The program's own compiled image, wherever its ".bin" went.
+    t->SetEnabled(toolid::ID_Download, compiledimage::Has());
 }

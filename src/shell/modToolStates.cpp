@@ -13,7 +13,6 @@
 #include "shell/modTableWindows.h"
 
 #include <QAction>
-#include <QFileInfo>
 
 namespace modToolStates {
 
@@ -81,14 +80,6 @@ bool paramEquals(const char* name, int value)
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
     return ok && d == value;
-}
-
-// The compiled program beside the open program; a hidden file counts as missing.
-bool compiledProgramExists(const QString& programPath)
-{
-    const QFileInfo fi(modFileManagement::StripExtension(programPath) + QLatin1String(".bin"));
-    // Only the program's own image, unchanged since it was compiled or read.
-    return fi.exists() && fi.isFile() && !fi.isHidden() && compiledimage::IsCurrent(fi.filePath());
 }
 
 // A program with ZEV data (a ".zev" file, the extension in any case) is
@@ -160,7 +151,7 @@ void SetToolStatesForFile()
     {
         Batch m(mainTools());
         m.enable({toolid::ID_Sequence, toolid::ID_Messages});
-        if (compiledProgramExists(g.ProgramFilePath)) EnableDownloadTool();
+        if (compiledimage::Has()) EnableDownloadTool();
         m.enable({toolid::ID_Labels, toolid::ID_NetlistToolbar});
         // The tick follows the toolbar, shown or hidden as the user left it.
         m.state(toolid::ID_NetlistToolbar, shell::tabBar().NetlistToolbarVisible() ? 1 : 0);

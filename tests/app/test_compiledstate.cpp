@@ -1,8 +1,14 @@
 // What a compile leaves with the program — the stored labels, the compile
 // date, the compiled image — read back after Save and reopen as it was, and
-// never taken for another program's.
+// never taken for another program's. Another instance that opens the
+// program too, anyway, takes neither this one's image nor its lock along
+// when it goes, and leaves what this one wrote.
 #include "app_fixture.h"
 #include "compile/frmCompiler.h"
+#include "compile/frmDownload.h"
+#include "compile/modDownload.h"
+#include "platform/seriallink/FakeLink.h"
+#include "shell/frmFileInUse.h"
 #include "model/CMessageTable.h"
 #include "support/netlists.h"
 #include "support/qtprinters.h"
@@ -11,7 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <functional>
 
 using namespace shelltest;
 
@@ -19,6 +29,8 @@ namespace {
 
 // The end record of a program file that carries no compiled image.
 const QByteArray kEndWithoutImage("\xE7\x03\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12);
+// The lock another instance, on another computer, wrote.
+const QByteArray kForeignLock = "\"OTHER-PC\"\r\n\"01/02/26 3:04:05 PM\"\r\n";
 
 class CompiledState : public apptest::AppTest {
 protected:
@@ -56,6 +68,32 @@ protected:
         EXPECT_TRUE(Compile().endsWith("Errors: 0"));
         EXPECT_TRUE(tools->Enabled("ID_Download"));
         return ReadFile(path("Programs/s1.bin"));
+    }
+    // Download, as the user starts it (OK to the question of a program
+    // changed since its compile), on a scripted line: what the line got,
+    // and what the dialog said when the run ended.
+    std::pair<QByteArray, QString> Download()
+    {
+        seriallink::FakeLinkScope fake;
+        QString status;
+        auto* timer = new QTimer(main.get());
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [&status, timer] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<frmDownload*>(w);
+                if (!d || !d->isVisible()) continue;
+                const modDownload::Outcome o = d->run().outcome();
+                if (o == modDownload::Outcome::NotStarted || o == modDownload::Outcome::Running) return;
+                status = d->lblStatus->text();
+                timer->stop();
+                d->reject();
+            }
+        });
+        timer->start();
+        if (modGlobals::g().ChangedSinceCompile) prompts().answers.enqueue(ports::Answer::OK);
+        trigger("ID_Download");
+        delete timer;
+        return {fake.line->sent, status};
     }
     // Close (saving nothing) and open name again from the command line.
     void Reopen(const QString& name)
@@ -124,8 +162,9 @@ TEST_F(CompiledState, NoCompileDateStaysNoDate)
 }
 
 // A compiled image belongs to the program it was compiled from: Save As
-// carries it to the new name; the old name's ".bin" left behind is neither
-// offered for Download nor embedded by a Save of the old program.
+// carries it to the new name, and the ".bin" this instance wrote under the
+// old name goes; one that lies there all the same (another instance's) is
+// neither offered for Download nor embedded by a Save of the old program.
 TEST_F(CompiledState, TheCompiledImageStaysWithItsProgram)
 {
     auto& g = modGlobals::g();
@@ -137,9 +176,11 @@ TEST_F(CompiledState, TheCompiledImageStaysWithItsProgram)
     ASSERT_EQ(g.ProgramFilePath, path("Programs/s2.tvf"));
     EXPECT_TRUE(ReadFile(path("Programs/s2.tvf")).endsWith(image));
     EXPECT_EQ(ReadFile(path("Programs/s2.bin")), image);
+    EXPECT_FALSE(Exists("Programs/s1.bin"));
     EXPECT_TRUE(tools->Enabled("ID_Download"));
 
     // s1 as last saved: no connectors, never compiled.
+    WriteFile(path("Programs/s1.bin"), image);
     prompts().fileNames.enqueue(path("Programs/s1.tvf"));
     trigger("ID_Open");
     ASSERT_EQ(g.ProgramFilePath, path("Programs/s1.tvf"));
@@ -190,3 +231,145 @@ TEST_F(CompiledState, AProgramMadeFromATemplateHasNoCompiledImage)
     }
 }
 
+// An Open or New given up (no file chosen, a missing file, the File In Use
+// dialog's Cancel) leaves the program open as it was, its Download too.
+TEST_F(CompiledState, AnOpenGivenUpLeavesDownloadOn)
+{
+    const QByteArray image = CompiledS1();
+    trigger("ID_Save");
+    WriteFile(path("Programs/Held.tvf"), ReadFile(path("Programs/s1.tvf")));
+    WriteFile(path("Programs/Held.lck"), kForeignLock);
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"Open, no file chosen", [this] { trigger("ID_Open"); }},
+        {"New, no template chosen", [this] { trigger("ID_New"); }},
+        {"Open of a missing file",
+         [this] {
+             prompts().fileNames.enqueue(path("Programs/Missing.tvf"));
+             trigger("ID_Open");
+         }},
+        {"Open of a held program, Cancel",
+         [this] {
+             WhenShown<frmFileInUse>([](frmFileInUse& d) { d.cmdCancel->click(); });
+             prompts().fileNames.enqueue(path("Programs/Held.tvf"));
+             trigger("ID_Open");
+         }},
+    };
+    for (const auto& [name, giveUp] : roads) {
+        SCOPED_TRACE(name);
+        giveUp();
+        ASSERT_EQ(modGlobals::g().ProgramFilePath, path("Programs/s1.tvf"));
+        EXPECT_TRUE(tools->Enabled("ID_Download"));
+        EXPECT_EQ(ReadFile(path("Programs/s1.bin")), image);
+    }
+    EXPECT_EQ(Download().first, image);
+}
+
+// This instance holds a program opened with its compiled image; another
+// instance opened it anyway and went, taking its own lock and the ".bin"
+// beside the program along. The image stays with the program here: Save
+// writes it into the file without a word and Download sends it. The lock
+// comes back as this instance wrote it, at the Save or within two seconds
+// (the main window's timer), so that a third opener is warned.
+TEST_F(CompiledState, AnotherInstancesExitTakesNeitherTheImageNorTheLock)
+{
+    auto& g = modGlobals::g();
+    const QByteArray image = CompiledS1();
+    ASSERT_FALSE(image.isEmpty());
+    trigger("ID_Save");
+    Reopen("s1.tvf");
+    ASSERT_EQ(ReadFile(path("Programs/s1.bin")), image);
+    const QByteArray ourLock = ReadFile(path("Programs/s1.lck"));
+    ASSERT_FALSE(ourLock.isEmpty());
+
+    for (const char* road : {"the timer", "Save"}) {
+        SCOPED_TRACE(road);
+        // The other instance: Open Anyway wrote its lock over ours (which
+        // stays its own meanwhile), its exit took that lock and the ".bin".
+        WriteFile(path("Programs/s1.lck"), kForeignLock);
+        main->LockTimer_Timer();
+        ASSERT_EQ(ReadFile(path("Programs/s1.lck")), kForeignLock);
+        ASSERT_TRUE(QFile::remove(path("Programs/s1.lck")));
+        QFile::remove(path("Programs/s1.bin"));  // gone since the first round
+        ASSERT_FALSE(Exists("Programs/s1.bin"));
+
+        EditMessage(QStringLiteral("CHANGED BY %1").arg(road));
+        prompts().shown.clear();
+        if (QString(road) == "Save") trigger("ID_Save");
+        else main->LockTimer_Timer();
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        EXPECT_EQ(ReadFile(path("Programs/s1.lck")), ourLock);
+        EXPECT_EQ(g.LockedFilePath, path("Programs/s1.tvf"));
+    }
+    EXPECT_TRUE(ReadFile(path("Programs/s1.tvf")).endsWith(image));
+    EXPECT_FALSE(Exists("Programs/s1.bin"));
+    ASSERT_TRUE(tools->Enabled("ID_Download"));
+    const auto [sent, status] = Download();
+    EXPECT_EQ(sent, image) << status.toStdString();
+
+    // Opened again, the program has its image; the exit leaves no lock.
+    Reopen("s1.tvf");
+    EXPECT_EQ(ReadFile(path("Programs/s1.bin")), image);
+    EXPECT_TRUE(tools->Enabled("ID_Download"));
+    EXPECT_FALSE(main->MDIForm_QueryUnload());
+    main->MDIForm_Unload();
+    EXPECT_FALSE(Exists("Programs/s1.lck"));
+    EXPECT_FALSE(Exists("Programs/s1.bin"));
+}
+
+// This instance opens, anyway, a program another instance holds, whose
+// ".bin" that instance wrote: the Close and the Exit here remove only what
+// this instance wrote, never the other's ".bin" (nor a newer one its compile
+// wrote since). A ".bin" this instance wrote itself goes with the program.
+TEST_F(CompiledState, AProgramOpenedAnywayLeavesTheOtherInstancesImage)
+{
+    auto& g = modGlobals::g();
+    const QByteArray image = CompiledS1();
+    trigger("ID_Save");
+    trigger("ID_Close");
+    ASSERT_FALSE(Exists("Programs/s1.bin"));
+    const QByteArray newer = image + "NEWER";
+
+    struct Case {
+        const char* name;
+        QByteArray besideBefore;  // the .bin the other instance left beside the program ("": none)
+        QByteArray writtenMeanwhile;  // what the other instance's compile writes there while open here
+        bool exit;                    // File > Exit, else File > Close
+        QByteArray besideAfter;       // "": none
+    };
+    // The exit last: the main window is gone after it.
+    const Case cases[] = {
+        {"their image, closed", image, "", false, image},
+        {"their newer compile, closed", image, newer, false, newer},
+        {"none there: ours, closed", "", "", false, ""},
+        {"their image, exit", image, "", true, image},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.besideBefore.isEmpty()) WriteFile(path("Programs/s1.bin"), c.besideBefore);
+        WriteFile(path("Programs/s1.lck"), kForeignLock);
+        bool askedInUse = false;
+        WhenShown<frmFileInUse>([&askedInUse](frmFileInUse& d) {
+            askedInUse = true;
+            d.cmdOpen->click();
+        });
+        prompts().fileNames.enqueue(path("Programs/s1.tvf"));
+        trigger("ID_Open");
+        ASSERT_TRUE(askedInUse);
+        ASSERT_EQ(g.ProgramFilePath, path("Programs/s1.tvf"));
+        EXPECT_EQ(ReadFile(path("Programs/s1.bin")), image);
+        EXPECT_TRUE(tools->Enabled("ID_Download"));
+        if (!c.writtenMeanwhile.isEmpty()) WriteFile(path("Programs/s1.bin"), c.writtenMeanwhile);
+
+        if (c.exit) {
+            EXPECT_FALSE(main->MDIForm_QueryUnload());
+            main->MDIForm_Unload();
+        } else {
+            trigger("ID_Close");
+        }
+        if (c.besideAfter.isEmpty()) EXPECT_FALSE(Exists("Programs/s1.bin"));
+        else EXPECT_EQ(ReadFile(path("Programs/s1.bin")), c.besideAfter);
+        // Our own lock, written over theirs, goes with us.
+        EXPECT_FALSE(Exists("Programs/s1.lck"));
+        QFile::remove(path("Programs/s1.bin"));
+    }
+}

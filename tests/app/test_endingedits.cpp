@@ -586,9 +586,9 @@ struct FixtureCell {
 class FixtureCellRefused : public EndingEdits, public ::testing::WithParamInterface<FixtureCell> {
 protected:
     // The fixture window with the parameter's value typed into its cell of
-    // row 1 and Tab pressed (OK to any question): the window, or null; before
-    // takes the rows as they were.
-    TableEditorTemplate* TypeRefusedCell(QList<QStringList>& before)
+    // row 1 and Tab pressed (OK to any question), or the command given run:
+    // the window, or null; before takes the rows as they were.
+    TableEditorTemplate* TypeRefusedCell(QList<QStringList>& before, const char* command = nullptr)
     {
         const FixtureCell c = GetParam();
         TableEditorTemplate* w = Open(Window::Fixture);
@@ -600,7 +600,8 @@ protected:
         prompts().shown.clear();
         prompts().answers.enqueue(ports::Answer::OK);  // the default of any question
         Type(c.typed);
-        Press(Qt::Key_Tab);
+        if (command) trigger(command);
+        else Press(Qt::Key_Tab);
         return w;
     }
 };
@@ -623,6 +624,26 @@ TEST_P(FixtureCellRefused, ShowsTheChecksMessageAndStaysInTheCell)
     EXPECT_EQ(w->grid().col(), c.col);
     EXPECT_EQ(w->grid().text(), c.typed);
     // What was typed is what the cell shows.
+    QWidget* editor = w->TDBGrid1->cellEditor();
+    const QString shown = editor ? qobject_cast<QLineEdit*>(editor)->text()
+                                 : w->TDBGrid1->currentIndex().data(Qt::DisplayRole).toString();
+    EXPECT_EQ(shown, c.typed) << (editor ? "editor" : "cell");
+}
+
+// A command that stores the row being typed (Save, Rename Netlist Tab,
+// Import PID...) refuses the cell as Tab does: the check's message once, and
+// the cell keeps what was typed.
+TEST_P(FixtureCellRefused, AStoringCommandKeepsWhatWasTyped)
+{
+    const FixtureCell c = GetParam();
+    QList<QStringList> before;
+    TableEditorTemplate* w = TypeRefusedCell(before, "ID_Save");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Shown().size(), 1) << Shown().join(" | ").toStdString();
+    EXPECT_EQ(Rows(*w->ParentTable()), before);
+    EXPECT_TRUE(w->EditPending());
+    EXPECT_EQ(w->grid().col(), c.col);
+    EXPECT_EQ(w->grid().text(), c.typed);
     QWidget* editor = w->TDBGrid1->cellEditor();
     const QString shown = editor ? qobject_cast<QLineEdit*>(editor)->text()
                                  : w->TDBGrid1->currentIndex().data(Qt::DisplayRole).toString();

@@ -5,10 +5,12 @@
 // name, by New or by Rename. The tab's fixture window shows MAIN's rows and
 // never changes them. Beside the manual netlists' tab, Delete Netlist offers
 // the netlist on screen. A netlist's ZEV records follow every rename of it
-// and leave with it, a manual netlist's as a tab's.
+// and leave with it, a manual netlist's as a tab's. The manual netlists'
+// window shows every row of a program read, as soon as it is on screen.
 #include "app_fixture.h"
 #include "core/SettingsServices.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmImportDetail.h"
 #include "editors/frame/modFormSupport.h"
 #include "editors/tables/frmCodeTable.h"
 #include "editors/tables/frmFixtureTable.h"
@@ -38,6 +40,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -434,6 +437,68 @@ TEST_F(ManualNetlistTab, DeleteNetlistOffersTheNetlistOnScreen)
     }
 }
 
+// The manual netlists' window shows every row of its table as soon as it is
+// on screen, whichever way the program came: File > Open, the command line,
+// the read after Save As. (The window comes with its tab while the file is
+// read, before the rows.)
+TEST_F(ManualNetlistTab, TheWindowShowsEveryRowOfAProgramRead)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Rows.tvf");
+    showMainWindow();
+    ASSERT_NE(MakeManualNetlists(), nullptr);
+    testsupport::SetRows(*code,
+                         {{"A", "NET", "1 2"}, {"A", "RESM", "3 4"}, {"B", "DIOM", "5 6"}, {"C", "UNET", "7 8"}});
+    modGlobals::SetDataChanged(true);
+    trigger("ID_Save");
+    const QStringList commands{"NET", "RESM", "DIOM", "UNET"};
+    // The commands of the rows the grid lays out, the add-new row left out.
+    auto gridRows = [](TableEditorTemplate* w) {
+        QStringList out;
+        const int rows = w->TDBGrid1->verticalHeader()->count();
+        for (int r = 0; r + 1 < rows; ++r) out << w->TDBGrid1->model()->index(r, 1).data().toString();
+        return out;
+    };
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"File > Open",
+         [&] {
+             trigger("ID_Close");
+             prompts().fileNames.enqueue(path("Programs/Rows.tvf"));
+             trigger("ID_Open");
+         }},
+        {"command line",
+         [&] {
+             trigger("ID_Close");
+             main->CommandLine = path("Programs/Rows.tvf");
+             main->Timer2_Timer();
+         }},
+        {"Save As",
+         [&] {
+             prompts().fileNames.enqueue(path("Programs/Rows2.tvf"));
+             trigger("ID_SaveAs");
+         }},
+    };
+    for (const auto& [name, open] : roads) {
+        SCOPED_TRACE(name);
+        open();
+        ASSERT_TRUE(g.ProgramOpen);
+        CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+        ASSERT_NE(manual, nullptr);
+        ASSERT_EQ(manual->CodeTable->RowCount(), 4);
+        auto* w = dynamic_cast<TableEditorTemplate*>(manual->CodeTable->TableForm.get());
+        ASSERT_NE(w, nullptr);
+        // Painted where it is on screen already, it shows them all next.
+        if (w->IsLoaded() && w->TDBGrid1->isVisible()) {
+            w->TDBGrid1->grab();
+            QApplication::processEvents();
+            EXPECT_EQ(gridRows(w), commands);
+        }
+        ClickTab(modNetlists::ManualName);
+        ASSERT_TRUE(w->IsVisible());
+        EXPECT_EQ(gridRows(w), commands);
+    }
+}
+
 TEST_F(ManualNetlistTab, UntickingTheTabKeepsTheManualNetlistsTheSequenceNames)
 {
     auto& g = modGlobals::g();
@@ -479,7 +544,9 @@ namespace {
 // name and leave with it, whichever way it is renamed or removed: a netlist
 // tab renamed or deleted, and a manual netlist renamed, its only row's name
 // typed over, its last row deleted, its rows given another manual netlist's
-// name. Rows that leave the manual netlist in place change nothing.
+// name, the manual netlists' rows replaced by Import PID or Copy Table from
+// Other File. Rows that leave the manual netlist in place change nothing;
+// the file saved holds what the program holds.
 class ZevRecordsOfANetlist;
 
 struct ZevCase {
@@ -538,6 +605,30 @@ public:
         ASSERT_NE(ManualWindowAt(b), nullptr);
         prompts().answers.enqueue(ports::Answer::OK);
         Press(Qt::Key_Delete, Qt::ControlModifier);
+    }
+    // File > Import PID of a file holding pid.
+    void ImportPid(const QByteArray& pid)
+    {
+        WriteFile(path("Pid/manual.pid"), pid);
+        prompts().fileNames.enqueue(path("Pid/manual.pid"));
+        trigger("ID_ImportPID");
+    }
+    // Edit > Copy Table from Other File in the manual netlists' window, from
+    // another program whose manual netlists are rows.
+    void CopyManualFromFile(std::initializer_list<QVariantList> rows)
+    {
+        const RowStore kept = code->gridarray;
+        testsupport::SetRows(*code, rows);
+        QString other = path("Programs/Other.tvf");
+        ASSERT_EQ(modFileManagement::WriteProgramFile(other), 6);
+        code->gridarray = kept;
+        ASSERT_NE(ManualWindowAt(1), nullptr);
+        WhenShown<frmImportDetail>([](frmImportDetail& d) {
+            ASSERT_EQ(d.lstTab->count(), 1);
+            d.OKButton->click();
+        });
+        prompts().fileNames.enqueue(other);
+        trigger("ID_CopyTablefromOtherFile");
     }
     static QString Lists()
     {
@@ -600,6 +691,10 @@ TEST_P(ZevRecordsOfANetlist, FollowItsNameAndLeaveWithIt)
         break;
     }
     EXPECT_TRUE(modGlobals::g().DataChanged);
+    // The file holds what the program holds.
+    const QString now = Lists();
+    SaveCloseReopen();
+    EXPECT_EQ(Lists(), now);
 }
 
 const ZevCase kZevCases[] = {
@@ -627,6 +722,19 @@ const ZevCase kZevCases[] = {
      ZevCase::Removed},
     {"ManualOneOfTwoRowsRetyped", "X2", [](ZevRecordsOfANetlist& t) { t.RetypeManual(2, "X9"); }, ZevCase::Kept},
     {"ManualOneOfTwoRowsDeleted", "X2", [](ZevRecordsOfANetlist& t) { t.DeleteManual(2); }, ZevCase::Kept},
+    // The imports that replace the manual netlists' rows whole.
+    {"ManualNetlistsImportedFromAPidFile", "X1",
+     [](ZevRecordsOfANetlist& t) { t.ImportPid("[netlist]\nMANUAL NETLISTS\n[nets]\nX2 NET 3 4\nX2 RESM 5 6\n"); },
+     ZevCase::Removed},
+    {"ManualNetlistsImportedFromAPidFileKeepingIt", "X1",
+     [](ZevRecordsOfANetlist& t) { t.ImportPid("[netlist]\nMANUAL NETLISTS\n[nets]\nX2 NET 3 4\nX1 DIOM 7 8\n"); },
+     ZevCase::Kept},
+    {"ManualNetlistsCopiedFromAnotherFile", "X1",
+     [](ZevRecordsOfANetlist& t) { t.CopyManualFromFile({{"X2", "NET", "3 4"}, {"X2", "RESM", "5 6"}}); },
+     ZevCase::Removed},
+    {"ManualNetlistsCopiedFromAnotherFileKeepingIt", "X2",
+     [](ZevRecordsOfANetlist& t) { t.CopyManualFromFile({{"X2", "NET", "3 4"}, {"X1", "RESM", "5 6"}}); },
+     ZevCase::Kept},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, ZevRecordsOfANetlist, ::testing::ValuesIn(kZevCases),

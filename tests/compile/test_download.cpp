@@ -340,18 +340,26 @@ TEST_F(DownloadTest, AMissingOrDamagedImageIsNotCompiledAndThePortIsNotTouched)
 }
 
 // The download of the open program sends only that program's own compiled
-// image: a ".bin" that merely lies beside its file (another program's of the
-// same name, or one changed since) counts as not compiled.
+// image, kept with it: a ".bin" that merely lies beside its file (another
+// program's of the same name, another instance's compile) is not sent for
+// it, and the image is sent when its file was changed or went away since.
 TEST_F(DownloadTest, OnlyTheOpenProgramsOwnImageIsSentForIt)
 {
     const QString path = writeBin(pattern(300));
     const struct {
         const char* name;
         std::function<void()> before;
-        bool sent;
-    } cases[] = {{"not recorded", [] { compiledimage::Forget(); }, false},
-                 {"recorded", [&path] { compiledimage::Record(path); }, true},
-                 {"changed since", [this] { writeBin(pattern(200)); }, false}};
+        std::optional<QByteArray> sent;
+    } cases[] = {{"not recorded", [] { compiledimage::Forget(); }, std::nullopt},
+                 {"recorded", [&path] { compiledimage::Record(path); }, pattern(300)},
+                 {"written over since", [this] { writeBin(pattern(200)); }, pattern(300)},
+                 {"gone since", [&path] { QFile::remove(path); }, pattern(300)},
+                 {"another compile's file, none of the program's",
+                  [this] {
+                      compiledimage::Forget();
+                      writeBin(pattern(200));
+                  },
+                  std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.before();
@@ -362,8 +370,10 @@ TEST_F(DownloadTest, OnlyTheOpenProgramsOwnImageIsSentForIt)
         modDownload::DownloadRun run(o, s);
         run.Start();
         runUntilEnded(run, 5000);
-        EXPECT_EQ(run.outcome() != Outcome::NotCompiled, c.sent);
+        EXPECT_EQ(run.outcome() != Outcome::NotCompiled, c.sent.has_value());
         EXPECT_EQ(fake.line->opens, c.sent ? 1 : 0);
+        if (c.sent) EXPECT_EQ(fake.line->sent, *c.sent);
+        else EXPECT_EQ(s.status(), modDownload::NotCompiledText(path));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/savefile.h"
 #include "platform/textcodec.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/ProgramFileFormat.h"
 
 #include <QDir>
@@ -532,8 +533,9 @@ TEST_F(Reader, EndRecordCarriesCompiledProgram)
 
 // A folder that cannot take the compiled program (read-only, full) does not
 // stop the open: the program opens with its rows, a message names the file,
-// and no compiled program is left beside it (an older one is not kept in its
-// place, one with the same bytes is).
+// and the program keeps its image all the same: a Save writes it into the
+// file again. What stood at <name>.bin stays (another instance may have
+// written it); a file that holds the image already is taken as it is.
 TEST_F(Reader, CompiledProgramThatCannotBeWrittenLeavesTheProgramOpen)
 {
     struct Case {
@@ -548,7 +550,7 @@ TEST_F(Reader, CompiledProgramThatCannotBeWrittenLeavesTheProgramOpen)
         {"folder in the way", 0, "dir", true, "dir"},
         {"full at the write", 1, "", true, ""},
         {"full at the sync", 2, "", true, ""},
-        {"older compiled program", 1, QByteArray(300, 'o'), true, ""},
+        {"older compiled program", 1, QByteArray(300, 'o'), true, QByteArray(300, 'o')},
         {"the same compiled program", 1, compiled, false, compiled},
     };
     for (const Case& c : cases) {
@@ -581,7 +583,17 @@ TEST_F(Reader, CompiledProgramThatCannotBeWrittenLeavesTheProgramOpen)
         if (c.after == "dir") EXPECT_TRUE(QFileInfo(Path("RO.bin")).isDir());
         else if (c.after.isEmpty()) EXPECT_FALSE(QFile::exists(Path("RO.bin")));
         else EXPECT_EQ(ReadBytes(Path("RO.bin")), c.after);
+        EXPECT_EQ(compiledimage::Bytes(), std::optional<QByteArray>(compiled));
+
+        // Saved once there is room: the image goes with the program.
+        QString p = Path("RO.tvf");
+        ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+        EXPECT_TRUE(ReadBytes(Path("RO.tvf")).endsWith(compiled));
+        // Closing leaves what this instance did not write.
         modFileManagement::CloseProgram();
+        if (c.after == "dir") EXPECT_TRUE(QFileInfo(Path("RO.bin")).isDir());
+        else if (c.after.isEmpty()) EXPECT_FALSE(QFile::exists(Path("RO.bin")));
+        else EXPECT_EQ(ReadBytes(Path("RO.bin")), c.after);
     }
 }
 
@@ -639,17 +651,46 @@ TEST_F(Reader, TemplateOpenedAsNewIsNamedNewInProgramsFolder)
     }
 }
 
-TEST_F(Reader, CloseProgramRemovesWorkFilesOnceAndKeepsTheProgram)
+// Closing removes the ".bin" the open wrote for the program's image, and
+// nothing another instance, or a later compile elsewhere, wrote beside it.
+TEST_F(Reader, CloseProgramRemovesWhatTheOpenWroteOnceAndKeepsTheProgram)
 {
+    struct Case {
+        const char* name;
+        QByteArray before;  // at W.bin before the open
+        QByteArray meanwhile;  // written at W.bin while the program is open ("": nothing)
+        bool removed;
+    };
+    const Case cases[] = {{"written by the open", "", "", true},
+                          {"written over by the open", "old", "", true},
+                          {"there already with the image", "image", "", false},
+                          {"written over since", "", "another compile", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modGlobals::ResetState();
+        QFile::remove(Path("W.bin"));
+        if (!c.before.isEmpty()) WriteBytes(Path("W.bin"), c.before);
+        FileBuilder f;
+        f.Netlists({"N1"});
+        f.w.Header(recEnd, 1, 1, 0);
+        f.bytes += "image";
+        ASSERT_EQ(Read("W.tvf", f.bytes), 6);
+        ASSERT_EQ(ReadBytes(Path("W.bin")), "image");
+        if (!c.meanwhile.isEmpty()) WriteBytes(Path("W.bin"), c.meanwhile);
+        modFileManagement::CloseProgram();
+        EXPECT_EQ(QFile::exists(Path("W.bin")), !c.removed);
+    }
+    QFile::remove(Path("W.bin"));
     FileBuilder f;
     f.Netlists({"N1"});
     f.End();
     ASSERT_EQ(Read("W.tvf", f.bytes), 6);
+    // Files the program never wrote stay.
     WriteBytes(Path("W.bin"), "b");
     WriteBytes(Path("W.dgn"), "d");
     modFileManagement::CloseProgram();
-    EXPECT_FALSE(QFile::exists(Path("W.bin")));
-    EXPECT_FALSE(QFile::exists(Path("W.dgn")));
+    EXPECT_TRUE(QFile::exists(Path("W.bin")));
+    EXPECT_TRUE(QFile::exists(Path("W.dgn")));
     EXPECT_TRUE(QFile::exists(Path("W.tvf")));
     EXPECT_FALSE(modGlobals::g().ProgramOpen);
     EXPECT_TRUE(modGlobals::g().ProgramFilePath.isEmpty());

@@ -45,11 +45,20 @@ TEST_F(RoundTrip, EmptyMainProgramIsHeaderAndThreeRecords)
     EXPECT_EQ(ReadBytes(path).toHex(' '), expected.toHex(' '));
 
     // The program's own compiled image: the end record says so and carries it,
-    // as long as the file is the one recorded.
+    // whatever becomes of the file it was recorded from (written over by
+    // another instance's compile, removed).
     compiledimage::Record(Path("EMPTY.bin"));
+    const QByteArray withImage = Header(999, 1, 1, 0) + QByteArray("\x01\x02\x03", 3);
     ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
-    EXPECT_TRUE(ReadBytes(path).endsWith(Header(999, 1, 1, 0) + QByteArray("\x01\x02\x03", 3)));
+    EXPECT_TRUE(ReadBytes(path).endsWith(withImage));
     WriteBytes(Path("EMPTY.bin"), QByteArray("\x04\x05\x06", 3));
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_TRUE(ReadBytes(path).endsWith(withImage));
+    ASSERT_TRUE(QFile::remove(Path("EMPTY.bin")));
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_TRUE(ReadBytes(path).endsWith(withImage));
+    // None once it is forgotten (another program opened, a compile begun).
+    compiledimage::Forget();
     ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
     EXPECT_EQ(ReadBytes(path).toHex(' '), expected.toHex(' '));
 }

@@ -1,9 +1,11 @@
 // A save that cannot put every byte on the disk fails with its step's message,
 // keeps the old file byte for byte and keeps the program marked changed; blank
-// number cells are saved as 0.
+// number cells are saved as 0. A compiled image a full disk kept from being
+// written beside the program at its open is saved with it once there is room.
 #include "program_builder.h"
 
 #include "platform/savefile.h"
+#include "programfile/CompiledImage.h"
 #include "programfile/ProgramFileFormat.h"
 #include "support/netlists.h"
 #include "support/smallfs.h"
@@ -100,6 +102,43 @@ TEST_F(Save, AFullDiskFailsTheSaveAndKeepsTheOldFile)
         EXPECT_TRUE(modGlobals::g().DataChanged);
         EXPECT_EQ(fs.Files(), QStringList{"FULL.tvf"});
     }
+}
+
+// The disk is full when the program is opened: its compiled image cannot be
+// written beside it, and the message names the file. Space freed, the next
+// Save writes the program with its image all the same.
+TEST_F(Save, AnImageAFullDiskKeptFromTheFolderIsSavedWithTheProgram)
+{
+    testsupport::SmallFilesystem fs(256);
+    if (!fs.Mounted()) GTEST_SKIP() << fs.Reason();
+    const QString path = fs.Path("FULL.tvf");
+    const QString bin = fs.Path("FULL.bin");
+    BuildFullProgram(path, false);
+    const QByteArray image(40 * 1024, '\x5C');
+    compiledimage::Keep(bin, image, false);
+    ASSERT_EQ(Write(path), 6);
+    ASSERT_TRUE(ReadBytes(path).endsWith(image));
+    modGlobals::ResetState();
+
+    fs.LeaveFree(8 * 1024);
+    ports->prompts->shown.clear();
+    QString p = path;
+    bool isNew = false;
+    modFileManagement::OpenProgram(p, isNew);
+    ASSERT_TRUE(modGlobals::g().ProgramOpen);
+    ASSERT_EQ(ports->prompts->shown.size(), 1);
+    EXPECT_TRUE(ports->prompts->shown[0].text.contains(QDir::toNativeSeparators(bin)))
+        << ports->prompts->shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(bin));
+
+    ASSERT_TRUE(QFile::remove(fs.Path("filler.bin")));
+    CMessageTable& m = *modGlobals::g().MainNetlist->MessageTable;
+    m.ReDimGrid(qint16(m.RowCount() + 1), m.gridColumns);
+    m.AddRecord_v1(qint16(m.RowCount()), 900, "CHANGED AFTER THE OPEN", 0, 0);
+    modGlobals::SetDataChanged();
+    ASSERT_EQ(Write(path), 6);
+    EXPECT_TRUE(ReadBytes(path).endsWith(image));
+    EXPECT_EQ(fs.Files(), QStringList{"FULL.tvf"});
 }
 
 TEST_F(Save, ASaveNeverReportsSuccessOverAFileItsReaderRefuses)

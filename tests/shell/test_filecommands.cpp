@@ -491,15 +491,18 @@ TEST_F(FileCommands, ExitCancelledKeepsEverything)
     EXPECT_EQ(g.LockedFilePath, path("Programs/X.tvf"));
 }
 
-TEST_F(FileCommands, ShutDownRemovesWorkFilesAndLockAndStoresSettings)
+// The shut-down removes this instance's lock; files beside the program that
+// it did not write (another instance's compiled program, a design file)
+// stay.
+TEST_F(FileCommands, ShutDownRemovesTheLockAndStoresSettings)
 {
     NewProgram("S.tvf");
     WriteFile(path("Programs/S.bin"), "compiled");
     WriteFile(path("Programs/S.dgn"), "design");
     EXPECT_FALSE(main->MDIForm_QueryUnload());
     main->MDIForm_Unload();
-    EXPECT_FALSE(Exists("Programs/S.bin"));
-    EXPECT_FALSE(Exists("Programs/S.dgn"));
+    EXPECT_EQ(ReadFile(path("Programs/S.bin")), "compiled");
+    EXPECT_EQ(ReadFile(path("Programs/S.dgn")), "design");
     EXPECT_FALSE(Exists("Programs/S.lck"));
     EXPECT_TRUE(Exists("Programs/S.tvf"));
     EXPECT_EQ(settingsstore::GetSetting("TAVO 6.0", "Toolbars", "TlbrTextState"), QString("2"));

@@ -316,6 +316,10 @@ void TableEditorTemplate::Show()
         else showInWorkspace();
         Form_Load();
     }
+    // Rows its table gained or lost while the window was loaded (a file read
+    // after the window came with its netlist) are all shown from the start;
+    // a grid that knows its rows stays as it was (its selection, its edit).
+    model_.catchUp();
     shown_ = true;
     QWidget* frame = frameWidget();
     // Closed with its frame's close box, the window itself was hidden inside

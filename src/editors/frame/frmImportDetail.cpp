@@ -10,6 +10,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "programfile/modNetlists.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -128,8 +129,12 @@ void frmImportDetail::OKButton_Click()
     if (table) {
         const CNetList* owner = table->netlist();
         const qint16 netlist = qint16(owner ? owner->netlistIndex() : 0);
+        // The manual netlists the rows copied in replace leave the ZEV
+        // lists, as a manual netlist whose last row is deleted does.
+        const QStringList manualBefore = modNetlists::ManualNetlistNames();
         const QString message = file_.ImportInto(position, *table, netlist);
         if (!message.isEmpty()) abortFileRead(message);
+        modNetlists::FollowManualNetlists(manualBefore, modNetlists::ManualNetlistNames());
         // The program counts as changed whatever the import's outcome.
         modGlobals::SetDataChanged(true);
         if (table->TableIndex == tblFixture) static_cast<CFixtureTable*>(table)->UpdateTableSplits();

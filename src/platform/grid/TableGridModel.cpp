@@ -2,7 +2,14 @@
 
 #include "platform/legacy.h"
 
-TableGridModel::TableGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+TableGridModel::TableGridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    // What the views were told of the rows, whoever told them.
+    const auto told = [this] { announcedRows_ = storeRows(); };
+    connect(this, &QAbstractItemModel::modelReset, this, told);
+    connect(this, &QAbstractItemModel::rowsInserted, this, told);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, told);
+}
 
 void TableGridModel::setStore(RowStore* store)
 {
@@ -172,6 +179,11 @@ void TableGridModel::reload()
         pending_.clear();
     }
     endResetModel();
+}
+
+void TableGridModel::catchUp()
+{
+    if (behindStore()) reload();
 }
 
 void TableGridModel::rowChanged(int bookmark)

@@ -123,6 +123,14 @@ public:
     // Announces that rows of the store changed outside the model (inserted,
     // deleted, re-dimensioned): the views read the rows again.
     void reload();
+    // The rows of the store the views were last told of (at a reset, an
+    // insert or a remove). A store filled or emptied behind the model (a
+    // file read, an import) holds another number until catchUp.
+    int announcedRows() const { return announcedRows_; }
+    bool behindStore() const { return store_ && storeRows() != announcedRows_; }
+    // Reloads when the store's rows are not those the views were told of;
+    // otherwise does nothing (the views keep their selection and editor).
+    void catchUp();
     // Announces that the cells of one row changed.
     void rowChanged(int bookmark);
 
@@ -151,6 +159,7 @@ private:
     CellStyleHook cellStyle_;
     int pendingBookmark_ = 0;
     int currentBookmark_ = 0;
+    int announcedRows_ = 0;
     bool pendingDirty_ = false;
     QVariantList pending_;  // one value per grid column
 };

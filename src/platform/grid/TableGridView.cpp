@@ -454,6 +454,14 @@ void TableGridView::scrollContentsBy(int dx, int dy)
     reportViewport();
 }
 
+void TableGridView::paintEvent(QPaintEvent* event)
+{
+    // Not within the paint: a reload changes what is being painted.
+    if (auto* m = controller_ ? controller_->model() : nullptr; m && m->behindStore())
+        QMetaObject::invokeMethod(m, &TableGridModel::catchUp, Qt::QueuedConnection);
+    QTableView::paintEvent(event);
+}
+
 void TableGridView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);

@@ -73,6 +73,10 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Rows the store gained or lost behind the model (a file read or an
+    // import while the grid was on screen) are announced right after the
+    // paint that met them: the grid then shows every row of its table.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class GridLineEditDelegate;

@@ -1,10 +1,12 @@
 // The grid widget driven by keys: a refused cell keeps its editor, Escape
 // discards, Tab follows the visible columns, and two splits share one grid.
+// A grid on screen shows every row of its store, whatever filled it.
 #include "platform/grid/TableGridView.h"
 #include "support/fakeports.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -123,6 +125,36 @@ TEST_F(GridViewTest, EndingATypedCellClosesItsEditorOnce)
     }
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// Rows the store gained or lost behind the model (a file read, an import
+// while the grid is on screen) are laid out right after the paint that met
+// them; a grid that knows its rows is not read again (its edit stays).
+TEST_F(GridViewTest, RowsTheStoreGainedOrLostBehindTheGridAreShownAfterItsPaint)
+{
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    const auto shown = [this] {
+        view.grab();
+        QCoreApplication::processEvents();
+        QStringList out;
+        for (int r = 0; r < view.verticalHeader()->count(); ++r) out << model.index(r, 0).data().toString();
+        return out;
+    };
+    EXPECT_EQ(shown(), (QStringList{"10", "20", ""}));
+    EXPECT_EQ(resets.count(), 0);
+
+    QTest::keyClicks(&view, "typed");
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(shown().size(), 3);
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Escape);
+
+    store.ReDim(1, 4, 0, 2);
+    for (int r = 3; r <= 4; ++r) store.SetValue(r, 0, QStringLiteral("%1").arg(r * 10));
+    EXPECT_EQ(shown(), (QStringList{"10", "20", "30", "40", ""}));
+    store.ReDim(1, 1, 0, 2);
+    EXPECT_EQ(shown(), (QStringList{"10", ""}));
 }
 
 TEST_F(GridViewTest, SecondSplitSharesTheGridAndHidesItsOwnColumns)
