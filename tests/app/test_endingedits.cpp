@@ -650,6 +650,26 @@ TEST_P(FixtureCellRefused, AStoringCommandKeepsWhatWasTyped)
     EXPECT_EQ(shown, c.typed) << (editor ? "editor" : "cell");
 }
 
+// A new fixture row whose row check a storing command refuses (no connector
+// yet) shows the check's message only, and stays in edit with what was typed:
+// the check reads the rows again before its message, and that was taken for
+// the keys leaving the row ("New data will be lost.", whose OK dropped it).
+TEST_F(EndingEdits, ANewFixtureRowARowCheckRefusesKeepsWhatWasTyped)
+{
+    TableEditorTemplate* w = Open(Window::Fixture);
+    ASSERT_NE(w, nullptr);
+    const QList<QStringList> before = Rows(*w->ParentTable());
+    Press(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(w->grid().isAddNewRow());
+    Type("0-009");
+    prompts().shown.clear();
+    trigger("ID_Save");
+    EXPECT_EQ(Shown(), QStringList{"Valid value must be entered!"});
+    EXPECT_EQ(Rows(*w->ParentTable()), before);
+    EXPECT_TRUE(w->EditPending());
+    EXPECT_EQ(w->gridModel().cellText(w->grid().bookmark(), 0), "0-009");
+}
+
 // The refused row is still a row in edit: Compile stays off, and Abort Edit
 // is there to drop it, as Escape would; the rows stay as they were and
 // Compile comes back.

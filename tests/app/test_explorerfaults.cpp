@@ -85,3 +85,27 @@ TEST_F(ExplorerFaults, CompileStaysOffWhileARefusedCellKeepsItsText)
     ASSERT_FALSE(fixture->EditPending());
     EXPECT_TRUE(tools->Enabled("ID_Compile"));
 }
+
+// Text typed as a test point that reads as none, refused when a command that
+// reads the tables stores the row: the check names the wrong format and the
+// cell keeps what was typed (it used to be emptied first and then refused as
+// a missing value).
+TEST_F(ExplorerFaults, AFixtureRowRefusedByAStoringCommandKeepsItsText)
+{
+    NewProgram("Refused.tvf");
+    showMainWindow();
+    trigger("ID_Fixture");
+    TableEditorTemplate* fixture = Window(tblFixture);
+    ASSERT_NE(fixture, nullptr);
+    fixture->SetFocus();
+    QApplication::processEvents();
+    Type("RED");
+    ASSERT_EQ(fixture->grid().text(), "RED");
+    prompts().shown.clear();
+    trigger("ID_Print");
+    QStringList shown;
+    for (const auto& m : prompts().shown) shown << m.text;
+    EXPECT_EQ(shown, QStringList{"Invalid Test Pin Format or Value!"});
+    EXPECT_TRUE(fixture->EditPending());
+    EXPECT_EQ(fixture->grid().text(), "RED");
+}

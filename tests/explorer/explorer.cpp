@@ -274,7 +274,7 @@ QStringList RowTexts(TableEditorTemplate& w)
     const TableGridModel& m = *w.grid().model();
     const GridController& c = w.grid();
     for (int col = 0; col < m.columnCount(); ++col)
-        out << (c.editActive() && col == c.col() ? c.text() : m.cellText(c.bookmark(), col));
+        out << (c.editActive() && c.cellModified() && col == c.col() ? c.text() : m.cellText(c.bookmark(), col));
     return out;
 }
 
@@ -908,8 +908,12 @@ public:
                     QStringList asked;
                     for (const auto& [text, answer] : prompts().answered) asked << text.left(60);
                     const QString now = !r.window ? QStringLiteral("its window gone")
-                                        : r.window->EditPending() ? "in edit: " + RowTexts(*r.window).join(" | ")
-                                                                  : QStringLiteral("no row in edit");
+                                        : r.window->EditPending()
+                                            ? QStringLiteral("in edit at row %1 (buffer of row %2): %3")
+                                                  .arg(r.window->grid().bookmark())
+                                                  .arg(r.window->grid().model()->pendingBookmark())
+                                                  .arg(RowTexts(*r.window).join(" | "))
+                                            : QStringLiteral("no row in edit");
                     return Fail(QStringLiteral("a row being typed in %1 is gone without the user's OK: %2 (asked: %3; now %4)")
                                     .arg(r.where, r.texts.join(" | "), asked.join(" / "), now));
                 }

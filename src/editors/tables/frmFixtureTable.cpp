@@ -352,8 +352,10 @@ void frmFixtureTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     auto* fixture = static_cast<CFixtureTable*>(table_);
     const int b = controller_.bookmark();
     if (col == colTestPoint) {
+        // What reads as a test point is written as one; text that does not is
+        // left as typed for the check to refuse (the user keeps it to mend).
         const QString normal = CFixtureTable::GetTestPoint(controller_.text());
-        if (normal != controller_.text()) controller_.setText(normal);
+        if (!normal.isEmpty() && normal != controller_.text()) controller_.setText(normal);
         // A test point MAIN uses brings MAIN's connector and pin along.
         CFixtureTable* main = MainFixture();
         if (!OwnerIsMain() && main && !normal.isEmpty()) {
@@ -375,17 +377,9 @@ void frmFixtureTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
         suppressGridError_ = true;
         return;
     }
-    {
-        // The check refreshes the grid before its message: the focus leaving
-        // the grid then is no leaving of the edit, and asks nothing.
-        auto& g = modGlobals::g();
-        const bool failedBefore = g.CheckFailed;
-        g.CheckFailed = true;
-        checkingCell_ = true;
-        checkResult_ = fixture->CheckField(col, controller_.text(), 0, rowArg, further);
-        checkingCell_ = false;
-        g.CheckFailed = failedBefore;
-    }
+    checkingCell_ = true;
+    checkResult_ = Checked([&] { return fixture->CheckField(col, controller_.text(), 0, rowArg, further); });
+    checkingCell_ = false;
     if (checkResult_ == modDataValidation::UnknownConnector) {
         if (CellNow(colConnector) == kCommon) {
             checkResult_ = 0;
@@ -422,6 +416,18 @@ void frmFixtureTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     SetButtonsEnabled(false);
 }
 
+qint32 frmFixtureTable::Checked(const std::function<qint32()>& check)
+{
+    // The checks refresh the grid before their message: the focus leaving
+    // the grid then is no leaving of the edit, and asks nothing.
+    auto& g = modGlobals::g();
+    const bool failedBefore = g.CheckFailed;
+    g.CheckFailed = true;
+    const qint32 result = check();
+    g.CheckFailed = failedBefore;
+    return result;
+}
+
 bool frmFixtureTable::AddNewConnector(QString& name)
 {
     auto& g = modGlobals::g();
@@ -453,7 +459,7 @@ void frmFixtureTable::BeforeUpdate(bool& cancel)
     qint32 errCol = 0;
     for (;;) {
         errCol = 0;
-        checkResult_ = fixture->CheckRecord(errCol, 0, rowArg, 0);
+        checkResult_ = Checked([&] { return fixture->CheckRecord(errCol, 0, rowArg, 0); });
         if (checkResult_ != modDataValidation::UnknownConnector) break;
         const QString connector = model_.cellText(b, colConnector);
         if (connector == kCommon) {

@@ -13,6 +13,8 @@
 // one; AutoGen (F8) hands over to the main window's auto-generation.
 #pragma once
 
+#include <functional>
+
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CFixtureTable.h"
 
@@ -118,6 +120,9 @@ private:
     bool skipNextCheck_ = false;
     // A cell check is running (its refresh of the grid may end the cell's
     // edit again: that is refused silently, the check says it once).
+    // Runs a check of the fixture (which refreshes the grid before its
+    // message) with the focus moves it makes asking nothing.
+    qint32 Checked(const std::function<qint32()>& check);
     bool checkingCell_ = false;
     int newRowIndex_ = 0;
 };
