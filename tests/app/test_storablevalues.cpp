@@ -141,6 +141,18 @@ protected:
         }
     }
     int Beeps() const { return ports_->beeper->beeps; }
+    // Text dragged onto target and dropped there, as the mouse drops it.
+    static void Drop(QWidget* target, const QString& text)
+    {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
     // Edit > Paste and Copy use the system clipboard, as the cell editor's
     // own paste key does.
     void UseTheRealClipboard()
@@ -660,14 +672,7 @@ TEST_F(StorableValues, EveryRoadIntoACellMeetsTheRuleOfItsColumn)
     Keys("x");
     QWidget* editor = w->TDBGrid1->cellEditor();
     ASSERT_NE(editor, nullptr);
-    QMimeData data;
-    data.setText("J 3");
-    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor, &enter);
-    QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor, &move);
-    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor, &drop);
+    Drop(editor, "J 3");
     QApplication::processEvents();
     ASSERT_TRUE(w->grid().text().contains("J 3")) << w->grid().text().toStdString();
     prompts().shown.clear();
@@ -708,14 +713,7 @@ TEST_F(StorableValues, TheNameBoxesTakePastedTextByTheRuleOfTheirKeys)
             box->selectAll();
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
             EXPECT_EQ(box->text(), "NEW0");
-            QMimeData data;
-            data.setText(text);
-            QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box, &enter);
-            QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box, &move);
-            QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box, &drop);
+            Drop(box, text);
             EXPECT_EQ(box->text(), "NEW0");
             // The context menu's Paste: greyed, or refused when chosen.
             QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
@@ -831,14 +829,7 @@ TEST_F(StorableValues, TheMouseBringsInNoTextTheFileCannotHold)
 
                 const QString before = text();
                 const int beeps = Beeps();
-                QMimeData data;
-                data.setText(c.text);
-                QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(target, &enter);
-                QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(target, &move);
-                QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(target, &drop);
+                Drop(target, c.text);
                 EXPECT_EQ(text().contains(c.text), c.taken) << text().toStdString();
                 if (!c.taken) {
                     EXPECT_EQ(text(), before);
