@@ -22,11 +22,14 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include <memory>
+
 namespace core {
 
 namespace {
 
 const char* const kAnyText = "tavoTakesAnyText";
+const char* const kOwnPastes = "tavoRulesItsPastes";
 
 // A widget that takes typed text: a text box, an editable list box, or a
 // grid (a key typed on a cell starts its editing with that key).
@@ -38,6 +41,30 @@ bool TakesText(QObject* o)
     if (auto* combo = qobject_cast<QComboBox*>(o)) return combo->isEditable();
     return qobject_cast<QLineEdit*>(o) || qobject_cast<QTextEdit*>(o) || qobject_cast<QPlainTextEdit*>(o) ||
            qobject_cast<QAbstractSpinBox*>(o) || qobject_cast<QAbstractItemView*>(o);
+}
+
+bool RulesOwnPastes(QObject* o)
+{
+    for (QObject* w = o; w; w = w->parent())
+        if (w->property(kOwnPastes).toBool()) return true;
+    return false;
+}
+
+bool MultiLineBox(QObject* o) { return qobject_cast<QTextEdit*>(o) || qobject_cast<QPlainTextEdit*>(o); }
+
+// Whether box takes text pasted or dropped into it: only what the file
+// holds, and only characters a key types there (a multi-line box: line
+// breaks and tabs too).
+bool TakesPasted(QObject* box, const QString& text)
+{
+    if (!textcodec::CanStore(text)) return false;
+    const bool lines = MultiLineBox(box);
+    for (QChar c : text) {
+        if (textcodec::KeyTypes(c)) continue;
+        if (lines && (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))) continue;
+        return false;
+    }
+    return true;
 }
 
 bool ReadOnlyBox(QObject* o)
@@ -95,7 +122,7 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Paste))
                 refused = !ReadOnlyBox(watched) && !qobject_cast<QAbstractItemView*>(watched) &&
-                          !textcodec::CanStore(QApplication::clipboard()->text());
+                          !RulesOwnPastes(watched) && !TakesPasted(watched, QApplication::clipboard()->text());
             else
                 refused = !textcodec::CanStore(key->text());
         }
@@ -105,15 +132,15 @@ protected:
     }
 
     // The ways text comes in by the mouse meet the rule of the paste key: the
-    // context menu offers Paste only for text the file can hold; a middle
-    // click (the selection's paste) and a drop of other text are refused.
+    // context menu offers Paste only for text the box takes; a middle click
+    // (the selection's paste) and a drop of other text are refused.
     static bool RefusedByMouse(QObject* watched, QEvent* event)
     {
         QWidget* box = BoxOf(watched);
         if (!box || !TakesText(box) || ReadOnlyBox(box) || qobject_cast<QAbstractItemView*>(box)) return false;
         switch (event->type()) {
         case QEvent::ContextMenu: {
-            if (textcodec::CanStore(QApplication::clipboard()->text())) return false;
+            if (TakesPasted(box, QApplication::clipboard()->text())) return false;
             auto* e = static_cast<QContextMenuEvent*>(event);
             QMenu* menu = StandardMenu(box, e->pos());
             if (!menu) return false;
@@ -126,12 +153,12 @@ protected:
         case QEvent::MouseButtonRelease: {
             if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton) return false;
             const QClipboard* c = QApplication::clipboard();
-            if (!c->supportsSelection() || textcodec::CanStore(c->text(QClipboard::Selection))) return false;
+            if (!c->supportsSelection() || TakesPasted(box, c->text(QClipboard::Selection))) return false;
             break;
         }
         case QEvent::Drop: {
             const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
-            if (!data || textcodec::CanStore(data->text())) return false;
+            if (!data || TakesPasted(box, data->text())) return false;
             static_cast<QDropEvent*>(event)->ignore();
             break;
         }
@@ -146,6 +173,52 @@ protected:
 }  // namespace
 
 void TakesAnyText(QWidget* box) { box->setProperty(kAnyText, true); }
+
+void RulesItsPastes(QWidget* owner) { owner->setProperty(kOwnPastes, true); }
+
+void HoldToCharacterRule(QLineEdit* box, std::function<QChar(QChar)> rule)
+{
+    // The text before a user's edit: kept from every change made by code
+    // (which leaves the box unmodified) and from every edit taken. (The box
+    // is asked for its text: a change the rule undoes is still announced
+    // after the undoing.)
+    auto last = std::make_shared<QString>(box->text());
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, last] {
+        if (!box->isModified()) *last = box->text();
+    });
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, last, rule](const QString& now) {
+        // What the edit brought in: the text between what it left alone at
+        // either end.
+        const QString& was = *last;
+        qsizetype head = 0;
+        while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < was.size() - head && tail < now.size() - head &&
+               was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+            ++tail;
+        const QString in = now.mid(head, now.size() - head - tail);
+        QString ruled;
+        ruled.reserve(in.size());
+        for (QChar c : in) {
+            const QChar r = rule(c);
+            if (r.isNull()) {
+                ports::beeper().Beep();
+                const QString back = was;
+                box->setText(back);
+                box->setCursorPosition(int(head));
+                return;
+            }
+            ruled += r;
+        }
+        if (ruled != in) {
+            const QString changed = now.left(head) + ruled + now.mid(now.size() - tail);
+            box->setText(changed);
+            box->setModified(true);
+            box->setCursorPosition(int(head + ruled.size()));
+        }
+        *last = box->text();
+    });
+}
 
 void InstallStorableKeys()
 {

@@ -28,6 +28,7 @@ struct OldImportState {
     qint32 FieldCount = 0;
     QString FieldText;
     qint32 RecordCount = 0;
+    qint32 LineNumber = 0;  // of the member line being read
     qint32 NextSequence = 10;
     qint32 WorkCount = 0;
     qint32 OpenRetries = 0;
@@ -57,6 +58,7 @@ struct OldImportState {
     QStringList DroppedLines;      // lines beyond a table's limit, per member
     QStringList OverlongLines;     // "<member> line <n>": a text longer than a program file holds
     QStringList UnstorableLines;   // "<member> line <n>": a character a program file cannot hold
+    QStringList RefusedValueLines; // "<member> line <n> (<what>)": a value its column does not take
     QStringList UnknownCommands;   // "<member> line <n>: <command>", sequence lines left out
     QStringList LostBranches;      // "<member> line <n>: <command> <target>", a branch to a line left out
     QStringList MissingNetlists;   // named by the sequence, with no archive and no ".NTO" file

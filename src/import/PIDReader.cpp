@@ -546,7 +546,7 @@ private:
         if (!rule) return;
         if (const qint32 code = rule->Check(value); code != 0)
             refusal_ = QStringLiteral("the value %1 is refused: %2")
-                           .arg(legacy::ToText(value), modDataValidation::GetValidationErrorText(code, rule));
+                           .arg(legacy::ToText(value), modDataValidation::FieldErrorText(code, rule, value));
     }
 
     void NetlistLine(PlanStep& step)

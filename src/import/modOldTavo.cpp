@@ -297,12 +297,15 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
                                 "letter case (imported in their place):\r\n   ") +
                      s.CaseTwinArchives.join(comma);
     if (!s.BadNumberLines.isEmpty())
-        parts << QStringLiteral("Lines whose number could not be read (left empty or left out):\r\n   ") +
+        parts << QStringLiteral("Lines whose number could not be read (left out):\r\n   ") +
                      Listed(s.BadNumberLines, comma);
     if (!s.OverlongLines.isEmpty())
         parts << QStringLiteral("Lines with a text longer than the ") + QString::number(programfile::MaxStringBytes) +
-                     QStringLiteral(" bytes a program file holds (left empty or left out):\r\n   ") +
+                     QStringLiteral(" bytes a program file holds (left out):\r\n   ") +
                      Listed(s.OverlongLines, comma);
+    if (!s.RefusedValueLines.isEmpty())
+        parts << QStringLiteral("Lines with a value its column does not take (left out):\r\n   ") +
+                     Listed(s.RefusedValueLines, comma);
     if (!s.UnknownCommands.isEmpty())
         parts << QStringLiteral("Sequence lines whose command is not known (left out):\r\n   ") +
                      Listed(s.UnknownCommands, line);

@@ -45,8 +45,33 @@ qint32 Count(const QString& field)
 std::optional<qint16> Int16(const QString& field)
 {
     const auto v = legacy::TryCInt(QVariant(field));
-    if (!v) NoteBadNumber(state().MemberPath, state().RecordCount);
+    if (!v) NoteBadNumber(state().MemberPath, state().LineNumber);
     return v;
+}
+
+bool RowEmpty(const RowStore& store, int row)
+{
+    for (int c = store.LowerBound(2); c <= store.UpperBound(2); ++c)
+        if (store.Value(row, c).isValid()) return false;
+    return true;
+}
+
+// Keeps row of table to the rules of its columns, as typing holds them: a
+// row holding a value its column does not take (a tab, a blank in a name,
+// a character the file cannot hold...) is emptied and its line named.
+void KeepRowToColumnRules(CTable& table, int row, const QString& path, qint32 lineNumber)
+{
+    qint32 code = 0;
+    QString named;
+    const int c = table.RefusedColumn(row, &code, &named);
+    if (c < 0) return;
+    RowStore& store = table.gridarray;
+    const QString value = legacy::ToText(store.Value(row, c));
+    state().RefusedValueLines << QStringLiteral("%1 line %2 (%3)")
+                                     .arg(MemberName(path), QString::number(lineNumber),
+                                          named.isEmpty() ? QStringLiteral("\"%1\" is no number").arg(value)
+                                                          : QStringLiteral("%1 in \"%2\"").arg(named, value));
+    for (int k = store.LowerBound(2); k <= store.UpperBound(2); ++k) store.SetValue(row, k, QVariant());
 }
 
 void NoteDroppedRows(const QString& path, int lines)
@@ -85,15 +110,20 @@ bool ReadMember(const QString& stem, const QString& extension, CTable& table, in
             // The first 21 fields are read.
         }
         ++s.RecordCount;
+        s.LineNumber = i + 1;
         const qint32 sequence = s.NextSequence;
         s.NextSequence += 10;
         try {
             perLine(sequence);
         } catch (const std::exception&) {
-            NoteBadNumber(s.MemberPath, s.RecordCount);
+            NoteBadNumber(s.MemberPath, s.LineNumber);
         }
-        KeepRowWithinFileLimits(table.gridarray, s.RecordCount, s.MemberPath, s.RecordCount);
-        ShowRecordStatus(statusName, s.RecordCount);
+        if (KeepRowWithinFileLimits(table.gridarray, s.RecordCount, s.MemberPath, s.LineNumber))
+            KeepRowToColumnRules(table, s.RecordCount, s.MemberPath, s.LineNumber);
+        // A line that gave no row (a number that does not read, a value
+        // refused) leaves none behind: the next line takes its row.
+        if (RowEmpty(table.gridarray, s.RecordCount)) --s.RecordCount;
+        else ShowRecordStatus(statusName, s.RecordCount);
     }
     table.ReDimGrid(qint16(s.RecordCount), table.gridColumns);
     return true;
@@ -212,9 +242,11 @@ void ReadSwitches(const QString& stem)
             }
             ++s.RecordCount;
             table.AddRecord_v1(qint16(s.RecordCount), F(0), F(2), F(3), s.NextSequence, 0);
-            KeepRowWithinFileLimits(table.gridarray, s.RecordCount, s.MemberPath, i + 1);
+            if (KeepRowWithinFileLimits(table.gridarray, s.RecordCount, s.MemberPath, i + 1))
+                KeepRowToColumnRules(table, s.RecordCount, s.MemberPath, i + 1);
             s.NextSequence += 10;
-            ShowRecordStatus(QStringLiteral("Switch"), s.RecordCount);
+            if (RowEmpty(table.gridarray, s.RecordCount)) --s.RecordCount;
+            else ShowRecordStatus(QStringLiteral("Switch"), s.RecordCount);
         }
     }
     table.ReDimGrid(qint16(s.RecordCount), table.gridColumns);
@@ -425,7 +457,8 @@ void ImportManualNetlistFile(const QString& path)
         ++r;
         const QString params = legacy::Trim(QStringList{F(1), F(2), F(3), F(4)}.join(QLatin1Char(' ')));
         table.AddRecord_v1(qint16(r), netName, F(0), params, QString(), s.NextSequence, qint16(n->netlistIndex()));
-        if (!KeepRowWithinFileLimits(table.gridarray, r, path, i + 1)) --r;  // the next line takes its row
+        if (KeepRowWithinFileLimits(table.gridarray, r, path, i + 1)) KeepRowToColumnRules(table, r, path, i + 1);
+        if (RowEmpty(table.gridarray, r)) --r;  // the next line takes its row
         s.NextSequence += 10;
         ShowRecordStatus(QStringLiteral("Manual Netlist"), s.RecordCount);
     }

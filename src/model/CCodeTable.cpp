@@ -10,6 +10,9 @@ CCodeTable::CCodeTable() : CTable(tblCode, 160, ColumnCount)
     FieldDefs.push_back(NewFieldDef(CFieldDef::Text, true, 12));
     FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 24));
     FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 50));
+    // Parameters and notes take blanks.
+    FieldDefs[colParameters].TakesBlanks = true;
+    FieldDefs[colNotes].TakesBlanks = true;
     CreateWindows(false);
 }
 

@@ -26,7 +26,9 @@ bool CFieldDef::UpperCase() const
 qint32 CFieldDef::Check(const QVariant& value) const
 {
     switch (eFieldType) {
-    case Text: return modDataValidation::CheckText(value, Required, Length);
+    case Text:
+        if (const qint32 code = CheckCharacters(value)) return code;
+        return modDataValidation::CheckText(value, Required, Length);
     case Integer:
     case Decimal: return modDataValidation::CheckNumber(value, Required, MinValue, MaxValue);
     default: return 0;
@@ -50,28 +52,55 @@ QVariant CFieldDef::StoredValue(const QVariant& value) const
     return n ? QVariant(*n) : value;
 }
 
+QChar CFieldDef::Typed(QChar c) const
+{
+    if (eFieldType == Text && UpperCase()) return legacy::UCase(QString(c)).at(0);
+    return c;
+}
+
+bool CFieldDef::TakesCharacter(QChar c) const
+{
+    // No column takes a character no key types or the program file cannot hold.
+    if (!textcodec::CanEnter(c)) return false;
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    switch (eFieldType) {
+    case Text:
+        return (c != QLatin1Char(' ') || TakesBlanks) && (c != QLatin1Char('~') || TakesTilde);
+    case Integer: return digit;
+    case Decimal: return digit || c == QLatin1Char('.');
+    default: return true;
+    }
+}
+
+qint32 CFieldDef::CheckCharacters(const QVariant& value, QString* named) const
+{
+    if (!value.isValid() || legacy::IsNull(value)) return modDataValidation::Valid;
+    const QString text = legacy::Trim(legacy::ToText(value));
+    if (text.isEmpty()) return modDataValidation::Valid;
+    switch (eFieldType) {
+    case Text:
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (TakesCharacter(text[i])) continue;
+            if (named) *named = textcodec::CharacterName(text, i);
+            return textcodec::CanStore(text[i]) ? modDataValidation::RefusedCharacter
+                                                : modDataValidation::UnstorableCharacter;
+        }
+        return modDataValidation::Valid;
+    case Integer:
+    case Decimal:
+        return legacy::IsNumeric(value) ? modDataValidation::Valid : modDataValidation::NumberRequired;
+    default: return modDataValidation::Valid;
+    }
+}
+
 qint16 CFieldDef::KeyPress(qint16& keyAscii, const QString& currentText) const
 {
     QChar ch{char16_t(quint16(keyAscii))};
     bool refused = false;
+    // The codes below 32 are the keys that edit (Backspace) or leave the cell.
     if (keyAscii >= 32 && !ReadOnly()) {
-        const QString s(ch);
-        switch (eFieldType) {
-        case Text:
-            if (UpperCase()) ch = legacy::UCase(s).at(0);
-            if (ch == QLatin1Char('~') || ch == QLatin1Char(' ')) refused = true;
-            break;
-        case Integer:
-            refused = !(ch >= QLatin1Char('0') && ch <= QLatin1Char('9'));
-            break;
-        case Decimal:
-            refused = !((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('.'));
-            break;
-        default: break;
-        }
-        // No column takes a character the program file cannot hold.
-        if (!textcodec::CanStore(ch)) refused = true;
-        if (currentText.size() >= Length) refused = true;
+        ch = Typed(ch);
+        refused = !TakesCharacter(ch) || currentText.size() >= Length;
     }
     if (refused) {
         keyAscii = 0;

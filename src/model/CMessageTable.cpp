@@ -23,6 +23,9 @@ CMessageTable::CMessageTable() : CTable(9, 80, 4)
     plabel2array.ReDim(1, 0, 0, gridColumns - 1);
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Integer, true, 4, 0, 1023));
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 80));  // capitals: the "UpperCase" parameter
+    // A message is a sentence: it takes blanks and "~".
+    FieldDefs.back().TakesBlanks = true;
+    FieldDefs.back().TakesTilde = true;
     CreateWindows(false);
 }
 

@@ -41,6 +41,9 @@ CSequenceTable::CSequenceTable() : CTable(11, 130, 7)
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 12, QVariant(), QVariant(), true));
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, false, 20));
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, false, 80));
+    // The program writes a description or a message there.
+    FieldDefs.back().TakesBlanks = true;
+    FieldDefs.back().TakesTilde = true;
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, false, 13));
     CreateWindows(false);
 }

@@ -70,6 +70,19 @@ const CFieldDef* CTable::FieldDef(qint32 fld) const
     return &FieldDefs[size_t(fld)];
 }
 
+int CTable::RefusedColumn(int row, qint32* code, QString* named) const
+{
+    const int columns = std::min(int(FieldDefs.size()), gridarray.UpperBound(2) + 1);
+    for (int c = std::max(0, gridarray.LowerBound(2)); c < columns; ++c) {
+        if (!gridarray.Contains(row, c)) continue;
+        const qint32 refusal = FieldDefs[size_t(c)].CheckCharacters(gridarray.Value(row, c), named);
+        if (refusal == 0) continue;
+        if (code) *code = refusal;
+        return c;
+    }
+    return -1;
+}
+
 QVariant CTable::SkipRow(const QVariant& optData1)
 {
     if (!optData1.isValid() || legacy::IsNull(optData1)) return qint32(-1);
@@ -98,9 +111,9 @@ qint32 CTable::TableRules(qint32, const QVariant&, qint32 code, const QVariant&,
     return code;
 }
 
-void CTable::ShowFieldError(qint32 code, qint32 fld, const QVariant&)
+void CTable::ShowFieldError(qint32 code, qint32 fld, const QVariant& fldData)
 {
-    modDataValidation::ShowValidationError(code, FieldDef(fld));
+    modDataValidation::ShowFieldError(code, FieldDef(fld), fldData);
 }
 
 qint32 CTable::CheckRecord(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant& optData2)

@@ -23,6 +23,7 @@
     X(KeyRefused, 16, "")                                                                                             \
     X(UnstorableCharacter, 17, "Entered data holds a character that can not be saved!")                               \
     X(InvalidNumber, 18, "Invalid Number!")                                                                           \
+    X(RefusedCharacter, 19, "Entered data holds a character that can not be entered here!")                           \
     X(TooManyPins, 20, "This Pin Exceeds the Maximum Number of Pins defined for this Connector !")                    \
     X(DuplicateTestPoint, 21, "No Duplicate Test Pin Locations!")                                                     \
     X(InvalidTestPoint, 22, "Invalid Test Pin Format or Value!")                                                      \

@@ -62,6 +62,14 @@ QString GetValidationErrorText(qint32 code, const MsgArg& a, const MsgArg& b)
                                      : QStringLiteral("Number must be Less Than or Equal To "))
             + legacy::ToText(limit) + QStringLiteral("!");
     }
+    case UnstorableCharacter:
+    case RefusedCharacter:
+        // A text argument names the character.
+        if (a.kind == MsgArg::Value && argHasValue(a))
+            return QStringLiteral("Entered data holds ") + legacy::ToText(a.value) +
+                   (code == RefusedCharacter ? QStringLiteral(", which can not be entered here!")
+                                             : QStringLiteral(", which can not be saved!"));
+        break;
     case ParameterBelowRange:
     case ParameterAboveRange: {
         auto text = [](const MsgArg& x) { return x.kind == MsgArg::Value ? legacy::ToText(x.value) : QString(); };
@@ -80,6 +88,30 @@ void ShowValidationError(qint32 code, const MsgArg& a, const MsgArg& b)
     m.buttons = ports::Buttons::OK;
     m.icon = ports::Icon::None;
     ports::prompts().MsgBox(m);
+}
+
+namespace {
+// The name of the character of value that rule refuses with code, if any.
+QString RefusedCharacterName(qint32 code, const CFieldDef* rule, const QVariant& value)
+{
+    QString named;
+    if ((code == RefusedCharacter || code == UnstorableCharacter) && rule && rule->CheckCharacters(value, &named) == code)
+        return named;
+    return QString();
+}
+}  // namespace
+
+QString FieldErrorText(qint32 code, const CFieldDef* rule, const QVariant& value)
+{
+    const QString named = RefusedCharacterName(code, rule, value);
+    return named.isEmpty() ? GetValidationErrorText(code, rule) : GetValidationErrorText(code, QVariant(named));
+}
+
+void ShowFieldError(qint32 code, const CFieldDef* rule, const QVariant& value)
+{
+    const QString named = RefusedCharacterName(code, rule, value);
+    if (named.isEmpty()) ShowValidationError(code, rule);
+    else ShowValidationError(code, QVariant(named));
 }
 
 qint32 CheckText(const QVariant& value, bool required, const QVariant& maxLength)

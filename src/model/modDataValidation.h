@@ -33,6 +33,12 @@ QString GetValidationErrorText(qint32 code, const MsgArg& a = MsgArg(), const Ms
 // OK button, no icon, titled "TAVO Error - " and the code.
 void ShowValidationError(qint32 code, const MsgArg& a = MsgArg(), const MsgArg& b = MsgArg());
 
+// The message of a column's check: code for value in the column of rule, a
+// refused character named ("Entered data holds a tab, which can not be
+// entered here!"); ShowFieldError shows it as ShowValidationError does.
+QString FieldErrorText(qint32 code, const CFieldDef* rule, const QVariant& value);
+void ShowFieldError(qint32 code, const CFieldDef* rule, const QVariant& value);
+
 qint32 CheckText(const QVariant& value, bool required, const QVariant& maxLength = QVariant());
 qint32 CheckNumber(const QVariant& value, bool required, const QVariant& minValue = QVariant(),
                    const QVariant& maxValue = QVariant());

@@ -76,6 +76,36 @@ qsizetype FirstUnstorable(QStringView s)
 
 bool CanStore(QStringView s) { return FirstUnstorable(s) < 0; }
 
+bool KeyTypes(QChar c) { return c.isPrint(); }
+
+bool CanEnter(QChar c) { return KeyTypes(c) && CanStore(c); }
+
+qsizetype FirstNotEntered(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (!CanEnter(s[i])) return i;
+    return -1;
+}
+
+QString CharacterName(QStringView s, qsizetype at)
+{
+    if (at < 0 || at >= s.size()) return QString();
+    const QChar c = s[at];
+    if (c.isHighSurrogate() && at + 1 < s.size() && s[at + 1].isLowSurrogate())
+        return QLatin1Char('"') + s.mid(at, 2).toString() + QLatin1Char('"');
+    switch (c.unicode()) {
+    case ' ': return QStringLiteral("a blank");
+    case '\t': return QStringLiteral("a tab");
+    case '\n': return QStringLiteral("a line feed");
+    case '\r': return QStringLiteral("a carriage return");
+    default: break;
+    }
+    if (!KeyTypes(c) && !c.isSurrogate())
+        return QStringLiteral("the control character 0x") +
+               QString::number(c.unicode(), 16).toUpper().rightJustified(c.unicode() > 0xFF ? 4 : 2, QLatin1Char('0'));
+    return QLatin1Char('"') + QString(c) + QLatin1Char('"');
+}
+
 QString DecodeWindows1252(const QByteArray& b) { return DecodeWindows1252(b.constData(), b.size()); }
 
 QString DecodeWindows1252(const char* bytes, qsizetype n)

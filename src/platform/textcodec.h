@@ -23,6 +23,19 @@ bool CanStore(QChar c);
 bool CanStore(QStringView s);
 // The position of the first character of s that cannot be stored, or -1.
 qsizetype FirstUnstorable(QStringView s);
+// Whether a key types c into a one-line box: a printable character, a blank
+// included; never a tab, a line break or another control or format
+// character (those keys move the focus or end the entry instead).
+bool KeyTypes(QChar c);
+// Whether a one-line value may hold c: a key types it and the file holds it.
+bool CanEnter(QChar c);
+// The position of the first character of s that CanEnter refuses, or -1.
+qsizetype FirstNotEntered(QStringView s);
+// The character of s at position at as a message names it: "a blank",
+// "a tab", "a line feed", "a carriage return", "the control character 0x07",
+// else the character in double quotes (a pair of surrogates as the one
+// character it is).
+QString CharacterName(QStringView s, qsizetype at);
 QString DecodeWindows1252(const char* bytes, qsizetype n);
 
 // The text of a file from outside (a PID file, a member of an older archive,

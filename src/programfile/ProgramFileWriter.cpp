@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <limits>
 #include <optional>
 
 using namespace programfile;
@@ -26,6 +27,17 @@ namespace modFileManagement {
 namespace {
 
 const QString kNone = QStringLiteral("(none)");
+
+// The compile date as the file holds it: 0 for none. A date at day 0 itself
+// (30 December 1899, midnight: what a tiny date read from a file became) is
+// written as the smallest value above 0, which reads back as that date:
+// written as 0 it would come back as no date.
+double FileCompileDate(const QDateTime& when)
+{
+    if (!when.isValid()) return 0.0;
+    const double d = legacy::ToOleDate(when);
+    return d == 0.0 ? std::numeric_limits<double>::min() : d;
+}
 
 bool IsNone(const QVariant& v)
 {
@@ -358,7 +370,7 @@ int WriteProgramFile(QString& path)
             w.String(QString::fromLatin1(ApplicationTitle));
             w.String(QString::fromLatin1(FormatVersion));
             w.Integer(0);
-            w.Double(g.LastCompileDate.isValid() ? legacy::ToOleDate(g.LastCompileDate) : 0.0);
+            w.Double(FileCompileDate(g.LastCompileDate));
             w.Integer(g.ChangedSinceCompile ? -1 : 0);
             w.String(QString());
         });

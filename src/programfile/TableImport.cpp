@@ -1,6 +1,9 @@
 #include "programfile/TableImport.h"
 
+#include "model/CNetList.h"
 #include "model/CTable.h"
+#include "model/RefusedRows.h"
+#include "model/modDataValidation.h"
 #include "platform/legacy.h"
 #include "programfile/ProgramFileFormat.h"
 #include "programfile/modNetlists.h"
@@ -58,8 +61,24 @@ void SkipOtherRows(RecordReader& rd, const RecordHeader& h, const QString& heade
     }
 }
 
+// Whether row r of target holds a value its column's rule refuses (a file
+// written before the rule held it): the row is refused by name.
+bool RefusedByColumnRules(CTable& target, int r)
+{
+    qint32 code = 0;
+    const int c = target.RefusedColumn(r, &code);
+    if (c < 0) return false;
+    const QVariant value = target.gridarray.Value(r, c);
+    refusedrows::Refuse(CNetList::GetTableName(target.TableIndex),
+                        QStringLiteral("Row %1 is not copied: the value \"%2\" is refused: %3")
+                            .arg(QString::number(r), legacy::ToText(value),
+                                 modDataValidation::FieldErrorText(code, target.FieldDef(c), value)));
+    return true;
+}
+
 // Replaces target's rows with the decoded rows of a record of type/version.
-// Rows the table refuses leave no empty row behind.
+// Rows the table refuses, and rows holding a value a column's rule refuses,
+// leave no empty row behind.
 void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableRow>& rows, qint16 netlist)
 {
     const RowStore before = target.gridarray;
@@ -72,11 +91,15 @@ void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableR
             return;
         }
         target.ReDimGrid(qint16(rows.size()), target.gridColumns);
+        // A table's first refusals are boxes, the rest one list.
+        refusedrows::Batch refusals;
         std::vector<int> refused;
         for (int r = 1; r <= int(rows.size()); ++r)
-            if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist) == RowOutcome::Refused)
+            if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist) == RowOutcome::Refused ||
+                RefusedByColumnRules(target, r))
                 refused.push_back(r);
         for (auto it = refused.rbegin(); it != refused.rend(); ++it) target.gridarray.DeleteRow(*it);
+        refusals.ShowHeld();
     } catch (...) {
         target.gridarray = before;
         target.gridColumns = columnsBefore;

@@ -334,8 +334,8 @@ QString RenameNetlistResult(const QString& name, const QString& typed)
 
 bool IsNameCharacter(QChar c)
 {
-    return c.unicode() >= 32 && c != QLatin1Char('!') && c != QLatin1Char('"') && c != QLatin1Char('\'') &&
-           c != QLatin1Char(',') && textcodec::CanStore(c);
+    return textcodec::CanEnter(c) && c != QLatin1Char('!') && c != QLatin1Char('"') && c != QLatin1Char('\'') &&
+           c != QLatin1Char(',');
 }
 
 int FilterNameKey(int code, bool upperCase)

@@ -1,5 +1,6 @@
 #include "shell/frmRenameNetlist.h"
 
+#include "core/StorableKeys.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -24,6 +25,11 @@ frmRenameNetlist::frmRenameNetlist(QWidget* parent) : QDialog(parent)
     txtNetlist->setObjectName(QStringLiteral("txtNetlist"));
     txtNetlist->setMaxLength(modNetlists::MaxNameLength);
     txtNetlist->installEventFilter(this);
+    // Text pasted or dropped into the box meets the rule of its keys.
+    core::HoldToCharacterRule(txtNetlist, [](QChar c) {
+        const int code = modNetlists::FilterNameKey(c.unicode(), modNetlists::NamesInCapitals());
+        return code == 0 ? QChar() : QChar(char16_t(code));
+    });
     frmOption = new QGroupBox(QStringLiteral("Fixture Table Data"), this);
     optUnique = new QRadioButton(QStringLiteral("Unique to Tab"), frmOption);
     optMain = new QRadioButton(QStringLiteral("Link to MAIN"), frmOption);
@@ -59,7 +65,9 @@ bool frmRenameNetlist::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtNetlist && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (text.size() == 1 && text[0].unicode() >= 32) {
+        // A key with Ctrl or Alt is a command (the paste key), not a character.
+        const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (!command && text.size() == 1 && text[0].unicode() >= 32) {
             const int code = modNetlists::FilterNameKey(text[0].unicode(), modNetlists::NamesInCapitals());
             if (code == 0) {
                 ports::beeper().Beep();

@@ -185,7 +185,7 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
                           {"PROG.CIR", Lines({"W1 1 RED BLU"})},
                           {"prog.end", Lines({"J1 1 W1", "J1 2 W1"})},
                           {"prog.spl", Lines({"1 W1"})},
-                          {"prog.dev", Lines({"RESM 1 J1-1 J1-2 X"})},
+                          {"prog.dev", Lines({"RESM 1 J1-1 J1-2 2"})},
                           {"prog.rev", Lines({"1 J1 1 J1 2"})},
                           {"a.man", Lines({"DIOM 1 2"})}}));
     ASSERT_TRUE(WriteZip(path("Programs/NET1.TAV"), {{"NET1.cir", Lines({"N1 1 GRN YEL"})}}));
@@ -212,7 +212,7 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
               "The import of prog.tav is incomplete.\r\n\r\n"
               "Members left out for a later member whose name differs only in letter case (imported in their "
               "place):\r\n   prog.cir (PROG.CIR)\r\n\r\n"
-              "Lines whose number could not be read (left empty or left out):\r\n   prog.par line 1\r\n\r\n"
+              "Lines whose number could not be read (left out):\r\n   prog.par line 1\r\n\r\n"
               "Sequence lines whose command is not known (left out):\r\n   prog.sqf line 2: BOGUS\r\n\r\n"
               "Sequence branches to a line left out (they now go to the next line imported):\r\n"
               "   prog.sqf line 6: GOTO 2\r\n\r\n"

@@ -161,6 +161,33 @@ TEST_F(CompiledState, NoCompileDateStaysNoDate)
     EXPECT_FALSE(g.LastCompileDate.isValid()) << g.LastCompileDate.toString(Qt::ISODate).toStdString();
 }
 
+// A compile date stays what it was through open and Save, a date at day 0
+// itself (30 December 1899, what a tiny non-zero date in a file is) too: it
+// is not saved as "no date".
+TEST_F(CompiledState, ACompileDateStaysWhatItWas)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Dated.tvf");
+    trigger("ID_Close");
+    const QByteArray made = ReadFile(path("Programs/Dated.tvf"));
+    for (const double date : {1e-300, -1e-12, 2e-9, 45000.25, 1.5}) {
+        SCOPED_TRACE(date);
+        QByteArray bytes = made;
+        const QByteArray raw(reinterpret_cast<const char*>(&date), 8);
+        bytes.replace(15, 8, raw);
+        WriteFile(path("Programs/Dated.tvf"), bytes);
+        Reopen("Dated.tvf");
+        ASSERT_TRUE(g.LastCompileDate.isValid());
+        const QDateTime opened = g.LastCompileDate;
+        EditMessage("CHANGED");
+        trigger("ID_Save");
+        EXPECT_NE(ReadFile(path("Programs/Dated.tvf")).mid(15, 8), QByteArray(8, '\0'));
+        Reopen("Dated.tvf");
+        EXPECT_EQ(g.LastCompileDate, opened) << g.LastCompileDate.toString(Qt::ISODateWithMs).toStdString();
+        trigger("ID_Close");
+    }
+}
+
 // A compiled image belongs to the program it was compiled from: Save As
 // carries it to the new name, and the ".bin" this instance wrote under the
 // old name goes; one that lies there all the same (another instance's) is

@@ -109,3 +109,22 @@ TEST_F(ExplorerFaults, AFixtureRowRefusedByAStoringCommandKeepsItsText)
     EXPECT_TRUE(fixture->EditPending());
     EXPECT_EQ(fixture->grid().text(), "RED");
 }
+
+// The fixture window goes (the program closed) while a cell editor is open
+// in it: its widgets go after it and lay the editor out once more, and the
+// cells no longer ask the window that is gone for their colour.
+TEST_F(ExplorerFaults, TheFixtureWindowGoesWithItsCellEditorOpen)
+{
+    NewProgram("Fixture.tvf");
+    showMainWindow();
+    trigger("ID_Fixture");
+    TableEditorTemplate* w = Window(tblFixture);
+    ASSERT_NE(w, nullptr);
+    w->SetFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_F2);
+    ASSERT_NE(w->TDBGrid1->cellEditor(), nullptr);
+    ASSERT_FALSE(w->EditPending());
+    trigger("ID_Close");
+    EXPECT_FALSE(modGlobals::g().ProgramOpen);
+}

@@ -15,7 +15,10 @@
 #include "model/CNetList.h"
 #include "programfile/modNetlists.h"
 #include "platform/legacy.h"
+#include "editors/frame/frmFindReplace.h"
+#include "import/dlgEditProgramLabel.h"
 #include "settings/frmProperties.h"
+#include "shell/dlgNameToolbar.h"
 #include "shell/frmRenameNetlist.h"
 #include "platform/grid/RowClipboardText.h"
 #include "platform/grid/TableGridView.h"
@@ -138,6 +141,29 @@ protected:
         }
     }
     int Beeps() const { return ports_->beeper->beeps; }
+    // Text dragged onto target and dropped there, as the mouse drops it.
+    static void Drop(QWidget* target, const QString& text)
+    {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+    // Edit > Paste and Copy use the system clipboard, as the cell editor's
+    // own paste key does.
+    void UseTheRealClipboard()
+    {
+        class SystemClipboard : public ports::Clipboard {
+        public:
+            QString Text() override { return QGuiApplication::clipboard()->text(); }
+            void SetText(const QString& t) override { QGuiApplication::clipboard()->setText(t); }
+        };
+        ports::installClipboard(std::make_shared<SystemClipboard>());
+    }
     // The focus put into a box of a dialog on screen, as a click gives it.
     static void FocusBox(QWidget* box)
     {
@@ -508,54 +534,229 @@ TEST_F(StorableValues, ASaveNeverWritesATextChanged)
     EXPECT_TRUE(tools->Enabled("ID_Save"));
 }
 
-// Edit > Paste into a cell meets the typing rule of its column: the
-// characters typing refuses are left out, with the beep of their keys.
+// Text pasted into a cell meets the typing rule of its column, by the cell
+// editor's own paste key (the real clipboard) as by Edit > Paste: text typing
+// would refuse (a blank, a tab, a line break, "~", a character the file
+// cannot hold, more than the column takes) is not pasted, the message names
+// what is refused, and the user stays in the cell with its text. Text typing
+// takes is pasted; Save and reopen give back only that.
 TEST_F(StorableValues, TextPastedIntoACellMeetsTheTypingRuleOfItsColumn)
 {
+    UseTheRealClipboard();
+    const QString blank = "Entered data holds a blank, which can not be entered here!";
+    const QString tab = "Entered data holds a tab, which can not be entered here!";
+    const QString omega = QStringLiteral("Entered data holds \"\u03A9\", which can not be saved!");
     const struct {
-        const char* tool;
+        const char* road;  // "key": Ctrl+V in the cell editor; "menu": Edit > Paste
         qint16 table;
-        QString first;  // typed into the first cell
-        QString pasted;  // pasted into the second (for messages) or the first
-        int beeps;
-        QStringList stored;
+        QString pasted;
+        QString refusal;  // empty: taken
     } cases[] = {
-        {"ID_Connectors", tblConnector, QString(), QStringLiteral("j 9~"), 2, {"j9"}},
-        {"ID_Connectors", tblConnector, QString(), QStringLiteral("kΩ5"), 1, {"j9", "k5"}},
-        {"ID_Messages", tblMessage, "8", QStringLiteral("a b~c Ω"), 1, {"a b~c "}},
+        {"key", tblConnector, "j 9", blank},
+        {"key", tblConnector, "J\t1", tab},
+        {"key", tblConnector, "K1\n", "Entered data holds a line feed, which can not be entered here!"},
+        {"menu", tblConnector, "P\t7", tab},
+        {"menu", tblConnector, "j9~", "Entered data holds \"~\", which can not be entered here!"},
+        {"key", tblConnector, QStringLiteral("k\u03A95"), omega},
+        {"key", tblConnector, "ABCDEFGHIJKLM", "Entered data exceeds Maximum allowed Length of 12 char!"},
+        {"key", tblConnector, "J9", QString()},
+        {"menu", tblConnector, "k5", QString()},
+        {"key", tblMessage, "  hi\tx  ", tab},
+        {"menu", tblMessage, QStringLiteral("a b~c \u03A9"), omega},
+        {"key", tblMessage, "hi x", QString()},
+        {"menu", tblMessage, "a b~c", QString()},
     };
+    TableEditorTemplate* connectors = Open("ID_Connectors", tblConnector);
+    ASSERT_NE(connectors, nullptr);
+    TypeRow(connectors, {"C0", "1"});
+    EditMessage("FIRST");
+    int number = 10;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.pasted.toStdString());
-        TableEditorTemplate* w = Open(c.tool, c.table);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.road, c.pasted).toStdString());
+        const bool message = c.table == tblMessage;
+        TableEditorTemplate* w = message ? Open("ID_Messages", tblMessage) : Open("ID_Connectors", tblConnector);
         ASSERT_NE(w, nullptr);
-        // A connector to copy, so that Paste is on.
-        if (c.table == tblConnector && ConnectorRows() == 0) {
-            TypeRow(w, {"C0", "1"});
-            ASSERT_EQ(ConnectorRows(), 1);
-        }
-        if (c.table == tblMessage) EditMessage("FIRST");
+        // Paste is on after a copy; the cell of a new row is typed into and
+        // its text selected.
         EnablePaste(w);
         Key(w, Qt::Key_End, Qt::ControlModifier);
-        if (!c.first.isEmpty()) {
-            Keys(c.first);
+        if (message) {
+            Keys(QString::number(++number));
             Key(w, Qt::Key_Tab);
         }
-        ports_->clipboard->text = c.pasted;
-        const int before = Beeps();
-        trigger("ID_Paste");
-        EXPECT_EQ(Beeps() - before, c.beeps);
-        if (c.table == tblConnector) {
+        Keys("x");
+        Key(w, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(c.pasted);
+        prompts().shown.clear();
+        if (QLatin1String(c.road) == "key") Key(w, Qt::Key_V, Qt::ControlModifier);
+        else trigger("ID_Paste");
+        if (!c.refusal.isEmpty()) {
+            ASSERT_EQ(prompts().shown.size(), 1);
+            EXPECT_EQ(prompts().lastText(), c.refusal);
+            // In the cell, its text as it was.
+            ASSERT_NE(w->TDBGrid1->cellEditor(), nullptr);
+            EXPECT_EQ(w->grid().text(), "x");
+            EXPECT_EQ(w->grid().col(), message ? 1 : 0);
+            EXPECT_TRUE(modGlobals::g().EditInProgress);
+            Key(w, Qt::Key_Escape);
+            Key(w, Qt::Key_Escape);
+            continue;
+        }
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        EXPECT_EQ(w->grid().text(), c.pasted);
+        if (!message) {
             Key(w, Qt::Key_Tab);
             Keys("2");
         }
         Key(w, Qt::Key_Down);
-        QStringList stored = c.table == tblConnector ? Column(tblConnector, CConnectorTable::colConnector) : Messages();
-        stored.removeAll("C0");
-        stored.removeAll("FIRST");
-        EXPECT_EQ(stored, c.stored);
     }
+    const QStringList connectorNames{"C0", "J9", "k5"};
+    const QStringList messages{"FIRST", "hi x", "a b~c"};
+    EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), connectorNames);
+    EXPECT_EQ(Messages(), messages);
     SaveCloseReopen();
-    EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), (QStringList{"C0", "j9", "k5"}));
+    EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), connectorNames);
+    EXPECT_EQ(Messages(), messages);
+}
+
+// Whatever road a text takes into a cell, the value stored meets the rule of
+// its column, checked where the value is stored: the Replace of the Find and
+// Replace dialog, rows pasted from the clipboard's row text, text dropped on
+// the cell editor. A refused value is named, the user stays in the row, and
+// nothing is stored.
+TEST_F(StorableValues, EveryRoadIntoACellMeetsTheRuleOfItsColumn)
+{
+    const QString blank = "Entered data holds a blank, which can not be entered here!";
+    TableEditorTemplate* w = Open("ID_Connectors", tblConnector);
+    ASSERT_NE(w, nullptr);
+    TypeRow(w, {"J1", "2"});
+    const QStringList stored{"J1"};
+
+    // Replace "J1" with "J 1".
+    TableGridView* v = w->TDBGrid1;
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 0)).center(),
+                      QApplication::doubleClickInterval() + 10);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::ControlModifier);
+    QApplication::processEvents();
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    d->txtFind->setText("J1");
+    d->txtReplace->setText("J 1");
+    d->Timer1_Timer();
+    prompts().shown.clear();
+    QTest::mouseClick(d->cmdReplace, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_EQ(prompts().shown.first().text, blank);
+    EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), stored);
+    d->close();
+    delete d;
+    QApplication::processEvents();
+    w->SendEscape();
+    QApplication::setActiveWindow(main.get());
+    w->SetFocus();
+    QApplication::processEvents();
+
+    // Rows pasted: the row holding a tab waits in the grid, named.
+    prompts().shown.clear();
+    PasteRows(w, RowText(tblConnector, {"J\t2", "2", "", "", "", ""}));
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(), "Entered data holds a tab, which can not be entered here!");
+    EXPECT_TRUE(modGlobals::g().EditInProgress);
+    w->SendEscape();
+    EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), stored);
+
+    // Text dropped on the cell editor of a new row.
+    Key(w, Qt::Key_End, Qt::ControlModifier);
+    Keys("x");
+    QWidget* editor = w->TDBGrid1->cellEditor();
+    ASSERT_NE(editor, nullptr);
+    Drop(editor, "J 3");
+    QApplication::processEvents();
+    ASSERT_TRUE(w->grid().text().contains("J 3")) << w->grid().text().toStdString();
+    prompts().shown.clear();
+    Key(w, Qt::Key_Tab);
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(), blank);
+    EXPECT_EQ(w->grid().col(), 0);
+    EXPECT_NE(w->TDBGrid1->cellEditor(), nullptr);
+    Key(w, Qt::Key_Escape);
+    Key(w, Qt::Key_Escape);
+
+    SaveCloseReopen();
+    EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), stored);
+}
+
+// The name boxes take pasted text by the rule of their keys. The New Netlist
+// box refuses a pasted blank, "!" or double quote with a beep, as it refuses
+// the keys, whether by the paste key, the context menu's Paste or a drop, and
+// keeps its text; a name it takes is pasted. Every one-line box (the toolbar
+// name, the program label, a property) refuses pasted text holding a tab or
+// a line break, which no key types there.
+TEST_F(StorableValues, TheNameBoxesTakePastedTextByTheRuleOfTheirKeys)
+{
+    const QStringList refused{"A B!\"", "my \"net\" 1", "N,1", "T\t1", "L1\n"};
+    // New Netlist Tab: each refused text by each road, then "nEW1" pasted
+    // (the box makes capitals when names are in capitals) and OK.
+    modGlobals::g().ParamList->SetVal("UpperCase", 1);
+    bool shown = false;
+    WhenShown<frmRenameNetlist>([&](frmRenameNetlist& d) {
+        shown = true;
+        QLineEdit* box = d.txtNetlist;
+        FocusBox(box);
+        box->setText("NEW0");
+        for (const QString& text : refused) {
+            SCOPED_TRACE(text.toStdString());
+            QApplication::clipboard()->setText(text);
+            const int beeps = Beeps();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), "NEW0");
+            Drop(box, text);
+            EXPECT_EQ(box->text(), "NEW0");
+            // The context menu's Paste: greyed, or refused when chosen.
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(box, &menuEvent);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith("&Paste") && a->isEnabled()) a->trigger();
+            menu->close();
+            QApplication::processEvents();
+            EXPECT_EQ(box->text(), "NEW0");
+            EXPECT_GE(Beeps() - beeps, 2);
+        }
+        QApplication::clipboard()->setText("nEW1");
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), "NEW1");
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    trigger("ID_NewNetlistTab");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Netlists(), QStringList{"NEW1"});
+
+    // The boxes without a rule of their own.
+    dlgNameToolbar toolbar(QStringList{}, main.get());
+    dlgEditProgramLabel label(main.get());
+    const std::pair<QDialog*, QLineEdit*> boxes[] = {{&toolbar, toolbar.Text1}, {&label, label.txtPgmLabel}};
+    for (const auto& [dialog, box] : boxes) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        FocusBox(box);
+        for (const QString& text : {QStringLiteral("T\t1"), QStringLiteral("L1\n"), QStringLiteral("\x07")}) {
+            QApplication::clipboard()->setText(text);
+            const int beeps = Beeps();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), "");
+            EXPECT_EQ(Beeps(), beeps + 1);
+        }
+        QApplication::clipboard()->setText("Name 1");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), "Name 1");
+        dialog->hide();
+    }
 }
 
 // The compiler takes connector and wire names without regard to case: the
@@ -628,14 +829,7 @@ TEST_F(StorableValues, TheMouseBringsInNoTextTheFileCannotHold)
 
                 const QString before = text();
                 const int beeps = Beeps();
-                QMimeData data;
-                data.setText(c.text);
-                QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(target, &enter);
-                QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(target, &move);
-                QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(target, &drop);
+                Drop(target, c.text);
                 EXPECT_EQ(text().contains(c.text), c.taken) << text().toStdString();
                 if (!c.taken) {
                     EXPECT_EQ(text(), before);

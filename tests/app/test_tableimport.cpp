@@ -95,4 +95,36 @@ TEST_F(TableImportEndToEnd, MessageLinesOfTheSequenceShowTheMessagesCopiedIn)
     EXPECT_EQ(legacy::ToText(g.MainNetlist->SequenceTable->gridarray.Value(1, 3)), "FROM OTHER 1");
 }
 
+// Rows of another program file holding a value its column does not take (a
+// file saved before the rule held it: a tab in a message) are refused by
+// name, one box a row; the other rows are copied in.
+TEST_F(TableImportEndToEnd, RowsHoldingAValueItsColumnDoesNotTakeAreRefusedByName)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Older.tvf");
+    EditMessage("GOOD ONE");
+    EditMessage("BAD\tONE");
+    EditMessage("GOOD TWO");
+    trigger("ID_Save");
+    NewProgram("Dest.tvf");
+    showMainWindow();
+    trigger("ID_Messages");
+    auto* w = dynamic_cast<frmMessageTable*>(g.MainNetlist->MessageTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    w->TDBGrid1_GotFocus();
+
+    prompts().fileNames.enqueue(path("Programs/Older.tvf"));
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<frmImportDetail*>(QApplication::activeModalWidget())) d->OKButton->click();
+    });
+    prompts().shown.clear();
+    trigger("ID_CopyTablefromOtherFile");
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(), "Row 2 is not copied: the value \"BAD\tONE\" is refused: Entered data holds a tab, "
+                                    "which can not be entered here!");
+    EXPECT_EQ(Shown(*g.MainNetlist->MessageTable, 1), (QStringList{"GOOD ONE", "GOOD TWO"}));
+    SaveCloseReopen();
+    EXPECT_EQ(Messages(), (QStringList{"GOOD ONE", "GOOD TWO"}));
+}
+
 }  // namespace

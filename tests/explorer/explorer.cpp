@@ -4,6 +4,8 @@
 // step what must always hold:
 // - no sanitizer report (the process dies; the runner sees it);
 // - no table changed that the step does not act on;
+// - every value of every table meets the rule of its column (the rule every
+//   way in is held to: what typing takes, what the file holds);
 // - after a save the file reads back (into a fresh model, in a process of its
 //   own) with the tables held in memory;
 // - no lock file of ours is left but the open program's;
@@ -29,18 +31,20 @@
 //   tavo_explorer --replay FILE                                       replay (and shrink) a list
 //   tavo_explorer --child --seed S --steps N --record FILE            one run (used by the runner)
 //   tavo_explorer --child --replay FILE                               one replay (used by the runner)
-//   --skip-check NAME (compile-rule, tool-rules, tables, save, locks, typed-rows, cancel, status,
-//   buttons) leaves a check out
+//   --skip-check NAME (compile-rule, tool-rules, tables, values, save, locks, typed-rows, cancel,
+//   status, buttons) leaves a check out
 //   tavo_explorer --dump FILE                                         a program file's tables, as read
 #include "app/app_fixture.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CTable.h"
+#include "model/modDataValidation.h"
 #include "programfile/ProgramFileFormat.h"
 #include "shell/frmTutorial.h"
 #include "support/testhome.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDialog>
@@ -131,7 +135,7 @@ struct Options {
     QString record;  // the steps written as they run
     QString replay;  // steps read from this file
     QString exe;
-    // Checks left out (compile-rule, tool-rules, tables, save, locks): to hunt
+    // Checks left out (compile-rule, tool-rules, tables, values, save, locks): to hunt
     // past a fault already known.
     QStringList skip;
 };
@@ -425,6 +429,7 @@ public:
         }
 
         const bool open = modGlobals::g().ProgramOpen;
+        if (open && chance(8)) return ClipboardStep(pick, std::move(s));
         int kind = pick(100);
         if (!open && kind < 80) kind = 0;  // mostly the file commands until a program is open
         if (kind < 30) {
@@ -671,6 +676,7 @@ public:
                 for (QLineEdit* e : d->findChildren<QLineEdit*>())
                     if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) e->setText(answer.mid(5));
             }
+            if (answer == "paste") PasteIntoBoxes(*d);
             QAbstractButton* ok = nullptr;
             for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
                 if (!b->isVisible() || !b->isEnabled()) continue;
@@ -851,6 +857,11 @@ public:
             if (TableEditorTemplate* w = WindowOf(b)) rowsActedOn.insert(w);
             else if (s.arg.startsWith("frmFind")) actOnActiveRow();
             QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        } else if (s.kind == "clip") {
+            // Pasted into the cell in edit, the text acts on its row; a name
+            // box's command passes the rows through its rule.
+            if (!s.arg.startsWith("name:")) actOnActiveRow();
+            if (!RunClipboardStep(s, broad, addFocused)) return true;
         } else if (s.kind == "cell" || s.kind == "rowsel") {
             auto* w = dynamic_cast<TableEditorTemplate*>(main->ActiveChild());
             if (!w || !w->isVisible()) return true;
@@ -988,6 +999,8 @@ public:
                 if (!after.count(k)) return Fail("a table went away: " + k);
         }
 
+        if (g.ProgramOpen && !opts.skip.contains("values") && !ValuesMeetTheirRules()) return false;
+
         // After a save the file reads back as the tables are in memory.
         if (g.ProgramOpen && !g.DataChanged && !g.ProgramFilePath.isEmpty() && !opts.skip.contains("save") &&
             (Hash(g.ProgramFilePath) != hashBefore || fileBefore != g.ProgramFilePath) &&
@@ -1004,6 +1017,109 @@ public:
             }
         }
         return failure.isEmpty();
+    }
+
+    // ---------------------------------------------------------- values and the clipboard
+
+    // Every value of every table meets the rule of its column: the typing
+    // rule the gate of every way in applies (CTable::RefusedColumn), and no
+    // text longer than its column takes.
+    bool ValuesMeetTheirRules()
+    {
+        for (CNetList* n : modGlobals::g().NetlistCollection.Items()) {
+            if (!n) continue;
+            for (int id = tblGroups; id <= tblCode; ++id) {
+                const CTable* t = n->GetTable(qint16(id));
+                if (!t) continue;
+                const RowStore& rows = t->gridarray;
+                for (int r = 1; r <= rows.UpperBound(1); ++r) {
+                    qint32 code = 0;
+                    QString named;
+                    int c = t->RefusedColumn(r, &code, &named);
+                    for (int k = 0; c < 0 && k < int(t->FieldDefs.size()) && k < rows.ColumnCount(); ++k) {
+                        const CFieldDef& rule = t->FieldDefs[size_t(k)];
+                        if (rule.eFieldType == CFieldDef::Text && !rule.ReadOnly() &&
+                            modDataValidation::CheckText(rows.Value(r, k), false, rule.Length) ==
+                                modDataValidation::TooLong)
+                            c = k, code = modDataValidation::TooLong;
+                    }
+                    if (c < 0) continue;
+                    return Fail(QStringLiteral("a value its column does not take is stored: table %1 row %2 column "
+                                               "%3 holds \"%4\" (code %5%6)")
+                                    .arg(KeyOf(t)).arg(r).arg(c)
+                                    .arg(legacy::ToText(rows.Value(r, c)).left(80)).arg(code)
+                                    .arg(named.isEmpty() ? QString() : ", " + named));
+                }
+            }
+        }
+        return true;
+    }
+
+    // The texts the clipboard steps paste: blanks, tabs, line breaks,
+    // characters typing refuses in some column or box, characters the file
+    // cannot hold, text longer than a cell or a box takes, and plain text.
+    static const QStringList& ClipboardTexts()
+    {
+        static const QStringList texts{
+            "J9", "12", "abc", "A B", "  hi x  ", "J\t1", "P\t7", "K1\n", "two\nlines", "\r\n", "x~y", "~",
+            "A B!\"", "my \"net\" 1", "N,1", "it's", QString::fromUtf8("\xCE\xA9" "5"), QString::fromUtf8("\xE4\xB8\xAD"),
+            QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("Zo\xC3\xAB"), QString(QChar(0x7F)) + "D",
+            QString(QChar(0x07)) + "B", "1.5", "-3", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", QString(100, 'L'),
+            QString(40000, 'M')};
+        return texts;
+    }
+
+    // A clipboard step: the clipboard filled with one of the texts, pasted
+    // by Ctrl+V (into the cell editor or box with the focus), by Edit >
+    // Paste, or into the name box of New Netlist Tab or Rename Netlist Tab
+    // (by the paste key, then OK).
+    template <class Pick>
+    Step ClipboardStep(Pick& pick, Step s)
+    {
+        static const char* const ways[] = {"ctrlv", "ctrlv", "paste", "name"};
+        s.kind = "clip";
+        const QString way = QLatin1String(ways[pick(int(std::size(ways)))]);
+        s.arg = way + ":" + ClipboardTexts()[pick(int(ClipboardTexts().size()))];
+        if (way == "name") s.modal = QStringList{"paste"};
+        return s;
+    }
+
+    bool RunClipboardStep(const Step& s, bool& broad, const std::function<void()>& addFocused)
+    {
+        const QString way = s.arg.section(':', 0, 0);
+        const QString text = s.arg.mid(way.size() + 1);
+        QApplication::clipboard()->setText(text);
+        ports_->clipboard->text = text;
+        if (way == "ctrlv") {
+            QWidget* target = QApplication::focusWidget();
+            if (!target) return false;
+            addFocused();
+            if (!WindowOf(target)) broad = true;
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+            return true;
+        }
+        const char* tool = way == "paste" ? "ID_Paste" : tools->Enabled("ID_RenameNetlistTab") && text.size() % 2
+                                                              ? "ID_RenameNetlistTab"
+                                                              : "ID_NewNetlistTab";
+        QAction* a = tools->Tool(QString::fromLatin1(tool));
+        if (!a || !a->isEnabled()) return false;
+        addFocused();
+        broad = broad || way == "name";
+        a->trigger();
+        return true;
+    }
+
+    // The answer "paste" to a dialog: the clipboard pasted over the text of
+    // its first box by the paste key, as a user pastes a name.
+    static void PasteIntoBoxes(QDialog& d)
+    {
+        for (QLineEdit* e : d.findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) continue;
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            return;
+        }
     }
 
     // The tables of a program file as a fresh process reads them.

@@ -611,7 +611,7 @@ TEST_F(OldImport, NetlistMembersFillTheirTables)
                       {"n.cir", Lines({"W7 1 RED ---"})},
                       {"n.spl", Lines({"1 W7", "S1 W8", "1 W9"})},
                       {"n.end", Lines({"J1 3 *UNC*"})},
-                      {"n.dev", Lines({"DIOM 4 W1 W2 X", "LOHM 5 W3 W4"})},
+                      {"n.dev", Lines({"DIOM 4 W1 W2 3", "LOHM 5 W3 W4"})},
                       {"n.rev", Lines({"1 J1 1 J2 2"})}}),
               6);
     CNetList& m = Main();
@@ -641,15 +641,64 @@ TEST_F(OldImport, NetlistMembersFillTheirTables)
     EXPECT_EQ(Cell(m.PinTable->gridarray, 1, 2), "(none)");
     EXPECT_EQ(Cell(m.ComponentTable->gridarray, 1, 0), "DIODE");
     EXPECT_EQ(Cell(m.ComponentTable->gridarray, 2, 0), "LOHM");
-    // The splice line without a number stays an empty row and is reported.
+    // The splice line without a number gives no row and is reported.
     const RowStore& sp = m.SpliceTable->gridarray;
-    ASSERT_EQ(sp.RowCount(), 3);
-    EXPECT_EQ(Cell(sp, 2, 1), "");
-    EXPECT_EQ(Cell(sp, 3, 1), "W9");
+    ASSERT_EQ(sp.RowCount(), 2);
+    EXPECT_EQ(Cell(sp, 1, 1), "W7");
+    EXPECT_EQ(Cell(sp, 2, 1), "W9");
     EXPECT_EQ(Param("Group"), "False");
     bool reported = false;
     for (const QString& t : Texts()) reported = reported || t.contains("n.spl line 2");
     EXPECT_TRUE(reported);
+}
+
+// A member line whose number cannot be read (an empty line, "1e309", "x")
+// gives no row: it is left out and named by member and line, and the lines
+// after it take its row; so is a line holding a value its column does not
+// take (a tab in a connector name). The program file written holds no empty
+// row, which it would keep as zeros.
+TEST_F(OldImport, LinesWhoseNumberCannotBeReadGiveNoRowAndAreNamed)
+{
+    ASSERT_EQ(Import("b.tav", {Con("b", {"3", "0", "0", "B"}),
+                               {"b.bft", Lines({"J1 2 0 0 0 - 0 0", "J2 x 0 0 0 - 0 0", "J3 1e309 0 0 0 - 0 0",
+                                                "J\t4 2 0 0 0 - 0 0", "J5 3 0 0 0 - 0 0"})},
+                               {"b.cir", Lines({"W1 1 RED BLU", "W2 1 RED BLU"})},
+                               {"b.spl", Lines({"", "1e309 W1", "x W1", "4 W2"})},
+                               {"b.dev", Lines({"RESM x W1 W2 2", "RESM 5 W1 W2 2"})},
+                               {"b.rev", Lines({"", "2 J1 1 J5 2"})}}),
+              6);
+    const QString report = EndReport();
+    EXPECT_TRUE(report.contains("Lines whose number could not be read (left out):\r\n   b.bft line 2, b.bft line 3, "
+                                "b.spl line 1, b.spl line 2, b.spl line 3, b.dev line 1, b.rev line 1"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("Lines with a value its column does not take (left out):\r\n   b.bft line 4 (a tab "
+                                "in \"J\t4\")"))
+        << report.toStdString();
+    auto rows = [] {
+        CNetList& m = Main();
+        QStringList out;
+        const std::pair<const RowStore*, int> tables[] = {{&m.ConnectorTable->gridarray, 2},
+                                                          {&m.SpliceTable->gridarray, 2},
+                                                          {&m.ComponentTable->gridarray, 4},
+                                                          {&m.ReverseTable->gridarray, 5}};
+        for (const auto& [t, columns] : tables) {
+            QStringList table;
+            for (int r = 1; r <= t->RowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < columns; ++c) cells << Cell(*t, r, c);
+                table << cells.join(' ');
+            }
+            out << table.join(", ");
+        }
+        return out;
+    };
+    const QStringList imported{"J1 2, J5 3", "4 W2", "RESISTOR 5 W1 W2", "2 J1 1 J5 2"};
+    EXPECT_EQ(rows(), imported);
+    // The program file holds those rows and no other.
+    modFileManagement::CloseProgram();
+    QString p = folder() + "/B.tvf";
+    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6) << Texts().join('\n').toStdString();
+    EXPECT_EQ(rows(), imported);
 }
 
 TEST_F(OldImport, OneCommonPerSwitchNames)
@@ -899,7 +948,7 @@ TEST_F(OldImport, TestSettingsThatAreNoNumbersAreLeftOutAndNamed)
         if (c.named.isEmpty())
             EXPECT_TRUE(report.isEmpty()) << report.toStdString();
         else
-            EXPECT_TRUE(report.contains("Lines whose number could not be read (left empty or left out):\r\n   " +
+            EXPECT_TRUE(report.contains("Lines whose number could not be read (left out):\r\n   " +
                                         c.named.join(", ")))
                 << report.toStdString();
     }
@@ -1058,8 +1107,8 @@ TEST_F(OldImport, ValuesBeyondTheProgramFileAreLeftOutAndNamed)
               6);
     CNetList& m = Main();
     EXPECT_EQ(Cell(m.WireTable->gridarray, 1, 0), "W1");
-    EXPECT_EQ(Cell(m.WireTable->gridarray, 2, 0), "");  // left empty, as a line whose number does not read
-    EXPECT_EQ(Cell(m.WireTable->gridarray, 3, 0), "");
+    // The lines refused give no row.
+    EXPECT_EQ(m.WireTable->gridarray.RowCount(), 1);
     const RowStore& mes = m.MessageTable->gridarray;
     ASSERT_EQ(mes.RowCount(), 2);
     EXPECT_EQ(Cell(mes, 1, 1) + "," + Cell(mes, 2, 1), "one,three");
@@ -1076,8 +1125,8 @@ TEST_F(OldImport, ValuesBeyondTheProgramFileAreLeftOutAndNamed)
     const QStringList t = Texts();
     ASSERT_GE(t.size(), 2);
     const QString& report = t[t.size() - 2];
-    EXPECT_TRUE(report.contains("Lines with a text longer than the 32767 bytes a program file holds (left empty or "
-                                "left out):\r\n   "))
+    EXPECT_TRUE(report.contains("Lines with a text longer than the 32767 bytes a program file holds (left "
+                                "out):\r\n   "))
         << report.toStdString();
     for (const char* line : {"L.cir line 2", "L.cir line 3", "L.mes line 2", "L.mm1 line 1", "L.sqf line 1",
                              "L.col line 1", "L.par line 1", "L.bft line 1", "M1.MAN line 1"})

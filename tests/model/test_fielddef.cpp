@@ -95,6 +95,60 @@ TEST_F(FieldDefTest, KeyPressFiltersByColumnType)
     }
 }
 
+// A column has one typing rule: its keys, a whole value checked where it is
+// stored and the characters of a value answer alike. A text column takes no
+// blank, "~" or character no key types (a tab, a line feed, DEL) unless it
+// takes blanks and "~" (a message), nor one the file cannot hold; its outer
+// blanks do not count. The refused character is named.
+TEST_F(FieldDefTest, AValueMeetsTheRuleItsKeysAreTypedBy)
+{
+    const CFieldDef name = NewFieldDef(CFieldDef::Text, true, 12);
+    CFieldDef message = NewFieldDef(CFieldDef::Text, true, 80);
+    message.TakesBlanks = message.TakesTilde = true;
+    const CFieldDef integer = NewFieldDef(CFieldDef::Integer, false, 5, 0, 999);
+    const struct {
+        const char* what;
+        const CFieldDef& rule;
+        QString value;
+        qint32 code;
+        QString named;
+    } cases[] = {
+        {"a name", name, "J9", 0, ""},
+        {"outer blanks", name, "  J9  ", 0, ""},
+        {"a blank", name, "j 9", 19, "a blank"},
+        {"a tab", name, "J\t1", 19, "a tab"},
+        {"a line feed", name, "K1\n", 19, "a line feed"},
+        {"a carriage return", name, "K\r1", 19, "a carriage return"},
+        {"a tilde", name, "x~", 19, "\"~\""},
+        {"DEL", name, QStringLiteral("A\u007F"), 19, "the control character 0x7F"},
+        {"a bell", name, QStringLiteral("A\u0007"), 19, "the control character 0x07"},
+        {"not in the file", name, QStringLiteral("k\u03A95"), 17, QStringLiteral("\"\u03A9\"")},
+        {"outside the plane", name, QStringLiteral("k\U0001F600"), 17, QStringLiteral("\"\U0001F600\"")},
+        {"a message", message, "  hi x~y  ", 0, ""},
+        {"a tab in a message", message, "  hi\tx  ", 19, "a tab"},
+        {"a number", integer, " 12 ", 0, ""},
+        {"a tab in a number", integer, "1\t2", 13, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString named;
+        EXPECT_EQ(c.rule.CheckCharacters(c.value, &named), c.code);
+        EXPECT_EQ(named, c.named);
+        EXPECT_EQ(c.rule.Check(c.value), c.code);
+        // The keys of the value, one by one, as the column's filter takes them.
+        bool keysRefused = false;
+        QString trimmed = c.value;
+        while (trimmed.startsWith(' ')) trimmed.remove(0, 1);
+        while (trimmed.endsWith(' ')) trimmed.chop(1);
+        for (QChar ch : trimmed) {
+            qint16 key = qint16(ch.unicode());
+            if (key >= 32 && c.rule.KeyPress(key, QString()) != 0) keysRefused = true;
+            if (key < 32 && key != 0) keysRefused = true;  // a control key types nothing
+        }
+        EXPECT_EQ(keysRefused, c.code != 0);
+    }
+}
+
 TEST_F(FieldDefTest, UpperCaseFollowsCapsTypeAndParameter)
 {
     CFieldDef f;
@@ -144,7 +198,11 @@ TEST_F(FieldDefTest, EveryCodeHasItsText)
         {14, {}, {}, "Number is Below the Lower Limit!"},
         {15, &zeroTo1023, {}, "Number must be Less Than or Equal To 1023!"},
         {15, {}, {}, "Number is Above the Upper Limit!"},
+        {17, {}, {}, "Entered data holds a character that can not be saved!"},
+        {17, QVariant(QStringLiteral("\"\u03A9\"")), {}, "Entered data holds \"\u03A9\", which can not be saved!"},
         {18, {}, {}, "Invalid Number!"},
+        {19, {}, {}, "Entered data holds a character that can not be entered here!"},
+        {19, "a tab", {}, "Entered data holds a tab, which can not be entered here!"},
         {20, {}, {}, "This Pin Exceeds the Maximum Number of Pins defined for this Connector !"},
         {21, {}, {}, "No Duplicate Test Pin Locations!"},
         {22, {}, {}, "Invalid Test Pin Format or Value!"},

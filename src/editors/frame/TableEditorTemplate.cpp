@@ -15,6 +15,7 @@
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridView.h"
 #include "core/MainWindowCore.h"
+#include "core/StorableKeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -207,6 +208,9 @@ void TableEditorTemplate::createWidgets()
         return true;
     };
     TDBGrid1->keyOrMouseUp = [this] { TDBGrid1_KeyUp(); };
+    // The editor's own paste key pastes as Edit > Paste does.
+    TDBGrid1->pasteIntoCell = [this](const QString& text) { ReplaceSelText(text); };
+    core::RulesItsPastes(TDBGrid1);
     TDBGrid1->gotFocus = [this] { TDBGrid1_GotFocus(); };
     TDBGrid1->lostFocus = [this] { TDBGrid1_LostFocus(); };
 

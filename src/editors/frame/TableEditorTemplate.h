@@ -213,8 +213,9 @@ protected:
     virtual void FilterKeyPress(int& keyAscii);
     // Filters a character of text pasted into the cell being edited by the
     // rule that filters it typed, without what a typed key sets going (a
-    // completion). Default: FilterKeyPress.
-    virtual void FilterPastedKey(int& keyAscii) { FilterKeyPress(keyAscii); }
+    // completion, a beep). Default: the column rule (modGridSupport::
+    // GridCellPastedKey).
+    virtual void FilterPastedKey(int& keyAscii);
     // The grid's BeforeRowColChange; cancel keeps the cursor.
     virtual void OnBeforeRowColChange(bool& cancel) {}
     // A row was stored (after update), or an edit ended without storing.

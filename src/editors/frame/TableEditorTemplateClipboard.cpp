@@ -9,6 +9,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "platform/textcodec.h"
 
 #include <QHash>
 
@@ -45,29 +46,51 @@ bool TableEditorTemplate::CutLines()
 bool TableEditorTemplate::ReplaceSelText(const QString& text)
 {
     GridController& c = controller_;
-    if (c.bookmark() < 1 || c.col() < 0 || c.col() >= model_.columnCount() || model_.column(c.col()).locked)
+    if (c.bookmark() < 1 || c.col() < 0 || c.col() >= model_.columnCount() || model_.column(c.col()).locked ||
+        model_.readOnly())
         return true;
+    using namespace modDataValidation;
     const QString old = c.text();
     const int start = std::clamp(c.selStart(), 0, int(old.size()));
     const int length = std::clamp(c.selLength(), 0, int(old.size()) - start);
-    // Pasted text meets the rule of typing: the characters the column's
-    // typing refuses (a blank, "~", one the program file cannot hold...) are
-    // left out, each with the beep its key gives.
+    // Pasted text meets the rule of typing as a whole: each character as the
+    // column's typing puts it in (a small letter as a capital...), and no
+    // more characters than typing lets in. Text typing would refuse is not
+    // pasted: the message names what is refused, and the cell keeps its text
+    // with the user in it.
     QString taken;
     taken.reserve(text.size());
     QHash<char16_t, int> ruled;
-    for (QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
         auto it = ruled.constFind(ch.unicode());
         if (it == ruled.constEnd()) {
             int key = ch.unicode();
             FilterPastedKey(key);
             it = ruled.insert(ch.unicode(), key);
         }
-        if (*it != 0) taken += QChar(char16_t(*it));
+        if (*it == 0) {
+            ShowValidationError(textcodec::CanStore(ch) ? RefusedCharacter : UnstorableCharacter,
+                                QVariant(textcodec::CharacterName(text, i)));
+            modGridSupport::RefreshGridEdit(c);
+            return true;
+        }
+        taken += QChar(char16_t(*it));
     }
-    if (taken.isEmpty() && !text.isEmpty()) return true;
+    const QString now = QString(old).replace(start, length, taken);
+    // A text no longer than its column takes as its check measures it (a
+    // setting lifts that length for texts); a number no longer than typing
+    // lets it be.
+    const CFieldDef* rule = table_->FieldDef(c.col());
+    if (rule && !rule->ReadOnly() &&
+        (rule->eFieldType == CFieldDef::Text ? CheckText(now, false, rule->Length) == TooLong
+                                             : now.size() > rule->Length)) {
+        ShowValidationError(TooLong, rule->Length);
+        modGridSupport::RefreshGridEdit(c);
+        return true;
+    }
     if (!c.editActive() && !c.setEditActive(true)) return true;
-    c.setText(QString(old).replace(start, length, taken));
+    c.setText(now);
     c.setCellSelection(start + int(taken.size()), 0);
     c.refresh();
     return true;

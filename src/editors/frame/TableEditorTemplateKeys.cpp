@@ -132,6 +132,8 @@ void TableEditorTemplate::Form_KeyPress(int& keyAscii)
 
 void TableEditorTemplate::FilterKeyPress(int& keyAscii) { modGridSupport::GridCellKeyPress(*this, keyAscii); }
 
+void TableEditorTemplate::FilterPastedKey(int& keyAscii) { modGridSupport::GridCellPastedKey(*this, keyAscii); }
+
 void TableEditorTemplate::TDBGrid1_KeyDown(int& keyCode, int shift)
 {
     GridKeyDown(keyCode, shift);

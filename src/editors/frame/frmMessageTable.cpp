@@ -40,13 +40,6 @@ TableWindowDescriptor frmMessageTable::Descriptor()
 
 frmMessageTable::frmMessageTable(CTable& table) : TableEditorTemplate(table, Descriptor()) {}
 
-void frmMessageTable::FilterKeyPress(int& keyAscii)
-{
-    // Message texts may hold blanks and "~", whatever the column's filter says.
-    if ((keyAscii == ' ' || keyAscii == '~') && grid().col() == 1) return;
-    TableEditorTemplate::FilterKeyPress(keyAscii);
-}
-
 void frmMessageTable::OnBeforeRowColChange(bool& cancel)
 {
     GridController& g = grid();

@@ -21,7 +21,6 @@ public:
     bool MessagesEdited = false;
 
 protected:
-    void FilterKeyPress(int& keyAscii) override;
     void OnBeforeRowColChange(bool& cancel) override;
     void OnRowStored() override { MessagesEdited = true; }
     void OnRowPasted(int) override { MessagesEdited = true; }

@@ -6,6 +6,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "platform/textcodec.h"
 #include "core/MainWindowCore.h"
 
 namespace modGridSupport {
@@ -88,6 +89,19 @@ qint16 GridCellKeyPress(TableEditorTemplate& window, int& keyAscii)
     if (!table) return 0;
     const GridController& grid = window.grid();
     return askRule(table->FieldDef(grid.col()), keyAscii, grid.text(), grid.selStart(), grid.selLength());
+}
+
+void GridCellPastedKey(TableEditorTemplate& window, int& keyAscii)
+{
+    const QChar c{char16_t(quint16(keyAscii))};
+    CTable* table = window.ParentTable();
+    const CFieldDef* rule = table ? table->FieldDef(window.grid().col()) : nullptr;
+    if (!rule || rule->ReadOnly()) {
+        if (!textcodec::CanEnter(c)) keyAscii = 0;
+        return;
+    }
+    const QChar typed = rule->Typed(c);
+    keyAscii = rule->TakesCharacter(typed) ? typed.unicode() : 0;
 }
 
 qint16 DetailTextKeyPress(IRecordDetailDialog& dialog, int index, int& keyAscii, int selStart, int selLength)

@@ -40,6 +40,11 @@ void ConfirmDelete(const QString& question, bool& cancel);
 // cell's text without its selection. Returns the rule's answer (0 accepted,
 // 16 refused; keyAscii 0 when refused).
 qint16 GridCellKeyPress(TableEditorTemplate& window, int& keyAscii);
+// The rule of the current column for a character pasted into its cell: the
+// character as typing puts it in (keyAscii), or 0 when typing would refuse
+// it; no beep, and no length (the pasted text is measured whole). A column
+// without a rule takes what a key types and the file holds.
+void GridCellPastedKey(TableEditorTemplate& window, int& keyAscii);
 // The same for text box index of a detail dialog (rule index + 1 there).
 qint16 DetailTextKeyPress(IRecordDetailDialog& dialog, int index, int& keyAscii, int selStart = 0, int selLength = 0);
 

@@ -111,14 +111,6 @@ void frmCodeTable::OnActivate()
     if (modGlobals::hooks().DisableTableWindowTools) modGlobals::hooks().DisableTableWindowTools();
 }
 
-void frmCodeTable::FilterKeyPress(int& keyAscii)
-{
-    // Parameters and notes take blanks as typed.
-    const int col = controller_.col();
-    if (keyAscii == vbkeys::Space && (col == CCodeTable::colParameters || col == CCodeTable::colNotes)) return;
-    TableEditorTemplate::FilterKeyPress(keyAscii);
-}
-
 void frmCodeTable::OnBeforeRowColChange(bool& cancel)
 {
     if (controller_.col() != CCodeTable::colNetName || controller_.bookmark() < 1) return;

@@ -62,7 +62,6 @@ protected:
     void CreateButtons(QHBoxLayout* row) override;
     void SetButtonsEnabled(bool enabled) override;
     bool FunctionKey(int keyCode) override;
-    void FilterKeyPress(int& keyAscii) override;
     void OnBeforeRowColChange(bool& cancel) override;
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void BeforeUpdate(bool& cancel) override;

@@ -28,6 +28,10 @@ public:
     enum class Layout { NotLoaded, Main, Linked, Own };
 
     explicit frmFixtureTable(CTable& table);
+    // The grid's cells ask this window for their colour: they ask no more
+    // once it goes (its widgets go after it, an open cell editor laid out
+    // once more as they go).
+    ~frmFixtureTable() override;
 
     static TableWindowDescriptor Descriptor();
 

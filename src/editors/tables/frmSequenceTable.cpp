@@ -252,7 +252,12 @@ int frmSequenceTable::RowCommandType() const
 
 void frmSequenceTable::FilterPastedKey(int& keyAscii)
 {
-    TableEditorTemplate::FilterKeyPress(keyAscii);
+    TableEditorTemplate::FilterPastedKey(keyAscii);
+    SequenceKey(keyAscii);
+}
+
+void frmSequenceTable::SequenceKey(int& keyAscii) const
+{
     if (keyAscii == 0) return;
     if (UpperCaseOn() && keyAscii >= 'a' && keyAscii <= 'z') keyAscii -= 'a' - 'A';
     if (controller_.col() != colParameter) return;
@@ -265,7 +270,8 @@ void frmSequenceTable::FilterPastedKey(int& keyAscii)
 
 void frmSequenceTable::FilterKeyPress(int& keyAscii)
 {
-    FilterPastedKey(keyAscii);
+    TableEditorTemplate::FilterKeyPress(keyAscii);
+    SequenceKey(keyAscii);
     if (keyAscii == 0) return;
     if (keyAscii == vbkeys::Back) backspace_ = true;
     if (controller_.col() != colCommand) return;

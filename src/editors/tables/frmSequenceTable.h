@@ -73,6 +73,10 @@ protected:
     void OnLoad() override;
     void FilterKeyPress(int& keyAscii) override;
     void FilterPastedKey(int& keyAscii) override;
+    // What the sequence adds to the column rule of a character, typed or
+    // pasted: capitals when "UpperCase" is set, and digits only in the
+    // parameter of a command that takes a number.
+    void SequenceKey(int& keyAscii) const;
     void GridKeyDown(int& keyCode, int shift) override;
     void OnBeforeRowColChange(bool& cancel) override;
     void AfterRowInserted(int b) override;

@@ -29,8 +29,6 @@ protected:
     void OnLoad() override;
     void OnActivate() override;
     void FilterKeyPress(int& keyAscii) override;
-    // Pasted text meets the column rule; the colour completion is the typing's.
-    void FilterPastedKey(int& keyAscii) override { TableEditorTemplate::FilterKeyPress(keyAscii); }
     void GridKeyDown(int& keyCode, int shift) override;
     void OnBeforeRowColChange(bool& cancel) override;
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -325,6 +326,10 @@ bool TableGridView::navigate(int key, Qt::KeyboardModifiers mods)
 bool TableGridView::handleKey(QKeyEvent* event, bool fromEditor)
 {
     if (keyDownHandler && keyDownHandler(event)) return true;
+    if (fromEditor && pasteIntoCell && event->matches(QKeySequence::Paste)) {
+        pasteIntoCell(QApplication::clipboard()->text());
+        return true;
+    }
     const int key = event->key();
     if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && openCellList()) return true;
     switch (key) {

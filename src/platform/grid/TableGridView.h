@@ -29,6 +29,10 @@ public:
     // Asked for every typed character: col, the character (may be replaced)
     // and the cell text without its selection. False refuses the key.
     std::function<bool(int, QChar&, const QString&)> keyPressFilter;
+    // The paste key (Ctrl+V, Shift+Insert) in the open cell editor hands the
+    // clipboard's text here, which puts it into the cell by the cell's rule;
+    // unset, the editor pastes it itself.
+    std::function<void(const QString&)> pasteIntoCell;
     // Called after every key release and mouse release in the grid.
     std::function<void()> keyOrMouseUp;
     // Focus of the grid (the cell editor counts as the grid).
