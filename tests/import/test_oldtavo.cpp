@@ -378,7 +378,7 @@ TEST_F(OldImport, MarkedMembersAProgramFileCannotHoldAreNamed)
     EXPECT_EQ(m.MessageTable->RowCount(), 0);
     EXPECT_EQ(m.SequenceTable->RowCount(), 2);
     EXPECT_EQ(Cell(m.WireTable->gridarray, 1, 0), "W1");
-    EXPECT_EQ(Cell(m.WireTable->gridarray, 2, 0), "");
+    EXPECT_EQ(m.WireTable->RowCount(), 1);
     EXPECT_EQ(m.ColorTable->RowCount(), 2);
     EXPECT_EQ(modNetlists::GetNetlist("NETW")->ConnectorTable->RowCount(), 0);
     const QString report = EndReport();
