@@ -36,6 +36,7 @@
 //   tavo_explorer --dump FILE                                         a program file's tables, as read
 #include "app/app_fixture.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "model/CFixtureTable.h"
 #include "model/CTable.h"
 #include "model/modDataValidation.h"
 #include "programfile/ProgramFileFormat.h"
@@ -264,12 +265,14 @@ TableEditorTemplate* WindowOf(QWidget* w)
 
 const QString kLost = QStringLiteral("New data will be lost.");
 
-// A row being typed in a window: what each of its grid columns shows.
+// A row being typed in a window: what each of its grid columns shows, and
+// which of them the user types into (visible, not locked).
 struct TypedRow {
     QPointer<TableEditorTemplate> window;
     const CTable* table = nullptr;
     QString where;
     QStringList texts;
+    QList<bool> typable;
 };
 
 QStringList RowTexts(TableEditorTemplate& w)
@@ -289,11 +292,13 @@ std::vector<TypedRow> TypedRows()
     std::vector<TypedRow> out;
     for (TableEditorTemplate* w : TableWindows()) {
         if (!w->EditPending()) continue;
-        TypedRow r{w, w->ParentTable(), KeyOf(w->ParentTable()), RowTexts(*w)};
+        TypedRow r{w, w->ParentTable(), KeyOf(w->ParentTable()), RowTexts(*w), {}};
         const TableGridModel& m = *w->grid().model();
         bool typed = false;
-        for (int c = 0; c < r.texts.size() && c < m.columnCount(); ++c)
-            if (m.column(c).visible && !m.column(c).locked && !r.texts[c].trimmed().isEmpty()) typed = true;
+        for (int c = 0; c < r.texts.size() && c < m.columnCount(); ++c) {
+            r.typable << (m.column(c).visible && !m.column(c).locked);
+            if (r.typable.last() && !r.texts[c].trimmed().isEmpty()) typed = true;
+        }
         if (typed) out.push_back(r);
     }
     return out;
@@ -302,6 +307,8 @@ std::vector<TypedRow> TypedRows()
 bool SameText(const QString& a, const QString& b)
 {
     if (a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0) return true;
+    // A test point is written in its own form ("-5" is "0-005").
+    if (const QString point = CFixtureTable::GetTestPoint(a); !point.isEmpty() && point == b.trimmed()) return true;
     bool na = false, nb = false;
     const double x = a.trimmed().toDouble(&na), y = b.trimmed().toDouble(&nb);
     return na && nb && x == y;
@@ -316,11 +323,12 @@ bool TableExists(const CTable* t)
 }
 
 // Whether a row shows what was typed: each cell typed into shows its text (a
-// cell left empty may have been filled in by the window).
-bool ShowsTyped(const QStringList& typed, const std::function<QString(int)>& cell)
+// cell left empty may have been filled in by the window, and one the user
+// does not type into, a row number, may be given anew).
+bool ShowsTyped(const TypedRow& r, const std::function<QString(int)>& cell)
 {
-    for (int c = 0; c < typed.size(); ++c)
-        if (!typed[c].trimmed().isEmpty() && !SameText(typed[c], cell(c))) return false;
+    for (int c = 0; c < r.texts.size(); ++c)
+        if (r.typable.value(c) && !r.texts[c].trimmed().isEmpty() && !SameText(r.texts[c], cell(c))) return false;
     return true;
 }
 
@@ -331,11 +339,11 @@ bool RowKept(const TypedRow& r)
     TableEditorTemplate& w = *r.window;
     if (w.EditPending()) {
         const QStringList now = RowTexts(w);
-        if (ShowsTyped(r.texts, [&](int c) { return now.value(c); })) return true;
+        if (ShowsTyped(r, [&](int c) { return now.value(c); })) return true;
     }
     const TableGridModel& m = *w.grid().model();
     for (int b = 1; b <= m.storeRows(); ++b)
-        if (ShowsTyped(r.texts, [&](int c) { return c < m.columnCount() ? m.cellText(b, c) : QString(); })) return true;
+        if (ShowsTyped(r, [&](int c) { return c < m.columnCount() ? m.cellText(b, c) : QString(); })) return true;
     return false;
 }
 
