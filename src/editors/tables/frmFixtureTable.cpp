@@ -160,8 +160,7 @@ void frmFixtureTable::ApplyLayout()
             Split1->syncColumns();
         }
         if (QWidget* pane = Split1Pane()) pane->setVisible(comparisonOn_);
-        SetSplitCaption(0, layout_ == Layout::Own && Owner() ? Owner()->NetlistName() : QStringLiteral("MAIN"));
-        SetSplitCaption(1, QStringLiteral("MAIN"));
+        NameSplits();
         // Only the linked layout's grid has the colour of the buttons.
         if (layout_ == Layout::Linked) buttonFaceBackground(TDBGrid1);
         else TDBGrid1->setPalette(QPalette());
@@ -174,6 +173,17 @@ void frmFixtureTable::ApplyLayout()
         TDBGrid1->syncColumns();
     }
     RefillSplits();
+}
+
+void frmFixtureTable::NameSplits()
+{
+    SetSplitCaption(0, layout_ == Layout::Own && Owner() ? Owner()->NetlistName() : QStringLiteral("MAIN"));
+    SetSplitCaption(1, QStringLiteral("MAIN"));
+}
+
+void frmFixtureTable::NetlistRenamed()
+{
+    if (TDBGrid1) NameSplits();
 }
 
 void frmFixtureTable::OnActivate()

@@ -60,6 +60,8 @@ public:
     // --- IFixtureGrid (the table's view of its window)
     void ReBind() override;
     void Refresh() override;
+    // The left split's caption names the netlist by its new name.
+    void NetlistRenamed() override;
     void SetGridEnabled(bool enabled) override;
     void SetGridVisible(bool visible) override;
     bool ComparisonSplitOn() const override { return comparisonOn_; }
@@ -99,6 +101,8 @@ private:
     // The layout the netlist and its link to MAIN ask for.
     Layout WantedLayout() const;
     void ApplyLayout();
+    // The splits' captions: the netlist whose rows the left one shows, and MAIN.
+    void NameSplits();
     // A cell of the current row as shown now (the text in edit for the
     // current column).
     QString CellNow(int col) const;
