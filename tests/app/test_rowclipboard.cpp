@@ -5,6 +5,8 @@
 #include "support/qtprinters.h"
 #include "model/CColorTable.h"
 #include "model/CConnectorTable.h"
+#include "model/CFixtureTable.h"
+#include "model/CPinTable.h"
 
 #include <QApplication>
 
@@ -78,3 +80,102 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"Groups", "ID_Groups", [](CNetList& n) -> CTable& { return *n.GroupTable; },
                 {"G1", "J1", "1", "RED", "GREEN"}}),
     [](const ::testing::TestParamInfo<RowCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+struct UnknownConnectorCase {
+    const char* name;
+    const char* tool;
+    std::function<CTable&(CNetList&)> table;
+    QVariantList row;
+    int connectorColumn;
+};
+
+void PrintTo(const UnknownConnectorCase& c, std::ostream* os) { *os << c.name; }
+
+class PasteWithoutTheConnector : public apptest::AppTest,
+                                 public ::testing::WithParamInterface<UnknownConnectorCase> {};
+
+}  // namespace
+
+// A row copied in MAIN and pasted in the same window of another netlist that
+// lacks its connector: the paste says at once why it stopped, and the row is
+// left for the user to correct on its connector (Abort Edit on, Compile off).
+TEST_P(PasteWithoutTheConnector, ThePasteSaysWhyItStopped)
+{
+    const UnknownConnectorCase& c = GetParam();
+    auto& g = modGlobals::g();
+    NewProgram("Paste.tvf");
+    showMainWindow();
+    testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J7", 4, 0, "", "", ""}});
+    CTable& source = c.table(*g.MainNetlist);
+    testsupport::SetRows(source, {c.row});
+    trigger(c.tool);
+    auto* w = dynamic_cast<TableEditorTemplate*>(source.TableForm.get());
+    ASSERT_NE(w, nullptr);
+    ClickRowSelector(w, 1);
+    trigger("ID_Copy");
+
+    // Another netlist: no connectors, fixture rows of its own.
+    QString name = "OTHER";
+    CNetList* other = modNetlistTabs::AddNetlist(name);
+    ASSERT_NE(other, nullptr);
+    other->FixtureTable->gridMain = false;
+    ASSERT_EQ(g.CurrentNetlist, other);
+    CTable& target = c.table(*other);
+    trigger(c.tool);
+    auto* t = dynamic_cast<TableEditorTemplate*>(target.TableForm.get());
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->IsVisible());
+    t->TDBGrid1->setFocus();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    prompts().shown.clear();
+    trigger("ID_Paste");
+    ASSERT_EQ(prompts().shown.size(), 1) << prompts().lastText().toStdString();
+    EXPECT_EQ(prompts().lastText(), "Connector Name Does Not Exist!");
+    EXPECT_EQ(t->grid().col(), c.connectorColumn);
+    EXPECT_TRUE(tools->Tool("ID_AbortEdit")->isEnabled());
+    EXPECT_FALSE(tools->Tool("ID_Compile")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PasteWithoutTheConnector,
+    ::testing::Values(
+        UnknownConnectorCase{"Pins", "ID_Pins", [](CNetList& n) -> CTable& { return *n.PinTable; },
+                             {"J7", "1", "(none)"}, CPinTable::colConnector},
+        UnknownConnectorCase{"Fixture", "ID_Fixture", [](CNetList& n) -> CTable& { return *n.FixtureTable; },
+                             {"0-001", "J7", "1"}, CFixtureTable::colConnector},
+        UnknownConnectorCase{"Groups", "ID_Groups", [](CNetList& n) -> CTable& { return *n.GroupTable; },
+                             {"G1", "J7", "1", "(none)", "(none)"}, 1}),
+    [](const ::testing::TestParamInfo<UnknownConnectorCase>& i) { return std::string(i.param.name); });
+
+// The common's fixture row ("0", pin "COM") pasted where no switch has a
+// common is taken as the typed row is: stored, nothing said.
+TEST_F(PasteWithoutTheConnector, TheCommonsFixtureRowIsTakenAsTyped)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Common.tvf");
+    showMainWindow();
+    g.ParamList->SetVal("Switches", 0);
+    testsupport::SetRows(*g.MainNetlist->FixtureTable, {{"0-001", "0", "COM"}});
+    trigger("ID_Fixture");
+    auto* w = dynamic_cast<TableEditorTemplate*>(g.MainNetlist->FixtureTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    ClickRowSelector(w, 1);
+    trigger("ID_Copy");
+    QString name = "OTHER";
+    CNetList* other = modNetlistTabs::AddNetlist(name);
+    ASSERT_NE(other, nullptr);
+    other->FixtureTable->gridMain = false;
+    trigger("ID_Fixture");
+    auto* t = dynamic_cast<TableEditorTemplate*>(other->FixtureTable->TableForm.get());
+    ASSERT_NE(t, nullptr);
+    t->TDBGrid1->setFocus();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    prompts().shown.clear();
+    trigger("ID_Paste");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    ASSERT_EQ(other->FixtureTable->RowCount(), 1);
+    EXPECT_EQ(other->FixtureTable->gridarray.Value(1, CFixtureTable::colConnector).toString(), "0");
+    EXPECT_FALSE(tools->Tool("ID_AbortEdit")->isEnabled());
+}

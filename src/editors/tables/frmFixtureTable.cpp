@@ -491,6 +491,17 @@ void frmFixtureTable::BeforeUpdate(bool& cancel)
     fixture->UpdateRowSplits();
 }
 
+qint32 frmFixtureTable::CheckRow(qint32& errCol, const QVariant& bookmark)
+{
+    const qint32 code = TableEditorTemplate::CheckRow(errCol, bookmark);
+    // The common "0" is no connector of the table: its row is taken as
+    // leaving a typed one takes it while no switch has a common, else left
+    // to the rule of its cell.
+    if (code == modDataValidation::UnknownConnector && CellNow(colConnector) == kCommon)
+        return ParamValue("Switches") == 0 ? 0 : code;
+    return editors::SayUnknownConnector(code, *table_, errCol);
+}
+
 // ---------------------------------------------------------------- leaving a cell
 
 void frmFixtureTable::OnBeforeRowColChange(bool& cancel)

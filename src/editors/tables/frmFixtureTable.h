@@ -89,6 +89,10 @@ protected:
 
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void BeforeUpdate(bool& cancel) override;
+    // A row checked whole where no Add New dialog follows (a pasted row): a
+    // connector the netlist lacks is said at once; the common's row ("0")
+    // is taken as the row check of a typed row takes it.
+    qint32 CheckRow(qint32& errCol, const QVariant& bookmark) override;
     void RowColChange(int lastBookmark, int lastCol) override;
 
 private:
