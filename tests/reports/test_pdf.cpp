@@ -228,6 +228,11 @@ TEST_F(ReportsTest, EveryReportHeaderNamesTheProgramAndItsNetlistWhole)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // TAVO_KEEP_TEST_OUTPUT=1 keeps the PDFs to look at.
+    if (qEnvironmentVariableIsSet("TAVO_KEEP_TEST_OUTPUT")) {
+        dir.setAutoRemove(false);
+        std::cout << "PDFs in " << dir.path().toStdString() << std::endl;
+    }
     const QString program = "Harness Program For Body Wiring Left Hand Drive Revision 12";
     const QString longProgram = "Harness Program For Body Wiring Of The Left Hand Drive Vans Built In The Northern "
                                 "Plant For Export With Trailer Hitch Revision 12";
@@ -268,7 +273,7 @@ TEST_F(ReportsTest, EveryReportHeaderNamesTheProgramAndItsNetlistWhole)
             EXPECT_TRUE(lines.last().endsWith(suffix)) << lines.join(" | ").toStdString();
             EXPECT_GE(label->pointSize, 9);
 
-            const QString path = dir.filePath("header.pdf");
+            const QString path = dir.filePath(QStringLiteral("header%1-%2.pdf").arg(index).arg(&shown - previews.data()));
             ASSERT_TRUE(reportengine::WritePdf(shown.doc, path, "report"));
             const auto words = testsupport::PdfWords(path);
             ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils) is needed: scripts/install-deps";

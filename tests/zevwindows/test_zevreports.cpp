@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <iostream>
 
 using namespace reportstest;
 
@@ -183,6 +184,12 @@ TEST_F(ZevReportsTest, TheHeaderNamesTheNetlistAndNetlistNamesFitTheirColumns)
     ASSERT_EQ(output->previews.size(), 3u);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // TAVO_KEEP_TEST_OUTPUT=1 keeps the PDFs to look at.
+    if (qEnvironmentVariableIsSet("TAVO_KEEP_TEST_OUTPUT")) {
+        dir.setAutoRemove(false);
+        std::cout << "PDFs in " << dir.path().toStdString() << std::endl;
+    }
+    int n = 0;
     for (const auto& shown : output->previews) {
         SCOPED_TRACE(shown.windowTitle.toStdString());
         const reportengine::Page& page = shown.doc.pages.at(0);
@@ -193,7 +200,7 @@ TEST_F(ZevReportsTest, TheHeaderNamesTheNetlistAndNetlistNamesFitTheirColumns)
         EXPECT_TRUE(lines.last().endsWith("(" + name + ")"));
         for (const auto* netlist : page.find("txtNetlist"))
             EXPECT_TRUE(netlist->lines.isEmpty()) << netlist->lines.join(" / ").toStdString();
-        const QString path = dir.filePath("zev.pdf");
+        const QString path = dir.filePath(QStringLiteral("zev%1.pdf").arg(++n));
         ASSERT_TRUE(reportengine::WritePdf(shown.doc, path, "ZEV"));
         const auto words = testsupport::PdfWords(path);
         EXPECT_EQ(testsupport::TextsNotWhole(shown.doc, words,
