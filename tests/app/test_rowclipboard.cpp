@@ -94,7 +94,33 @@ struct UnknownConnectorCase {
 void PrintTo(const UnknownConnectorCase& c, std::ostream* os) { *os << c.name; }
 
 class PasteWithoutTheConnector : public apptest::AppTest,
-                                 public ::testing::WithParamInterface<UnknownConnectorCase> {};
+                                 public ::testing::WithParamInterface<UnknownConnectorCase> {
+protected:
+    // Copies the row shown in MAIN's window of tool (its table's row 1),
+    // then pastes it at the end of the same window of a new netlist "OTHER"
+    // (no connectors, fixture rows of its own): that window, or null.
+    TableEditorTemplate* CopyToOther(const char* tool, const std::function<CTable&(CNetList&)>& table)
+    {
+        auto& g = modGlobals::g();
+        trigger(tool);
+        auto* w = dynamic_cast<TableEditorTemplate*>(table(*g.MainNetlist).TableForm.get());
+        if (!w) return nullptr;
+        ClickRowSelector(w, 1);
+        trigger("ID_Copy");
+        QString name = "OTHER";
+        CNetList* other = modNetlistTabs::AddNetlist(name);
+        if (!other || g.CurrentNetlist != other) return nullptr;
+        other->FixtureTable->gridMain = false;
+        trigger(tool);
+        auto* t = dynamic_cast<TableEditorTemplate*>(table(*other).TableForm.get());
+        if (!t || !t->IsVisible()) return nullptr;
+        t->TDBGrid1->setFocus();
+        Press(Qt::Key_End, Qt::ControlModifier);
+        prompts().shown.clear();
+        trigger("ID_Paste");
+        return t;
+    }
+};
 
 }  // namespace
 
@@ -108,29 +134,9 @@ TEST_P(PasteWithoutTheConnector, ThePasteSaysWhyItStopped)
     NewProgram("Paste.tvf");
     showMainWindow();
     testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J7", 4, 0, "", "", ""}});
-    CTable& source = c.table(*g.MainNetlist);
-    testsupport::SetRows(source, {c.row});
-    trigger(c.tool);
-    auto* w = dynamic_cast<TableEditorTemplate*>(source.TableForm.get());
-    ASSERT_NE(w, nullptr);
-    ClickRowSelector(w, 1);
-    trigger("ID_Copy");
-
-    // Another netlist: no connectors, fixture rows of its own.
-    QString name = "OTHER";
-    CNetList* other = modNetlistTabs::AddNetlist(name);
-    ASSERT_NE(other, nullptr);
-    other->FixtureTable->gridMain = false;
-    ASSERT_EQ(g.CurrentNetlist, other);
-    CTable& target = c.table(*other);
-    trigger(c.tool);
-    auto* t = dynamic_cast<TableEditorTemplate*>(target.TableForm.get());
+    testsupport::SetRows(c.table(*g.MainNetlist), {c.row});
+    TableEditorTemplate* t = CopyToOther(c.tool, c.table);
     ASSERT_NE(t, nullptr);
-    ASSERT_TRUE(t->IsVisible());
-    t->TDBGrid1->setFocus();
-    Press(Qt::Key_End, Qt::ControlModifier);
-    prompts().shown.clear();
-    trigger("ID_Paste");
     ASSERT_EQ(prompts().shown.size(), 1) << prompts().lastText().toStdString();
     EXPECT_EQ(prompts().lastText(), "Connector Name Does Not Exist!");
     EXPECT_EQ(t->grid().col(), c.connectorColumn);
@@ -158,22 +164,8 @@ TEST_F(PasteWithoutTheConnector, TheCommonsFixtureRowIsTakenAsTyped)
     showMainWindow();
     g.ParamList->SetVal("Switches", 0);
     testsupport::SetRows(*g.MainNetlist->FixtureTable, {{"0-001", "0", "COM"}});
-    trigger("ID_Fixture");
-    auto* w = dynamic_cast<TableEditorTemplate*>(g.MainNetlist->FixtureTable->TableForm.get());
-    ASSERT_NE(w, nullptr);
-    ClickRowSelector(w, 1);
-    trigger("ID_Copy");
-    QString name = "OTHER";
-    CNetList* other = modNetlistTabs::AddNetlist(name);
-    ASSERT_NE(other, nullptr);
-    other->FixtureTable->gridMain = false;
-    trigger("ID_Fixture");
-    auto* t = dynamic_cast<TableEditorTemplate*>(other->FixtureTable->TableForm.get());
-    ASSERT_NE(t, nullptr);
-    t->TDBGrid1->setFocus();
-    Press(Qt::Key_End, Qt::ControlModifier);
-    prompts().shown.clear();
-    trigger("ID_Paste");
+    ASSERT_NE(CopyToOther("ID_Fixture", [](CNetList& n) -> CTable& { return *n.FixtureTable; }), nullptr);
+    CNetList* other = g.CurrentNetlist;
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
     ASSERT_EQ(other->FixtureTable->RowCount(), 1);
     EXPECT_EQ(other->FixtureTable->gridarray.Value(1, CFixtureTable::colConnector).toString(), "0");

@@ -21,6 +21,16 @@ namespace {
 
 using testsupport::PdfText;
 
+// Every report of the print dialog that has rows, previewed: the fifteen
+// table reports of the current netlist and the wire summary.
+void PreviewFromThePrintDialog()
+{
+    frmPrint dialog;
+    for (int id = 1; id <= 15; ++id) dialog.chkTable[size_t(id)]->setChecked(true);
+    dialog.chkSummary[0]->setChecked(true);
+    dialog.cmdPreview->click();
+}
+
 QString PdfFonts(const QString& path)
 {
     QProcess p;
@@ -36,10 +46,7 @@ TEST_F(ReportsTest, EveryReportRendersToAPdfWithItsTitleAndRows)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // TAVO_KEEP_TEST_OUTPUT=1 keeps the PDFs to look at.
-    if (qEnvironmentVariableIsSet("TAVO_KEEP_TEST_OUTPUT")) {
-        dir.setAutoRemove(false);
-        std::cout << "PDFs in " << dir.path().toStdString() << std::endl;
-    }
+    testsupport::KeepWhenAsked(dir);
     for (int id = 1; id <= 15; ++id) {
         const reports::DesignerSpec* spec = reports::Designer(id);
         CTable* t = main->GetTable(qint16(id));
@@ -126,10 +133,7 @@ TEST_F(ReportsTest, EveryReportPrintsEachLongValueWholeInsideItsColumn)
     testsupport::SetRows(*main->PinTable, {{"J9", "4", "WIRE77", 30}, {"J9", "5", "WIRE77", 40},
                                            {"J9", "5", "WIRE78", 40}, {"J10", "1", "WIRE78", 40}});
 
-    frmPrint dialog;
-    for (int id = 1; id <= 15; ++id) dialog.chkTable[size_t(id)]->setChecked(true);
-    dialog.chkSummary[0]->setChecked(true);
-    dialog.cmdPreview->click();
+    PreviewFromThePrintDialog();
     ASSERT_EQ(output->previews.size(), 16u);
 
     QStringList wholeTexts;
@@ -203,10 +207,7 @@ std::vector<RecordingOutput::Shown> PreviewEveryReport(RecordingOutput& out, CNe
         if (t->gridarray.UpperBound(1) < 1) testsupport::SetRows(*t, {{"ROW1", "1", "W1"}});
     }
     out.previews.clear();
-    frmPrint dialog;
-    for (int id = 1; id <= 15; ++id) dialog.chkTable[size_t(id)]->setChecked(true);
-    dialog.chkSummary[0]->setChecked(true);
-    dialog.cmdPreview->click();
+    PreviewFromThePrintDialog();
     return out.previews;
 }
 
@@ -229,10 +230,7 @@ TEST_F(ReportsTest, EveryReportHeaderNamesTheProgramAndItsNetlistWhole)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // TAVO_KEEP_TEST_OUTPUT=1 keeps the PDFs to look at.
-    if (qEnvironmentVariableIsSet("TAVO_KEEP_TEST_OUTPUT")) {
-        dir.setAutoRemove(false);
-        std::cout << "PDFs in " << dir.path().toStdString() << std::endl;
-    }
+    testsupport::KeepWhenAsked(dir);
     const QString program = "Harness Program For Body Wiring Left Hand Drive Revision 12";
     const QString longProgram = "Harness Program For Body Wiring Of The Left Hand Drive Vans Built In The Northern "
                                 "Plant For Export With Trailer Hitch Revision 12";
@@ -317,10 +315,7 @@ TEST_F(ReportsTest, ReportColumnsHoldTheirLongestNamesAndRowsKeepAGap)
     testsupport::SetRows(*main->PinTable, {{w12, w12, w12, 10}, {w12, "WWWWWWWWWWW1", w12, 20}});
     testsupport::SetRows(*main->FixtureTable, {{"0-001", "J1", "1"}});
 
-    frmPrint dialog;
-    for (int id = 1; id <= 15; ++id) dialog.chkTable[size_t(id)]->setChecked(true);
-    dialog.chkSummary[0]->setChecked(true);
-    dialog.cmdPreview->click();
+    PreviewFromThePrintDialog();
     ASSERT_EQ(output->previews.size(), 16u);
 
     QStringList broken;

@@ -8,13 +8,24 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// A folder for a test's PDFs, kept to look at when TAVO_KEEP_TEST_OUTPUT is
+// set (its path is printed then).
+inline void KeepWhenAsked(QTemporaryDir& dir)
+{
+    if (!qEnvironmentVariableIsSet("TAVO_KEEP_TEST_OUTPUT")) return;
+    dir.setAutoRemove(false);
+    std::cout << "PDFs in " << dir.path().toStdString() << std::endl;
+}
 
 // The PDF's text laid out (-layout), or a null string when pdftotext cannot run.
 inline QString PdfText(const QString& path, const QStringList& extra = {})

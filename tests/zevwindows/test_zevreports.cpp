@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <iostream>
 
 using namespace reportstest;
 
@@ -33,6 +32,14 @@ protected:
         l.AssemblyOrderList.Add("DOORS", false);
         l.NetlistInfoList.Add("HARNESS1", "left side", "S1", 3, true, true);
         l.NetlistInfoList.Add("HARNESS2", "", "S0", 0, true, false);
+    }
+    // The three reports previewed from the ZEV print dialog.
+    void PreviewAll()
+    {
+        frmZEVPrint f;
+        for (int i = 1; i <= 3; ++i) f.chkTable[size_t(i)]->setChecked(true);
+        f.cmdPreview->click();
+        ASSERT_EQ(output->previews.size(), 3u);
     }
 };
 
@@ -144,10 +151,7 @@ TEST_F(ZevReportsTest, LongValuesPrintWholeInsideTheirColumns)
     l.AssemblyOrderList.Add("ASSEMBLY_ORDER_NETLIST_WITH_A_LONG_NAME_0123456789", true);
     l.NetlistInfoList.Add("NETLIST_INFO_WITH_A_LONG_NAME_0123456789", "PART NUMBER 12345-67890 REVISION C LEFT SIDE",
                           "STATION NAME THAT IS LONGER THAN ITS COLUMN", 3, true, true);
-    frmZEVPrint f;
-    for (int i = 1; i <= 3; ++i) f.chkTable[size_t(i)]->setChecked(true);
-    f.cmdPreview->click();
-    ASSERT_EQ(output->previews.size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(PreviewAll());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     int broken = 0;
@@ -178,17 +182,11 @@ TEST_F(ZevReportsTest, TheHeaderNamesTheNetlistAndNetlistNamesFitTheirColumns)
     l.NetlistInfoList.Add(name, "left side", "S1", 3, true, true);
     modGlobals::g().CurrentNetlist = testsupport::AddNetlist(name, 1);
     modGlobals::g().ProgramFilePath = "/p/Harness Program For Body Wiring Left Hand Drive Revision 12.tvf";
-    frmZEVPrint f;
-    for (int i = 1; i <= 3; ++i) f.chkTable[size_t(i)]->setChecked(true);
-    f.cmdPreview->click();
-    ASSERT_EQ(output->previews.size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(PreviewAll());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // TAVO_KEEP_TEST_OUTPUT=1 keeps the PDFs to look at.
-    if (qEnvironmentVariableIsSet("TAVO_KEEP_TEST_OUTPUT")) {
-        dir.setAutoRemove(false);
-        std::cout << "PDFs in " << dir.path().toStdString() << std::endl;
-    }
+    testsupport::KeepWhenAsked(dir);
     int n = 0;
     for (const auto& shown : output->previews) {
         SCOPED_TRACE(shown.windowTitle.toStdString());
