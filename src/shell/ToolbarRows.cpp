@@ -35,10 +35,10 @@ QList<QToolBar*> TopToolbars(const QMainWindow& main)
     return bars;
 }
 
-// Watches the window and its toolbars: lays the rows out at once when the
-// window's width or a toolbar's visibility changes, and again once the events
-// of a change have been handled (the toolbars placed where they now are, a
-// toolbar's new tools measured).
+// Watches the window and its toolbars: lays the rows out at once when a
+// toolbar is shown or hidden, and again once the events of any change have
+// been handled (the toolbars placed where they now are, a toolbar's new tools
+// measured). The window itself relays them out at the end of its resize.
 class Keeper : public QObject {
 public:
     explicit Keeper(QMainWindow& main) : QObject(&main), main_(main)

@@ -144,8 +144,9 @@ bool FitInBox(TextItem& item, const QString& text, double smallestPointSize,
 // detail rows (the left column first in two-column reports), the page footer
 // at the foot. A field of a row too long for its box is broken into lines
 // and its row grows by the lines added, keeping the room below its text that
-// a row of one line has (the rows after it and the page breaks follow). A report without rows is one page with its header. The page
-// number and page count fields receive their decimal texts.
+// a row of one line has (the rows after it and the page breaks follow). A
+// report without rows is one page with its header. The page number and page
+// count fields receive their decimal texts.
 Document Layout(const BandedReport& report);
 
 }  // namespace reportengine
