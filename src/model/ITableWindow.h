@@ -30,6 +30,9 @@ public:
     virtual void SetFocus() = 0;
     // Shows the table's rows again after the model changed them.
     virtual void Refresh() {}
+    // The netlist of the window's table was renamed: what the window shows
+    // of its name follows.
+    virtual void NetlistRenamed() {}
     // Whether the window counts among the netlist's open table windows.
     virtual bool CountsOnNetlist() const { return true; }
     // The rows the window shows when they are not its own table's (the

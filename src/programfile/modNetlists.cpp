@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/ITableWindow.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -235,6 +236,9 @@ bool RenameNetlist(const QString& oldName, const QString& newName)
         if (main->SequenceTable) main->SequenceTable->RenameNetlist(previous, name);
     }
     zev::RenameNetlist(previous, name);
+    // Its open windows name it anew.
+    for (qint16 id = 1; id <= 15; ++id)
+        if (CTable* t = n->GetTable(id); t && t->TableForm && t->TableForm->IsLoaded()) t->TableForm->NetlistRenamed();
     modGlobals::SetDataChanged();
     return true;
 }

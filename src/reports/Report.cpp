@@ -64,7 +64,8 @@ bool Report::HasLabel(const QString& name) const
 void Report::AddCommonHeader()
 {
     auto& h = PageHeader.texts;
-    h.push_back(MakeText("lblheader5", "Filename (Header5)", 0, 0, 3690, 630, 10, true, Align::Left));
+    h.push_back(MakeText("lblheader5", "Filename (Header5)", 0, 0, 3690, 630, HeaderNamePointSize, true,
+                         Align::Left));
     h.push_back(MakeText("lblHeader1", "Program Title (Header1)", 3960, 0, 2880, 270, 10, true, Align::Center));
     // Centred under lblHeader1.
     h.push_back(MakeText("lblHeader2", "Rev # (Header2)", 3960 + (2880 - 1890) / 2, 270, 1890, 270, 9, false,

@@ -15,6 +15,9 @@
 
 namespace reports {
 
+// The size the page header names the program in (lblheader5).
+inline constexpr double HeaderNamePointSize = 10;
+
 // A failure while a report starts or formats a row, with its number and
 // description for the report's error step.
 class ReportFailure : public std::runtime_error {

@@ -144,8 +144,8 @@ rptSummary::rptSummary()
     Label(QStringLiteral("txtPageCount")).left = 13680;
     PageHeader.rules[0].x2 = 14220;
     PageHeader.rules[1].x2 = 14130;
-    AddCaption(QStringLiteral("From"), 3690, 4500, 1350, 1620, 8);
-    AddCaption(QStringLiteral("To"), 8640, 4500, 1350, 1620, 8);
+    AddCaption(QStringLiteral("From"), 3900, 4800, 1350, 1620, 8);
+    AddCaption(QStringLiteral("To"), 8790, 4800, 1350, 1620, 8);
     struct Column {
         const char* caption;
         const char* field;
@@ -153,16 +153,17 @@ rptSummary::rptSummary()
         int width;
         Align align;
     };
+    // The names (twelve characters) fit their columns in wide letters.
     const Column columns[] = {
-        {"Wire", "txtWire", 0, 1620, Align::Left},
-        {"Color(s)", "txtColor", 1710, 1620, Align::Left},
-        {"Conn/Device", "txtConnector1", 3690, 1710, Align::Left},
-        {"Pin/Number", "txtPin1", 5490, 1710, Align::Left},
-        {"Fixture/Side", "txtFixture1", 7290, 900, Align::Center},
-        {"Conn/Dev", "txtConnector2", 8640, 1710, Align::Left},
-        {"Pin/Number", "txtPin2", 10440, 1710, Align::Left},
-        {"Fixture/Side", "txtFixture2", 12240, 900, Align::Center},
-        {"Group", "txtGroup", 13500, 720, Align::Left},
+        {"Wire", "txtWire", 0, 1860, Align::Left},
+        {"Color(s)", "txtColor", 1950, 1860, Align::Left},
+        {"Conn/Device", "txtConnector1", 3900, 1860, Align::Left},
+        {"Pin/Number", "txtPin1", 5850, 1860, Align::Left},
+        {"Fixture/Side", "txtFixture1", 7800, 900, Align::Center},
+        {"Conn/Dev", "txtConnector2", 8790, 1860, Align::Left},
+        {"Pin/Number", "txtPin2", 10740, 1860, Align::Left},
+        {"Fixture/Side", "txtFixture2", 12690, 900, Align::Center},
+        {"Group", "txtGroup", 13680, 540, Align::Left},
     };
     for (const Column& c : columns) {
         AddCaption(QString::fromLatin1(c.caption), c.left, c.width, 1710, 1980, 8);

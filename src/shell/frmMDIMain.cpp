@@ -14,6 +14,7 @@
 #include "platform/toolbars/ToolbarLayout.h"
 #include "shell/ShellSettings.h"
 #include "shell/ShellUi.h"
+#include "shell/ToolbarRows.h"
 #include "shell/frmA.h"
 #include "shell/frmTutorial.h"
 #include "shell/modGlobalsShell.h"
@@ -119,6 +120,8 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
     }
 
     buildToolbars();
+    // The toolbars take as many rows as they need.
+    toolbarrows::Keep(*this);
 
     auto& u = shell::ui();
     u.main = this;
@@ -247,7 +250,14 @@ void frmMDIMain::applyLayout(const toolbars::ToolbarLayout& layout)
     setToolbarTextState(textState_);
 }
 
-toolbars::ToolbarLayout frmMDIMain::currentLayout() const
+void frmMDIMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The toolbars take the rows the new width asks for.
+    toolbarrows::Relayout(*this);
+}
+
+toolbars::ToolbarLayout frmMDIMain::currentLayout()
 {
     toolbars::ToolbarLayout l;
     toolbars::ToolbarSpec menu{QStringLiteral("Menu Bar"), true, {}};
@@ -260,7 +270,7 @@ toolbars::ToolbarLayout frmMDIMain::currentLayout() const
             s.tools << (a->isSeparator() ? toolbars::kSeparator : a->objectName());
         l.toolbars << s;
     }
-    l.windowState = saveState();
+    l.windowState = toolbarrows::SaveState(*this);
     return l;
 }
 

@@ -156,6 +156,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildToolbars();
@@ -163,7 +164,7 @@ private:
     QToolBar* MakeToolbar(const toolbars::ToolbarSpec& spec);
     void FillToolbar(QToolBar& t, const QStringList& tools);
     void RefreshToolbarLooks();
-    toolbars::ToolbarLayout currentLayout() const;
+    toolbars::ToolbarLayout currentLayout();
     void RestoreMainFormPlacement();
     void SaveMainFormPlacement();
     // The lock step before an open: false when the user cancelled.

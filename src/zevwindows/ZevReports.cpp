@@ -79,12 +79,13 @@ rptAssemblyOrder::rptAssemblyOrder()
     WindowTitle = PreviewCaption;
     Title = QStringLiteral("ZEV Assembly Order");
     AddCommonHeader();
-    AddHeaderCaption(PageHeader, QStringLiteral("lblNetlist"), QStringLiteral("Netlist Name"), 2250, 3150, 1350,
+    // A netlist's name (twenty characters) fits in wide letters.
+    AddHeaderCaption(PageHeader, QStringLiteral("lblNetlist"), QStringLiteral("Netlist Name"), 1710, 3870, 1350,
                      Align::Center);
-    AddHeaderCaption(PageHeader, QStringLiteral("lblOrdered"), QStringLiteral("Ordered?"), 5580, 2250, 1350,
+    AddHeaderCaption(PageHeader, QStringLiteral("lblOrdered"), QStringLiteral("Ordered?"), 5760, 2250, 1350,
                      Align::Center);
-    AddField(QStringLiteral("txtNetlist"), 2250, 3150, Align::Center, 10);
-    AddField(QStringLiteral("txtOrdered"), 5580, 2250, Align::Center, 10);
+    AddField(QStringLiteral("txtNetlist"), 1710, 3870, Align::Center, 10);
+    AddField(QStringLiteral("txtOrdered"), 5760, 2250, Align::Center, 10);
     PageHeader.height = 1620;
     Detail.height = 300;
     PageFooter.height = 0;
@@ -121,12 +122,13 @@ rptNetlistInfo::rptNetlistInfo()
         int left;
         int width;
     };
+    // A netlist's name (twenty characters) fits in wide letters.
     const Column columns[] = {
-        {"Pattern", "lblPattern", "txtPattern", 0, 1350},
-        {"Station Name", "lblStation", "txtStation", 1620, 2250},
-        {"Netlist ", "lblNetlist", "txtNetlist", 3960, 2340},
-        {"Part", "lblPart", "txtPart", 6390, 2070},
-        {"Part Of Main?", "lblPartOfMain", "txtPartOfMain", 8640, 1800},
+        {"Pattern", "lblPattern", "txtPattern", 0, 900},
+        {"Station Name", "lblStation", "txtStation", 1080, 2250},
+        {"Netlist ", "lblNetlist", "txtNetlist", 3420, 3870},
+        {"Part", "lblPart", "txtPart", 7380, 1890},
+        {"Part Of Main?", "lblPartOfMain", "txtPartOfMain", 9360, 1440},
     };
     for (const Column& c : columns) {
         AddHeaderCaption(PageHeader, QLatin1String(c.label), QLatin1String(c.caption), c.left, c.width, 1350,

@@ -21,7 +21,9 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QLayout>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -207,15 +209,9 @@ protected:
         shellsettings::SetNetlistTlbrVisible(true);
         CustomizeEndToEnd::SetUp();
     }
-};
-
-}  // namespace
-
-TEST_F(NetlistToolbarFirstStart, UntickingTheOptionMovesTheToolbarAndItsTickFollows)
-{
-    shell::InstallMainWindowFrame(*main);
-    showMainWindow();
-    auto customize = [this](std::function<void(dlgCustomizeToolbars&)> act) {
+    // Opens the customise dialog from its tool, does act in it, and closes it.
+    void customize(std::function<void(dlgCustomizeToolbars&)> act)
+    {
         bool done = false;
         QTimer::singleShot(0, [this, act, &done] {
             auto* d = dlgCustomizeToolbars::instanceOf(main.get());
@@ -226,7 +222,15 @@ TEST_F(NetlistToolbarFirstStart, UntickingTheOptionMovesTheToolbarAndItsTickFoll
         });
         trigger("ID_ConfigureToolbars");
         EXPECT_TRUE(done);
-    };
+    }
+};
+
+}  // namespace
+
+TEST_F(NetlistToolbarFirstStart, UntickingTheOptionMovesTheToolbarAndItsTickFollows)
+{
+    shell::InstallMainWindowFrame(*main);
+    showMainWindow();
     // The option ticked (as a first start has it) with no program open.
     customize([](dlgCustomizeToolbars& d) { d.chkNetlistTlbrBelow->setChecked(true); });
     NewProgram("Bar.tvf");
@@ -263,4 +267,85 @@ TEST_F(NetlistToolbarFirstStart, UntickingTheOptionMovesTheToolbarAndItsTickFoll
     main->MDIForm_Unload();
     EXPECT_TRUE(shellsettings::NetlistTlbrVisible());
     EXPECT_FALSE(shellsettings::NetlistTlbrBelow());
+}
+
+namespace {
+
+// The tools of the toolbar in sight on it (not behind its arrow).
+int ToolsInSight(QToolBar* bar)
+{
+    int n = 0;
+    for (QAction* a : bar->actions())
+        if (QWidget* w = bar->widgetForAction(a); w && !a->isSeparator() && w->isVisible()) ++n;
+    return n;
+}
+
+int ToolsOn(QToolBar* bar)
+{
+    int n = 0;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator() && a->isVisible()) ++n;
+    return n;
+}
+
+}  // namespace
+
+// The "Netlist" toolbar brought up among the main window's toolbars: where
+// "Main" and "Netlist" do not fit in one row (1024 and 1600 pixels) the
+// "Netlist" toolbar takes a row of its own below "Main", every tool in sight,
+// and "Main" keeps in sight what it does alone; where they fit (1920) they
+// share one row again. The row made for want of room is not kept in the
+// saved state.
+TEST_F(NetlistToolbarFirstStart, TheToolbarsTakeTwoRowsWhenOneDoesNotHoldThem)
+{
+    shell::InstallMainWindowFrame(*main);
+    main->resize(1024, 740);
+    showMainWindow();
+    NewProgram("Rows.tvf");
+    customize([](dlgCustomizeToolbars& d) { d.chkNetlistTlbrBelow->setChecked(false); });
+    QToolBar* mainBar = main->toolbar("Main");
+    QToolBar* netlistBar = main->toolbar("Netlist");
+    ASSERT_NE(mainBar, nullptr);
+    ASSERT_NE(netlistBar, nullptr);
+    auto settle = [this] {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            main->layout()->activate();
+        }
+    };
+    for (const int width : {1024, 1600, 1920, 1024}) {
+        SCOPED_TRACE(width);
+        main->resize(width, 740);
+        settle();
+        ASSERT_TRUE(netlistBar->isVisible());
+        EXPECT_EQ(ToolsInSight(netlistBar), ToolsOn(netlistBar));
+        const bool oneRow = mainBar->sizeHint().width() + netlistBar->sizeHint().width() <= width;
+        EXPECT_EQ(oneRow, width == 1920);
+        if (oneRow) {
+            EXPECT_EQ(netlistBar->y(), mainBar->y());
+            EXPECT_EQ(ToolsInSight(mainBar), ToolsOn(mainBar));
+        } else {
+            EXPECT_GT(netlistBar->y(), mainBar->y()) << "a row of its own";
+            // "Main" as it is alone on its row.
+            const int shown = ToolsInSight(mainBar);
+            trigger("ID_NetlistToolbar");
+            settle();
+            ASSERT_FALSE(netlistBar->isVisible());
+            EXPECT_EQ(ToolsInSight(mainBar), shown);
+            trigger("ID_NetlistToolbar");
+            settle();
+        }
+    }
+
+    main->MDIForm_Unload();
+    toolbars::ToolbarLayout saved;
+    ASSERT_TRUE(toolbars::loadLayout(shellsettings::ToolbarLayoutFile(), saved));
+    QMainWindow fresh;
+    QToolBar* bars[2] = {new QToolBar("Main", &fresh), new QToolBar("Netlist", &fresh)};
+    for (QToolBar* b : bars) {
+        b->setObjectName(b->windowTitle());
+        fresh.addToolBar(Qt::TopToolBarArea, b);
+    }
+    ASSERT_TRUE(fresh.restoreState(saved.windowState));
+    EXPECT_FALSE(fresh.toolBarBreak(bars[1]));
 }

@@ -699,3 +699,43 @@ TEST_P(FixtureCellRefused, AbortEditDropsTheRefusedRow)
 INSTANTIATE_TEST_SUITE_P(EndingEdits, FixtureCellRefused,
                          ::testing::Values(FixtureCell{0, "0-001"}, FixtureCell{2, "2"}),
                          [](const auto& info) { return info.param.col == 0 ? "TestPoint" : "Pin"; });
+
+// A cell left open in the pins of each of two tabs: choosing the other tab
+// takes the focus to its pins, once. (Each pin grid getting the focus rereads
+// every pin grid; the reread opened the other grid's cell again and gave it
+// the focus, from one grid to the other without end, until the program ran
+// out of stack.)
+TEST_F(EndingEdits, ChoosingATabWithACellOpenInThePinsOfEachGoesToItsPins)
+{
+    auto& g = modGlobals::g();
+    auto pinsOf = [](CNetList* n) { return dynamic_cast<TableEditorTemplate*>(n->PinTable->TableForm.get()); };
+    testsupport::SetRows(*g.MainNetlist->PinTable, {{"J1", "1", "(none)"}});
+    trigger("ID_Pins");
+    TableEditorTemplate* mainPins = pinsOf(g.MainNetlist);
+    ASSERT_NE(mainPins, nullptr);
+    // F2 opens the cell clicked.
+    ClickCell(mainPins, 1, 0);
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(EditorOn(mainPins, 1, 0));
+    QString name = "OTHER";
+    CNetList* other = modNetlistTabs::AddNetlist(name);
+    ASSERT_NE(other, nullptr);
+    testsupport::SetRows(*other->PinTable, {{"J2", "1", "(none)"}});
+    trigger("ID_Pins");
+    TableEditorTemplate* otherPins = pinsOf(other);
+    ASSERT_NE(otherPins, nullptr);
+    ClickCell(otherPins, 1, 0);
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(EditorOn(otherPins, 1, 0));
+
+    for (const QString tab : {"MAIN", "OTHER", "MAIN"}) {
+        SCOPED_TRACE(tab.toStdString());
+        ClickTab(tab);
+        TableEditorTemplate* shown = tab == "MAIN" ? mainPins : otherPins;
+        ASSERT_EQ(g.CurrentNetlist, tab == "MAIN" ? g.MainNetlist : other);
+        EXPECT_TRUE(shown->IsVisible());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == shown->TDBGrid1 || shown->TDBGrid1->isAncestorOf(focus)));
+    }
+}
+

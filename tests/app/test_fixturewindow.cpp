@@ -152,6 +152,59 @@ TEST_F(FixtureEndToEnd, ASplitCaptionFitsOrIsCutAtItsEnd)
     EXPECT_EQ(w->Split0Caption()->text(), name);
 }
 
+namespace {
+
+class FixtureInMainWindow : public apptest::InMainWindowFrame<FixtureEndToEnd> {
+protected:
+    // Answers the rename dialog with name, typed over the old one.
+    static void RenameTo(const QString& name)
+    {
+        WhenShown<frmRenameNetlist>([name](frmRenameNetlist& d) {
+            if (d.optUnique->isVisible())
+                QTest::mouseClick(d.optUnique, Qt::LeftButton, {}, QPoint(6, d.optUnique->height() / 2));
+            d.txtNetlist->setFocus();
+            d.txtNetlist->selectAll();
+            QTest::keyClicks(d.txtNetlist, name);
+            QTest::keyClick(d.txtNetlist, Qt::Key_Return);
+        });
+    }
+};
+
+}  // namespace
+
+// Rename Netlist Tab: the open fixture window of the netlist names it by its
+// new name in its left caption at once, and still after a change of tab and
+// back; the tab reads the new name.
+TEST_F(FixtureInMainWindow, TheLeftCaptionFollowsARenameOfItsNetlist)
+{
+    NewProgram("Renamed.tvf");
+    showMainWindow();
+    RenameTo("FIRST");
+    trigger("ID_NewNetlistTab");
+    CNetList* n = modNetlists::GetNetlist("FIRST");
+    ASSERT_NE(n, nullptr);
+    trigger(toolid::ID_Fixture);
+    auto* w = dynamic_cast<frmFixtureTable*>(n->FixtureTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->CurrentLayout(), frmFixtureTable::Layout::Own);
+    w->frameWidget()->resize(1000, 400);
+    QApplication::processEvents();
+    ASSERT_EQ(w->Split0Caption()->text(), "FIRST");
+
+    RenameTo("SECOND");
+    trigger("ID_RenameNetlistTab");
+    ASSERT_EQ(n->NetlistName(), "SECOND");
+    EXPECT_EQ(w->Split0Caption()->text(), "SECOND");
+    EXPECT_EQ(w->Split1Caption()->text(), "MAIN");
+    TabStrip* tabs = MainWorkspace::Of(*main)->TabBar->Tabs;
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "SECOND");
+    ClickTab("MAIN");
+    ClickTab("SECOND");
+    ASSERT_EQ(modGlobals::g().CurrentNetlist, n);
+    ASSERT_TRUE(w->IsVisible());
+    EXPECT_EQ(w->Split0Caption()->text(), "SECOND");
+}
+
 TEST_F(FixtureEndToEnd, HelpWithoutTheHelpFileSaysSo)
 {
     NewProgram("Help.tvf");

@@ -5,6 +5,8 @@
 #include "support/qtprinters.h"
 #include "model/CColorTable.h"
 #include "model/CConnectorTable.h"
+#include "model/CFixtureTable.h"
+#include "model/CPinTable.h"
 
 #include <QApplication>
 
@@ -78,3 +80,94 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"Groups", "ID_Groups", [](CNetList& n) -> CTable& { return *n.GroupTable; },
                 {"G1", "J1", "1", "RED", "GREEN"}}),
     [](const ::testing::TestParamInfo<RowCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+struct UnknownConnectorCase {
+    const char* name;
+    const char* tool;
+    std::function<CTable&(CNetList&)> table;
+    QVariantList row;
+    int connectorColumn;
+};
+
+void PrintTo(const UnknownConnectorCase& c, std::ostream* os) { *os << c.name; }
+
+class PasteWithoutTheConnector : public apptest::AppTest,
+                                 public ::testing::WithParamInterface<UnknownConnectorCase> {
+protected:
+    // Copies the row shown in MAIN's window of tool (its table's row 1),
+    // then pastes it at the end of the same window of a new netlist "OTHER"
+    // (no connectors, fixture rows of its own): that window, or null.
+    TableEditorTemplate* CopyToOther(const char* tool, const std::function<CTable&(CNetList&)>& table)
+    {
+        auto& g = modGlobals::g();
+        trigger(tool);
+        auto* w = dynamic_cast<TableEditorTemplate*>(table(*g.MainNetlist).TableForm.get());
+        if (!w) return nullptr;
+        ClickRowSelector(w, 1);
+        trigger("ID_Copy");
+        QString name = "OTHER";
+        CNetList* other = modNetlistTabs::AddNetlist(name);
+        if (!other || g.CurrentNetlist != other) return nullptr;
+        other->FixtureTable->gridMain = false;
+        trigger(tool);
+        auto* t = dynamic_cast<TableEditorTemplate*>(table(*other).TableForm.get());
+        if (!t || !t->IsVisible()) return nullptr;
+        t->TDBGrid1->setFocus();
+        Press(Qt::Key_End, Qt::ControlModifier);
+        prompts().shown.clear();
+        trigger("ID_Paste");
+        return t;
+    }
+};
+
+}  // namespace
+
+// A row copied in MAIN and pasted in the same window of another netlist that
+// lacks its connector: the paste says at once why it stopped, and the row is
+// left for the user to correct on its connector (Abort Edit on, Compile off).
+TEST_P(PasteWithoutTheConnector, ThePasteSaysWhyItStopped)
+{
+    const UnknownConnectorCase& c = GetParam();
+    auto& g = modGlobals::g();
+    NewProgram("Paste.tvf");
+    showMainWindow();
+    testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J7", 4, 0, "", "", ""}});
+    testsupport::SetRows(c.table(*g.MainNetlist), {c.row});
+    TableEditorTemplate* t = CopyToOther(c.tool, c.table);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(prompts().shown.size(), 1) << prompts().lastText().toStdString();
+    EXPECT_EQ(prompts().lastText(), "Connector Name Does Not Exist!");
+    EXPECT_EQ(t->grid().col(), c.connectorColumn);
+    EXPECT_TRUE(tools->Tool("ID_AbortEdit")->isEnabled());
+    EXPECT_FALSE(tools->Tool("ID_Compile")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PasteWithoutTheConnector,
+    ::testing::Values(
+        UnknownConnectorCase{"Pins", "ID_Pins", [](CNetList& n) -> CTable& { return *n.PinTable; },
+                             {"J7", "1", "(none)"}, CPinTable::colConnector},
+        UnknownConnectorCase{"Fixture", "ID_Fixture", [](CNetList& n) -> CTable& { return *n.FixtureTable; },
+                             {"0-001", "J7", "1"}, CFixtureTable::colConnector},
+        UnknownConnectorCase{"Groups", "ID_Groups", [](CNetList& n) -> CTable& { return *n.GroupTable; },
+                             {"G1", "J7", "1", "(none)", "(none)"}, 1}),
+    [](const ::testing::TestParamInfo<UnknownConnectorCase>& i) { return std::string(i.param.name); });
+
+// The common's fixture row ("0", pin "COM") pasted where no switch has a
+// common is taken as the typed row is: stored, nothing said.
+TEST_F(PasteWithoutTheConnector, TheCommonsFixtureRowIsTakenAsTyped)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Common.tvf");
+    showMainWindow();
+    g.ParamList->SetVal("Switches", 0);
+    testsupport::SetRows(*g.MainNetlist->FixtureTable, {{"0-001", "0", "COM"}});
+    ASSERT_NE(CopyToOther("ID_Fixture", [](CNetList& n) -> CTable& { return *n.FixtureTable; }), nullptr);
+    CNetList* other = g.CurrentNetlist;
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    ASSERT_EQ(other->FixtureTable->RowCount(), 1);
+    EXPECT_EQ(other->FixtureTable->gridarray.Value(1, CFixtureTable::colConnector).toString(), "0");
+    EXPECT_FALSE(tools->Tool("ID_AbortEdit")->isEnabled());
+}

@@ -12,6 +12,7 @@
 #include "shell/LockFile.h"
 #include "shell/frmDeleteNetlist.h"
 #include "shell/modNetlistTabs.h"
+#include "support/netlists.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -185,6 +186,57 @@ TEST_P(WindowOfAnotherTab, GoesBeforeItsNetlist)
 INSTANTIATE_TEST_SUITE_P(WindowsGoing, WindowOfAnotherTab,
                          ::testing::Values("ID_Close", "ID_Open", "ID_Exit", "ID_DeleteNetlistTab"),
                          [](const auto& info) { return std::string(info.param).substr(3); });
+
+namespace {
+
+struct OpenCellCase {
+    const char* tool;
+    qint16 table;
+    const char* command;
+};
+
+class CellOpenWhileItsWindowGoes : public WindowsGoing, public ::testing::WithParamInterface<OpenCellCase> {};
+
+}  // namespace
+
+// A cell open in the fixture window of a netlist with fixture rows of its
+// own (its cells coloured against MAIN's), or in its pins, while the program
+// is closed, another opened, the program exited or the netlist deleted: the
+// window goes without reaching into the part of it already gone (taking it
+// out of its frame drew its rows once more, through the fixture window's
+// colours). The sanitizer build sees such a call.
+TEST_P(CellOpenWhileItsWindowGoes, GoesWhole)
+{
+    const OpenCellCase& c = GetParam();
+    OpenProgram({"NX"});
+    CNetList* n = modNetlists::GetNetlist("NX");
+    n->FixtureTable->gridMain = false;
+    testsupport::SetRows(*n->FixtureTable, {{"0-001", "J1", "1"}});
+    testsupport::SetRows(*n->PinTable, {{"J1", "1", "(none)"}});
+    trigger(c.tool);
+    TableEditorTemplate* w = Window("NX", c.table);
+    ASSERT_NE(w, nullptr);
+    TableGridView* v = w->TDBGrid1;
+    const QRect r = v->visualRect(v->model()->index(0, 1));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center(), QApplication::doubleClickInterval() + 10);
+    QApplication::processEvents();
+    Press(Qt::Key_F2);
+    ASSERT_NE(v->cellEditor(), nullptr);
+
+    Run(c.command, "NX");
+    QApplication::processEvents();
+    ExpectDone(c.command, "NX");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsGoing, CellOpenWhileItsWindowGoes,
+    ::testing::Values(OpenCellCase{"ID_Fixture", tblFixture, "ID_Close"}, OpenCellCase{"ID_Fixture", tblFixture, "ID_Open"},
+                      OpenCellCase{"ID_Fixture", tblFixture, "ID_Exit"},
+                      OpenCellCase{"ID_Fixture", tblFixture, "ID_DeleteNetlistTab"},
+                      OpenCellCase{"ID_Pins", tblPin, "ID_Close"}, OpenCellCase{"ID_Pins", tblPin, "ID_Exit"}),
+    [](const auto& info) {
+        return std::string(info.param.tool).substr(3) + "_" + std::string(info.param.command).substr(3);
+    });
 
 // A table window closed with its close box comes back whole through its
 // tool: its grid and buttons on screen, its rows in the grid.

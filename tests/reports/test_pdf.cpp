@@ -13,12 +13,23 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <iostream>
+#include <map>
 
 using namespace reportstest;
 
 namespace {
 
 using testsupport::PdfText;
+
+// Every report of the print dialog that has rows, previewed: the fifteen
+// table reports of the current netlist and the wire summary.
+void PreviewFromThePrintDialog()
+{
+    frmPrint dialog;
+    for (int id = 1; id <= 15; ++id) dialog.chkTable[size_t(id)]->setChecked(true);
+    dialog.chkSummary[0]->setChecked(true);
+    dialog.cmdPreview->click();
+}
 
 QString PdfFonts(const QString& path)
 {
@@ -35,10 +46,7 @@ TEST_F(ReportsTest, EveryReportRendersToAPdfWithItsTitleAndRows)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // TAVO_KEEP_TEST_OUTPUT=1 keeps the PDFs to look at.
-    if (qEnvironmentVariableIsSet("TAVO_KEEP_TEST_OUTPUT")) {
-        dir.setAutoRemove(false);
-        std::cout << "PDFs in " << dir.path().toStdString() << std::endl;
-    }
+    testsupport::KeepWhenAsked(dir);
     for (int id = 1; id <= 15; ++id) {
         const reports::DesignerSpec* spec = reports::Designer(id);
         CTable* t = main->GetTable(qint16(id));
@@ -125,10 +133,7 @@ TEST_F(ReportsTest, EveryReportPrintsEachLongValueWholeInsideItsColumn)
     testsupport::SetRows(*main->PinTable, {{"J9", "4", "WIRE77", 30}, {"J9", "5", "WIRE77", 40},
                                            {"J9", "5", "WIRE78", 40}, {"J10", "1", "WIRE78", 40}});
 
-    frmPrint dialog;
-    for (int id = 1; id <= 15; ++id) dialog.chkTable[size_t(id)]->setChecked(true);
-    dialog.chkSummary[0]->setChecked(true);
-    dialog.cmdPreview->click();
+    PreviewFromThePrintDialog();
     ASSERT_EQ(output->previews.size(), 16u);
 
     QStringList wholeTexts;
@@ -189,4 +194,158 @@ TEST_F(ReportsTest, TheManualNetlistsReportNamesTheNetlistAtTheTopOfEachPage)
     const QString first = PdfText(path, {"-f", "1", "-l", "1"});
     EXPECT_EQ(first.count("FIRSTNET"), 1);
     EXPECT_EQ(first.count("SECONDNET"), 1);
+}
+
+namespace {
+
+// Every report of the print dialog previewed for the current netlist, whose
+// tables get rows first: the fifteen table reports and the wire summary.
+std::vector<RecordingOutput::Shown> PreviewEveryReport(RecordingOutput& out, CNetList& netlist)
+{
+    for (int id = 1; id <= 15; ++id) {
+        CTable* t = netlist.GetTable(qint16(id));
+        if (t->gridarray.UpperBound(1) < 1) testsupport::SetRows(*t, {{"ROW1", "1", "W1"}});
+    }
+    out.previews.clear();
+    PreviewFromThePrintDialog();
+    return out.previews;
+}
+
+// The first page's text named name.
+const reportengine::TextItem* Named(const reportengine::Document& doc, const char* name)
+{
+    const auto found = doc.pages.at(0).find(QString::fromLatin1(name));
+    return found.empty() ? nullptr : found.front();
+}
+
+}  // namespace
+
+// The page header of every report names the program and the netlist: both
+// whole in the lines of their box when they fit it (a point smaller when
+// need be), else the program's name gives way in its middle and the
+// netlist's stays whole. What the PDF shows inside the box is the name as
+// the header has it, nothing past the box.
+TEST_F(ReportsTest, EveryReportHeaderNamesTheProgramAndItsNetlistWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // TAVO_KEEP_TEST_OUTPUT=1 keeps the PDFs to look at.
+    testsupport::KeepWhenAsked(dir);
+    const QString program = "Harness Program For Body Wiring Left Hand Drive Revision 12";
+    const QString longProgram = "Harness Program For Body Wiring Of The Left Hand Drive Vans Built In The Northern "
+                                "Plant For Export With Trailer Hitch Revision 12";
+    const struct {
+        const char* netlist;
+        QString program;
+        bool whole;
+    } cases[] = {
+        {"WWWWWWWWWWWWWWWWW001", program, true},
+        {"MANUAL NETLISTS", program, true},
+        {"WWWWWWWWWWWWWWWWW001", longProgram, false},
+        {"MANUAL NETLISTS", longProgram, false},
+    };
+    int index = 1;
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.netlist);
+        SCOPED_TRACE((name + " / " + c.program).toStdString());
+        CNetList* n = testsupport::AddNetlist(name, index++);
+        modGlobals::g().CurrentNetlist = n;
+        modGlobals::g().ProgramFilePath = "/home/user/progs/" + c.program + ".tvf";
+        const auto previews = PreviewEveryReport(*output, *n);
+        ASSERT_EQ(previews.size(), 16u);
+        const QString suffix = "(" + name + ")";
+        for (const auto& shown : previews) {
+            SCOPED_TRACE(shown.windowTitle.toStdString());
+            const reportengine::TextItem* label = Named(shown.doc, "lblheader5");
+            ASSERT_NE(label, nullptr);
+            if (c.whole) {
+                EXPECT_EQ(label->text, c.program + " " + suffix);
+            } else {
+                EXPECT_TRUE(label->text.startsWith("Harness Program For")) << label->text.toStdString();
+                EXPECT_TRUE(label->text.endsWith("Revision 12 " + suffix)) << label->text.toStdString();
+                EXPECT_TRUE(label->text.contains(QChar(0x2026))) << label->text.toStdString();
+            }
+            // In lines that fit the box, the netlist's name whole on its line.
+            const QStringList lines = label->lines.isEmpty() ? QStringList{label->text} : label->lines;
+            EXPECT_LE(lines.size() * reportengine::LineHeight(*label), label->height);
+            EXPECT_TRUE(lines.last().endsWith(suffix)) << lines.join(" | ").toStdString();
+            EXPECT_GE(label->pointSize, 9);
+
+            const QString path = dir.filePath(QStringLiteral("header%1-%2.pdf").arg(index).arg(&shown - previews.data()));
+            ASSERT_TRUE(reportengine::WritePdf(shown.doc, path, "report"));
+            const auto words = testsupport::PdfWords(path);
+            ASSERT_FALSE(words.empty()) << "pdftotext (poppler-utils) is needed: scripts/install-deps";
+            EXPECT_EQ(testsupport::TextsNotWhole(shown.doc, words,
+                                                 [](const auto& t) { return t.name == "lblheader5"; }),
+                      QStringList{});
+        }
+    }
+}
+
+// A name as long as its column takes, in wide letters, prints on one line
+// in every column of names where the page has the room (the wire report's
+// three names in half a page have not); a value broken into lines keeps its
+// row apart from the next by the room a row of one line keeps.
+TEST_F(ReportsTest, ReportColumnsHoldTheirLongestNamesAndRowsKeepAGap)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Names of each column's full length in the widest letter, where a column
+    // holds names (text of at most twenty characters).
+    QStringList oneLine;
+    for (int id = 1; id <= 15; ++id) {
+        CTable* t = main->GetTable(qint16(id));
+        t->ReDimGrid(2, t->gridColumns);
+        for (const auto& c : reports::Designer(id)->columns) {
+            const CFieldDef* rule = t->FieldDef(c.source);
+            const bool name = rule && rule->eFieldType == CFieldDef::Text && rule->Length > 0 && rule->Length <= 20
+                              && c.treatment != reports::Treatment::PinTestPoints;
+            t->gridarray.SetValue(1, c.source, name ? QString(rule->Length, 'W') : QStringLiteral("1"));
+            // The next row short: it follows the first.
+            t->gridarray.SetValue(2, c.source, QStringLiteral("2"));
+            if (name && id != 5) oneLine << QStringLiteral("%1 %2").arg(id).arg(reports::FieldName(c.source));
+        }
+    }
+    // A long message in the sequence, a row of three lines.
+    main->SequenceTable->gridarray.SetValue(
+        1, 3, "CONNECT HARNESS TO FIXTURE, CLOSE ALL CLAMPS AND PRESS START TO BEGIN THE TEST NOW, THEN WAIT.");
+    // The summary's wire, colour and two ends: names of twelve wide letters.
+    const QString w12(12, 'W');
+    testsupport::SetRows(*main->WireTable, {{w12, w12}, {"2", "1"}});
+    testsupport::SetRows(*main->PinTable, {{w12, w12, w12, 10}, {w12, "WWWWWWWWWWW1", w12, 20}});
+    testsupport::SetRows(*main->FixtureTable, {{"0-001", "J1", "1"}});
+
+    PreviewFromThePrintDialog();
+    ASSERT_EQ(output->previews.size(), 16u);
+
+    QStringList broken;
+    for (std::size_t i = 0; i < output->previews.size(); ++i) {
+        const reportengine::Document& doc = output->previews[i].doc;
+        SCOPED_TRACE(output->previews[i].windowTitle.toStdString());
+        const int id = int(i) + 1;
+        const bool twoColumns = id <= 15 && reports::Designer(id)->twoColumns;
+        for (const auto& item : doc.pages[0].texts) {
+            if (!item.name.startsWith("txt") || item.lines.isEmpty()) continue;
+            const QString key = QStringLiteral("%1 %2").arg(id).arg(item.name);
+            if (oneLine.contains(key) || (id == 16 && item.text == w12)) broken << key + ": " + item.lines.join(" / ");
+        }
+        // Rows of each half of the page in turn: the next row begins a
+        // visible gap below the last line of the row before it.
+        std::map<std::pair<bool, int>, int> bottoms;  // (right half, row top) -> lowest line's foot
+        for (const auto& item : doc.pages[0].texts) {
+            if (!item.name.startsWith("txt") || item.text.isEmpty()) continue;
+            const int lines = std::max<int>(1, int(item.lines.size()));
+            int& foot = bottoms[{twoColumns && item.left >= 5400, item.top}];
+            foot = std::max(foot, item.top + lines * reportengine::LineHeight(item));
+        }
+        for (auto it = bottoms.begin(); it != bottoms.end(); ++it) {
+            const auto next = std::next(it);
+            if (next == bottoms.end() || next->first.first != it->first.first) continue;
+            EXPECT_GE(next->first.second - it->second, 60) << "row at " << it->first.second;
+        }
+        const QString path = dir.filePath(QStringLiteral("r%1.pdf").arg(id));
+        ASSERT_TRUE(reportengine::WritePdf(doc, path, "report"));
+        EXPECT_EQ(testsupport::FieldsNotWhole(doc, testsupport::PdfWords(path)), QStringList{});
+    }
+    EXPECT_EQ(broken, QStringList{});
 }

@@ -149,10 +149,10 @@ TEST_F(ReportsTest, SummaryPagesAreLandscapeWithTheirOwnHeader)
     EXPECT_EQ(page.find("lblHeader3").at(0)->text, "Wire Summary");
     EXPECT_EQ(page.find("lblHeader3").at(0)->left, 10620);
     EXPECT_EQ(page.find("txtPageCount").at(0)->left, 13680);
-    ASSERT_NE(page.at(3690, 1350), nullptr);
-    EXPECT_EQ(page.at(3690, 1350)->text, "From");
-    EXPECT_EQ(page.at(8640, 1350)->text, "To");
-    EXPECT_EQ(page.at(13500, 1710)->text, "Group");
+    ASSERT_NE(page.at(3900, 1350), nullptr);
+    EXPECT_EQ(page.at(3900, 1350)->text, "From");
+    EXPECT_EQ(page.at(8790, 1350)->text, "To");
+    EXPECT_EQ(page.at(13680, 1710)->text, "Group");
     EXPECT_EQ(Column(doc, "txtWire"), (QStringList{"W1", "W2"}));
     EXPECT_EQ(Column(doc, "txtPin1"), (QStringList{"1", "1"}));
     EXPECT_EQ(Column(doc, "txtFixture1"), (QStringList{"0-005, 0-006", "0-005, 0-006"}));

@@ -8,12 +8,24 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iostream>
 #include <utility>
 #include <vector>
 
 namespace testsupport {
+
+// A folder for a test's PDFs, kept to look at when TAVO_KEEP_TEST_OUTPUT is
+// set (its path is printed then).
+inline void KeepWhenAsked(QTemporaryDir& dir)
+{
+    if (!qEnvironmentVariableIsSet("TAVO_KEEP_TEST_OUTPUT")) return;
+    dir.setAutoRemove(false);
+    std::cout << "PDFs in " << dir.path().toStdString() << std::endl;
+}
 
 // The PDF's text laid out (-layout), or a null string when pdftotext cannot run.
 inline QString PdfText(const QString& path, const QStringList& extra = {})
@@ -62,20 +74,20 @@ inline QString WithoutSpaces(QString s)
     return s;
 }
 
-// The detail fields of a report (named "txt..." with a text of their own,
-// not the page number or count) whose PDF words, read line by line inside the
-// field's box, are not its text whole, or that run past the box: one line
-// each, empty when every field printed whole in its own column. doc is the
-// document written to the PDF with reportengine::WritePdf.
-inline QStringList FieldsNotWhole(const reportengine::Document& doc, const std::vector<PdfWord>& words)
+// The texts of a report that which picks (with a text of their own, not the
+// page number or count) whose PDF words, read line by line inside the text's
+// box, are not its text whole, or that run past the box: one line each,
+// empty when every one printed whole in its own box. doc is the document
+// written to the PDF with reportengine::WritePdf.
+inline QStringList TextsNotWhole(const reportengine::Document& doc, const std::vector<PdfWord>& words,
+                                 const std::function<bool(const reportengine::TextItem&)>& which)
 {
     QStringList faults;
     const double scale = reportengine::FitScale(doc, doc.page.bodyWidth(), doc.page.bodyHeight());
     const double tol = 1.0;  // points
     for (std::size_t p = 0; p < doc.pages.size(); ++p) {
         for (const reportengine::TextItem& t : doc.pages[p].texts) {
-            if (!t.name.startsWith(QLatin1String("txt")) || t.field != reportengine::Field::Text || t.text.isEmpty())
-                continue;
+            if (!which(t) || t.field != reportengine::Field::Text || t.text.isEmpty()) continue;
             const double left = (doc.page.marginLeft + t.left * scale) / 20.0;
             const double right = (doc.page.marginLeft + (t.left + t.width) * scale) / 20.0;
             const double top = (doc.page.marginTop + t.top * scale) / 20.0;
@@ -113,6 +125,14 @@ inline QStringList FieldsNotWhole(const reportengine::Document& doc, const std::
         }
     }
     return faults;
+}
+
+// The detail fields (named "txt...") that did not print whole in their own
+// columns (TextsNotWhole).
+inline QStringList FieldsNotWhole(const reportengine::Document& doc, const std::vector<PdfWord>& words)
+{
+    return TextsNotWhole(doc, words,
+                         [](const reportengine::TextItem& t) { return t.name.startsWith(QLatin1String("txt")); });
 }
 
 }  // namespace testsupport

@@ -33,6 +33,14 @@ protected:
         l.NetlistInfoList.Add("HARNESS1", "left side", "S1", 3, true, true);
         l.NetlistInfoList.Add("HARNESS2", "", "S0", 0, true, false);
     }
+    // The three reports previewed from the ZEV print dialog.
+    void PreviewAll()
+    {
+        frmZEVPrint f;
+        for (int i = 1; i <= 3; ++i) f.chkTable[size_t(i)]->setChecked(true);
+        f.cmdPreview->click();
+        ASSERT_EQ(output->previews.size(), 3u);
+    }
 };
 
 }  // namespace
@@ -98,7 +106,7 @@ TEST_F(ZevReportsTest, EachReportFillsItsColumnsFromItsList)
         {[] { return std::make_unique<zevreports::rptAssemblyOrder>(); },
          "ZEV Assembly Order",
          {{"txtNetlist", {"HARNESS1", "DOORS"}}, {"txtOrdered", {"Yes", "No"}}},
-         {{"Netlist Name", 2250, 1350, 3150}, {"Ordered?", 5580, 1350, 2250}}},
+         {{"Netlist Name", 1710, 1350, 3870}, {"Ordered?", 5760, 1350, 2250}}},
         {[] { return std::make_unique<zevreports::rptNetlistInfo>(); },
          "ZEV Netlist Info",
          {{"txtPattern", {"3", "0"}},
@@ -106,11 +114,11 @@ TEST_F(ZevReportsTest, EachReportFillsItsColumnsFromItsList)
           {"txtNetlist", {"HARNESS1", "HARNESS2"}},
           {"txtPart", {"left side", ""}},
           {"txtPartOfMain", {"Yes", "No"}}},
-         {{"Pattern", 0, 1350, 1350},
-          {"Station Name", 1620, 1350, 2250},
-          {"Netlist ", 3960, 1350, 2340},
-          {"Part", 6390, 1350, 2070},
-          {"Part Of Main?", 8640, 1350, 1800}}},
+         {{"Pattern", 0, 1350, 900},
+          {"Station Name", 1080, 1350, 2250},
+          {"Netlist ", 3420, 1350, 3870},
+          {"Part", 7380, 1350, 1890},
+          {"Part Of Main?", 9360, 1350, 1440}}},
     };
     for (const Case& c : cases) {
         std::unique_ptr<reports::Report> r = c.make();
@@ -143,10 +151,7 @@ TEST_F(ZevReportsTest, LongValuesPrintWholeInsideTheirColumns)
     l.AssemblyOrderList.Add("ASSEMBLY_ORDER_NETLIST_WITH_A_LONG_NAME_0123456789", true);
     l.NetlistInfoList.Add("NETLIST_INFO_WITH_A_LONG_NAME_0123456789", "PART NUMBER 12345-67890 REVISION C LEFT SIDE",
                           "STATION NAME THAT IS LONGER THAN ITS COLUMN", 3, true, true);
-    frmZEVPrint f;
-    for (int i = 1; i <= 3; ++i) f.chkTable[size_t(i)]->setChecked(true);
-    f.cmdPreview->click();
-    ASSERT_EQ(output->previews.size(), 3u);
+    ASSERT_NO_FATAL_FAILURE(PreviewAll());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     int broken = 0;
@@ -163,4 +168,41 @@ TEST_F(ZevReportsTest, LongValuesPrintWholeInsideTheirColumns)
     // The netlists, the long names, the part and the station went on in lines.
     EXPECT_GE(broken, 6);
     EXPECT_EQ(Column(output->previews[0].doc.pages[0], "txtNetlists").value(0), netlists.join(','));
+}
+
+// The ZEV reports share the page header: the program and the netlist whole
+// in the lines of the header's box. A netlist's name of twenty wide letters
+// prints on one line in the netlist columns.
+TEST_F(ZevReportsTest, TheHeaderNamesTheNetlistAndNetlistNamesFitTheirColumns)
+{
+    const QString name = "WWWWWWWWWWWWWWWWW001";
+    auto& l = zev::lists();
+    l.FeatureCodeList = QStringList{"A12," + name};
+    l.AssemblyOrderList.Add(name, true);
+    l.NetlistInfoList.Add(name, "left side", "S1", 3, true, true);
+    modGlobals::g().CurrentNetlist = testsupport::AddNetlist(name, 1);
+    modGlobals::g().ProgramFilePath = "/p/Harness Program For Body Wiring Left Hand Drive Revision 12.tvf";
+    ASSERT_NO_FATAL_FAILURE(PreviewAll());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // TAVO_KEEP_TEST_OUTPUT=1 keeps the PDFs to look at.
+    testsupport::KeepWhenAsked(dir);
+    int n = 0;
+    for (const auto& shown : output->previews) {
+        SCOPED_TRACE(shown.windowTitle.toStdString());
+        const reportengine::Page& page = shown.doc.pages.at(0);
+        const reportengine::TextItem* header = page.find("lblheader5").at(0);
+        EXPECT_EQ(header->text, "Harness Program For Body Wiring Left Hand Drive Revision 12 (" + name + ")");
+        const QStringList lines = header->lines.isEmpty() ? QStringList{header->text} : header->lines;
+        EXPECT_LE(lines.size() * reportengine::LineHeight(*header), header->height);
+        EXPECT_TRUE(lines.last().endsWith("(" + name + ")"));
+        for (const auto* netlist : page.find("txtNetlist"))
+            EXPECT_TRUE(netlist->lines.isEmpty()) << netlist->lines.join(" / ").toStdString();
+        const QString path = dir.filePath(QStringLiteral("zev%1.pdf").arg(++n));
+        ASSERT_TRUE(reportengine::WritePdf(shown.doc, path, "ZEV"));
+        const auto words = testsupport::PdfWords(path);
+        EXPECT_EQ(testsupport::TextsNotWhole(shown.doc, words,
+                                             [](const auto& t) { return t.name == "lblheader5" || t.name.startsWith("txt"); }),
+                  QStringList{});
+    }
 }

@@ -153,6 +153,14 @@ TableEditorTemplate::~TableEditorTemplate()
     if (docked_ && qApp) QObject::disconnect(qApp, nullptr, this, nullptr);
     docked_ = false;
     controller_.setEvents(nullptr);
+    // Taking the window out of its frame hides the grid, which draws its rows
+    // and moves the focus once more: nothing it calls reaches into the window
+    // made from this one, already gone.
+    model_.setCellStyleHook(nullptr);
+    if (TDBGrid1) {
+        TDBGrid1->gotFocus = nullptr;
+        TDBGrid1->lostFocus = nullptr;
+    }
     if (sub_) {
         QMdiSubWindow* sub = sub_;
         sub_ = nullptr;

@@ -162,8 +162,7 @@ void frmFixtureTable::ApplyLayout()
             Split1->syncColumns();
         }
         if (QWidget* pane = Split1Pane()) pane->setVisible(comparisonOn_);
-        SetSplitCaption(0, layout_ == Layout::Own && Owner() ? Owner()->NetlistName() : QStringLiteral("MAIN"));
-        SetSplitCaption(1, QStringLiteral("MAIN"));
+        NameSplits();
         // Only the linked layout's grid has the colour of the buttons.
         if (layout_ == Layout::Linked) buttonFaceBackground(TDBGrid1);
         else TDBGrid1->setPalette(QPalette());
@@ -176,6 +175,17 @@ void frmFixtureTable::ApplyLayout()
         TDBGrid1->syncColumns();
     }
     RefillSplits();
+}
+
+void frmFixtureTable::NameSplits()
+{
+    SetSplitCaption(0, layout_ == Layout::Own && Owner() ? Owner()->NetlistName() : QStringLiteral("MAIN"));
+    SetSplitCaption(1, QStringLiteral("MAIN"));
+}
+
+void frmFixtureTable::NetlistRenamed()
+{
+    if (TDBGrid1) NameSplits();
 }
 
 void frmFixtureTable::OnActivate()
@@ -490,6 +500,17 @@ void frmFixtureTable::BeforeUpdate(bool& cancel)
         modGridSupport::RefreshGridEdit(controller_);
     }
     fixture->UpdateRowSplits();
+}
+
+qint32 frmFixtureTable::CheckRow(qint32& errCol, const QVariant& bookmark)
+{
+    const qint32 code = TableEditorTemplate::CheckRow(errCol, bookmark);
+    // The common "0" is no connector of the table: its row is taken as
+    // leaving a typed one takes it while no switch has a common, else left
+    // to the rule of its cell.
+    if (code == modDataValidation::UnknownConnector && CellNow(colConnector) == kCommon)
+        return ParamValue("Switches") == 0 ? 0 : code;
+    return editors::SayUnknownConnector(code, *table_, errCol);
 }
 
 // ---------------------------------------------------------------- leaving a cell

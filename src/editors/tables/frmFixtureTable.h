@@ -66,6 +66,8 @@ public:
     // --- IFixtureGrid (the table's view of its window)
     void ReBind() override;
     void Refresh() override;
+    // The left split's caption names the netlist by its new name.
+    void NetlistRenamed() override;
     void SetGridEnabled(bool enabled) override;
     void SetGridVisible(bool visible) override;
     bool ComparisonSplitOn() const override { return comparisonOn_; }
@@ -93,6 +95,10 @@ protected:
 
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void BeforeUpdate(bool& cancel) override;
+    // A row checked whole where no Add New dialog follows (a pasted row): a
+    // connector the netlist lacks is said at once; the common's row ("0")
+    // is taken as the row check of a typed row takes it.
+    qint32 CheckRow(qint32& errCol, const QVariant& bookmark) override;
     void RowColChange(int lastBookmark, int lastCol) override;
 
 private:
@@ -105,6 +111,8 @@ private:
     // The layout the netlist and its link to MAIN ask for.
     Layout WantedLayout() const;
     void ApplyLayout();
+    // The splits' captions: the netlist whose rows the left one shows, and MAIN.
+    void NameSplits();
     // A cell of the current row as shown now (the text in edit for the
     // current column).
     QString CellNow(int col) const;

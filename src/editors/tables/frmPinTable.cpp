@@ -275,6 +275,12 @@ void frmPinTable::BeforeUpdate(bool& cancel)
     }
 }
 
+qint32 frmPinTable::CheckRow(qint32& errCol, const QVariant& bookmark)
+{
+    const qint32 code = TableEditorTemplate::CheckRow(errCol, bookmark);
+    return editors::SayUnknownConnector(code, *table_, errCol);
+}
+
 void frmPinTable::OnBeforeRowColChange(bool& cancel)
 {
     skipNextCheck_ = false;

@@ -57,6 +57,9 @@ protected:
 
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void BeforeUpdate(bool& cancel) override;
+    // A row checked whole where no Add New dialog follows (a pasted row): a
+    // connector the netlist lacks is said at once.
+    qint32 CheckRow(qint32& errCol, const QVariant& bookmark) override;
     void RowColChange(int lastBookmark, int lastCol) override;
     void AfterDelete() override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 TableGridView::TableGridView(QWidget* parent)
     : QTableView(parent), lineDelegate_(new GridLineEditDelegate(this)), dropDelegate_(new GridDropDownDelegate(this))
@@ -91,6 +92,9 @@ void TableGridView::focusMoved(QWidget* now)
         if (hadFocus_ || !focus || !(focus == this || isAncestorOf(focus))) return;
         hadFocus_ = true;
         if (gotFocus) gotFocus();
+        if (std::exchange(reopenOnFocus_, false) && hadFocus_ && controller_ && controller_->editActive() && !editor_
+            && currentIndex().isValid())
+            QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
     } else if (!inside && hadFocus_) {
         hadFocus_ = false;
         focusLeftGrid();
@@ -159,8 +163,14 @@ void TableGridView::setController(GridController* controller)
         syncPosition();
         // A cell being typed stays open across a reread of the rows (the
         // view let go of its editor): the text typed is still the cell's.
-        if (controller_ && controller_->editActive() && !editor_ && currentIndex().isValid())
-            QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
+        // Opening takes the focus: a grid the focus is not in (reread from
+        // another window) opens it when the focus comes back.
+        if (controller_ && controller_->editActive() && !editor_ && currentIndex().isValid()) {
+            if (hadFocus_)
+                QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
+            else
+                reopenOnFocus_ = true;
+        }
     });
     syncColumns();
     syncPosition();

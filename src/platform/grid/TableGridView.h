@@ -112,6 +112,9 @@ private:
     bool closingQuietly_ = false;
     bool openingEditor_ = false;
     bool hadFocus_ = false;
+    // The rows were reread while a cell was open and the focus elsewhere: the
+    // cell opens again when the focus comes back.
+    bool reopenOnFocus_ = false;
     int selectorAnchor_ = 0;  // the row selector a Shift+click extends from
     bool forwardingToEditor_ = false;
 };

@@ -72,6 +72,23 @@ QStringList WrapLines(const TextItem& item, const QString& text, int width)
     return lines;
 }
 
+bool FitInBox(TextItem& item, const QString& text, double smallestPointSize,
+              const std::function<bool(const QStringList&)>& accept)
+{
+    TextItem trial = item;
+    for (double size = item.pointSize; size >= smallestPointSize - 1e-9; size -= 0.5) {
+        trial.pointSize = size;
+        const QStringList lines = WrapLines(trial, text, trial.width);
+        if (int(lines.size()) * LineHeight(trial) > std::max(trial.height, LineHeight(trial))) continue;
+        if (accept && !accept(lines)) continue;
+        item.pointSize = size;
+        item.text = text;
+        item.lines = lines.size() > 1 ? lines : QStringList();
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 void Place(Page& page, const Band& band, int dx, int dy)
@@ -101,8 +118,11 @@ Band Prepared(const Band& row, int detailHeight, bool pageTop)
         const QStringList lines = WrapLines(t, t.text, t.width);
         if (lines.size() < 2) continue;
         t.lines = lines;
-        t.height = std::max(t.height, int(lines.size()) * LineHeight(t));
-        band.height = std::max(band.height, t.top + t.height);
+        const int lineHeight = LineHeight(t);
+        t.height = std::max(t.height, int(lines.size()) * lineHeight);
+        // The row keeps below its last line the room a row of one line keeps
+        // below its text, so that the next row does not read as its next line.
+        band.height = std::max(band.height, t.top + t.height + std::max(0, detailHeight - t.top - lineHeight));
     }
     // Rules at the foot of the row stay at its foot.
     const int grown = band.height - detailHeight;

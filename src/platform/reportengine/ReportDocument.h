@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace reportengine {
@@ -130,11 +131,22 @@ QStringList WrapLines(const TextItem& item, const QString& text, int width);
 // The height of one line of the item's font, in twips.
 int LineHeight(const TextItem& item);
 
+// Puts text in the item's box as it prints: on one line when it fits its
+// width, else broken into lines (WrapLines) when they fit its height. A text
+// the item's own size does not hold is tried a half point smaller at a time,
+// down to smallestPointSize; accept (when given) may refuse a set of lines
+// (a name it must not see broken). True: the item shows text, in the lines
+// and size found. False: the item is left as it was.
+bool FitInBox(TextItem& item, const QString& text, double smallestPointSize,
+              const std::function<bool(const QStringList&)>& accept = {});
+
 // Lays the report out into pages: the page header on every page, then the
 // detail rows (the left column first in two-column reports), the page footer
 // at the foot. A field of a row too long for its box is broken into lines
-// and its row grows (the rows after it and the page breaks follow). A report without rows is one page with its header. The page
-// number and page count fields receive their decimal texts.
+// and its row grows by the lines added, keeping the room below its text that
+// a row of one line has (the rows after it and the page breaks follow). A
+// report without rows is one page with its header. The page number and page
+// count fields receive their decimal texts.
 Document Layout(const BandedReport& report);
 
 }  // namespace reportengine
