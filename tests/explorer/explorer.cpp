@@ -625,12 +625,17 @@ public:
     // A dialog of the step was answered with OK: it may act on any table (the
     // fixture window's new connector goes into the connector table).
     bool modalAccepted_ = false;
+    // A dialog of the step took a name the user typed or pasted: the window
+    // it came from may take that name into its row ("Add New Connector"
+    // gives a pin row the connector it adds).
+    std::set<const TableEditorTemplate*> namedThroughDialog_;
 
     void Arm(const Step& s)
     {
         current_ = s;
         modalAt_ = 0;
         modalAccepted_ = false;
+        namedThroughDialog_.clear();
         auto& p = prompts();
         p.answers.clear();
         p.fileNames.clear();
@@ -680,6 +685,10 @@ public:
             d->reject();
         } else {
             modalAccepted_ = true;
+            if (answer.startsWith("name:") || answer == "paste") {
+                if (TableEditorTemplate* w = WindowOf(d->parentWidget())) namedThroughDialog_.insert(w);
+                if (auto* w = dynamic_cast<TableEditorTemplate*>(main->ActiveChild())) namedThroughDialog_.insert(w);
+            }
             if (answer.startsWith("name:")) {
                 for (QLineEdit* e : d->findChildren<QLineEdit*>())
                     if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) e->setText(answer.mid(5));
@@ -922,7 +931,7 @@ public:
         }
         if (!lostAnsweredOK && !everyRowActedOn && !tablesReplaced && !opts.skip.contains("typed-rows")) {
             for (const TypedRow& r : typedBefore) {
-                if (rowsActedOn.count(r.window.data())) continue;
+                if (rowsActedOn.count(r.window.data()) || namedThroughDialog_.count(r.window.data())) continue;
                 if (!RowKept(r)) {
                     QStringList asked;
                     for (const auto& [text, answer] : prompts().answered) asked << text.left(60);
