@@ -604,6 +604,15 @@ protected:
         else Press(Qt::Key_Tab);
         return w;
     }
+
+    // The current cell of w shows text: in its editor when one is open.
+    static void ExpectShown(TableEditorTemplate& w, const QString& text)
+    {
+        QWidget* editor = w.TDBGrid1->cellEditor();
+        const QString shown = editor ? qobject_cast<QLineEdit*>(editor)->text()
+                                     : w.TDBGrid1->currentIndex().data(Qt::DisplayRole).toString();
+        EXPECT_EQ(shown, text) << (editor ? "editor" : "cell");
+    }
 };
 
 }  // namespace
@@ -624,10 +633,7 @@ TEST_P(FixtureCellRefused, ShowsTheChecksMessageAndStaysInTheCell)
     EXPECT_EQ(w->grid().col(), c.col);
     EXPECT_EQ(w->grid().text(), c.typed);
     // What was typed is what the cell shows.
-    QWidget* editor = w->TDBGrid1->cellEditor();
-    const QString shown = editor ? qobject_cast<QLineEdit*>(editor)->text()
-                                 : w->TDBGrid1->currentIndex().data(Qt::DisplayRole).toString();
-    EXPECT_EQ(shown, c.typed) << (editor ? "editor" : "cell");
+    ExpectShown(*w, c.typed);
 }
 
 // A command that stores the row being typed (Save, Rename Netlist Tab,
@@ -644,10 +650,7 @@ TEST_P(FixtureCellRefused, AStoringCommandKeepsWhatWasTyped)
     EXPECT_TRUE(w->EditPending());
     EXPECT_EQ(w->grid().col(), c.col);
     EXPECT_EQ(w->grid().text(), c.typed);
-    QWidget* editor = w->TDBGrid1->cellEditor();
-    const QString shown = editor ? qobject_cast<QLineEdit*>(editor)->text()
-                                 : w->TDBGrid1->currentIndex().data(Qt::DisplayRole).toString();
-    EXPECT_EQ(shown, c.typed) << (editor ? "editor" : "cell");
+    ExpectShown(*w, c.typed);
 }
 
 // A new fixture row whose row check a storing command refuses (no connector

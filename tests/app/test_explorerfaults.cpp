@@ -16,6 +16,19 @@ protected:
         CTable* t = modGlobals::g().CurrentNetlist->GetTable(table);
         return t ? dynamic_cast<TableEditorTemplate*>(t->TableForm.get()) : nullptr;
     }
+    // A new program's fixture window, shown and holding the keys (null when
+    // it did not open).
+    TableEditorTemplate* OpenFixture()
+    {
+        NewProgram("Refused.tvf");
+        showMainWindow();
+        trigger("ID_Fixture");
+        TableEditorTemplate* fixture = Window(tblFixture);
+        if (!fixture) return nullptr;
+        fixture->SetFocus();
+        QApplication::processEvents();
+        return fixture;
+    }
 };
 
 }  // namespace
@@ -65,13 +78,8 @@ TEST_F(ExplorerFaults, TheToolbarDialogGoesBeforeTheMainWindowComesApart)
 // edit, and Compile stays off until it is dropped.
 TEST_F(ExplorerFaults, CompileStaysOffWhileARefusedCellKeepsItsText)
 {
-    NewProgram("Refused.tvf");
-    showMainWindow();
-    trigger("ID_Fixture");
-    TableEditorTemplate* fixture = Window(tblFixture);
+    TableEditorTemplate* fixture = OpenFixture();
     ASSERT_NE(fixture, nullptr);
-    fixture->SetFocus();
-    QApplication::processEvents();
     prompts().defaultAnswer = ports::Answer::Cancel;
     Type("W9");
     Press(Qt::Key_Tab);
@@ -92,13 +100,8 @@ TEST_F(ExplorerFaults, CompileStaysOffWhileARefusedCellKeepsItsText)
 // a missing value).
 TEST_F(ExplorerFaults, AFixtureRowRefusedByAStoringCommandKeepsItsText)
 {
-    NewProgram("Refused.tvf");
-    showMainWindow();
-    trigger("ID_Fixture");
-    TableEditorTemplate* fixture = Window(tblFixture);
+    TableEditorTemplate* fixture = OpenFixture();
     ASSERT_NE(fixture, nullptr);
-    fixture->SetFocus();
-    QApplication::processEvents();
     Type("RED");
     ASSERT_EQ(fixture->grid().text(), "RED");
     prompts().shown.clear();
