@@ -82,6 +82,10 @@ struct ShellHooks {
     std::function<void()> EnableFindTool;
     std::function<void()> DisableFindTool;
     std::function<void()> DisableTableWindowTools;
+    // A table window the user closed (its close box, the close key): the
+    // window left on top is entered, as a click into it enters it. The frame
+    // going is still on screen when it is called.
+    std::function<void(const class QWidget* going)> TableWindowClosed;
     std::function<void(int, const QString&)> SetStatusPanelText;  // panel (1-based), text
     std::function<void(const QString&, bool)> SetToolEnabled;     // tool ID, enabled
     std::function<void()> ShowProgramSettings;  // the program settings window, shown modally (optional)

@@ -34,13 +34,14 @@ void ShowAndFocus(CNetList& netlist, CTable* table)
     w->SetFocus();
 }
 
-// The frame of the table window on top of those shown in the workspace.
-QMdiSubWindow* TopShownTableFrame(QMdiArea& area)
+// The frame of the table window on top of those shown in the workspace
+// (going, a frame about to be hidden, left out).
+QMdiSubWindow* TopShownTableFrame(QMdiArea& area, const QWidget* going)
 {
     const QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::StackingOrder);
     for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
         QMdiSubWindow* sub = *it;
-        if (!sub->isVisible()) continue;
+        if (!sub->isVisible() || sub == going) continue;
         if (auto* w = dynamic_cast<ITableWindow*>(sub->widget()); w && w->IsVisible()) return sub;
     }
     return nullptr;
@@ -86,11 +87,11 @@ void HideAllTables()
     modGlobals::ShowRecordCount(true);
 }
 
-void ToolsForWhatStays()
+void ToolsForWhatStays(const QWidget* going)
 {
     frmMDIMain* main = shell::ui().main.data();
     QMdiArea* area = main ? main->MDIArea() : nullptr;
-    QMdiSubWindow* top = area ? TopShownTableFrame(*area) : nullptr;
+    QMdiSubWindow* top = area ? TopShownTableFrame(*area, going) : nullptr;
     if (!top) {
         modToolStates::DisableLineTools();
         modToolStates::DisableWindowTools();
@@ -141,6 +142,7 @@ bool IsSequenceTableDisplayed()
 
 void RegisterCommands()
 {
+    modGlobals::hooks().TableWindowClosed = [](const QWidget* going) { ToolsForWhatStays(going); };
     commands::registerHandler(toolid::ID_ViewAllTables, [](int) {
         ViewAllTables();
         return true;

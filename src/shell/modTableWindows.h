@@ -28,8 +28,9 @@ void PrintActiveTable(QWidget* activeChild);
 // After windows were hidden (which switches the line tools off): the table
 // window left on top of the workspace (MAIN's shared windows while another
 // tab is current) takes the keys and has its tools, as a click into it gives
-// them; with none left the line and window tools go off.
-void ToolsForWhatStays();
+// them; with none left the line and window tools go off. going: a frame
+// still on screen that is being hidden (a window the user closed).
+void ToolsForWhatStays(const QWidget* going = nullptr);
 // The tool "ID_Sequence" is switched on.
 bool IsSequenceTableDisplayed();
 

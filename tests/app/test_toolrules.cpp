@@ -299,3 +299,45 @@ TEST_F(ToolRules, TheRecordCountFollowsTheRowsOfTheActiveWindow)
     ASSERT_FALSE(modGlobals::g().ProgramOpen);
     EXPECT_EQ(modGlobals::StatusPanelText(3), "") << "no window after Close";
 }
+
+// A window closed takes its record count with it, whether it counts on its
+// netlist (Connectors) or is shared by the netlists (Messages), and whether
+// the close key or its close box closes it; the window left on screen is
+// entered, with its count and its tools.
+TEST_F(ToolRules, TheRecordCountGoesWithTheWindowClosed)
+{
+    NewProgram("Closed.tvf");
+    showMainWindow();
+    for (const bool byKeys : {true, false}) {
+        SCOPED_TRACE(byKeys ? "Ctrl+F4" : "close box");
+        auto close = [this, byKeys](TableEditorTemplate* w) {
+            if (byKeys) {
+                Key(w, Qt::Key_F4, Qt::ControlModifier);
+            } else {
+                QWidget* frame = w->parentWidget();
+                ASSERT_NE(frame, nullptr);
+                frame->close();
+            }
+            QApplication::processEvents();
+        };
+        TableEditorTemplate* messages = Open("ID_Messages", tblMessage);
+        ASSERT_NE(messages, nullptr);
+        EXPECT_EQ(modGlobals::StatusPanelText(3), "Messages: 0 Records");
+        close(messages);
+        ASSERT_FALSE(messages->isVisible());
+        EXPECT_EQ(modGlobals::StatusPanelText(3), "");
+
+        TableEditorTemplate* connectors = Open("ID_Connectors", tblConnector);
+        ASSERT_NE(connectors, nullptr);
+        messages = Open("ID_Messages", tblMessage);
+        ASSERT_NE(messages, nullptr);
+        close(messages);
+        EXPECT_EQ(main->ActiveChild(), connectors) << "the window left is entered";
+        EXPECT_EQ(modGlobals::StatusPanelText(3), "Connectors: 0 Records");
+        EXPECT_TRUE(tools->Enabled("ID_AddLine"));
+        close(connectors);
+        ASSERT_FALSE(connectors->isVisible());
+        EXPECT_EQ(modGlobals::StatusPanelText(3), "");
+        EXPECT_FALSE(tools->Enabled("ID_AddLine"));
+    }
+}

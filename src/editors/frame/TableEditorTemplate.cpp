@@ -467,6 +467,10 @@ void TableEditorTemplate::Form_Unload()
         CNetList* current = modGlobals::g().CurrentNetlist;
         if (current && current->VisibleCount() == 1 && shown_) call(hooks().DisableWindowTools);
         if (current) current->RemoveFromVisibleCount();
+    } else if (modGlobals::StatusPanelText(3).startsWith(windowTitle() + QLatin1String(": "))) {
+        // A window shared by the netlists (Messages, the sequence) takes
+        // its own count away with it, and no other window's.
+        modGlobals::SetStatusPanelText(3, QString());
     }
 }
 
@@ -498,6 +502,12 @@ void TableEditorTemplate::closeEvent(QCloseEvent* event)
     loaded_ = false;
     shown_ = false;
     event->accept();
+    // The keys leave this window (its grid hears of it) before the one left
+    // on top is entered, as they leave it before a click into another window
+    // enters that one.
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f))
+        if (QWidget* around = frameWidget()->parentWidget()) around->setFocus();
+    if (hooks().TableWindowClosed) hooks().TableWindowClosed(frameWidget());
 }
 
 void TableEditorTemplate::resizeEvent(QResizeEvent* event)
