@@ -3,6 +3,7 @@
 #include "compile/RegisterCompileWindows.h"
 #include "compile/modCompileRun.h"
 #include "core/AccessKeys.h"
+#include "core/ButtonKeys.h"
 #include "core/SettingsServices.h"
 #include "core/StorableKeys.h"
 #include "core/TutorialServices.h"
@@ -28,6 +29,8 @@ void InstallServices()
     core::InstallStorableKeys();
     // Nor a character typed with Alt: that is an access key of its window.
     core::InstallAccessKeys();
+    // Return on a dialog's focused button presses that button.
+    core::InstallReturnOnButtons();
     shell::RegisterShell();
     editors::RegisterConnectionWindows();
     editors::installTableWindows();

@@ -1,42 +1,46 @@
 #include "core/ButtonKeys.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace core {
 
 namespace {
 
-// Watches the dialog: a button that does not take Return itself (not an
-// automatic default button) passes the key up to it.
+// Sees every key before its widget: plain Return or Enter on the focused
+// push button of a dialog clicks that button.
 class ReturnOnButton : public QObject {
 public:
-    explicit ReturnOnButton(QDialog* dialog) : QObject(dialog), dialog_(dialog) { dialog->installEventFilter(this); }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != dialog_ || event->type() != QEvent::KeyPress) return false;
+        if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-        if (!button || button->window() != dialog_ || !button->isEnabled() || !button->isVisible()) return false;
-        button->click();
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || !button->isEnabled() || !button->isVisible()) return false;
+        QWidget* dialog = button->window();
+        if (!qobject_cast<QDialog*>(dialog) || dialog->focusWidget() != button) return false;
+        if (!key->isAutoRepeat()) button->click();
         return true;
     }
-
-private:
-    QDialog* dialog_;
 };
 
 }  // namespace
 
-void ReturnPressesFocusedButton(QDialog* dialog)
+void InstallReturnOnButtons()
 {
-    if (dialog) new ReturnOnButton(dialog);
+    static QPointer<ReturnOnButton> installed;
+    if (installed || !qApp) return;
+    installed = new ReturnOnButton(qApp);
+    qApp->installEventFilter(installed);
 }
 
 }  // namespace core

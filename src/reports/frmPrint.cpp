@@ -1,6 +1,5 @@
 #include "reports/frmPrint.h"
 
-#include "core/ButtonKeys.h"
 #include "core/CommandRegistry.h"
 #include "core/MainWindowCore.h"
 #include "model/CNetList.h"
@@ -76,8 +75,6 @@ frmPrint::frmPrint(QWidget* parent) : QDialog(parent)
     cmdPrint = button(QStringLiteral("&Print"), 780);
     cmdCancel = button(QStringLiteral("&Cancel"), 3480);
     cmdPreview->setDefault(true);
-    // Return on Print or Cancel presses that button, not Preview.
-    core::ReturnPressesFocusedButton(this);
     connect(cmdPreview, &QPushButton::clicked, this, &frmPrint::cmdPreview_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrint::cmdPrint_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrint::cmdCancel_Click);

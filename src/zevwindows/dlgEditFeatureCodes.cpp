@@ -1,6 +1,5 @@
 #include "zevwindows/dlgEditFeatureCodes.h"
 
-#include "core/ButtonKeys.h"
 #include "core/CellEdits.h"
 #include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
@@ -89,8 +88,6 @@ dlgEditFeatureCodes::dlgEditFeatureCodes(QWidget* parent) : QDialog(parent)
     btnUncheckAll = button("btnUncheckAll", QStringLiteral("&Uncheck All"));
     btnCheckAll->setEnabled(false);
     btnUncheckAll->setEnabled(false);
-    // Return presses the focused button; there is no default button.
-    core::ReturnPressesFocusedButton(this);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);

@@ -1,6 +1,5 @@
 #include "zevwindows/dlgSelectFeatureCodes.h"
 
-#include "core/ButtonKeys.h"
 #include "platform/ports.h"
 #include "zev/FeatureCodeSelection.h"
 
@@ -49,8 +48,6 @@ dlgSelectFeatureCodes::dlgSelectFeatureCodes(QWidget* parent) : QDialog(parent)
     btnCheckAll = button("btnCheckAll", QStringLiteral("&Check All"));
     btnUncheckAll = button("btnUncheckAll", QStringLiteral("&Uncheck All"));
     btnImport = button("btnImport", QStringLiteral("&Import..."));
-    // Return on a button other than OK presses that button, not OK.
-    core::ReturnPressesFocusedButton(this);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnOK);

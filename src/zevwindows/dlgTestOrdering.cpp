@@ -1,6 +1,5 @@
 #include "zevwindows/dlgTestOrdering.h"
 
-#include "core/ButtonKeys.h"
 #include "core/CellEdits.h"
 #include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
@@ -169,7 +168,6 @@ dlgTestOrdering::dlgTestOrdering(QWidget* parent) : QDialog(parent)
     Label1 = new QLabel(QStringLiteral("Icon Holder"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->hide();
-    core::ReturnPressesFocusedButton(this);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnOK);

@@ -1,6 +1,5 @@
 #include "zevwindows/frmZEVPrint.h"
 
-#include "core/ButtonKeys.h"
 #include "core/MainWindowCore.h"
 #include "platform/ports.h"
 #include "zev/ZevLists.h"
@@ -58,8 +57,6 @@ frmZEVPrint::frmZEVPrint(QWidget* parent) : QDialog(parent)
     cmdPrint = button(QStringLiteral("&Print"), 720);
     cmdCancel = button(QStringLiteral("&Cancel"), 1620);
     cmdPreview->setDefault(true);
-    // Return on Print or Cancel presses that button, not Preview.
-    core::ReturnPressesFocusedButton(this);
     connect(cmdPreview, &QPushButton::clicked, this, &frmZEVPrint::cmdPreview_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmZEVPrint::cmdPrint_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

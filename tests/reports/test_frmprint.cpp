@@ -3,6 +3,7 @@
 // and the button Return presses.
 #include "reports_fixture.h"
 
+#include "core/ButtonKeys.h"
 #include "reports/TableReports.h"
 #include "reports/frmPrint.h"
 
@@ -140,6 +141,7 @@ TEST_F(ReportsTest, NothingTickedOrCancelProducesNothing)
 // default button); Return on a box still previews.
 TEST_F(ReportsTest, ReturnPressesTheFocusedButtonOnly)
 {
+    core::InstallReturnOnButtons();  // as the program does at its start
     FillEveryTable(*main);
     const struct {
         const char* name;

@@ -1,6 +1,5 @@
 #include "editors/frame/frmFindReplace.h"
 
-#include "core/ButtonKeys.h"
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/modFormSupport.h"
@@ -123,8 +122,6 @@ frmFindReplace::frmFindReplace(QWidget* owner) : QDialog(owner)
     cmdFindNext->setDefault(true);
     cmdReplace->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
-    // Return on Replace or Cancel presses that button, not Find Next.
-    core::ReturnPressesFocusedButton(this);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdFindNext);
     buttons->addWidget(cmdReplace);

@@ -2,6 +2,7 @@
 // settings hide, the checks that refuse OK, Escape as Cancel, and a missing
 // wire added from the splices window.
 #include "connectiontest.h"
+#include "core/ButtonKeys.h"
 #include "editors/frame/frmSpliceTable.h"
 #include "editors/tables/frmConnectorDetail.h"
 #include "editors/tables/frmWireDetail.h"
@@ -130,6 +131,34 @@ TEST_F(DetailDialogTest, ConnectorDialogFiltersKeysAndEnterMovesOn)
     QString name = "J5";
     EXPECT_EQ(main->ConnectorTable->ShowDetail(name), 1);
     EXPECT_EQ(Column(*main->ConnectorTable, 1), QStringList{"12"});
+}
+
+// Return on the focused OK or Cancel of either dialog presses that button,
+// as Space does (Return in a box moves on, as above).
+TEST_F(DetailDialogTest, ReturnPressesTheFocusedButton)
+{
+    core::InstallReturnOnButtons();  // as the program does at its start
+    auto press = [](QWidget& d, QPushButton* b, QPushButton* cancel) {
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Return);
+        if (d.isVisible()) cancel->click();  // the key did nothing: the dialog ends all the same
+    };
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        frmConnectorDetail& c = ConnectorDialog();
+        WhenShown([&] {
+            c.txtDataBox[1]->setText("4");
+            press(c, ok ? c.cmdOK : c.cmdCancel, c.cmdCancel);
+        });
+        QString name = ok ? "J7" : "J8";
+        EXPECT_EQ(main->ConnectorTable->ShowDetail(name), ok ? 1 : 2);
+        frmWireDetail& w = WireDialog();
+        WhenShown([&] { press(w, ok ? w.cmdOK : w.cmdCancel, w.cmdCancel); });
+        QString wire = ok ? "W7" : "W8";
+        EXPECT_EQ(main->WireTable->ShowDetail(wire), ok ? 1 : 2);
+    }
+    EXPECT_EQ(Column(*main->ConnectorTable, 0), QStringList{"J7"});
+    EXPECT_EQ(Column(*main->WireTable, 0), QStringList{"W7"});
 }
 
 TEST_F(DetailDialogTest, WireDialogChecksTheNameAndStoresTheColours)
