@@ -36,6 +36,7 @@
 //   tavo_explorer --dump FILE                                         a program file's tables, as read
 #include "app/app_fixture.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/tables/frmSequenceTable.h"
 #include "model/CFixtureTable.h"
 #include "model/CTable.h"
 #include "model/modDataValidation.h"
@@ -295,8 +296,11 @@ std::vector<TypedRow> TypedRows()
         TypedRow r{w, w->ParentTable(), KeyOf(w->ParentTable()), RowTexts(*w), {}};
         const TableGridModel& m = *w->grid().model();
         bool typed = false;
+        // The sequence fills its line, description and version itself.
+        const bool sequence = dynamic_cast<frmSequenceTable*>(w) != nullptr;
         for (int c = 0; c < r.texts.size() && c < m.columnCount(); ++c) {
-            r.typable << (m.column(c).visible && !m.column(c).locked);
+            r.typable << (m.column(c).visible && !m.column(c).locked &&
+                          !(sequence && frmSequenceTable::IsProgramColumn(c)));
             if (r.typable.last() && !r.texts[c].trimmed().isEmpty()) typed = true;
         }
         if (typed) out.push_back(r);
@@ -325,10 +329,16 @@ bool TableExists(const CTable* t)
 // Whether a row shows what was typed: each cell typed into shows its text (a
 // cell left empty may have been filled in by the window, and one the user
 // does not type into, a row number, may be given anew).
-bool ShowsTyped(const TypedRow& r, const std::function<QString(int)>& cell)
+// Stored, a row may also have given up a cell its other cells do not take
+// (the parameter of a sequence command that takes none).
+bool ShowsTyped(const TypedRow& r, const std::function<QString(int)>& cell, bool stored = false)
 {
-    for (int c = 0; c < r.texts.size(); ++c)
-        if (r.typable.value(c) && !r.texts[c].trimmed().isEmpty() && !SameText(r.texts[c], cell(c))) return false;
+    for (int c = 0; c < r.texts.size(); ++c) {
+        if (!r.typable.value(c) || r.texts[c].trimmed().isEmpty()) continue;
+        const QString now = cell(c);
+        if (stored && now.trimmed().isEmpty()) continue;
+        if (!SameText(r.texts[c], now)) return false;
+    }
     return true;
 }
 
@@ -343,7 +353,8 @@ bool RowKept(const TypedRow& r)
     }
     const TableGridModel& m = *w.grid().model();
     for (int b = 1; b <= m.storeRows(); ++b)
-        if (ShowsTyped(r, [&](int c) { return c < m.columnCount() ? m.cellText(b, c) : QString(); })) return true;
+        if (ShowsTyped(r, [&](int c) { return c < m.columnCount() ? m.cellText(b, c) : QString(); }, true))
+            return true;
     return false;
 }
 
@@ -942,8 +953,18 @@ public:
                                                   .arg(r.window->grid().model()->pendingBookmark())
                                                   .arg(RowTexts(*r.window).join(" | "))
                                             : QStringLiteral("no row in edit");
-                    return Fail(QStringLiteral("a row being typed in %1 is gone without the user's OK: %2 (asked: %3; now %4)")
-                                    .arg(r.where, r.texts.join(" | "), asked.join(" / "), now));
+                    QStringList stored;
+                    if (r.window) {
+                        const TableGridModel& m = *r.window->grid().model();
+                        for (int b = 1; b <= m.storeRows() && b <= 8; ++b) {
+                            QStringList cells;
+                            for (int c = 0; c < m.columnCount(); ++c) cells << m.cellText(b, c);
+                            stored << cells.join(" | ");
+                        }
+                    }
+                    return Fail(QStringLiteral("a row being typed in %1 is gone without the user's OK: %2 (asked: %3; now "
+                                               "%4; stored: %5)")
+                                    .arg(r.where, r.texts.join(" | "), asked.join(" / "), now, stored.join(" / ")));
                 }
             }
         }

@@ -21,6 +21,8 @@ class QPushButton;
 class frmSequenceTable : public TableEditorTemplate {
     Q_OBJECT
 public:
+    // Columns 0, 3 and 4: the program fills them, the cursor never rests there.
+    static bool IsProgramColumn(int col);
     explicit frmSequenceTable(CTable& table);
 
     static TableWindowDescriptor Descriptor();
@@ -98,8 +100,6 @@ private:
     // "ID_Descriptions" checked exactly while the detail view shows.
     void ShowDescriptionsState();
     void SetPending(int col, const QVariant& value);
-    // Columns 0, 3 and 4: the program fills them, the cursor never rests there.
-    static bool IsProgramColumn(int col);
     // Locks the parameter cell while the current row's command takes no
     // parameter, and unlocks it otherwise.
     void LockParameterOfRow();
