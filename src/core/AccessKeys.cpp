@@ -1,12 +1,13 @@
 #include "core/AccessKeys.h"
 
+#include "core/AppEventFilter.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 
 namespace core {
@@ -52,12 +53,6 @@ protected:
 
 }  // namespace
 
-void InstallAccessKeys()
-{
-    static QPointer<AccessKeyFilter> installed;
-    if (installed || !qApp) return;
-    installed = new AccessKeyFilter(qApp);
-    qApp->installEventFilter(installed);
-}
+void InstallAccessKeys() { InstallAppEventFilterOnce<AccessKeyFilter>(); }
 
 }  // namespace core

@@ -1,9 +1,10 @@
 #include "core/ButtonKeys.h"
 
+#include "core/AppEventFilter.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 
 namespace core {
@@ -35,12 +36,6 @@ protected:
 
 }  // namespace
 
-void InstallReturnOnButtons()
-{
-    static QPointer<ReturnOnButton> installed;
-    if (installed || !qApp) return;
-    installed = new ReturnOnButton(qApp);
-    qApp->installEventFilter(installed);
-}
+void InstallReturnOnButtons() { InstallAppEventFilterOnce<ReturnOnButton>(); }
 
 }  // namespace core

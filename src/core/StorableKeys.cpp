@@ -1,5 +1,7 @@
 #include "core/StorableKeys.h"
 
+#include "core/AppEventFilter.h"
+
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 
@@ -19,7 +21,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 
 #include <memory>
@@ -220,12 +221,6 @@ void HoldToCharacterRule(QLineEdit* box, std::function<QChar(QChar)> rule)
     });
 }
 
-void InstallStorableKeys()
-{
-    static QPointer<StorableKeyFilter> installed;
-    if (installed || !qApp) return;
-    installed = new StorableKeyFilter(qApp);
-    qApp->installEventFilter(installed);
-}
+void InstallStorableKeys() { InstallAppEventFilterOnce<StorableKeyFilter>(); }
 
 }  // namespace core

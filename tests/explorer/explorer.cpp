@@ -769,6 +769,14 @@ public:
         // whether the step replaces the tables a row was typed in.
         const std::vector<TypedRow> typedBefore = TypedRows();
         const Screen screenBefore = TakeScreen();
+        // Where the keys and the active window were: named when a check fails.
+        auto where = [this] {
+            QWidget* a = main->ActiveChild();
+            TableEditorTemplate* f = WindowOf(QApplication::focusWidget());
+            return QStringLiteral("active %1, keys in %2")
+                .arg(a ? a->windowTitle() : QStringLiteral("none"), f ? f->windowTitle() : QStringLiteral("no table window"));
+        };
+        const QString whereBefore = where();
         std::set<const TableEditorTemplate*> rowsActedOn;
         bool everyRowActedOn = false;
         bool tablesReplaced = false;
@@ -1018,6 +1026,13 @@ public:
 
         // Tables: only what the step acts on changes.
         const bool sameProgram = openBefore && g.ProgramOpen && fileBefore == g.ProgramFilePath;
+        // A colour cell's unknown colour added to the colours by the user's OK.
+        bool colourAdded = false;
+        for (const auto& [text, answer] : prompts().answered)
+            if (text.startsWith(QLatin1String("Add '")) && text.endsWith(QLatin1String("' as a New Color?")) &&
+                (answer == ports::Answer::OK || answer == ports::Answer::Yes))
+                colourAdded = true;
+        if (colourAdded && modGlobals::g().MainNetlist) mayChange.insert(TableKey(*modGlobals::g().MainNetlist, tblColor));
         if (sameProgram && !broad && !modalAccepted_ && !opts.skip.contains("tables")) {
             const Snapshot after = TakeSnapshot();
             for (const auto& [k, rows] : after) {
@@ -1029,9 +1044,14 @@ public:
                 const bool reread = s.kind == "tool" && (s.arg == "ID_SaveAs" || s.arg == "ID_SaveAsTemplate");
                 auto text = [&](const QStringList& r) { return "== " + k + "\n" + r.join('\n') + "\n"; };
                 const bool same = it->second == rows || (reread && SameTables(text(it->second), text(rows)));
-                if (!same && !mayChange.count(k))
-                    return Fail(QStringLiteral("table %1 changed by a step that does not act on it:\nbefore: %2\nafter: %3")
-                                    .arg(k, it->second.join(" | "), rows.join(" | ")));
+                if (!same && !mayChange.count(k)) {
+                    QStringList asked;
+                    for (const auto& [text, answer] : prompts().answered) asked << text.left(60);
+                    return Fail(QStringLiteral("table %1 changed by a step that does not act on it:\nbefore: %2\nafter: "
+                                               "%3\n(before the step %4; after it %5; asked: %6)")
+                                    .arg(k, it->second.join(" | "), rows.join(" | "), whereBefore, where(),
+                                         asked.join(" / ")));
+                }
             }
             for (const auto& [k, rows] : before)
                 if (!after.count(k)) return Fail("a table went away: " + k);
