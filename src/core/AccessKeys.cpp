@@ -1,28 +1,13 @@
 #include "core/AccessKeys.h"
 
 #include "core/AppEventFilter.h"
+#include "core/StorableKeys.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 namespace core {
 
 namespace {
-
-// A widget that would insert a typed character: a text box of any kind,
-// read-only or not (an editable list box and a spin box take keys for the
-// line box inside them).
-bool IsTextBox(QObject* o)
-{
-    if (auto* combo = qobject_cast<QComboBox*>(o)) return combo->isEditable();
-    return qobject_cast<QLineEdit*>(o) || qobject_cast<QTextEdit*>(o) || qobject_cast<QPlainTextEdit*>(o) ||
-           qobject_cast<QAbstractSpinBox*>(o);
-}
 
 // Alt and a key that carries a character. Ctrl+Alt is left alone: some
 // keyboards type characters with it (AltGr).

@@ -39,9 +39,7 @@ bool TakesText(QObject* o)
     if (!o->isWidgetType()) return false;
     for (QObject* w = o; w; w = w->parent())
         if (w->property(kAnyText).toBool() || qobject_cast<QFileDialog*>(w)) return false;
-    if (auto* combo = qobject_cast<QComboBox*>(o)) return combo->isEditable();
-    return qobject_cast<QLineEdit*>(o) || qobject_cast<QTextEdit*>(o) || qobject_cast<QPlainTextEdit*>(o) ||
-           qobject_cast<QAbstractSpinBox*>(o) || qobject_cast<QAbstractItemView*>(o);
+    return IsTextBox(o) || qobject_cast<QAbstractItemView*>(o);
 }
 
 bool RulesOwnPastes(QObject* o)
@@ -172,6 +170,13 @@ protected:
 };
 
 }  // namespace
+
+bool IsTextBox(const QObject* o)
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(o)) return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QTextEdit*>(o) ||
+           qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o);
+}
 
 void TakesAnyText(QWidget* box) { box->setProperty(kAnyText, true); }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace core {
@@ -22,6 +23,10 @@ void InstallStorableKeys();
 // A box whose text never goes into a program file (a folder of this
 // computer) takes any character; so do the boxes of a file picker.
 void TakesAnyText(QWidget* box);
+// A widget that inserts a typed character: a text box of any kind, read-only
+// or not (a line or multi-line box, a spin box, an editable list box: the
+// last two take keys for the line box inside them).
+bool IsTextBox(const QObject* o);
 // The paste key in the boxes inside owner (a table grid's cell editor) is
 // owner's to rule: it puts pasted text in by its own rule and names what it
 // refuses.

@@ -74,6 +74,17 @@ void KeepRowToColumnRules(CTable& table, int row, const QString& path, qint32 li
     for (int k = store.LowerBound(2); k <= store.UpperBound(2); ++k) store.SetValue(row, k, QVariant());
 }
 
+// Whether line lineNumber of the member at path left a row at row of table:
+// one a program file cannot hold, or holding a value its column does not
+// take, is emptied and named; a line that gave no row (a number that does
+// not read, a value refused) leaves none, and the next line takes its row.
+bool RowKept(CTable& table, int row, const QString& path, qint32 lineNumber)
+{
+    if (KeepRowWithinFileLimits(table.gridarray, row, path, lineNumber))
+        KeepRowToColumnRules(table, row, path, lineNumber);
+    return !RowEmpty(table.gridarray, row);
+}
+
 void NoteDroppedRows(const QString& path, int lines)
 {
     state().DroppedLines << QStringLiteral("%1: %2 line(s) beyond row %3 not imported")
@@ -118,11 +129,7 @@ bool ReadMember(const QString& stem, const QString& extension, CTable& table, in
         } catch (const std::exception&) {
             NoteBadNumber(s.MemberPath, s.LineNumber);
         }
-        if (KeepRowWithinFileLimits(table.gridarray, s.RecordCount, s.MemberPath, s.LineNumber))
-            KeepRowToColumnRules(table, s.RecordCount, s.MemberPath, s.LineNumber);
-        // A line that gave no row (a number that does not read, a value
-        // refused) leaves none behind: the next line takes its row.
-        if (RowEmpty(table.gridarray, s.RecordCount)) --s.RecordCount;
+        if (!RowKept(table, s.RecordCount, s.MemberPath, s.LineNumber)) --s.RecordCount;
         else ShowRecordStatus(statusName, s.RecordCount);
     }
     table.ReDimGrid(qint16(s.RecordCount), table.gridColumns);
@@ -242,10 +249,8 @@ void ReadSwitches(const QString& stem)
             }
             ++s.RecordCount;
             table.AddRecord_v1(qint16(s.RecordCount), F(0), F(2), F(3), s.NextSequence, 0);
-            if (KeepRowWithinFileLimits(table.gridarray, s.RecordCount, s.MemberPath, i + 1))
-                KeepRowToColumnRules(table, s.RecordCount, s.MemberPath, i + 1);
             s.NextSequence += 10;
-            if (RowEmpty(table.gridarray, s.RecordCount)) --s.RecordCount;
+            if (!RowKept(table, s.RecordCount, s.MemberPath, i + 1)) --s.RecordCount;
             else ShowRecordStatus(QStringLiteral("Switch"), s.RecordCount);
         }
     }
@@ -457,8 +462,7 @@ void ImportManualNetlistFile(const QString& path)
         ++r;
         const QString params = legacy::Trim(QStringList{F(1), F(2), F(3), F(4)}.join(QLatin1Char(' ')));
         table.AddRecord_v1(qint16(r), netName, F(0), params, QString(), s.NextSequence, qint16(n->netlistIndex()));
-        if (KeepRowWithinFileLimits(table.gridarray, r, path, i + 1)) KeepRowToColumnRules(table, r, path, i + 1);
-        if (RowEmpty(table.gridarray, r)) --r;  // the next line takes its row
+        if (!RowKept(table, r, path, i + 1)) --r;
         s.NextSequence += 10;
         ShowRecordStatus(QStringLiteral("Manual Netlist"), s.RecordCount);
     }

@@ -142,7 +142,6 @@ bool IsSequenceTableDisplayed()
 
 void RegisterCommands()
 {
-    modGlobals::hooks().TableWindowClosed = [](const QWidget* going) { ToolsForWhatStays(going); };
     commands::registerHandler(toolid::ID_ViewAllTables, [](int) {
         ViewAllTables();
         return true;

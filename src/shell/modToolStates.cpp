@@ -335,6 +335,7 @@ void installHooks()
     h.EnableFindTool = &EnableFindTool;
     h.DisableFindTool = &DisableFindTool;
     h.DisableTableWindowTools = &DisableTableWindowTools;
+    h.TableWindowClosed = [](const QWidget* going) { modTableWindows::ToolsForWhatStays(going); };
     h.DataChangedChanged = [] {
         if (modGlobals::g().DataChanged)
             EnableSaveTool();

@@ -78,8 +78,6 @@ frmFixtureTable::frmFixtureTable(CTable& table) : TableEditorTemplate(table, Des
     model_.setCellStyleHook([this](int bookmark, int col) { return CellTextColor(bookmark, col); });
 }
 
-frmFixtureTable::~frmFixtureTable() { model_.setCellStyleHook(nullptr); }
-
 // ---------------------------------------------------------------- tables
 
 CNetList* frmFixtureTable::Owner() const

@@ -28,10 +28,6 @@ public:
     enum class Layout { NotLoaded, Main, Linked, Own };
 
     explicit frmFixtureTable(CTable& table);
-    // The grid's cells ask this window for their colour: they ask no more
-    // once it goes (its widgets go after it, an open cell editor laid out
-    // once more as they go).
-    ~frmFixtureTable() override;
 
     static TableWindowDescriptor Descriptor();
 
@@ -129,12 +125,13 @@ private:
 
     Layout layout_ = Layout::NotLoaded;
     bool comparisonOn_ = false;
-    bool skipNextCheck_ = false;
-    // A cell check is running (its refresh of the grid may end the cell's
-    // edit again: that is refused silently, the check says it once).
     // Runs a check of the fixture (which refreshes the grid before its
     // message) with the focus moves it makes asking nothing.
     qint32 Checked(const std::function<qint32()>& check);
+
+    bool skipNextCheck_ = false;
+    // A cell check is running (its refresh of the grid may end the cell's
+    // edit again: that is refused silently, the check says it once).
     bool checkingCell_ = false;
     int newRowIndex_ = 0;
 };

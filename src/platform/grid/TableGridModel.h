@@ -123,10 +123,9 @@ public:
     // Announces that rows of the store changed outside the model (inserted,
     // deleted, re-dimensioned): the views read the rows again.
     void reload();
-    // The rows of the store the views were last told of (at a reset, an
-    // insert or a remove). A store filled or emptied behind the model (a
-    // file read, an import) holds another number until catchUp.
-    int announcedRows() const { return announcedRows_; }
+    // Whether the store holds another number of rows than the views were
+    // last told of (at a reset, an insert or a remove): a store filled or
+    // emptied behind the model (a file read, an import), until catchUp.
     bool behindStore() const { return store_ && storeRows() != announcedRows_; }
     // Reloads when the store's rows are not those the views were told of;
     // otherwise does nothing (the views keep their selection and editor).
