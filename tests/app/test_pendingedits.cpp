@@ -780,3 +780,27 @@ TEST_F(PendingEdits, FindGoesWithTheWindowHideAllHides)
     QApplication::processEvents();
     EXPECT_EQ(wires->grid().bookmark(), 1);
 }
+
+// A click into another window's cell while a row is being typed asks once,
+// from the window whose row it is: Cancel takes the user back into the row
+// and the question does not come again (the other window, which holds no
+// row of its own, asks nothing as the keys leave it).
+TEST_F(PendingEdits, AClickIntoAnotherWindowAsksOnceAndCancelKeepsTheRow)
+{
+    TableEditorTemplate* messages = Open("ID_Messages", "MAIN", tblMessage);
+    TableEditorTemplate* connectors = Open("ID_Connectors", "N1", tblConnector);
+    TypeRow(connectors, {"J1"});
+    ASSERT_TRUE(connectors->EditPending());
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    prompts().defaultAnswer = ports::Answer::Cancel;
+    TableGridView* v = messages->TDBGrid1;
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_EQ(core::ActiveChildWidget(), connectors);
+    EXPECT_TRUE(connectors->EditPending());
+    EXPECT_EQ(connectors->grid().text(), "J1");
+    EXPECT_FALSE(messages->EditPending());
+}

@@ -50,7 +50,9 @@ void TableEditorTemplate::TDBGrid1_LostFocus()
 {
     if (d_.gridFocusSwitchesLineTools) call(hooks().DisableLineTools);
     auto& g = modGlobals::g();
-    if (leaving_ || !g.EditInProgress || g.CheckFailed) return;
+    // Only the window whose row is being typed asks (the edit state is the
+    // program's: another window holding no row of its own asks nothing).
+    if (leaving_ || !g.EditInProgress || !RowPendingHere() || g.CheckFailed) return;
     // The user stays in the row: the window takes the focus back once the
     // focus change under way has ended. Taken back inside it, the window
     // being shown and this one pass the focus to and fro without end.
