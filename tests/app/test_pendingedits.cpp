@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -803,4 +804,35 @@ TEST_F(PendingEdits, AClickIntoAnotherWindowAsksOnceAndCancelKeepsTheRow)
     EXPECT_TRUE(connectors->EditPending());
     EXPECT_EQ(connectors->grid().text(), "J1");
     EXPECT_FALSE(messages->EditPending());
+}
+
+// A click on another window's button while a row is being typed: the keys
+// leaving the row ask once; Cancel keeps the user in the row and the button
+// does nothing (it would start a row of its own beside the one kept); OK
+// gives the row up and the button acts.
+TEST_F(PendingEdits, AClickOnAnotherWindowsButtonActsOnlyPastTheRowBeingTyped)
+{
+    TableEditorTemplate* pins = Open("ID_Pins", "N1", tblPin);
+    TableEditorTemplate* connectors = Open("ID_Connectors", "N1", tblConnector);
+    auto* samePin = pins->findChild<QPushButton*>("cmdSamePin");
+    ASSERT_NE(samePin, nullptr);
+    for (const ports::Answer answer : {ports::Answer::Cancel, ports::Answer::OK}) {
+        SCOPED_TRACE(answer == ports::Answer::OK ? "OK" : "Cancel");
+        TypeRow(connectors, {"J1"});
+        ASSERT_TRUE(connectors->EditPending());
+        prompts().shown.clear();
+        prompts().answers.enqueue(answer);
+        // A second question (that of a row the button started) gives up.
+        prompts().defaultAnswer = ports::Answer::OK;
+        QTest::mouseClick(samePin, Qt::LeftButton, {}, samePin->rect().center());
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        EXPECT_EQ(Shown(), QStringList{kLost});
+        const bool kept = answer == ports::Answer::Cancel;
+        EXPECT_EQ(connectors->EditPending(), kept);
+        EXPECT_EQ(pins->EditPending(), !kept);
+        EXPECT_EQ(core::ActiveChildWidget(), kept ? connectors : pins);
+        if (kept) {
+            EXPECT_EQ(connectors->grid().text(), "J1");
+        }
+    }
 }

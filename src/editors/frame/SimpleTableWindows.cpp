@@ -2,6 +2,7 @@
 
 #include "core/CommandRegistry.h"
 #include "core/MainWindowCore.h"
+#include "core/RowsInEdit.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/frmColorTable.h"
@@ -21,6 +22,8 @@
 #include "platform/legacy.h"
 
 #include <algorithm>
+#include <QEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace editors {
@@ -73,9 +76,43 @@ GridColumn BoundColumn(int store, const char* caption, bool visible, int widthTw
     return GridColumn::Of(store, QString::fromLatin1(caption), visible, !visible, widthTwips);
 }
 
+namespace {
+
+// A click on a window's button while a row is being typed in another window:
+// the keys leaving that row have asked about it. Given up, the button acts;
+// kept (Cancel, or a row its check has just refused), the user stays in the
+// row and the button does nothing, which would start a row of its own
+// beside it.
+class ButtonPastRowsInEdit : public QObject {
+public:
+    ButtonPastRowsInEdit(QPushButton* button, QWidget* window) : QObject(button), window_(window)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease) return false;
+        const auto* own = dynamic_cast<const TableEditorForm*>(window_.data());
+        for (const TableEditorForm* f : core::FormsWithRowInEdit()) {
+            if (f == own) continue;
+            static_cast<QPushButton*>(watched)->setDown(false);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+}  // namespace
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip, int widthTwips)
 {
     auto* b = new QPushButton(caption, parent);
+    new ButtonPastRowsInEdit(b, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
     // The design size, widened where the caption would not fit (the text's
