@@ -836,3 +836,30 @@ TEST_F(PendingEdits, AClickOnAnotherWindowsButtonActsOnlyPastTheRowBeingTyped)
         }
     }
 }
+
+// A tab click hides the windows of the tab left: the keys leave them too,
+// for a window of the tab chosen (typing then goes where the user sees it),
+// wherever in the window they were (its grid, one of its buttons).
+TEST_F(PendingEdits, KeysLeaveTheWindowsATabChangeHides)
+{
+    for (const char* where : {"TDBGrid1", "cmdAdd"}) {
+        SCOPED_TRACE(where);
+        ClickTab("MAIN");
+        TableEditorTemplate* pins = Open("ID_Pins", "MAIN", tblPin);
+        ASSERT_TRUE(pins->isVisible());
+        if (QLatin1String(where) == QLatin1String("cmdAdd")) {
+            auto* add = pins->findChild<QPushButton*>(where);
+            ASSERT_NE(add, nullptr);
+            QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+            QApplication::processEvents();
+            Key(pins, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(pins->isAncestorOf(QApplication::focusWidget()));
+        ClickTab("N1");
+        ASSERT_FALSE(pins->isVisible());
+        QWidget* keys = QApplication::focusWidget();
+        EXPECT_TRUE(!keys || keys->isVisible()) << keys->metaObject()->className() << " " << keys->objectName().toStdString();
+        AppTest::Type("12");
+        EXPECT_FALSE(pins->EditPending());
+    }
+}

@@ -369,6 +369,13 @@ void TableEditorTemplate::Hide()
     // Its Find dialog goes with it: it would search a window not on screen.
     frmFind::CloseFor(this);
     frameWidget()->hide();
+    // The keys leave with the window (the toolkit passes them on to the
+    // next of its own widgets, hidden with it): to the main window, where a
+    // window shown next takes them.
+    if (QWidget* keys = QApplication::focusWidget(); keys && (keys == this || isAncestorOf(keys))) {
+        if (QWidget* main = core::MainWidget(); main && main->isVisible()) main->setFocus();
+        else keys->clearFocus();
+    }
 }
 
 void TableEditorTemplate::Unload()
