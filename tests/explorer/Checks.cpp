@@ -1,0 +1,69 @@
+#include "Checks.h"
+
+#include "Explorer.h"
+#include "Options.h"
+#include "Screen.h"
+
+
+namespace explorer {
+
+bool CheckContext::Answered(const QString& text, bool okOrYes) const
+{
+    for (const auto& [t, answer] : x.Prompts().answered) {
+        if (t != text) continue;
+        const bool ok = answer == ports::Answer::OK || answer == ports::Answer::Yes;
+        if (ok == okOrYes) return true;
+    }
+    return false;
+}
+
+bool CheckContext::Asked(const QString& text) const
+{
+    for (const auto& [t, answer] : x.Prompts().answered)
+        if (t == text) return true;
+    return false;
+}
+
+QString CheckContext::AskedList() const
+{
+    QStringList asked;
+    for (const auto& [text, answer] : x.Prompts().answered) asked << text.left(60);
+    return asked.join(" / ");
+}
+
+QString CheckContext::Where() const { return WhereTheKeysAre(x.Main()); }
+
+const std::vector<Check>& Checks()
+{
+    using namespace checks;
+    static const std::vector<Check> all{
+        {"settles", Settles, true},
+        {"modal", NoModalLeft, true},
+        {"locks", Locks, true},
+        {"typed-rows", TypedRowsKept, true},
+        {"cancel", CancelChangedNothing, true},
+        {"row-on-screen", RowsInEditOnScreen},
+        {"status", StatusBar},
+        {"buttons", LineButtons},
+        {"tool-rules", ToolRules},
+        {"compile-rule", CompileRule},
+        {"tables", TablesActedOn},
+        {"unasked", NothingUnasked},
+        {"values", ValuesMeetTheirRules},
+        {"as-entered", AsEntered},
+        {"names", Names},
+        {"save", SavedFileReadsBack},
+    };
+    return all;
+}
+
+bool RunChecks(CheckContext& c)
+{
+    for (const Check& check : Checks()) {
+        if (opts().Skips(check.name) || (c.effects.exited && !check.afterExit)) continue;
+        if (!check.holds(c)) return false;
+    }
+    return true;
+}
+
+}  // namespace explorer

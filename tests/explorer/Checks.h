@@ -1,0 +1,60 @@
+// What must hold after every step, one small function a check, each with a
+// name by which a run can leave it out (--skip-check NAME) to hunt past a
+// fault already known.
+#pragma once
+
+#include "Effects.h"
+#include "Step.h"
+
+#include <vector>
+
+namespace explorer {
+
+class Explorer;
+
+struct CheckContext {
+    Explorer& x;
+    const Step& step;
+    const Before& before;
+    const Effects& effects;
+    // Each message box of the step with its answer.
+    bool Answered(const QString& text, bool okOrYes) const;
+    bool Asked(const QString& text) const;
+    QString AskedList() const;
+    // Where the keys and the active window are, for a report.
+    QString Where() const;
+};
+
+struct Check {
+    const char* name;
+    bool (*holds)(CheckContext&);
+    // Also run after a step that ended the program (before it starts again).
+    bool afterExit = false;
+};
+
+const std::vector<Check>& Checks();
+// Runs every check not left out; false at the first that fails (its
+// failure is the explorer's).
+bool RunChecks(CheckContext& c);
+
+// The checks, by where they look (Checks*.cpp).
+namespace checks {
+bool NoModalLeft(CheckContext&);
+bool Settles(CheckContext&);
+bool Locks(CheckContext&);
+bool TypedRowsKept(CheckContext&);
+bool CancelChangedNothing(CheckContext&);
+bool RowsInEditOnScreen(CheckContext&);
+bool StatusBar(CheckContext&);
+bool LineButtons(CheckContext&);
+bool ToolRules(CheckContext&);
+bool CompileRule(CheckContext&);
+bool TablesActedOn(CheckContext&);
+bool NothingUnasked(CheckContext&);
+bool ValuesMeetTheirRules(CheckContext&);
+bool AsEntered(CheckContext&);
+bool Names(CheckContext&);
+bool SavedFileReadsBack(CheckContext&);
+}  // namespace checks
+
+}  // namespace explorer

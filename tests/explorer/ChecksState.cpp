@@ -1,0 +1,114 @@
+// Checks of the state the user sees: no dialog left up, no lock file left
+// behind, the status bar and the line buttons, the tools' clear rules.
+#include "Checks.h"
+#include "Explorer.h"
+#include "Screen.h"
+
+#include "core/MainWindowCore.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "model/ITableWindow.h"
+#include "model/modGlobals.h"
+#include "shell/LockFile.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace explorer::checks {
+
+// The step has ended: events delivered once more bring no further message
+// (a question asked again and again, a window passing the keys to and fro).
+bool Settles(CheckContext& c)
+{
+    const qsizetype shown = c.x.Prompts().shown.size();
+    Explorer::Settle();
+    Explorer::Settle();
+    if (c.x.Prompts().shown.size() == shown) return true;
+    QStringList more;
+    for (qsizetype i = shown; i < c.x.Prompts().shown.size() && more.size() < 5; ++i)
+        more << c.x.Prompts().shown[i].text.left(60);
+    return c.x.Fail(QStringLiteral("messages keep coming after the step has ended: %1 (asked before: %2)")
+                        .arg(more.join(" / "), c.AskedList()));
+}
+
+bool NoModalLeft(CheckContext& c)
+{
+    if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible())
+        return c.x.Fail(QStringLiteral("a modal window stays open: %1").arg(QLatin1String(m->metaObject()->className())));
+    return true;
+}
+
+// Lock files: only the open program's.
+bool Locks(CheckContext& c)
+{
+    const auto& g = modGlobals::g();
+    QStringList allowed;
+    if (g.ProgramOpen && !g.LockedFilePath.isEmpty())
+        allowed << QFileInfo(modGlobals::LockFileName(g.LockedFilePath)).absoluteFilePath();
+    if (g.ProgramOpen && !g.ProgramFilePath.isEmpty())
+        allowed << QFileInfo(modGlobals::LockFileName(g.ProgramFilePath)).absoluteFilePath();
+    QDirIterator it(c.x.Folder(), {"*.lck", "*.LCK"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString l = QFileInfo(it.next()).absoluteFilePath();
+        if (!allowed.contains(l))
+            return c.x.Fail(QStringLiteral("a lock file is left behind: %1 (program open: %2)")
+                                .arg(l, g.ProgramOpen ? g.ProgramFilePath : QStringLiteral("none")));
+    }
+    return true;
+}
+
+// The status bar counts the rows of a window on screen: the active one, or,
+// while the keys are in no table window (the tab strip, a dialog), one
+// shown.
+bool StatusBar(CheckContext& c)
+{
+    if (!modGlobals::g().ProgramOpen) return true;
+    const QString status = modGlobals::StatusPanelText(3);
+    if (!status.endsWith(QLatin1String(" Records"))) return true;
+    QWidget* active = c.x.Main().ActiveChild();
+    if (dynamic_cast<ITableWindow*>(active) && status.startsWith(active->windowTitle() + ": ")) return true;
+    if (!active || !WindowOf(QApplication::focusWidget()))
+        for (TableEditorTemplate* w : TableWindows())
+            if (OnScreen(*w) && status.startsWith(w->windowTitle() + ": ")) return true;
+    return c.x.Fail(QStringLiteral("the status bar says \"%1\" with %2 on screen (%3)")
+                        .arg(status, active ? active->windowTitle() : QStringLiteral("no table window active"),
+                             c.Where()));
+}
+
+// A window holding a row in edit has its line buttons off.
+bool LineButtons(CheckContext& c)
+{
+    for (TableEditorTemplate* w : TableWindows()) {
+        if (!w->IsVisible() || !w->grid().rowDirty()) continue;
+        for (const char* name : {"cmdAdd", "cmdInsert", "cmdDelete"})
+            if (auto* b = w->findChild<QPushButton*>(QLatin1String(name)); b && b->isVisible() && b->isEnabled())
+                return c.x.Fail(
+                    QStringLiteral("%1 is on in %2 while its row is in edit").arg(QLatin1String(name), w->windowTitle()));
+    }
+    return true;
+}
+
+// No program: no Save, Compile or table tools.
+bool ToolRules(CheckContext& c)
+{
+    if (modGlobals::g().ProgramOpen) return true;
+    for (const char* id : {"ID_Save", "ID_SaveAs", "ID_Compile", "ID_Close", "ID_Connectors", "ID_Wires", "ID_Pins",
+                           "ID_Messages", "ID_AddLine", "ID_DeleteLine", "ID_ViewAllTables"})
+        if (c.x.Tools().Enabled(id)) return c.x.Fail(QStringLiteral("%1 is on with no program open").arg(id));
+    return true;
+}
+
+// A row in edit: no Compile.
+bool CompileRule(CheckContext& c)
+{
+    const auto& g = modGlobals::g();
+    if (!g.ProgramOpen) return true;
+    bool inEdit = g.EditInProgress;
+    for (TableEditorTemplate* w : TableWindows())
+        if (w->grid().rowDirty()) inEdit = true;
+    if (inEdit && c.x.Tools().Enabled("ID_Compile")) return c.x.Fail("Compile is on while a row is in edit");
+    return true;
+}
+
+}  // namespace explorer::checks

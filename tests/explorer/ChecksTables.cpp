@@ -1,0 +1,83 @@
+// Checks of the tables as a whole: only what the step acts on changes, and
+// a file the step saved reads back with the tables held in memory.
+#include "Checks.h"
+#include "Explorer.h"
+#include "Runner.h"
+#include "TableSnapshot.h"
+
+#include "model/CNetList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+
+#include <QFileInfo>
+
+namespace explorer::checks {
+
+namespace {
+// A colour cell's unknown colour added to the colours by the user's OK.
+bool ColourAdded(CheckContext& c)
+{
+    for (const auto& [text, answer] : c.x.Prompts().answered)
+        if (text.startsWith(QLatin1String("Add '")) && text.endsWith(QLatin1String("' as a New Color?")) &&
+            (answer == ports::Answer::OK || answer == ports::Answer::Yes))
+            return true;
+    return false;
+}
+
+bool ReadsProgramAgain(const Step& s)
+{
+    return s.kind == "tool" && (s.arg == "ID_SaveAs" || s.arg == "ID_SaveAsTemplate");
+}
+}  // namespace
+
+bool TablesActedOn(CheckContext& c)
+{
+    const auto& g = modGlobals::g();
+    const Effects& e = c.effects;
+    const bool sameProgram = c.before.open && g.ProgramOpen && c.before.file == g.ProgramFilePath;
+    if (!sameProgram || e.broad || c.x.modalAccepted) return true;
+    std::set<QString> mayChange = e.mayChange;
+    mayChange.insert(c.before.editorTables.begin(), c.before.editorTables.end());
+    if (ColourAdded(c) && g.MainNetlist) mayChange.insert(TableKey(*g.MainNetlist, tblColor));
+    const Snapshot after = TakeSnapshot();
+    for (const auto& [k, rows] : after) {
+        auto it = c.before.tables.find(k);
+        if (it == c.before.tables.end()) return c.x.Fail("a table appeared: " + k);
+        // Save As (and Save As Template) reads the program again from its new
+        // file: what the file keeps as a number comes back as one.
+        auto text = [&](const QStringList& r) { return "== " + k + "\n" + r.join('\n') + "\n"; };
+        const bool same =
+            it->second == rows || (ReadsProgramAgain(c.step) && SameTables(text(it->second), text(rows)));
+        if (!same && !mayChange.count(k))
+            return c.x.Fail(QStringLiteral("table %1 changed by a step that does not act on it:\nbefore: %2\nafter: "
+                                           "%3\n(before the step %4; after it %5; asked: %6)")
+                                .arg(k, it->second.join(" | "), rows.join(" | "), c.before.where, c.Where(),
+                                     c.AskedList()));
+    }
+    for (const auto& [k, rows] : c.before.tables)
+        if (!after.count(k)) return c.x.Fail("a table went away: " + k);
+    return true;
+}
+
+// After a save the file reads back (into a fresh model, in a process of its
+// own) with the tables held in memory.
+bool SavedFileReadsBack(CheckContext& c)
+{
+    const auto& g = modGlobals::g();
+    if (!g.ProgramOpen || g.DataChanged || g.ProgramFilePath.isEmpty() ||
+        g.ProgramFilePath.endsWith(".tvt", Qt::CaseInsensitive) || !QFileInfo::exists(g.ProgramFilePath))
+        return true;
+    if (FileHash(g.ProgramFilePath) == c.before.hash && c.before.file == g.ProgramFilePath) return true;
+    // Only when this step wrote it (an Open reads it; nothing to compare then).
+    const Step& s = c.step;
+    const bool wrote = s.kind == "tool" && (s.arg == "ID_Save" || s.arg == "ID_SaveAs" || s.arg == "ID_Compile" ||
+                                            s.arg == "ID_Close");
+    if (!wrote && !(c.before.file == g.ProgramFilePath && c.before.open)) return true;
+    const QString inMemory = SnapshotText(TakeSnapshot());
+    const QString onDisk = ReadInFreshProcess(g.ProgramFilePath);
+    if (SameTables(inMemory, onDisk)) return true;
+    return c.x.Fail("the saved file reads back with other tables:\n--- in memory\n" + inMemory + "--- read back\n" +
+                    onDisk);
+}
+
+}  // namespace explorer::checks

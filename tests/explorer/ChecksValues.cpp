@@ -1,0 +1,122 @@
+// Checks of the values: every stored value meets its column's whole rule,
+// and a text entered by any road is stored as entered or refused, never
+// stored as a third value.
+#include "Checks.h"
+#include "ColumnRule.h"
+#include "Explorer.h"
+#include "Screen.h"
+#include "TableSnapshot.h"
+
+#include "editors/frame/TableEditorTemplate.h"
+
+#include "model/CFieldDef.h"
+#include "model/CNetList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+
+namespace explorer::checks {
+
+// Every value of every stored row meets its column's whole rule; a row in
+// edit that its window holds in the table (an inserted row) is not stored
+// yet.
+bool ValuesMeetTheirRules(CheckContext& c)
+{
+    if (!modGlobals::g().ProgramOpen) return true;
+    std::set<std::pair<const CTable*, int>> inEdit;
+    for (TableEditorTemplate* w : TableWindows())
+        if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
+    QString failure;
+    ForEachTable([&](const QString& key, CTable& t) {
+        const RowStore& rows = t.gridarray;
+        const int columns = std::min(int(t.FieldDefs.size()), rows.ColumnCount());
+        for (int r = 1; r <= rows.UpperBound(1) && failure.isEmpty(); ++r) {
+            if (inEdit.count({&t, r})) continue;
+            for (int k = std::max(0, rows.LowerBound(2)); k < columns; ++k) {
+                const CFieldDef& rule = t.FieldDefs[size_t(k)];
+                if (rule.ReadOnly() || !rows.Contains(r, k)) continue;
+                const qint32 code = RefusedByColumn(rule, rows.Value(r, k));
+                if (code == 0) continue;
+                failure = QStringLiteral("a value its column does not take is stored: table %1 row %2 column %3 "
+                                         "holds \"%4\" (code %5)")
+                              .arg(key).arg(r).arg(k)
+                              .arg(legacy::ToText(rows.Value(r, k)).left(80)).arg(code);
+                break;
+            }
+        }
+    });
+    return failure.isEmpty() || c.x.Fail(failure);
+}
+
+namespace {
+
+// A message or a beep from the moment the text was entered; a message
+// naming the entry (an import's line).
+bool Refused(CheckContext& c, const Entry& e)
+{
+    const auto& shown = c.x.Prompts().shown;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString& text = shown[i].text;
+        if (!e.named.isEmpty() && text.contains(e.named)) return true;
+        if (i >= e.shownAt && text != QLatin1String("Search text not found")) return true;
+    }
+    return c.x.Ports().beeper->beeps > e.beepsAt;
+}
+
+const CTable* TableOf(const Entry& e)
+{
+    if (e.table) return TableExists(e.table) ? e.table : nullptr;
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items())
+        if (n && n->NetlistName().compare(e.netlist, Qt::CaseInsensitive) == 0) return n->GetTable(qint16(e.tableId));
+    return nullptr;
+}
+
+// The stored texts of the entry's cell: its row, or every row holding its
+// match.
+QStringList StoredTexts(const Entry& e)
+{
+    QStringList out;
+    const CTable* table = TableOf(e);
+    if (!table) return out;
+    const RowStore& rows = table->gridarray;
+    for (int r = 1; r <= rows.UpperBound(1); ++r) {
+        if (e.row > 0 && r != e.row) continue;
+        if (e.row == 0 && (!rows.Contains(r, e.matchColumn) ||
+                           legacy::Trim(legacy::ToText(rows.Value(r, e.matchColumn))).compare(e.match, Qt::CaseInsensitive)))
+            continue;
+        if (rows.Contains(r, e.column)) out << legacy::ToText(rows.Value(r, e.column));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool AsEntered(CheckContext& c)
+{
+    const bool refusedAny = c.x.Prompts().shown.size() > c.before.shown || c.x.Ports().beeper->beeps > c.before.beeps;
+    if (!refusedAny) {
+        for (const TypedRow& r : c.before.typed) {
+            if (!RowKept(r) || RowStoredAsEntered(r)) continue;
+            return c.x.Fail(QStringLiteral("a row typed in %1 is stored as another value than typed, with no refusal "
+                                           "shown: typed %2; stored %3")
+                                .arg(r.where, r.texts.join(" | "), StoredRows(r)));
+        }
+    }
+    for (const Entry& e : c.effects.entries) {
+        if (Refused(c, e)) continue;
+        const QStringList stored = StoredTexts(e);
+        if (stored.isEmpty()) continue;
+        const CFieldDef* rule = TableOf(e)->FieldDef(e.column);
+        if (std::any_of(stored.begin(), stored.end(), [&](const QString& s) { return StoredAsEntered(rule, e.text, s); }))
+            continue;
+        return c.x.Fail(QStringLiteral("\"%1\" entered by %2 into %3 column %4 (%5) is stored as \"%6\", with no "
+                                       "refusal shown")
+                            .arg(e.text, e.road, e.key.isEmpty() ? e.netlist + "/" + QString::number(e.tableId) : e.key,
+                                 QString::number(e.column),
+                                 e.row > 0 ? QStringLiteral("row %1").arg(e.row) : "the row of " + e.match,
+                                 stored.join("\", \"")));
+    }
+    return true;
+}
+
+}  // namespace explorer::checks

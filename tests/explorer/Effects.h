@@ -1,0 +1,85 @@
+// What a step acts on, as the step declares it while it runs, and the state
+// before it: the checks allow what the step itself does and nothing more.
+#pragma once
+
+#include "Screen.h"
+#include "TableSnapshot.h"
+#include "TypedRows.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+#include <set>
+#include <vector>
+
+class CTable;
+class TableEditorTemplate;
+
+namespace explorer {
+
+// A text the step entered into one cell (by Replace, a dialog, an import):
+// the cell stores it as entered, or the step showed a refusal.
+struct Entry {
+    const CTable* table = nullptr;
+    // Or the table by its netlist's name and its id, found after the step
+    // (an import makes the netlist).
+    QString netlist;
+    int tableId = 0;
+    QString key;  // the table's key, for the report
+    int row = 0;  // 0: any row holding match in column matchColumn
+    int column = 0;
+    int matchColumn = -1;
+    QString match;
+    QString text;
+    QString road;
+    // A refusal shown from the moment the text was entered (a message box,
+    // a beep) excuses it, and so does a message naming it (an import's line).
+    qsizetype shownAt = 0;
+    int beepsAt = 0;
+    QString named;
+};
+
+struct Effects {
+    bool acted = false;  // false: the step found nothing to act on
+    std::set<QString> mayChange;  // tables the step may change
+    bool broad = false;           // it may change any table (a command, a dialog's buttons)
+    // Windows whose row being typed the user's own action ends (keys typed
+    // into it, a line tool, Clear Table).
+    std::set<const TableEditorTemplate*> rowsActedOn;
+    bool everyRowActedOn = false;  // Abort Edit
+    bool tablesReplaced = false;   // a command that stores the rows and then replaces their tables
+    bool exited = false;           // Exit ended the program
+    // The step opens, shows or clicks, and types or chooses nothing.
+    bool choosesNothing = false;
+    std::vector<Entry> entries;
+    // The workspace's window a click landed in: the click itself brings it
+    // forward, whatever the program then does.
+    const void* clickedWindow = nullptr;
+    // A step of several commands: the screen before the one its Cancel
+    // stopped.
+    std::optional<Screen> screenBeforeCancel;
+};
+
+// The state before a step.
+struct Before {
+    Snapshot tables;
+    QString file;
+    bool open = false;
+    QByteArray hash;
+    std::vector<TypedRow> typed;
+    Screen screen;
+    QString where;
+    // Tables with a row in edit or a cell changed in its editor...
+    std::set<QString> editedTables;
+    // ... and those with a cell editor open, changed or not.
+    std::set<QString> editorTables;
+    std::set<const TableEditorTemplate*> inEdit;
+    qsizetype shown = 0;
+    int beeps = 0;
+    QString focus;
+    QString edit;
+};
+
+}  // namespace explorer

@@ -1,0 +1,217 @@
+#include "Explorer.h"
+
+#include "Checks.h"
+#include "Runner.h"
+#include "Screen.h"
+#include "StepKinds.h"
+
+#include "editors/frame/TableEditorTemplate.h"
+#include "shell/MainWorkspace.h"
+#include "shell/modNetlistTabs.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace explorer {
+
+void Explorer::Start()
+{
+    // The main window as the program's start sets it up: its frame, with a
+    // tab strip of its own.
+    shell::installTabStrip(nullptr);
+    SetUp();
+    shell::InstallMainWindowFrame(*main);
+    Started();
+}
+
+void Explorer::Started()
+{
+    qApp->installEventFilter(this);
+    showMainWindow();
+    Settle();
+}
+
+void Explorer::Stop()
+{
+    qApp->removeEventFilter(this);
+    TearDown();
+    shell::installTabStrip(nullptr);
+}
+
+void Explorer::Restart()
+{
+    // The files stay: the fixture's folder lives as long as the fixture.
+    qApp->removeEventFilter(this);
+    TearDown();
+    shell::installTabStrip(nullptr);
+    SetUp();
+    shell::InstallMainWindowFrame(*main);
+    Started();
+}
+
+void Explorer::Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+bool Explorer::Fail(const QString& what)
+{
+    if (failure.isEmpty()) failure = what;
+    return false;
+}
+
+void Explorer::Arm(const Step& s)
+{
+    current_ = s;
+    modalAt_ = 0;
+    modalAccepted = false;
+    namedThroughDialog.clear();
+    auto& p = prompts();
+    p.answers.clear();
+    p.fileNames.clear();
+    p.inputs.clear();
+    p.directories.clear();
+    for (const QString& a : s.answers) p.answers.enqueue(AnswerOf(a));
+    // File names are kept relative to the fixture's folder.
+    for (const QString& f : s.files) p.fileNames.enqueue(f.isEmpty() ? QString() : path(f));
+    for (const QString& i : s.inputs) p.inputs.enqueue(i == "<cancel>" ? QString() : i);
+    p.defaultAnswer = ports::Answer::Cancel;
+    p.shown.clear();
+    p.answered.clear();
+    p.fileDialogs.clear();
+}
+
+Before Explorer::TakeBefore() const
+{
+    const auto& g = modGlobals::g();
+    Before b;
+    b.open = g.ProgramOpen;
+    b.file = g.ProgramFilePath;
+    if (b.open) {
+        b.tables = TakeSnapshot();
+        b.hash = FileHash(b.file);
+    }
+    b.typed = TypedRows();
+    b.screen = TakeScreen(*main);
+    b.where = WhereTheKeysAre(*main);
+    for (TableEditorTemplate* w : TableWindows()) {
+        const QString key = KeyOf(w->ParentTable());
+        const GridController& grid = w->grid();
+        if (w->EditPending()) b.inEdit.insert(w);
+        if (w->EditPending() || (grid.editActive() && grid.cellModified())) b.editedTables.insert(key);
+        if (grid.rowDirty() || grid.editActive()) b.editorTables.insert(key);
+    }
+    b.shown = ports_->prompts->shown.size();
+    b.beeps = ports_->beeper->beeps;
+    b.focus = FocusText();
+    b.edit = EditText();
+    return b;
+}
+
+void Explorer::Count(const Step& s, const Before& before, const Effects& e)
+{
+    KindCount& k = stats.kinds[s.kind];
+    ++k.ran;
+    if (!e.acted) return;
+    ++k.acted;
+    const Screen now = TakeScreen(*main);
+    const bool program = now.open != before.open || now.file != before.file;
+    const bool tables = !program && now.open && TakeSnapshot() != before.tables;
+    const bool windows = now.windows != before.screen.windows || now.docked != before.screen.docked;
+    const bool tab = now.tab != before.screen.tab;
+    const bool focus = FocusText() != before.focus;
+    const bool edit = EditText() != before.edit;
+    k.tables += tables;
+    k.windows += windows;
+    k.tab += tab;
+    k.focus += focus;
+    k.program += program || e.exited;
+    k.edit += edit;
+    k.changed += tables || windows || tab || focus || program || e.exited || edit;
+}
+
+bool Explorer::Run(const Step& s)
+{
+    Arm(s);
+    const Before before = TakeBefore();
+    const StepKind* kind = FindKind(s.kind);
+    if (!kind) return true;
+    Effects e;
+    effects = &e;
+    kind->run(*this, s, e);
+    effects = nullptr;
+    Settle();
+    if (!e.exited) GiveActivationBack(*main);
+    Settle();
+    Count(s, before, e);
+    if (::testing::Test::HasFailure()) return Fail("a check of the fixture failed");
+    if (!e.acted) return true;
+    CheckContext c{*this, s, before, e};
+    const bool held = RunChecks(c);
+    if (e.exited) {
+        Restart();
+        return held && failure.isEmpty();
+    }
+    if (!held) return false;
+    if (!main->isVisible()) return Fail("the main window is gone without Exit");
+    return failure.isEmpty();
+}
+
+Step Explorer::Generate(Rng& rng)
+{
+    Step s;
+    // Answers for whatever the step asks.
+    static const QStringList answerNames{"OK", "Cancel", "Yes", "No", "OK", "Yes", "Retry", "Ignore", "Abort"};
+    for (int i = 0, n = 1 + rng.Pick(4); i < n; ++i) s.answers << rng.Of(answerNames);
+    const QStringList programs =
+        QDir(path("Programs")).entryList({"*.tvf", "*.zev", "*.tvt"}, QDir::Files, QDir::Name);
+    for (int i = 0, n = 1 + rng.Pick(2); i < n; ++i) {
+        switch (rng.Pick(7)) {
+        case 0: s.files << QString(); break;
+        case 1: s.files << QStringLiteral("Templates/tavo_def.tvt"); break;
+        case 2:
+        case 3:
+            s.files << (programs.isEmpty() ? QStringLiteral("Programs/P1.tvf") : "Programs/" + rng.Of(programs));
+            break;
+        case 4: s.files << QStringLiteral("Programs/Z%1.zev").arg(rng.Pick(2)); break;
+        default: s.files << QStringLiteral("Programs/P%1.tvf").arg(rng.Pick(4)); break;
+        }
+    }
+    static const QStringList names{"NX",  "N2", "Netlist1", "MAIN", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+                                   "N\xC3\xA4", "<cancel>", "MANUAL NETLISTS", "N 3", "n2", "main", "X1"};
+    for (int i = 0, n = 1 + rng.Pick(2); i < n; ++i) s.inputs << QString::fromUtf8(rng.Of(names).toUtf8());
+    for (int i = 0, n = 1 + rng.Pick(2); i < n; ++i) {
+        const int k = rng.Pick(12);
+        s.modal << (k < 5 ? QStringLiteral("reject")
+                    : k < 8 ? QStringLiteral("ok")
+                    : k < 10 ? "name:" + rng.Of(names)
+                             : "keys:" + rng.Of(names));
+    }
+
+    const bool open = modGlobals::g().ProgramOpen;
+    if (open && rng.Chance(12) && GenerateRowEnding(*this, rng, s)) return s;
+    if (!open && rng.Chance(80)) {
+        s.kind = "tool";
+        steps::GenTool(*this, rng, s);
+        return s;
+    }
+    int total = 0;
+    for (const StepKind& k : StepKinds()) total += k.weight;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int at = rng.Pick(total);
+        for (const StepKind& k : StepKinds()) {
+            if ((at -= k.weight) >= 0) continue;
+            s.kind = QLatin1String(k.name);
+            if (k.generate(*this, rng, s)) return s;
+            break;
+        }
+    }
+    s.kind = "tool";
+    steps::GenTool(*this, rng, s);
+    return s;
+}
+
+}  // namespace explorer

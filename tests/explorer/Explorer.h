@@ -1,0 +1,74 @@
+// The explorer's main window: the program as its start sets it up (the
+// composition root with the scripted ports of the end-to-end tests, the
+// main window's frame: workspace, tab strip, docked sequence window), on
+// screen and active. It runs steps, answers the dialogs of each step from
+// the step, and runs the checks after each.
+#pragma once
+
+#include "app/app_fixture.h"
+
+#include "Effects.h"
+#include "Step.h"
+#include "StepStats.h"
+
+#include <QPointer>
+
+#include <set>
+
+class QDialog;
+
+namespace explorer {
+
+class Explorer : public apptest::AppTest, public QObject {
+public:
+    void TestBody() override {}
+
+    void Start();
+    void Stop();
+    // The program ended (Exit): it starts again, its files kept.
+    void Restart();
+
+    // Runs one step and the checks after it; false on a failure.
+    bool Run(const Step& s);
+    Step Generate(Rng& rng);
+
+    // A failure found by the checks; empty while all holds.
+    QString failure;
+    bool Fail(const QString& what);
+    StepStats stats;
+
+    // What the steps and checks reach.
+    frmMDIMain& Main() { return *main; }
+    toolbars::ToolCollection& Tools() { return *tools; }
+    testsupport::ScriptedPrompts& Prompts() { return prompts(); }
+    testsupport::FakePorts& Ports() { return *ports_; }
+    QString Path(const QString& name) const { return path(name); }
+    QString Folder() const { return dir_.path(); }
+
+    // Posted events are delivered in a fixed way after every step.
+    static void Settle();
+
+    // The dialogs of the step that took the user's OK, and the table windows
+    // a dialog of the step took a name for (Add New Connector gives the pin
+    // row the connector it adds).
+    bool modalAccepted = false;
+    std::set<const TableEditorTemplate*> namedThroughDialog;
+    // The step's effects while it runs (the dialogs add what they enter).
+    Effects* effects = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Started();
+    void Arm(const Step& s);
+    Before TakeBefore() const;
+    void Count(const Step& s, const Before& before, const Effects& e);
+    void AnswerModal(QPointer<QDialog> d, const QString& answer, int round);
+    void EnterIntoBoxes(QDialog& d, const QString& answer);
+
+    Step current_;
+    int modalAt_ = 0;
+};
+
+}  // namespace explorer

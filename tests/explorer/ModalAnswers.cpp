@@ -1,0 +1,155 @@
+// The dialogs of a step answered from the step: OK, the close box, names put
+// into their boxes, the clipboard pasted into the first, or texts typed or
+// pasted into their boxes one after another; then OK. A detail dialog's
+// texts are entered into the table it adds to: the as-entered check follows
+// them.
+#include "Explorer.h"
+#include "Screen.h"
+#include "StepHelpers.h"
+
+#include "model/CTable.h"
+#include "model/modDetailDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace explorer {
+
+namespace {
+
+// The boxes of a dialog a user types into, top to bottom, left to right.
+QList<QLineEdit*> Boxes(QDialog& d)
+{
+    QList<QLineEdit*> out;
+    for (QLineEdit* e : d.findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) out << e;
+    std::stable_sort(out.begin(), out.end(), [&d](QLineEdit* a, QLineEdit* b) {
+        const QPoint pa = a->mapTo(&d, QPoint()), pb = b->mapTo(&d, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return out;
+}
+
+// The column of its table a detail dialog's box fills; -1 for none.
+int DetailColumn(const QLineEdit* box)
+{
+    const QString name = box->objectName();
+    if (name.startsWith(QLatin1String("txtData"))) return name.mid(7).toInt();
+    if (auto* combo = qobject_cast<QComboBox*>(box->parentWidget())) {
+        if (combo->objectName() == QLatin1String("cboColor")) return 1;
+        if (combo->objectName() == QLatin1String("cboColor2")) return 2;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool Explorer::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Show) {
+        auto* d = qobject_cast<QDialog*>(o);
+        if (d && d->isWindow() &&
+            (d->isModal() || d->windowModality() != Qt::NonModal ||
+             QLatin1String(d->metaObject()->className()) == QLatin1String("dlgCustomizeToolbars"))) {
+            QPointer<QDialog> dp(d);
+            // Once the step's answers are used up, every dialog is closed.
+            const QString answer = current_.modal.value(modalAt_++, QStringLiteral("reject"));
+            QTimer::singleShot(0, d, [this, dp, answer] { AnswerModal(dp, answer, 0); });
+        }
+    }
+    return false;
+}
+
+// Texts typed ("keys:") or pasted ("clip:") into the boxes one after
+// another; "paste" pastes the clipboard into the first box.
+void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
+{
+    const QString how = answer.section(':', 0, 0);
+    const QStringList texts = how == "paste" ? QStringList{QString()} : answer.mid(how.size() + 1).split('|');
+    const QList<QLineEdit*> boxes = Boxes(d);
+    auto* detail = dynamic_cast<IRecordDetailDialog*>(&d);
+    ActivateWindowOf(&d);
+    for (qsizetype i = 0; i < texts.size() && i < boxes.size(); ++i) {
+        if (how != "paste" && texts[i].isEmpty()) continue;
+        QPointer<QLineEdit> box = boxes[i];
+        box->setFocus();
+        box->selectAll();
+        const QString text = how == "paste" ? QApplication::clipboard()->text() : texts[i];
+        if (detail && effects && detail->ParentTable() && DetailColumn(box) >= 0) {
+            Entry en;
+            en.table = detail->ParentTable();
+            en.key = KeyOf(en.table);
+            en.row = en.table->gridarray.UpperBound(1) + 1;
+            en.column = DetailColumn(box);
+            en.text = text;
+            en.road = (how == "keys" ? "keys in " : "a paste in ") + d.windowTitle();
+            en.shownAt = prompts().shown.size();
+            en.beepsAt = ports_->beeper->beeps;
+            effects->entries.push_back(en);
+        }
+        if (how == "keys") {
+            TypeInto(box, text);
+        } else {
+            if (how == "clip") {
+                QApplication::clipboard()->setText(text);
+                ports_->clipboard->text = text;
+            }
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (!box || !d.isVisible()) return;
+    }
+}
+
+void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round)
+{
+    if (!d || !d->isVisible()) return;
+    if (round >= 3) {
+        d->done(QDialog::Rejected);
+        if (d && d->isVisible()) d->hide();
+        return;
+    }
+    const QString cls = QLatin1String(d->metaObject()->className());
+    // The download and print dialogs reach devices: only closed.
+    const bool closeOnly = cls == "frmDownload" || cls == "frmPrint" || cls == "frmZEVPrint" ||
+                           cls == "dlgCustomizeToolbars" || round > 0;
+    if (answer == "reject" || closeOnly) {
+        d->reject();
+    } else {
+        modalAccepted = true;
+        const bool names = answer != "ok";
+        if (names) {
+            if (TableEditorTemplate* w = WindowOf(d->parentWidget())) namedThroughDialog.insert(w);
+            if (auto* w = dynamic_cast<TableEditorTemplate*>(main->ActiveChild())) namedThroughDialog.insert(w);
+        }
+        if (answer.startsWith("name:")) {
+            for (QLineEdit* e : Boxes(*d)) e->setText(answer.mid(5));
+        } else if (names) {
+            EnterIntoBoxes(*d, answer);
+        }
+        if (!d || !d->isVisible()) return;
+        QAbstractButton* ok = nullptr;
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled()) continue;
+            const QString t = b->text().remove('&');
+            if (b->objectName() == "cmdOK" || t == "OK" || t == "Ok") {
+                ok = b;
+                break;
+            }
+        }
+        if (ok)
+            ok->click();
+        else
+            d->accept();
+    }
+    QTimer::singleShot(0, qApp, [this, d, answer, round] { AnswerModal(d, answer, round + 1); });
+}
+
+}  // namespace explorer

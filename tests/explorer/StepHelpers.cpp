@@ -1,0 +1,167 @@
+#include "StepHelpers.h"
+
+#include "Explorer.h"
+#include "Screen.h"
+
+#include "editors/frame/TableEditorTemplate.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+
+#include <algorithm>
+
+namespace explorer {
+
+namespace {
+bool In(std::initializer_list<const char*> list, const QString& s)
+{
+    return std::any_of(list.begin(), list.end(), [&](const char* x) { return s == QLatin1String(x); });
+}
+}  // namespace
+
+bool ChangesAnyTable(const QString& id)
+{
+    return In({"ID_NewNetlistTab", "ID_DeleteNetlistTab", "ID_RenameNetlistTab", "ID_ImportPID", "ID_Settings",
+               "ID_Properties", "ID_TAVOSettings", "ID_FeatureCodes", "ID_AssemblyOrder", "ID_ZEVTestCompile",
+               "ID_CopyTablefromOtherTab", "ID_CopyTablefromOtherFile", "ID_ClearTable", "ID_GroupsTutorial",
+               "ID_Compile",
+               // Opening the program open again (or any other) reads its tables anew.
+               "ID_Open", "ID_New", "ID_Close", "ID_Exit"},
+              id);
+}
+
+bool IsLineTool(const QString& id)
+{
+    return In({"ID_Cut", "ID_Paste", "ID_AddLine", "ID_InsertLine", "ID_DeleteLine", "ID_AbortEdit"}, id);
+}
+
+bool ReplacesTables(const QString& id)
+{
+    return In({"ID_ImportPID", "ID_CopyTablefromOtherTab", "ID_CopyTablefromOtherFile", "ID_DeleteNetlistTab",
+               "ID_Settings", "ID_FeatureCodes", "ID_AssemblyOrder", "ID_ZEVTestCompile", "ID_SaveAs",
+               "ID_SaveAsTemplate"},
+              id);
+}
+
+bool IsSkippedTool(const QString& id)
+{
+    return In({"ID_Help", "ID_ZEVHelp", "ID_QuickStart", "ID_AnalyzerGuide", "ID_ApplicationNotes", "ID_WebSite",
+               "ID_Labels"},
+              id);
+}
+
+const QStringList& TableTools()
+{
+    static const QStringList ids{"ID_ViewAllTables", "ID_HideAllTables", "ID_Connectors",    "ID_Switches",
+                                 "ID_Wires",         "ID_Pins",          "ID_Splices",       "ID_Components",
+                                 "ID_TestParameters", "ID_Groups",       "ID_Fixture",       "ID_Colors",
+                                 "ID_ReversiblePairs", "ID_Messages",    "ID_Sequence"};
+    return ids;
+}
+
+const QStringList& RowEndingTools()
+{
+    static const QStringList ids{"ID_Close",         "ID_Open",         "ID_New",          "ID_Exit",
+                                 "ID_NewNetlistTab", "ID_GroupsTutorial", "ID_DeleteNetlistTab",
+                                 "ID_RenameNetlistTab", "ID_ViewAllTables", "ID_HideAllTables", "ID_ImportPID",
+                                 "ID_CopyTablefromOtherFile", "ID_SaveAs", "ID_Compile"};
+    return ids;
+}
+
+TableEditorTemplate* ActiveTableWindow(Explorer& x)
+{
+    return dynamic_cast<TableEditorTemplate*>(x.Main().ActiveChild());
+}
+
+void AddFocused(Explorer& x, Effects& e)
+{
+    if (TableEditorTemplate* w = WindowOf(QApplication::focusWidget())) e.mayChange.insert(KeyOf(w->ParentTable()));
+    if (TableEditorTemplate* w = ActiveTableWindow(x)) e.mayChange.insert(KeyOf(w->ParentTable()));
+}
+
+void ActOnActiveRow(Explorer& x, Effects& e)
+{
+    if (TableEditorTemplate* w = WindowOf(QApplication::focusWidget())) e.rowsActedOn.insert(w);
+    if (TableEditorTemplate* w = ActiveTableWindow(x)) e.rowsActedOn.insert(w);
+}
+
+void DeclareCommand(Explorer& x, const QString& id, Effects& e)
+{
+    if (ChangesAnyTable(id)) e.broad = true;
+    // The active window's row is stored or given up by any command; a save
+    // stores only rows in edit and changes nothing else.
+    if (id != "ID_Save" && id != "ID_SaveAs") AddFocused(x, e);
+    if (IsLineTool(id) || id == "ID_ClearTable") ActOnActiveRow(x, e);
+    if (id == "ID_AbortEdit") e.everyRowActedOn = true;
+    if (ReplacesTables(id)) e.tablesReplaced = true;
+}
+
+bool TriggerTool(Explorer& x, const QString& id, Effects& e)
+{
+    QAction* a = x.Tools().Tool(id);
+    if (!a || !a->isEnabled() || IsSkippedTool(id)) return false;
+    // The click on the tool lands in the main window: it activates it.
+    if (!QApplication::activeModalWidget()) ActivateWindowOf(&x.Main());
+    DeclareCommand(x, id, e);
+    e.acted = true;
+    a->trigger();
+    e.exited = id == "ID_Exit" && !x.Main().isVisible();
+    return true;
+}
+
+void Click(QWidget* w, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods, bool twice)
+{
+    ActivateWindowOf(w);
+    // Far enough from the click before: no double-click unless asked; a
+    // double-click is a click, then the second press (as a double-click)
+    // and its release.
+    QPointer<QWidget> guard(w);
+    QTest::mouseClick(w, button, mods, pos, QApplication::doubleClickInterval() + 10);
+    if (!twice || !guard) return;
+    QTest::mouseDClick(w, button, mods, pos);
+    QTest::mouseRelease(w, button, mods, pos);
+}
+
+void NoteClickedWindow(QWidget* w, Effects& e)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) e.clickedWindow = sub;
+}
+
+void PressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    if (target) QTest::keyClick(target, key, mods);
+}
+
+void TypeInto(QWidget* box, const QString& text)
+{
+    QPointer<QWidget> guard(box);
+    for (QChar c : text) {
+        if (!guard) return;
+        if (c.unicode() < 128 && c.unicode() >= 32) {
+            QTest::keyClick(box, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+void TypeText(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* t = QApplication::focusWidget();
+        if (!t) break;
+        if (c.unicode() < 128 && c.unicode() >= 32) {
+            QTest::keyClick(t, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Press, t, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, t, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        Explorer::Settle();
+    }
+}
+
+}  // namespace explorer

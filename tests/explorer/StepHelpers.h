@@ -1,0 +1,63 @@
+// What several kinds of step share: the lists of commands by what they act
+// on, what a command declares it acts on, and a click as a desktop gives it.
+#pragma once
+
+#include "Effects.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <Qt>
+
+class QWidget;
+class TableEditorTemplate;
+
+namespace explorer {
+
+class Explorer;
+
+// Commands that change tables beyond the row in edit, by design.
+bool ChangesAnyTable(const QString& id);
+// The line tools, which act on the row of the active window.
+bool IsLineTool(const QString& id);
+// Commands that store the rows being typed and then replace the tables they
+// were typed in, or read the program again (Save As), by design.
+bool ReplacesTables(const QString& id);
+// Commands that leave the program for the outside world (a browser, another
+// program, the serial port's device): never clicked.
+bool IsSkippedTool(const QString& id);
+// The commands that open a table window (and View All, Hide All).
+const QStringList& TableTools();
+// The commands that end the rows being typed: each passes them through the
+// one rule before it acts.
+const QStringList& RowEndingTools();
+
+// The active table window (the docked one while the keys are in it).
+TableEditorTemplate* ActiveTableWindow(Explorer& x);
+// The tables of the window with the keys and of the active window: the step
+// may change them.
+void AddFocused(Explorer& x, Effects& e);
+// The user's own action ends the row of the active window.
+void ActOnActiveRow(Explorer& x, Effects& e);
+// What a command (by its tool or its menu item) acts on.
+void DeclareCommand(Explorer& x, const QString& id, Effects& e);
+// Clicks the tool as a user does; false when it is off or never clicked.
+bool TriggerTool(Explorer& x, const QString& id, Effects& e);
+
+// A click (or a double-click) of button at pos in w, after the desktop has
+// activated the window it lands in.
+void Click(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {},
+           bool twice = false);
+// Notes the workspace's window a click into w lands in.
+void NoteClickedWindow(QWidget* w, Effects& e);
+// A key, as the user presses it where the keys are.
+void PressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = {});
+// Text typed key by key into a box (through the application's key filters,
+// as the user's keys go).
+void TypeInto(QWidget* box, const QString& text);
+// Text typed key by key where the keys are; a character no key of the
+// keyboard types goes in as its text.
+void TypeText(const QString& text);
+
+}  // namespace explorer

@@ -1,0 +1,40 @@
+#include "StepKinds.h"
+
+namespace explorer {
+
+const std::vector<StepKind>& StepKinds()
+{
+    using namespace steps;
+    static const std::vector<StepKind> kinds{
+        {"tool", 160, GenTool, RunTool},
+        {"table", 90, GenTable, RunTable},
+        {"windows", 20, GenWindows, RunWindows},
+        {"menu", 30, GenMenu, RunMenu},
+        {"tab", 60, GenTab, RunTab},
+        {"type", 140, GenType, RunType},
+        {"key", 100, GenKey, RunKey},
+        {"clip", 50, GenClip, RunClip},
+        {"middle", 10, GenMiddle, RunMiddle},
+        {"close", 30, GenClose, RunClose},
+        {"button", 80, GenButton, RunButton},
+        {"cell", 50, GenCell, RunCell},
+        {"dblclick", 40, GenCell, RunCell},
+        {"away", 20, GenAway, RunAway},
+        {"rowsel", 20, GenRowSel, RunRowSel},
+        {"replace", 30, GenReplace, RunReplace},
+        {"newname", 30, GenNewName, RunNewName},
+        {"pid", 10, GenPid, RunPid},
+        {"archive", 6, GenArchive, RunArchive},
+        {"copyfile", 8, GenCopyFile, RunCopyFile},
+    };
+    return kinds;
+}
+
+const StepKind* FindKind(const QString& name)
+{
+    for (const StepKind& k : StepKinds())
+        if (name == QLatin1String(k.name)) return &k;
+    return nullptr;
+}
+
+}  // namespace explorer

@@ -1,0 +1,77 @@
+// The kinds of step: what a user does, each drawn from what is on screen
+// and run as the user does it. A kind's generator fills the step's argument
+// (and the data it writes); its runner declares what it acts on.
+#pragma once
+
+#include "Effects.h"
+#include "Step.h"
+
+#include <vector>
+
+namespace explorer {
+
+class Explorer;
+
+struct StepKind {
+    const char* name;
+    // How often it is drawn, among the kinds, while a program is open.
+    int weight;
+    // Fills the step from what is on screen; false: nothing of its kind to do.
+    bool (*generate)(Explorer&, Rng&, Step&);
+    void (*run)(Explorer&, const Step&, Effects&);
+};
+
+const std::vector<StepKind>& StepKinds();
+const StepKind* FindKind(const QString& name);
+// A command that ends the rows being typed: drawn often while one is.
+bool GenerateRowEnding(Explorer& x, Rng& rng, Step& s);
+
+namespace steps {
+// Commands (StepsCommands.cpp).
+bool GenTool(Explorer&, Rng&, Step&);
+void RunTool(Explorer&, const Step&, Effects&);
+bool GenTable(Explorer&, Rng&, Step&);
+void RunTable(Explorer&, const Step&, Effects&);
+bool GenWindows(Explorer&, Rng&, Step&);
+void RunWindows(Explorer&, const Step&, Effects&);
+bool GenMenu(Explorer&, Rng&, Step&);
+void RunMenu(Explorer&, const Step&, Effects&);
+// Keys and the clipboard (StepsKeys.cpp).
+bool GenType(Explorer&, Rng&, Step&);
+void RunType(Explorer&, const Step&, Effects&);
+bool GenKey(Explorer&, Rng&, Step&);
+void RunKey(Explorer&, const Step&, Effects&);
+bool GenClip(Explorer&, Rng&, Step&);
+void RunClip(Explorer&, const Step&, Effects&);
+bool GenMiddle(Explorer&, Rng&, Step&);
+void RunMiddle(Explorer&, const Step&, Effects&);
+// The mouse (StepsMouse.cpp).
+bool GenTab(Explorer&, Rng&, Step&);
+void RunTab(Explorer&, const Step&, Effects&);
+bool GenClose(Explorer&, Rng&, Step&);
+void RunClose(Explorer&, const Step&, Effects&);
+bool GenButton(Explorer&, Rng&, Step&);
+void RunButton(Explorer&, const Step&, Effects&);
+bool GenCell(Explorer&, Rng&, Step&);
+void RunCell(Explorer&, const Step&, Effects&);
+bool GenRowSel(Explorer&, Rng&, Step&);
+void RunRowSel(Explorer&, const Step&, Effects&);
+bool GenAway(Explorer&, Rng&, Step&);
+void RunAway(Explorer&, const Step&, Effects&);
+// Find and Replace (StepsFindReplace.cpp).
+bool GenReplace(Explorer&, Rng&, Step&);
+void RunReplace(Explorer&, const Step&, Effects&);
+// A name no table holds typed where a connector or wire is named: its
+// detail dialog comes (StepsDetail.cpp).
+bool GenNewName(Explorer&, Rng&, Step&);
+void RunNewName(Explorer&, const Step&, Effects&);
+// Imports and copies of generated files (StepsImports.cpp).
+bool GenPid(Explorer&, Rng&, Step&);
+void RunPid(Explorer&, const Step&, Effects&);
+bool GenArchive(Explorer&, Rng&, Step&);
+void RunArchive(Explorer&, const Step&, Effects&);
+bool GenCopyFile(Explorer&, Rng&, Step&);
+void RunCopyFile(Explorer&, const Step&, Effects&);
+}  // namespace steps
+
+}  // namespace explorer

@@ -1,0 +1,35 @@
+#include "StepStats.h"
+
+#include <QStringList>
+
+namespace explorer {
+
+QString StepStats::Text() const
+{
+    QStringList lines{QStringLiteral("%1 %2 %3 %4 | %5 %6 %7 %8 %9 %10")
+                          .arg("kind", -10)
+                          .arg("ran", 7)
+                          .arg("acted", 7)
+                          .arg("changed", 7)
+                          .arg("tables", 7)
+                          .arg("windows", 7)
+                          .arg("tab", 7)
+                          .arg("focus", 7)
+                          .arg("program", 7)
+                          .arg("edit", 7)};
+    for (const auto& [kind, c] : kinds)
+        lines << QStringLiteral("%1 %2 %3 %4 | %5 %6 %7 %8 %9 %10")
+                     .arg(kind, -10)
+                     .arg(c.ran, 7)
+                     .arg(c.acted, 7)
+                     .arg(c.changed, 7)
+                     .arg(c.tables, 7)
+                     .arg(c.windows, 7)
+                     .arg(c.tab, 7)
+                     .arg(c.focus, 7)
+                     .arg(c.program, 7)
+                     .arg(c.edit, 7);
+    return lines.join('\n');
+}
+
+}  // namespace explorer

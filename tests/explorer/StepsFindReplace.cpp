@@ -1,0 +1,108 @@
+// Find and Replace as the user has it: Ctrl+H where the keys are in the main
+// window, the texts typed into its boxes, then Find Next and Replace clicked
+// in turn. A Replace enters its text into the cell it replaces: the cell
+// stores it as entered, or the step shows a refusal.
+#include "Explorer.h"
+#include "Screen.h"
+#include "StepHelpers.h"
+#include "StepKinds.h"
+
+#include "editors/frame/SimpleTableWindows.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmFindReplace.h"
+#include "platform/grid/TableGridModel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace explorer::steps {
+
+namespace {
+
+const QStringList& Replacements()
+{
+    static const QStringList texts{"1,5", "0,5", "2.5", "&H10", "1e2", "-3", "+7", "A B", "j5", "J5", "END",
+                                   "MAIN", "n2", "x",   "12",  "5000", "0.5", "resistor"};
+    return texts;
+}
+
+// Where a Replace clicked now writes: the current cell of the active
+// window, when it holds the text sought.
+bool ReplaceTarget(const QString& find, Entry& en)
+{
+    TableEditorTemplate* w = editors::ActiveTableWindow();
+    if (!w) return false;
+    const GridController& grid = w->grid();
+    if (grid.bookmark() < 1 || !frmFindReplace::IsMatch(*w, grid.col(), grid.text(), find)) return false;
+    en.table = w->ParentTable();
+    en.key = KeyOf(en.table);
+    en.row = grid.bookmark();
+    en.column = w->gridModel().column(grid.col()).storeColumn;
+    return true;
+}
+
+}  // namespace
+
+// "find<TAB>replace<TAB>buttons": N Find Next, R Replace.
+bool GenReplace(Explorer& x, Rng& rng, Step& s)
+{
+    QString find = rng.Of(Replacements());
+    if (TableEditorTemplate* w = ActiveTableWindow(x); w && rng.Chance(70)) {
+        const TableGridModel& m = w->gridModel();
+        const int row = 1 + rng.Pick(std::max(1, m.storeRows()));
+        const int col = rng.Pick(std::max(1, m.columnCount()));
+        if (row <= m.storeRows() && col < m.columnCount() && !m.cellText(row, col).isEmpty())
+            find = m.cellText(row, col);
+    }
+    QString buttons;
+    for (int i = 0, n = 1 + rng.Pick(4); i < n; ++i) buttons += rng.Chance(50) ? 'N' : 'R';
+    s.arg = find + "\t" + rng.Of(Replacements()) + "\t" + buttons;
+    return true;
+}
+
+void RunReplace(Explorer& x, const Step& s, Effects& e)
+{
+    const QStringList a = s.arg.split('\t');
+    frmFindReplace* d = frmFindReplace::instance();
+    if (!d || !d->isVisible()) {
+        if (QApplication::activeModalWidget()) return;
+        // Ctrl+H where the keys are in the main window.
+        ActivateWindowOf(&x.Main());
+        QWidget* keys = KeysReceiver();
+        if (!keys) return;
+        e.acted = true;
+        PressKey(keys, Qt::Key_H, Qt::ControlModifier);
+        Explorer::Settle();
+        d = frmFindReplace::instance();
+        if (!d || !d->isVisible()) return;
+    }
+    e.acted = true;
+    e.broad = true;
+    ActivateWindowOf(d);
+    for (const auto& [box, text] : {std::pair{d->txtFind, a.value(0)}, std::pair{d->txtReplace, a.value(1)}}) {
+        box->setFocus();
+        box->selectAll();
+        TypeInto(box, text);
+    }
+    for (QChar button : a.value(2)) {
+        if (!d || !d->isVisible() || QApplication::activeModalWidget()) return;
+        QPushButton* b = button == 'R' ? d->cmdReplace : d->cmdFindNext;
+        if (!b->isEnabled()) continue;
+        if (button == 'R') {
+            ActOnActiveRow(x, e);
+            Entry en;
+            if (ReplaceTarget(d->txtFind->text(), en)) {
+                en.text = d->txtReplace->text();
+                en.road = "Replace";
+                en.shownAt = x.Prompts().shown.size();
+                en.beepsAt = x.Ports().beeper->beeps;
+                e.entries.push_back(en);
+            }
+        }
+        Click(b, b->rect().center());
+        Explorer::Settle();
+    }
+}
+
+}  // namespace explorer::steps

@@ -1,0 +1,244 @@
+// The keyboard and the clipboard: text typed where the keys are, a key, a
+// text pasted (by the paste key, Edit > Paste, into a name box, or rows of
+// the row clipboard put there from outside), and the middle button's paste
+// of the selection.
+#include "Explorer.h"
+#include "Screen.h"
+#include "StepHelpers.h"
+#include "StepKinds.h"
+
+#include "editors/frame/TableEditorTemplate.h"
+#include "model/CTable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <map>
+
+namespace explorer {
+
+namespace {
+
+// Numbers as a user may write them, not as the keys of a number column do.
+const QStringList& OddNumbers()
+{
+    static const QStringList n{"1,5", "2.5", "&H10", "1e2", "+7", "-3", "0,5", " 12 ", "5000", "007", "-0"};
+    return n;
+}
+
+const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>>& Keys()
+{
+    static const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
+        {"Tab", {Qt::Key_Tab, {}}},          {"Backtab", {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {"Return", {Qt::Key_Return, {}}},    {"Escape", {Qt::Key_Escape, {}}},
+        {"Up", {Qt::Key_Up, {}}},            {"Down", {Qt::Key_Down, {}}},
+        {"Left", {Qt::Key_Left, {}}},        {"Right", {Qt::Key_Right, {}}},
+        {"Delete", {Qt::Key_Delete, {}}},    {"Backspace", {Qt::Key_Backspace, {}}},
+        {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier}}, {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier}},
+        {"Ctrl+X", {Qt::Key_X, Qt::ControlModifier}}, {"Home", {Qt::Key_Home, {}}},
+        {"End", {Qt::Key_End, {}}},          {"F2", {Qt::Key_F2, {}}},
+        {"Alt+Down", {Qt::Key_Down, Qt::AltModifier}}, {"Space", {Qt::Key_Space, {}}},
+        {"Ctrl+Tab", {Qt::Key_Tab, Qt::ControlModifier}}, {"Ctrl+F4", {Qt::Key_F4, Qt::ControlModifier}},
+        {"Ctrl+End", {Qt::Key_End, Qt::ControlModifier}}, {"F3", {Qt::Key_F3, {}}}};
+    return keys;
+}
+
+// A list editor (a drop-down) has the keys: its arrows and Home and End
+// choose another item.
+bool InListEditor()
+{
+    if (QApplication::activePopupWidget()) return true;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (qobject_cast<QComboBox*>(w)) return true;
+    return false;
+}
+
+// Keys that move, open an editor or a list, copy, or leave, and choose or
+// type nothing.
+bool KeyChoosesNothing(const QString& key)
+{
+    static const QStringList moving{"Up", "Down", "Left", "Right", "Home", "End"};
+    static const QStringList nothing{"Tab", "Backtab", "Escape", "F2", "Alt+Down", "Ctrl+C", "Ctrl+Tab", "Ctrl+F4"};
+    if (moving.contains(key)) return !InListEditor();
+    return nothing.contains(key);
+}
+
+// The texts the clipboard steps paste: blanks, tabs, line breaks,
+// characters typing refuses in some column or box, characters the file
+// cannot hold, text longer than a cell or a box takes, numbers written as
+// the keys of a number column do not write them, and plain text.
+const QStringList& ClipboardTexts()
+{
+    static const QStringList texts = [] {
+        QStringList t{"J9", "12", "abc", "A B", "  hi x  ", "J\t1", "P\t7", "K1\n", "two\nlines", "\r\n", "x~y", "~",
+                      "A B!\"", "my \"net\" 1", "N,1", "it's", QString::fromUtf8("\xCE\xA9" "5"),
+                      QString::fromUtf8("\xE4\xB8\xAD"), QString::fromUtf8("\xF0\x9F\x98\x80"),
+                      QString::fromUtf8("Zo\xC3\xAB"), QString(QChar(0x7F)) + "D", QString(QChar(0x07)) + "B", "1.5",
+                      "-3", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", QString(100, 'L'), QString(40000, 'M'), "j5",
+                      "resistor"};
+        t += OddNumbers();
+        return t;
+    }();
+    return texts;
+}
+
+// Rows of the row clipboard as another program puts them there: a name no
+// table holds, and a number as odd as a user may write it. Each row text
+// with the table it is for, the column the name is in and the column of the
+// number.
+struct RowText {
+    int table;
+    int width;
+    int nameColumn;
+    int numberColumn;
+};
+const RowText kRowTexts[] = {{tblConnector, 6, 0, 1}, {tblMessage, 2, 1, 0}, {tblSplice, 2, 1, 0},
+                             {tblColor, 2, 1, 0}};
+
+QString RowClipboardText(const RowText& r, const QString& name, const QString& number)
+{
+    QStringList cells(r.width);
+    cells[r.nameColumn] = name;
+    cells[r.numberColumn] = number;
+    return QStringLiteral("$CopyData~%1~%2~%3~~").arg(r.table).arg(r.width).arg(cells.join('~'));
+}
+
+}  // namespace
+
+namespace steps {
+
+bool GenType(Explorer&, Rng& rng, Step& s)
+{
+    static const QStringList texts{"W9",  "10", "J1", "1", "0", "-5", "99999999", "A B", "END", "x",
+                                   "\xE2\x82\xAC\xC3\xA4", "\"", ",", "12.5", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                   "2",   "RED", "P1", "3", "j5", "resistor", "diode", "MESSAGE", "CONTINUITY",
+                                   "n2", "main"};
+    s.arg = QString::fromUtf8(rng.Of(texts).toUtf8());
+    if (rng.Chance(15)) s.arg = rng.Of(OddNumbers());
+    return true;
+}
+
+void RunType(Explorer& x, const Step& s, Effects& e)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return;
+    e.acted = true;
+    AddFocused(x, e);
+    ActOnActiveRow(x, e);
+    e.broad = e.broad || WindowOf(target) == nullptr;  // a dialog's field
+    TypeText(s.arg);
+}
+
+bool GenKey(Explorer&, Rng& rng, Step& s)
+{
+    static const QStringList keys{"Tab",  "Return", "Escape", "Up",     "Down",     "Left",   "Right", "Delete",
+                                  "Backspace", "Tab", "Return", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Home",  "End",
+                                  "F2",   "Alt+Down", "Backtab", "Space", "Ctrl+Tab", "Ctrl+F4", "Ctrl+End", "F3"};
+    s.arg = rng.Of(keys);
+    return true;
+}
+
+void RunKey(Explorer& x, const Step& s, Effects& e)
+{
+    QWidget* target = QApplication::focusWidget();
+    auto it = Keys().find(s.arg);
+    if (!target || it == Keys().end()) return;
+    e.acted = true;
+    e.choosesNothing = KeyChoosesNothing(s.arg);
+    AddFocused(x, e);
+    // The window keys (the next window, closing one) act on no row: they
+    // take the keys away from it.
+    if (s.arg != "Ctrl+Tab" && s.arg != "Ctrl+F4") ActOnActiveRow(x, e);
+    if (!WindowOf(target)) e.broad = true;
+    PressKey(target, it->second.first, it->second.second);
+}
+
+// The clipboard filled with a text, pasted by Ctrl+V (into the cell editor
+// or box with the focus, or rows into the grid), by Edit > Paste, or into
+// the name box of New Netlist Tab or Rename Netlist Tab (by the paste key,
+// then OK).
+bool GenClip(Explorer&, Rng& rng, Step& s)
+{
+    static const char* const ways[] = {"ctrlv", "ctrlv", "paste", "name", "rows"};
+    const QString way = QLatin1String(rng.Of(ways));
+    QString text = rng.Of(ClipboardTexts());
+    if (way == "rows") {
+        const RowText& r = rng.Of(kRowTexts);
+        text = RowClipboardText(r, QStringLiteral("ZR%1").arg(rng.Pick(90) + 10), rng.Of(OddNumbers()));
+    }
+    s.arg = way + ":" + text;
+    if (way == "name") s.modal = QStringList{"paste"};
+    return true;
+}
+
+void RunClip(Explorer& x, const Step& s, Effects& e)
+{
+    const QString way = s.arg.section(':', 0, 0);
+    const QString text = s.arg.mid(way.size() + 1);
+    QApplication::clipboard()->setText(text);
+    x.Ports().clipboard->text = text;
+    // Pasted into the cell in edit, the text acts on its row; a name box's
+    // command passes the rows through its rule.
+    if (way != "name") ActOnActiveRow(x, e);
+    if (way == "rows") {
+        // Rows of another program: the rows the window stores come in as
+        // they are written, or are refused.
+        TableEditorTemplate* w = ActiveTableWindow(x);
+        const QStringList cells = text.split('~');
+        for (const RowText& r : kRowTexts) {
+            if (!w || w->ParentTable()->TableIndex != r.table || cells.value(1).toInt() != r.table) continue;
+            Entry en;
+            en.table = w->ParentTable();
+            en.key = KeyOf(en.table);
+            en.matchColumn = r.nameColumn;
+            en.match = cells.value(3 + r.nameColumn);
+            en.column = r.numberColumn;
+            en.text = cells.value(3 + r.numberColumn);
+            en.road = "rows pasted from outside";
+            e.entries.push_back(en);
+        }
+    }
+    if (way == "ctrlv" || way == "rows") {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) return;
+        e.acted = true;
+        AddFocused(x, e);
+        if (!WindowOf(target)) e.broad = true;
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        return;
+    }
+    const char* tool = way == "paste" ? "ID_Paste"
+                       : x.Tools().Enabled("ID_RenameNetlistTab") && text.size() % 2 ? "ID_RenameNetlistTab"
+                                                                                    : "ID_NewNetlistTab";
+    if (!x.Tools().Enabled(QString::fromLatin1(tool))) return;
+    e.broad = e.broad || way == "name";
+    TriggerTool(x, QString::fromLatin1(tool), e);
+}
+
+bool GenMiddle(Explorer&, Rng& rng, Step& s)
+{
+    s.arg = rng.Of(ClipboardTexts());
+    return true;
+}
+
+// The middle button pastes the selection into the box with the focus (a
+// cell's editor), where the platform has a selection.
+void RunMiddle(Explorer& x, const Step& s, Effects& e)
+{
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box || !box->isVisible()) return;
+    QClipboard* c = QApplication::clipboard();
+    if (!c->supportsSelection()) return;
+    c->setText(s.arg, QClipboard::Selection);
+    e.acted = true;
+    AddFocused(x, e);
+    ActOnActiveRow(x, e);
+    if (!WindowOf(box)) e.broad = true;
+    QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center(), QApplication::doubleClickInterval() + 10);
+}
+
+}  // namespace steps
+}  // namespace explorer

@@ -1,0 +1,108 @@
+#include "TableSnapshot.h"
+
+#include "model/CNetList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "programfile/ProgramFileFormat.h"
+
+namespace explorer {
+
+QString TableKey(const CNetList& n, int id) { return n.NetlistName().toUpper() + "/" + QString::number(id); }
+
+void ForEachTable(const std::function<void(const QString&, CTable&)>& f)
+{
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items()) {
+        if (!n) continue;
+        for (int id = tblGroups; id <= tblCode; ++id)
+            if (CTable* t = n->GetTable(qint16(id))) f(TableKey(*n, id), *t);
+    }
+}
+
+QString KeyOf(const CTable* t)
+{
+    QString key;
+    if (t) ForEachTable([&](const QString& k, CTable& table) { if (&table == t) key = k; });
+    return key;
+}
+
+bool TableExists(const CTable* t) { return t && !KeyOf(t).isEmpty(); }
+
+Snapshot TakeSnapshot()
+{
+    Snapshot s;
+    ForEachTable([&](const QString& key, CTable& t) {
+        QStringList rows;
+        const RowStore& r = t.gridarray;
+        for (int row = 1; row <= r.UpperBound(1); ++row) {
+            QStringList cells;
+            for (int c = r.LowerBound(2); c <= r.UpperBound(2); ++c) cells << r.Value(row, c).toString();
+            rows << cells.join('\t');
+        }
+        s[key] = rows;
+    });
+    return s;
+}
+
+QString SnapshotText(const Snapshot& s)
+{
+    QString out;
+    for (const auto& [k, rows] : s) {
+        out += "== " + k + "\n";
+        for (const QString& r : rows) out += r + "\n";
+    }
+    return out;
+}
+
+namespace {
+
+// Whether the file keeps column c of table as its own value. A column its
+// record leaves out is given by the reader (the row's position, the index of
+// the record's netlist) or by the program after reading: what memory holds
+// there is bookkeeping nothing reads back. Tables without a record (the
+// sequence list, made from the sequence) are compared whole.
+bool KeptByTheFile(int table, int c)
+{
+    bool recorded = false;
+    for (const programfile::TableRecord& r : programfile::TableRecords()) {
+        if (r.tableId != table) continue;
+        recorded = true;
+        for (const programfile::FieldSpec& f : r.fields)
+            if (f.column == c) return true;
+    }
+    return !recorded;
+}
+
+}  // namespace
+
+// A cell left empty in memory reads back as a number where the file keeps
+// its column as numbers (0), a column the file does not keep is not compared
+// (KeptByTheFile), and a colour "(none)" is stored as 0 (both show
+// "(none)"). Every other cell, and every row, reads back as it is.
+bool SameTables(const QString& memory, const QString& disk)
+{
+    const QStringList a = memory.split('\n');
+    const QStringList b = disk.split('\n');
+    if (a.size() != b.size()) return false;
+    int table = -1;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].startsWith("== ")) table = a[i].section('/', -1).toInt();
+        if (a[i] == b[i]) continue;
+        const QStringList ca = a[i].split('\t');
+        const QStringList cb = b[i].split('\t');
+        if (ca.size() != cb.size()) return false;
+        for (qsizetype c = 0; c < ca.size(); ++c) {
+            if (ca[c] == cb[c] || !KeptByTheFile(table, int(c))) continue;
+            const auto field = programfile::TableFieldType(table, int(c));
+            bool number = false;
+            cb[c].toLongLong(&number);
+            const bool numberColumn = !field || *field != programfile::FieldType::String;
+            const bool colour = ((table == tblWire && (c == 1 || c == 2)) || (table == tblGroups && (c == 3 || c == 4)));
+            if (ca[c].isEmpty() && number && numberColumn) continue;
+            if (colour && ca[c] == "(none)" && cb[c] == "0") continue;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace explorer

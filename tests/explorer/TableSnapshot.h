@@ -1,0 +1,33 @@
+// Every table of every netlist, row by row as text, as the checks compare
+// them before and after a step and with a saved file read back.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+class CNetList;
+class CTable;
+
+namespace explorer {
+
+// "NETLIST/table id" -> rows, each row's cells joined by tabs.
+using Snapshot = std::map<QString, QStringList>;
+
+QString TableKey(const CNetList& n, int id);
+// The key of a table of the program; empty for one that is no longer there.
+QString KeyOf(const CTable* t);
+bool TableExists(const CTable* t);
+// Every table of the program with its key.
+void ForEachTable(const std::function<void(const QString& key, CTable& table)>& f);
+
+Snapshot TakeSnapshot();
+QString SnapshotText(const Snapshot& s);
+
+// Whether tables read back from a file (disk) are those in memory, as far as
+// the file holds them (see the definition).
+bool SameTables(const QString& memory, const QString& disk);
+
+}  // namespace explorer

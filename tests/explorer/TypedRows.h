@@ -1,0 +1,46 @@
+// The rows being typed: what each cell of the row shows, and which cells
+// the user types into, so that a step can be checked to keep each row, to
+// store it as typed, or to drop it only when the user answered OK.
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class CFieldDef;
+class CTable;
+class TableEditorTemplate;
+
+namespace explorer {
+
+const QString& LostText();  // "New data will be lost."
+
+struct TypedRow {
+    QPointer<TableEditorTemplate> window;
+    const CTable* table = nullptr;
+    QString where;
+    QStringList texts;  // by grid column
+    QList<bool> typable;
+    QList<const CFieldDef*> rules;
+};
+
+// What each grid column of the window's current row shows (the cell editor's
+// text where it was changed).
+QStringList RowTexts(TableEditorTemplate& w);
+// Every row being typed that holds something typed (a row number the window
+// fills in is no typing).
+std::vector<TypedRow> TypedRows();
+
+// Whether the row is still being typed with its text, or stored with it.
+bool RowKept(const TypedRow& r);
+// Whether a stored row of the row's window holds each typed cell as entered
+// (StoredAsEntered); true while the row is still in edit with its text.
+bool RowStoredAsEntered(const TypedRow& r);
+// The first rows of its window, for a report.
+QString StoredRows(const TypedRow& r);
+
+}  // namespace explorer
