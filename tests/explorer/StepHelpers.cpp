@@ -4,6 +4,7 @@
 #include "Screen.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "model/modGlobals.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -106,8 +107,12 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     if (!QApplication::activeModalWidget()) ActivateWindowOf(&x.Main());
     DeclareCommand(x, id, e);
     e.acted = true;
+    const QString file = modGlobals::g().ProgramFilePath;
     a->trigger();
     e.exited = id == "ID_Exit" && !x.Main().isVisible();
+    // Another file read (Save of an untitled program reads the file it
+    // wrote, as Save As does): its tables replace those typed in.
+    if (modGlobals::g().ProgramFilePath != file) e.tablesReplaced = true;
     return true;
 }
 
