@@ -61,7 +61,9 @@ bool RunChecks(CheckContext& c)
 {
     for (const Check& check : Checks()) {
         if (opts().Skips(check.name) || (c.effects.exited && !check.afterExit)) continue;
-        if (!check.holds(c)) return false;
+        if (check.holds(c)) continue;
+        c.x.failure = QStringLiteral("[%1] ").arg(QLatin1String(check.name)) + c.x.failure;
+        return false;
     }
     return true;
 }

@@ -211,8 +211,14 @@ void RunRowSel(Explorer& x, const Step& s, Effects& e)
     Click(h->viewport(), QPoint(4, y), Qt::LeftButton, a.value(1) == "ctrl" ? Qt::ControlModifier : Qt::NoModifier);
 }
 
+// Mostly while a cell's editor is open (after a double-click): the click
+// leaves it.
 bool GenAway(Explorer&, Rng& rng, Step& s)
 {
+    const auto windows = TableWindows();
+    const bool editing =
+        std::any_of(windows.begin(), windows.end(), [](TableEditorTemplate* w) { return w->grid().editActive(); });
+    if (!editing && rng.Chance(80)) return false;
     s.arg = rng.Of(QStringList{"workspace", "grid", "status"});
     return true;
 }
