@@ -140,17 +140,26 @@ void PressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods)
     if (target) QTest::keyClick(target, key, mods);
 }
 
+namespace {
+// One character as its key types it; one no key of the keyboard types goes
+// in as its text.
+void TypeCharacter(QWidget* w, QChar c)
+{
+    if (c.unicode() < 128 && c.unicode() >= 32) {
+        QTest::keyClick(w, c.toLatin1());
+        return;
+    }
+    QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+}  // namespace
+
 void TypeInto(QWidget* box, const QString& text)
 {
     QPointer<QWidget> guard(box);
     for (QChar c : text) {
         if (!guard) return;
-        if (c.unicode() < 128 && c.unicode() >= 32) {
-            QTest::keyClick(box, c.toLatin1());
-        } else {
-            QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        TypeCharacter(box, c);
     }
 }
 
@@ -159,12 +168,7 @@ void TypeText(const QString& text)
     for (QChar c : text) {
         QWidget* t = QApplication::focusWidget();
         if (!t) break;
-        if (c.unicode() < 128 && c.unicode() >= 32) {
-            QTest::keyClick(t, c.toLatin1());
-        } else {
-            QTest::sendKeyEvent(QTest::Press, t, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, t, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        TypeCharacter(t, c);
         Explorer::Settle();
     }
 }
