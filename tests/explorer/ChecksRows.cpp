@@ -95,7 +95,7 @@ bool NothingUnasked(CheckContext& c)
             return c.x.Fail(QStringLiteral("a row of %1 (%2) went into edit by a step that chose nothing: %3 (%4)")
                                 .arg(w->windowTitle(), KeyOf(w->ParentTable()), RowTexts(*w).join(" | "), c.Where()));
     const bool storedWithQuestions =
-        !c.before.editedTables.empty() && (c.x.modalAccepted || c.AskedList().size() > 0);
+        !c.before.editedTables.empty() && (c.x.modalAccepted || !c.x.Prompts().answered.isEmpty());
     if (storedWithQuestions || !c.before.open || !modGlobals::g().ProgramOpen ||
         c.before.file != modGlobals::g().ProgramFilePath)
         return true;

@@ -74,9 +74,9 @@ void Follow(Effects& e, const Followed& f, const QString& netlist, const QString
 }
 
 // The whole file refused or given up: nothing of it came in.
-bool SaysNotImported(const Explorer& x)
+bool SaysNotImported(Explorer& x)
 {
-    for (const auto& m : const_cast<Explorer&>(x).Prompts().shown)
+    for (const auto& m : x.Prompts().shown)
         if (m.text.contains("Not Imported") || m.text.contains("cannot be imported") || m.title.contains("Abort"))
             return true;
     return false;

@@ -58,8 +58,8 @@ namespace {
 // Whether the file keeps column c of table as its own value. A column its
 // record leaves out is given by the reader (the row's position, the index of
 // the record's netlist) or by the program after reading: what memory holds
-// there is bookkeeping nothing reads back. Tables without a record (the
-// sequence list, made from the sequence) are compared whole.
+// there is bookkeeping nothing reads back. Tables without a record are
+// compared whole.
 bool KeptByTheFile(int table, int c)
 {
     bool recorded = false;
@@ -72,6 +72,20 @@ bool KeptByTheFile(int table, int c)
     return !recorded;
 }
 
+// The tables of a snapshot's text without the sequence-instruction list:
+// the program builds it anew at every read, by the kind of file it reads
+// (only a ".zev" program lists the pattern commands), and no file keeps it.
+QStringList KeptLines(const QString& text)
+{
+    QStringList out;
+    bool rebuilt = false;
+    for (const QString& line : text.split('\n')) {
+        if (line.startsWith("== ")) rebuilt = line.section('/', -1).toInt() == tblSequenceList;
+        if (!rebuilt) out << line;
+    }
+    return out;
+}
+
 }  // namespace
 
 // A cell left empty in memory reads back as a number where the file keeps
@@ -80,8 +94,8 @@ bool KeptByTheFile(int table, int c)
 // "(none)"). Every other cell, and every row, reads back as it is.
 bool SameTables(const QString& memory, const QString& disk)
 {
-    const QStringList a = memory.split('\n');
-    const QStringList b = disk.split('\n');
+    const QStringList a = KeptLines(memory);
+    const QStringList b = KeptLines(disk);
     if (a.size() != b.size()) return false;
     int table = -1;
     for (qsizetype i = 0; i < a.size(); ++i) {
