@@ -97,9 +97,11 @@ bool AsEntered(CheckContext& c)
     if (!refusedAny) {
         for (const TypedRow& r : c.before.typed) {
             if (!RowKept(r) || RowStoredAsEntered(r)) continue;
-            return c.x.Fail(QStringLiteral("a row typed in %1 is stored as another value than typed, with no refusal "
-                                           "shown: typed %2; stored %3")
-                                .arg(r.where, r.texts.join(" | "), StoredRows(r)));
+            return c.x.Fail(QStringLiteral("a row typed in %1 shows or is stored with another value than typed, with no "
+                                           "refusal shown: typed %2; now %3; stored %4")
+                                .arg(r.where, r.texts.join(" | "),
+                                     r.window && r.window->EditPending() ? RowTexts(*r.window).join(" | ") : QString(),
+                                     StoredRows(r)));
         }
     }
     for (const Entry& e : c.effects.entries) {

@@ -109,10 +109,16 @@ bool RowKept(const TypedRow& r)
 
 bool RowStoredAsEntered(const TypedRow& r)
 {
-    if (!r.window || !TableExists(r.table) || StillTyped(r)) return true;
-    return AnyStoredRow(r, [&r](int c, const QString& typed, const QString& now) {
+    if (!r.window || !TableExists(r.table)) return true;
+    const Comparison asEntered = [&r](int c, const QString& typed, const QString& now) {
         return StoredAsEntered(r.rules.value(c), typed, now);
-    });
+    };
+    // Still in edit: each cell shows what was typed into it.
+    if (StillTyped(r)) {
+        const QStringList now = RowTexts(*r.window);
+        return ShowsTyped(r, [&](int c) { return now.value(c); }, false, asEntered);
+    }
+    return AnyStoredRow(r, asEntered);
 }
 
 QString StoredRows(const TypedRow& r)

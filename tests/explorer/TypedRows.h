@@ -37,8 +37,8 @@ std::vector<TypedRow> TypedRows();
 
 // Whether the row is still being typed with its text, or stored with it.
 bool RowKept(const TypedRow& r);
-// Whether a stored row of the row's window holds each typed cell as entered
-// (StoredAsEntered); true while the row is still in edit with its text.
+// Whether the row, still in edit or stored, shows each typed cell as entered
+// (StoredAsEntered).
 bool RowStoredAsEntered(const TypedRow& r);
 // The first rows of its window, for a report.
 QString StoredRows(const TypedRow& r);
