@@ -81,8 +81,12 @@ frmTabBar::frmTabBar(frmMDIMain* main, QWidget* parent) : QWidget(parent), main_
     scrScrollTabs->setFocusPolicy(Qt::NoFocus);
     scrScrollTabs->hide();
     connect(scrScrollTabs, &QScrollBar::valueChanged, this, [this](int value) {
+        // The bar follows the strip while its range is set: a value held
+        // inside a narrower range moves no tab (the current tab chosen after
+        // the strip had scrolled to its end went out of sight again).
+        if (updatingScroll_) return;
         SetFirstShownTab(value - 1);
-        if (!updatingScroll_) UpdateScrollBar();
+        UpdateScrollBar();
     });
 
     NetlistToolbar = new QToolBar(QStringLiteral("Netlist"), this);
