@@ -313,6 +313,9 @@ private:
     std::unique_ptr<StorableGate> gate_;
     void RefuseUnstorableCell(int col, bool& cancel);
     void RefuseUnstorableRow(bool& cancel);
+    // After a move: what was typed was typed back to what the row held, so
+    // nothing is left to store and the edit ends.
+    void EndEditLeftUnchanged();
     void createWidgets();
     void showInWorkspace();
     void dockInWorkspace();

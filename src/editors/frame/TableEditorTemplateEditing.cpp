@@ -102,6 +102,12 @@ bool TableEditorTemplate::StoreEdit()
     return true;
 }
 
+void TableEditorTemplate::EndEditLeftUnchanged()
+{
+    if (editing_ && !insertPending_ && InsertMode == 0 && !controller_.editActive() && !controller_.rowDirty())
+        SetEditMode(false);
+}
+
 void TableEditorTemplate::GoToAddNewRow()
 {
     if (!loaded_ || readOnly_ || EditPending() || !model_.allowAddNew()) return;
