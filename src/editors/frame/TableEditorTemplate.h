@@ -132,6 +132,8 @@ public:
     int SelectedRowCount() const override { return int(controller_.selectedBookmarks().size()); }
     bool EditPending() const override;
     bool AbandonEdit() override;
+    bool AskToAbandonEdit() override;
+    void DropEdit() override;
     bool StoreEdit() override;
     void GoToAddNewRow() override;
 
