@@ -8,6 +8,7 @@
 #include "programfile/modNetlists.h"
 #include "core/CommandRegistry.h"
 #include "core/MainWindowCore.h"
+#include "core/RowsInEdit.h"
 #include "shell/ShellUi.h"
 #include "shell/frmDeleteNetlist.h"
 #include "shell/frmMDIMain.h"
@@ -241,6 +242,8 @@ QString NewNetlistTab()
     QString none;
     QString name = modNetlists::PromptNewNetlistName(none);
     if (name.isEmpty() || RefusedAsManualNetlistName(name)) return QString();
+    // The new tab hides the windows of the tab left: the rows given up go.
+    core::DropRowsGivenUp();
     CNetList* n = AddNetlist(name);
     if (!n) return QString();
     n->ClearAllNetlistArrays();

@@ -104,7 +104,11 @@ public:
         if (!cancel) w_.RefuseUnstorableRow(cancel);
     }
     void AfterUpdate() override { w_.AfterUpdate(); }
-    void RowColChange(int lastBookmark, int lastCol) override { w_.RowColChange(lastBookmark, lastCol); }
+    void RowColChange(int lastBookmark, int lastCol) override
+    {
+        w_.RowColChange(lastBookmark, lastCol);
+        w_.EndEditLeftUnchanged();
+    }
     void OnAddNew() override { w_.OnAddNew(); }
     void BeforeDelete(bool& cancel) override { w_.BeforeDelete(cancel); }
     void AfterDelete() override { w_.AfterDelete(); }

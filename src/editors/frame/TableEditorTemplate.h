@@ -132,6 +132,8 @@ public:
     int SelectedRowCount() const override { return int(controller_.selectedBookmarks().size()); }
     bool EditPending() const override;
     bool AbandonEdit() override;
+    bool AskToAbandonEdit() override;
+    void DropEdit() override;
     bool StoreEdit() override;
     void GoToAddNewRow() override;
 
@@ -313,6 +315,9 @@ private:
     std::unique_ptr<StorableGate> gate_;
     void RefuseUnstorableCell(int col, bool& cancel);
     void RefuseUnstorableRow(bool& cancel);
+    // After a move: what was typed was typed back to what the row held, so
+    // nothing is left to store and the edit ends.
+    void EndEditLeftUnchanged();
     void createWidgets();
     void showInWorkspace();
     void dockInWorkspace();
