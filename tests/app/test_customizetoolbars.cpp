@@ -347,8 +347,9 @@ TEST_F(NetlistToolbarFirstStart, TheToolbarsTakeTwoRowsWhenOneDoesNotHoldThem)
         }
     }
     EXPECT_GE(oneRowSeen, 2);
-    if (main->minimumSizeHint().width() < need - 200)
+    if (main->minimumSizeHint().width() < need - 200) {
         EXPECT_GE(twoRowsSeen, 1) << tried << " widths tried";
+    }
 
     main->MDIForm_Unload();
     toolbars::ToolbarLayout saved;
