@@ -5,8 +5,10 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
+#include "model/modDeviceFiles.h"
 #include "model/modFixturePoints.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
 
@@ -178,7 +180,7 @@ QString CompileFeed::ComponentCode(const QString& name)
         {"KG_RESISTOR", "KELG"}, {"CAPACITOR", "CAP"}, {"UNET", "UNET"},
     };
     for (const auto& [type, code] : codes)
-        if (name == QLatin1String(type)) return QString::fromLatin1(code);
+        if (modNames::SameName(name, QLatin1String(type))) return QString::fromLatin1(code);
     return name;
 }
 
@@ -364,23 +366,15 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     CellTexts spliceTexts(splices);
     for (int r = 1; r <= lastRow(splices); ++r) comp_.AddSplice(number(splices, r, 0), spliceTexts(r, 1));
 
-    // Components: a type outside the built-in names is a device name; an
-    // unknown one goes as typed (trimmed), and the compiler reports it by
-    // that name.
+    // Components: the type is found among the devices as the Components
+    // window finds it, and goes by the code of the device found ("resistor"
+    // is the device RESISTOR, sent as RESM); an unknown one goes as typed
+    // (trimmed), and the compiler reports it by that name.
     const RowStore& components = netlist->ComponentTable->gridarray;
     for (int r = 1; r <= lastRow(components); ++r) {
         const QString type = text(components, r, 0);
-        QString code = ComponentCode(type);
-        if (code == type) {
-            code = legacy::Trim(type);
-            const QString wanted = legacy::UCase(legacy::Trim(type));
-            for (const CComponent& d : g.DeviceList) {
-                if (legacy::UCase(legacy::Trim(d.ComponentName)) == wanted) {
-                    code = d.ComponentName;
-                    break;
-                }
-            }
-        }
+        const CComponent* device = modFileManagement::FindDevice(type);
+        const QString code = ComponentCode(device ? device->ComponentName : legacy::Trim(type));
         comp_.AddComponent(code, number(components, r, 1), text(components, r, 2), text(components, r, 3),
                            number(components, r, 7));
     }

@@ -234,6 +234,11 @@ protected:
     virtual void OnActivate() {}
     // Rows about to be deleted by DeleteLines, highest first.
     virtual void BeforeDeleteLines(const QList<int>& rows) {}
+    // A pasted row b passed its row check: what typing the row would ask
+    // besides its checks is asked now (a colour the colour table lacks).
+    // false refuses the row as its check would, gridCol set to the column
+    // to correct.
+    virtual bool AcceptPastedRow(int b, int& gridCol) { return true; }
     // A pasted row b passed its row check and stays in the store.
     virtual void OnRowPasted(int b) {}
     // ClearTable was confirmed; the rows are still in the store.

@@ -155,6 +155,9 @@ bool TableEditorTemplate::pasteLinesChecked()
                 for (int g = 0; g < model_.columnCount(); ++g)
                     if (model_.column(g).storeColumn == c && model_.column(g).visible) errCol = g;
             }
+            const quint64 beforeQuestions = rows.Revision();
+            if (checkResult_ == 0 && !AcceptPastedRow(b, errCol)) checkResult_ = modDataValidation::KeyRefused;
+            index.RowChanged(rows, row, beforeQuestions);
             if ((refused = checkResult_ != 0)) break;
             const quint64 beforeHook = rows.Revision();
             OnRowPasted(b);

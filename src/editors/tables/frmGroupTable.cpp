@@ -339,6 +339,8 @@ void frmGroupTable::ProposeBaseColor()
     controller_.refresh();
 }
 
+bool frmGroupTable::AcceptPastedRow(int b, int& gridCol) { return colors_.AcceptPastedRow(b, gridCol); }
+
 void frmGroupTable::PostEvent(int msgId)
 {
     if (colors_.PostEvent(msgId)) return;

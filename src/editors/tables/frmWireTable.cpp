@@ -128,6 +128,8 @@ void frmWireTable::AfterDelete()
     controller_.setFocus();
 }
 
+bool frmWireTable::AcceptPastedRow(int b, int& gridCol) { return colors_.AcceptPastedRow(b, gridCol); }
+
 void frmWireTable::PostEvent(int msgId)
 {
     if (colors_.PostEvent(msgId)) return;
