@@ -234,11 +234,6 @@ protected:
     virtual void OnActivate() {}
     // Rows about to be deleted by DeleteLines, highest first.
     virtual void BeforeDeleteLines(const QList<int>& rows) {}
-    // A pasted row b passed its row check: what typing the row would ask
-    // besides its checks is asked now (a colour the colour table lacks).
-    // false refuses the row as its check would, gridCol set to the column
-    // to correct.
-    virtual bool AcceptPastedRow(int b, int& gridCol) { return true; }
     // A pasted row b passed its row check and stays in the store.
     virtual void OnRowPasted(int b) {}
     // ClearTable was confirmed; the rows are still in the store.
@@ -307,6 +302,8 @@ protected:
     bool escapePressed_ = false;
     qint32 checkResult_ = 0;
     bool gridFocused_ = false;
+    // A paste is checking its rows (each in the store, as the current row).
+    bool pastingRows_ = false;
 
 private:
     // A row is being typed here, or an inserted row waits (loaded or not).

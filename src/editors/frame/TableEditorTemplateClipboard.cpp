@@ -13,6 +13,7 @@
 
 #include <QHash>
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 bool TableEditorTemplate::CopyLines()
@@ -134,6 +135,7 @@ bool TableEditorTemplate::pasteLinesChecked()
     qint32 errCol = 0;
     {
         modDataValidation::MatchIndexScope index;
+        const QScopedValueRollback pasting(pastingRows_, true);
         for (int i = 3; i + k - 1 <= count + 2; i += k) {
             if ((checkResult_ = RefuseRowsBeyondRecord(1)) != 0) break;
             const quint64 before = rows.Revision();
@@ -155,9 +157,6 @@ bool TableEditorTemplate::pasteLinesChecked()
                 for (int g = 0; g < model_.columnCount(); ++g)
                     if (model_.column(g).storeColumn == c && model_.column(g).visible) errCol = g;
             }
-            const quint64 beforeQuestions = rows.Revision();
-            if (checkResult_ == 0 && !AcceptPastedRow(b, errCol)) checkResult_ = modDataValidation::KeyRefused;
-            index.RowChanged(rows, row, beforeQuestions);
             if ((refused = checkResult_ != 0)) break;
             const quint64 beforeHook = rows.Revision();
             OnRowPasted(b);

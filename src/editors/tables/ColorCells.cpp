@@ -183,10 +183,10 @@ void ColorCells::AfterColUpdate(int col)
     grid.postMessage(3);
 }
 
-bool ColorCells::AcceptPastedRow(int b, int& gridCol)
+void ColorCells::FinishPastedRow(int b)
 {
     CTable* table = w_.ParentTable();
-    if (!table) return true;
+    if (!table) return;
     RowStore& rows = table->gridarray;
     const int row = rows.LowerBound(1) + b - 1;
     const TableGridModel& model = w_.gridModel();
@@ -195,28 +195,23 @@ bool ColorCells::AcceptPastedRow(int b, int& gridCol)
         if (c >= model.columnCount()) continue;
         const int store = model.column(c).storeColumn;
         if (!rows.Contains(row, store)) continue;
-        QString text = legacy::Trim(legacy::ToText(rows.Value(row, store)));
-        if (text.startsWith(QLatin1Char('*'))) {
+        const QString cell = legacy::ToText(rows.Value(row, store));
+        QString text = legacy::Trim(cell);
+        if (text.isEmpty()) {
+            text = colorcells::NoneText();
+        } else if (text.startsWith(QLatin1Char('*'))) {
             CColorTable* colors = colorcells::Colors();
-            const QString name = colors ? colors->GetColors(text.mid(1)) : QString();
-            if (name.isEmpty()) {
+            text = colors ? colors->GetColors(text.mid(1)) : QString();
+            if (text.isEmpty())
                 ports::MsgBox(QStringLiteral("Color not defined"), ports::Buttons::OK, ports::Icon::Critical);
-                gridCol = c;
-                return false;
-            }
-            text = name;
         }
-        if (text.isEmpty()) text = colorcells::NoneText();
+        // Cancel, or the colour-name rule's refusal, leaves the text.
         bool addedNow = false;
-        if (text != colorcells::NoneText() && !colorcells::AcceptColorText(text, addedNow)) {
-            gridCol = c;
-            return false;
-        }
+        if (!text.isEmpty() && text != colorcells::NoneText()) colorcells::AcceptColorText(text, addedNow);
         added = added || addedNow;
-        if (legacy::ToText(rows.Value(row, store)) != text) rows.SetValue(row, store, text);
+        if (cell != text) rows.SetValue(row, store, text);
     }
     if (added) FillColorValueItems();
-    return true;
 }
 
 bool ColorCells::PostEvent(int msgId)

@@ -52,11 +52,11 @@ public:
     // A colour cell was stored into the row buffer (the edit ended).
     void AfterColUpdate(int col);
     // The colour cells of a pasted row b (in the store) finished as typed
-    // ones are: empty becomes "(none)", "*" and a number the colour's name,
-    // a known name the colour table's spelling, and a new one is added after
-    // "Add '<t>' as a New Color?". false, gridCol the colour's column, when a
-    // colour is refused (not defined, its rule, Cancel): the row is refused.
-    bool AcceptPastedRow(int b, int& gridCol);
+    // ones are (AfterColUpdate): empty becomes "(none)", "*" and a number the
+    // colour's name ("Color not defined": emptied), a known name the colour
+    // table's spelling, and a new one is added after "Add '<t>' as a New
+    // Color?" (Cancel, or the colour-name rule's refusal, keeps the text).
+    void FinishPastedRow(int b);
     // Messages 2 (completion) and 3 (write-back done); true when handled.
     bool PostEvent(int msgId);
 

@@ -113,9 +113,17 @@ void frmCodeTable::OnActivate()
 bool frmCodeTable::RefusedName(const QString& name, int storedRow)
 {
     if (legacy::Trim(name).isEmpty()) return false;
-    // A stored row whose name is typed over no longer holds its old name.
+    // A stored row whose name is typed over no longer holds its old name; one
+    // whose name is left as it was is not decided again (a program read may
+    // hold what the windows no longer take). A pasted row, in the store while
+    // it is checked, is decided as a new row.
     QList<int> except;
-    if (storedRow >= 1 && storedRow <= table_->gridarray.RowCount()) except << storedRow;
+    const RowStore& rows = table_->gridarray;
+    if (storedRow >= 1 && storedRow <= rows.RowCount()) {
+        const QString stored = legacy::ToText(rows.Value(rows.LowerBound(1) + storedRow - 1, CCodeTable::colNetName));
+        if (!pastingRows_ && legacy::Trim(stored) == legacy::Trim(name)) return false;
+        except << storedRow;
+    }
     const modNetlistNames::Decision d =
         modNetlistNames::ForManualNetlist(modNetlistNames::HeldNames::OfProgram(except), name);
     if (d.Allowed()) return false;

@@ -339,7 +339,7 @@ void frmGroupTable::ProposeBaseColor()
     controller_.refresh();
 }
 
-bool frmGroupTable::AcceptPastedRow(int b, int& gridCol) { return colors_.AcceptPastedRow(b, gridCol); }
+void frmGroupTable::OnRowPasted(int b) { colors_.FinishPastedRow(b); }
 
 void frmGroupTable::PostEvent(int msgId)
 {

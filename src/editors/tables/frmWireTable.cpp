@@ -128,7 +128,7 @@ void frmWireTable::AfterDelete()
     controller_.setFocus();
 }
 
-bool frmWireTable::AcceptPastedRow(int b, int& gridCol) { return colors_.AcceptPastedRow(b, gridCol); }
+void frmWireTable::OnRowPasted(int b) { colors_.FinishPastedRow(b); }
 
 void frmWireTable::PostEvent(int msgId)
 {

@@ -34,7 +34,7 @@ protected:
 
     void OnAddNew() override;
     void AfterColUpdate(int col) override;
-    bool AcceptPastedRow(int b, int& gridCol) override;
+    void OnRowPasted(int b) override;
     void BeforeUpdate(bool& cancel) override;
     void BeforeDelete(bool& cancel) override;
     void AfterDelete() override;
