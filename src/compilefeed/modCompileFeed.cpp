@@ -283,14 +283,14 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
                 current = rowName;
                 open = true;
             } else if (rowName != current) {
-                comp_.SelectNetlist(legacy::UCase(legacy::Trim(current)));
+                comp_.SelectNetlist(modNames::NameKey(current));
                 comp_.BeginNetlist();
                 current = rowName;
             }
             comp_.AddCodeRow(text(code, r, 1), text(code, r, 2));
         }
         // Rows without a name hold no manual netlist.
-        return open ? comp_.SelectNetlist(legacy::UCase(legacy::Trim(current))) : 0;
+        return open ? comp_.SelectNetlist(modNames::NameKey(current)) : 0;
     }
 
     // Fixture: the rows of "MAIN" when the netlist is linked to it.
@@ -387,7 +387,7 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
 
     const qint32 result = netlist->netlistIndex() == 0
                               ? comp_.EndNetlist()
-                              : comp_.SelectNetlist(legacy::UCase(legacy::Trim(name)));
+                              : comp_.SelectNetlist(modNames::NameKey(name));
 
     // The sequential build is read now, while it belongs to this netlist, and
     // written back by FinishRun.
