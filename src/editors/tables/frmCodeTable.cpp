@@ -124,9 +124,13 @@ bool frmCodeTable::RefusedName(const QString& name, int storedRow)
         if (!pastingRows_ && legacy::Trim(stored) == legacy::Trim(name)) return false;
         except << storedRow;
     }
-    const modNetlistNames::Decision d =
-        modNetlistNames::ForManualNetlist(modNetlistNames::HeldNames::OfProgram(except), name);
-    if (d.Allowed()) return false;
+    if (pastingRows_ && !pasteNames_) pasteNames_ = modNetlistNames::HeldNames::OfProgram(except);
+    const modNetlistNames::Decision d = modNetlistNames::ForManualNetlist(
+        pastingRows_ ? *pasteNames_ : modNetlistNames::HeldNames::OfProgram(except), name);
+    if (d.Allowed()) {
+        if (pastingRows_) pasteNames_->AddManualNetlist(name);
+        return false;
+    }
     ShowRefusal(d);
     return true;
 }
@@ -397,6 +401,14 @@ void frmCodeTable::BeforeColUpdate(int col, const QVariant& oldValue, bool& canc
         return;
     controller_.setText(stored);
     RefuseEdit(cancel);
+}
+
+bool frmCodeTable::PasteLines()
+{
+    pasteNames_.reset();
+    const bool done = TableEditorTemplate::PasteLines();
+    pasteNames_.reset();
+    return done;
 }
 
 bool frmCodeTable::CutLines()

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "programfile/modNetlistNames.h"
 
 #include <optional>
 
@@ -33,6 +34,7 @@ public:
 
     bool cmdDelete_Click() override;
     bool CutLines() override;
+    bool PasteLines() override;
     bool DeleteLines() override;
     // Refused, with the delete's message, while the sequence names a manual
     // netlist of the table.
@@ -91,6 +93,9 @@ private:
     // Whether name may be the name of a row (stored row storedRow, 0 for a
     // new row): the name decision for a manual netlist, the refusal shown.
     bool RefusedName(const QString& name, int storedRow);
+    // While a paste checks its rows: the names held before it and those of
+    // the rows it took so far (made once a paste, not once a row).
+    std::optional<modNetlistNames::HeldNames> pasteNames_;
 
     // SequenceAllowsDeleting on this window's table.
     bool SequenceAllowsDeleting(const QList<int>& rows);
