@@ -8,11 +8,13 @@
 #include "model/RefusedRows.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "model/modPropertyRules.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 #include "programfile/FileLimits.h"
+#include "programfile/modNetlistNames.h"
 #include "programfile/modNetlists.h"
 
 #include <QFile>
@@ -172,12 +174,13 @@ bool ToBoolean(const QString& text)
 
 class PIDReader {
 public:
-    explicit PIDReader(QStringList lines) : lines_(std::move(lines))
+    explicit PIDReader(QStringList lines)
+        : lines_(std::move(lines)), held_(modNetlistNames::HeldNames::OfProgram())
     {
         auto& g = modGlobals::g();
-        current_ = g.CurrentNetlist ? legacy::UCase(g.CurrentNetlist->NetlistName()) : modNetlists::MainName;
+        current_ = g.CurrentNetlist ? modNames::NameKey(g.CurrentNetlist->NetlistName()) : modNetlists::MainName;
         for (CNetList* n : g.NetlistCollection.Items())
-            if (n && n->netlistType != 0) manual_.insert(legacy::UCase(n->NetlistName()));
+            if (n && n->netlistType != 0) manual_.insert(modNames::NameKey(n->NetlistName()));
     }
 
     // The plan, or the failure (ReadFailure / ReadCancelled thrown).
@@ -362,6 +365,12 @@ private:
         const bool reads = !skipped && (s != Section::Nets || manual);
         if (!skipped) open_ = headerLine;
         mainLines_.clear();
+        // A nets section replaces the manual netlists whole: its names are
+        // decided against the netlists and the names it brought before.
+        if (s == Section::Nets) {
+            netsHeld_ = held_;
+            netsHeld_.SetManualNetlists({});
+        }
         // The file line of each row, in row order.
         std::vector<qsizetype> rowLines;
         do {
@@ -402,6 +411,8 @@ private:
                                                        "file cannot hold.")
                                             .arg(unstorable));
             }
+            // The manual netlists a nets section has brought so far.
+            if (s == Section::Nets && step.rows.size() > rows) netsHeld_.AddManualNetlist(step.rows.back()[0].toString());
             while (rowLines.size() < step.rows.size()) rowLines.push_back(next_);
             if (limit > 0 && int(step.rows.size()) > limit) {
                 position_ = QStringLiteral("%1, line %2: the section holds more than the %3 rows its table takes")
@@ -424,7 +435,14 @@ private:
             step.fixtureMain = false;
             Note(headerLine).mainLines = mainLines_;
         }
-        if (s == Section::Sequence) MapBranchTargets(step, rowLines);
+        if (s == Section::Sequence) {
+            MapBranchTargets(step, rowLines);
+            QStringList parameters;
+            for (const QVariantList& r : step.rows)
+                if (CSequenceTable::ParameterMayNameNetlist(r[1].toString())) parameters << r[2].toString();
+            held_.SetSequence(parameters);
+        }
+        if (s == Section::Nets && reads && !NetsKeepSequenceNames(headerLine)) return;
         if (reads && FillsCurrentNetlist(s) && netlistSections_ == 0 && current_ != modNetlists::MainName)
             plan_.netlistOnScreen = current_;
         if (reads) NoteReplaced(s, headerLine, rowLines);
@@ -559,22 +577,20 @@ private:
             const QString name = legacy::UCase(TrimBlanksAndTabs(line_));
             if (name.isEmpty()) throw PIDReadError("no netlist name");
             if (!programfile::TextFits(name)) throw PIDReadError("netlist name too long");
-            // A name the New Netlist dialog would not take is refused, and
-            // with it the tables of that netlist (they have no netlist to fill).
-            QString fault;
-            if (!std::all_of(name.begin(), name.end(), modNetlists::IsNameCharacter))
-                fault = QStringLiteral("the netlist name \"%1\" holds a character no netlist name may hold "
-                                       "(! \" ' , a control character or one a program file cannot hold).")
-                            .arg(name);
-            else if (name.size() > modNetlists::MaxNameLength)
-                fault = QStringLiteral("the netlist name \"%1\" is longer than the %2 characters a netlist name may "
-                                       "have.")
-                            .arg(name, QString::number(modNetlists::MaxNameLength));
-            if (!fault.isEmpty()) {
-                RefuseLine(fault + kNotImportedEither);
-                netlistRefused_ = true;
-                return;
+            // A netlist of the program, or one the file made, is filled; a
+            // new name must be one New Netlist Tab would take (the name rule,
+            // no netlist or manual netlist of that name), else it is refused,
+            // and with it the tables of that netlist (they have no netlist to
+            // fill). "MANUAL NETLISTS" is the manual netlists' own netlist.
+            if (held_.Netlist(name).isEmpty() && !modNames::SameName(name, modNetlists::ManualName)) {
+                const modNetlistNames::Decision d = modNetlistNames::ForNetlist(held_, name);
+                if (!d.Allowed()) {
+                    RefuseLine(d.Why() + kNotImportedEither);
+                    netlistRefused_ = true;
+                    return;
+                }
             }
+            held_.AddNetlist(name);
             step.netlistName = name;
             if (step.netlistName == modNetlists::ManualName) {
                 manual_.insert(step.netlistName);
@@ -759,6 +775,30 @@ private:
         const qsizetype quote = line_.indexOf(QLatin1Char('\''));
         const QString notes = quote < 0 ? QString() : line_.mid(quote + 1);
         step.rows.push_back({Field(f, 0), Field(f, 1), parameters.join(QLatin1Char(' ')), notes});
+        // The manual netlist's name, as the Manual Netlists window decides it.
+        if (const modNetlistNames::Decision d = modNetlistNames::ForManualNetlist(netsHeld_, Field(f, 0));
+            !d.Allowed() && refusal_.isEmpty())
+            refusal_ = d.Why();
+    }
+
+    // At the end of a nets section that replaces the manual netlists: false,
+    // the section refused by its header line, when a manual netlist it leaves
+    // out is still named by the sequence (as planned so far), as the Manual
+    // Netlists window refuses to delete it; else the plan's manual netlists
+    // are the section's.
+    bool NetsKeepSequenceNames(qsizetype headerLine)
+    {
+        for (const QString& name : held_.ManualNetlists()) {
+            if (!netsHeld_.ManualNetlist(name).isEmpty()) continue;
+            const modNetlistNames::Decision d = modNetlistNames::ForRemoval(held_, name);
+            if (d.Allowed()) continue;
+            RefuseLineAt(headerLine, QStringLiteral("the section leaves out the manual netlist \"%1\", and %2 None of "
+                                                    "its lines is imported.")
+                                         .arg(name, d.Why()));
+            return false;
+        }
+        held_.SetManualNetlists(netsHeld_.ManualNetlists());
+        return true;
     }
 
     QStringList lines_;
@@ -771,6 +811,11 @@ private:
     // as the plan will leave them when it is applied.
     QString current_;
     QSet<QString> manual_;
+    // The names of netlists as the plan leaves them so far, and within a
+    // nets section the names it has brought (the names the section's rows
+    // are decided against).
+    modNetlistNames::HeldNames held_;
+    modNetlistNames::HeldNames netsHeld_;
     // The last netlist section's name was refused: the sections that fill
     // the current netlist's tables are not imported until the next one.
     bool netlistRefused_ = false;

@@ -11,6 +11,7 @@
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 #include "programfile/modFileManagement.h"
+#include "programfile/modNetlistNames.h"
 #include "programfile/modNetlists.h"
 
 #include <QFileInfo>
@@ -413,20 +414,30 @@ void ConvertWepToBft(const QString& wepPath)
         throw std::runtime_error("the connector file cannot be written");
 }
 
-void ImportManualNetlistFile(const QString& path)
+bool ImportManualNetlistFile(const QString& path)
 {
     auto& s = state();
+    // The file's name is its manual netlist's: one the Manual Netlists
+    // window would take (no netlist's, say: an archive's own netlist may
+    // carry a .MAN file of its name), else the file is left out, and named.
+    const QString netName = legacy::Trim(modFileManagement::GetBaseName(path));
+    if (const modNetlistNames::Decision d =
+            modNetlistNames::ForManualNetlist(modNetlistNames::HeldNames::OfProgram(), netName);
+        !d.Allowed()) {
+        s.OtherProblems << MemberName(path) + QStringLiteral(" not imported: ") + d.Why();
+        return false;
+    }
     CNetList* n = modNetlists::GetNetlist(modNetlists::ManualName);
     if (!n && modNetlists::NetlistRoom() < 1) {
         // No room for the manual netlist: its files are left out whole.
         s.OtherProblems << MemberName(path) + QStringLiteral(" not imported: ") + modNetlists::TooManyNetlistsText(1);
-        return;
+        return false;
     }
     if (!n) {
         QString name = modNetlists::ManualName;
         modNetlists::AddNetlist(name);
         n = modNetlists::GetNetlist(modNetlists::ManualName);
-        if (!n) return;
+        if (!n) return false;
     }
     n->netlistType = 1;
     s.ManualNet = 1;
@@ -437,7 +448,7 @@ void ImportManualNetlistFile(const QString& path)
     if (!ReadMemberLines(path, lines)) {
         // The rows of the files read before stay.
         NoteUnread(path);
-        return;
+        return true;
     }
     CCodeTable& table = *n->CodeTable;
     s.RecordCount = 0;
@@ -446,7 +457,6 @@ void ImportManualNetlistFile(const QString& path)
     // Room for this file's lines only: a program of many manual netlist
     // files must not resize the table to its limit once per file.
     table.ReDimGrid(qint16(std::min<qint64>(MaxRows, qint64(r) + lines.size())), table.gridColumns);
-    const QString netName = legacy::Trim(modFileManagement::GetBaseName(path));
     s.ManualNetlists << netName;
     for (int i = 0; i < lines.size(); ++i) {
         if (r >= MaxRows) {
@@ -470,6 +480,7 @@ void ImportManualNetlistFile(const QString& path)
     // The window of the manual netlists was opened with their tab, before
     // these rows came: it reads them all.
     if (table.TableForm && table.TableForm->IsLoaded()) table.TableForm->Refresh();
+    return true;
 }
 
 }  // namespace modOldTavo

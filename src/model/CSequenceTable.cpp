@@ -4,6 +4,7 @@
 #include "model/CNetList.h"
 #include "model/RefusedRows.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
 #include <algorithm>
@@ -93,34 +94,45 @@ void CSequenceTable::UpdateMessages()
     }
 }
 
+bool CSequenceTable::ParameterMayNameNetlist(const QString& Command)
+{
+    const qint16 type = CommandType(legacy::Trim(Command));
+    return type != CSystemSequenceTable::NumberParameter && type != CSystemSequenceTable::LineParameter
+           && type != CSystemSequenceTable::MessageParameter;
+}
+
+bool CSequenceTable::LineNamesNetlist(int row, const QString& name) const
+{
+    if (row < gridarray.LowerBound(1) || row > gridarray.UpperBound(1) || gridarray.ColumnCount() < 3) return false;
+    const QString parameter = legacy::ToText(gridarray.Value(row, 2));
+    return !legacy::Trim(parameter).isEmpty() && modNames::SameName(parameter, name)
+           && ParameterMayNameNetlist(legacy::ToText(gridarray.Value(row, 1)));
+}
+
+int CSequenceTable::FirstLineNaming(const QString& name) const
+{
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
+        if (LineNamesNetlist(r, name)) return r;
+    return 0;
+}
+
 void CSequenceTable::RenameNetlist(const QString& stOldNetlistName, const QString& stNewNetlistName)
 {
-    const QString oldName = legacy::UCase(legacy::Trim(stOldNetlistName));
-    for (int r = 1; r <= gridarray.UpperBound(1); ++r) {
-        const QString parameter = legacy::UCase(legacy::Trim(legacy::ToText(gridarray.Value(r, 2))));
-        if (parameter != oldName) continue;
-        const qint16 type = CommandType(legacy::Trim(legacy::ToText(gridarray.Value(r, 1))));
-        if (type == CSystemSequenceTable::NumberParameter || type == CSystemSequenceTable::LineParameter
-            || type == CSystemSequenceTable::MessageParameter)
-            continue;
-        gridarray.SetValue(r, 2, stNewNetlistName);
-    }
+    for (int r = 1; r <= gridarray.UpperBound(1); ++r)
+        if (LineNamesNetlist(r, stOldNetlistName)) gridarray.SetValue(r, 2, stNewNetlistName);
     // The window shows the renamed parameters.
     if (TableForm) TableForm->Refresh();
 }
 
 bool CSequenceTable::NamesNetlist(const QString& Parameter)
 {
-    const QString p = legacy::Trim(Parameter);
-    const QString wanted = legacy::UCase(p);
     bool found = false;
     for (const CNetList* n : modGlobals::g().NetlistCollection.Items()) {
         if (!n) continue;
-        const QString name = legacy::Trim(n->NetlistName());
-        if (name == QLatin1String("MANUAL NETLISTS")) {
+        if (modNames::SameName(n->NetlistName(), QStringLiteral("MANUAL NETLISTS"))) {
             // Its manual netlists are the names; the netlist itself is none.
-            if (n->CodeTable && n->CodeTable->HoldsManualNetlist(p)) found = true;
-        } else if (legacy::UCase(name) == wanted) {
+            if (n->CodeTable && n->CodeTable->HoldsManualNetlist(Parameter)) found = true;
+        } else if (modNames::SameName(n->NetlistName(), Parameter)) {
             return true;
         }
     }

@@ -25,9 +25,17 @@ public:
     void UpdateSequenceNumbers();
     // Refreshes the descriptions of the message commands (type 4).
     void UpdateMessages();
-    // Replaces the netlist name in the parameters (trimmed, case ignored).
-    // The parameters of the number, line and message commands (types 1, 3
-    // and 4) are numbers, never netlist names, and are left alone.
+    // Whether the parameter of a line of that command may name a netlist:
+    // those of the number, line and message commands (types 1, 3 and 4) are
+    // numbers, never netlist names; every other may.
+    static bool ParameterMayNameNetlist(const QString& Command);
+    // Whether line row (a row of the store) names the netlist or manual
+    // netlist name: its parameter may name one and is the same name
+    // (modNames). What renames or removes a netlist goes by it.
+    bool LineNamesNetlist(int row, const QString& name) const;
+    // The first row that names it; 0 when none does.
+    int FirstLineNaming(const QString& name) const;
+    // Gives every line that names the netlist (LineNamesNetlist) the new name.
     void RenameNetlist(const QString& stOldNetlistName, const QString& stNewNetlistName);
 
     // The description column 3 would get for a command and parameter: the
@@ -45,9 +53,9 @@ public:
     // text that is not empty, and commands the list does not hold).
     static QString CheckParameter(const QString& Command, const QString& Parameter);
     // Whether a netlist parameter (types 2 and 5) names a netlist: "MAIN" and
-    // every netlist of the program (trimmed, case ignored) except "MANUAL
-    // NETLISTS" itself, and every manual netlist of its code table (trimmed,
-    // case kept).
+    // every netlist of the program except "MANUAL NETLISTS" itself, and every
+    // manual netlist of its code table (names compared as modNames compares
+    // them).
     static bool NamesNetlist(const QString& Parameter);
     // Whether a netlist parameter is one the window takes in place of a
     // netlist name: "THIS", or "PATTERN" with the number 1 (case ignored).

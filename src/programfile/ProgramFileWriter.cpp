@@ -2,6 +2,7 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/savefile.h"
@@ -209,7 +210,7 @@ void WriteNetlistTable(RecordWriter& w)
         const QString name = legacy::ToText(main->gridarray.Value(r, 1));
         CNetList* netlist = modNetlists::GetNetlist(name);
         if (!netlist) throw RecordWriteError("netlist of the netlist table not found");
-        const QString key = legacy::UCase(legacy::Trim(name));
+        const QString key = modNames::NameKey(name);
         if (key.isEmpty() || key == modNetlists::MainName || listed.contains(key))
             throw RecordWriteError("a netlist name the reader refuses");
         listed.insert(key);

@@ -3,6 +3,7 @@
 #include "model/CNetList.h"
 #include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/ToolIds.h"
 #include "platform/legacy.h"
 #include "platform/toolbars/ToolCollection.h"
@@ -339,8 +340,8 @@ void frmTabBar::Tabs_Click(int index)
 {
     auto& g = modGlobals::g();
     if (index < 0 || index >= Tabs->count() || index == refusedTab_) return;
-    QString name = legacy::UCase(legacy::Trim(Tabs->tabText(index)));
-    if (!g.CurrentNetlist || name != legacy::UCase(legacy::Trim(g.CurrentNetlist->NetlistName()))) {
+    QString name = modNames::NameKey(Tabs->tabText(index));
+    if (!g.CurrentNetlist || !modNames::SameName(name, g.CurrentNetlist->NetlistName())) {
         // The switch hides windows and brings others forward: the rows being
         // typed, wherever they are, are ended first as leaving their grid
         // ends them; Cancel stays on the tab and in the row.
@@ -490,9 +491,8 @@ void frmTabBar::restoreCurrentTab()
 {
     const CNetList* n = modGlobals::g().CurrentNetlist;
     if (!n) return;
-    const QString name = legacy::UCase(legacy::Trim(n->NetlistName()));
     for (int i = 0; i < Tabs->count(); ++i)
-        if (legacy::UCase(legacy::Trim(Tabs->tabText(i))) == name) {
+        if (modNames::SameName(Tabs->tabText(i), n->NetlistName())) {
             setCurrentTab(i);
             return;
         }

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
@@ -99,6 +100,17 @@ protected:
             return;
         }
         FAIL() << "no tab " << name.toStdString();
+    }
+    // Edit > Copy and Paste through the system clipboard, as a copy in
+    // another instance of the program reaches this one.
+    static void UseTheSystemClipboard()
+    {
+        class SystemClipboard : public ports::Clipboard {
+        public:
+            QString Text() override { return QGuiApplication::clipboard()->text(); }
+            void SetText(const QString& t) override { QGuiApplication::clipboard()->setText(t); }
+        };
+        ports::installClipboard(std::make_shared<SystemClipboard>());
     }
     // What the user does in the modal dialog D once it is on screen; the
     // command that shows it is run next.

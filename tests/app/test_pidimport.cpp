@@ -155,7 +155,7 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
                             "[netlist]\n"                             // 36
                             "A NAME LONGER THAN TWENTY\n"             // 37: refused
                             "[netlist]\n"                             // 38
-                            "With Blanks\n"                           // 39
+                            "Small_Caps\n"                            // 39
                             "[connectors]\n"                          // 40
                             "J1 -2 0 0 0 - x -1\n"                    // 41: refused
                             "J2 10 0 0 0 - x 1-999\n"                 // 42: refused
@@ -198,7 +198,7 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
     EXPECT_EQ(shown, expected);
     ASSERT_TRUE(g.ProgramOpen);
     EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
-    EXPECT_EQ(shell::tabStrip().Captions(), QStringList({"MAIN", "N1", "N2", "WITH BLANKS"}));
+    EXPECT_EQ(shell::tabStrip().Captions(), QStringList({"MAIN", "N1", "N2", "SMALL_CAPS"}));
     // MAIN's fixture window shows its rows, MAIN's own.
     EXPECT_EQ(Shown(*m.FixtureTable, 0), QStringList({"0-003"}));
 
@@ -207,11 +207,11 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
         SCOPED_TRACE(when);
         QStringList netlists;
         for (CNetList* n : g.NetlistCollection.Items()) netlists << n->NetlistName();
-        ASSERT_EQ(netlists, QStringList({"MAIN", "N1", "N2", "WITH BLANKS"}));
+        ASSERT_EQ(netlists, QStringList({"MAIN", "N1", "N2", "SMALL_CAPS"}));
         CNetList& main = *g.MainNetlist;
         CNetList& n1 = *modNetlists::GetNetlist("N1");
         CNetList& n2 = *modNetlists::GetNetlist("N2");
-        CNetList& blanks = *modNetlists::GetNetlist("WITH BLANKS");
+        CNetList& blanks = *modNetlists::GetNetlist("SMALL_CAPS");
         EXPECT_EQ(texts(*main.WireTable, 3), mainWires);
         EXPECT_EQ(texts(*main.ComponentTable, 4), mainComponents);
         EXPECT_EQ(texts(*main.SwitchesTable, 3), mainSwitches);

@@ -806,6 +806,30 @@ TEST_F(OldImport, ANetlistAManualNetlistFileBringsIsNotNamedAsLeftOut)
                            "\r\n   X2.MAN");
 }
 
+// A manual-netlist file takes the name of its file only as the Manual
+// Netlists window would take it: a netlist archive's own ".MAN" member of the
+// netlist's name (in whatever letters) is left out and named, and no manual
+// netlist shares a netlist's name.
+TEST_F(OldImport, AManualNetlistFileOfANetlistsNameIsLeftOutAndNamed)
+{
+    ASSERT_TRUE(WriteZip(folder() + "/XB.TAV",
+                         {{"XB.cir", Lines({"A1 1 RED BLU"})}, {"XB.MAN", Lines({"UNET 1 2"})}}));
+    ASSERT_TRUE(testsupport::WriteAll(folder() + "/xb.man", Lines({"UNET 3 4"})));
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.sqf", Lines({"TEST XB"})},
+                               {"M1.MAN", Lines({"UNET 5 6"})}}),
+              6);
+    QStringList names;
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items()) names << n->NetlistName();
+    EXPECT_EQ(names, (QStringList{"MAIN", "XB", "MANUAL NETLISTS"}));
+    const RowStore& code = modNetlists::GetNetlist(modNetlists::ManualName)->CodeTable->gridarray;
+    ASSERT_EQ(code.RowCount(), 1);
+    EXPECT_EQ(Cell(code, 1, 0), "M1");
+    EXPECT_TRUE(EndReport().contains("Other problems:\r\n   XB.MAN not imported: the name \"XB\" is taken by the "
+                                     "netlist \"XB\".\r\n   xb.man not imported: the name \"xb\" is taken by the "
+                                     "netlist \"XB\"."))
+        << EndReport().toStdString();
+}
+
 // A netlist name is only a plain name: it never builds a path elsewhere.
 TEST_F(OldImport, NetlistNamesThatAreNoPlainNamesImportNothing)
 {

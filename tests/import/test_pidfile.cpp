@@ -18,6 +18,7 @@
 #include "support/fakeports.h"
 #include "support/netlists.h"
 #include "support/qtprinters.h"
+#include "zev/ZevLists.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -412,7 +413,7 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
                      "[netlist]\n"                   // 7
                      "TWENTY-ONE-CHARACTERS\n"       // 8
                      "[netlist]\n"                   // 9
-                     "my net\n"                      // 10
+                     "my_net\n"                      // 10
                      "[connectors]\n"                // 11
                      "J1 -3 0 0 0 - x -1\n"          // 12
                      "J2 10 0 0 0 - x 1-999\n"       // 13
@@ -469,8 +470,8 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
 
     QStringList netlists;
     for (CNetList* n : modGlobals::g().NetlistCollection.Items()) netlists << n->NetlistName();
-    EXPECT_EQ(netlists, QStringList({"MAIN", "MY NET"}));
-    CNetList* mine = Net("MY NET");
+    EXPECT_EQ(netlists, QStringList({"MAIN", "MY_NET"}));
+    CNetList* mine = Net("MY_NET");
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(Rows(*mine->ConnectorTable, 5), QStringList({"J3|10|0|1|5"}));
     EXPECT_EQ(Rows(*mine->SpliceTable, 2), QStringList({"2|W2"}));
@@ -1026,6 +1027,134 @@ TEST_F(PIDImport, LinesWithTextsBeyondTheFileAreRefusedByLine)
 
 // Truncated and mutated files: whatever the reader makes of them, it never
 // crashes, and when it refuses one the program is as it was.
+// ---------------------------------------------------------------- the names
+
+// A program of the netlist N2 and the manual netlists X1 (two rows) and X2,
+// with ZEV records of both and a sequence line naming X1.
+class PIDNames : public PIDImport {
+protected:
+    void SetUp() override
+    {
+        PIDImport::SetUp();
+        QString n2 = "N2";
+        modNetlists::AddNetlist(n2);
+        QString manual = modNetlists::ManualName;
+        modNetlists::AddNetlist(manual);
+        testsupport::SetRows(*Manual().CodeTable, {{"X1", "NET", "1 2"}, {"X1", "RESM", "3"}, {"X2", "NET", "4"}});
+        testsupport::SetRows(*Main().SequenceTable, {{1, "CONTINUITY", "X1"}, {2, "TEST", "N2"}});
+        QString main = modNetlists::MainName;
+        modNetlists::SelectNetlist(main);
+        auto& z = zev::lists();
+        z.AssemblyOrderList.Add("X1", true);
+        z.AssemblyOrderList.Add("X2", true);
+        z.NetlistInfoList.Add("X1", "part X1", "ST1", 1, true, true);
+        z.NetlistInfoList.Add("X2", "part X2", "ST1", 1, true, false);
+        z.FeatureCodeList = {"F1,X1,N2", "F2,X2"};
+        modGlobals::ClearDataChanged();
+    }
+    static CNetList& Manual() { return *modNetlists::GetNetlist(modNetlists::ManualName); }
+    static QStringList Netlists()
+    {
+        QStringList out;
+        for (CNetList* n : modGlobals::g().NetlistCollection.Items())
+            out << n->NetlistName() + (n->netlistType ? "*" : "");
+        return out;
+    }
+    static QString Zev()
+    {
+        const auto& z = zev::lists();
+        QStringList out;
+        for (const CAssemblyRec& a : z.AssemblyOrderList) out << "A:" + a.m_sNetlist;
+        for (const CNetlistInfo& i : z.NetlistInfoList)
+            out << "I:" + i.m_sNetlistName + ":" + i.m_sStationID + ":" + i.m_sPartID + ":" +
+                       QString::number(i.m_bPartOfMain);
+        out << z.FeatureCodeList;
+        return out.join(' ');
+    }
+    static QString Refused(int line, const char* section, const QString& why)
+    {
+        return QString("Line %1 of the PID file (section %2) is not imported: %3").arg(line).arg(section, why);
+    }
+};
+
+// A netlist section may make a netlist only of a name New Netlist Tab would
+// take, and a nets line only a manual netlist the Manual Netlists window
+// would take: a name taken by the other kind (whatever its letters), or
+// holding a blank, is refused by its line, with the sections it would fill.
+TEST_F(PIDNames, ANameTakenOrBrokenIsRefusedByItsLine)
+{
+    const QString rest = " The table sections up to the next netlist section are not imported either.";
+    ASSERT_EQ(Import("[netlist]\n"                 // 1
+                     "x1\n"                        // 2: the manual netlist X1
+                     "[wires]\n"                   // 3
+                     "LOST1 X RED\n"               // 4
+                     "[netlist]\n"                 // 5
+                     "my net\n"                    // 6: a blank
+                     "[wires]\n"                   // 7
+                     "LOST2 X RED\n"               // 8
+                     "[netlist]\n"                 // 9
+                     "n2\n"                        // 10: N2 itself, filled
+                     "[wires]\n"                   // 11
+                     "KEPT X RED\n"                // 12
+                     "[netlist]\n"                 // 13
+                     "MANUAL NETLISTS\n"           // 14
+                     "[nets]\n"                    // 15
+                     "X1 NET 1 2\n"                // 16
+                     "n2 RESM 0-000 0-001\n"       // 17: the netlist N2
+                     "X2 NET 4\n"                  // 18
+                     "x2 NET 5\n"                  // 19: X2 in other letters
+                     "Main NET 6\n"                // 20
+                     "A!B NET 7\n"),               // 21
+              modPIDFile::Imported);
+    EXPECT_EQ(Texts(), (QStringList{
+                           Refused(2, "[netlist]", "the name \"X1\" is taken by the manual netlist \"X1\"." + rest),
+                           Refused(6, "[netlist]",
+                                   "the netlist name \"MY NET\" holds a blank, which no netlist name may hold." + rest),
+                           Refused(17, "[nets]", "the name \"n2\" is taken by the netlist \"N2\"."),
+                           Refused(19, "[nets]", "the name \"x2\" is the manual netlist \"X2\" in other letters."),
+                           Refused(20, "[nets]", "the name \"Main\" is taken by the netlist \"MAIN\"."),
+                           Refused(21, "[nets]",
+                                   "the netlist name \"A!B\" holds a character no netlist name may hold (! \" ' , a "
+                                   "control character or one a program file cannot hold)."),
+                       }));
+    EXPECT_EQ(Netlists(), (QStringList{"MAIN", "N2", "MANUAL NETLISTS*"}));
+    EXPECT_EQ(Rows(*Net("N2")->WireTable, 1), QStringList{"KEPT"});
+    EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList{"OLD1"});
+    EXPECT_EQ(Rows(*Manual().CodeTable, 2), (QStringList{"X1|NET", "X2|NET"}));
+}
+
+// The manual netlists a nets section brings in other letters are the same
+// manual netlists: their ZEV records follow them, and the Assembly Order
+// finds them.
+TEST_F(PIDNames, AManualNetlistBroughtInOtherLettersKeepsItsZevRecords)
+{
+    ASSERT_EQ(Import("[netlist]\nMANUAL NETLISTS\n[nets]\nx1 NET 1 2\nX2 NET 4\n"), modPIDFile::Imported);
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join('\n').toStdString();
+    EXPECT_EQ(Rows(*Manual().CodeTable, 1), (QStringList{"x1", "X2"}));
+    EXPECT_EQ(Zev(), "A:x1 A:X2 I:x1:ST1:part X1:1 I:X2:ST1:part X2:0 F1,x1,N2 F2,X2");
+    EXPECT_TRUE(modGlobals::g().DataChanged);
+}
+
+// A nets section replaces every manual netlist: one it leaves out that the
+// sequence still names refuses the section, as the Manual Netlists window
+// refuses to delete it, and the program keeps it. A sequence section read
+// before it that no longer names it lets it go.
+TEST_F(PIDNames, ANetsSectionKeepsEveryManualNetlistTheSequenceNames)
+{
+    ASSERT_EQ(Import("[netlist]\nMANUAL NETLISTS\n[nets]\nX2 NET 4\nX3 NET 5\n"), modPIDFile::Imported);
+    EXPECT_EQ(Texts(), QStringList{Refused(3, "[nets]",
+                                           "the section leaves out the manual netlist \"X1\", and the sequence still "
+                                           "names \"X1\". None of its lines is imported.")});
+    EXPECT_EQ(Rows(*Manual().CodeTable, 2), (QStringList{"X1|NET", "X1|RESM", "X2|NET"}));
+    EXPECT_EQ(Zev(), "A:X1 A:X2 I:X1:ST1:part X1:1 I:X2:ST1:part X2:0 F1,X1,N2 F2,X2");
+
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[sequence]\n1 TEST N2\n[netlist]\nMANUAL NETLISTS\n[nets]\nX2 NET 4\nX3 NET 5\n"),
+              modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Manual().CodeTable, 1), (QStringList{"X2", "X3"}));
+    EXPECT_EQ(Zev(), "A:X2 I:X2:ST1:part X2:0 F1,N2 F2,X2");
+}
+
 TEST_F(PIDImport, TruncatedAndMutatedFilesNeverCrashAndNeverHalfChange)
 {
     const QByteArray sample = "; sample\n[properties]\nPartNumber P-1\nTestCurrent 0.5\n[netlist]\nN1\n"

@@ -380,13 +380,13 @@ TEST_F(TabBar, TheCurrentTabIsAlwaysInSight)
     main->MainToolbars_ToolClick("ID_NewNetlistTab");
     ASSERT_EQ(Current(), "NL_NEW");
     inSight("new");
-    // Rename the current tab to a long name: still whole in sight.
-    port->renames.enqueue("NL_RENAMED_WITH_A_LONG_NAME");
+    // Rename the current tab to the longest name: still whole in sight.
+    port->renames.enqueue("NL_RENAMED_LONG_NAME");
     main->MainToolbars_ToolClick("ID_RenameNetlistTab");
-    ASSERT_EQ(Current(), "NL_RENAMED_WITH_A_LONG_NAME");
+    ASSERT_EQ(Current(), "NL_RENAMED_LONG_NAME");
     inSight("renamed");
     // Delete it: MAIN, now current, comes into sight.
-    port->deletes.enqueue("NL_RENAMED_WITH_A_LONG_NAME");
+    port->deletes.enqueue("NL_RENAMED_LONG_NAME");
     main->MainToolbars_ToolClick("ID_DeleteNetlistTab");
     ASSERT_EQ(Current(), "MAIN");
     inSight("deleted");

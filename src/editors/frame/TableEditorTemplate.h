@@ -304,6 +304,8 @@ protected:
     bool escapePressed_ = false;
     qint32 checkResult_ = 0;
     bool gridFocused_ = false;
+    // A paste is checking its rows (each in the store, as the current row).
+    bool pastingRows_ = false;
 
 private:
     // A row is being typed here, or an inserted row waits (loaded or not).

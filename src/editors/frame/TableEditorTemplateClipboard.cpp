@@ -13,6 +13,7 @@
 
 #include <QHash>
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 bool TableEditorTemplate::CopyLines()
@@ -134,6 +135,7 @@ bool TableEditorTemplate::pasteLinesChecked()
     qint32 errCol = 0;
     {
         modDataValidation::MatchIndexScope index;
+        const QScopedValueRollback pasting(pastingRows_, true);
         for (int i = 3; i + k - 1 <= count + 2; i += k) {
             if ((checkResult_ = RefuseRowsBeyondRecord(1)) != 0) break;
             const quint64 before = rows.Revision();
