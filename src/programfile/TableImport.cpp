@@ -1,6 +1,7 @@
 #include "programfile/TableImport.h"
 
 #include "model/CNetList.h"
+#include "model/CSequenceTable.h"
 #include "model/CTable.h"
 #include "model/RefusedRows.h"
 #include "model/modDataValidation.h"
@@ -98,7 +99,14 @@ void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableR
             if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist) == RowOutcome::Refused ||
                 RefusedByColumnRules(target, r))
                 refused.push_back(r);
-        for (auto it = refused.rbegin(); it != refused.rend(); ++it) target.gridarray.DeleteRow(*it);
+        if (auto* sequence = dynamic_cast<CSequenceTable*>(&target)) {
+            // The lines stay numbered by place with their branch targets, as
+            // the window's own deletion leaves them.
+            sequence->NumberLinesByPlace();
+            sequence->RemoveLines(refused);
+        } else {
+            for (auto it = refused.rbegin(); it != refused.rend(); ++it) target.gridarray.DeleteRow(*it);
+        }
         refusals.ShowHeld();
     } catch (...) {
         target.gridarray = before;

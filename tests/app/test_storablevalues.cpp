@@ -361,6 +361,9 @@ TEST_F(StorableValues, ImportingATextLongerThanTheFileHoldsIsRefused)
         {"Programs/Longest.tvf", "", {kLongest}},
     };
     NewProgram("Dest.tvf");
+    // The setting that lifts the length of texts (a message longer than its
+    // column takes is refused by its rule otherwise).
+    g.ParamList->SetVal("SwitchType", 3);
     EditMessage("MINE");
     TableEditorTemplate* w = Open("ID_Messages", tblMessage);
     ASSERT_NE(w, nullptr);

@@ -521,9 +521,14 @@ TEST_F(OldImport, TheLabelDialogNamesWhatItRefuses)
     EXPECT_EQ(dlg.Label1->text(),
               "The Program Label '" + folder() + "/a\tb.tvf' is invalid.\r\n\r\n"
               "A valid Program Label must be less than 215 characters in length, may not be blanks only, \".\" or "
-              "\"..\", and may not contain a control character (such as a tab) or any of the following characters: "
+              "\"..\", and may not contain a control character (such as a tab), another character that prints "
+              "nothing (such as a no-break space) or any of the following characters: "
               "/\\:*?\"<>|\r\n\r\nPlease enter a valid Program Label for this file:");
     QStringList refused{QString(215, 'x'), "   ", ".", "..", "a\tb", "a\x7f" "b", QString("a") + QChar(0x1b)};
+    // Characters that print nothing: controls above 0x7F, a line separator,
+    // a zero-width and a no-break space.
+    for (const char16_t u : {u'\u0081', u'\u0085', u'\u2028', u'\u200B', u'\u00A0'})
+        refused << QString("a") + QChar(u) + "b";
     for (const QChar c : QString("/\\:*?\"<>|")) refused << QString("a") + c + "b";
     for (const QString& label : refused)
         EXPECT_FALSE(modOldTavo::IsUsableProgramLabel(folder(), label)) << label.toStdString();
@@ -611,7 +616,7 @@ TEST_F(OldImport, NetlistMembersFillTheirTables)
                       {"n.cir", Lines({"W7 1 RED ---"})},
                       {"n.spl", Lines({"1 W7", "S1 W8", "1 W9"})},
                       {"n.end", Lines({"J1 3 *UNC*"})},
-                      {"n.dev", Lines({"DIOM 4 W1 W2 3", "LOHM 5 W3 W4"})},
+                      {"n.dev", Lines({"DIOM 4 W1 W2 3", "LOHM 5 W3 W4 2"})},
                       {"n.rev", Lines({"1 J1 1 J2 2"})}}),
               6);
     CNetList& m = Main();
@@ -959,7 +964,7 @@ TEST_F(OldImport, ProgramWideMembers)
     QList<QByteArray> mm1;
     for (int i = 1; i <= 23; ++i) mm1 << QByteArray::number(i) + " L" + QByteArray::number(i);
     ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
-                               {"p.mes", Lines({"12   Insert harness", "13", "x bad"})},
+                               {"p.mes", Lines({"12   Insert harness", "13", "x bad", "14 ready"})},
                                {"p.mm1", Lines(mm1)},
                                {"p.par", Lines({" 12", "", " 5", " 2", "", "1.5", "2", "3", "4", ""})},
                                {"p.col", Lines({"RED 1", "BLK 2", "BAD", "GRN 3"})}}),
@@ -980,13 +985,16 @@ TEST_F(OldImport, ProgramWideMembers)
     // The colours that stop early shrink to the rows read.
     EXPECT_EQ(m.ColorTable->gridarray.RowCount(), 2);
     // Label messages beyond the 20th and the unreadable lines are reported.
-    bool labels = false, numbers = false;
+    bool labels = false, numbers = false, empty = false;
     for (const QString& t : Texts()) {
         labels = labels || t.contains("p.mm1: 3 line(s) beyond the 20th label message not imported");
         numbers = numbers || (t.contains("p.mes line 3") && t.contains("p.col line 3"));
+        // A message without its text, which its window refuses.
+        empty = empty || t.contains("p.mes line 2 (\"\": Valid value must be entered!)");
     }
     EXPECT_TRUE(labels);
     EXPECT_TRUE(numbers);
+    EXPECT_TRUE(empty);
     // The command list: every built-in row, at fixed widths.
     const RowStore& list = m.SequenceListTable->gridarray;
     bool pbegin = false, pend = false;

@@ -161,8 +161,8 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
                      "12 Insert cable\n"
                      "  13\tPress  start  \n"
                      "[components]\n"
-                     "diom 1 W1 W2 P\n"
-                     "resm 2 W2 W3 Q\n"
+                     "diom 1 W1 W2 3\n"
+                     "resm 2 W2 W3 4\n"
                      "[splices]\n"
                      "4 W3\n"
                      "[groups]\n"
@@ -191,7 +191,7 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
     EXPECT_EQ(Rows(*m.TestParameterTable, 5)[2], "3|11.5|0.1|2|4");
     EXPECT_EQ(Rows(*m.MessageTable, 2), QStringList({"12|Insert cable", "13|Press  start"}));
     EXPECT_EQ(Rows(*m.ComponentTable, 8),
-              QStringList({"DIODE|1|W1|W2|0|0|0|P", "RESISTOR|2|W2|W3|0|0|0|Q"}));
+              QStringList({"DIODE|1|W1|W2|0|0|0|3", "RESISTOR|2|W2|W3|0|0|0|4"}));
     EXPECT_EQ(Rows(*m.SpliceTable, 2), QStringList({"4|W3"}));
     EXPECT_EQ(Rows(*m.GroupTable, 5), QStringList({"G1|J1|1|RED|(none)"}));
     // "MAIN" cannot use its own fixture: the line is ignored, the row kept.
@@ -232,7 +232,10 @@ TEST_F(PIDImport, ConnectorWithoutLampOrGridLeavesTheirParameters)
 TEST_F(PIDImport, HeaderLinesBecomeMessagesFrom101AndAMessageSectionReplacesThem)
 {
     ASSERT_EQ(Import("[header]\nFirst line\n  second  line\n\n"), modPIDFile::Imported);
-    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"101|First line", "102|second  line", "103|"}));
+    // A blank line is a message without its text, which the window refuses.
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"101|First line", "102|second  line"}));
+    EXPECT_EQ(Texts(), QStringList({"Line 4 of the PID file (section [header]) is not imported: a required value is "
+                                    "missing: Valid value must be entered!"}));
     ASSERT_EQ(Import("[header]\nFirst line\n[message]\n5 five\n"), modPIDFile::Imported);
     EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"5|five"}));
 }
@@ -311,7 +314,7 @@ TEST_F(PIDImport, ReaderRulesOfLinesHeadersAndComments)
         {"a header followed by a header empties the table", "[wires]\n[pins]\nJ 1 W\n", {}},
         {"CR line ends", "[wires]\rA X R\rB X R", {"A", "B"}},
         {"CR LF line ends", "[wires]\r\nA X R\r\nB X R\r\n", {"A", "B"}},
-        {"a blank line is a row of empty cells", "[wires]\nA X R\n\n", {"A", ""}},
+        {"a blank line is a wire without its name, refused", "[wires]\nA X R\n\n", {"A"}},
     };
     for (const Case& c : cases) {
         OpenProgram("/work/Harness7.tvf");
@@ -421,8 +424,8 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
                      "-1 W1\n"                       // 16
                      "2 W2\n"                        // 17
                      "[components]\n"                // 18
-                     "RESISTOR -4 W1 W2 P\n"         // 19
-                     "RESISTOR 4 W1 W2 P\n"          // 20
+                     "RESISTOR -4 W1 W2 1\n"         // 19
+                     "RESISTOR 4 W1 W2 1\n"          // 20
                      "[properties]\n"                // 21
                      "SwitchType 99\n"               // 22
                      "DwellTime -5\n"                // 23
@@ -550,9 +553,9 @@ TEST_F(PIDImport, NetlistSectionsMakeTheNamedNetlistCurrent)
 // tables of the netlist a netlist section made current, each its own.
 TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
 {
-    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 P\n[switches]\nJM S1 C1\n"
-                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 P\n[switch]\nJA S1 C1\n"
-                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 Q\nRESISTOR 3 B2 B3 Q\n[switches]\nJB S2 C2\n"),
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 1\n[switches]\nJM S1 C1\n"
+                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 1\n[switch]\nJA S1 C1\n"
+                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 2\nRESISTOR 3 B2 B3 2\n[switches]\nJB S2 C2\n"),
               modPIDFile::Imported);
     ASSERT_NE(Net("N1"), nullptr);
     ASSERT_NE(Net("N2"), nullptr);
@@ -578,7 +581,7 @@ TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
     modNetlists::AddNetlist(n1);
     ASSERT_EQ(modGlobals::g().CurrentNetlist, Net("N1"));
     ports.prompts->shown.clear();
-    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 P\n[switches]\nJ1 S1 C1\n[wires]\nW9 X RED\n"),
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 1\n[switches]\nJ1 S1 C1\n[wires]\nW9 X RED\n"),
               modPIDFile::Imported);
     EXPECT_EQ(Rows(*Net("N1")->ComponentTable, 4), QStringList({"RESISTOR|1|W1|W2"}));
     EXPECT_EQ(Rows(*Net("N1")->SwitchesTable, 3), QStringList({"J1|S1|C1"}));

@@ -16,8 +16,29 @@ bool isOpenEditor(TableGridView* view, QWidget* editor) { return editor && view-
 void wireLineEdit(QLineEdit* le, TableGridView* view)
 {
     QWidget* owner = qobject_cast<QComboBox*>(le->parentWidget()) ? le->parentWidget() : static_cast<QWidget*>(le);
-    QObject::connect(le, &QLineEdit::textEdited, view, [view, owner](const QString& t) {
-        if (view->controller() && isOpenEditor(view, owner)) view->controller()->setText(t);
+    QObject::connect(le, &QLineEdit::textEdited, view, [view, owner, le](const QString& t) {
+        if (!view->controller() || !isOpenEditor(view, owner)) return;
+        QString now = t;
+        if (view->enteredCharacter) {
+            // What the edit brought in: the text between what it left alone
+            // at either end.
+            const QString was = view->controller()->text();
+            qsizetype head = 0;
+            while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
+            qsizetype tail = 0;
+            while (tail < was.size() - head && tail < now.size() - head &&
+                   was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+                ++tail;
+            QString in = now.mid(head, now.size() - head - tail);
+            const QString came = in;
+            for (QChar& c : in) c = view->enteredCharacter(c);
+            if (in != came) {
+                now = now.left(head) + in + now.mid(now.size() - tail);
+                le->setText(now);
+                le->setCursorPosition(int(head + in.size()));
+            }
+        }
+        view->controller()->setText(now);
     });
     auto reportSelection = [le, view] {
         if (!view->controller()) return;
