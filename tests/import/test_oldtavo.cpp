@@ -1153,6 +1153,60 @@ TEST_F(OldImport, ValuesBeyondTheProgramFileAreLeftOutAndNamed)
     EXPECT_EQ(Main().MessageTable->gridarray.RowCount(), 2);
 }
 
+// Every line of every member meets the whole rule of the columns it fills,
+// as its window would: a number as its keys type it and within its range
+// ("2.5", "&H10", "1e2" and "1,5" are no numbers there, and -3 or 5000 pins,
+// splice -4 are outside), a name no longer than its column, a message, label
+// message, colour or sequence parameter without a character no key types. A
+// line refused is named in the end report with why, and leaves no row.
+TEST_F(OldImport, EveryLineMeetsTheWholeRuleOfItsColumns)
+{
+    ASSERT_EQ(Import("v.tav", {Con("v", {"3", "0", "0", "V"}),
+                               {"v.bft", Lines({"J1 -3 0 0 0 - 0 0", "J2 5000 0 0 0 - 0 0",
+                                                "ABCDEFGHIJKLMNOPQRST 2 0 0 0 - 0 0", "J4 2.5 0 0 0 - 0 0",
+                                                "J5 &H10 0 0 0 - 0 0", "J6 1e2 0 0 0 - 0 0", "J7 3 0 0 0 - 0 0"})},
+                               {"v.spl", Lines({"-4 W1", "2 W2"})},
+                               {"v.dev", Lines({"RESM 1 W1 W2 P", "RESM 2 W1 W2 1,5", "RESM 3 W1 W2 2"})},
+                               {"v.sqf", Lines({"BEEP", "DELAY a\x01" "b", "DELAY 2"})},
+                               {"v.mes", Lines({"5 Insert\tharness", "6 ok\x01" "ctl", "7 fine"})},
+                               {"v.mm1", Lines({"1 ctl\x02", "2 label"})},
+                               {"v.col", Lines({"R\tX 4", "RED 5"})}}),
+              6);
+    const QString report = EndReport();
+    const QString refused[] = {
+        "v.bft line 1 (\"-3\": Number must be Greater Than or Equal To 0!)",
+        "v.bft line 2 (\"5000\": Number must be Less Than or Equal To 999!)",
+        "v.bft line 3 (\"ABCDEFGHIJKLMNOPQRST\": Entered data exceeds Maximum allowed Length)",
+        "v.bft line 4 (\"2.5\": Numeric value must be Entered!)",
+        "v.bft line 5 (\"&H10\": Numeric value must be Entered!)",
+        "v.bft line 6 (\"1e2\": Numeric value must be Entered!)",
+        "v.spl line 1 (\"-4\": Number must be Greater Than or Equal To 1!)",
+        "v.dev line 1 (\"P\": Numeric value must be Entered!)",
+        "v.dev line 2 (\"1,5\": Numeric value must be Entered!)",
+        "v.sqf line 2 (the control character 0x01 in \"a\x01" "b\")",
+        "v.mes line 1 (a tab in \"Insert\tharness\")",
+        "v.mes line 2 (the control character 0x01 in \"ok\x01" "ctl\")",
+        "v.mm1 line 1 (the control character 0x02 in \"ctl\x02\")",
+        "v.col line 1 (a tab in \"R\tX\")",
+    };
+    for (const QString& r : refused) EXPECT_TRUE(report.contains(r)) << r.toStdString() << "\n" << report.toStdString();
+    const auto column = [](const RowStore& s, int col) {
+        QStringList out;
+        for (int r = 1; r <= s.RowCount(); ++r) out << Cell(s, r, col);
+        return out;
+    };
+    CNetList& m = Main();
+    EXPECT_EQ(column(m.ConnectorTable->gridarray, 0), QStringList{"J7"});
+    EXPECT_EQ(column(m.SpliceTable->gridarray, 0), QStringList{"2"});
+    EXPECT_EQ(column(m.ComponentTable->gridarray, 1), QStringList{"3"});
+    EXPECT_EQ(column(m.SequenceTable->gridarray, 1), (QStringList{"BEEP", "DELAY"}));
+    EXPECT_EQ(column(m.SequenceTable->gridarray, 2), (QStringList{"", "2"}));
+    EXPECT_EQ(column(m.MessageTable->gridarray, 1), QStringList{"fine"});
+    EXPECT_EQ(Cell(m.MessageTable->plabelarray, 1, 1), "");
+    EXPECT_EQ(Cell(m.MessageTable->plabelarray, 2, 1), "label");
+    EXPECT_EQ(column(m.ColorTable->gridarray, 1), QStringList{"RED"});
+}
+
 // Thousands of rows a table refuses: ten boxes, the rest in the end report;
 // the lines after them are still read.
 TEST_F(OldImport, RefusedRowsBeyondTenATableGoIntoTheEndReport)

@@ -549,6 +549,71 @@ TEST_F(PIDImport, NetlistSectionsMakeTheNamedNetlistCurrent)
     EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 3);
 }
 
+// Each field meets the whole rule of the column it fills, as written: a
+// number as its keys type it ("1,5", "2.5", "&H10", "1e2" are refused, not
+// read as another number), a text without a character no key types (a
+// control character, a NUL, a tab inside a message), a component's parameter
+// the number of a test-parameter set as the window and the compile take it.
+// Each line refused is named; with "Use UPPER CASE Only" on, the texts come
+// in as capitals, as typed ones do ("(none)" stays).
+TEST_F(PIDImport, EachFieldMeetsTheWholeRuleOfItsColumn)
+{
+    modGlobals::g().ParamList->SetVal("UpperCase", 1);
+    QByteArray file("[wires]\n"                  // 1
+                    "W\x01X X RED\n"             // 2
+                    "<NUL> X RED\n"              // 3: a wire named NUL alone
+                    "w9 X red\n"                 // 4
+                    "[wirecolor]\n"              // 5
+                    "R\x01X 4\n"                 // 6
+                    "RED 2\n"                    // 7
+                    "[messages]\n"               // 8
+                    "5 Tab\there\n"              // 9
+                    "6 fine\n"                   // 10
+                    "[connectors]\n"             // 11
+                    "J1 1,5 0 0 0 - x -1\n"      // 12
+                    "J2 2.5 0 0 0 - x -1\n"      // 13
+                    "J3 &H10 0 0 0 - x -1\n"     // 14
+                    "J4 1e2 0 0 0 - x -1\n"      // 15
+                    "J5 12 0 0 0 - x -1\n"       // 16
+                    "[splices]\n"                // 17
+                    "1e2 W9\n"                   // 18
+                    "[components]\n"             // 19
+                    "RESISTOR 1 W9 W9 P\n"       // 20
+                    "RESISTOR 2 W9 W9 3\n");     // 21
+    file.replace("<NUL>", QByteArray(1, '\0'));
+    ASSERT_EQ(Import(file), modPIDFile::Imported);
+    const QString character = "the value %1 is refused: Entered data holds %2, which can not be entered here!";
+    const QString number = "the value %1 is refused: Numeric value must be Entered!";
+    const struct {
+        int line;
+        const char* section;
+        QString why;
+    } refused[] = {
+        {2, "[wires]", character.arg("W\x01X", "the control character 0x01")},
+        {3, "[wires]", character.arg(QString(QChar(u'\0')), "the control character 0x00")},
+        {6, "[wirecolor]", character.arg("R\x01X", "the control character 0x01")},
+        {9, "[messages]", character.arg("TAB\tHERE", "a tab")},
+        {12, "[connectors]", number.arg("1,5")},
+        {13, "[connectors]", number.arg("2.5")},
+        {14, "[connectors]", number.arg("&H10")},
+        {15, "[connectors]", number.arg("1e2")},
+        {18, "[splices]", number.arg("1e2")},
+        {20, "[components]", number.arg("P")},
+    };
+    QStringList expected;
+    for (const auto& r : refused)
+        expected << QString("Line %1 of the PID file (section %2) is not imported: %3")
+                        .arg(QString::number(r.line), r.section, r.why);
+    EXPECT_EQ(Texts(), expected) << Texts().join("\n").toStdString();
+    CNetList& m = Main();
+    EXPECT_EQ(Rows(*m.WireTable, 3), QStringList{"W9|RED|(none)"});
+    EXPECT_EQ(Rows(*m.ColorTable, 2), QStringList{"2|RED"});
+    EXPECT_EQ(Rows(*m.MessageTable, 2), QStringList{"6|FINE"});
+    EXPECT_EQ(Rows(*m.ConnectorTable, 2), QStringList{"J5|12"});
+    EXPECT_EQ(m.SpliceTable->RowCount(), 0);
+    EXPECT_EQ(Rows(*m.ComponentTable, 8), QStringList{"RESISTOR|2|W9|W9|0|0|0|3"});
+}
+
 // Every netlist has its own components and switches: the sections fill the
 // tables of the netlist a netlist section made current, each its own.
 TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
