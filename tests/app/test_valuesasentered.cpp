@@ -22,7 +22,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,13 +41,7 @@ protected:
         InMainWindowFrame::SetUp();
         NewProgram("Typed.tvf");
         showMainWindow();
-        // Edit > Paste reads the system clipboard, as the cell editor does.
-        class SystemClipboard : public ports::Clipboard {
-        public:
-            QString Text() override { return QGuiApplication::clipboard()->text(); }
-            void SetText(const QString& t) override { QGuiApplication::clipboard()->setText(t); }
-        };
-        ports::installClipboard(std::make_shared<SystemClipboard>());
+        UseTheRealClipboard();
     }
 
     TableEditorTemplate* Window(qint16 table) const
@@ -89,19 +82,6 @@ protected:
             EXPECT_EQ(box->text(), "");
         }
         return box;
-    }
-    // Text dragged onto target and dropped there, as the mouse drops it.
-    static void Drop(QWidget* target, const QString& text)
-    {
-        QMimeData data;
-        data.setText(text);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        QApplication::processEvents();
     }
     // Ctrl+H on the cell (row, col), the texts typed into the dialog's boxes,
     // a click on Replace; the dialog then closes.
@@ -195,6 +175,7 @@ TEST_F(ValuesAsEntered, TextThatReadsAsAnotherNumberIsRefusedOnEveryRoad)
         QLineEdit* box = EmptyEditor(w);
         ASSERT_NE(box, nullptr);
         Drop(box, c.value);
+        QApplication::processEvents();
         ASSERT_EQ(w->grid().text(), c.value);
         prompts().shown.clear();
         Press(Qt::Key_Tab);
@@ -283,6 +264,7 @@ TEST_F(ValuesAsEntered, TheSequencesCommandMeetsItsColumnsRule)
     Type("E");
     ASSERT_NE(Editor(w), nullptr);
     Drop(Editor(w), "A B");
+    QApplication::processEvents();
     ASSERT_TRUE(w->grid().text().contains("A B")) << w->grid().text().toStdString();
     prompts().shown.clear();
     Press(Qt::Key_Tab);
@@ -310,6 +292,7 @@ TEST_F(ValuesAsEntered, UpperCaseOnlyHoldsOnEveryRoad)
     QLineEdit* box = EmptyEditor(w);
     ASSERT_NE(box, nullptr);
     Drop(box, "j6");
+    QApplication::processEvents();
     EXPECT_EQ(w->grid().text(), "J6");
     Press(Qt::Key_Tab);
     Type("2");
@@ -321,13 +304,8 @@ TEST_F(ValuesAsEntered, UpperCaseOnlyHoldsOnEveryRoad)
     box = EmptyEditor(w);
     ASSERT_NE(box, nullptr);
     QApplication::clipboard()->setText("j7");
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(box, &menuEvent);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const auto [menu, paste] = ContextMenuPaste(box);
     ASSERT_NE(menu, nullptr);
-    QAction* paste = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->text().startsWith("&Paste")) paste = a;
     ASSERT_NE(paste, nullptr);
     ASSERT_TRUE(paste->isEnabled());
     paste->trigger();

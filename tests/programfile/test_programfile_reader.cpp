@@ -65,6 +65,15 @@ protected:
     }
     CNetList& Main() { return *modGlobals::g().MainNetlist; }
     static QString Cell(const RowStore& s, int r, int c) { return legacy::ToText(s.Value(r, c)); }
+    // Saves the open program as name, closes it and reads the file again.
+    void SaveAndReadBack(const QString& name)
+    {
+        QString p = Path(name);
+        ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+        modFileManagement::CloseProgram();
+        modGlobals::g().ProgramOpen = true;
+        ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    }
 };
 
 TEST_F(Reader, OldWireColourAndGroupRecords)
@@ -466,11 +475,7 @@ TEST_F(Reader, AFixtureRecordOfRowsAndALinkKeepsItsRowsAndNamesTheLink)
         EXPECT_EQ(Cell(t.gridarray, 1, 0) + "," + Cell(t.gridarray, 2, 0), "0-001,0-003");
     };
     check("read");
-    QString p = Path("LINKED.tvf");
-    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
-    modFileManagement::CloseProgram();
-    modGlobals::g().ProgramOpen = true;
-    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    SaveAndReadBack("LINKED.tvf");
     check("saved and read back");
 }
 
@@ -517,11 +522,7 @@ TEST_F(Reader, ASequenceNumberedWithAGapIsNumberedByPlaceWithItsBranches)
                                    "by their places and its branch is kept as it was."});
     const QStringList lines{"1 CONTINUITY MAIN", "2 DELAY 2", "3 BEEP", "4 GOTO 2", "5 GOTO 9"};
     EXPECT_EQ(SequenceLines(), lines);
-    QString p = Path("GAP.tvf");
-    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
-    modFileManagement::CloseProgram();
-    modGlobals::g().ProgramOpen = true;
-    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    SaveAndReadBack("GAP.tvf");
     EXPECT_EQ(SequenceLines(), lines);
 }
 
@@ -537,11 +538,7 @@ TEST_F(Reader, SaveNeverChangesTheLineABranchNames)
     t.AddRecord_v1(2, 3, "DELAY", "2", "", "0", 20, 0);
     t.AddRecord_v1(3, 4, "BEEP", "", "", "0", 30, 0);
     t.AddRecord_v1(4, 5, "GOTO", "3", "", "0", 40, 0);
-    QString p = Path("BRANCH.tvf");
-    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
-    modFileManagement::CloseProgram();
-    modGlobals::g().ProgramOpen = true;
-    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    SaveAndReadBack("BRANCH.tvf");
     EXPECT_EQ(SequenceLines(), (QStringList{"1 CONTINUITY MAIN", "2 DELAY 2", "3 BEEP", "4 GOTO 2"}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
+#include "platform/textedits.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -20,22 +21,14 @@ void wireLineEdit(QLineEdit* le, TableGridView* view)
         if (!view->controller() || !isOpenEditor(view, owner)) return;
         QString now = t;
         if (view->enteredCharacter) {
-            // What the edit brought in: the text between what it left alone
-            // at either end.
-            const QString was = view->controller()->text();
-            qsizetype head = 0;
-            while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
-            qsizetype tail = 0;
-            while (tail < was.size() - head && tail < now.size() - head &&
-                   was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
-                ++tail;
-            QString in = now.mid(head, now.size() - head - tail);
-            const QString came = in;
+            const textedits::Span span = textedits::SpanOf(view->controller()->text(), now);
+            const QString came = span.In(now);
+            QString in = came;
             for (QChar& c : in) c = view->enteredCharacter(c);
             if (in != came) {
-                now = now.left(head) + in + now.mid(now.size() - tail);
+                now = span.With(now, in);
                 le->setText(now);
-                le->setCursorPosition(int(head + in.size()));
+                le->setCursorPosition(int(span.head + in.size()));
             }
         }
         view->controller()->setText(now);
