@@ -107,6 +107,7 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
         } else if (type != 0 && type != 6) {
             param = s.Fields[1];
         }
+        param = Entered(table, kSequenceParameter, param);
         work.SetValue(lineNumber, 0, lineNumber);
         work.SetValue(lineNumber, 1, s.Fields[0]);
         work.SetValue(lineNumber, 2, param);

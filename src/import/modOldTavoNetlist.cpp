@@ -72,9 +72,15 @@ bool RowEmpty(const RowStore& store, int row)
 // longer than its column...) is emptied and its line named.
 void KeepRowToColumnRules(CTable& table, int row, const QString& path, qint32 lineNumber)
 {
+    RowStore& store = table.gridarray;
+    // Each text as the column's keys would have typed it (capitals where
+    // they type capitals).
+    for (int k = 0; k < int(table.FieldDefs.size()) && store.Contains(row, k); ++k)
+        if (const QVariant& v = store.Value(row, k); v.typeId() == QMetaType::QString)
+            if (const QString entered = table.FieldDefs[size_t(k)].Entered(v.toString()); entered != v.toString())
+                store.SetValue(row, k, entered);
     const int c = table.RefusedColumn(row);
     if (c < 0) return;
-    RowStore& store = table.gridarray;
     NoteRefusedValue(path, lineNumber, *table.FieldDef(c), store.Value(row, c));
     for (int k = store.LowerBound(2); k <= store.UpperBound(2); ++k) store.SetValue(row, k, QVariant());
 }

@@ -100,17 +100,22 @@ const QString& CFieldDef::NoneMark()
     return mark;
 }
 
+namespace {
+// A character as a key types it where capitals are typed.
+QChar Capital(QChar c) { return legacy::UCase(QString(c)).at(0); }
+}  // namespace
+
 QString CFieldDef::Entered(const QString& text) const
 {
     if (eFieldType != Text || text == NoneMark() || !UpperCase()) return text;
     QString out = text;
-    for (QChar& c : out) c = legacy::UCase(QString(c)).at(0);
+    for (QChar& c : out) c = Capital(c);
     return out;
 }
 
 QChar CFieldDef::Typed(QChar c) const
 {
-    if (eFieldType == Text && UpperCase()) return legacy::UCase(QString(c)).at(0);
+    if (eFieldType == Text && UpperCase()) return Capital(c);
     return c;
 }
 

@@ -71,6 +71,7 @@ public:
     // column of capitals a small letter becomes a capital. The program's own
     // mark of an empty choice, "(none)", stays as it is written.
     QString Entered(const QString& text) const;
+    // "(none)": the mark of an empty choice in a cell.
     static const QString& NoneMark();
     // Filters one typed key going in at position at of currentText (the
     // cell's text without its selection; -1: at its end): returns 0

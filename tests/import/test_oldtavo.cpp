@@ -1207,6 +1207,22 @@ TEST_F(OldImport, EveryLineMeetsTheWholeRuleOfItsColumns)
     EXPECT_EQ(column(m.ColorTable->gridarray, 1), QStringList{"RED"});
 }
 
+// With "Use UPPER CASE Only" on, the texts of the members come in as their
+// keys would type them: capitals ("(none)" as it is).
+TEST_F(OldImport, TextsComeInInTheLetterCaseTheirKeysType)
+{
+    modGlobals::g().ParamList->SetVal("UpperCase", 1);
+    ASSERT_EQ(Import("u.tav", {Con("u", {"3", "0", "0", "U"}), {"u.bft", Lines({"j1 2 0 0 0 - 0 0"})},
+                               {"u.end", Lines({"j1 1 *UNC*"})}, {"u.mes", Lines({"5 insert harness"})},
+                               {"u.col", Lines({"red 4"})}}),
+              6);
+    CNetList& m = Main();
+    EXPECT_EQ(Cell(m.ConnectorTable->gridarray, 1, 0), "J1");
+    EXPECT_EQ(Cell(m.PinTable->gridarray, 1, 0) + "|" + Cell(m.PinTable->gridarray, 1, 2), "J1|(none)");
+    EXPECT_EQ(Cell(m.MessageTable->gridarray, 1, 1), "INSERT HARNESS");
+    EXPECT_EQ(Cell(m.ColorTable->gridarray, 1, 1), "RED");
+}
+
 // Thousands of rows a table refuses: ten boxes, the rest in the end report;
 // the lines after them are still read.
 TEST_F(OldImport, RefusedRowsBeyondTenATableGoIntoTheEndReport)
