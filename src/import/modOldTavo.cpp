@@ -357,8 +357,9 @@ QString InvalidLabelMessage(const QString& label)
 {
     return QStringLiteral("The Program Label '") + label + QStringLiteral("' is invalid.\r\n\r\n") +
            QStringLiteral("A valid Program Label must be less than %1 characters in length, may not be blanks "
-                          "only, \".\" or \"..\", and may not contain a control character (such as a tab) or any "
-                          "of the following characters: %2")
+                          "only, \".\" or \"..\", and may not contain a control character (such as a tab), another "
+                          "character that prints nothing (such as a no-break space) or any of the following "
+                          "characters: %2")
                .arg(QString::number(FileNameLengthLimit), RefusedFileNameCharacters()) +
            QStringLiteral("\r\n\r\nPlease enter a valid Program Label for this file:");
 }

@@ -50,6 +50,16 @@ std::optional<qint16> Int16(const QString& field)
     return v;
 }
 
+// The value of column col of table that field writes, held to the column's
+// rule as written: "2.5" where whole numbers are, "1,5", "&H10", "1e2" or a
+// number outside the column's range give none, and the line is named.
+std::optional<qint16> Number(const CTable& table, int col, const QString& field)
+{
+    const auto v = Int16(field);
+    if (!v || !ColumnTakes(table, col, field, state().MemberPath, state().LineNumber)) return std::nullopt;
+    return v;
+}
+
 bool RowEmpty(const RowStore& store, int row)
 {
     for (int c = store.LowerBound(2); c <= store.UpperBound(2); ++c)
@@ -59,19 +69,20 @@ bool RowEmpty(const RowStore& store, int row)
 
 // Keeps row of table to the rules of its columns, as typing holds them: a
 // row holding a value its column does not take (a tab, a blank in a name,
-// a character the file cannot hold...) is emptied and its line named.
+// a character the file cannot hold, a number outside its range, a name
+// longer than its column...) is emptied and its line named.
 void KeepRowToColumnRules(CTable& table, int row, const QString& path, qint32 lineNumber)
 {
-    qint32 code = 0;
-    QString named;
-    const int c = table.RefusedColumn(row, &code, &named);
-    if (c < 0) return;
     RowStore& store = table.gridarray;
-    const QString value = legacy::ToText(store.Value(row, c));
-    state().RefusedValueLines << QStringLiteral("%1 line %2 (%3)")
-                                     .arg(MemberName(path), QString::number(lineNumber),
-                                          named.isEmpty() ? QStringLiteral("\"%1\" is no number").arg(value)
-                                                          : QStringLiteral("%1 in \"%2\"").arg(named, value));
+    // Each text as the column's keys would have typed it (capitals where
+    // they type capitals).
+    for (int k = 0; k < int(table.FieldDefs.size()) && store.Contains(row, k); ++k)
+        if (const QVariant& v = store.Value(row, k); v.typeId() == QMetaType::QString)
+            if (const QString entered = table.FieldDefs[size_t(k)].Entered(v.toString()); entered != v.toString())
+                store.SetValue(row, k, entered);
+    const int c = table.RefusedColumn(row);
+    if (c < 0) return;
+    NoteRefusedValue(path, lineNumber, *table.FieldDef(c), store.Value(row, c));
     for (int k = store.LowerBound(2); k <= store.UpperBound(2); ++k) store.SetValue(row, k, QVariant());
 }
 
@@ -81,7 +92,8 @@ void KeepRowToColumnRules(CTable& table, int row, const QString& path, qint32 li
 // not read, a value refused) leaves none, and the next line takes its row.
 bool RowKept(CTable& table, int row, const QString& path, qint32 lineNumber)
 {
-    if (KeepRowWithinFileLimits(table.gridarray, row, path, lineNumber))
+    // A line that gave no row has no values to hold to the rules.
+    if (KeepRowWithinFileLimits(table.gridarray, row, path, lineNumber) && !RowEmpty(table.gridarray, row))
         KeepRowToColumnRules(table, row, path, lineNumber);
     return !RowEmpty(table.gridarray, row);
 }
@@ -186,7 +198,7 @@ void ReadConnectors(const QString& stem)
             if (lamp > 0) s.LampPin = 1;
             const QString grid = DashToEmpty(F(5));
             if (!grid.isEmpty()) s.GridLocation = 1;
-            const auto pins = Int16(F(1));
+            const auto pins = Number(table, CConnectorTable::colNumPins, F(1));
             if (!pins) return;
             if (total > 32767 || lamp / 128 > 32767) {
                 NoteBadNumber(s.MemberPath, s.RecordCount);
@@ -334,7 +346,7 @@ void ImportOldNetlistTables(const QString& stem)
     ReadMember(
         stem, QStringLiteral(".spl"), *n.SpliceTable, 6, QStringLiteral("Splice"),
         [&](qint32 sequence) {
-            const auto number = Int16(F(0));
+            const auto number = Number(*n.SpliceTable, CSpliceTable::colSpliceNum, F(0));
             if (number) n.SpliceTable->AddRecord_v1(qint16(s.RecordCount), *number, F(1), sequence, 0);
         },
         notGroup);
@@ -348,14 +360,14 @@ void ImportOldNetlistTables(const QString& stem)
     ReadMember(
         stem, QStringLiteral(".dev"), *n.ComponentTable, 9, QStringLiteral("Component"),
         [&](qint32 sequence) {
-            const auto number = Int16(F(1));
+            const auto number = Number(*n.ComponentTable, CComponentTable::colComponentNum, F(1));
             if (number)
                 n.ComponentTable->AddRecord_v1(qint16(s.RecordCount), DeviceType(F(0)), *number, F(2), F(3), 0, 0, 0,
                                                F(4), sequence, 0);
         },
         notGroup);
     ReadMember(stem, QStringLiteral(".rev"), *n.ReverseTable, -1, QStringLiteral("Reversible"), [&](qint32 sequence) {
-        const auto number = Int16(F(0));
+        const auto number = Number(*n.ReverseTable, CReverseTable::colID, F(0));
         if (number) n.ReverseTable->AddRecord_v1(qint16(s.RecordCount), *number, F(1), F(2), F(3), F(4), sequence, 0);
     });
 }

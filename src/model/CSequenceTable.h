@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <functional>
+#include <vector>
 
 class CSequenceTable : public CTable {
 public:
@@ -23,6 +24,16 @@ public:
                       const QVariant& netlist);
     // Column 0 := the row number, for every row.
     void UpdateSequenceNumbers();
+    // Lines numbered other than by their places (a gap, a number twice: a
+    // damaged file) are numbered by place, each branch target with the line
+    // it named (modGridSupport::NumberLinesByPlace); a branch naming no line
+    // keeps its target and is named (refusedrows).
+    void NumberLinesByPlace();
+    // The lines at positions (from 1) leave the table together, as the
+    // window deletes lines: the others are numbered again with their branch
+    // targets; a branch to a leaving line goes on to the next line that
+    // stays, and is named (refusedrows).
+    void RemoveLines(const std::vector<int>& positions);
     // Refreshes the descriptions of the message commands (type 4).
     void UpdateMessages();
     // Whether the parameter of a line of that command may name a netlist:
@@ -84,5 +95,14 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
 // positions of the rows whose target named a leaving line, in order.
 QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines,
                                  const std::function<int(const QString&)>& commandType);
+
+// Lines that carry numbers other than their places (a gap, a number twice:
+// a damaged file) are numbered by place, 1, 2, 3 ..., and each branch
+// target of fewer than five characters follows the line it named by its
+// number then. A target naming no line, or a number more than one line
+// carried, stays as it is; the positions of those rows are returned, in
+// order. A target below 1 names no line and stays unnamed (DBNZS 0). Rows
+// already numbered by place are left untouched.
+QList<int> NumberLinesByPlace(RowStore& rows, const std::function<int(const QString&)>& commandType);
 
 }  // namespace modGridSupport

@@ -1,6 +1,7 @@
 #include "programfile/TableImport.h"
 
 #include "model/CNetList.h"
+#include "model/CSequenceTable.h"
 #include "model/CTable.h"
 #include "model/RefusedRows.h"
 #include "model/modDataValidation.h"
@@ -141,7 +142,14 @@ void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableR
                 RefusedByColumnRules(target, r) || manual.Refused(target, r))
                 refused.push_back(r);
         manual.RefuseLeavingNamed();
-        for (auto it = refused.rbegin(); it != refused.rend(); ++it) target.gridarray.DeleteRow(*it);
+        if (auto* sequence = dynamic_cast<CSequenceTable*>(&target)) {
+            // The lines stay numbered by place with their branch targets, as
+            // the window's own deletion leaves them.
+            sequence->NumberLinesByPlace();
+            sequence->RemoveLines(refused);
+        } else {
+            for (auto it = refused.rbegin(); it != refused.rend(); ++it) target.gridarray.DeleteRow(*it);
+        }
         refusals.ShowHeld();
     } catch (...) {
         target.gridarray = before;

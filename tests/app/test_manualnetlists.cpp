@@ -859,7 +859,7 @@ TEST_F(ManualNetlistNames, ANameInOtherLettersIsTakenOnEveryRoad)
     // A row another instance copied, on the clipboard, naming a manual
     // netlist in other letters, then a netlist: refused as typed, the row
     // left to correct.
-    UseTheSystemClipboard();
+    UseTheRealClipboard();
     for (const char* pasted : {"xa", "n1"}) {
         SCOPED_TRACE(pasted);
         ClickRowSelector(w, 1);

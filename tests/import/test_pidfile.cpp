@@ -162,8 +162,8 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
                      "12 Insert cable\n"
                      "  13\tPress  start  \n"
                      "[components]\n"
-                     "diom 1 W1 W2 P\n"
-                     "resm 2 W2 W3 Q\n"
+                     "diom 1 W1 W2 3\n"
+                     "resm 2 W2 W3 4\n"
                      "[splices]\n"
                      "4 W3\n"
                      "[groups]\n"
@@ -192,7 +192,7 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
     EXPECT_EQ(Rows(*m.TestParameterTable, 5)[2], "3|11.5|0.1|2|4");
     EXPECT_EQ(Rows(*m.MessageTable, 2), QStringList({"12|Insert cable", "13|Press  start"}));
     EXPECT_EQ(Rows(*m.ComponentTable, 8),
-              QStringList({"DIODE|1|W1|W2|0|0|0|P", "RESISTOR|2|W2|W3|0|0|0|Q"}));
+              QStringList({"DIODE|1|W1|W2|0|0|0|3", "RESISTOR|2|W2|W3|0|0|0|4"}));
     EXPECT_EQ(Rows(*m.SpliceTable, 2), QStringList({"4|W3"}));
     EXPECT_EQ(Rows(*m.GroupTable, 5), QStringList({"G1|J1|1|RED|(none)"}));
     // "MAIN" cannot use its own fixture: the line is ignored, the row kept.
@@ -233,7 +233,10 @@ TEST_F(PIDImport, ConnectorWithoutLampOrGridLeavesTheirParameters)
 TEST_F(PIDImport, HeaderLinesBecomeMessagesFrom101AndAMessageSectionReplacesThem)
 {
     ASSERT_EQ(Import("[header]\nFirst line\n  second  line\n\n"), modPIDFile::Imported);
-    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"101|First line", "102|second  line", "103|"}));
+    // A blank line is a message without its text, which the window refuses.
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"101|First line", "102|second  line"}));
+    EXPECT_EQ(Texts(), QStringList({"Line 4 of the PID file (section [header]) is not imported: a required value is "
+                                    "missing: Valid value must be entered!"}));
     ASSERT_EQ(Import("[header]\nFirst line\n[message]\n5 five\n"), modPIDFile::Imported);
     EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"5|five"}));
 }
@@ -312,7 +315,7 @@ TEST_F(PIDImport, ReaderRulesOfLinesHeadersAndComments)
         {"a header followed by a header empties the table", "[wires]\n[pins]\nJ 1 W\n", {}},
         {"CR line ends", "[wires]\rA X R\rB X R", {"A", "B"}},
         {"CR LF line ends", "[wires]\r\nA X R\r\nB X R\r\n", {"A", "B"}},
-        {"a blank line is a row of empty cells", "[wires]\nA X R\n\n", {"A", ""}},
+        {"a blank line is a wire without its name, refused", "[wires]\nA X R\n\n", {"A"}},
     };
     for (const Case& c : cases) {
         OpenProgram("/work/Harness7.tvf");
@@ -422,8 +425,8 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
                      "-1 W1\n"                       // 16
                      "2 W2\n"                        // 17
                      "[components]\n"                // 18
-                     "RESISTOR -4 W1 W2 P\n"         // 19
-                     "RESISTOR 4 W1 W2 P\n"          // 20
+                     "RESISTOR -4 W1 W2 1\n"         // 19
+                     "RESISTOR 4 W1 W2 1\n"          // 20
                      "[properties]\n"                // 21
                      "SwitchType 99\n"               // 22
                      "DwellTime -5\n"                // 23
@@ -547,13 +550,78 @@ TEST_F(PIDImport, NetlistSectionsMakeTheNamedNetlistCurrent)
     EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 3);
 }
 
+// Each field meets the whole rule of the column it fills, as written: a
+// number as its keys type it ("1,5", "2.5", "&H10", "1e2" are refused, not
+// read as another number), a text without a character no key types (a
+// control character, a NUL, a tab inside a message), a component's parameter
+// the number of a test-parameter set as the window and the compile take it.
+// Each line refused is named; with "Use UPPER CASE Only" on, the texts come
+// in as capitals, as typed ones do ("(none)" stays).
+TEST_F(PIDImport, EachFieldMeetsTheWholeRuleOfItsColumn)
+{
+    modGlobals::g().ParamList->SetVal("UpperCase", 1);
+    QByteArray file("[wires]\n"                  // 1
+                    "W\x01X X RED\n"             // 2
+                    "<NUL> X RED\n"              // 3: a wire named NUL alone
+                    "w9 X red\n"                 // 4
+                    "[wirecolor]\n"              // 5
+                    "R\x01X 4\n"                 // 6
+                    "RED 2\n"                    // 7
+                    "[messages]\n"               // 8
+                    "5 Tab\there\n"              // 9
+                    "6 fine\n"                   // 10
+                    "[connectors]\n"             // 11
+                    "J1 1,5 0 0 0 - x -1\n"      // 12
+                    "J2 2.5 0 0 0 - x -1\n"      // 13
+                    "J3 &H10 0 0 0 - x -1\n"     // 14
+                    "J4 1e2 0 0 0 - x -1\n"      // 15
+                    "J5 12 0 0 0 - x -1\n"       // 16
+                    "[splices]\n"                // 17
+                    "1e2 W9\n"                   // 18
+                    "[components]\n"             // 19
+                    "RESISTOR 1 W9 W9 P\n"       // 20
+                    "RESISTOR 2 W9 W9 3\n");     // 21
+    file.replace("<NUL>", QByteArray(1, '\0'));
+    ASSERT_EQ(Import(file), modPIDFile::Imported);
+    const QString character = "the value %1 is refused: Entered data holds %2, which can not be entered here!";
+    const QString number = "the value %1 is refused: Numeric value must be Entered!";
+    const struct {
+        int line;
+        const char* section;
+        QString why;
+    } refused[] = {
+        {2, "[wires]", character.arg("W\x01X", "the control character 0x01")},
+        {3, "[wires]", character.arg(QString(QChar(u'\0')), "the control character 0x00")},
+        {6, "[wirecolor]", character.arg("R\x01X", "the control character 0x01")},
+        {9, "[messages]", character.arg("TAB\tHERE", "a tab")},
+        {12, "[connectors]", number.arg("1,5")},
+        {13, "[connectors]", number.arg("2.5")},
+        {14, "[connectors]", number.arg("&H10")},
+        {15, "[connectors]", number.arg("1e2")},
+        {18, "[splices]", number.arg("1e2")},
+        {20, "[components]", number.arg("P")},
+    };
+    QStringList expected;
+    for (const auto& r : refused)
+        expected << QString("Line %1 of the PID file (section %2) is not imported: %3")
+                        .arg(QString::number(r.line), r.section, r.why);
+    EXPECT_EQ(Texts(), expected) << Texts().join("\n").toStdString();
+    CNetList& m = Main();
+    EXPECT_EQ(Rows(*m.WireTable, 3), QStringList{"W9|RED|(none)"});
+    EXPECT_EQ(Rows(*m.ColorTable, 2), QStringList{"2|RED"});
+    EXPECT_EQ(Rows(*m.MessageTable, 2), QStringList{"6|FINE"});
+    EXPECT_EQ(Rows(*m.ConnectorTable, 2), QStringList{"J5|12"});
+    EXPECT_EQ(m.SpliceTable->RowCount(), 0);
+    EXPECT_EQ(Rows(*m.ComponentTable, 8), QStringList{"RESISTOR|2|W9|W9|0|0|0|3"});
+}
+
 // Every netlist has its own components and switches: the sections fill the
 // tables of the netlist a netlist section made current, each its own.
 TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
 {
-    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 P\n[switches]\nJM S1 C1\n"
-                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 P\n[switch]\nJA S1 C1\n"
-                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 Q\nRESISTOR 3 B2 B3 Q\n[switches]\nJB S2 C2\n"),
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 1\n[switches]\nJM S1 C1\n"
+                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 1\n[switch]\nJA S1 C1\n"
+                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 2\nRESISTOR 3 B2 B3 2\n[switches]\nJB S2 C2\n"),
               modPIDFile::Imported);
     ASSERT_NE(Net("N1"), nullptr);
     ASSERT_NE(Net("N2"), nullptr);
@@ -579,7 +647,7 @@ TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
     modNetlists::AddNetlist(n1);
     ASSERT_EQ(modGlobals::g().CurrentNetlist, Net("N1"));
     ports.prompts->shown.clear();
-    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 P\n[switches]\nJ1 S1 C1\n[wires]\nW9 X RED\n"),
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 1\n[switches]\nJ1 S1 C1\n[wires]\nW9 X RED\n"),
               modPIDFile::Imported);
     EXPECT_EQ(Rows(*Net("N1")->ComponentTable, 4), QStringList({"RESISTOR|1|W1|W2"}));
     EXPECT_EQ(Rows(*Net("N1")->SwitchesTable, 3), QStringList({"J1|S1|C1"}));

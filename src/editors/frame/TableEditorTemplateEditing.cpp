@@ -261,6 +261,23 @@ qint32 TableEditorTemplate::RefuseRowsBeyondRecord(int added)
     return modDataValidation::TooLong;
 }
 
+void TableEditorTemplate::RefuseByColumnRule(int col, bool& cancel)
+{
+    if (escapePressed_ || col < 0 || col >= model_.columnCount()) return;
+    const CFieldDef* rule = table_->FieldDef(col);
+    if (!rule || rule->ReadOnly()) return;
+    const QString text = controller_.text();
+    // A blank cell meets its column's Required in the window's own check and
+    // in the row's, in the window's words.
+    if (legacy::Trim(text).isEmpty()) return;
+    const qint32 code = rule->Check(text);
+    if (code == 0) return;
+    checkResult_ = code;
+    if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
+    modDataValidation::ShowFieldError(code, rule, text);
+    RefuseEdit(cancel);
+}
+
 void TableEditorTemplate::RefuseUnstorableCell(int col, bool& cancel)
 {
     if (escapePressed_ || col < 0 || col >= model_.columnCount()) return;
