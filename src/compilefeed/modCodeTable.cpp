@@ -35,14 +35,7 @@ bool IsManualNetlistName(QString& name)
             if (n && legacy::UCase(n->NetlistName()).contains(QLatin1String("MANUAL"))) manual = n;
         }
     }
-    if (!manual || !manual->CodeTable) return false;
-    const RowStore& rows = manual->CodeTable->gridarray;
-    const QString wanted = legacy::UCase(name);
-    for (int r = 1; r <= rows.UpperBound(1); ++r) {
-        if (!rows.Contains(r, 0)) break;
-        if (legacy::UCase(modDataValidation::NzString(rows.Value(r, 0))) == wanted) return true;
-    }
-    return false;
+    return manual && manual->CodeTable && manual->CodeTable->HoldsManualNetlist(name);
 }
 
 }  // namespace modCodeTable

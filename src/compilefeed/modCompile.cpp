@@ -66,12 +66,8 @@ std::optional<UnresolvedNetlist> FirstUnresolvedNetlist()
         const QString command = legacy::UCase(legacy::Trim(modDataValidation::NzString(rows.Value(r, 1))));
         if (commands.GetCommandType(command) != CSystemSequenceTable::NetlistParameter) continue;
         const QString typed = legacy::Trim(modDataValidation::NzString(rows.Value(r, 2)));
-        QString parameter = legacy::UCase(typed);
-        bool found = modCodeTable::IsManualNetlistName(parameter);
-        for (int i = 1; i <= g.NetlistCollection.Count() && !found; ++i) {
-            const CNetList* n = g.NetlistCollection.Item(i);
-            if (n && legacy::UCase(n->NetlistName()) == parameter) found = true;
-        }
+        QString parameter = typed;
+        const bool found = modCodeTable::IsManualNetlistName(parameter) || g.NetlistCollection.Find(typed);
         if (!found) return UnresolvedNetlist{r, command, typed, CSequenceTable::IsPatternPlaceholder(typed)};
     }
     return std::nullopt;

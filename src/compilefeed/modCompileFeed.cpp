@@ -5,8 +5,10 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
+#include "model/modDeviceFiles.h"
 #include "model/modFixturePoints.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
 
@@ -178,7 +180,7 @@ QString CompileFeed::ComponentCode(const QString& name)
         {"KG_RESISTOR", "KELG"}, {"CAPACITOR", "CAP"}, {"UNET", "UNET"},
     };
     for (const auto& [type, code] : codes)
-        if (name == QLatin1String(type)) return QString::fromLatin1(code);
+        if (modNames::SameName(name, QLatin1String(type))) return QString::fromLatin1(code);
     return name;
 }
 
@@ -281,14 +283,14 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
                 current = rowName;
                 open = true;
             } else if (rowName != current) {
-                comp_.SelectNetlist(legacy::UCase(legacy::Trim(current)));
+                comp_.SelectNetlist(modNames::NameKey(current));
                 comp_.BeginNetlist();
                 current = rowName;
             }
             comp_.AddCodeRow(text(code, r, 1), text(code, r, 2));
         }
         // Rows without a name hold no manual netlist.
-        return open ? comp_.SelectNetlist(legacy::UCase(legacy::Trim(current))) : 0;
+        return open ? comp_.SelectNetlist(modNames::NameKey(current)) : 0;
     }
 
     // Fixture: the rows of "MAIN" when the netlist is linked to it.
@@ -364,23 +366,15 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     CellTexts spliceTexts(splices);
     for (int r = 1; r <= lastRow(splices); ++r) comp_.AddSplice(number(splices, r, 0), spliceTexts(r, 1));
 
-    // Components: a type outside the built-in names is a device name; an
-    // unknown one goes as typed (trimmed), and the compiler reports it by
-    // that name.
+    // Components: the type is found among the devices as the Components
+    // window finds it, and goes by the code of the device found ("resistor"
+    // is the device RESISTOR, sent as RESM); an unknown one goes as typed
+    // (trimmed), and the compiler reports it by that name.
     const RowStore& components = netlist->ComponentTable->gridarray;
     for (int r = 1; r <= lastRow(components); ++r) {
         const QString type = text(components, r, 0);
-        QString code = ComponentCode(type);
-        if (code == type) {
-            code = legacy::Trim(type);
-            const QString wanted = legacy::UCase(legacy::Trim(type));
-            for (const CComponent& d : g.DeviceList) {
-                if (legacy::UCase(legacy::Trim(d.ComponentName)) == wanted) {
-                    code = d.ComponentName;
-                    break;
-                }
-            }
-        }
+        const CComponent* device = modFileManagement::FindDevice(type);
+        const QString code = ComponentCode(device ? device->ComponentName : legacy::Trim(type));
         comp_.AddComponent(code, number(components, r, 1), text(components, r, 2), text(components, r, 3),
                            number(components, r, 7));
     }
@@ -393,7 +387,7 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
 
     const qint32 result = netlist->netlistIndex() == 0
                               ? comp_.EndNetlist()
-                              : comp_.SelectNetlist(legacy::UCase(legacy::Trim(name)));
+                              : comp_.SelectNetlist(modNames::NameKey(name));
 
     // The sequential build is read now, while it belongs to this netlist, and
     // written back by FinishRun.

@@ -53,7 +53,8 @@ public:
     int FinishRun();
 
     // The code sent for a component type or device name: the seven built-in
-    // names by their table, else the name unchanged.
+    // names by their table (names compared as modNames compares them), else
+    // the name unchanged.
     static QString ComponentCode(const QString& name);
 
 private:

@@ -30,6 +30,11 @@ enum class RowsInEdit {
     // Ends each with that question, a refused row too: the command hides or
     // discards the row's window.
     End,
+    // Asks as End does, but the rows are given up only when the command goes
+    // on past questions of its own (the save question, a name, a file to
+    // choose), where it calls DropRowsGivenUp: a Cancel in its own dialog, or
+    // at any row's question, leaves every row as it was.
+    EndPastItsQuestions,
 };
 
 // Every table window holding a row being typed, netlist by netlist.
@@ -41,5 +46,28 @@ bool PassRowsInEdit(RowsInEdit rule, const TableEditorForm* keep = nullptr);
 // The same for the row being typed in one window only (the window a command
 // hides while the others stay as they are).
 bool PassRowInEdit(RowsInEdit rule, TableEditorForm& form);
+
+// The rows given up under EndPastItsQuestions, until the command that asked
+// ends: each is asked about once, however often the rule is passed meanwhile.
+// DropRowsGivenUp gives them up (the command goes on to change things);
+// ForgetRowsGivenUp, when the command ends, leaves those not dropped in edit.
+void DropRowsGivenUp();
+void ForgetRowsGivenUp();
+
+// The span of a command that asks under EndPastItsQuestions (on): the rows
+// it did not drop are forgotten, in edit, when it ends, however it ends.
+class RowsGivenUpScope {
+public:
+    explicit RowsGivenUpScope(bool on = true) : on_(on) {}
+    ~RowsGivenUpScope()
+    {
+        if (on_) ForgetRowsGivenUp();
+    }
+    RowsGivenUpScope(const RowsGivenUpScope&) = delete;
+    RowsGivenUpScope& operator=(const RowsGivenUpScope&) = delete;
+
+private:
+    bool on_;
+};
 
 }  // namespace core

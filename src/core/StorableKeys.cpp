@@ -4,6 +4,7 @@
 
 #include "platform/ports.h"
 #include "platform/textcodec.h"
+#include "platform/textedits.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -193,16 +194,11 @@ void HoldToCharacterRule(QLineEdit* box, std::function<QChar(QChar)> rule)
         if (!box->isModified()) *last = box->text();
     });
     QObject::connect(box, &QLineEdit::textEdited, box, [box, last, rule](const QString& now) {
-        // What the edit brought in: the text between what it left alone at
-        // either end.
+        // What the edit brought in.
         const QString& was = *last;
-        qsizetype head = 0;
-        while (head < was.size() && head < now.size() && was[head] == now[head]) ++head;
-        qsizetype tail = 0;
-        while (tail < was.size() - head && tail < now.size() - head &&
-               was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
-            ++tail;
-        const QString in = now.mid(head, now.size() - head - tail);
+        const textedits::Span span = textedits::SpanOf(was, now);
+        const qsizetype head = span.head;
+        const QString in = span.In(now);
         QString ruled;
         ruled.reserve(in.size());
         for (QChar c : in) {
@@ -217,7 +213,7 @@ void HoldToCharacterRule(QLineEdit* box, std::function<QChar(QChar)> rule)
             ruled += r;
         }
         if (ruled != in) {
-            const QString changed = now.left(head) + ruled + now.mid(now.size() - tail);
+            const QString changed = span.With(now, ruled);
             box->setText(changed);
             box->setModified(true);
             box->setCursorPosition(int(head + ruled.size()));

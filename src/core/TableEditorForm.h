@@ -34,6 +34,11 @@ public:
     // will be lost."), also when a check of it failed: it still holds what was
     // typed. false: the user chose Cancel and the row stays as it is.
     virtual bool AbandonEdit() { return true; }
+    // The two halves of AbandonEdit, for a command that asks questions of its
+    // own after this one: the question alone (the row stays as it is; false:
+    // Cancel), and giving the row up without asking, once the command goes on.
+    virtual bool AskToAbandonEdit() { return true; }
+    virtual void DropEdit() {}
     // Ends that row as leaving it does: its checks run and a row that passes
     // is stored. false: a check refused it (its message was shown) and the
     // cursor stays in the row.

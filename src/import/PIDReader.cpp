@@ -2,17 +2,21 @@
 #include "import/PIDPlan.h"
 #include "import/modPIDFile.h"
 
+#include "model/CComponentTable.h"
+#include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/CSystemSequenceTable.h"
 #include "model/RefusedRows.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "model/modPropertyRules.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 #include "programfile/FileLimits.h"
+#include "programfile/modNetlistNames.h"
 #include "programfile/modNetlists.h"
 
 #include <QFile>
@@ -172,12 +176,13 @@ bool ToBoolean(const QString& text)
 
 class PIDReader {
 public:
-    explicit PIDReader(QStringList lines) : lines_(std::move(lines))
+    explicit PIDReader(QStringList lines)
+        : lines_(std::move(lines)), held_(modNetlistNames::HeldNames::OfProgram())
     {
         auto& g = modGlobals::g();
-        current_ = g.CurrentNetlist ? legacy::UCase(g.CurrentNetlist->NetlistName()) : modNetlists::MainName;
+        current_ = g.CurrentNetlist ? modNames::NameKey(g.CurrentNetlist->NetlistName()) : modNetlists::MainName;
         for (CNetList* n : g.NetlistCollection.Items())
-            if (n && n->netlistType != 0) manual_.insert(legacy::UCase(n->NetlistName()));
+            if (n && n->netlistType != 0) manual_.insert(modNames::NameKey(n->NetlistName()));
     }
 
     // The plan, or the failure (ReadFailure / ReadCancelled thrown).
@@ -362,6 +367,12 @@ private:
         const bool reads = !skipped && (s != Section::Nets || manual);
         if (!skipped) open_ = headerLine;
         mainLines_.clear();
+        // A nets section replaces the manual netlists whole: its names are
+        // decided against the netlists and the names it brought before.
+        if (s == Section::Nets) {
+            netsHeld_ = held_;
+            netsHeld_.SetManualNetlists({});
+        }
         // The file line of each row, in row order.
         std::vector<qsizetype> rowLines;
         do {
@@ -392,16 +403,20 @@ private:
                     if (unstorable.isEmpty()) unstorable = UnstorableCharacter(v);
             for (size_t i = params; unstorable.isEmpty() && i < step.params.size(); ++i)
                 unstorable = UnstorableCharacter(step.params[i].second);
+            // What no program file holds is named so before what a column
+            // refuses.
             if (!refusal_.isEmpty() || overlong || !unstorable.isEmpty()) {
                 step.rows.resize(rows);
                 step.params.resize(params);
-                RefuseLine(!refusal_.isEmpty() ? refusal_
-                           : overlong ? QStringLiteral("a text of it is longer than the %1 bytes a program file holds.")
-                                            .arg(QString::number(programfile::MaxStringBytes))
-                                      : QStringLiteral("a text of it holds the character \"%1\", which a program "
-                                                       "file cannot hold.")
-                                            .arg(unstorable));
+                RefuseLine(overlong ? QStringLiteral("a text of it is longer than the %1 bytes a program file holds.")
+                                          .arg(QString::number(programfile::MaxStringBytes))
+                           : !unstorable.isEmpty() ? QStringLiteral("a text of it holds the character \"%1\", which "
+                                                                    "a program file cannot hold.")
+                                                         .arg(unstorable)
+                                                   : refusal_);
             }
+            // The manual netlists a nets section has brought so far.
+            if (s == Section::Nets && step.rows.size() > rows) netsHeld_.AddManualNetlist(step.rows.back()[0].toString());
             while (rowLines.size() < step.rows.size()) rowLines.push_back(next_);
             if (limit > 0 && int(step.rows.size()) > limit) {
                 position_ = QStringLiteral("%1, line %2: the section holds more than the %3 rows its table takes")
@@ -424,7 +439,14 @@ private:
             step.fixtureMain = false;
             Note(headerLine).mainLines = mainLines_;
         }
-        if (s == Section::Sequence) MapBranchTargets(step, rowLines);
+        if (s == Section::Sequence) {
+            MapBranchTargets(step, rowLines);
+            QStringList parameters;
+            for (const QVariantList& r : step.rows)
+                if (CSequenceTable::ParameterMayNameNetlist(r[1].toString())) parameters << r[2].toString();
+            held_.SetSequence(parameters);
+        }
+        if (s == Section::Nets && reads && !NetsKeepSequenceNames(headerLine)) return;
         if (reads && FillsCurrentNetlist(s) && netlistSections_ == 0 && current_ != modNetlists::MainName)
             plan_.netlistOnScreen = current_;
         if (reads) NoteReplaced(s, headerLine, rowLines);
@@ -535,18 +557,60 @@ private:
                                            .arg(QString::number(line), position_, why));
     }
 
+    // The rule of column col of the table a section fills.
+    static const CFieldDef* Rule(TableId table, int col)
+    {
+        const CNetList* main = modGlobals::g().MainNetlist;
+        const CTable* t = main ? main->GetTable(table) : nullptr;
+        return t ? t->FieldDef(col) : nullptr;
+    }
+
     // Refuses the line when value breaks the rule of column col of the table
     // the section fills, as the table's window refuses it.
     void CheckColumn(TableId table, int col, const QVariant& value)
     {
         if (!refusal_.isEmpty()) return;
-        const CNetList* main = modGlobals::g().MainNetlist;
-        const CTable* t = main ? main->GetTable(table) : nullptr;
-        const CFieldDef* rule = t ? t->FieldDef(col) : nullptr;
+        const CFieldDef* rule = Rule(table, col);
         if (!rule) return;
-        if (const qint32 code = rule->Check(value); code != 0)
-            refusal_ = QStringLiteral("the value %1 is refused: %2")
-                           .arg(legacy::ToText(value), modDataValidation::FieldErrorText(code, rule, value));
+        const qint32 code = rule->Check(value);
+        if (code == 0) return;
+        const QString text = legacy::ToText(value);
+        const QString why = modDataValidation::FieldErrorText(code, rule, value);
+        refusal_ = legacy::Trim(text).isEmpty() ? QStringLiteral("a required value is missing: %1").arg(why)
+                                                : QStringLiteral("the value %1 is refused: %2").arg(text, why);
+    }
+
+    // A number field of column col: the number its text writes, the text
+    // held to the column's rule as written ("2.5" where whole numbers are,
+    // "1,5", "&H10" or "1e2" refuse the line; a text that is no 16-bit
+    // number at all fails the import, as before any rule).
+    qint16 Integer(TableId table, int col, const QString& text)
+    {
+        const qint16 n = ToInteger(text);
+        CheckColumn(table, col, text);
+        return n;
+    }
+    double Decimal(TableId table, int col, const QString& text)
+    {
+        const double d = ToDecimal(text);
+        CheckColumn(table, col, text);
+        return d;
+    }
+
+    // The texts of a row just read, each put to the column cols[i] it fills
+    // (-1: a number, held by Integer, or no column): as the column's keys put
+    // a text in (capitals where the column takes them), then held to its rule.
+    void Texts(TableId table, QVariantList& row, std::initializer_list<int> cols)
+    {
+        int i = 0;
+        for (const int col : cols) {
+            QVariant& value = row[i++];
+            if (col < 0 || value.typeId() != QMetaType::QString) continue;
+            const CFieldDef* rule = Rule(table, col);
+            if (!rule) continue;
+            value = rule->Entered(value.toString());
+            CheckColumn(table, col, value);
+        }
     }
 
     void NetlistLine(PlanStep& step)
@@ -559,22 +623,20 @@ private:
             const QString name = legacy::UCase(TrimBlanksAndTabs(line_));
             if (name.isEmpty()) throw PIDReadError("no netlist name");
             if (!programfile::TextFits(name)) throw PIDReadError("netlist name too long");
-            // A name the New Netlist dialog would not take is refused, and
-            // with it the tables of that netlist (they have no netlist to fill).
-            QString fault;
-            if (!std::all_of(name.begin(), name.end(), modNetlists::IsNameCharacter))
-                fault = QStringLiteral("the netlist name \"%1\" holds a character no netlist name may hold "
-                                       "(! \" ' , a control character or one a program file cannot hold).")
-                            .arg(name);
-            else if (name.size() > modNetlists::MaxNameLength)
-                fault = QStringLiteral("the netlist name \"%1\" is longer than the %2 characters a netlist name may "
-                                       "have.")
-                            .arg(name, QString::number(modNetlists::MaxNameLength));
-            if (!fault.isEmpty()) {
-                RefuseLine(fault + kNotImportedEither);
-                netlistRefused_ = true;
-                return;
+            // A netlist of the program, or one the file made, is filled; a
+            // new name must be one New Netlist Tab would take (the name rule,
+            // no netlist or manual netlist of that name), else it is refused,
+            // and with it the tables of that netlist (they have no netlist to
+            // fill). "MANUAL NETLISTS" is the manual netlists' own netlist.
+            if (held_.Netlist(name).isEmpty() && !modNames::SameName(name, modNetlists::ManualName)) {
+                const modNetlistNames::Decision d = modNetlistNames::ForNetlist(held_, name);
+                if (!d.Allowed()) {
+                    RefuseLine(d.Why() + kNotImportedEither);
+                    netlistRefused_ = true;
+                    return;
+                }
             }
+            held_.AddNetlist(name);
             step.netlistName = name;
             if (step.netlistName == modNetlists::ManualName) {
                 manual_.insert(step.netlistName);
@@ -592,46 +654,52 @@ private:
         switch (step.kind) {
         case Section::Header:
             rows.push_back({line_});
+            Texts(tblMessage, rows.back(), {1});
             break;
         case Section::Properties:
             Property(step);
             break;
         case Section::Color:
-            rows.push_back({ToInteger(Field(f, 1)), Field(f, 0)});
-            CheckColumn(tblColor, 0, rows.back()[0]);
+            rows.push_back({Integer(tblColor, 0, Field(f, 1)), Field(f, 0)});
+            Texts(tblColor, rows.back(), {-1, 1});
             break;
         case Section::Wire: {
             QString stripe = Field(f, 3);
             if (stripe.isEmpty()) stripe = QStringLiteral("(none)");
             rows.push_back({Field(f, 0), Field(f, 2), stripe});
+            Texts(tblWire, rows.back(), {0, 1, 2});
             break;
         }
         case Section::Pin: {
             QString wire = Field(f, 2);
             if (wire == QLatin1String("*UNC*")) wire = QStringLiteral("(none)");
             rows.push_back({Field(f, 0), Field(f, 1), wire});
+            Texts(tblPin, rows.back(), {0, 1, 2});
             break;
         }
         case Section::Splice:
-            rows.push_back({ToInteger(Field(f, 0)), Field(f, 1)});
-            CheckColumn(tblSplice, 0, rows.back()[0]);
+            rows.push_back({Integer(tblSplice, 0, Field(f, 0)), Field(f, 1)});
+            Texts(tblSplice, rows.back(), {-1, 1});
             break;
         case Section::Component: {
             QString type = legacy::UCase(Field(f, 0));
             if (type == QLatin1String("DIOM")) type = QStringLiteral("DIODE");
             else if (type == QLatin1String("RESM")) type = QStringLiteral("RESISTOR");
-            rows.push_back({type, ToInteger(Field(f, 1)), Field(f, 2), Field(f, 3), Field(f, 4)});
-            CheckColumn(tblComponent, 1, rows.back()[1]);
+            rows.push_back({type, Integer(tblComponent, 1, Field(f, 1)), Field(f, 2), Field(f, 3), Field(f, 4)});
+            // The parameter is the number of a test-parameter set, as the
+            // window and the compile take it.
+            Texts(tblComponent, rows.back(), {0, -1, 2, 3, CComponentTable::colParameter});
             break;
         }
         case Section::Reversible:
-            rows.push_back({ToInteger(Field(f, 0)), Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4)});
-            CheckColumn(tblReversible, 0, rows.back()[0]);
+            rows.push_back({Integer(tblReversible, 0, Field(f, 0)), Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4)});
+            Texts(tblReversible, rows.back(), {-1, 1, 2, 3, 4});
             break;
         case Section::Group: {
             QString stripe = Field(f, 5);
             if (stripe.isEmpty()) stripe = QStringLiteral("(none)");
             rows.push_back({Field(f, 0), Field(f, 1), Field(f, 2), Field(f, 4), stripe});
+            Texts(tblGroups, rows.back(), {0, 1, 2, 3, 4});
             break;
         }
         case Section::Connector:
@@ -639,7 +707,11 @@ private:
             break;
         case Section::Fixture:
             if (legacy::UCase(Field(f, 0)) != modNetlists::MainName) {
-                rows.push_back({Field(f, 0), Field(f, 1), Field(f, 2)});
+                // A test point is held to its column as the table writes it
+                // ("5" is "0-005").
+                const QString point = CFixtureTable::GetTestPoint(Field(f, 0));
+                rows.push_back({point.isEmpty() ? Field(f, 0) : point, Field(f, 1), Field(f, 2)});
+                Texts(tblFixture, rows.back(), {0, 1, 2});
             } else {
                 // "MAIN" cannot use its own fixture: in its own section the
                 // line links nothing (and is named).
@@ -648,12 +720,12 @@ private:
             }
             break;
         case Section::Sequence:
-            rows.push_back({ToInteger(Field(f, 0)), Field(f, 1), Field(f, 2)});
-            CheckColumn(tblSequence, 0, rows.back()[0]);
+            rows.push_back({Integer(tblSequence, 0, Field(f, 0)), Field(f, 1), Field(f, 2)});
+            Texts(tblSequence, rows.back(), {-1, 1, 2});
             break;
         case Section::Message:
-            rows.push_back({ToInteger(Field(f, 0)), TextAfterFirstField(line_)});
-            CheckColumn(tblMessage, 0, rows.back()[0]);
+            rows.push_back({Integer(tblMessage, 0, Field(f, 0)), TextAfterFirstField(line_)});
+            Texts(tblMessage, rows.back(), {-1, 1});
             break;
         case Section::TestParameter: {
             const qint16 n = ToInteger(Field(f, 0));
@@ -661,13 +733,14 @@ private:
                 refusal_ = QStringLiteral("the test parameter number %1 is not one of 1 to 15.").arg(n);
                 break;
             }
-            rows.push_back({n, ToDecimal(Field(f, 1)), ToDecimal(Field(f, 2)), ToDecimal(Field(f, 3)),
-                            ToDecimal(Field(f, 4))});
-            for (int col = 1; col <= 4; ++col) CheckColumn(tblTestParameter, col, rows.back()[col]);
+            QVariantList row{n};
+            for (int col = 1; col <= 4; ++col) row << Decimal(tblTestParameter, col, Field(f, col));
+            rows.push_back(row);
             break;
         }
         case Section::Switch:
             rows.push_back({Field(f, 0), Field(f, 1), Field(f, 2)});
+            Texts(tblSwitches, rows.back(), {0, 1, 2});
             step.params.emplace_back(QStringLiteral("Switches"), qint16(1));
             break;
         case Section::Nets:
@@ -725,16 +798,18 @@ private:
     void Connector(PlanStep& step)
     {
         const QStringList& f = fields_;
-        const qint16 pins = ToInteger(Field(f, 1));
-        const int switches = int(ToInteger(Field(f, 2))) + ToInteger(Field(f, 3)) + ToInteger(Field(f, 4));
+        const qint16 pins = Integer(tblConnector, 1, Field(f, 1));
+        // Each count as written is one of the column's, and so is their sum.
+        const int switches = int(Integer(tblConnector, 2, Field(f, 2))) + Integer(tblConnector, 2, Field(f, 3)) +
+                             Integer(tblConnector, 2, Field(f, 4));
         if (switches < -32768 || switches > 32767) throw PIDReadError("switch count out of range");
         qint16 board = 0, point = 0;
         const QString lamp = Field(f, 7);
         if (lamp != QLatin1String("-1")) {
             const qsizetype dash = lamp.indexOf(QLatin1Char('-'));
             if (dash <= 0 || dash == lamp.size() - 1) throw PIDReadError("bad lamp point");
-            board = ToInteger(lamp.left(dash));
-            point = ToInteger(lamp.mid(dash + 1));
+            board = Integer(tblConnector, 3, lamp.left(dash));
+            point = Integer(tblConnector, 4, lamp.mid(dash + 1));
             step.params.emplace_back(QStringLiteral("LampPin"), qint16(1));
         }
         QString grid = Field(f, 5);
@@ -742,7 +817,8 @@ private:
         else step.params.emplace_back(QStringLiteral("GridLocation"), qint16(1));
         if (switches > 0) step.params.emplace_back(QStringLiteral("Switches"), qint16(1));
         step.rows.push_back({Field(f, 0), pins, qint16(switches), board, point, grid});
-        for (int col = 1; col <= 4; ++col) CheckColumn(tblConnector, col, step.rows.back()[col]);
+        CheckColumn(tblConnector, 2, switches);
+        Texts(tblConnector, step.rows.back(), {0, -1, -1, -1, -1, 5});
     }
 
     void NetsLine(PlanStep& step)
@@ -759,6 +835,31 @@ private:
         const qsizetype quote = line_.indexOf(QLatin1Char('\''));
         const QString notes = quote < 0 ? QString() : line_.mid(quote + 1);
         step.rows.push_back({Field(f, 0), Field(f, 1), parameters.join(QLatin1Char(' ')), notes});
+        Texts(tblCode, step.rows.back(), {0, 1, 2, 3});
+        // The manual netlist's name, as the Manual Netlists window decides it.
+        if (const modNetlistNames::Decision d = modNetlistNames::ForManualNetlist(netsHeld_, Field(f, 0));
+            !d.Allowed() && refusal_.isEmpty())
+            refusal_ = d.Why();
+    }
+
+    // At the end of a nets section that replaces the manual netlists: false,
+    // the section refused by its header line, when a manual netlist it leaves
+    // out is still named by the sequence (as planned so far), as the Manual
+    // Netlists window refuses to delete it; else the plan's manual netlists
+    // are the section's.
+    bool NetsKeepSequenceNames(qsizetype headerLine)
+    {
+        for (const QString& name : held_.ManualNetlists()) {
+            if (!netsHeld_.ManualNetlist(name).isEmpty()) continue;
+            const modNetlistNames::Decision d = modNetlistNames::ForRemoval(held_, name);
+            if (d.Allowed()) continue;
+            RefuseLineAt(headerLine, QStringLiteral("the section leaves out the manual netlist \"%1\", and %2 None of "
+                                                    "its lines is imported.")
+                                         .arg(name, d.Why()));
+            return false;
+        }
+        held_.SetManualNetlists(netsHeld_.ManualNetlists());
+        return true;
     }
 
     QStringList lines_;
@@ -771,6 +872,11 @@ private:
     // as the plan will leave them when it is applied.
     QString current_;
     QSet<QString> manual_;
+    // The names of netlists as the plan leaves them so far, and within a
+    // nets section the names it has brought (the names the section's rows
+    // are decided against).
+    modNetlistNames::HeldNames held_;
+    modNetlistNames::HeldNames netsHeld_;
     // The last netlist section's name was refused: the sections that fill
     // the current netlist's tables are not imported until the next one.
     bool netlistRefused_ = false;

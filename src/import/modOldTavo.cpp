@@ -10,6 +10,7 @@
 #include "model/CParamList.h"
 #include "model/RefusedRows.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "model/modSequenceList.h"
 #include "platform/ToolIds.h"
 #include "platform/archive/ZipArchive.h"
@@ -17,6 +18,7 @@
 #include "platform/ports.h"
 #include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
+#include "programfile/modNetlistNames.h"
 #include "programfile/modNetlists.h"
 
 #include <QCoreApplication>
@@ -204,8 +206,7 @@ int ListedType(CNetList& main, const QString& command)
 
 bool IsReservedNetlistName(const QString& name)
 {
-    const QString u = legacy::UCase(legacy::Trim(name));
-    return u == modNetlists::MainName || u == modNetlists::ManualName;
+    return modNames::SameName(name, modNetlists::MainName) || modNames::SameName(name, modNetlists::ManualName);
 }
 
 // Makes the named netlist current, creating it when there is none.
@@ -356,8 +357,9 @@ QString InvalidLabelMessage(const QString& label)
 {
     return QStringLiteral("The Program Label '") + label + QStringLiteral("' is invalid.\r\n\r\n") +
            QStringLiteral("A valid Program Label must be less than %1 characters in length, may not be blanks "
-                          "only, \".\" or \"..\", and may not contain a control character (such as a tab) or any "
-                          "of the following characters: %2")
+                          "only, \".\" or \"..\", and may not contain a control character (such as a tab), another "
+                          "character that prints nothing (such as a no-break space) or any of the following "
+                          "characters: %2")
                .arg(QString::number(FileNameLengthLimit), RefusedFileNameCharacters()) +
            QStringLiteral("\r\n\r\nPlease enter a valid Program Label for this file:");
 }
@@ -568,7 +570,7 @@ void ImportOldProgramFiles(const QString& archivePath)
         const QString param = legacy::ToText(sequence.Value(r, 2));
         const int type = ListedType(main, cmd);
         if (type != 2 && type != 5) continue;
-        if (param == B || imported.contains(param)) continue;
+        if (modNames::SameName(param, B) || modNames::HasName(imported, param)) continue;
         imported << param;
         // A netlist name builds paths: only a plain name is used.
         if (param.isEmpty() || !archive::IsPlainMemberName(param + QStringLiteral(".TAV")) ||
@@ -579,9 +581,20 @@ void ImportOldProgramFiles(const QString& archivePath)
         Step(QStringLiteral("Netlist ") + param, [&] {
             const QString nested = archive::FindNoCase(F, param + QStringLiteral(".TAV"));
             if (!nested.isEmpty()) {
-                if (fromArchive.contains(legacy::UCase(param))) return;
-                fromArchive.insert(legacy::UCase(param));
+                if (fromArchive.contains(modNames::NameKey(param))) return;
+                fromArchive.insert(modNames::NameKey(param));
                 NoteCaseTwinArchives(nested);
+                // A new netlist takes a name New Netlist Tab would take (not
+                // one of a manual netlist a file brought before, say): else
+                // its archive is left out whole, and named.
+                if (!modNetlists::GetNetlist(param)) {
+                    const modNetlistNames::Decision d =
+                        modNetlistNames::ForNetlist(modNetlistNames::HeldNames::OfProgram(), param);
+                    if (!d.Allowed()) {
+                        s.OtherProblems << GetFileName(nested) + QStringLiteral(" not imported: ") + d.Why();
+                        return;
+                    }
+                }
                 const archive::ExtractResult r = Unpack(nested, false);
                 if (!r.ok()) {
                     s.OtherProblems << GetFileName(nested) + QStringLiteral(" could not be read: ") + r.error;
@@ -609,13 +622,13 @@ void ImportOldProgramFiles(const QString& archivePath)
     // they are no part of the archive).
     for (const QString& manual : archive::ListNoCase(W, QStringLiteral(".MAN")))
         Step(GetFileName(manual), [&] { ImportManualNetlistFile(manual); });
-    for (const QString& manual : archive::ListNoCase(F, QStringLiteral(".MAN"))) {
-        s.FilesBeside << GetFileName(manual);
-        Step(GetFileName(manual), [&] { ImportManualNetlistFile(manual); });
-    }
+    for (const QString& manual : archive::ListNoCase(F, QStringLiteral(".MAN")))
+        Step(GetFileName(manual), [&] {
+            if (ImportManualNetlistFile(manual)) s.FilesBeside << GetFileName(manual);
+        });
     // A netlist a manual-netlist file brought is no netlist left out.
     s.MissingNetlists.removeIf(
-        [&s](const QString& name) { return s.ManualNetlists.contains(legacy::Trim(name), Qt::CaseInsensitive); });
+        [&s](const QString& name) { return modNames::HasName(s.ManualNetlists, name); });
     // 14
     Step(QStringLiteral("File settings"), [&] {
         CParamList& p = *g.ParamList;

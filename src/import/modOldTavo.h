@@ -64,8 +64,11 @@ void ImportOldNetlistTables(const QString& stem);
 // std::runtime_error on a line it cannot read (nothing is written then).
 void ConvertWepToBft(const QString& wepPath);
 // Appends the lines of one manual-netlist file to the code table of
-// "MANUAL NETLISTS".
-void ImportManualNetlistFile(const QString& path);
+// "MANUAL NETLISTS", under the file's name as its manual netlist's. false
+// when the file is left out whole (named in the end report): the Manual
+// Netlists window would not take that name (modNetlistNames), or the
+// program has no room for "MANUAL NETLISTS".
+bool ImportManualNetlistFile(const QString& path);
 
 // The reader's status text "<table> record <n>" (status panel 3).
 void ShowRecordStatus(const QString& tableName, qint32 row);

@@ -25,6 +25,20 @@ namespace {
 
 CNetList& Main() { return *modGlobals::g().MainNetlist; }
 
+// The columns of MAIN's tables a member's line fills.
+constexpr int kSequenceParameter = 2;
+constexpr int kMessageNumber = 0;
+constexpr int kMessageText = 1;
+constexpr int kColorId = 0;
+constexpr int kColorName = 1;
+
+// A text of a line as the keys of column col of table would have typed it.
+QString Entered(const CTable& table, int col, const QString& text)
+{
+    const CFieldDef* rule = table.FieldDef(col);
+    return rule ? rule->Entered(text) : text;
+}
+
 void NoteDropped(const QString& path, int lines, const QString& why)
 {
     if (lines > 0)
@@ -93,6 +107,7 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
         } else if (type != 0 && type != 6) {
             param = s.Fields[1];
         }
+        param = Entered(table, kSequenceParameter, param);
         work.SetValue(lineNumber, 0, lineNumber);
         work.SetValue(lineNumber, 1, s.Fields[0]);
         work.SetValue(lineNumber, 2, param);
@@ -102,7 +117,8 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
                 s.UnknownCommands << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(i + 1) +
                                          QStringLiteral(": ") + s.Fields[0];
             leftOut << lineNumber;
-        } else if (!KeepText(legacy::Trim(param), s.MemberPath, i + 1)) {
+        } else if (!KeepText(legacy::Trim(param), s.MemberPath, i + 1) ||
+                   !ColumnTakes(table, kSequenceParameter, param, s.MemberPath, i + 1)) {
             leftOut << lineNumber;
         }
     }
@@ -144,9 +160,16 @@ void ImportOldMessages(const QString& stem)
             continue;
         }
         if (!KeepText(legacy::Trim(line), s.MemberPath, i + 1)) continue;
+        // A number beyond the table's limit is refused by the table in its own
+        // words; one within it meets the column's rule.
+        const QString text = Entered(table, kMessageText, line);
+        if ((*number <= CMessageTable::MaxMessages &&
+             !ColumnTakes(table, kMessageNumber, s.FieldText, s.MemberPath, i + 1)) ||
+            !ColumnTakes(table, kMessageText, text, s.MemberPath, i + 1))
+            continue;
         const qint32 sequence = s.NextSequence;
         s.NextSequence += 10;
-        if (table.AddRecord_v1(s.RecordCount, *number, line, sequence, 0)) ++s.RecordCount;
+        if (table.AddRecord_v1(s.RecordCount, *number, text, sequence, 0)) ++s.RecordCount;
         ShowRecordStatus(QStringLiteral("Message"), s.RecordCount);
     }
     table.ReDimGrid(qint16(s.RecordCount - 1), table.gridColumns);
@@ -180,8 +203,11 @@ void ImportOldLabelMessages(const QString& stem, bool second)
             continue;
         }
         if (!KeepText(legacy::Trim(line), s.MemberPath, i + 1)) continue;
-        if (second) table.AddPLabel2Record_V1(s.RecordCount, *number, line, sequence, 0);
-        else table.AddPLabelRecord_V1(s.RecordCount, *number, line, sequence, 0);
+        // A label message is a message text, held to that column's rule.
+        const QString text = Entered(table, kMessageText, line);
+        if (!ColumnTakes(table, kMessageText, text, s.MemberPath, i + 1)) continue;
+        if (second) table.AddPLabel2Record_V1(s.RecordCount, *number, text, sequence, 0);
+        else table.AddPLabelRecord_V1(s.RecordCount, *number, text, sequence, 0);
         ShowRecordStatus(QStringLiteral("PLabel Message"), s.RecordCount);
     }
 }
@@ -263,7 +289,11 @@ void ImportOldColors(const QString& archivePath)
             break;
         }
         if (!KeepText(legacy::Trim(line.left(p)), s.MemberPath, i + 1)) continue;
-        if (table.AddRecord_v1(row, *id, line.left(p), 0, 0)) ++row;
+        const QString name = Entered(table, kColorName, line.left(p));
+        if (!ColumnTakes(table, kColorId, line.mid(p + 1), s.MemberPath, i + 1) ||
+            !ColumnTakes(table, kColorName, name, s.MemberPath, i + 1))
+            continue;
+        if (table.AddRecord_v1(row, *id, name, 0, 0)) ++row;
     }
     table.ReDimGrid(qint16(row - 1), table.gridColumns);
 }

@@ -11,6 +11,7 @@
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 #include "programfile/modFileManagement.h"
+#include "programfile/modNetlistNames.h"
 #include "programfile/modNetlists.h"
 
 #include <QFileInfo>
@@ -49,6 +50,16 @@ std::optional<qint16> Int16(const QString& field)
     return v;
 }
 
+// The value of column col of table that field writes, held to the column's
+// rule as written: "2.5" where whole numbers are, "1,5", "&H10", "1e2" or a
+// number outside the column's range give none, and the line is named.
+std::optional<qint16> Number(const CTable& table, int col, const QString& field)
+{
+    const auto v = Int16(field);
+    if (!v || !ColumnTakes(table, col, field, state().MemberPath, state().LineNumber)) return std::nullopt;
+    return v;
+}
+
 bool RowEmpty(const RowStore& store, int row)
 {
     for (int c = store.LowerBound(2); c <= store.UpperBound(2); ++c)
@@ -58,19 +69,20 @@ bool RowEmpty(const RowStore& store, int row)
 
 // Keeps row of table to the rules of its columns, as typing holds them: a
 // row holding a value its column does not take (a tab, a blank in a name,
-// a character the file cannot hold...) is emptied and its line named.
+// a character the file cannot hold, a number outside its range, a name
+// longer than its column...) is emptied and its line named.
 void KeepRowToColumnRules(CTable& table, int row, const QString& path, qint32 lineNumber)
 {
-    qint32 code = 0;
-    QString named;
-    const int c = table.RefusedColumn(row, &code, &named);
-    if (c < 0) return;
     RowStore& store = table.gridarray;
-    const QString value = legacy::ToText(store.Value(row, c));
-    state().RefusedValueLines << QStringLiteral("%1 line %2 (%3)")
-                                     .arg(MemberName(path), QString::number(lineNumber),
-                                          named.isEmpty() ? QStringLiteral("\"%1\" is no number").arg(value)
-                                                          : QStringLiteral("%1 in \"%2\"").arg(named, value));
+    // Each text as the column's keys would have typed it (capitals where
+    // they type capitals).
+    for (int k = 0; k < int(table.FieldDefs.size()) && store.Contains(row, k); ++k)
+        if (const QVariant& v = store.Value(row, k); v.typeId() == QMetaType::QString)
+            if (const QString entered = table.FieldDefs[size_t(k)].Entered(v.toString()); entered != v.toString())
+                store.SetValue(row, k, entered);
+    const int c = table.RefusedColumn(row);
+    if (c < 0) return;
+    NoteRefusedValue(path, lineNumber, *table.FieldDef(c), store.Value(row, c));
     for (int k = store.LowerBound(2); k <= store.UpperBound(2); ++k) store.SetValue(row, k, QVariant());
 }
 
@@ -80,7 +92,8 @@ void KeepRowToColumnRules(CTable& table, int row, const QString& path, qint32 li
 // not read, a value refused) leaves none, and the next line takes its row.
 bool RowKept(CTable& table, int row, const QString& path, qint32 lineNumber)
 {
-    if (KeepRowWithinFileLimits(table.gridarray, row, path, lineNumber))
+    // A line that gave no row has no values to hold to the rules.
+    if (KeepRowWithinFileLimits(table.gridarray, row, path, lineNumber) && !RowEmpty(table.gridarray, row))
         KeepRowToColumnRules(table, row, path, lineNumber);
     return !RowEmpty(table.gridarray, row);
 }
@@ -185,7 +198,7 @@ void ReadConnectors(const QString& stem)
             if (lamp > 0) s.LampPin = 1;
             const QString grid = DashToEmpty(F(5));
             if (!grid.isEmpty()) s.GridLocation = 1;
-            const auto pins = Int16(F(1));
+            const auto pins = Number(table, CConnectorTable::colNumPins, F(1));
             if (!pins) return;
             if (total > 32767 || lamp / 128 > 32767) {
                 NoteBadNumber(s.MemberPath, s.RecordCount);
@@ -333,7 +346,7 @@ void ImportOldNetlistTables(const QString& stem)
     ReadMember(
         stem, QStringLiteral(".spl"), *n.SpliceTable, 6, QStringLiteral("Splice"),
         [&](qint32 sequence) {
-            const auto number = Int16(F(0));
+            const auto number = Number(*n.SpliceTable, CSpliceTable::colSpliceNum, F(0));
             if (number) n.SpliceTable->AddRecord_v1(qint16(s.RecordCount), *number, F(1), sequence, 0);
         },
         notGroup);
@@ -347,14 +360,14 @@ void ImportOldNetlistTables(const QString& stem)
     ReadMember(
         stem, QStringLiteral(".dev"), *n.ComponentTable, 9, QStringLiteral("Component"),
         [&](qint32 sequence) {
-            const auto number = Int16(F(1));
+            const auto number = Number(*n.ComponentTable, CComponentTable::colComponentNum, F(1));
             if (number)
                 n.ComponentTable->AddRecord_v1(qint16(s.RecordCount), DeviceType(F(0)), *number, F(2), F(3), 0, 0, 0,
                                                F(4), sequence, 0);
         },
         notGroup);
     ReadMember(stem, QStringLiteral(".rev"), *n.ReverseTable, -1, QStringLiteral("Reversible"), [&](qint32 sequence) {
-        const auto number = Int16(F(0));
+        const auto number = Number(*n.ReverseTable, CReverseTable::colID, F(0));
         if (number) n.ReverseTable->AddRecord_v1(qint16(s.RecordCount), *number, F(1), F(2), F(3), F(4), sequence, 0);
     });
 }
@@ -413,20 +426,30 @@ void ConvertWepToBft(const QString& wepPath)
         throw std::runtime_error("the connector file cannot be written");
 }
 
-void ImportManualNetlistFile(const QString& path)
+bool ImportManualNetlistFile(const QString& path)
 {
     auto& s = state();
+    // The file's name is its manual netlist's: one the Manual Netlists
+    // window would take (no netlist's, say: an archive's own netlist may
+    // carry a .MAN file of its name), else the file is left out, and named.
+    const QString netName = legacy::Trim(modFileManagement::GetBaseName(path));
+    if (const modNetlistNames::Decision d =
+            modNetlistNames::ForManualNetlist(modNetlistNames::HeldNames::OfProgram(), netName);
+        !d.Allowed()) {
+        s.OtherProblems << MemberName(path) + QStringLiteral(" not imported: ") + d.Why();
+        return false;
+    }
     CNetList* n = modNetlists::GetNetlist(modNetlists::ManualName);
     if (!n && modNetlists::NetlistRoom() < 1) {
         // No room for the manual netlist: its files are left out whole.
         s.OtherProblems << MemberName(path) + QStringLiteral(" not imported: ") + modNetlists::TooManyNetlistsText(1);
-        return;
+        return false;
     }
     if (!n) {
         QString name = modNetlists::ManualName;
         modNetlists::AddNetlist(name);
         n = modNetlists::GetNetlist(modNetlists::ManualName);
-        if (!n) return;
+        if (!n) return false;
     }
     n->netlistType = 1;
     s.ManualNet = 1;
@@ -437,7 +460,7 @@ void ImportManualNetlistFile(const QString& path)
     if (!ReadMemberLines(path, lines)) {
         // The rows of the files read before stay.
         NoteUnread(path);
-        return;
+        return true;
     }
     CCodeTable& table = *n->CodeTable;
     s.RecordCount = 0;
@@ -446,7 +469,6 @@ void ImportManualNetlistFile(const QString& path)
     // Room for this file's lines only: a program of many manual netlist
     // files must not resize the table to its limit once per file.
     table.ReDimGrid(qint16(std::min<qint64>(MaxRows, qint64(r) + lines.size())), table.gridColumns);
-    const QString netName = legacy::Trim(modFileManagement::GetBaseName(path));
     s.ManualNetlists << netName;
     for (int i = 0; i < lines.size(); ++i) {
         if (r >= MaxRows) {
@@ -470,6 +492,7 @@ void ImportManualNetlistFile(const QString& path)
     // The window of the manual netlists was opened with their tab, before
     // these rows came: it reads them all.
     if (table.TableForm && table.TableForm->IsLoaded()) table.TableForm->Refresh();
+    return true;
 }
 
 }  // namespace modOldTavo

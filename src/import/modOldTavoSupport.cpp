@@ -3,6 +3,9 @@
 #include "core/MainWindowCore.h"
 #include "core/ProgressSink.h"
 #include "import/modOldTavo.h"
+#include "model/CTable.h"
+#include "model/modDataValidation.h"
+#include "platform/legacy.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/textcodec.h"
 #include "programfile/RecordStream.h"
@@ -102,6 +105,29 @@ bool KeepRowWithinFileLimits(RowStore& store, int row, const QString& path, qint
         return false;
     }
     return true;
+}
+
+void NoteRefusedValue(const QString& path, qint32 lineNumber, const CFieldDef& rule, const QVariant& value)
+{
+    const qint32 code = rule.Check(value);
+    QString named;
+    if (code == modDataValidation::RefusedCharacter || code == modDataValidation::UnstorableCharacter)
+        rule.CheckCharacters(value, &named);
+    const QString text = legacy::ToText(value);
+    state().RefusedValueLines << QStringLiteral("%1 line %2 (%3)")
+                                     .arg(MemberName(path), QString::number(lineNumber),
+                                          named.isEmpty()
+                                              ? QStringLiteral("\"%1\": %2")
+                                                    .arg(text, modDataValidation::FieldErrorText(code, &rule, value))
+                                              : QStringLiteral("%1 in \"%2\"").arg(named, text));
+}
+
+bool ColumnTakes(const CTable& table, int col, const QVariant& value, const QString& path, qint32 lineNumber)
+{
+    const CFieldDef* rule = table.FieldDef(col);
+    if (!rule || rule->Check(value) == modDataValidation::Valid) return true;
+    NoteRefusedValue(path, lineNumber, *rule, value);
+    return false;
 }
 
 QString FindMember(const QString& stem, const QString& extension)

@@ -10,6 +10,9 @@
 
 #include <optional>
 
+class CFieldDef;
+class CTable;
+
 namespace modOldTavo {
 
 // The lines of a text member, read as every file from outside is
@@ -44,6 +47,15 @@ bool KeepText(const QString& text, const QString& path, qint32 lineNumber);
 // that does not is emptied and its line noted (as KeepText notes it). False
 // then.
 bool KeepRowWithinFileLimits(RowStore& store, int row, const QString& path, qint32 lineNumber);
+
+// Notes line lineNumber of the member at path for the end report: value
+// is refused by the rule of its column (a character named, else the rule's
+// message).
+void NoteRefusedValue(const QString& path, qint32 lineNumber, const CFieldDef& rule, const QVariant& value);
+// Whether the rule of column col of table takes value as a line gives it
+// (typed, it could be stored there); a value it refuses is noted by member
+// and line.
+bool ColumnTakes(const CTable& table, int col, const QVariant& value, const QString& path, qint32 lineNumber);
 
 // The path of the file named stem's name plus extension in stem's folder,
 // matched ignoring letter case; empty when there is none.

@@ -7,6 +7,7 @@
 #include "model/RefusedRows.h"
 #include "model/modDeviceFiles.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "model/modSequenceList.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -197,11 +198,11 @@ int NewNetlistCount(const Plan& plan)
 {
     QSet<QString> held;
     for (const CNetList* n : modGlobals::g().NetlistCollection.Items())
-        if (n) held.insert(legacy::UCase(n->NetlistName()));
+        if (n) held.insert(modNames::NameKey(n->NetlistName()));
     QSet<QString> made;
     for (const PlanStep& step : plan.steps) {
         if (step.kind != Section::Netlist || step.netlistName.isEmpty()) continue;
-        const QString name = legacy::UCase(step.netlistName);
+        const QString name = modNames::NameKey(step.netlistName);
         if (step.netlistName == modNetlists::MainName || held.contains(name)) continue;
         made.insert(name);
     }

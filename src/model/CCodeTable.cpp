@@ -1,5 +1,7 @@
 #include "model/CCodeTable.h"
 
+#include "model/modDataValidation.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
 using modGridSupport::NewFieldDef;
@@ -30,16 +32,11 @@ void CCodeTable::AddRecord_v1(qint16 iRowNumber, const QString& NetName, const Q
 
 bool CCodeTable::HoldsManualNetlist(const QString& name) const
 {
-    const QString wanted = legacy::Trim(name);
-    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
-        if (legacy::Trim(legacy::ToText(gridarray.Value(r, colNetName))) == wanted) return true;
-    return false;
+    return RowsNamed(name) > 0;
 }
 
 int CCodeTable::RowsNamed(const QString& name) const
 {
-    int n = 0;
-    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
-        if (legacy::ToText(gridarray.Value(r, colNetName)) == name) ++n;
-    return n;
+    if (legacy::Trim(name).isEmpty()) return 0;
+    return modDataValidation::CountMatchingNames(gridarray, name, colNetName);
 }

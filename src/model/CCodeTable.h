@@ -20,9 +20,10 @@ public:
     void AddRecord_v1(qint16 iRowNumber, const QString& NetName, const QString& Command, const QString& Parameters,
                       const QString& Notes, const QVariant& sequenceNum, const QVariant& netlist);
 
-    // Whether a row names the manual netlist: the names are compared trimmed
-    // and exactly as stored, case included ("a" is not "A").
+    // Whether a row names the manual netlist (names compared as modNames
+    // compares them: "a" is "A").
     bool HoldsManualNetlist(const QString& name) const;
-    // The number of rows whose name (column 0) is exactly name, untrimmed.
+    // The number of rows of the manual netlist name (column 0, compared as
+    // HoldsManualNetlist compares).
     int RowsNamed(const QString& name) const;
 };

@@ -4,6 +4,7 @@
 #include "model/RefusedRows.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 
@@ -144,10 +145,9 @@ qint16 CColorTable::GetNextColorID() const
 
 qint16 CColorTable::GetColorID(const QString& Color) const
 {
-    const QString wanted = legacy::UCase(legacy::Trim(Color));
-    if (wanted.isEmpty()) return 0;
+    if (legacy::Trim(Color).isEmpty()) return 0;
     for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
-        if (legacy::UCase(modDataValidation::CellText(gridarray, r, 1)) == wanted)
+        if (modNames::SameName(modDataValidation::CellText(gridarray, r, 1), Color))
             return legacy::TryCInt(gridarray.Value(r, 0)).value_or(0);
     }
     return 0;
@@ -242,9 +242,12 @@ qint32 CColorTable::FindClosest(QString& ColorText, qint32& SelStart) const
 qint32 CColorTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
                                const QVariant& optData1, const QVariant&)
 {
-    if (code == 0 && (fld == 0 || fld == 1)
+    if (code == 0 && fld == 0
         && modDataValidation::CountMatchingRows(gridarray, fldData, fld, QVariant(), -1, QVariant(), -1,
                                                 SkipRow(optData1)) > 0)
+        return modDataValidation::DuplicateValue;
+    // "red" and "RED" are one colour named twice.
+    if (code == 0 && fld == 1 && modDataValidation::CountMatchingNames(gridarray, fldData, fld, SkipRow(optData1)) > 0)
         return modDataValidation::DuplicateValue;
     return code;
 }
@@ -259,7 +262,7 @@ qint32 CColorTable::CheckRecord(qint32& errCol, const QVariant& options, const Q
     // The row's colour name must not be held by another row.
     if (!TableForm || TableForm->GridColumnCount() < 2) return 0;
     const QVariant name = legacy::ToText(TableForm->GridColumnValue(1));
-    if (modDataValidation::CountMatchingRows(gridarray, name, 1, QVariant(), -1, QVariant(), -1, SkipRow(optData1)) > 0) {
+    if (modDataValidation::CountMatchingNames(gridarray, name, 1, SkipRow(optData1)) > 0) {
         errCol = 1;
         if (modDataValidation::WantsMessage(options)) ShowFieldError(modDataValidation::DuplicateValue, 1, name);
         return modDataValidation::DuplicateValue;

@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/modDataValidation.h"
+#include "model/modDeviceFiles.h"
 #include "model/modGlobals.h"
 #include "model/modWireEnds.h"
 #include "platform/legacy.h"
@@ -41,11 +42,7 @@ void CComponentTable::AddRecord_v1(qint16 iRowNumber, const QString& ComponentTy
 
 bool CComponentTable::ComponentExists(const QString& stComponent)
 {
-    const QString wanted = legacy::UCase(legacy::Trim(stComponent));
-    for (const CComponent& device : modGlobals::g().DeviceList) {
-        if (legacy::UCase(legacy::Trim(device.ComponentName)) == wanted) return true;
-    }
-    return false;
+    return modFileManagement::FindDevice(stComponent) != nullptr;
 }
 
 void CComponentTable::FillComponentValueItems(QStringList& vItems)
@@ -66,8 +63,7 @@ qint32 CComponentTable::TableRules(qint32 fld, const QVariant& fldData, qint32 c
                                                    modWireEnds::Skip{tblComponent, optData1, fld});
     if (modWireEnds::TooManyEnds(ends, wire)) return modDataValidation::TooManyWireEnds;
     const CNetList* owner = netlist();
-    if (code == 0 && owner && owner->WireTable
-        && modDataValidation::CountMatchingRows(owner->WireTable->gridarray, wire, CWireTable::colWire) == 0)
+    if (code == 0 && owner && owner->WireTable && !owner->WireTable->HoldsWire(wire))
         return modDataValidation::UnknownWire;
     return code;
 }

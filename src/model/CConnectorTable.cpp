@@ -5,6 +5,7 @@
 #include "model/modDataValidation.h"
 #include "model/modDetailDialog.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
 using modGridSupport::NewFieldDef;
@@ -18,7 +19,7 @@ CConnectorTable::CConnectorTable() : CTable(tblConnector, 20, ColumnCount)
     FieldDefs.push_back(NewFieldDef(CFieldDef::Integer, false, 3, 0, 127));
     FieldDefs.push_back(NewFieldDef(CFieldDef::Text, false, 6));
     nameIndex_ = gridarray.AddKeyIndex({colConnector}, [](const RowStore& s, int row) -> std::optional<QString> {
-        return modDataValidation::CellText(s, row, colConnector);
+        return modNames::NameKey(modDataValidation::CellText(s, row, colConnector));
     });
     CreateWindows(true);
 }
@@ -26,9 +27,10 @@ CConnectorTable::CConnectorTable() : CTable(tblConnector, 20, ColumnCount)
 bool CConnectorTable::HoldsConnector(const QString& name) const
 {
     if (gridarray.ColumnCount() > colConnector)
-        if (const std::optional<int> rows = gridarray.RowsWithKey(nameIndex_, name)) return *rows > 0;
+        if (const std::optional<int> rows = gridarray.RowsWithKey(nameIndex_, modNames::NameKey(name)))
+            return *rows > 0;
     for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
-        if (modDataValidation::CellText(gridarray, r, colConnector) == name) return true;
+        if (modNames::SameName(modDataValidation::CellText(gridarray, r, colConnector), name)) return true;
     return false;
 }
 
@@ -49,9 +51,8 @@ void CConnectorTable::AddRecord_v1(qint16 iRowNumber, const QString& Connector, 
 qint32 CConnectorTable::GetMaxPins(const QString& Connector) const
 {
     if (gridarray.ColumnCount() == 0) return 0;
-    const QString name = legacy::Trim(Connector);
     for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
-        if (modDataValidation::CellText(gridarray, r, colConnector) == name)
+        if (modNames::SameName(modDataValidation::CellText(gridarray, r, colConnector), Connector))
             return legacy::TryCLng(gridarray.Value(r, colNumPins)).value_or(0);
     }
     return 0;
@@ -76,12 +77,9 @@ qint32 CConnectorTable::CheckField(qint32 fld, QVariant& fldData, const QVariant
 qint32 CConnectorTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
                                    const QVariant& optData1, const QVariant&)
 {
+    // "j1" and "J1" are one name listed twice.
     if (fld == colConnector && code == 0
-        && (modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), colConnector, QVariant(), -1,
-                                                 QVariant(), -1, SkipRow(optData1)) > 0
-            // The compiler takes names without regard to case: "j1" and
-            // "J1" are one name listed twice.
-            || modDataValidation::CountMatchingNames(gridarray, fldData, colConnector, SkipRow(optData1)) > 0))
+        && modDataValidation::CountMatchingNames(gridarray, fldData, colConnector, SkipRow(optData1)) > 0)
         return modDataValidation::DuplicateValue;
     return code;
 }

@@ -25,11 +25,12 @@ public:
     void AddRecord_v1(qint16 iRowNumber, const QString& Connector, qint16 numPins, qint16 numSwitches,
                       qint16 PDCBoard, qint16 PDCPoint, const QString& grid, qint32 sequenceNum, qint16 netlist);
 
-    // Whether a row's connector, trimmed, is name (as given: a name with
-    // blanks around it matches no row). Costs the same for any number of rows.
+    // Whether a row's connector is the same name as name (modNames): the one
+    // look-up of a connector by name. Costs the same for any number of rows.
     bool HoldsConnector(const QString& name) const;
 
-    // The pin count of the first row named Connector; 0 when none is.
+    // The pin count of the first row of the connector named Connector
+    // (modNames); 0 when none is.
     qint32 GetMaxPins(const QString& Connector) const;
 
     // The column rule's display text of value.

@@ -7,6 +7,8 @@
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 
+#include <algorithm>
+
 bool CFieldDef::UpperCase() const
 {
     switch (CapsType) {
@@ -23,6 +25,21 @@ bool CFieldDef::UpperCase() const
     }
 }
 
+bool CFieldDef::TakesMinus() const
+{
+    if (!IsNumber()) return false;
+    if (!MinValue.isValid()) return true;
+    const auto lo = legacy::ToDouble(MinValue);
+    return lo && *lo < 0;
+}
+
+namespace {
+bool HasDigit(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+}  // namespace
+
 qint32 CFieldDef::Check(const QVariant& value) const
 {
     switch (eFieldType) {
@@ -30,7 +47,23 @@ qint32 CFieldDef::Check(const QVariant& value) const
         if (const qint32 code = CheckCharacters(value)) return code;
         return modDataValidation::CheckText(value, Required, Length);
     case Integer:
-    case Decimal: return modDataValidation::CheckNumber(value, Required, MinValue, MaxValue);
+    case Decimal: {
+        const QString text = legacy::IsNull(value) ? QString() : legacy::Trim(legacy::ToText(value));
+        if (!text.isEmpty()) {
+            // A minus where the range does not go below zero: its keys type
+            // none, and the range says why.
+            if (text.front() == u'-' && !TakesMinus() && NumberFormBreak(QStringView(text).mid(1)) < 0 &&
+                HasDigit(text)) {
+                const qint32 range = modDataValidation::CheckNumber(value, Required, MinValue, MaxValue);
+                return range != 0 ? range : modDataValidation::NumberRequired;
+            }
+            if (const qint32 code = CheckCharacters(value)) return code;
+        }
+        if (const qint32 code = modDataValidation::CheckNumber(value, Required, MinValue, MaxValue)) return code;
+        // No more digits than its keys let in ("0012" where three are).
+        if (Length > 0 && text.size() > Length) return modDataValidation::TooLong;
+        return modDataValidation::Valid;
+    }
     default: return 0;
     }
 }
@@ -46,15 +79,43 @@ QString CFieldDef::Format(const QString& value) const
 
 QVariant CFieldDef::StoredValue(const QVariant& value) const
 {
-    if (eFieldType != Integer || !value.isValid() || legacy::IsNull(value)) return value;
-    if (legacy::Trim(legacy::ToText(value)).isEmpty() || !legacy::IsNumeric(value)) return value;
-    const auto n = legacy::TryCLng(value);
-    return n ? QVariant(*n) : value;
+    if (!value.isValid() || legacy::IsNull(value)) return value;
+    switch (eFieldType) {
+    case Text:
+        if (value.typeId() == QMetaType::QString && legacy::HasOuterBlanks(value.toString()))
+            return legacy::Trim(value.toString());
+        return value;
+    case Integer: {
+        if (legacy::Trim(legacy::ToText(value)).isEmpty() || !legacy::IsNumeric(value)) return value;
+        const auto n = legacy::TryCLng(value);
+        return n ? QVariant(*n) : value;
+    }
+    default: return value;
+    }
+}
+
+const QString& CFieldDef::NoneMark()
+{
+    static const QString mark = QStringLiteral("(none)");
+    return mark;
+}
+
+namespace {
+// A character as a key types it where capitals are typed.
+QChar Capital(QChar c) { return legacy::UCase(QString(c)).at(0); }
+}  // namespace
+
+QString CFieldDef::Entered(const QString& text) const
+{
+    if (eFieldType != Text || text == NoneMark() || !UpperCase()) return text;
+    QString out = text;
+    for (QChar& c : out) c = Capital(c);
+    return out;
 }
 
 QChar CFieldDef::Typed(QChar c) const
 {
-    if (eFieldType == Text && UpperCase()) return legacy::UCase(QString(c)).at(0);
+    if (eFieldType == Text && UpperCase()) return Capital(c);
     return c;
 }
 
@@ -66,10 +127,26 @@ bool CFieldDef::TakesCharacter(QChar c) const
     switch (eFieldType) {
     case Text:
         return (c != QLatin1Char(' ') || TakesBlanks) && (c != QLatin1Char('~') || TakesTilde);
-    case Integer: return digit;
-    case Decimal: return digit || c == QLatin1Char('.');
+    case Integer: return digit || (c == QLatin1Char('-') && TakesMinus());
+    case Decimal: return digit || c == QLatin1Char('.') || (c == QLatin1Char('-') && TakesMinus());
     default: return true;
     }
+}
+
+qsizetype CFieldDef::NumberFormBreak(QStringView text) const
+{
+    bool point = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) continue;
+        if (c == QLatin1Char('.') && eFieldType == Decimal && !point) {
+            point = true;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i == 0 && TakesMinus()) continue;
+        return i;
+    }
+    return -1;
 }
 
 qint32 CFieldDef::CheckCharacters(const QVariant& value, QString* named) const
@@ -88,12 +165,15 @@ qint32 CFieldDef::CheckCharacters(const QVariant& value, QString* named) const
         return modDataValidation::Valid;
     case Integer:
     case Decimal:
-        return legacy::IsNumeric(value) ? modDataValidation::Valid : modDataValidation::NumberRequired;
+        // "1,5", "2.5" where no decimals are, "&H10" and "1e2" read as
+        // numbers elsewhere; here a number is only what its keys type.
+        return NumberFormBreak(text) < 0 && HasDigit(text) ? modDataValidation::Valid
+                                                           : modDataValidation::NumberRequired;
     default: return modDataValidation::Valid;
     }
 }
 
-qint16 CFieldDef::KeyPress(qint16& keyAscii, const QString& currentText) const
+qint16 CFieldDef::KeyPress(qint16& keyAscii, const QString& currentText, int at) const
 {
     QChar ch{char16_t(quint16(keyAscii))};
     bool refused = false;
@@ -101,6 +181,11 @@ qint16 CFieldDef::KeyPress(qint16& keyAscii, const QString& currentText) const
     if (keyAscii >= 32 && !ReadOnly()) {
         ch = Typed(ch);
         refused = !TakesCharacter(ch) || currentText.size() >= Length;
+        // A number keeps the form of one as it is typed ("-" first only, one ".").
+        if (!refused && IsNumber()) {
+            const qsizetype pos = at < 0 || at > currentText.size() ? currentText.size() : at;
+            refused = NumberFormBreak(QString(currentText).insert(pos, ch)) >= 0;
+        }
     }
     if (refused) {
         keyAscii = 0;

@@ -23,10 +23,18 @@ public:
 
     bool ReadOnly() const { return Length == 0; }
     bool UpperCase() const;
-    // The rule of every value the column stores, however it came in (typed,
-    // pasted, by a dialog or an import): the typing rule over the whole value
-    // (CheckCharacters), then whether a value is required, its length and its
-    // range of numbers. 0 when the value passes, else its validation code.
+    bool IsNumber() const { return eFieldType == Integer || eFieldType == Decimal; }
+    // A number column whose range goes below zero: its numbers may begin
+    // with "-".
+    bool TakesMinus() const;
+
+    // May value be stored in this column? The column's whole rule, the one
+    // every road asks before it stores (typing, a paste, Replace, a dialog,
+    // an import, a table copied in), its outer blanks aside: the characters
+    // its keys type (CheckCharacters), a value where one is required, its
+    // length, and for a number the form its keys type and its range. 0 when
+    // the value passes, else its validation code. What is stored is then
+    // StoredValue of the value.
     qint32 Check(const QVariant& value) const;
     // The typing rule of the column, one character at a time: c as a key
     // puts it into the cell (a small letter as a capital in a column of
@@ -34,24 +42,42 @@ public:
     QChar Typed(QChar c) const;
     // ... and whether the column takes it so: a character a key types and
     // the program file holds; in a text column no blank and no "~" unless
-    // it takes them, in a number column digits (and "." where decimals are).
+    // it takes them, in a number column digits, "." where decimals are and
+    // "-" where the range goes below zero (where in the number it may stand
+    // is the number's form, NumberFormBreak).
     bool TakesCharacter(QChar c) const;
+    // The form of a number as its keys type it: digits, one "." in a
+    // decimal column, a "-" first where the range goes below zero. The
+    // position of the first character of text that breaks it, or -1 (a
+    // number still being typed, "", "-" or ".", keeps the form).
+    qsizetype NumberFormBreak(QStringView text) const;
     // The typing rule over a whole value, its outer blanks aside: a text
     // holding a character the column does not take is refused
     // (UnstorableCharacter for one the file cannot hold, else
     // RefusedCharacter; named gets the character's name for the message), a
-    // number column's text must read as a number (NumberRequired). An empty
-    // or blank value passes (Check asks for a required one). Case is no part
-    // of it: a small letter is taken where capitals are typed.
+    // number column's text must be a number of the form its keys type
+    // (NumberRequired). An empty or blank value passes (Check asks for a
+    // required one). Case is no part of it: a small letter is taken where
+    // capitals are typed.
     qint32 CheckCharacters(const QVariant& value, QString* named = nullptr) const;
     QString Format(const QString& value) const;
-    // The value a typed cell of this column is kept as: in an Integer column a
-    // text that reads as a number becomes that whole number (" 077 " -> 77),
-    // the form the program file gives back; anything else is left as it is.
+    // The value a value Check passed is kept as: a text without its outer
+    // blanks (the form the program file gives back), in an Integer column
+    // the whole number the text writes (" 077 " -> 77); anything else is
+    // left as it is.
     QVariant StoredValue(const QVariant& value) const;
-    // Filters one typed key: returns 0 (accepted; keyAscii holds the
-    // character to insert) or 16 (refused; keyAscii is 0).
-    qint16 KeyPress(qint16& keyAscii, const QString& currentText) const;
+    // A text entered whole (pasted, replaced, in a dialog box, imported) as
+    // the column's keys would have put it in, character by character: in a
+    // column of capitals a small letter becomes a capital. The program's own
+    // mark of an empty choice, "(none)", stays as it is written.
+    QString Entered(const QString& text) const;
+    // "(none)": the mark of an empty choice in a cell.
+    static const QString& NoneMark();
+    // Filters one typed key going in at position at of currentText (the
+    // cell's text without its selection; -1: at its end): returns 0
+    // (accepted; keyAscii holds the character to insert) or 16 (refused;
+    // keyAscii is 0).
+    qint16 KeyPress(qint16& keyAscii, const QString& currentText, int at = -1) const;
 };
 
 namespace modGridSupport {

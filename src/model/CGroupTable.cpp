@@ -61,7 +61,7 @@ qint32 CGroupTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code,
     const CConnectorTable* connectors = current ? current->ConnectorTable.get() : nullptr;
     const QString value = legacy::ToText(fldData);
     if (fld == colConnector) {
-        if (connectors && CountMatchingRows(connectors->gridarray, value, CConnectorTable::colConnector) == 0)
+        if (connectors && !connectors->HoldsConnector(value))
             return modDataValidation::UnknownConnector;
     } else if (fld == colPin) {
         const QString connector = legacy::Trim(legacy::ToText(optData2));

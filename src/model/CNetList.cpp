@@ -1,6 +1,7 @@
 #include "model/CNetList.h"
 
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
 CNetList::CNetList()
@@ -135,9 +136,8 @@ void CNetList::DeleteFromNetlistTable(qint32 index)
 
 void CNetList::RenameNetlist(const QString& oldName, const QString& NewName)
 {
-    const QString key = legacy::UCase(legacy::Trim(oldName));
     for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
-        if (legacy::UCase(legacy::Trim(legacy::ToText(gridarray.Value(r, 1)))) == key) {
+        if (modNames::SameName(legacy::ToText(gridarray.Value(r, 1)), oldName)) {
             gridarray.SetValue(r, 1, NewName);
             return;
         }

@@ -1,7 +1,7 @@
 #include "model/CNetlistCollection.h"
 
 #include "model/CNetList.h"
-#include "platform/legacy.h"
+#include "model/modNames.h"
 
 CNetlistCollection::CNetlistCollection() = default;
 CNetlistCollection::~CNetlistCollection() { Clear(); }
@@ -14,7 +14,7 @@ CNetList* CNetlistCollection::Item(int position) const
 
 CNetList* CNetlistCollection::Find(const QString& name) const
 {
-    return byKey_.value(legacy::UCase(legacy::Trim(name)), nullptr);
+    return byKey_.value(modNames::NameKey(name), nullptr);
 }
 
 CNetList* CNetlistCollection::FindByKey(const QString& key) const { return byKey_.value(key, nullptr); }
@@ -73,7 +73,7 @@ int CNetlistCollection::PositionOf(const CNetList* n) const
 CNetList* CNetlistCollection::Add(std::unique_ptr<CNetList> n, const QString& key, int beforePosition)
 {
     CNetList* raw = n.get();
-    Entry e{legacy::UCase(legacy::Trim(key)), std::move(n)};
+    Entry e{modNames::NameKey(key), std::move(n)};
     const QString k = e.key;
     const bool atEnd = !(beforePosition >= 1 && beforePosition <= Count());
     if (atEnd) {
@@ -106,7 +106,7 @@ void CNetlistCollection::Rekey(const CNetList* n, const QString& key)
     if (position == 0) return;
     Entry& e = items_[size_t(position - 1)];
     const QString before = e.key;
-    e.key = legacy::UCase(legacy::Trim(key));
+    e.key = modNames::NameKey(key);
     keyRemoved(before, n);
     keyAdded(e.key, e.netlist.get(), false);
 }

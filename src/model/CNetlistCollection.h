@@ -1,5 +1,5 @@
-// The open program's netlists in tab order, each kept under its upper-cased
-// name. The collection owns them; "MAIN" is item 1.
+// The open program's netlists in tab order, each kept under the key of its
+// name (modNames::NameKey). The collection owns them; "MAIN" is item 1.
 #pragma once
 
 #include <QHash>
@@ -19,16 +19,16 @@ public:
     int Count() const { return int(items_.size()); }
     // 1-based; null outside 1..Count.
     CNetList* Item(int position) const;
-    // By name, trimmed and compared in capitals; null when missing.
+    // By name, compared as modNames compares names; null when missing.
     CNetList* Find(const QString& name) const;
-    // By the key exactly as kept (upper-cased, trimmed); null when missing.
+    // By the key exactly as kept (modNames::NameKey); null when missing.
     CNetList* FindByKey(const QString& key) const;
     // By netlistIndex; null when missing.
     CNetList* FindByIndex(int netlistIndex) const;
     // 1-based position, 0 when not held.
     int PositionOf(const CNetList* n) const;
 
-    // Appends (or inserts before position, 1-based) under key (upper-cased).
+    // Appends (or inserts before position, 1-based) under the key of key.
     CNetList* Add(std::unique_ptr<CNetList> n, const QString& key, int beforePosition = 0);
     // Takes the netlist out of the collection and hands it back.
     std::unique_ptr<CNetList> Take(const CNetList* n);

@@ -66,8 +66,7 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
         if (code == 0) {
             switch (fld) {
             case colConnector:
-                if (connectors
-                    && CountMatchingRows(connectors->gridarray, value, CConnectorTable::colConnector) == 0)
+                if (connectors && !connectors->HoldsConnector(value))
                     code = modDataValidation::UnknownConnector;
                 break;
             case colPin: {
@@ -110,8 +109,7 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                                 > 0
                          && !IsUnconnectedElsewhere(connector, pin, row))
                     code = modDataValidation::PinHasWire;
-                if (code == 0 && wire != kNone && wires
-                    && CountMatchingRows(wires->gridarray, wire, CWireTable::colWire) == 0)
+                if (code == 0 && wire != kNone && wires && !wires->HoldsWire(wire))
                     code = modDataValidation::UnknownWire;
                 break;
             }

@@ -54,8 +54,7 @@ qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVar
         case colConnector2: {
             // Whatever the rule said, an unknown connector is reported as such.
             CNetList* current = modGlobals::g().CurrentNetlist;
-            if (current && current->ConnectorTable
-                && CountMatchingRows(current->ConnectorTable->gridarray, value, CConnectorTable::colConnector) == 0)
+            if (current && current->ConnectorTable && !current->ConnectorTable->HoldsConnector(value))
                 code = modDataValidation::UnknownConnector;
             break;
         }

@@ -4,9 +4,14 @@
 #include "model/CNetList.h"
 #include "model/RefusedRows.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -93,34 +98,45 @@ void CSequenceTable::UpdateMessages()
     }
 }
 
+bool CSequenceTable::ParameterMayNameNetlist(const QString& Command)
+{
+    const qint16 type = CommandType(legacy::Trim(Command));
+    return type != CSystemSequenceTable::NumberParameter && type != CSystemSequenceTable::LineParameter
+           && type != CSystemSequenceTable::MessageParameter;
+}
+
+bool CSequenceTable::LineNamesNetlist(int row, const QString& name) const
+{
+    if (row < gridarray.LowerBound(1) || row > gridarray.UpperBound(1) || gridarray.ColumnCount() < 3) return false;
+    const QString parameter = legacy::ToText(gridarray.Value(row, 2));
+    return !legacy::Trim(parameter).isEmpty() && modNames::SameName(parameter, name)
+           && ParameterMayNameNetlist(legacy::ToText(gridarray.Value(row, 1)));
+}
+
+int CSequenceTable::FirstLineNaming(const QString& name) const
+{
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
+        if (LineNamesNetlist(r, name)) return r;
+    return 0;
+}
+
 void CSequenceTable::RenameNetlist(const QString& stOldNetlistName, const QString& stNewNetlistName)
 {
-    const QString oldName = legacy::UCase(legacy::Trim(stOldNetlistName));
-    for (int r = 1; r <= gridarray.UpperBound(1); ++r) {
-        const QString parameter = legacy::UCase(legacy::Trim(legacy::ToText(gridarray.Value(r, 2))));
-        if (parameter != oldName) continue;
-        const qint16 type = CommandType(legacy::Trim(legacy::ToText(gridarray.Value(r, 1))));
-        if (type == CSystemSequenceTable::NumberParameter || type == CSystemSequenceTable::LineParameter
-            || type == CSystemSequenceTable::MessageParameter)
-            continue;
-        gridarray.SetValue(r, 2, stNewNetlistName);
-    }
+    for (int r = 1; r <= gridarray.UpperBound(1); ++r)
+        if (LineNamesNetlist(r, stOldNetlistName)) gridarray.SetValue(r, 2, stNewNetlistName);
     // The window shows the renamed parameters.
     if (TableForm) TableForm->Refresh();
 }
 
 bool CSequenceTable::NamesNetlist(const QString& Parameter)
 {
-    const QString p = legacy::Trim(Parameter);
-    const QString wanted = legacy::UCase(p);
     bool found = false;
     for (const CNetList* n : modGlobals::g().NetlistCollection.Items()) {
         if (!n) continue;
-        const QString name = legacy::Trim(n->NetlistName());
-        if (name == QLatin1String("MANUAL NETLISTS")) {
+        if (modNames::SameName(n->NetlistName(), QStringLiteral("MANUAL NETLISTS"))) {
             // Its manual netlists are the names; the netlist itself is none.
-            if (n->CodeTable && n->CodeTable->HoldsManualNetlist(p)) found = true;
-        } else if (legacy::UCase(name) == wanted) {
+            if (n->CodeTable && n->CodeTable->HoldsManualNetlist(Parameter)) found = true;
+        } else if (modNames::SameName(n->NetlistName(), Parameter)) {
             return true;
         }
     }
@@ -184,6 +200,52 @@ QString CSequenceTable::CheckParameter(const QString& Command, const QString& Pa
     }
 }
 
+namespace {
+// The command type of a line as the command list of "MAIN" gives it.
+int LineCommandType(const QString& command)
+{
+    const CSystemSequenceTable* list = CommandList();
+    return list ? list->GetCommandType(command) : -1;
+}
+
+// "3 (GOTO 9)": a line of the store as a message names it.
+QString LineText(const RowStore& rows, int position)
+{
+    const int r = rows.LowerBound(1) + position - 1;
+    return QStringLiteral("%1 (%2 %3)")
+        .arg(QString::number(position), legacy::Trim(legacy::ToText(rows.Value(r, 1))),
+             legacy::Trim(legacy::ToText(rows.Value(r, 2))));
+}
+}  // namespace
+
+void CSequenceTable::NumberLinesByPlace()
+{
+    for (const int line : modGridSupport::NumberLinesByPlace(gridarray, LineCommandType))
+        refusedrows::Refuse(CNetList::GetTableName(tblSequence),
+                            QStringLiteral("Line %1 branches to a line number no line carried; the lines are "
+                                           "numbered by their places and its branch is kept as it was.")
+                                .arg(LineText(gridarray, line)));
+}
+
+void CSequenceTable::RemoveLines(const std::vector<int>& positions)
+{
+    if (positions.empty()) return;
+    const QList<int> leaving(positions.begin(), positions.end());
+    const QList<int> lost = modGridSupport::RenumberBeforeRemoval(gridarray, leaving, LineCommandType);
+    std::vector<int> sorted = positions;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) gridarray.DeleteRow(gridarray.LowerBound(1) + *it - 1);
+    // Named as the line it is now.
+    for (qsizetype i = 0; i < lost.size(); ++i) {
+        const int now = lost[i] - int(std::lower_bound(sorted.begin(), sorted.end(), lost[i]) - sorted.begin());
+        refusedrows::Refuse(CNetList::GetTableName(tblSequence),
+                            QStringLiteral("Line %1 branched to a line left out: it now branches to the line after "
+                                           "it.")
+                                .arg(LineText(gridarray, now)));
+    }
+}
+
 namespace modGridSupport {
 
 void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function<int(const QString&)>& commandType)
@@ -242,6 +304,48 @@ QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::fu
         if (!target) continue;
         if (leaves(*target)) named << line;
         if (const int shift = below(*target)) rows.SetValue(i, 2, legacy::NumberToText(*target - shift));
+    }
+    return named;
+}
+
+QList<int> NumberLinesByPlace(RowStore& rows, const std::function<int(const QString&)>& commandType)
+{
+    QList<int> named;
+    if (rows.ColumnCount() < 3 || rows.RowCount() < 1) return named;
+    const int lower = rows.LowerBound(1);
+    const int upper = rows.UpperBound(1);
+    // The place of each number, and the numbers more than one line carries.
+    QHash<qint64, int> placeOf;
+    QSet<qint64> twice;
+    bool byPlace = true;
+    const auto wholeNumber = [](const QVariant& v) -> std::optional<qint64> {
+        const std::optional<double> d = legacy::ToDouble(v);
+        if (!d || legacy::Trim(legacy::ToText(v)).isEmpty() || *d != std::floor(*d) || std::fabs(*d) > 1e15)
+            return std::nullopt;
+        return qint64(*d);
+    };
+    for (int i = lower; i <= upper; ++i) {
+        const int line = i - lower + 1;
+        const std::optional<qint64> number = wholeNumber(rows.Value(i, 0));
+        if (!number || *number != line) byPlace = false;
+        if (!number) continue;
+        if (placeOf.contains(*number)) twice.insert(*number);
+        else placeOf.insert(*number, line);
+    }
+    if (byPlace) return named;
+    for (int i = lower; i <= upper; ++i) {
+        const int line = i - lower + 1;
+        rows.SetValue(i, 0, line);
+        if (!commandType || commandType(legacy::Trim(legacy::ToText(rows.Value(i, 1)))) != 3) continue;
+        const QString p = legacy::ToText(rows.Value(i, 2));
+        if (legacy::Trim(p).isEmpty() || !modGlobals::IsShortNumber(p)) continue;
+        const std::optional<qint64> target = wholeNumber(p);
+        if (target && *target < 1) continue;
+        if (!target || !placeOf.contains(*target) || twice.contains(*target)) {
+            named << line;
+            continue;
+        }
+        if (placeOf.value(*target) != *target) rows.SetValue(i, 2, QString::number(placeOf.value(*target)));
     }
     return named;
 }

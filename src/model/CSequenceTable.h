@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <functional>
+#include <vector>
 
 class CSequenceTable : public CTable {
 public:
@@ -23,11 +24,29 @@ public:
                       const QVariant& netlist);
     // Column 0 := the row number, for every row.
     void UpdateSequenceNumbers();
+    // Lines numbered other than by their places (a gap, a number twice: a
+    // damaged file) are numbered by place, each branch target with the line
+    // it named (modGridSupport::NumberLinesByPlace); a branch naming no line
+    // keeps its target and is named (refusedrows).
+    void NumberLinesByPlace();
+    // The lines at positions (from 1) leave the table together, as the
+    // window deletes lines: the others are numbered again with their branch
+    // targets; a branch to a leaving line goes on to the next line that
+    // stays, and is named (refusedrows).
+    void RemoveLines(const std::vector<int>& positions);
     // Refreshes the descriptions of the message commands (type 4).
     void UpdateMessages();
-    // Replaces the netlist name in the parameters (trimmed, case ignored).
-    // The parameters of the number, line and message commands (types 1, 3
-    // and 4) are numbers, never netlist names, and are left alone.
+    // Whether the parameter of a line of that command may name a netlist:
+    // those of the number, line and message commands (types 1, 3 and 4) are
+    // numbers, never netlist names; every other may.
+    static bool ParameterMayNameNetlist(const QString& Command);
+    // Whether line row (a row of the store) names the netlist or manual
+    // netlist name: its parameter may name one and is the same name
+    // (modNames). What renames or removes a netlist goes by it.
+    bool LineNamesNetlist(int row, const QString& name) const;
+    // The first row that names it; 0 when none does.
+    int FirstLineNaming(const QString& name) const;
+    // Gives every line that names the netlist (LineNamesNetlist) the new name.
     void RenameNetlist(const QString& stOldNetlistName, const QString& stNewNetlistName);
 
     // The description column 3 would get for a command and parameter: the
@@ -45,9 +64,9 @@ public:
     // text that is not empty, and commands the list does not hold).
     static QString CheckParameter(const QString& Command, const QString& Parameter);
     // Whether a netlist parameter (types 2 and 5) names a netlist: "MAIN" and
-    // every netlist of the program (trimmed, case ignored) except "MANUAL
-    // NETLISTS" itself, and every manual netlist of its code table (trimmed,
-    // case kept).
+    // every netlist of the program except "MANUAL NETLISTS" itself, and every
+    // manual netlist of its code table (names compared as modNames compares
+    // them).
     static bool NamesNetlist(const QString& Parameter);
     // Whether a netlist parameter is one the window takes in place of a
     // netlist name: "THIS", or "PATTERN" with the number 1 (case ignored).
@@ -76,5 +95,14 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
 // positions of the rows whose target named a leaving line, in order.
 QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines,
                                  const std::function<int(const QString&)>& commandType);
+
+// Lines that carry numbers other than their places (a gap, a number twice:
+// a damaged file) are numbered by place, 1, 2, 3 ..., and each branch
+// target of fewer than five characters follows the line it named by its
+// number then. A target naming no line, or a number more than one line
+// carried, stays as it is; the positions of those rows are returned, in
+// order. A target below 1 names no line and stays unnamed (DBNZS 0). Rows
+// already numbered by place are left untouched.
+QList<int> NumberLinesByPlace(RowStore& rows, const std::function<int(const QString&)>& commandType);
 
 }  // namespace modGridSupport

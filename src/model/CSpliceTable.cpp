@@ -34,8 +34,7 @@ qint32 CSpliceTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code
     // ends already is refused as such, even when its name is too long.
     const qint32 ends = modWireEnds::CountWireEnds(current, wire, modWireEnds::Skip{tblSplice, optData1, -1});
     if (modWireEnds::TooManyEnds(ends, wire)) return modDataValidation::TooManyWireEnds;
-    if (code == 0 && current && current->WireTable
-        && modDataValidation::CountMatchingRows(current->WireTable->gridarray, wire, CWireTable::colWire) == 0)
+    if (code == 0 && current && current->WireTable && !current->WireTable->HoldsWire(wire))
         return modDataValidation::UnknownWire;
     return code;
 }

@@ -60,8 +60,7 @@ qint32 CSwitchesTable::TableRules(qint32 fld, const QVariant& fldData, qint32 co
     const QString value = legacy::ToText(fldData);
     if (fld == colConnector) {
         CNetList* current = modGlobals::g().CurrentNetlist;
-        if (current && current->ConnectorTable
-            && CountMatchingRows(current->ConnectorTable->gridarray, value, CConnectorTable::colConnector) == 0)
+        if (current && current->ConnectorTable && !current->ConnectorTable->HoldsConnector(value))
             return modDataValidation::UnknownConnector;
     } else if (fld == colSwitchName) {
         if (CountMatchingRows(gridarray, value, colSwitchName, legacy::ToText(optData2), colConnector, QVariant(), -1,

@@ -75,9 +75,13 @@ int CTable::RefusedColumn(int row, qint32* code, QString* named) const
     const int columns = std::min(int(FieldDefs.size()), gridarray.UpperBound(2) + 1);
     for (int c = std::max(0, gridarray.LowerBound(2)); c < columns; ++c) {
         if (!gridarray.Contains(row, c)) continue;
-        const qint32 refusal = FieldDefs[size_t(c)].CheckCharacters(gridarray.Value(row, c), named);
+        const CFieldDef& rule = FieldDefs[size_t(c)];
+        const QVariant& value = gridarray.Value(row, c);
+        const qint32 refusal = rule.Check(value);
         if (refusal == 0) continue;
         if (code) *code = refusal;
+        if (named && (refusal == modDataValidation::RefusedCharacter || refusal == modDataValidation::UnstorableCharacter))
+            rule.CheckCharacters(value, named);
         return c;
     }
     return -1;
@@ -98,7 +102,8 @@ qint32 CTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& o
     try {
         code = rule->Check(fldData);
         // An Integer column is compared by value: "077" is the 77 already held.
-        code = TableRules(fld, code == 0 ? rule->StoredValue(fldData) : fldData, code, options, optData1, optData2);
+        code = TableRules(fld, code == 0 && rule->IsNumber() ? rule->StoredValue(fldData) : fldData, code, options,
+                          optData1, optData2);
     } catch (const std::exception&) {
         // A failing step is skipped: the code reached so far stands.
     }

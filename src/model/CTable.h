@@ -108,10 +108,10 @@ public:
     // The rule of grid column fld, or null.
     const CFieldDef* FieldDef(qint32 fld) const;
 
-    // The typing rule run over row row of the store (CFieldDef::
-    // CheckCharacters of each column that has a rule): the first column
-    // whose value its rule refuses, with the code and the refused
-    // character's name; -1 when every value passes.
+    // The rules of the columns run over row row of the store (CFieldDef::
+    // Check of each column that has a rule, as for a row being stored): the
+    // first column whose value its rule refuses, with the code and, for a
+    // refused character, the character's name; -1 when every value passes.
     int RefusedColumn(int row, qint32* code = nullptr, QString* named = nullptr) const;
 
     // A Null optData1 stands for -1, which matches no row.

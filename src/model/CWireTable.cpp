@@ -48,14 +48,16 @@ void CWireTable::AddRecord_v1(qint16 iRowNumber, const QString& wire, const QStr
 qint32 CWireTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
                               const QVariant& optData1, const QVariant&)
 {
+    // "w1" and "W1" are one name listed twice.
     if (fld == colWire && code == 0
-        && (modDataValidation::CountMatchingRows(gridarray, legacy::ToText(fldData), colWire, QVariant(), -1,
-                                                 QVariant(), -1, SkipRow(optData1)) > 0
-            // The compiler takes names without regard to case: "j1" and
-            // "J1" are one name listed twice.
-            || modDataValidation::CountMatchingNames(gridarray, fldData, colWire, SkipRow(optData1)) > 0))
+        && modDataValidation::CountMatchingNames(gridarray, fldData, colWire, SkipRow(optData1)) > 0)
         return modDataValidation::DuplicateValue;
     return code;
+}
+
+bool CWireTable::HoldsWire(const QString& name) const
+{
+    return modDataValidation::CountMatchingNames(gridarray, name, colWire) > 0;
 }
 
 qint16 CWireTable::ShowDetail(QString& wireName)

@@ -25,6 +25,10 @@ public:
     void AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor, qint32 sequenceNum, qint16 netlist,
                       QString& stripeColor);
 
+    // Whether a row's wire is the same name as name (modNames): the one
+    // look-up of a wire by name.
+    bool HoldsWire(const QString& name) const;
+
     // Opens "Add New Wire" with the name filled in: 1 when a wire was added
     // (wireName then holds the name as stored; the user may have changed it),
     // 2 when cancelled (wireName unchanged).

@@ -3,6 +3,7 @@
 #include "model/CFieldDef.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
@@ -202,7 +203,7 @@ namespace {
 // with every cell that reads as a number (Number); a text that reads as a
 // number compares by value with the cells that hold numbers (TypedNumber);
 // every other comparison is of the trimmed texts (Text).
-// A Name compares the trimmed texts in capitals (CountMatchingNames).
+// A Name compares the names' keys (CountMatchingNames, modNames::NameKey).
 enum class Compare : quint8 { Number, TypedNumber, Text, Name };
 
 struct CellFacts {
@@ -239,7 +240,7 @@ QString textKey(const QString& t) { return QLatin1Char('T') + QString::number(t.
 // The key a cell has for candidates compared the given way.
 QString cellKey(const CellFacts& cell, Compare how)
 {
-    if (how == Compare::Name) return textKey(legacy::UCase(cell.text));
+    if (how == Compare::Name) return textKey(modNames::NameKey(cell.text));
     const bool byNumber = how == Compare::Number ? bool(cell.number)
                           : how == Compare::TypedNumber ? cell.numberType && cell.number
                                                         : false;
@@ -456,8 +457,8 @@ qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col
 qint32 CountMatchingNames(const RowStore& arr, const QVariant& name, qint32 col, const QVariant& skipRow)
 {
     const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
-    const QString wanted = legacy::UCase(legacy::Trim(legacy::ToText(name)));
-    auto matches = [&](int r) { return legacy::UCase(legacy::Trim(legacy::ToText(arr.Value(r, col)))) == wanted; };
+    const QString wanted = modNames::NameKey(legacy::ToText(name));
+    auto matches = [&](int r) { return modNames::NameKey(legacy::ToText(arr.Value(r, col))) == wanted; };
     qint32 count = 0;
     if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, {col})) {
         const auto& index = indexes->find(arr, false, {col}, {Compare::Name});

@@ -58,8 +58,7 @@ qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col
                          const QVariant& skipRow = QVariant());
 
 // Rows of arr (other than skipRow) whose cell of col is the same name as
-// name, compared as the compiler compares names: trimmed of blanks, without
-// regard to case ("j1" is "J1").
+// name (modNames::SameName: "j1" is "J1").
 qint32 CountMatchingNames(const RowStore& arr, const QVariant& name, qint32 col, const QVariant& skipRow = QVariant());
 
 // The number of distinct texts (case-insensitive) collected from valueCol of

@@ -23,7 +23,10 @@ void AddDetailRecord(IRecordDetailDialog& dialog)
     if (table->TableIndex == tblWire) lastFilled = lastCol - 2;
     else if (table->TableIndex == tblConnector) lastFilled = lastCol;
     for (int c = 0; c <= lastFilled; ++c) {
-        if (dialog.HasTxtData(c)) store.SetValue(row, c, dialog.txtData(c));
+        if (!dialog.HasTxtData(c)) continue;
+        // Kept as the column keeps a value typed into its cell.
+        const CFieldDef* rule = table->FieldDef(c);
+        store.SetValue(row, c, rule ? rule->StoredValue(dialog.txtData(c)) : QVariant(dialog.txtData(c)));
     }
     if (lastCol >= 0) {
         const CNetList* owner = table->netlist();

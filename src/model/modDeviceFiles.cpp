@@ -2,6 +2,7 @@
 
 #include "model/modFieldSplit.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "platform/textcodec.h"
 
@@ -11,6 +12,14 @@
 #include <QFileInfo>
 
 namespace modFileManagement {
+
+const CComponent* FindDevice(const QString& name)
+{
+    for (const CComponent& device : modGlobals::g().DeviceList)
+        if (modNames::SameName(device.ComponentName, name)) return &device;
+    return nullptr;
+}
+
 namespace {
 
 const QString kDeviceFile = QStringLiteral("TAVO.DEV");

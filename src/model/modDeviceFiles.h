@@ -27,6 +27,11 @@ public:
 
 namespace modFileManagement {
 
+// The device of the global DeviceList whose ComponentName is the same name as
+// name (modNames), the first in list order; null when none is. Every look-up
+// of a component type goes through here.
+const CComponent* FindDevice(const QString& name);
+
 // A definition file that cannot be read: a file that exists but cannot be
 // opened, a line of more than 21 fields, or (in "TAVO.MAC") a step number
 // that is not a whole number. The list is left as it was.

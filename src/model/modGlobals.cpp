@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/modDeviceFiles.h"
 #include "platform/legacy.h"
 
 #include <stdexcept>
@@ -87,11 +88,9 @@ void EnableWindowTools()
 
 QString GetDeviceSideName(const QString& name, int side)
 {
-    const QString wanted = legacy::Trim(name).toUpper();
-    for (const CComponent& c : g().DeviceList) {
-        if (legacy::Trim(c.ComponentName).toUpper() == wanted) return side == 1 ? c.Side1 : c.Side2;
-    }
-    return QString();
+    const CComponent* c = modFileManagement::FindDevice(name);
+    if (!c) return QString();
+    return side == 1 ? c->Side1 : c->Side2;
 }
 
 bool IsShortNumber(const QString& text) { return legacy::IsNumeric(text) && text.size() < 5; }

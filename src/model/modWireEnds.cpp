@@ -7,13 +7,13 @@
 namespace modWireEnds {
 namespace {
 
-// Rows of store whose trimmed column col equals wire, other than skipRow.
+// Rows of store whose column col is the wire (modNames), other than skipRow.
 qint32 countIn(const CTable* table, int col, const QString& wire, const QVariant& skipRow)
 {
     if (!table) return 0;
     const RowStore& store = table->gridarray;
     if (store.ColumnCount() == 0 || col > store.UpperBound(2)) return 0;
-    return modDataValidation::CountMatchingRows(store, wire, col, QVariant(), -1, QVariant(), -1, skipRow);
+    return modDataValidation::CountMatchingNames(store, wire, col, skipRow);
 }
 
 }  // namespace

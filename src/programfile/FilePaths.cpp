@@ -61,19 +61,30 @@ bool IsUntitledProgram(const QString& path)
 
 QString RefusedFileNameCharacters() { return QStringLiteral("/\\:*?\"<>|"); }
 
+bool IsPrintedNameCharacter(char32_t u)
+{
+    if (u == U' ') return true;
+    // Printed, and not a space of another kind (a no-break space looks like
+    // a blank), a line or a paragraph separator.
+    return QChar::isPrint(u) && !QChar::isSpace(u) && QChar::category(u) != QChar::Separator_Line &&
+           QChar::category(u) != QChar::Separator_Paragraph;
+}
+
 bool IsInvalidFileName(const QString& path)
 {
     if (path.indexOf(QLatin1Char(':'), 2) >= 0) return true;
     // Only "/" separates folders here, so a backslash typed into a name is refused.
     const QString base = StripExtension(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
     if (base.size() >= FileNameLengthLimit) return true;
-    // A control character ends or bends the name the system is given; a name
-    // of blanks only is no name to find the file by.
+    // A character that prints nothing (a control or format character, a
+    // line break, a space other than the blank) ends, bends or hides the
+    // name the system is given; a name of blanks only is no name to find the
+    // file by.
     if (base.trimmed().isEmpty()) return true;
-    for (QChar c : base) {
+    for (QChar c : base)
         if (RefusedFileNameCharacters().contains(c)) return true;
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
-    }
+    for (const char32_t u : base.toUcs4())
+        if (!IsPrintedNameCharacter(u)) return true;
     return false;
 }
 

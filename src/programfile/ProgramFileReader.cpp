@@ -1,6 +1,7 @@
 // modFileManagement::ReadProgramFile: the record loop and its handlers.
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/CSequenceTable.h"
 #include "model/RefusedRows.h"
 #include "model/modGlobals.h"
 #include "model/modSequenceList.h"
@@ -218,7 +219,7 @@ private:
             earlier = table->gridarray;
         table->ReDimGrid(h.count, table->gridColumns);
         std::vector<int> dropped;
-        int added = 0, selfLinks = 0;
+        int added = 0, selfLinks = 0, links = 0;
         for (int r = 1; r <= h.count; ++r) {
             ReadTableRow(rd_, h, row_);
             if (h.type == recSequence && ConvertOldCommands(row_.texts[0], row_.texts[1]))
@@ -231,7 +232,7 @@ private:
                 // to itself is no link either, and MAIN keeps its rows.
                 dropped.push_back(r);
                 if (&target == g.MainNetlist) ++selfLinks;
-                else target.FixtureTable->gridMain = true;
+                else ++links;
                 break;
             case RowOutcome::Added: ++added; break;
             }
@@ -240,6 +241,19 @@ private:
             table->gridarray = *earlier;
             return;
         }
+        // A fixture linked to MAIN's keeps no rows (the writer writes the
+        // link alone): a record holding rows and a link keeps its rows, and
+        // the link is named as left out.
+        if (links > 0 && added == 0) {
+            target.FixtureTable->gridMain = true;
+        } else if (links > 0) {
+            target.FixtureTable->gridMain = false;
+            refusedrows::Refuse(CNetList::GetTableName(tblFixture),
+                                QStringLiteral("The link of the netlist \"%1\" to the fixture of \"MAIN\" is not "
+                                               "kept: its fixture record holds rows of its own, which are kept (a "
+                                               "fixture linked to MAIN's keeps none).")
+                                    .arg(target.NetlistName()));
+        }
         // A refused row (its refusal was shown) or a link to MAIN leaves no
         // empty row behind.
         for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) table->gridarray.DeleteRow(*it);
@@ -247,6 +261,9 @@ private:
         // a table leaves empty) are kept once: the rows written in order keep
         // them so; a dropped row may have given such a column its cells.
         if (!dropped.empty()) table->gridarray.Compact();
+        // A sequence whose lines are not numbered by place (a damaged file)
+        // is numbered so, its branches following their lines.
+        if (h.type == recSequence) static_cast<CSequenceTable*>(table)->NumberLinesByPlace();
     }
 
     // The older pattern commands: the notice in a program or template file

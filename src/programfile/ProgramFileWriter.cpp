@@ -1,7 +1,9 @@
 // modFileManagement::WriteProgramFile and its record sections.
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/CSystemSequenceTable.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/savefile.h"
@@ -14,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 
@@ -209,7 +212,7 @@ void WriteNetlistTable(RecordWriter& w)
         const QString name = legacy::ToText(main->gridarray.Value(r, 1));
         CNetList* netlist = modNetlists::GetNetlist(name);
         if (!netlist) throw RecordWriteError("netlist of the netlist table not found");
-        const QString key = legacy::UCase(legacy::Trim(name));
+        const QString key = modNames::NameKey(name);
         if (key.isEmpty() || key == modNetlists::MainName || listed.contains(key))
             throw RecordWriteError("a netlist name the reader refuses");
         listed.insert(key);
@@ -280,15 +283,36 @@ void WriteSequenceTables(RecordWriter& w, const QString& path)
             return c == QLatin1String("PBEGIN") || c == QLatin1String("PEND");
         };
         int count = 0;
-        for (int r = 1; r <= rows; ++r)
-            if (!isMarker(r)) ++count;
+        // The step each line is written as, by the number it carries: a
+        // branch goes on naming the line it named.
+        QHash<QString, int> stepOf;
+        QSet<QString> twice;
+        for (int r = 1; r <= rows; ++r) {
+            if (isMarker(r)) continue;
+            ++count;
+            const QString number = legacy::Trim(legacy::ToText(store.Value(r, 0)));
+            if (stepOf.contains(number)) twice.insert(number);
+            else stepOf.insert(number, count);
+        }
+        const CNetList* main = modGlobals::g().MainNetlist;
+        const CSystemSequenceTable* list = main ? main->SequenceListTable.get() : nullptr;
+        const auto target = [&](int r) {
+            const QString p = legacy::ToText(store.Value(r, 2));
+            if (!list || list->GetCommandType(legacy::Trim(legacy::ToText(store.Value(r, 1)))) != 3) return p;
+            const QString named = legacy::Trim(p);
+            if (!modGlobals::IsShortNumber(named) || !stepOf.contains(named) || twice.contains(named)) return p;
+            const QString step = QString::number(stepOf.value(named));
+            return step == named ? p : step;
+        };
         w.Header(rec.type, rec.version, count, RecordNetlistIndex(i));
         qint16 step = 1;
         for (int r = 1; r <= rows; ++r) {
             if (isMarker(r)) continue;
             w.Field(FieldType::Long, store.Value(r, 5));
             w.Integer(step++);
-            for (int c = 1; c <= 4; ++c) w.String(legacy::ToText(store.Value(r, c)));
+            w.String(legacy::ToText(store.Value(r, 1)));
+            w.String(target(r));
+            for (int c = 3; c <= 4; ++c) w.String(legacy::ToText(store.Value(r, c)));
         }
         return true;
     });

@@ -1,11 +1,13 @@
 #include "programfile/TableImport.h"
 
 #include "model/CNetList.h"
+#include "model/CSequenceTable.h"
 #include "model/CTable.h"
 #include "model/RefusedRows.h"
 #include "model/modDataValidation.h"
 #include "platform/legacy.h"
 #include "programfile/ProgramFileFormat.h"
+#include "programfile/modNetlistNames.h"
 #include "programfile/modNetlists.h"
 
 #include <QFile>
@@ -76,6 +78,46 @@ bool RefusedByColumnRules(CTable& target, int r)
     return true;
 }
 
+// The names of the manual netlists a copy into the code table brings, decided
+// row by row as the Manual Netlists window decides them: against the
+// program's netlists and the names of the rows copied before (the copy
+// replaces every row). A row refused is named.
+class ManualNames {
+public:
+    explicit ManualNames(const CTable& target)
+        : on_(target.TableIndex == tblCode), before_(modNetlistNames::HeldNames::OfProgram()), held_(before_)
+    {
+        held_.SetManualNetlists({});
+    }
+    bool Refused(const CTable& target, int r)
+    {
+        if (!on_) return false;
+        const QString name = legacy::ToText(target.gridarray.Value(r, 0));
+        const modNetlistNames::Decision d = modNetlistNames::ForManualNetlist(held_, name);
+        if (d.Allowed()) {
+            held_.AddManualNetlist(name);
+            return false;
+        }
+        refusedrows::Refuse(CNetList::GetTableName(target.TableIndex),
+                            QStringLiteral("Row %1 is not copied: %2").arg(QString::number(r), d.Why()));
+        return true;
+    }
+    // A manual netlist the copy leaves out while the sequence names it
+    // refuses the copy, as its window refuses to delete it.
+    void RefuseLeavingNamed() const
+    {
+        if (!on_) return;
+        for (const QString& name : before_.ManualNetlists())
+            if (held_.ManualNetlist(name).isEmpty() && !modNetlistNames::ForRemoval(before_, name).Allowed())
+                throw ImportRefusal{modNetlistNames::SequenceStillNamesText(name)};
+    }
+
+private:
+    bool on_;
+    modNetlistNames::HeldNames before_;
+    modNetlistNames::HeldNames held_;
+};
+
 // Replaces target's rows with the decoded rows of a record of type/version.
 // Rows the table refuses, and rows holding a value a column's rule refuses,
 // leave no empty row behind.
@@ -83,6 +125,7 @@ void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableR
 {
     const RowStore before = target.gridarray;
     const qint16 columnsBefore = target.gridColumns;
+    ManualNames manual(target);
     try {
         if (h.type == recColor && h.version == 1) {
             // Each half of a "base/stripe" text becomes a colour of its own.
@@ -96,9 +139,17 @@ void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableR
         std::vector<int> refused;
         for (int r = 1; r <= int(rows.size()); ++r)
             if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist) == RowOutcome::Refused ||
-                RefusedByColumnRules(target, r))
+                RefusedByColumnRules(target, r) || manual.Refused(target, r))
                 refused.push_back(r);
-        for (auto it = refused.rbegin(); it != refused.rend(); ++it) target.gridarray.DeleteRow(*it);
+        manual.RefuseLeavingNamed();
+        if (auto* sequence = dynamic_cast<CSequenceTable*>(&target)) {
+            // The lines stay numbered by place with their branch targets, as
+            // the window's own deletion leaves them.
+            sequence->NumberLinesByPlace();
+            sequence->RemoveLines(refused);
+        } else {
+            for (auto it = refused.rbegin(); it != refused.rend(); ++it) target.gridarray.DeleteRow(*it);
+        }
         refusals.ShowHeld();
     } catch (...) {
         target.gridarray = before;

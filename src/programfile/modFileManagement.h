@@ -95,10 +95,14 @@ bool IsUntitledProgram(const QString& path);
 constexpr qsizetype FileNameLengthLimit = 215;
 // The characters no program file name holds, besides control characters.
 QString RefusedFileNameCharacters();
+// Whether a name may hold the character: one that prints, the blank
+// included; never a control or format character (a zero-width space), a
+// line or paragraph separator or a space of another kind (a no-break space).
+bool IsPrintedNameCharacter(char32_t u);
 // Whether the name of path (without its extension) cannot name a program
 // file: FileNameLengthLimit characters or more, one of the
-// RefusedFileNameCharacters, a control character, or blanks only (or
-// nothing).
+// RefusedFileNameCharacters, a character that does not print
+// (IsPrintedNameCharacter), or blanks only (or nothing).
 bool IsInvalidFileName(const QString& path);
 bool DeleteFileIfExists(const QString& path);
 

@@ -3,11 +3,13 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/ITableWindow.h"
+#include "model/modNames.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 #include "programfile/ProgramFileShell.h"
+#include "programfile/modNetlistNames.h"
 #include "zev/ZevLists.h"
 
 #include <algorithm>
@@ -15,10 +17,7 @@
 namespace modNetlists {
 
 namespace {
-bool IsReserved(const QString& candidate)
-{
-    return legacy::UCase(legacy::Trim(candidate)) == ManualName;
-}
+bool IsReserved(const QString& candidate) { return modNames::SameName(candidate, ManualName); }
 
 void Notice(const QString& text, ports::Icon icon)
 {
@@ -53,7 +52,7 @@ bool IsNetlistTable(const CTable& table) { return CNetList::IsNetlistTable(table
 
 CNetList* GetNetlist(const QString& name)
 {
-    return modGlobals::g().NetlistCollection.FindByKey(legacy::UCase(name));
+    return modGlobals::g().NetlistCollection.Find(name);
 }
 
 void SelectNetlist(QString& name)
@@ -91,10 +90,10 @@ void SelectNetlist(QString& name)
 
 int GetNetlistTabIndex(const QString& name)
 {
-    const QString key = legacy::UCase(legacy::Trim(name));
+    const QString key = modNames::NameKey(name);
     const auto& shell = programfile::shell();
     const int count = shell.TabCount();
-    auto carries = [&](int i) { return legacy::UCase(legacy::Trim(shell.TabCaption(i))) == key; };
+    auto carries = [&](int i) { return modNames::NameKey(shell.TabCaption(i)) == key; };
     // The tabs follow the netlists' order, and no two netlists share a name:
     // the netlist's own place is tried first.
     auto& coll = modGlobals::g().NetlistCollection;
@@ -123,21 +122,31 @@ QString PromptNewNetlistName(QString& name)
             candidate = legacy::Trim(a.name);
         }
         if (candidate.isEmpty()) return QString();
-        if (IsReserved(candidate)) {
+        const modNetlistNames::Decision d =
+            modNetlistNames::ForNetlist(modNetlistNames::HeldNames::OfProgram(), candidate, name);
+        switch (d.refusal) {
+        case modNetlistNames::Refusal::None:
+            return candidate;
+        case modNetlistNames::Refusal::Reserved:
             Notice(QStringLiteral("Netlist Name is Reserved!"), ports::Icon::Exclamation);
             continue;
-        }
-        if (GetNetlist(candidate) || g.NetlistCollection.Find(candidate)) {
+        case modNetlistNames::Refusal::Netlist:
             Notice(QStringLiteral("Netlist Exists!"), ports::Icon::Exclamation);
             continue;
+        case modNetlistNames::Refusal::ManualNetlist:
+        case modNetlistNames::Refusal::OtherLetters:
+            // The name of a manual netlist ends the command.
+            modNetlistNames::ShowDuplicateName();
+            return QString();
+        default:
+            Notice(d.Text(), ports::Icon::Exclamation);
+            continue;
         }
-        return candidate;
     }
 }
 
 QString DeleteNetlist()
 {
-    auto& g = modGlobals::g();
     const QString chosen = programfile::shell().DeleteNetlistDialog(DeleteNetlistChoices());
     if (chosen.isEmpty()) return QString();
     const QString name = chosen;
@@ -146,18 +155,10 @@ QString DeleteNetlist()
             Notice(QStringLiteral("Manual Netlist must be deselected in File|Properties!"), ports::Icon::Exclamation);
         return QString();
     }
-    if (g.MainNetlist && g.MainNetlist->SequenceTable) {
-        const RowStore& seq = g.MainNetlist->SequenceTable->gridarray;
-        const QString key = legacy::UCase(legacy::Trim(name));
-        for (int r = 1; r <= seq.UpperBound(1); ++r) {
-            if (seq.ColumnCount() > 2 && legacy::UCase(legacy::Trim(legacy::ToText(seq.Value(r, 2)))) == key) {
-                ports::MsgBox(QStringLiteral("All occurrences of '") + name + QStringLiteral("' in the Sequence Table must be ")
-                                  + QStringLiteral("\r\n") + QStringLiteral("removed before deleting '") + name
-                                  + QStringLiteral("'."),
-                              ports::Buttons::OK, ports::Icon::None, ports::applicationTitle());
-                return QString();
-            }
-        }
+    if (!modNetlistNames::ForRemoval(modNetlistNames::HeldNames::OfProgram(), name).Allowed()) {
+        ports::MsgBox(modNetlistNames::SequenceStillNamesText(name), ports::Buttons::OK, ports::Icon::None,
+                      ports::applicationTitle());
+        return QString();
     }
     return name;
 }
@@ -206,14 +207,14 @@ CNetList* CreateNetlist(QString& name)
     n->setNetlistName(name);
     n->setNetlistIndex(index);
     // "MANUAL NETLISTS" is the manual netlist from the start, whoever adds it.
-    if (legacy::UCase(name) == ManualName) n->netlistType = 1;
-    return g.NetlistCollection.Add(std::move(n), legacy::UCase(name));
+    if (IsReserved(name)) n->netlistType = 1;
+    return g.NetlistCollection.Add(std::move(n), name);
 }
 
 void AddNetlistHeadless(QString& name)
 {
     if (!CreateNetlist(name)) return;
-    if (legacy::UCase(name) != ManualName) programfile::shell().EnableNetlistTabTools();
+    if (!IsReserved(name)) programfile::shell().EnableNetlistTabTools();
     QString select = name;
     SelectNetlist(select);
 }
@@ -224,9 +225,9 @@ bool RenameNetlist(const QString& oldName, const QString& newName)
     CNetList* n = g.NetlistCollection.Find(oldName);
     if (!n || n == g.MainNetlist || IsReserved(n->NetlistName())) return false;
     const QString name = legacy::Trim(newName);
-    if (name.isEmpty() || IsReserved(name)) return false;
     // A change of case alone keeps the netlist under its own key.
-    if (CNetList* other = g.NetlistCollection.Find(name); other && other != n) return false;
+    if (!modNetlistNames::ForNetlist(modNetlistNames::HeldNames::OfProgram(), name, n->NetlistName()).Allowed())
+        return false;
 
     const QString previous = n->NetlistName();
     n->setNetlistName(name);
@@ -260,7 +261,7 @@ bool RemoveNetlist(const QString& name)
         const RowStore& rows = n->CodeTable->gridarray;
         for (int r = 1; r <= rows.UpperBound(1); ++r) {
             const QString m = legacy::Trim(legacy::ToText(rows.Value(r, 0)));
-            if (!m.isEmpty() && !zevNames.contains(m, Qt::CaseInsensitive)) zevNames << m;
+            if (!m.isEmpty() && !modNames::HasName(zevNames, m)) zevNames << m;
         }
     }
 
@@ -288,7 +289,7 @@ QStringList ManualNetlistNames(const CTable& codeTable)
     const RowStore& rows = codeTable.gridarray;
     for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
         const QString name = legacy::Trim(legacy::ToText(rows.Value(r, 0)));
-        if (!name.isEmpty() && !names.contains(name)) names << name;
+        if (!name.isEmpty() && !modNames::HasName(names, name)) names << name;
     }
     return names;
 }
@@ -302,9 +303,11 @@ QStringList ManualNetlistNames()
 void FollowManualNetlists(const QStringList& before, const QStringList& after, const QString& renamedFrom,
                           const QString& renamedTo)
 {
+    // Names compared as modNames compares them; except, when given, is a
+    // name of the list left out (the same name in other letters is not).
     auto holds = [](const QStringList& names, const QString& name, const QString& except = QString()) {
         return std::any_of(names.begin(), names.end(), [&](const QString& n) {
-            return n != except && zev::SameNetlistName(n, name);
+            return n != except && modNames::SameName(n, name);
         });
     };
     QStringList gone;
@@ -317,8 +320,16 @@ void FollowManualNetlists(const QStringList& before, const QStringList& after, c
                          !after.contains(from) && after.contains(to) && !holds(after, from, to) &&
                          !holds(before, to, from);
     if (renamed) {
-        gone.removeIf([&](const QString& n) { return zev::SameNetlistName(n, from); });
+        gone.removeIf([&](const QString& n) { return modNames::SameName(n, from); });
         if (zev::RenameNetlist(from, to) > 0) modGlobals::SetDataChanged();
+    }
+    // A manual netlist the rows now spell in other letters (an import or a
+    // copy bringing "x1" for X1) keeps its ZEV records under its new spelling.
+    for (const QString& name : before) {
+        if (renamed && modNames::SameName(name, from)) continue;
+        const qsizetype at = modNames::IndexOfName(after, name);
+        if (at < 0 || after[at] == legacy::Trim(name)) continue;
+        if (zev::RenameNetlist(name, after[at]) > 0) modGlobals::SetDataChanged();
     }
     for (const QString& name : std::as_const(gone)) {
         zev::FeatureCodeChanges changes;
@@ -330,9 +341,7 @@ void FollowManualNetlists(const QStringList& before, const QStringList& after, c
 
 QString RenameNetlistResult(const QString& name, const QString& typed)
 {
-    const QString old = legacy::UCase(name);
-    const QString now = legacy::UCase(legacy::Trim(typed));
-    if (!now.isEmpty() && now != old && now != legacy::UCase(legacy::Trim(name))) return legacy::Trim(typed);
+    if (!legacy::Trim(typed).isEmpty() && !modNames::SameName(typed, name)) return legacy::Trim(typed);
     return QString();
 }
 
@@ -362,7 +371,7 @@ QStringList DeleteNetlistChoices()
     const auto items = modGlobals::g().NetlistCollection.Items();
     for (size_t i = 1; i < items.size(); ++i) {
         const QString n = items[i]->NetlistName();
-        if (legacy::UCase(legacy::Trim(n)) == ManualName || n == MainName) continue;
+        if (IsReserved(n) || n == MainName) continue;
         out.append(n);
     }
     return out;

@@ -19,7 +19,8 @@ inline const QString ManualName = QStringLiteral("MANUAL NETLISTS");
 bool IsNetlistTable(qint16 tableId);
 bool IsNetlistTable(const CTable& table);
 
-// The netlist of that name, compared in capitals but untrimmed; null when none.
+// The netlist of that name (names compared as modNames compares them); null
+// when none.
 CNetList* GetNetlist(const QString& name);
 
 // Makes the named netlist current; a name other than exactly "MAIN" is
@@ -31,14 +32,17 @@ void SelectNetlist(QString& name);
 int GetNetlistTabIndex(const QString& name);
 
 // Asks for the name of a new netlist (name empty) or a new name for the
-// netlist name; empty when nothing was chosen. A name that is "MANUAL
-// NETLISTS" in any case or with blanks around it is reserved ("Netlist Name
-// is Reserved!"); one that a netlist has already is refused ("Netlist
-// Exists!"); either way the dialog is asked again.
+// netlist name; empty when nothing was chosen. The name is decided by
+// modNetlistNames::ForNetlist: a name that is "MANUAL NETLISTS" in any case
+// or with blanks around it is reserved ("Netlist Name is Reserved!"), one
+// that a netlist has already is refused ("Netlist Exists!"), one the name
+// rule refuses is named; either way the dialog is asked again. A manual
+// netlist's name ends the command ("Only Unique Names Are Allowed").
 QString PromptNewNetlistName(QString& name);
 
 // Lets the user choose the netlist to delete; empty when nothing may be
-// deleted (Cancel, "MANUAL NETLISTS", or a netlist the sequence names).
+// deleted (Cancel, "MANUAL NETLISTS", or a netlist the sequence names:
+// modNetlistNames::ForRemoval).
 QString DeleteNetlist();
 
 // How many more netlists the open program can take: the netlist table of
@@ -69,8 +73,8 @@ CNetList* CreateNetlist(QString& name);
 // NetlistCollection, its row in the netlist table of "MAIN", the sequence
 // lines whose parameter names it, and the ZEV lists (zev::RenameNetlist).
 // Marks the program changed. False, changing nothing, when there is no such
-// netlist, it is "MAIN" or "MANUAL NETLISTS", newName is blank or reserved,
-// or another netlist already has newName.
+// netlist, it is "MAIN" or "MANUAL NETLISTS", or modNetlistNames::ForNetlist
+// refuses newName for it.
 bool RenameNetlist(const QString& oldName, const QString& newName);
 // Deletes the netlist of that name (trimmed, in capitals) from the program:
 // its windows are hidden, its row leaves the netlist table of "MAIN", its
@@ -84,7 +88,8 @@ bool RenameNetlist(const QString& oldName, const QString& newName);
 bool RemoveNetlist(const QString& name);
 
 // The manual netlists the rows of a code table name: each name (column 0,
-// trimmed) once, in row order; blank names left out.
+// trimmed) once, as its first row spells it, in row order; blank names left
+// out.
 QStringList ManualNetlistNames(const CTable& codeTable);
 // Those of the code table of "MANUAL NETLISTS"; none without it. What
 // replaces the table's rows whole (an import) takes them before and hands
@@ -98,12 +103,14 @@ QStringList ManualNetlistNames();
 // - A rename that left no row of renamedFrom, to a name no other manual
 //   netlist had, renamed that manual netlist: its ZEV records and the feature
 //   codes that select it follow it (zev::RenameNetlist).
+// - A manual netlist the rows after spell in other letters (an import bringing
+//   "x1" for X1) keeps its ZEV records, under the new spelling.
 // - Every other manual netlist no row names any more (rows deleted, the table
 //   cleared, rows given another manual netlist's name) leaves the ZEV lists
 //   (zev::RemoveNetlist), and a message per netlist names the feature codes
 //   that changed, as for a deleted netlist.
-// The names are compared as the ZEV lists compare them. The program is
-// marked changed when the lists changed.
+// The names are compared as modNames compares them. The program is marked
+// changed when the lists changed.
 void FollowManualNetlists(const QStringList& before, const QStringList& after, const QString& renamedFrom = QString(),
                           const QString& renamedTo = QString());
 

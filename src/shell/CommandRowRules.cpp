@@ -20,24 +20,27 @@ struct Entry {
 // Every command of the tool table. Store: the command reads the tables, or
 // changes them beyond the row being typed (saving, printing, compiling,
 // copying or importing tables, the settings that lay the windows out again,
-// renaming or deleting a netlist, the ZEV data). End: the command discards
-// the tables, or hides or takes down windows (the tutorial, a new tab).
+// renaming or deleting a netlist, the ZEV data). End: the command hides or
+// takes down windows (the tutorial, Hide All). EndPastItsQuestions: the
+// command discards the tables or hides the windows after questions of its
+// own (the save question, a file or a name to choose: New, Open, Close,
+// Exit, a new tab); a Cancel there leaves the rows as they were typed.
 // LeaveGrid: the command brings a window forward and the keys go there,
 // the other windows staying on screen. Keep: the command works in the window
 // in edit, changes nothing on screen but a dialog of its own, or leaves the
 // program.
 const Entry kRules[] = {
-    {toolid::ID_New, RowsInEdit::End},
-    {toolid::ID_Open, RowsInEdit::End},
+    {toolid::ID_New, RowsInEdit::EndPastItsQuestions},
+    {toolid::ID_Open, RowsInEdit::EndPastItsQuestions},
     {toolid::ID_Save, RowsInEdit::Store},
     {toolid::ID_SaveAs, RowsInEdit::Store},
     {toolid::ID_SaveAsTemplate, RowsInEdit::Store},
-    {toolid::ID_Close, RowsInEdit::End},
+    {toolid::ID_Close, RowsInEdit::EndPastItsQuestions},
     {toolid::ID_ImportPID, RowsInEdit::Store},
     {toolid::ID_Print, RowsInEdit::Store},
     {toolid::ID_Properties, RowsInEdit::Keep},
     {toolid::ID_Settings, RowsInEdit::Store},
-    {toolid::ID_Exit, RowsInEdit::End},
+    {toolid::ID_Exit, RowsInEdit::EndPastItsQuestions},
     {toolid::ID_Cut, RowsInEdit::LeaveGrid, RowKept::ActiveWindow},
     {toolid::ID_Copy, RowsInEdit::LeaveGrid, RowKept::ActiveWindow},
     {toolid::ID_Paste, RowsInEdit::LeaveGrid, RowKept::ActiveWindow},
@@ -47,7 +50,7 @@ const Entry kRules[] = {
     {toolid::ID_AbortEdit, RowsInEdit::Keep},
     {toolid::ID_CopyTablefromOtherTab, RowsInEdit::Store},
     {toolid::ID_CopyTablefromOtherFile, RowsInEdit::Store},
-    {toolid::ID_NewNetlistTab, RowsInEdit::End},
+    {toolid::ID_NewNetlistTab, RowsInEdit::EndPastItsQuestions},
     {toolid::ID_DeleteNetlistTab, RowsInEdit::Store},
     {toolid::ID_RenameNetlistTab, RowsInEdit::Store},
     {toolid::ID_ClearTable, RowsInEdit::LeaveGrid, RowKept::ActiveWindow},

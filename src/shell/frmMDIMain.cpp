@@ -1,6 +1,7 @@
 #include "shell/frmMDIMain.h"
 #include "shell/dlgCustomizeToolbars.h"
 
+#include "core/RowsInEdit.h"
 #include "core/TableEditorForm.h"
 #include "shell/modTableWindows.h"
 
@@ -378,11 +379,13 @@ void frmMDIMain::SaveMainFormPlacement()
 bool frmMDIMain::MDIForm_QueryUnload()
 {
     // The main window's close box ends the rows being typed as Exit does;
-    // Cancel keeps the program and the row.
+    // Cancel, there or at the save question, keeps the program and the rows.
+    const core::RowsGivenUpScope givingUp;
     if (!PassRowsInEdit(toolid::ID_Exit, 0)) return true;
     bool saveAs = false;
     const int a = QuerySaveChanges(true, saveAs, false);
     if (a == 2) return true;
+    core::DropRowsGivenUp();
     frmTutorial::EndWithProgram();
     auto& g = modGlobals::g();
     // The ".bin" this instance wrote goes, and nothing another instance wrote.

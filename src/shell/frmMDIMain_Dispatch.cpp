@@ -139,6 +139,10 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
     // A command that refuses to start says so before anything changes; then
     // the rows being typed, wherever they are, pass the command's rule.
     if (RefusedBeforeItStarts(id)) return true;
+    // The rows given up for a command with questions of its own go once it
+    // goes on past them; otherwise they stay as they were.
+    const std::optional<shell::CommandRowRule> rowRule = shell::RowRuleOf(id);
+    const core::RowsGivenUpScope givingUp(rowRule && rowRule->rule == core::RowsInEdit::EndPastItsQuestions);
     if (!PassRowsInEdit(id, state)) {
         // A switch stopped keeps the state it had.
         if (state == 0 || state == 1) MainToolbars->SetState(id, 1 - state);
@@ -252,8 +256,7 @@ bool frmMDIMain::RunCommand(const QString& id, int state)
     }
     // A command that ends the rows being typed changes what is on screen:
     // the status bar counts the rows of the window now active, if any.
-    if (const auto rule = shell::RowRuleOf(id);
-        rule && (rule->rule == core::RowsInEdit::End || rule->rule == core::RowsInEdit::LeaveGrid))
+    if (rowRule && rowRule->rule != core::RowsInEdit::Keep && rowRule->rule != core::RowsInEdit::Store)
         modGlobals::ShowRecordCount(true);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "shell/frmMDIMain.h"
 
 #include "core/MainWindowCore.h"
+#include "core/RowsInEdit.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
@@ -181,6 +182,9 @@ int frmMDIMain::QuerySaveChanges(bool bPrompt, bool& bSaveAs, bool bTemplate)
     }
     if (a != 6) return a;
 
+    // The rows the user gave up for the command asking go before the tables
+    // are written.
+    core::DropRowsGivenUp();
     const QString oldPath = g.ProgramFilePath;
     g.ProgramFilePath = target;
     if (fileOps().WriteProgramFile(target) != 6) {
@@ -337,7 +341,9 @@ int frmMDIMain::UserOpen(bool bNew)
     QCoreApplication::processEvents();
 
     if (GetExtension(chosen) != QLatin1String("tvt") && !LockStep(chosen)) return 2;
-    // The program open now is closed: a tutorial working on it ends.
+    // The program open now is closed: the rows given up go, and a tutorial
+    // working on it ends.
+    core::DropRowsGivenUp();
     frmTutorial::EndWithProgram();
     fileOps().OpenProgram(chosen, bNew);
     if (!g.ProgramOpen) {
@@ -457,6 +463,7 @@ void frmMDIMain::CloseCommand()
     auto& g = modGlobals::g();
     bool saveAs = false;
     if (QuerySaveChanges(true, saveAs, false) == 2) return;
+    core::DropRowsGivenUp();
     frmTutorial::EndWithProgram();
     modGlobals::DeleteLockFile(g.LockedFilePath);
     g.LockedFilePath.clear();

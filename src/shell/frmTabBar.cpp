@@ -3,6 +3,7 @@
 #include "model/CNetList.h"
 #include "core/MainWindowCore.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/ToolIds.h"
 #include "platform/legacy.h"
 #include "platform/toolbars/ToolCollection.h"
@@ -81,8 +82,12 @@ frmTabBar::frmTabBar(frmMDIMain* main, QWidget* parent) : QWidget(parent), main_
     scrScrollTabs->setFocusPolicy(Qt::NoFocus);
     scrScrollTabs->hide();
     connect(scrScrollTabs, &QScrollBar::valueChanged, this, [this](int value) {
+        // The bar follows the strip while its range is set: a value held
+        // inside a narrower range moves no tab (the current tab chosen after
+        // the strip had scrolled to its end went out of sight again).
+        if (updatingScroll_) return;
         SetFirstShownTab(value - 1);
-        if (!updatingScroll_) UpdateScrollBar();
+        UpdateScrollBar();
     });
 
     NetlistToolbar = new QToolBar(QStringLiteral("Netlist"), this);
@@ -335,8 +340,8 @@ void frmTabBar::Tabs_Click(int index)
 {
     auto& g = modGlobals::g();
     if (index < 0 || index >= Tabs->count() || index == refusedTab_) return;
-    QString name = legacy::UCase(legacy::Trim(Tabs->tabText(index)));
-    if (!g.CurrentNetlist || name != legacy::UCase(legacy::Trim(g.CurrentNetlist->NetlistName()))) {
+    QString name = modNames::NameKey(Tabs->tabText(index));
+    if (!g.CurrentNetlist || !modNames::SameName(name, g.CurrentNetlist->NetlistName())) {
         // The switch hides windows and brings others forward: the rows being
         // typed, wherever they are, are ended first as leaving their grid
         // ends them; Cancel stays on the tab and in the row.
@@ -486,9 +491,8 @@ void frmTabBar::restoreCurrentTab()
 {
     const CNetList* n = modGlobals::g().CurrentNetlist;
     if (!n) return;
-    const QString name = legacy::UCase(legacy::Trim(n->NetlistName()));
     for (int i = 0; i < Tabs->count(); ++i)
-        if (legacy::UCase(legacy::Trim(Tabs->tabText(i))) == name) {
+        if (modNames::SameName(Tabs->tabText(i), n->NetlistName())) {
             setCurrentTab(i);
             return;
         }

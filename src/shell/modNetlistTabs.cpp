@@ -8,6 +8,7 @@
 #include "programfile/modNetlists.h"
 #include "core/CommandRegistry.h"
 #include "core/MainWindowCore.h"
+#include "core/RowsInEdit.h"
 #include "shell/ShellUi.h"
 #include "shell/frmDeleteNetlist.h"
 #include "shell/frmMDIMain.h"
@@ -127,36 +128,6 @@ void NotFound()
     ports::MsgBox(QStringLiteral("Netlist not found"), ports::Buttons::OK, ports::Icon::None, ports::applicationTitle());
 }
 
-// Whether the name is listed in the code table of the live "MANUAL NETLISTS"
-// netlist (the first netlist whose name holds "MANUAL").
-bool IsManualNetlistName(const QString& name)
-{
-    const auto& coll = modGlobals::g().NetlistCollection;
-    for (int i = 1; i <= coll.Count(); ++i) {
-        const CNetList* n = coll.Item(i);
-        if (!n || !legacy::UCase(n->NetlistName()).contains(QLatin1String("MANUAL"))) continue;
-        if (!n->CodeTable) return false;
-        const RowStore& rows = n->CodeTable->gridarray;
-        for (int r = 1; r <= rows.UpperBound(1); ++r) {
-            if (!rows.Contains(r, 0)) break;
-            if (legacy::UCase(legacy::ToText(rows.Value(r, 0))) == legacy::UCase(name)) return true;
-        }
-        return false;
-    }
-    return false;
-}
-
-// A netlist may not take the name of a manual netlist (the compile would find
-// the name twice): refused with the message, searched in the live netlists.
-bool RefusedAsManualNetlistName(const QString& name)
-{
-    modGlobals::g().UseSavedNetlists = 0;
-    if (!IsManualNetlistName(name)) return false;
-    ports::MsgBox(QStringLiteral("Only Unique Names Are Allowed"), ports::Buttons::OK, ports::Icon::Critical,
-                  QStringLiteral("Duplicate Name"));
-    return true;
-}
-
 void AddNetlistName(const QString& name, QStringList& names)
 {
     if (!names.contains(name)) names.append(name);
@@ -240,7 +211,10 @@ QString NewNetlistTab()
     if (!modNetlists::RoomForNetlists(1)) return QString();
     QString none;
     QString name = modNetlists::PromptNewNetlistName(none);
-    if (name.isEmpty() || RefusedAsManualNetlistName(name)) return QString();
+    modGlobals::g().UseSavedNetlists = 0;
+    if (name.isEmpty()) return QString();
+    // The new tab hides the windows of the tab left: the rows given up go.
+    core::DropRowsGivenUp();
     CNetList* n = AddNetlist(name);
     if (!n) return QString();
     n->ClearAllNetlistArrays();
@@ -270,7 +244,8 @@ QString RenameNetlistTab()
     }
     QString asked = oldName;
     const QString newName = modNetlists::PromptNewNetlistName(asked);
-    if (newName.isEmpty() || RefusedAsManualNetlistName(newName)) return QString();
+    modGlobals::g().UseSavedNetlists = 0;
+    if (newName.isEmpty()) return QString();
 
     if (!modNetlists::RenameNetlist(oldName, newName)) return QString();
     strip.SetCaption(tab, newName);

@@ -1,6 +1,7 @@
 #include "zev/ZevLists.h"
 
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "zev/modZEV.h"
 
@@ -28,11 +29,6 @@ QStringList FeatureCodeNetlists(const QString& featureCode)
     return featureCode.mid(comma + 1).split(QLatin1Char(','));
 }
 
-bool SameNetlistName(const QString& a, const QString& b)
-{
-    return legacy::UCase(legacy::Trim(a)) == legacy::UCase(legacy::Trim(b));
-}
-
 namespace {
 // A feature-code entry: the code's name, then its netlists, comma-separated.
 QString FeatureCodeEntry(const QString& code, const QStringList& netlists)
@@ -47,12 +43,12 @@ int RenameNetlist(const QString& oldName, const QString& newName)
     ZevLists& z = lists();
     int changed = 0;
     for (CAssemblyRec& r : z.AssemblyOrderList) {
-        if (!SameNetlistName(r.m_sNetlist, oldName)) continue;
+        if (!modNames::SameName(r.m_sNetlist, oldName)) continue;
         r.m_sNetlist = newName;
         ++changed;
     }
     for (CNetlistInfo& r : z.NetlistInfoList) {
-        if (!SameNetlistName(r.m_sNetlistName, oldName)) continue;
+        if (!modNames::SameName(r.m_sNetlistName, oldName)) continue;
         r.m_sNetlistName = newName;
         ++changed;
     }
@@ -60,7 +56,7 @@ int RenameNetlist(const QString& oldName, const QString& newName)
         QStringList netlists = FeatureCodeNetlists(code);
         bool renamed = false;
         for (QString& n : netlists) {
-            if (!SameNetlistName(n, oldName)) continue;
+            if (!modNames::SameName(n, oldName)) continue;
             n = newName;
             renamed = true;
         }
@@ -77,7 +73,7 @@ int RemoveNetlist(const QString& name, FeatureCodeChanges* changes)
     ZevLists& z = lists();
     int removed = 0;
     for (int i = 1; i <= z.AssemblyOrderList.Count(); ++i) {
-        if (!SameNetlistName(z.AssemblyOrderList.Item(i).m_sNetlist, name)) continue;
+        if (!modNames::SameName(z.AssemblyOrderList.Item(i).m_sNetlist, name)) continue;
         z.AssemblyOrderList.Remove(i);
         ++removed;
         break;
@@ -85,7 +81,7 @@ int RemoveNetlist(const QString& name, FeatureCodeChanges* changes)
     QStringList codes;
     for (const QString& code : std::as_const(z.FeatureCodeList)) {
         QStringList netlists = FeatureCodeNetlists(code);
-        if (netlists.removeIf([&](const QString& n) { return SameNetlistName(n, name); }) == 0) {
+        if (netlists.removeIf([&](const QString& n) { return modNames::SameName(n, name); }) == 0) {
             codes << code;
             continue;
         }
@@ -101,7 +97,7 @@ int RemoveNetlist(const QString& name, FeatureCodeChanges* changes)
     }
     z.FeatureCodeList = codes;
     for (int i = 1; i <= z.NetlistInfoList.Count(); ++i) {
-        if (!SameNetlistName(z.NetlistInfoList.Item(i).m_sNetlistName, name)) continue;
+        if (!modNames::SameName(z.NetlistInfoList.Item(i).m_sNetlistName, name)) continue;
         z.NetlistInfoList.Remove(i);
         ++removed;
         break;

@@ -36,10 +36,9 @@ void EmptyList(QStringList& list);
 QString FeatureCodeName(const QString& featureCode);
 QStringList FeatureCodeNetlists(const QString& featureCode);
 
-// Whether two netlist names are the same: compared trimmed and without regard
-// to case, as the netlist collection compares them.
-bool SameNetlistName(const QString& a, const QString& b);
-
+// The lists name a netlist as modNames compares names: a record of "X1" is
+// the netlist x1's.
+//
 // Renames a netlist throughout the program's ZEV lists: every assembly-order
 // and netlist-information record of oldName, and oldName wherever a feature
 // code lists it among its netlists (a code's own name is never a netlist

@@ -114,10 +114,7 @@ bool IsManualNetlist(const QString& name)
 {
     const CNetList* manual = modGlobals::g().NetlistCollection.Find(QStringLiteral("MANUAL NETLISTS"));
     if (!manual || !manual->CodeTable) return false;
-    const RowStore& rows = manual->CodeTable->gridarray;
-    for (int r = 1; r <= rows.UpperBound(1); ++r)
-        if (rows.ColumnCount() > 0 && legacy::ToText(rows.Value(r, 0)) == name) return true;
-    return false;
+    return manual->CodeTable->HoldsManualNetlist(name);
 }
 
 }  // namespace modPCombine

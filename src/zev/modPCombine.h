@@ -27,7 +27,8 @@ void CombineTables(CTable& mainTable, zev::IPreCompileProgress& progress);
 
 // A netlist named "MANUAL NETLISTS" is in the program (exact comparison).
 bool ManualNetlistsExist();
-// The name stands in column 0 of the code table of "MANUAL NETLISTS".
+// The name is a manual netlist of the code table of "MANUAL NETLISTS"
+// (CCodeTable::HoldsManualNetlist).
 bool IsManualNetlist(const QString& name);
 
 }  // namespace modPCombine

@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "zev/ZevLists.h"
@@ -89,7 +90,7 @@ QStringList FeatureNetlistNames()
             const qsizetype next = rest.indexOf(QLatin1Char(','));
             const QString name = next < 0 ? rest : rest.left(next);
             rest = next < 0 ? QString() : rest.mid(next + 1);
-            if (!names.contains(name)) names << name;
+            if (!modNames::HasName(names, name)) names << name;
         }
     }
     return names;
@@ -115,7 +116,7 @@ bool GetNetlists()
     for (const QString& name : names) {
         int position = 0;
         for (int i = 1; i <= z.AssemblyOrderList.Count() && position == 0; ++i)
-            if (z.AssemblyOrderList.Item(i).m_sNetlist == name) position = i;
+            if (modNames::SameName(z.AssemblyOrderList.Item(i).m_sNetlist, name)) position = i;
         if (position == 0)
             unordered << name;
         else
@@ -168,9 +169,10 @@ void BuildCompileNetlistList()
     r.order.clear();
     for (CNetList* n : g.NetlistCollection.Items()) r.order.push_back(n);
     for (CNetList* n : g.NetlistCollection.Items()) {
-        const QString upper = legacy::UCase(n->NetlistName());
-        if (upper == QLatin1String("MAIN") || upper == QLatin1String("MANUAL NETLISTS")) continue;
-        if (z.CompileNetlistNames.contains(n->NetlistName())) continue;
+        if (modNames::SameName(n->NetlistName(), QStringLiteral("MAIN")) ||
+            modNames::SameName(n->NetlistName(), QStringLiteral("MANUAL NETLISTS")))
+            continue;
+        if (modNames::HasName(z.CompileNetlistNames, n->NetlistName())) continue;
         const QString key = g.NetlistCollection.KeyOf(n);
         z.SavedNetlists.Add(g.NetlistCollection.Take(n), key);
     }
@@ -368,7 +370,7 @@ Expansion ExpandSequence(const ExpansionInput& in)
     return out;
 }
 
-bool IsCompileNetlistName(const QString& name) { return zev::lists().CompileNetlistNames.contains(name); }
+bool IsCompileNetlistName(const QString& name) { return modNames::HasName(zev::lists().CompileNetlistNames, name); }
 
 bool CreateNewSequenceTable(zev::IPreCompileProgress& progress)
 {

@@ -67,7 +67,7 @@ QStringList FeatureNetlistNames();
 std::optional<qint16> WholeNumber(const QVariant& value);
 
 // Leaves in NetlistCollection only "MAIN", "MANUAL NETLISTS" and the netlists
-// that CompileNetlistNames names (exactly), in tab order; the others move
+// that CompileNetlistNames names (modNames), in tab order; the others move
 // into SavedNetlists, their tab positions kept. Every netlist object stays
 // the same, so MainNetlist, CurrentNetlist and the windows stay valid.
 void BuildCompileNetlistList();
@@ -131,7 +131,7 @@ int RenumberTarget(int p, const std::vector<PatternBlock>& blocks, const std::ve
 // gathers CompileNetlistNames. False after a message; then nothing changed.
 bool CreateNewSequenceTable(zev::IPreCompileProgress& progress);
 
-// CompileNetlistNames holds the name (exact comparison).
+// CompileNetlistNames holds the name (compared as modNames compares names).
 bool IsCompileNetlistName(const QString& name);
 
 // Station messages.

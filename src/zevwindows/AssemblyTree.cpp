@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/CNetlistCollection.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "zev/CAssemblyOrderList.h"
 #include "zev/CNetlistInfoList.h"
@@ -39,7 +40,7 @@ AssemblyTree::AssemblyTree()
 
 AssemblyNode* AssemblyTree::AddDefaultNetlist(const QString& name)
 {
-    if (name.isEmpty() || Find(NetlistPrefix + name)) {
+    if (name.isEmpty() || FindNetlist(name)) {
         Skipped << QStringLiteral("Netlist \"%1\" is named twice; it is shown once.").arg(name);
         return nullptr;
     }
@@ -55,7 +56,7 @@ void AssemblyTree::BuildDefaultTree(const CNetlistCollection& netlists)
     QStringList names;
     const CNetList* manual = nullptr;
     for (const CNetList* n : netlists.Items()) {
-        if (n->NetlistName().toUpper() == QStringLiteral("MANUAL NETLISTS"))
+        if (modNames::SameName(n->NetlistName(), QStringLiteral("MANUAL NETLISTS")))
             manual = n;
         else
             names << n->NetlistName();
@@ -65,7 +66,7 @@ void AssemblyTree::BuildDefaultTree(const CNetlistCollection& netlists)
         QString before;
         for (int r = 1; r <= rows.UpperBound(1); ++r) {
             const QString name = legacy::ToText(rows.Value(r, 0));
-            if (name != before) names << name;
+            if (!modNames::SameName(name, before)) names << name;
             before = name;
         }
     }
@@ -85,6 +86,8 @@ void AssemblyTree::LoadTree(const CAssemblyOrderList& order, const CNetlistInfoL
         QString netlist;
         const CNetlistInfo* info;
     };
+    // A record names its netlist whatever the letters it spells it in; the
+    // tree shows, and saving writes, the netlist's own spelling.
     std::vector<Placement> placements;
     QSet<QString> ordered;
     QHash<QString, int> stationPatterns;
@@ -94,18 +97,19 @@ void AssemblyTree::LoadTree(const CAssemblyOrderList& order, const CNetlistInfoL
             Skipped << QStringLiteral("An assembly-order record without a netlist name.");
             continue;
         }
-        if (ordered.contains(name)) {
+        if (ordered.contains(modNames::NameKey(name))) {
             Skipped << QStringLiteral("Netlist \"%1\": a second assembly-order record.").arg(name);
             continue;
         }
-        ordered.insert(name);
-        if (!Find(NetlistPrefix + name)) {
+        ordered.insert(modNames::NameKey(name));
+        const AssemblyNode* node = FindNetlist(name);
+        if (!node) {
             Skipped << QStringLiteral("Netlist \"%1\": no such netlist in the program.").arg(name);
             continue;
         }
         const CNetlistInfo* taken = nullptr;
         for (const CNetlistInfo& i : info) {
-            if (i.m_sNetlistName != name) continue;
+            if (!modNames::SameName(i.m_sNetlistName, name)) continue;
             if (!taken)
                 taken = &i;
             else
@@ -129,11 +133,11 @@ void AssemblyTree::LoadTree(const CAssemblyOrderList& order, const CNetlistInfoL
             continue;
         }
         stationPatterns.insert(station, pattern);
-        placements.push_back({name, taken});
+        placements.push_back({GetNodeName(node), taken});
     }
     for (const CNetlistInfo& i : info) {
-        if (!i.m_sNetlistName.isEmpty() && !ordered.contains(i.m_sNetlistName) &&
-            !Find(NetlistPrefix + i.m_sNetlistName))
+        if (!i.m_sNetlistName.isEmpty() && !ordered.contains(modNames::NameKey(i.m_sNetlistName)) &&
+            !FindNetlist(i.m_sNetlistName))
             Skipped << QStringLiteral("Netlist \"%1\": no such netlist in the program.").arg(i.m_sNetlistName);
     }
 
@@ -432,6 +436,15 @@ AssemblyNode* AssemblyTree::Find(const QString& key) const
         for (const auto& n : s->Children)
             if (n->Key == key) return n.get();
     }
+    return nullptr;
+}
+
+AssemblyNode* AssemblyTree::FindNetlist(const QString& name) const
+{
+    if (legacy::Trim(name).isEmpty()) return nullptr;
+    for (const auto& s : stations_)
+        for (const auto& n : s->Children)
+            if (n->Key.startsWith(NetlistPrefix) && modNames::SameName(GetNodeName(n.get()), name)) return n.get();
     return nullptr;
 }
 

@@ -122,6 +122,9 @@ public:
     const std::vector<std::unique_ptr<AssemblyNode>>& Stations() const { return stations_; }
     AssemblyNode* General() const { return stations_.front().get(); }
     AssemblyNode* Find(const QString& key) const;
+    // The node of the netlist of that name (names compared as modNames
+    // compares them: a record of "X1" finds the netlist x1); null when none.
+    AssemblyNode* FindNetlist(const QString& name) const;
     // The position of the node in the whole tree (1-based, stations and their
     // netlists in order), 0 when the tree does not hold it.
     int IndexOf(const AssemblyNode* node) const;

@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/CNetlistCollection.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "zev/ZevLists.h"
 
@@ -43,13 +44,13 @@ QStringList FeatureCodeEditor::NetlistRowsOf(const CNetlistCollection& netlists)
     QStringList rows;
     QSet<QString> seen;
     auto add = [&](const QString& name) {
-        if (name.isEmpty() || seen.contains(name)) return;
-        seen.insert(name);
+        if (name.isEmpty() || seen.contains(modNames::NameKey(name))) return;
+        seen.insert(modNames::NameKey(name));
         rows << name;
     };
     const CNetList* manual = nullptr;
     for (const CNetList* n : netlists.Items()) {
-        if (n->NetlistName().toUpper() == QStringLiteral("MANUAL NETLISTS"))
+        if (modNames::SameName(n->NetlistName(), QStringLiteral("MANUAL NETLISTS")))
             manual = n;
         else
             add(n->NetlistName());
@@ -59,7 +60,7 @@ QStringList FeatureCodeEditor::NetlistRowsOf(const CNetlistCollection& netlists)
         QString before;
         for (int r = 1; r <= store.UpperBound(1); ++r) {
             const QString name = legacy::ToText(store.Value(r, 0));
-            if (name != before) add(name);
+            if (!modNames::SameName(name, before)) add(name);
             before = name;
         }
     }
@@ -86,8 +87,12 @@ void FeatureCodeEditor::Load(const QStringList& featureCodeList, const QStringLi
         FeatureCode& code = codes_.Add(name, nullptr, name);
         featureRows_ << name;
         Netlists& set = code.GetNetlists();
-        for (const QString& piece : zev::FeatureCodeNetlists(entry))
-            if (netlistRows_.contains(piece) && !set.Contains(piece)) set.Add(piece, piece);
+        // A code selects a netlist whatever the letters it spells it in: it
+        // is marked on the netlist's row, and saved in the netlist's spelling.
+        for (const QString& piece : zev::FeatureCodeNetlists(entry)) {
+            const qsizetype row = modNames::IndexOfName(netlistRows_, piece);
+            if (row >= 0 && !set.Contains(netlistRows_[row])) set.Add(netlistRows_[row], netlistRows_[row]);
+        }
     }
     current_ = featureRows_.isEmpty() ? -1 : 0;
 }

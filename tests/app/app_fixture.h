@@ -18,6 +18,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
@@ -118,6 +122,43 @@ protected:
             }
         });
         timer->start();
+    }
+    // Text dragged onto target and dropped there, as the mouse drops it.
+    static void Drop(QWidget* target, const QString& text)
+    {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+    // A right click on target opens its context menu: the menu on screen, and
+    // its Paste item (null where either is missing).
+    static std::pair<QMenu*, QAction*> ContextMenuPaste(QWidget* target)
+    {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* paste = nullptr;
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith("&Paste")) paste = a;
+        return {menu, paste};
+    }
+    // Edit > Paste and Copy use the system clipboard, as the cell editor's
+    // own paste key does (and as a copy in another instance of the program
+    // reaches this one).
+    static void UseTheRealClipboard()
+    {
+        class SystemClipboard : public ports::Clipboard {
+        public:
+            QString Text() override { return QGuiApplication::clipboard()->text(); }
+            void SetText(const QString& t) override { QGuiApplication::clipboard()->setText(t); }
+        };
+        ports::installClipboard(std::make_shared<SystemClipboard>());
     }
     // Saves the program, closes it and opens it again from its file.
     void SaveCloseReopen()

@@ -291,11 +291,12 @@ int ToolsOn(QToolBar* bar)
 }  // namespace
 
 // The "Netlist" toolbar brought up among the main window's toolbars: where
-// "Main" and "Netlist" do not fit in one row (1024 and 1600 pixels) the
-// "Netlist" toolbar takes a row of its own below "Main", every tool in sight,
-// and "Main" keeps in sight what it does alone; where they fit (1920) they
-// share one row again. The row made for want of room is not kept in the
-// saved state.
+// "Main" and "Netlist" do not fit in one row the "Netlist" toolbar takes a
+// row of its own below "Main", every tool in sight, and "Main" keeps in sight
+// what it does alone; where they fit they share one row again. The widths
+// tried come from the toolbars' own sizes (whatever fonts the machine has):
+// their row needs both toolbars and the window layout's gap between them.
+// The row made for want of room is not kept in the saved state.
 TEST_F(NetlistToolbarFirstStart, TheToolbarsTakeTwoRowsWhenOneDoesNotHoldThem)
 {
     shell::InstallMainWindowFrame(*main);
@@ -313,16 +314,25 @@ TEST_F(NetlistToolbarFirstStart, TheToolbarsTakeTwoRowsWhenOneDoesNotHoldThem)
             main->layout()->activate();
         }
     };
-    for (const int width : {1024, 1600, 1920, 1024}) {
-        SCOPED_TRACE(width);
-        main->resize(width, 740);
+    const int gap = std::max(0, main->layout()->spacing());
+    const int need = mainBar->sizeHint().width() + gap + netlistBar->sizeHint().width();
+    // Above, at and below what one row needs, then back; and the smallest
+    // screen the program is made for.
+    int tried = 0, oneRowSeen = 0, twoRowsSeen = 0;
+    for (const int asked : {need + 200, need, need - 1, need - 200, need + 1, 1024}) {
+        main->resize(asked, 740);
         settle();
+        // The window goes no narrower than its own minimum.
+        const int width = main->width();
+        if (width != asked && asked < need) continue;
+        SCOPED_TRACE(testing::Message() << "window " << width << ", one row needs " << need);
+        ++tried;
         ASSERT_TRUE(netlistBar->isVisible());
         EXPECT_EQ(ToolsInSight(netlistBar), ToolsOn(netlistBar));
-        const bool oneRow = mainBar->sizeHint().width() + netlistBar->sizeHint().width() <= width;
-        EXPECT_EQ(oneRow, width == 1920);
+        const bool oneRow = need <= width;
+        (oneRow ? oneRowSeen : twoRowsSeen)++;
         if (oneRow) {
-            EXPECT_EQ(netlistBar->y(), mainBar->y());
+            EXPECT_EQ(netlistBar->y(), mainBar->y()) << "one row";
             EXPECT_EQ(ToolsInSight(mainBar), ToolsOn(mainBar));
         } else {
             EXPECT_GT(netlistBar->y(), mainBar->y()) << "a row of its own";
@@ -335,6 +345,10 @@ TEST_F(NetlistToolbarFirstStart, TheToolbarsTakeTwoRowsWhenOneDoesNotHoldThem)
             trigger("ID_NetlistToolbar");
             settle();
         }
+    }
+    EXPECT_GE(oneRowSeen, 2);
+    if (main->minimumSizeHint().width() < need - 200) {
+        EXPECT_GE(twoRowsSeen, 1) << tried << " widths tried";
     }
 
     main->MDIForm_Unload();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace shelltest;
@@ -106,6 +107,47 @@ TEST_F(FixtureEndToEnd, TheStatusBarCountsTheRowsAutoGenMakes)
     QApplication::processEvents();
     ASSERT_EQ(w->gridModel().storeRows(), 3);
     EXPECT_EQ(modGlobals::StatusPanelText(3), "Fixture Connections: 3 Records");
+}
+
+// F8 asks once: OK, then the refusal of a connector too large for the
+// fixture, and the window is back as it was, with no second question,
+// whether F8 was pressed in the grid, in a cell editor a double-click opened
+// or on one of the window's buttons.
+TEST_F(FixtureEndToEnd, AutoGenByKeyAsksOnceWhenItIsRefused)
+{
+    NewProgram("TooLarge.tvf");
+    showMainWindow();
+    Connector(2047);
+    trigger(toolid::ID_Fixture);
+    auto* w = dynamic_cast<frmFixtureTable*>(modGlobals::g().MainNetlist->FixtureTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    // A question asked again is cancelled, so that a loop ends.
+    prompts().defaultAnswer = ports::Answer::Cancel;
+    enum Where { Grid, CellEditor, Button };
+    for (Where where : {Button, Grid, CellEditor}) {
+        SCOPED_TRACE(where == Grid ? "grid" : where == CellEditor ? "cell editor" : "button");
+        if (where == Button) {
+            w->cmdNextPin->setFocus();
+        } else {
+            const QPoint cell = w->TDBGrid1->visualRect(w->TDBGrid1->model()->index(0, 0)).center();
+            QTest::mouseClick(w->TDBGrid1->viewport(), Qt::LeftButton, {}, cell);
+            if (where == CellEditor) QTest::mouseDClick(w->TDBGrid1->viewport(), Qt::LeftButton, {}, cell);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(w->TDBGrid1->cellEditor() != nullptr, where == CellEditor);
+        prompts().shown.clear();
+        prompts().answers.enqueue(ports::Answer::OK);
+        prompts().answers.enqueue(ports::Answer::OK);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        QApplication::processEvents();
+        QStringList shown;
+        for (const ports::Message& m : prompts().shown) shown << m.text.section("\r\n", -1);
+        EXPECT_EQ(shown, (QStringList{"Auto Generate the Fixture Table?",
+                                      "AutoGen cannot be completed. The maximum number of 2046 Test Points will be "
+                                      "exceeded."}));
+        EXPECT_EQ(modGlobals::g().MainNetlist->FixtureTable->gridarray.RowCount(), 0);
+        EXPECT_FALSE(modGlobals::g().EditInProgress);
+    }
 }
 
 TEST_F(FixtureEndToEnd, ASplitCaptionFitsOrIsCutAtItsEnd)

@@ -32,8 +32,11 @@
 #include "support/netlists.h"
 #include "support/qtprinters.h"
 #include "zev/ZevLists.h"
+#include "compilefeed/modCompile.h"
+#include "platform/grid/RowClipboardText.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -735,9 +738,191 @@ const ZevCase kZevCases[] = {
     {"ManualNetlistsCopiedFromAnotherFileKeepingIt", "X2",
      [](ZevRecordsOfANetlist& t) { t.CopyManualFromFile({{"X2", "NET", "3 4"}, {"X1", "RESM", "5 6"}}); },
      ZevCase::Kept},
+    // Brought back in other letters: the same manual netlist, its records
+    // under the letters it now has.
+    {"ManualNetlistsImportedFromAPidFileInOtherLetters", "X1",
+     [](ZevRecordsOfANetlist& t) { t.ImportPid("[netlist]\nMANUAL NETLISTS\n[nets]\nx1 NET 1 2\nX2 NET 3 4\n"); },
+     ZevCase::Renamed, "x1"},
+    {"ManualNetlistsCopiedFromAnotherFileInOtherLetters", "X1",
+     [](ZevRecordsOfANetlist& t) { t.CopyManualFromFile({{"x1", "NET", "1 2"}, {"X2", "NET", "3 4"}}); },
+     ZevCase::Renamed, "x1"},
+    {"ManualOnlyRowRetypedInOtherLetters", "X1", [](ZevRecordsOfANetlist& t) { t.RetypeManual(1, "x1"); },
+     ZevCase::Renamed, "x1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, ZevRecordsOfANetlist, ::testing::ValuesIn(kZevCases),
                          [](const ::testing::TestParamInfo<ZevCase>& info) { return std::string(info.param.name); });
 
+// The names of the manual netlists, whatever road brings or changes them.
+class ManualNetlistNames : public ZevRecordsOfANetlist {
+protected:
+    // The manual netlists XD, XA and XB of one row each and the netlist N1;
+    // the sequence names XD and XB. The window on screen.
+    void MakeProgram()
+    {
+        NewProgram("Names.tvf");
+        showMainWindow();
+        ASSERT_NE(MakeManualNetlists(), nullptr);
+        AnswerName("N1");
+        trigger("ID_NewNetlistTab");
+        testsupport::SetRows(*code, {{"XD", "NET", "1 2"}, {"XA", "NET", "3"}, {"XB", "NET", "4"}});
+        code->TableForm->Refresh();
+        testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable, {{1, "CONTINUITY", "XD"}, {2, "TEST", "XB"}});
+        showMainWindow();
+        prompts().shown.clear();
+    }
+    QStringList SequenceParameters() const
+    {
+        return Column(*modGlobals::g().MainNetlist->SequenceTable, 2);
+    }
+    // The manual netlists' window, active, the focus in its grid on row b,
+    // column 0, wherever it was before.
+    TableEditorTemplate* WindowAt(int b)
+    {
+        showMainWindow();
+        ClickTab(modNetlists::ManualName);
+        auto* w = dynamic_cast<TableEditorTemplate*>(code->TableForm.get());
+        if (!w) return nullptr;
+        w->TDBGrid1->setFocus();
+        QApplication::processEvents();
+        for (int i = 0; i < 10 && w->grid().bookmark() > b; ++i) Press(Qt::Key_Up);
+        for (int i = 0; i < 10 && w->grid().bookmark() < b; ++i) Press(Qt::Key_Down);
+        for (int i = 0; i < 10 && w->grid().col() > 0; ++i) Press(Qt::Key_Left);
+        EXPECT_EQ(w->grid().bookmark(), b);
+        EXPECT_EQ(w->grid().col(), 0);
+        return w;
+    }
+    void Rename(int b, const char* name)
+    {
+        auto* w = dynamic_cast<frmCodeTable*>(WindowAt(b));
+        ASSERT_NE(w, nullptr);
+        AnswerName(name);
+        QTest::mouseClick(w->cmdRename, Qt::LeftButton, {}, w->cmdRename->rect().center());
+        QApplication::processEvents();
+    }
+    void Delete(int b)
+    {
+        ASSERT_NE(WindowAt(b), nullptr);
+        prompts().answers.enqueue(ports::Answer::OK);
+        Press(Qt::Key_Delete, Qt::ControlModifier);
+    }
+    void ExpectDuplicateName(const char* what)
+    {
+        ASSERT_EQ(prompts().shown.size(), 1) << what;
+        EXPECT_EQ(prompts().lastText(), "Only Unique Names Are Allowed") << what;
+        EXPECT_EQ(prompts().lastTitle(), "Duplicate Name") << what;
+        prompts().shown.clear();
+    }
+};
+
 }  // namespace
+
+// A manual netlist's name in other letters is that manual netlist's name: a
+// new row, a retyped row, a pasted row or Rename giving it in other letters
+// is refused as taken (before, "xd" beside XD was taken, and a later Rename
+// of the "xd" rows rewrote XD's sequence line while XD's rows kept their
+// name; "xb" as XA's new name merged XA into XB unseen).
+TEST_F(ManualNetlistNames, ANameInOtherLettersIsTakenOnEveryRoad)
+{
+    MakeProgram();
+    const QStringList names{"XD", "XA", "XB"};
+    const QStringList sequence{"XD", "XB"};
+
+    // Rename.
+    Rename(2, "xb");
+    ExpectDuplicateName("renamed");
+    EXPECT_EQ(Names(), names);
+    EXPECT_EQ(SequenceParameters(), sequence);
+
+    // The only row of XA retyped as another's name in other letters.
+    TableEditorTemplate* w = WindowAt(2);
+    ASSERT_NE(w, nullptr);
+    Type("xb");
+    Press(Qt::Key_Tab);
+    ExpectDuplicateName("retyped");
+    EXPECT_EQ(w->grid().col(), 0);
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Names(), names);
+
+    // A new row typed.
+    Press(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(w->grid().isAddNewRow());
+    Type("xd");
+    Press(Qt::Key_Tab);
+    ExpectDuplicateName("new row");
+    EXPECT_EQ(w->grid().col(), 0);
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Names(), names);
+
+    // A row another instance copied, on the clipboard, naming a manual
+    // netlist in other letters, then a netlist: refused as typed, the row
+    // left to correct.
+    UseTheRealClipboard();
+    for (const char* pasted : {"xa", "n1"}) {
+        SCOPED_TRACE(pasted);
+        ClickRowSelector(w, 1);
+        trigger("ID_Copy");
+        QApplication::clipboard()->setText(
+            rowclipboard::ToClipboardText({"$CopyData", "15", "4", pasted, "NET", "5", "", "", ""}));
+        w->TDBGrid1->setFocus();
+        Press(Qt::Key_End, Qt::ControlModifier);
+        ASSERT_TRUE(w->grid().isAddNewRow());
+        trigger("ID_Paste");
+        ExpectDuplicateName(pasted);
+        EXPECT_EQ(w->grid().col(), 0);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+        EXPECT_EQ(Names(), names);
+    }
+    EXPECT_EQ(modNetlists::GetNetlist("N1")->netlistType, 0);
+}
+
+// A program read with one manual netlist in two spellings (an older file):
+// its Rename renames every row of it and the sequence line naming it, and the
+// compile finds what the sequence names, by one comparison.
+TEST_F(ManualNetlistNames, RenameSequenceAndCompileCompareNamesAlike)
+{
+    MakeProgram();
+    testsupport::SetRows(*code, {{"XD", "NET", "1 2"}, {"xd", "RESM", "3"}, {"XB", "NET", "4"}});
+    code->TableForm->Refresh();
+    Rename(2, "XE");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_EQ(Names(), (QStringList{"XE", "XE", "XB"}));
+    EXPECT_EQ(SequenceParameters(), (QStringList{"XE", "XB"}));
+    EXPECT_TRUE(modCompile::CheckSequenceNetlists());
+
+    // Deleting the "xd" row of XD (one of its two rows) is no deletion of a
+    // manual netlist the sequence names.
+    testsupport::SetRows(*code, {{"XD", "NET", "1 2"}, {"xd", "RESM", "3"}, {"XB", "NET", "4"}});
+    testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable, {{1, "CONTINUITY", "XD"}});
+    code->TableForm->Refresh();
+    prompts().shown.clear();
+    Delete(2);
+    EXPECT_EQ(Names(), (QStringList{"XD", "XB"}));
+    // Its last row is.
+    prompts().shown.clear();
+    Delete(1);
+    EXPECT_EQ(prompts().lastText(), GuardText("XD"));
+    EXPECT_EQ(Names(), (QStringList{"XD", "XB"}));
+}
+
+// What the Manual Netlists window refuses, every road refuses: a PID nets
+// section or a copy from another file that would leave out a manual netlist
+// the sequence names changes nothing, and says why.
+TEST_F(ManualNetlistNames, NoRoadTakesAManualNetlistTheSequenceNames)
+{
+    MakeProgram();
+    const QStringList names{"XD", "XA", "XB"};
+    ImportPid("[netlist]\nMANUAL NETLISTS\n[nets]\nXA NET 3\nXB NET 4\n");
+    EXPECT_EQ(prompts().shown.first().text,
+              "Line 3 of the PID file (section [nets]) is not imported: the section leaves out the manual netlist "
+              "\"XD\", and the sequence still names \"XD\". None of its lines is imported.");
+    EXPECT_EQ(Names(), names);
+
+    prompts().shown.clear();
+    CopyManualFromFile({{"XA", "NET", "3"}, {"XB", "NET", "4"}});
+    EXPECT_EQ(prompts().lastText(), GuardText("XD"));
+    EXPECT_EQ(Names(), names);
+}

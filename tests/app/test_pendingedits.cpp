@@ -135,6 +135,16 @@ protected:
         }
     }
 
+    // The name the user gives in the new tab's name dialog once it comes.
+    static void NameTheNewTab(const char* name)
+    {
+        WhenShown<frmRenameNetlist>([name](frmRenameNetlist& d) {
+            d.txtNetlist->setFocus();
+            d.txtNetlist->selectAll();
+            QTest::keyClicks(d.txtNetlist, name);
+            QTest::keyClick(d.txtNetlist, Qt::Key_Return);
+        });
+    }
     QStringList Shown()
     {
         QStringList out;
@@ -171,36 +181,77 @@ protected:
 }  // namespace
 
 // Close, New, Open and Exit ask about each row being typed before anything
-// else; Cancel stops the command with both rows kept, OK gives each row up.
+// else, and give the rows up only when they go on: Cancel at a row's
+// question, at the save question or in the file dialog stops the command
+// with both rows as they were; going on, the rows are given up before the
+// program is saved.
 TEST_P(DiscardingCommands, AskAboutEachRowBeingTypedFirst)
 {
-    const char* command = GetParam();
+    const QLatin1String command(GetParam());
+    const bool choosesAFile = command == QLatin1String("ID_New") || command == QLatin1String("ID_Open");
+    auto& g = modGlobals::g();
     TypeTwoRows();
     TableEditorTemplate* messages = Window("MAIN", tblMessage);
     TableEditorTemplate* connectors = Window("N1", tblConnector);
+    auto run = [&](std::initializer_list<ports::Answer> answers) {
+        prompts().shown.clear();
+        prompts().fileDialogs.clear();
+        for (ports::Answer a : answers) prompts().answers.enqueue(a);
+        trigger(command);
+    };
+    auto expectRowsKept = [&](const char* step) {
+        EXPECT_TRUE(g.ProgramOpen) << step;
+        EXPECT_TRUE(main->isVisible()) << step;
+        EXPECT_TRUE(messages->grid().rowDirty()) << step;
+        EXPECT_TRUE(connectors->grid().rowDirty()) << step;
+        EXPECT_EQ(connectors->grid().text(), "12") << step;
+        EXPECT_TRUE(g.EditInProgress) << step;
+        EXPECT_TRUE(g.DataChanged) << step;
+    };
 
-    prompts().answers.enqueue(ports::Answer::Cancel);
-    trigger(command);
-    ASSERT_EQ(Shown(), QStringList{kLost}) << command;
+    run({ports::Answer::Cancel});
+    ASSERT_EQ(Shown(), QStringList{kLost}) << command.data();
     EXPECT_EQ(prompts().shown[0].title, kEditing);
-    EXPECT_TRUE(prompts().fileDialogs.isEmpty()) << command;
-    EXPECT_TRUE(modGlobals::g().ProgramOpen);
-    EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(messages->grid().rowDirty());
-    EXPECT_TRUE(connectors->grid().rowDirty());
-    EXPECT_EQ(connectors->grid().text(), "12");
-    EXPECT_TRUE(modGlobals::g().EditInProgress);
+    EXPECT_TRUE(prompts().fileDialogs.isEmpty()) << command.data();
+    expectRowsKept("Cancel to the first row");
 
-    // OK to both rows; the save question that follows is cancelled.
-    prompts().shown.clear();
-    for (auto a : {ports::Answer::OK, ports::Answer::OK, ports::Answer::Cancel}) prompts().answers.enqueue(a);
-    trigger(command);
-    ASSERT_EQ(Shown().size(), 3) << command << ": " << Shown().join(" | ").toStdString();
+    run({ports::Answer::OK, ports::Answer::Cancel});
+    EXPECT_EQ(Shown(), (QStringList{kLost, kLost}));
+    expectRowsKept("OK to the first row, Cancel to the second");
+
+    run({ports::Answer::OK, ports::Answer::OK, ports::Answer::Cancel});
+    ASSERT_EQ(Shown().size(), 3) << command.data() << ": " << Shown().join(" | ").toStdString();
     EXPECT_EQ(Shown().mid(0, 2), (QStringList{kLost, kLost}));
     EXPECT_TRUE(Shown()[2].startsWith("Save Changes to")) << Shown()[2].toStdString();
-    EXPECT_TRUE(modGlobals::g().ProgramOpen);
-    EXPECT_FALSE(messages->grid().rowDirty());
-    EXPECT_FALSE(connectors->grid().rowDirty());
+    EXPECT_TRUE(prompts().fileDialogs.isEmpty());
+    expectRowsKept("the save question cancelled");
+
+    if (choosesAFile) {
+        prompts().fileNames.enqueue(QString());
+        run({ports::Answer::OK, ports::Answer::OK, ports::Answer::No});
+        EXPECT_EQ(Shown().size(), 3);
+        EXPECT_EQ(prompts().fileDialogs.size(), 1);
+        expectRowsKept("not saved, the file dialog cancelled");
+        prompts().fileNames.enqueue(QString());
+    }
+
+    // Saved: the rows are given up before the program is written.
+    run({ports::Answer::OK, ports::Answer::OK, ports::Answer::Yes});
+    EXPECT_EQ(Shown().size(), 3);
+    EXPECT_FALSE(g.DataChanged);
+    if (command == QLatin1String("ID_Exit")) {
+        EXPECT_FALSE(main->isVisible());
+        return;
+    }
+    if (command == QLatin1String("ID_Close")) {
+        ASSERT_FALSE(g.ProgramOpen);
+        main->CommandLine = path("Programs/Typed.tvf");
+        main->Timer2_Timer();
+        ASSERT_TRUE(g.ProgramOpen);
+    } else {
+        EXPECT_FALSE(messages->grid().rowDirty());
+        EXPECT_FALSE(connectors->grid().rowDirty());
+    }
     EXPECT_EQ(Column("MAIN", tblMessage, 1), QStringList{"FIRST"});
     EXPECT_EQ(Rows("N1", tblConnector).RowCount(), 0);
     ExpectNoEditOnEveryTab();
@@ -209,6 +260,47 @@ TEST_P(DiscardingCommands, AskAboutEachRowBeingTypedFirst)
 INSTANTIATE_TEST_SUITE_P(PendingEdits, DiscardingCommands,
                          ::testing::Values("ID_Close", "ID_New", "ID_Open", "ID_Exit"),
                          [](const auto& info) { return std::string(info.param).substr(3); });
+
+// Edit > New Netlist Tab asks about the row being typed first and gives it up
+// only once the new tab is named: Cancel in the name dialog makes no tab and
+// leaves the row as it was typed, to be stored as leaving it stores it.
+TEST_F(PendingEdits, NewNetlistTabCancelledInItsNameDialogKeepsTheRow)
+{
+    auto& g = modGlobals::g();
+    TableEditorTemplate* messages = Open("ID_Messages", "MAIN", tblMessage);
+    TypeRow(messages, {"10", "FIRST"});
+    ASSERT_TRUE(messages->grid().rowDirty());
+    const int tabs = Tabs()->count();
+
+    WhenShown<frmRenameNetlist>([](frmRenameNetlist& d) {
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton, {}, d.cmdCancel->rect().center());
+    });
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_NewNetlistTab");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_EQ(Tabs()->count(), tabs);
+    EXPECT_EQ(Current(), "N1");
+    EXPECT_TRUE(messages->grid().rowDirty());
+    EXPECT_EQ(messages->grid().text(), "FIRST");
+    EXPECT_TRUE(g.EditInProgress);
+    Key(messages, Qt::Key_Down);
+    EXPECT_EQ(Column("MAIN", tblMessage, 1), QStringList{"FIRST"});
+    EXPECT_FALSE(g.EditInProgress);
+
+    // Named, the tab is made and the row given up.
+    TypeRow(messages, {"11", "SECOND"});
+    ASSERT_TRUE(messages->grid().rowDirty());
+    NameTheNewTab("NX");
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_NewNetlistTab");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_EQ(Current(), "NX");
+    EXPECT_FALSE(messages->grid().rowDirty());
+    EXPECT_FALSE(g.EditInProgress);
+    EXPECT_EQ(Column("MAIN", tblMessage, 1), QStringList{"FIRST"});
+}
 
 namespace {
 
@@ -631,12 +723,7 @@ TEST_F(SequenceRowInEdit, NewNetlistTabEndsItFirst)
 
     // The name is given when the name dialog comes, whichever command
     // brings it.
-    WhenShown<frmRenameNetlist>([](frmRenameNetlist& d) {
-        d.txtNetlist->setFocus();
-        d.txtNetlist->selectAll();
-        QTest::keyClicks(d.txtNetlist, "NX");
-        QTest::keyClick(d.txtNetlist, Qt::Key_Return);
-    });
+    NameTheNewTab("NX");
     prompts().shown.clear();
     prompts().answers.enqueue(ports::Answer::Cancel);
     trigger("ID_NewNetlistTab");

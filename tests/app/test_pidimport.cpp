@@ -128,7 +128,7 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
                             "J1 1 A1\n"                               // 9
                             "J1 2 *UNC*\n"                            // 10
                             "[components]\n"                          // 11
-                            "RESISTOR 1 A1 A2 P\n"                    // 12
+                            "RESISTOR 1 A1 A2 1\n"                    // 12
                             "[switches]\n"                            // 13
                             "J1 S1 C1\n"                              // 14
                             "[fixture]\n"                             // 15
@@ -137,8 +137,8 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
                             "[netlist]\n"                             // 18
                             "N2\n"                                    // 19
                             "[components]\n"                          // 20
-                            "diom 2 B1 B2 P\n"                        // 21
-                            "RESISTOR -1 B1 B2 P\n"                   // 22: refused
+                            "diom 2 B1 B2 1\n"                        // 21
+                            "RESISTOR -1 B1 B2 1\n"                   // 22: refused
                             "[switches]\n"                            // 23
                             "J2 S2 C2\n"                              // 24
                             "[fixture]\n"                             // 25
@@ -155,7 +155,7 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
                             "[netlist]\n"                             // 36
                             "A NAME LONGER THAN TWENTY\n"             // 37: refused
                             "[netlist]\n"                             // 38
-                            "With Blanks\n"                           // 39
+                            "Small_Caps\n"                            // 39
                             "[connectors]\n"                          // 40
                             "J1 -2 0 0 0 - x -1\n"                    // 41: refused
                             "J2 10 0 0 0 - x 1-999\n"                 // 42: refused
@@ -198,7 +198,7 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
     EXPECT_EQ(shown, expected);
     ASSERT_TRUE(g.ProgramOpen);
     EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
-    EXPECT_EQ(shell::tabStrip().Captions(), QStringList({"MAIN", "N1", "N2", "WITH BLANKS"}));
+    EXPECT_EQ(shell::tabStrip().Captions(), QStringList({"MAIN", "N1", "N2", "SMALL_CAPS"}));
     // MAIN's fixture window shows its rows, MAIN's own.
     EXPECT_EQ(Shown(*m.FixtureTable, 0), QStringList({"0-003"}));
 
@@ -207,11 +207,11 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
         SCOPED_TRACE(when);
         QStringList netlists;
         for (CNetList* n : g.NetlistCollection.Items()) netlists << n->NetlistName();
-        ASSERT_EQ(netlists, QStringList({"MAIN", "N1", "N2", "WITH BLANKS"}));
+        ASSERT_EQ(netlists, QStringList({"MAIN", "N1", "N2", "SMALL_CAPS"}));
         CNetList& main = *g.MainNetlist;
         CNetList& n1 = *modNetlists::GetNetlist("N1");
         CNetList& n2 = *modNetlists::GetNetlist("N2");
-        CNetList& blanks = *modNetlists::GetNetlist("WITH BLANKS");
+        CNetList& blanks = *modNetlists::GetNetlist("SMALL_CAPS");
         EXPECT_EQ(texts(*main.WireTable, 3), mainWires);
         EXPECT_EQ(texts(*main.ComponentTable, 4), mainComponents);
         EXPECT_EQ(texts(*main.SwitchesTable, 3), mainSwitches);
@@ -332,7 +332,7 @@ TEST_F(PIDImportEndToEnd, AFileOfEveryCaseFillsTheNetlistsItNamesAndOnlyThose)
     shell::InstallMainWindowFrame(*main);
     showMainWindow();
     // MAIN's rows, imported first with MAIN's tab chosen.
-    prompts().fileNames.enqueue(WritePid("[wires]\nW1 X RED\nW2 X BLUE\n[components]\nRESISTOR 1 W1 W2 P\n"
+    prompts().fileNames.enqueue(WritePid("[wires]\nW1 X RED\nW2 X BLUE\n[components]\nRESISTOR 1 W1 W2 1\n"
                                          "[fixture]\n1 J1 1\n2 J1 2\n"));
     trigger("ID_ImportPID");
     ASSERT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
@@ -345,7 +345,7 @@ TEST_F(PIDImportEndToEnd, AFileOfEveryCaseFillsTheNetlistsItNamesAndOnlyThose)
                                          "A1 X RED\n"              // 2
                                          "A2 X BLUE\n"             // 3
                                          "[components]\n"          // 4: the same netlist
-                                         "RESISTOR 1 A1 A2 P\n"    // 5
+                                         "RESISTOR 1 A1 A2 1\n"    // 5
                                          "[wires]\n"               // 6: replaces lines 2-3
                                          "A3 X GRN\n"              // 7
                                          "[netlist]\n"             // 8: no name

@@ -7,8 +7,12 @@
 #include "model/CConnectorTable.h"
 #include "model/CFixtureTable.h"
 #include "model/CPinTable.h"
+#include "model/CWireTable.h"
+#include "editors/tables/frmWireDetail.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace shelltest;
 
@@ -98,8 +102,10 @@ class PasteWithoutTheConnector : public apptest::AppTest,
 protected:
     // Copies the row shown in MAIN's window of tool (its table's row 1),
     // then pastes it at the end of the same window of a new netlist "OTHER"
-    // (no connectors, fixture rows of its own): that window, or null.
-    TableEditorTemplate* CopyToOther(const char* tool, const std::function<CTable&(CNetList&)>& table)
+    // (no connectors, fixture rows of its own; what prepare gives it): that
+    // window, or null.
+    TableEditorTemplate* CopyToOther(const char* tool, const std::function<CTable&(CNetList&)>& table,
+                                     const std::function<void(CNetList&)>& prepare = {})
     {
         auto& g = modGlobals::g();
         trigger(tool);
@@ -111,6 +117,7 @@ protected:
         CNetList* other = modNetlistTabs::AddNetlist(name);
         if (!other || g.CurrentNetlist != other) return nullptr;
         other->FixtureTable->gridMain = false;
+        if (prepare) prepare(*other);
         trigger(tool);
         auto* t = dynamic_cast<TableEditorTemplate*>(table(*other).TableForm.get());
         if (!t || !t->IsVisible()) return nullptr;
@@ -169,5 +176,81 @@ TEST_F(PasteWithoutTheConnector, TheCommonsFixtureRowIsTakenAsTyped)
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
     ASSERT_EQ(other->FixtureTable->RowCount(), 1);
     EXPECT_EQ(other->FixtureTable->gridarray.Value(1, CFixtureTable::colConnector).toString(), "0");
+    EXPECT_FALSE(tools->Tool("ID_AbortEdit")->isEnabled());
+}
+
+namespace {
+QStringList TextsOf(const QList<ports::Message>& shown)
+{
+    QStringList out;
+    for (const ports::Message& m : shown) out << m.text;
+    return out;
+}
+}  // namespace
+
+// A pasted row meets the questions a typed row meets. A Wires row whose
+// colour the colour table lacks asks "Add '<colour>' as a New Color?" as
+// typing it does: OK adds the colour, Cancel keeps the text; a colour in
+// other letters is written as the colour table spells it.
+TEST_F(PasteWithoutTheConnector, AWiresRowWithAColourTheTableLacksAsksToAddIt)
+{
+    auto& g = modGlobals::g();
+    for (const ports::Answer answer : {ports::Answer::OK, ports::Answer::Cancel}) {
+        const bool ok = answer == ports::Answer::OK;
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        NewProgram(ok ? "ColoursOK.tvf" : "ColoursCancel.tvf");
+        showMainWindow();
+        g.MainNetlist->ColorTable->AddNewColor("RED");
+        testsupport::SetRows(*g.MainNetlist->WireTable, {{"W1", "PINK", "red"}});
+        prompts().answers.enqueue(answer);
+        TableEditorTemplate* t = CopyToOther("ID_Wires", [](CNetList& n) -> CTable& { return *n.WireTable; });
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(TextsOf(prompts().shown), QStringList{"Add 'PINK' as a New Color?"});
+        QStringList colours;
+        for (int r = 1; r <= g.MainNetlist->ColorTable->RowCount(); ++r)
+            colours << legacy::ToText(g.MainNetlist->ColorTable->gridarray.Value(r, 1));
+        EXPECT_EQ(colours, ok ? QStringList({"RED", "PINK"}) : QStringList({"RED"}));
+        CNetList& other = *g.CurrentNetlist;
+        ASSERT_EQ(other.WireTable->RowCount(), 1);
+        EXPECT_EQ(legacy::ToText(other.WireTable->gridarray.Value(1, CWireTable::colBaseColor)), "PINK");
+        EXPECT_EQ(legacy::ToText(other.WireTable->gridarray.Value(1, CWireTable::colStripeColor)), "RED");
+        EXPECT_FALSE(tools->Tool("ID_AbortEdit")->isEnabled());
+        modGlobals::ClearDataChanged();
+    }
+}
+
+// A pasted Pins row whose wire the netlist lacks says so once, and leaving
+// the row offers Add New Wire, as a missing connector offers Add New
+// Connector (before, leaving it said "Wire Does Not Exist!" again and again).
+TEST_F(PasteWithoutTheConnector, APinsRowWithoutItsWireOffersAddNewWireWhenLeft)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Wires.tvf");
+    showMainWindow();
+    testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J7", 4, 0, "", "", ""}});
+    testsupport::SetRows(*g.MainNetlist->WireTable, {{"W9", "(none)", "(none)"}});
+    testsupport::SetRows(*g.MainNetlist->PinTable, {{"J7", "1", "W9"}});
+    TableEditorTemplate* t =
+        CopyToOther("ID_Pins", [](CNetList& n) -> CTable& { return *n.PinTable; }, [](CNetList& other) {
+            testsupport::SetRows(*other.ConnectorTable, {{"J7", 4, 0, "", "", ""}});
+        });
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(TextsOf(prompts().shown), QStringList{"Wire Does Not Exist!"});
+    EXPECT_EQ(t->grid().col(), int(CPinTable::colWire));
+    CNetList& other = *g.CurrentNetlist;
+
+    QString offered;
+    WhenShown<frmWireDetail>([&offered](frmWireDetail& d) {
+        offered = d.txtData0->text();
+        d.cmdOK->click();
+    });
+    prompts().shown.clear();
+    Press(Qt::Key_Down);
+    EXPECT_EQ(offered, "W9");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    ASSERT_EQ(other.WireTable->RowCount(), 1);
+    EXPECT_EQ(legacy::ToText(other.WireTable->gridarray.Value(1, CWireTable::colWire)), "W9");
+    ASSERT_EQ(other.PinTable->RowCount(), 1);
+    EXPECT_EQ(legacy::ToText(other.PinTable->gridarray.Value(1, CPinTable::colWire)), "W9");
     EXPECT_FALSE(tools->Tool("ID_AbortEdit")->isEnabled());
 }

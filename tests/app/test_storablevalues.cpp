@@ -141,29 +141,6 @@ protected:
         }
     }
     int Beeps() const { return ports_->beeper->beeps; }
-    // Text dragged onto target and dropped there, as the mouse drops it.
-    static void Drop(QWidget* target, const QString& text)
-    {
-        QMimeData data;
-        data.setText(text);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-    }
-    // Edit > Paste and Copy use the system clipboard, as the cell editor's
-    // own paste key does.
-    void UseTheRealClipboard()
-    {
-        class SystemClipboard : public ports::Clipboard {
-        public:
-            QString Text() override { return QGuiApplication::clipboard()->text(); }
-            void SetText(const QString& t) override { QGuiApplication::clipboard()->setText(t); }
-        };
-        ports::installClipboard(std::make_shared<SystemClipboard>());
-    }
     // The focus put into a box of a dialog on screen, as a click gives it.
     static void FocusBox(QWidget* box)
     {
@@ -361,6 +338,9 @@ TEST_F(StorableValues, ImportingATextLongerThanTheFileHoldsIsRefused)
         {"Programs/Longest.tvf", "", {kLongest}},
     };
     NewProgram("Dest.tvf");
+    // The setting that lifts the length of texts (a message longer than its
+    // column takes is refused by its rule otherwise).
+    g.ParamList->SetVal("SwitchType", 3);
     EditMessage("MINE");
     TableEditorTemplate* w = Open("ID_Messages", tblMessage);
     ASSERT_NE(w, nullptr);
@@ -815,13 +795,8 @@ TEST_F(StorableValues, TheMouseBringsInNoTextTheFileCannotHold)
                 SCOPED_TRACE(target->metaObject()->className() + (" " + c.text).toStdString());
                 FocusBox(target == d.txtAuthor ? target : d.txtNotes);
                 QApplication::clipboard()->setText(c.text);
-                QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
-                QApplication::sendEvent(target, &menuEvent);
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                const auto [menu, paste] = ContextMenuPaste(target);
                 ASSERT_NE(menu, nullptr);
-                QAction* paste = nullptr;
-                for (QAction* a : menu->actions())
-                    if (a->text().startsWith("&Paste")) paste = a;
                 ASSERT_NE(paste, nullptr);
                 EXPECT_EQ(paste->isEnabled(), c.taken);
                 menu->close();

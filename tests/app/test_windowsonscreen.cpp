@@ -2,6 +2,7 @@
 // the windows Window > Cascade arranges, the button rows of narrow table
 // windows, and windows put back at places saved on a larger screen.
 #include "app_fixture.h"
+#include "support/pinnedfont.h"
 #include "app/Composition.h"
 #include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
@@ -214,7 +215,6 @@ TEST_F(WindowsOnScreen, AWindowRestoredFromASavedPlaceLiesInsideTheWorkspace)
     NewProgram("Places.tvf");
     main->resize(1024, 740);
     showMainWindow();
-    const QRect workspace = main->MDIArea()->viewport()->rect();
     const double tx = modFormSupport::TwipsPerPixelX();
     const double ty = modFormSupport::TwipsPerPixelY();
     const struct {
@@ -241,6 +241,9 @@ TEST_F(WindowsOnScreen, AWindowRestoredFromASavedPlaceLiesInsideTheWorkspace)
         ASSERT_NE(w, nullptr) << c.section;
         QWidget* frame = w->frameWidget();
         const QRect placed = frame->geometry();
+        // The workspace as the window found it: the status bar's height
+        // follows the font of the texts it shows.
+        const QRect workspace = main->MDIArea()->viewport()->rect();
         EXPECT_TRUE(workspace.contains(placed)) << c.section << " at " << placed.x() << "," << placed.y() << " "
                                                 << placed.width() << "x" << placed.height();
         EXPECT_EQ(placed.size(), c.saved.size().boundedTo(workspace.size())) << c.section;
@@ -341,9 +344,13 @@ TEST_F(WindowsOnScreen, NarrowWindowsWrapTheirButtonRows)
 
 // Tiled, eleven windows do not fit one above the other (or side by side) at
 // 1024 by 768 with their buttons whole: the tiles then form several columns
-// (or rows), each window showing its buttons whole, none over another.
+// (or rows), each window showing its buttons whole, none over another. The
+// buttons' captions are measured in a font of the test's own: in a wide
+// enough one no tiling of 1024 by 768 holds them.
 TEST_F(WindowsOnScreen, TilingManyWindowsKeepsEachTallAndWideEnoughForItsButtons)
 {
+    const testsupport::PinnedFont font;
+    ASSERT_TRUE(font.Pinned()) << "fonts-liberation2 is needed: scripts/install-deps";
     NewProgram("Many.tvf");
     // Switch programming allowed: the switches window is one of them.
     modGlobals::g().ParamList->SetVal("Switches", qint16(1));

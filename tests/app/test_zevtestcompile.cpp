@@ -142,6 +142,33 @@ TEST_F(ZevTestCompile, CancelledOrRefusedNameLeavesTheZevProgram)
     ExpectZevProgramAsSaved();
 }
 
+// After a run whose Save As was cancelled, the sequence window opens with no
+// cell in edit: Open asks nothing about a row being typed, and the lines
+// stay as the ZEV program holds them.
+TEST_F(ZevTestCompile, TheSequenceWindowAfterACancelledNameHoldsNoEdit)
+{
+    MakeZevProgram();
+    shell::InstallMainWindowFrame(*main);
+    showMainWindow();
+    prompts().fileNames.enqueue("");
+    Run();
+    ExpectZevProgramAsSaved();
+    trigger("ID_Sequence");
+    auto* w = dynamic_cast<TableEditorTemplate*>(modGlobals::g().MainNetlist->SequenceTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsVisible());
+    EXPECT_FALSE(w->grid().editActive());
+    EXPECT_EQ(w->TDBGrid1->cellEditor(), nullptr);
+    EXPECT_FALSE(w->EditPending());
+    EXPECT_FALSE(modGlobals::g().EditInProgress);
+
+    prompts().shown.clear();
+    prompts().fileNames.enqueue("");  // the Open dialog cancelled
+    trigger("ID_Open");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    ExpectZevProgramAsSaved();
+}
+
 }  // namespace
 
 // The Select Feature Codes dialog of the test compile imports a list file

@@ -304,12 +304,33 @@ TEST(TestPointText, ParsesTheStoredForm)
     }
 }
 
-TEST(ComponentCodes, BuiltInNamesExactlyElseUnchanged)
+// A component type is found among the devices as the Components window finds
+// it, whatever its letters, and goes by that device's code: "resistor" is the
+// device RESISTOR, whose definition goes as RESM (before, it went as
+// "RESISTOR", a code the compiler was never given, and the compile failed).
+TEST_F(Feed, AComponentTypeInOtherLettersGoesAsItsDevice)
+{
+    SetRows(*n1->ComponentTable, {{"resistor", 1, "W2", "W1", 100, 5, 10, 0},
+                                  {" Resistor ", 2, "W2", "W1", 100, 5, 10, 0},
+                                  {"zener", 3, "W2", "W1", "", "", "", 1},
+                                  {"diode", 4, "W1", "W2", "", "", "", 2}});
+    CompileFeed feed(comp);
+    runAll(feed);
+    QStringList components;
+    for (const QString& call : comp.log)
+        if (call.startsWith("AddComponent(")) components << call;
+    EXPECT_EQ(components, (QStringList{"AddComponent(RESM|1|W2|W1|0)", "AddComponent(RESM|2|W2|W1|0)",
+                                       "AddComponent(ZENER|3|W2|W1|1)", "AddComponent(DIOM|4|W1|W2|2)"}));
+}
+
+// The built-in names are names: found whatever their letters, as the
+// Components window finds a type among the devices.
+TEST(ComponentCodes, BuiltInNamesByTheirTableElseUnchanged)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"DIODE", "DIOM"}, {"RESISTOR", "RESM"}, {"P_CAPACITOR", "PCAP"}, {"K_RESISTOR", "KEL"},
-        {"KG_RESISTOR", "KELG"}, {"CAPACITOR", "CAP"}, {"UNET", "UNET"}, {"resistor", "resistor"},
-        {"ZENER", "ZENER"},
+        {"KG_RESISTOR", "KELG"}, {"CAPACITOR", "CAP"}, {"UNET", "UNET"}, {"resistor", "RESM"},
+        {"Diode", "DIOM"}, {"ZENER", "ZENER"}, {"zener", "zener"},
     };
     for (const auto& [name, code] : cases) EXPECT_EQ(CompileFeed::ComponentCode(name), code) << name;
 }

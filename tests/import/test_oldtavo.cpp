@@ -521,9 +521,14 @@ TEST_F(OldImport, TheLabelDialogNamesWhatItRefuses)
     EXPECT_EQ(dlg.Label1->text(),
               "The Program Label '" + folder() + "/a\tb.tvf' is invalid.\r\n\r\n"
               "A valid Program Label must be less than 215 characters in length, may not be blanks only, \".\" or "
-              "\"..\", and may not contain a control character (such as a tab) or any of the following characters: "
+              "\"..\", and may not contain a control character (such as a tab), another character that prints "
+              "nothing (such as a no-break space) or any of the following characters: "
               "/\\:*?\"<>|\r\n\r\nPlease enter a valid Program Label for this file:");
     QStringList refused{QString(215, 'x'), "   ", ".", "..", "a\tb", "a\x7f" "b", QString("a") + QChar(0x1b)};
+    // Characters that print nothing: controls above 0x7F, a line separator,
+    // a zero-width and a no-break space.
+    for (const char16_t u : {u'\u0081', u'\u0085', u'\u2028', u'\u200B', u'\u00A0'})
+        refused << QString("a") + QChar(u) + "b";
     for (const QChar c : QString("/\\:*?\"<>|")) refused << QString("a") + c + "b";
     for (const QString& label : refused)
         EXPECT_FALSE(modOldTavo::IsUsableProgramLabel(folder(), label)) << label.toStdString();
@@ -611,7 +616,7 @@ TEST_F(OldImport, NetlistMembersFillTheirTables)
                       {"n.cir", Lines({"W7 1 RED ---"})},
                       {"n.spl", Lines({"1 W7", "S1 W8", "1 W9"})},
                       {"n.end", Lines({"J1 3 *UNC*"})},
-                      {"n.dev", Lines({"DIOM 4 W1 W2 3", "LOHM 5 W3 W4"})},
+                      {"n.dev", Lines({"DIOM 4 W1 W2 3", "LOHM 5 W3 W4 2"})},
                       {"n.rev", Lines({"1 J1 1 J2 2"})}}),
               6);
     CNetList& m = Main();
@@ -806,6 +811,30 @@ TEST_F(OldImport, ANetlistAManualNetlistFileBringsIsNotNamedAsLeftOut)
                            "\r\n   X2.MAN");
 }
 
+// A manual-netlist file takes the name of its file only as the Manual
+// Netlists window would take it: a netlist archive's own ".MAN" member of the
+// netlist's name (in whatever letters) is left out and named, and no manual
+// netlist shares a netlist's name.
+TEST_F(OldImport, AManualNetlistFileOfANetlistsNameIsLeftOutAndNamed)
+{
+    ASSERT_TRUE(WriteZip(folder() + "/XB.TAV",
+                         {{"XB.cir", Lines({"A1 1 RED BLU"})}, {"XB.MAN", Lines({"UNET 1 2"})}}));
+    ASSERT_TRUE(testsupport::WriteAll(folder() + "/xb.man", Lines({"UNET 3 4"})));
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.sqf", Lines({"TEST XB"})},
+                               {"M1.MAN", Lines({"UNET 5 6"})}}),
+              6);
+    QStringList names;
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items()) names << n->NetlistName();
+    EXPECT_EQ(names, (QStringList{"MAIN", "XB", "MANUAL NETLISTS"}));
+    const RowStore& code = modNetlists::GetNetlist(modNetlists::ManualName)->CodeTable->gridarray;
+    ASSERT_EQ(code.RowCount(), 1);
+    EXPECT_EQ(Cell(code, 1, 0), "M1");
+    EXPECT_TRUE(EndReport().contains("Other problems:\r\n   XB.MAN not imported: the name \"XB\" is taken by the "
+                                     "netlist \"XB\".\r\n   xb.man not imported: the name \"xb\" is taken by the "
+                                     "netlist \"XB\"."))
+        << EndReport().toStdString();
+}
+
 // A netlist name is only a plain name: it never builds a path elsewhere.
 TEST_F(OldImport, NetlistNamesThatAreNoPlainNamesImportNothing)
 {
@@ -959,7 +988,7 @@ TEST_F(OldImport, ProgramWideMembers)
     QList<QByteArray> mm1;
     for (int i = 1; i <= 23; ++i) mm1 << QByteArray::number(i) + " L" + QByteArray::number(i);
     ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
-                               {"p.mes", Lines({"12   Insert harness", "13", "x bad"})},
+                               {"p.mes", Lines({"12   Insert harness", "13", "x bad", "14 ready"})},
                                {"p.mm1", Lines(mm1)},
                                {"p.par", Lines({" 12", "", " 5", " 2", "", "1.5", "2", "3", "4", ""})},
                                {"p.col", Lines({"RED 1", "BLK 2", "BAD", "GRN 3"})}}),
@@ -980,13 +1009,16 @@ TEST_F(OldImport, ProgramWideMembers)
     // The colours that stop early shrink to the rows read.
     EXPECT_EQ(m.ColorTable->gridarray.RowCount(), 2);
     // Label messages beyond the 20th and the unreadable lines are reported.
-    bool labels = false, numbers = false;
+    bool labels = false, numbers = false, empty = false;
     for (const QString& t : Texts()) {
         labels = labels || t.contains("p.mm1: 3 line(s) beyond the 20th label message not imported");
         numbers = numbers || (t.contains("p.mes line 3") && t.contains("p.col line 3"));
+        // A message without its text, which its window refuses.
+        empty = empty || t.contains("p.mes line 2 (\"\": Valid value must be entered!)");
     }
     EXPECT_TRUE(labels);
     EXPECT_TRUE(numbers);
+    EXPECT_TRUE(empty);
     // The command list: every built-in row, at fixed widths.
     const RowStore& list = m.SequenceListTable->gridarray;
     bool pbegin = false, pend = false;
@@ -1143,6 +1175,76 @@ TEST_F(OldImport, ValuesBeyondTheProgramFileAreLeftOutAndNamed)
     ports.prompts->shown.clear();
     ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6) << Texts().join('\n').toStdString();
     EXPECT_EQ(Main().MessageTable->gridarray.RowCount(), 2);
+}
+
+// Every line of every member meets the whole rule of the columns it fills,
+// as its window would: a number as its keys type it and within its range
+// ("2.5", "&H10", "1e2" and "1,5" are no numbers there, and -3 or 5000 pins,
+// splice -4 are outside), a name no longer than its column, a message, label
+// message, colour or sequence parameter without a character no key types. A
+// line refused is named in the end report with why, and leaves no row.
+TEST_F(OldImport, EveryLineMeetsTheWholeRuleOfItsColumns)
+{
+    ASSERT_EQ(Import("v.tav", {Con("v", {"3", "0", "0", "V"}),
+                               {"v.bft", Lines({"J1 -3 0 0 0 - 0 0", "J2 5000 0 0 0 - 0 0",
+                                                "ABCDEFGHIJKLMNOPQRST 2 0 0 0 - 0 0", "J4 2.5 0 0 0 - 0 0",
+                                                "J5 &H10 0 0 0 - 0 0", "J6 1e2 0 0 0 - 0 0", "J7 3 0 0 0 - 0 0"})},
+                               {"v.spl", Lines({"-4 W1", "2 W2"})},
+                               {"v.dev", Lines({"RESM 1 W1 W2 P", "RESM 2 W1 W2 1,5", "RESM 3 W1 W2 2"})},
+                               {"v.sqf", Lines({"BEEP", "DELAY a\x01" "b", "DELAY 2"})},
+                               {"v.mes", Lines({"5 Insert\tharness", "6 ok\x01" "ctl", "7 fine"})},
+                               {"v.mm1", Lines({"1 ctl\x02", "2 label"})},
+                               {"v.col", Lines({"R\tX 4", "RED 5"})}}),
+              6);
+    const QString report = EndReport();
+    const QString refused[] = {
+        "v.bft line 1 (\"-3\": Number must be Greater Than or Equal To 0!)",
+        "v.bft line 2 (\"5000\": Number must be Less Than or Equal To 999!)",
+        "v.bft line 3 (\"ABCDEFGHIJKLMNOPQRST\": Entered data exceeds Maximum allowed Length)",
+        "v.bft line 4 (\"2.5\": Numeric value must be Entered!)",
+        "v.bft line 5 (\"&H10\": Numeric value must be Entered!)",
+        "v.bft line 6 (\"1e2\": Numeric value must be Entered!)",
+        "v.spl line 1 (\"-4\": Number must be Greater Than or Equal To 1!)",
+        "v.dev line 1 (\"P\": Numeric value must be Entered!)",
+        "v.dev line 2 (\"1,5\": Numeric value must be Entered!)",
+        "v.sqf line 2 (the control character 0x01 in \"a\x01" "b\")",
+        "v.mes line 1 (a tab in \"Insert\tharness\")",
+        "v.mes line 2 (the control character 0x01 in \"ok\x01" "ctl\")",
+        "v.mm1 line 1 (the control character 0x02 in \"ctl\x02\")",
+        "v.col line 1 (a tab in \"R\tX\")",
+    };
+    for (const QString& r : refused) EXPECT_TRUE(report.contains(r)) << r.toStdString() << "\n" << report.toStdString();
+    const auto column = [](const RowStore& s, int col) {
+        QStringList out;
+        for (int r = 1; r <= s.RowCount(); ++r) out << Cell(s, r, col);
+        return out;
+    };
+    CNetList& m = Main();
+    EXPECT_EQ(column(m.ConnectorTable->gridarray, 0), QStringList{"J7"});
+    EXPECT_EQ(column(m.SpliceTable->gridarray, 0), QStringList{"2"});
+    EXPECT_EQ(column(m.ComponentTable->gridarray, 1), QStringList{"3"});
+    EXPECT_EQ(column(m.SequenceTable->gridarray, 1), (QStringList{"BEEP", "DELAY"}));
+    EXPECT_EQ(column(m.SequenceTable->gridarray, 2), (QStringList{"", "2"}));
+    EXPECT_EQ(column(m.MessageTable->gridarray, 1), QStringList{"fine"});
+    EXPECT_EQ(Cell(m.MessageTable->plabelarray, 1, 1), "");
+    EXPECT_EQ(Cell(m.MessageTable->plabelarray, 2, 1), "label");
+    EXPECT_EQ(column(m.ColorTable->gridarray, 1), QStringList{"RED"});
+}
+
+// With "Use UPPER CASE Only" on, the texts of the members come in as their
+// keys would type them: capitals ("(none)" as it is).
+TEST_F(OldImport, TextsComeInInTheLetterCaseTheirKeysType)
+{
+    modGlobals::g().ParamList->SetVal("UpperCase", 1);
+    ASSERT_EQ(Import("u.tav", {Con("u", {"3", "0", "0", "U"}), {"u.bft", Lines({"j1 2 0 0 0 - 0 0"})},
+                               {"u.end", Lines({"j1 1 *UNC*"})}, {"u.mes", Lines({"5 insert harness"})},
+                               {"u.col", Lines({"red 4"})}}),
+              6);
+    CNetList& m = Main();
+    EXPECT_EQ(Cell(m.ConnectorTable->gridarray, 1, 0), "J1");
+    EXPECT_EQ(Cell(m.PinTable->gridarray, 1, 0) + "|" + Cell(m.PinTable->gridarray, 1, 2), "J1|(none)");
+    EXPECT_EQ(Cell(m.MessageTable->gridarray, 1, 1), "INSERT HARNESS");
+    EXPECT_EQ(Cell(m.ColorTable->gridarray, 1, 1), "RED");
 }
 
 // Thousands of rows a table refuses: ten boxes, the rest in the end report;

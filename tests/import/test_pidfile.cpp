@@ -18,6 +18,7 @@
 #include "support/fakeports.h"
 #include "support/netlists.h"
 #include "support/qtprinters.h"
+#include "zev/ZevLists.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -161,8 +162,8 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
                      "12 Insert cable\n"
                      "  13\tPress  start  \n"
                      "[components]\n"
-                     "diom 1 W1 W2 P\n"
-                     "resm 2 W2 W3 Q\n"
+                     "diom 1 W1 W2 3\n"
+                     "resm 2 W2 W3 4\n"
                      "[splices]\n"
                      "4 W3\n"
                      "[groups]\n"
@@ -191,7 +192,7 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
     EXPECT_EQ(Rows(*m.TestParameterTable, 5)[2], "3|11.5|0.1|2|4");
     EXPECT_EQ(Rows(*m.MessageTable, 2), QStringList({"12|Insert cable", "13|Press  start"}));
     EXPECT_EQ(Rows(*m.ComponentTable, 8),
-              QStringList({"DIODE|1|W1|W2|0|0|0|P", "RESISTOR|2|W2|W3|0|0|0|Q"}));
+              QStringList({"DIODE|1|W1|W2|0|0|0|3", "RESISTOR|2|W2|W3|0|0|0|4"}));
     EXPECT_EQ(Rows(*m.SpliceTable, 2), QStringList({"4|W3"}));
     EXPECT_EQ(Rows(*m.GroupTable, 5), QStringList({"G1|J1|1|RED|(none)"}));
     // "MAIN" cannot use its own fixture: the line is ignored, the row kept.
@@ -232,7 +233,10 @@ TEST_F(PIDImport, ConnectorWithoutLampOrGridLeavesTheirParameters)
 TEST_F(PIDImport, HeaderLinesBecomeMessagesFrom101AndAMessageSectionReplacesThem)
 {
     ASSERT_EQ(Import("[header]\nFirst line\n  second  line\n\n"), modPIDFile::Imported);
-    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"101|First line", "102|second  line", "103|"}));
+    // A blank line is a message without its text, which the window refuses.
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"101|First line", "102|second  line"}));
+    EXPECT_EQ(Texts(), QStringList({"Line 4 of the PID file (section [header]) is not imported: a required value is "
+                                    "missing: Valid value must be entered!"}));
     ASSERT_EQ(Import("[header]\nFirst line\n[message]\n5 five\n"), modPIDFile::Imported);
     EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"5|five"}));
 }
@@ -311,7 +315,7 @@ TEST_F(PIDImport, ReaderRulesOfLinesHeadersAndComments)
         {"a header followed by a header empties the table", "[wires]\n[pins]\nJ 1 W\n", {}},
         {"CR line ends", "[wires]\rA X R\rB X R", {"A", "B"}},
         {"CR LF line ends", "[wires]\r\nA X R\r\nB X R\r\n", {"A", "B"}},
-        {"a blank line is a row of empty cells", "[wires]\nA X R\n\n", {"A", ""}},
+        {"a blank line is a wire without its name, refused", "[wires]\nA X R\n\n", {"A"}},
     };
     for (const Case& c : cases) {
         OpenProgram("/work/Harness7.tvf");
@@ -412,7 +416,7 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
                      "[netlist]\n"                   // 7
                      "TWENTY-ONE-CHARACTERS\n"       // 8
                      "[netlist]\n"                   // 9
-                     "my net\n"                      // 10
+                     "my_net\n"                      // 10
                      "[connectors]\n"                // 11
                      "J1 -3 0 0 0 - x -1\n"          // 12
                      "J2 10 0 0 0 - x 1-999\n"       // 13
@@ -421,8 +425,8 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
                      "-1 W1\n"                       // 16
                      "2 W2\n"                        // 17
                      "[components]\n"                // 18
-                     "RESISTOR -4 W1 W2 P\n"         // 19
-                     "RESISTOR 4 W1 W2 P\n"          // 20
+                     "RESISTOR -4 W1 W2 1\n"         // 19
+                     "RESISTOR 4 W1 W2 1\n"          // 20
                      "[properties]\n"                // 21
                      "SwitchType 99\n"               // 22
                      "DwellTime -5\n"                // 23
@@ -469,8 +473,8 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
 
     QStringList netlists;
     for (CNetList* n : modGlobals::g().NetlistCollection.Items()) netlists << n->NetlistName();
-    EXPECT_EQ(netlists, QStringList({"MAIN", "MY NET"}));
-    CNetList* mine = Net("MY NET");
+    EXPECT_EQ(netlists, QStringList({"MAIN", "MY_NET"}));
+    CNetList* mine = Net("MY_NET");
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(Rows(*mine->ConnectorTable, 5), QStringList({"J3|10|0|1|5"}));
     EXPECT_EQ(Rows(*mine->SpliceTable, 2), QStringList({"2|W2"}));
@@ -546,13 +550,78 @@ TEST_F(PIDImport, NetlistSectionsMakeTheNamedNetlistCurrent)
     EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 3);
 }
 
+// Each field meets the whole rule of the column it fills, as written: a
+// number as its keys type it ("1,5", "2.5", "&H10", "1e2" are refused, not
+// read as another number), a text without a character no key types (a
+// control character, a NUL, a tab inside a message), a component's parameter
+// the number of a test-parameter set as the window and the compile take it.
+// Each line refused is named; with "Use UPPER CASE Only" on, the texts come
+// in as capitals, as typed ones do ("(none)" stays).
+TEST_F(PIDImport, EachFieldMeetsTheWholeRuleOfItsColumn)
+{
+    modGlobals::g().ParamList->SetVal("UpperCase", 1);
+    QByteArray file("[wires]\n"                  // 1
+                    "W\x01X X RED\n"             // 2
+                    "<NUL> X RED\n"              // 3: a wire named NUL alone
+                    "w9 X red\n"                 // 4
+                    "[wirecolor]\n"              // 5
+                    "R\x01X 4\n"                 // 6
+                    "RED 2\n"                    // 7
+                    "[messages]\n"               // 8
+                    "5 Tab\there\n"              // 9
+                    "6 fine\n"                   // 10
+                    "[connectors]\n"             // 11
+                    "J1 1,5 0 0 0 - x -1\n"      // 12
+                    "J2 2.5 0 0 0 - x -1\n"      // 13
+                    "J3 &H10 0 0 0 - x -1\n"     // 14
+                    "J4 1e2 0 0 0 - x -1\n"      // 15
+                    "J5 12 0 0 0 - x -1\n"       // 16
+                    "[splices]\n"                // 17
+                    "1e2 W9\n"                   // 18
+                    "[components]\n"             // 19
+                    "RESISTOR 1 W9 W9 P\n"       // 20
+                    "RESISTOR 2 W9 W9 3\n");     // 21
+    file.replace("<NUL>", QByteArray(1, '\0'));
+    ASSERT_EQ(Import(file), modPIDFile::Imported);
+    const QString character = "the value %1 is refused: Entered data holds %2, which can not be entered here!";
+    const QString number = "the value %1 is refused: Numeric value must be Entered!";
+    const struct {
+        int line;
+        const char* section;
+        QString why;
+    } refused[] = {
+        {2, "[wires]", character.arg("W\x01X", "the control character 0x01")},
+        {3, "[wires]", character.arg(QString(QChar(u'\0')), "the control character 0x00")},
+        {6, "[wirecolor]", character.arg("R\x01X", "the control character 0x01")},
+        {9, "[messages]", character.arg("TAB\tHERE", "a tab")},
+        {12, "[connectors]", number.arg("1,5")},
+        {13, "[connectors]", number.arg("2.5")},
+        {14, "[connectors]", number.arg("&H10")},
+        {15, "[connectors]", number.arg("1e2")},
+        {18, "[splices]", number.arg("1e2")},
+        {20, "[components]", number.arg("P")},
+    };
+    QStringList expected;
+    for (const auto& r : refused)
+        expected << QString("Line %1 of the PID file (section %2) is not imported: %3")
+                        .arg(QString::number(r.line), r.section, r.why);
+    EXPECT_EQ(Texts(), expected) << Texts().join("\n").toStdString();
+    CNetList& m = Main();
+    EXPECT_EQ(Rows(*m.WireTable, 3), QStringList{"W9|RED|(none)"});
+    EXPECT_EQ(Rows(*m.ColorTable, 2), QStringList{"2|RED"});
+    EXPECT_EQ(Rows(*m.MessageTable, 2), QStringList{"6|FINE"});
+    EXPECT_EQ(Rows(*m.ConnectorTable, 2), QStringList{"J5|12"});
+    EXPECT_EQ(m.SpliceTable->RowCount(), 0);
+    EXPECT_EQ(Rows(*m.ComponentTable, 8), QStringList{"RESISTOR|2|W9|W9|0|0|0|3"});
+}
+
 // Every netlist has its own components and switches: the sections fill the
 // tables of the netlist a netlist section made current, each its own.
 TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
 {
-    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 P\n[switches]\nJM S1 C1\n"
-                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 P\n[switch]\nJA S1 C1\n"
-                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 Q\nRESISTOR 3 B2 B3 Q\n[switches]\nJB S2 C2\n"),
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 1\n[switches]\nJM S1 C1\n"
+                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 1\n[switch]\nJA S1 C1\n"
+                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 2\nRESISTOR 3 B2 B3 2\n[switches]\nJB S2 C2\n"),
               modPIDFile::Imported);
     ASSERT_NE(Net("N1"), nullptr);
     ASSERT_NE(Net("N2"), nullptr);
@@ -578,7 +647,7 @@ TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
     modNetlists::AddNetlist(n1);
     ASSERT_EQ(modGlobals::g().CurrentNetlist, Net("N1"));
     ports.prompts->shown.clear();
-    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 P\n[switches]\nJ1 S1 C1\n[wires]\nW9 X RED\n"),
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 1\n[switches]\nJ1 S1 C1\n[wires]\nW9 X RED\n"),
               modPIDFile::Imported);
     EXPECT_EQ(Rows(*Net("N1")->ComponentTable, 4), QStringList({"RESISTOR|1|W1|W2"}));
     EXPECT_EQ(Rows(*Net("N1")->SwitchesTable, 3), QStringList({"J1|S1|C1"}));
@@ -1026,6 +1095,134 @@ TEST_F(PIDImport, LinesWithTextsBeyondTheFileAreRefusedByLine)
 
 // Truncated and mutated files: whatever the reader makes of them, it never
 // crashes, and when it refuses one the program is as it was.
+// ---------------------------------------------------------------- the names
+
+// A program of the netlist N2 and the manual netlists X1 (two rows) and X2,
+// with ZEV records of both and a sequence line naming X1.
+class PIDNames : public PIDImport {
+protected:
+    void SetUp() override
+    {
+        PIDImport::SetUp();
+        QString n2 = "N2";
+        modNetlists::AddNetlist(n2);
+        QString manual = modNetlists::ManualName;
+        modNetlists::AddNetlist(manual);
+        testsupport::SetRows(*Manual().CodeTable, {{"X1", "NET", "1 2"}, {"X1", "RESM", "3"}, {"X2", "NET", "4"}});
+        testsupport::SetRows(*Main().SequenceTable, {{1, "CONTINUITY", "X1"}, {2, "TEST", "N2"}});
+        QString main = modNetlists::MainName;
+        modNetlists::SelectNetlist(main);
+        auto& z = zev::lists();
+        z.AssemblyOrderList.Add("X1", true);
+        z.AssemblyOrderList.Add("X2", true);
+        z.NetlistInfoList.Add("X1", "part X1", "ST1", 1, true, true);
+        z.NetlistInfoList.Add("X2", "part X2", "ST1", 1, true, false);
+        z.FeatureCodeList = {"F1,X1,N2", "F2,X2"};
+        modGlobals::ClearDataChanged();
+    }
+    static CNetList& Manual() { return *modNetlists::GetNetlist(modNetlists::ManualName); }
+    static QStringList Netlists()
+    {
+        QStringList out;
+        for (CNetList* n : modGlobals::g().NetlistCollection.Items())
+            out << n->NetlistName() + (n->netlistType ? "*" : "");
+        return out;
+    }
+    static QString Zev()
+    {
+        const auto& z = zev::lists();
+        QStringList out;
+        for (const CAssemblyRec& a : z.AssemblyOrderList) out << "A:" + a.m_sNetlist;
+        for (const CNetlistInfo& i : z.NetlistInfoList)
+            out << "I:" + i.m_sNetlistName + ":" + i.m_sStationID + ":" + i.m_sPartID + ":" +
+                       QString::number(i.m_bPartOfMain);
+        out << z.FeatureCodeList;
+        return out.join(' ');
+    }
+    static QString Refused(int line, const char* section, const QString& why)
+    {
+        return QString("Line %1 of the PID file (section %2) is not imported: %3").arg(line).arg(section, why);
+    }
+};
+
+// A netlist section may make a netlist only of a name New Netlist Tab would
+// take, and a nets line only a manual netlist the Manual Netlists window
+// would take: a name taken by the other kind (whatever its letters), or
+// holding a blank, is refused by its line, with the sections it would fill.
+TEST_F(PIDNames, ANameTakenOrBrokenIsRefusedByItsLine)
+{
+    const QString rest = " The table sections up to the next netlist section are not imported either.";
+    ASSERT_EQ(Import("[netlist]\n"                 // 1
+                     "x1\n"                        // 2: the manual netlist X1
+                     "[wires]\n"                   // 3
+                     "LOST1 X RED\n"               // 4
+                     "[netlist]\n"                 // 5
+                     "my net\n"                    // 6: a blank
+                     "[wires]\n"                   // 7
+                     "LOST2 X RED\n"               // 8
+                     "[netlist]\n"                 // 9
+                     "n2\n"                        // 10: N2 itself, filled
+                     "[wires]\n"                   // 11
+                     "KEPT X RED\n"                // 12
+                     "[netlist]\n"                 // 13
+                     "MANUAL NETLISTS\n"           // 14
+                     "[nets]\n"                    // 15
+                     "X1 NET 1 2\n"                // 16
+                     "n2 RESM 0-000 0-001\n"       // 17: the netlist N2
+                     "X2 NET 4\n"                  // 18
+                     "x2 NET 5\n"                  // 19: X2 in other letters
+                     "Main NET 6\n"                // 20
+                     "A!B NET 7\n"),               // 21
+              modPIDFile::Imported);
+    EXPECT_EQ(Texts(), (QStringList{
+                           Refused(2, "[netlist]", "the name \"X1\" is taken by the manual netlist \"X1\"." + rest),
+                           Refused(6, "[netlist]",
+                                   "the netlist name \"MY NET\" holds a blank, which no netlist name may hold." + rest),
+                           Refused(17, "[nets]", "the name \"n2\" is taken by the netlist \"N2\"."),
+                           Refused(19, "[nets]", "the name \"x2\" is the manual netlist \"X2\" in other letters."),
+                           Refused(20, "[nets]", "the name \"Main\" is taken by the netlist \"MAIN\"."),
+                           Refused(21, "[nets]",
+                                   "the netlist name \"A!B\" holds a character no netlist name may hold (! \" ' , a "
+                                   "control character or one a program file cannot hold)."),
+                       }));
+    EXPECT_EQ(Netlists(), (QStringList{"MAIN", "N2", "MANUAL NETLISTS*"}));
+    EXPECT_EQ(Rows(*Net("N2")->WireTable, 1), QStringList{"KEPT"});
+    EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList{"OLD1"});
+    EXPECT_EQ(Rows(*Manual().CodeTable, 2), (QStringList{"X1|NET", "X2|NET"}));
+}
+
+// The manual netlists a nets section brings in other letters are the same
+// manual netlists: their ZEV records follow them, and the Assembly Order
+// finds them.
+TEST_F(PIDNames, AManualNetlistBroughtInOtherLettersKeepsItsZevRecords)
+{
+    ASSERT_EQ(Import("[netlist]\nMANUAL NETLISTS\n[nets]\nx1 NET 1 2\nX2 NET 4\n"), modPIDFile::Imported);
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join('\n').toStdString();
+    EXPECT_EQ(Rows(*Manual().CodeTable, 1), (QStringList{"x1", "X2"}));
+    EXPECT_EQ(Zev(), "A:x1 A:X2 I:x1:ST1:part X1:1 I:X2:ST1:part X2:0 F1,x1,N2 F2,X2");
+    EXPECT_TRUE(modGlobals::g().DataChanged);
+}
+
+// A nets section replaces every manual netlist: one it leaves out that the
+// sequence still names refuses the section, as the Manual Netlists window
+// refuses to delete it, and the program keeps it. A sequence section read
+// before it that no longer names it lets it go.
+TEST_F(PIDNames, ANetsSectionKeepsEveryManualNetlistTheSequenceNames)
+{
+    ASSERT_EQ(Import("[netlist]\nMANUAL NETLISTS\n[nets]\nX2 NET 4\nX3 NET 5\n"), modPIDFile::Imported);
+    EXPECT_EQ(Texts(), QStringList{Refused(3, "[nets]",
+                                           "the section leaves out the manual netlist \"X1\", and the sequence still "
+                                           "names \"X1\". None of its lines is imported.")});
+    EXPECT_EQ(Rows(*Manual().CodeTable, 2), (QStringList{"X1|NET", "X1|RESM", "X2|NET"}));
+    EXPECT_EQ(Zev(), "A:X1 A:X2 I:X1:ST1:part X1:1 I:X2:ST1:part X2:0 F1,X1,N2 F2,X2");
+
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[sequence]\n1 TEST N2\n[netlist]\nMANUAL NETLISTS\n[nets]\nX2 NET 4\nX3 NET 5\n"),
+              modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Manual().CodeTable, 1), (QStringList{"X2", "X3"}));
+    EXPECT_EQ(Zev(), "A:X2 I:X2:ST1:part X2:0 F1,N2 F2,X2");
+}
+
 TEST_F(PIDImport, TruncatedAndMutatedFilesNeverCrashAndNeverHalfChange)
 {
     const QByteArray sample = "; sample\n[properties]\nPartNumber P-1\nTestCurrent 0.5\n[netlist]\nN1\n"

@@ -73,6 +73,7 @@ TEST_F(FieldDefTest, KeyPressFiltersByColumnType)
     CFieldDef upper = NewFieldDef(CFieldDef::Text, true, 5);
     upper.CapsType = 1;
     const CFieldDef integer = NewFieldDef(CFieldDef::Integer, true, 5);
+    const CFieldDef natural = NewFieldDef(CFieldDef::Integer, true, 5, 0, 999);
     const CFieldDef decimal = NewFieldDef(CFieldDef::Decimal, true, 5);
     const KeyCase cases[] = {
         {"upper-cased", upper, 'a', "", 0, 'A'},
@@ -81,7 +82,7 @@ TEST_F(FieldDefTest, KeyPressFiltersByColumnType)
         {"full cell refuses", upper, 'b', "ABCDE", 16, 0},
         {"backspace always", upper, 8, "ABCDE", 0, 8},
         {"digit in integer", integer, '7', "", 0, '7'},
-        {"minus in integer", integer, '-', "", 16, 0},
+        {"minus where no number is below zero", natural, '-', "", 16, 0},
         {"dot in integer", integer, '.', "", 16, 0},
         {"dot in decimal", decimal, '.', "1", 0, '.'},
         {"letter in decimal", decimal, 'e', "1", 16, 0},
@@ -147,6 +148,105 @@ TEST_F(FieldDefTest, AValueMeetsTheRuleItsKeysAreTypedBy)
         }
         EXPECT_EQ(keysRefused, c.code != 0);
     }
+}
+
+// A number column takes a number only in the form its keys type: digits, one
+// "." where decimals are, a "-" first where its range goes below zero, outer
+// blanks aside. Texts that read as numbers elsewhere ("1,5", "2.5" where whole
+// numbers are, "&H10", "1e2") are refused, never turned into another number;
+// a minus where no number is below zero is refused by the range. Typed key by
+// key, a value the rule takes is taken, and one whose form it refuses is not.
+TEST_F(FieldDefTest, ANumberIsOnlyWhatItsKeysType)
+{
+    const CFieldDef pins = NewFieldDef(CFieldDef::Integer, true, 3, 0, 999);
+    const CFieldDef signedInt = NewFieldDef(CFieldDef::Integer, false, 5);
+    const CFieldDef current = NewFieldDef(CFieldDef::Decimal, true, 5, 0.0, 10.0);
+    const CFieldDef offset = NewFieldDef(CFieldDef::Decimal, true, 5, -10.0, 10.0);
+    const struct {
+        const char* what;
+        const CFieldDef& rule;
+        QString value;
+        qint32 code;
+        bool formTyped;  // its keys, one by one at the end, all go in
+    } cases[] = {
+        {"digits", pins, "12", 0, true},
+        {"outer blanks", pins, " 12 ", 0, true},
+        {"a comma", pins, "1,5", 13, false},
+        {"a point where whole numbers are", pins, "2.5", 13, false},
+        {"a whole number with a point", pins, "12.0", 13, false},
+        {"hexadecimal", pins, "&H10", 13, false},
+        {"an exponent", pins, "1e2", 13, false},
+        {"a plus", pins, "+5", 13, false},
+        {"a point alone", pins, ".", 13, false},
+        {"a minus where none is below zero", pins, "-3", 14, false},
+        {"minus zero where none is below zero", pins, "-0", 13, false},
+        {"above the range", pins, "5000", 15, false},
+        {"more digits than its keys let in", pins, "0012", 10, false},
+        {"a minus where the range goes below zero", signedInt, "-12", 0, true},
+        {"a minus inside", signedInt, "1-2", 13, false},
+        {"two minus", signedInt, "--1", 13, false},
+        {"a minus alone", signedInt, "-", 13, true},
+        {"a decimal", current, "2.5", 0, true},
+        {"a decimal without whole part", current, ".5", 0, true},
+        {"a decimal ending in its point", current, "5.", 0, true},
+        {"two points", current, "1.2.3", 13, false},
+        {"a decimal comma", current, "0,5", 13, false},
+        {"a negative decimal where none is below zero", current, "-1", 14, false},
+        {"a negative decimal", offset, "-2.5", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.rule.Check(c.value), c.code);
+        QString typed;
+        bool taken = true;
+        for (QChar ch : c.value.trimmed()) {
+            qint16 key = qint16(ch.unicode());
+            if (c.rule.KeyPress(key, typed) != 0) taken = false;
+            else typed += QChar(char16_t(key));
+        }
+        EXPECT_EQ(taken, c.formTyped);
+    }
+    // Where a key goes in counts: a minus only first, a digit never before it.
+    const struct {
+        const char* what;
+        const CFieldDef& rule;
+        char key;
+        QString remaining;
+        int at;
+        bool taken;
+    } keys[] = {
+        {"a minus first", signedInt, '-', "12", 0, true},
+        {"a minus after a digit", signedInt, '-', "12", 1, false},
+        {"a digit before the minus", signedInt, '3', "-12", 0, false},
+        {"a digit after the minus", signedInt, '3', "-12", 1, true},
+        {"a second minus", signedInt, '-', "-1", 0, false},
+        {"a second point", current, '.', "1.2", 3, false},
+        {"a point before the digits", current, '.', "5", 0, true},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        qint16 key = k.key;
+        EXPECT_EQ(k.rule.KeyPress(key, k.remaining, k.at) == 0, k.taken);
+    }
+}
+
+// A value entered whole is put as its column's keys put it: capitals where the
+// column types capitals ("(none)", the mark of no choice, as it is); it is
+// stored without its outer blanks, an Integer as its number.
+TEST_F(FieldDefTest, AValueEnteredWholeTakesTheFormItsKeysGiveIt)
+{
+    const CFieldDef name = NewFieldDef(CFieldDef::Text, true, 12);
+    CFieldDef message = NewFieldDef(CFieldDef::Text, true, 80);
+    message.TakesBlanks = true;
+    const CFieldDef number = NewFieldDef(CFieldDef::Integer, true, 3, 0, 999);
+    EXPECT_EQ(name.Entered("j5"), "j5");
+    modGlobals::g().ParamList->SetVal("UpperCase", -1);
+    EXPECT_EQ(name.Entered("j5"), "J5");
+    EXPECT_EQ(name.Entered("(none)"), "(none)");
+    EXPECT_EQ(number.Entered("12"), "12");
+    EXPECT_EQ(NewFieldDef(CFieldDef::Text, true, 12, QVariant(), QVariant(), false).Entered("j5"), "j5");
+    EXPECT_EQ(message.StoredValue(QStringLiteral("  Insert harness  ")), QVariant(QStringLiteral("Insert harness")));
+    EXPECT_EQ(number.StoredValue(QStringLiteral(" 077 ")), QVariant(qint32(77)));
 }
 
 TEST_F(FieldDefTest, UpperCaseFollowsCapsTypeAndParameter)

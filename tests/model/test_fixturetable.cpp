@@ -4,6 +4,7 @@
 
 #include "model/FixtureAutoGen.h"
 #include "model/modDataValidation.h"
+#include "model/modNames.h"
 #include "platform/rowstore.h"
 
 #include <algorithm>
@@ -239,9 +240,10 @@ TEST_F(FixtureTableTest, CellChecksAgreeWithASearchOfEveryRowAfterAnyEdit)
                    ? modDataValidation::DuplicateTestPoint
                    : 0;
     };
+    // A connector is found by its name, whatever its letters and blanks.
     auto searchConnector = [&](const QString& name) -> int {
         for (int r = 1; r <= c.UpperBound(1); ++r)
-            if (modDataValidation::CellText(c, r, 0) == name) return 0;
+            if (modNames::SameName(modDataValidation::CellText(c, r, 0), name)) return 0;
         return int(modDataValidation::UnknownConnector);
     };
     auto exactly = [](const QVariant& cell, const QString& text) {

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"MessageTypedZeroTextThenPlain", true, QStringLiteral("070"), QStringLiteral("70"), true},
         DuplicateCase{"MessagePlainThenZero", true, QStringLiteral("70"), QStringLiteral("070"), true},
         DuplicateCase{"MessageHeldNumberTypedBlanks", true, qint32(12), QStringLiteral(" 12 "), true},
-        DuplicateCase{"MessageDecimalZero", true, QStringLiteral("12"), QStringLiteral("12.0"), true},
+        DuplicateCase{"MessageLeadingZeroAndBlanks", true, QStringLiteral("12"), QStringLiteral(" 012 "), true},
         DuplicateCase{"MessageOtherNumber", true, QStringLiteral("070"), QStringLiteral("7"), false}),
     [](const ::testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
 

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterCase{"UnknownNetlist", "TEST", "NOWHERE", "Enter Valid Netlist name"},
         ParameterCase{"ManualNetlistAsWritten", "TEST", "Relay", ""},
         ParameterCase{"ManualNetlistTrimmed", "TEST", "LAMPS", ""},
-        ParameterCase{"ManualNetlistInOtherCase", "TEST", "RELAY", "Enter Valid Netlist name"},
+        // The compile finds it whatever its letters; so does the check.
+        ParameterCase{"ManualNetlistInOtherCase", "TEST", "RELAY", ""},
         ParameterCase{"ManualNetlistsItself", "TEST", "MANUAL NETLISTS", "Enter Valid Netlist name"},
         ParameterCase{"ThisInAnyCase", "TEST", "tHiS", ""},
         ParameterCase{"AutoPatternOneInLowerCase", "AUTO", "pattern1", ""},
@@ -81,10 +82,13 @@ TEST_F(SequenceCheckTest, ManualNetlistsAreNamesOnlyWhileTheCodeTableHoldsThem)
 {
     CNetList* manual = modGlobals::g().NetlistCollection.Item(3);
     ASSERT_NE(manual, nullptr);
+    // Names compared as every name is: trimmed, whatever their letters.
     EXPECT_TRUE(manual->CodeTable->HoldsManualNetlist(" Relay"));
-    EXPECT_FALSE(manual->CodeTable->HoldsManualNetlist("relay"));
+    EXPECT_TRUE(manual->CodeTable->HoldsManualNetlist("relay"));
+    EXPECT_FALSE(manual->CodeTable->HoldsManualNetlist("Relays"));
     EXPECT_EQ(manual->CodeTable->RowsNamed("Relay"), 2);
-    EXPECT_EQ(manual->CodeTable->RowsNamed("LAMPS"), 0) << "untrimmed";
+    EXPECT_EQ(manual->CodeTable->RowsNamed("RELAY"), 2);
+    EXPECT_EQ(manual->CodeTable->RowsNamed("LAMPS"), 1);
     // A code table row named "MANUAL NETLISTS" makes it a manual netlist name.
     testsupport::SetRows(*manual->CodeTable, {{"MANUAL NETLISTS", "NET", ""}});
     EXPECT_TRUE(CSequenceTable::NamesNetlist("MANUAL NETLISTS"));

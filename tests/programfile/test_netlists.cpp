@@ -21,18 +21,19 @@ protected:
     QString Selected() const { return modGlobals::g().CurrentNetlist->NetlistName(); }
 };
 
-TEST_F(Netlists, LookUpIgnoresCaseButNotBlanks)
+TEST_F(Netlists, LookUpIgnoresCaseAndBlanksAround)
 {
     AddNetlist("Netlist2");
     EXPECT_EQ(modNetlists::GetNetlist("main"), modGlobals::g().MainNetlist);
-    EXPECT_EQ(modNetlists::GetNetlist(" MAIN"), nullptr);
+    EXPECT_EQ(modNetlists::GetNetlist(" MAIN"), modGlobals::g().MainNetlist);
     EXPECT_NE(modNetlists::GetNetlist("NETLIST2"), nullptr);
     EXPECT_EQ(modNetlists::GetNetlist(""), nullptr);
+    EXPECT_EQ(modNetlists::GetNetlist("NET LIST2"), nullptr);
 
-    // The existence test takes the same rule: capitals, nothing trimmed.
+    // The existence test takes the same rule, as every look-up of a name.
     struct Case { const char* name; bool exists; };
     for (const Case& c : {Case{"MAIN", true}, Case{"main", true}, Case{"netlist2", true},
-                          Case{"NETLIST2 ", false}, Case{" MAIN", false}, Case{"", false},
+                          Case{"NETLIST2 ", true}, Case{" MAIN", true}, Case{"", false},
                           Case{"MANUAL NETLISTS", false}})
         EXPECT_EQ(modPIDFile::NetlistExists(c.name), c.exists) << c.name;
     AddNetlist("MANUAL NETLISTS");

@@ -65,6 +65,15 @@ protected:
     }
     CNetList& Main() { return *modGlobals::g().MainNetlist; }
     static QString Cell(const RowStore& s, int r, int c) { return legacy::ToText(s.Value(r, c)); }
+    // Saves the open program as name, closes it and reads the file again.
+    void SaveAndReadBack(const QString& name)
+    {
+        QString p = Path(name);
+        ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+        modFileManagement::CloseProgram();
+        modGlobals::g().ProgramOpen = true;
+        ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+    }
 };
 
 TEST_F(Reader, OldWireColourAndGroupRecords)
@@ -439,6 +448,98 @@ TEST_F(Reader, AFixtureLinkOfMainToItselfIsIgnored)
     modGlobals::g().ProgramOpen = true;
     ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
     check("saved and read back");
+}
+
+// A fixture record of a netlist holding rows of its own and the link to
+// MAIN's fixture (a hand-made file: the writer writes a linked fixture as the
+// link alone) keeps its rows, which the next save writes, and names the link
+// as left out.
+TEST_F(Reader, AFixtureRecordOfRowsAndALinkKeepsItsRowsAndNamesTheLink)
+{
+    FileBuilder f;
+    f.Netlists({"N1"});
+    f.w.Header(recFixture, 1, 3, 1);
+    FixtureRow(f, 1, "0-001", "J1", "1");
+    FixtureRow(f, 0, " MAIN ", "", "");
+    FixtureRow(f, 3, "0-003", "J1", "3");
+    f.End();
+    ASSERT_EQ(Read("LINKED.tvf", f.bytes), 6);
+    EXPECT_EQ(Shown(), QStringList{"The link of the netlist \"N1\" to the fixture of \"MAIN\" is not kept: its "
+                                   "fixture record holds rows of its own, which are kept (a fixture linked to MAIN's "
+                                   "keeps none)."});
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const CFixtureTable& t = *modNetlists::GetNetlist("N1")->FixtureTable;
+        EXPECT_FALSE(t.gridMain);
+        ASSERT_EQ(t.gridarray.UpperBound(1), 2);
+        EXPECT_EQ(Cell(t.gridarray, 1, 0) + "," + Cell(t.gridarray, 2, 0), "0-001,0-003");
+    };
+    check("read");
+    SaveAndReadBack("LINKED.tvf");
+    check("saved and read back");
+}
+
+// One line of a sequence record: its step, command and parameter.
+void SequenceRow(FileBuilder& f, qint16 step, const char* command, const char* parameter)
+{
+    f.w.Long(step * 10);
+    f.w.Integer(step);
+    f.w.String(command);
+    f.w.String(parameter);
+    f.w.String("");
+    f.w.String("0");
+}
+
+// The sequence's lines as "number command parameter".
+QStringList SequenceLines()
+{
+    QStringList out;
+    const RowStore& rows = modGlobals::g().MainNetlist->SequenceTable->gridarray;
+    for (int r = 1; r <= rows.RowCount(); ++r)
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(legacy::ToText(rows.Value(r, 0)), legacy::ToText(rows.Value(r, 1)),
+                        legacy::ToText(rows.Value(r, 2)))
+                   .trimmed();
+    return out;
+}
+
+// A sequence whose lines skip a number (a damaged file) is numbered by place
+// as it is read, each branch going on to the line it named; a branch naming
+// no line is kept and named. What is read is what the next save writes.
+TEST_F(Reader, ASequenceNumberedWithAGapIsNumberedByPlaceWithItsBranches)
+{
+    FileBuilder f;
+    f.Netlists({});
+    f.w.Header(recSequence, 1, 5, 0);
+    SequenceRow(f, 1, "CONTINUITY", "MAIN");
+    SequenceRow(f, 3, "DELAY", "2");
+    SequenceRow(f, 4, "BEEP", "");
+    SequenceRow(f, 5, "GOTO", "3");
+    SequenceRow(f, 6, "GOTO", "9");
+    f.End();
+    ASSERT_EQ(Read("GAP.tvf", f.bytes), 6);
+    EXPECT_EQ(Shown(), QStringList{"Line 5 (GOTO 9) branches to a line number no line carried; the lines are numbered "
+                                   "by their places and its branch is kept as it was."});
+    const QStringList lines{"1 CONTINUITY MAIN", "2 DELAY 2", "3 BEEP", "4 GOTO 2", "5 GOTO 9"};
+    EXPECT_EQ(SequenceLines(), lines);
+    SaveAndReadBack("GAP.tvf");
+    EXPECT_EQ(SequenceLines(), lines);
+}
+
+// Save numbers the steps it writes 1, 2, 3 ...: a branch is written as the
+// step its line is written as, so it names the same line when read back
+// (lines numbered with a gap, as rows left out of a copy once left them).
+TEST_F(Reader, SaveNeverChangesTheLineABranchNames)
+{
+    NewProgram(Path("BRANCH.tvf"));
+    CSequenceTable& t = *modGlobals::g().MainNetlist->SequenceTable;
+    t.ReDimGrid(4, t.gridColumns);
+    t.AddRecord_v1(1, 1, "CONTINUITY", "MAIN", "", "0", 10, 0);
+    t.AddRecord_v1(2, 3, "DELAY", "2", "", "0", 20, 0);
+    t.AddRecord_v1(3, 4, "BEEP", "", "", "0", 30, 0);
+    t.AddRecord_v1(4, 5, "GOTO", "3", "", "0", 40, 0);
+    SaveAndReadBack("BRANCH.tvf");
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 CONTINUITY MAIN", "2 DELAY 2", "3 BEEP", "4 GOTO 2"}));
 }
 
 // The texts of consecutive rows that differ in length only, in their last

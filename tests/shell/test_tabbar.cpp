@@ -312,6 +312,32 @@ TEST_F(TabBar, OpenDocumentReportsAMissingFileAndAFileNobodyOpens)
 
 }  // namespace
 
+// The strip scrolled to its end shows fewer tabs there (long names) than at
+// its start (short names): MAIN chosen after reading is in sight at the
+// start, and stays there when the scroll bar's range narrows to the count
+// shown at the start.
+TEST_F(TabBar, MainChosenAfterReadingLongerNamesAtTheEndIsInSight)
+{
+    bar->resize(500, bar->height());
+    programfile::shell().BeginAddingNetlists();
+    for (int i = 1; i <= 20; ++i) {
+        QString name = QStringLiteral("N%1").arg(i);
+        modNetlists::AddNetlist(name);
+    }
+    for (int i = 1; i <= 6; ++i) {
+        QString name = QStringLiteral("NETLIST_WITH_A_LONG_NAME_%1").arg(i);
+        modNetlists::AddNetlist(name);
+    }
+    programfile::shell().EndAddingNetlists();
+    ASSERT_TRUE(bar->ScrollBarShown());
+    const int shownAtTheEnd = bar->LastShownTab() - bar->FirstShownTab() + 1;
+    Select("MAIN");
+    ASSERT_EQ(bar->Tabs->currentIndex(), 0);
+    EXPECT_EQ(bar->FirstShownTab(), 0);
+    EXPECT_GT(bar->LastShownTab() + 1, shownAtTheEnd) << "more short tabs shown than long ones";
+    EXPECT_EQ(bar->scrScrollTabs->value(), 1);
+}
+
 // With more netlists than the strip shows, the current tab is always in
 // sight: after a program's netlists were read and MAIN chosen, a tab chosen
 // from the keyboard, and New, Rename and Delete Netlist Tab.
@@ -354,13 +380,13 @@ TEST_F(TabBar, TheCurrentTabIsAlwaysInSight)
     main->MainToolbars_ToolClick("ID_NewNetlistTab");
     ASSERT_EQ(Current(), "NL_NEW");
     inSight("new");
-    // Rename the current tab to a long name: still whole in sight.
-    port->renames.enqueue("NL_RENAMED_WITH_A_LONG_NAME");
+    // Rename the current tab to the longest name: still whole in sight.
+    port->renames.enqueue("NL_RENAMED_LONG_NAME");
     main->MainToolbars_ToolClick("ID_RenameNetlistTab");
-    ASSERT_EQ(Current(), "NL_RENAMED_WITH_A_LONG_NAME");
+    ASSERT_EQ(Current(), "NL_RENAMED_LONG_NAME");
     inSight("renamed");
     // Delete it: MAIN, now current, comes into sight.
-    port->deletes.enqueue("NL_RENAMED_WITH_A_LONG_NAME");
+    port->deletes.enqueue("NL_RENAMED_LONG_NAME");
     main->MainToolbars_ToolClick("ID_DeleteNetlistTab");
     ASSERT_EQ(Current(), "MAIN");
     inSight("deleted");

@@ -375,11 +375,11 @@ TEST_F(FeatureNetlists, NamesOnceInAssemblyOrder)
 TEST_F(FeatureNetlists, UnknownNetlistsAreNamedAndStopTheRun)
 {
     auto& z = zev::lists();
-    // Not in the assembly order (the names compare exactly).
+    // Not in the assembly order ("n2" is N2, which is).
     z.SelectedFeatureCodes = {"F1,N1,n2,N9"};
     EXPECT_FALSE(modPCompile::GetNetlists());
     EXPECT_EQ(ports.prompts->lastText(),
-              "The selected Feature Codes name netlists that are not in the order of assembly:\r\nn2\r\nN9");
+              "The selected Feature Codes name netlists that are not in the order of assembly:\r\nN9");
     // In the ZEV lists but not in the program.
     z.AssemblyOrderList.Add("GONE", true);
     z.NetlistInfoList.Add("GONE", "", "ST", 1, true, false);
@@ -482,15 +482,18 @@ TEST_F(FeatureNetlists, ReducedCollectionKeepsTheNetlistsAndPutsTheTabOrderBack)
     g.CurrentNetlist = n2;
     const std::vector<CNetList*> before = g.NetlistCollection.Items();
 
+    // "n5" is N5: the compile of the new sequence finds it whatever its
+    // letters, and so the collection keeps it.
     z.CompileNetlistNames = {"N3", "n5"};
     modPCompile::BuildCompileNetlistList();
     QStringList kept;
     for (CNetList* n : g.NetlistCollection.Items()) kept << n->NetlistName();
-    EXPECT_EQ(kept, (QStringList{"MAIN", "N3", "MANUAL NETLISTS"}));  // "n5" is not "N5"
-    EXPECT_EQ(z.SavedNetlists.Count(), 4);
+    EXPECT_EQ(kept, (QStringList{"MAIN", "N3", "MANUAL NETLISTS", "N5"}));
+    EXPECT_EQ(z.SavedNetlists.Count(), 3);
     EXPECT_EQ(g.MainNetlist, before[0]);
     EXPECT_EQ(g.CurrentNetlist->NetlistName(), "N2");  // still a live object
-    EXPECT_EQ(z.SavedNetlists.Find("N5"), n5);
+    EXPECT_EQ(g.NetlistCollection.Find("N5"), n5);
+    EXPECT_EQ(z.SavedNetlists.Find("N5"), nullptr);
 
     modPCompile::RestoreNetlistCollection();
     EXPECT_EQ(g.NetlistCollection.Items(), before);

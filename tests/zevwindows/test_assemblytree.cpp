@@ -156,6 +156,38 @@ TEST(AssemblyTree, RecordsTheTreeCannotHoldAreSkippedAndReportedOnce)
     }
 }
 
+// A record names its netlist whatever the letters it spells it in: the tree
+// places the netlist with its station, description and part-of-MAIN mark,
+// and saving writes the netlist's own spelling (before, "X1" found no netlist
+// x1: it was skipped as no such netlist and OK dropped its records).
+TEST(AssemblyTree, RecordsFindTheirNetlistWhateverTheirLetters)
+{
+    CAssemblyOrderList order;
+    CNetlistInfoList info;
+    order.Add("X1", true);
+    order.Add(" n2 ", false);
+    info.Add("X1", "relay", "S1", 1, true, true);
+    AssemblyTree t;
+    t.BuildDefaultTree(QStringList{"x1", "N2"});
+    t.LoadTree(order, info);
+    EXPECT_TRUE(t.Skipped.isEmpty()) << t.Skipped.join("; ").toStdString();
+    EXPECT_EQ(Shape(t), "General/Pattern0[N2|NetlistOnly] S1/Pattern1[x1 - relay|NetlistDescribed+]");
+    EXPECT_EQ(t.FindNetlist("X1"), Node(t, "x1"));
+    t.SaveAssemblyOrder(order);
+    t.SaveNetlistInfo(info);
+    EXPECT_EQ(Records(order), "x1+,N2-");
+    EXPECT_EQ(Records(info), "x1:S1:1:relay:1:1");
+
+    // Two records of one netlist in other letters are two records.
+    CAssemblyOrderList twice;
+    twice.Add("X1", true);
+    twice.Add("x1", true);
+    AssemblyTree u;
+    u.BuildDefaultTree(QStringList{"x1"});
+    u.LoadTree(twice, CNetlistInfoList());
+    EXPECT_EQ(u.Skipped, QStringList{"Netlist \"x1\": a second assembly-order record."});
+}
+
 TEST(AssemblyTree, NewStationTakesTheFirstFreeNumberAndThePatternOfTheSelection)
 {
     AssemblyTree t;

@@ -68,6 +68,20 @@ TEST(FeatureCodes, LoadingCleansTheNetlistsAndSkipsCodesItCannotHold)
     EXPECT_EQ(e.ToList(), (QStringList{"A,MAIN,DOORS", "ENGINE", "main,SEATS"}));
 }
 
+// A code selects a netlist whatever letters the stored string spells it in:
+// the netlist's row is marked, and OK writes the netlist's own spelling
+// (before, "doors" marked no row and OK dropped it from the code).
+TEST(FeatureCodes, ACodeFindsItsNetlistsWhateverTheirLetters)
+{
+    FeatureCodeEditor e;
+    e.Load({"A,doors, Seats ,main", "B,DOORS,Doors"}, kNetlists);
+    EXPECT_TRUE(e.Skipped.isEmpty()) << e.Skipped.join("; ").toStdString();
+    EXPECT_TRUE(e.Marked(0));
+    EXPECT_TRUE(e.Marked(1));
+    EXPECT_TRUE(e.Marked(2));
+    EXPECT_EQ(e.ToList(), (QStringList{"A,DOORS,SEATS,MAIN", "B,DOORS"}));
+}
+
 TEST(FeatureCodes, AddTakesTheFirstFreeNumberFromOneMoreThanTheRows)
 {
     FeatureCodeEditor e;

@@ -91,9 +91,11 @@ class TableEditorTemplate::StorableGate : public GridEvents {
 public:
     explicit StorableGate(TableEditorTemplate& w) : w_(w) {}
     void Change() override { w_.Change(); }
+    // The column's rule comes first, whatever the window checks after it.
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override
     {
-        w_.BeforeColUpdate(col, oldValue, cancel);
+        w_.RefuseByColumnRule(col, cancel);
+        if (!cancel) w_.BeforeColUpdate(col, oldValue, cancel);
         if (!cancel) w_.RefuseUnstorableCell(col, cancel);
     }
     void AfterColUpdate(int col) override { w_.AfterColUpdate(col); }
@@ -104,7 +106,11 @@ public:
         if (!cancel) w_.RefuseUnstorableRow(cancel);
     }
     void AfterUpdate() override { w_.AfterUpdate(); }
-    void RowColChange(int lastBookmark, int lastCol) override { w_.RowColChange(lastBookmark, lastCol); }
+    void RowColChange(int lastBookmark, int lastCol) override
+    {
+        w_.RowColChange(lastBookmark, lastCol);
+        w_.EndEditLeftUnchanged();
+    }
     void OnAddNew() override { w_.OnAddNew(); }
     void BeforeDelete(bool& cancel) override { w_.BeforeDelete(cancel); }
     void AfterDelete() override { w_.AfterDelete(); }
@@ -121,11 +127,13 @@ TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor de
 {
     setObjectName(d_.objectName);
     setWindowTitle(d_.caption);
-    // A typed number is stored in the form the program file gives back.
+    // A typed value is stored in the form the program file gives back (a
+    // number as one, a text without outer blanks).
     std::vector<GridColumn> columns = d_.columns;
     for (int c = 0; c < int(columns.size()); ++c) {
         const CFieldDef* rule = table.FieldDef(c);
-        if (rule && rule->eFieldType == CFieldDef::Integer && !columns[size_t(c)].stored)
+        if (rule && (rule->eFieldType == CFieldDef::Integer || rule->eFieldType == CFieldDef::Text) &&
+            !columns[size_t(c)].stored)
             columns[size_t(c)].stored = [t = &table, c](const QVariant& v) {
                 const CFieldDef* f = t->FieldDef(c);
                 return f ? f->StoredValue(v) : v;
@@ -218,6 +226,12 @@ void TableEditorTemplate::createWidgets()
     TDBGrid1->keyOrMouseUp = [this] { TDBGrid1_KeyUp(); };
     // The editor's own paste key pastes as Edit > Paste does.
     TDBGrid1->pasteIntoCell = [this](const QString& text) { ReplaceSelText(text); };
+    // What the editor takes in by the mouse is put in as the keys put it.
+    TDBGrid1->enteredCharacter = [this](QChar c) {
+        int key = c.unicode();
+        FilterPastedKey(key);
+        return key != 0 ? QChar(char16_t(key)) : c;
+    };
     core::RulesItsPastes(TDBGrid1);
     TDBGrid1->gotFocus = [this] { TDBGrid1_GotFocus(); };
     TDBGrid1->lostFocus = [this] { TDBGrid1_LostFocus(); };

@@ -129,9 +129,16 @@ public:
     bool cmdInsert_Click() override;
     QString SelText() const override { return controller_.selText(); }
     bool ReplaceSelText(const QString& text) override;
+    // Puts text into the current cell (its selection, or its whole text) as
+    // pasting does: each character as the column's keys put it in, no more
+    // than they let in; a text the keys would refuse is named and not put in
+    // (false), the user left in the cell.
+    bool EnterCellText(const QString& text, bool wholeCell);
     int SelectedRowCount() const override { return int(controller_.selectedBookmarks().size()); }
     bool EditPending() const override;
     bool AbandonEdit() override;
+    bool AskToAbandonEdit() override;
+    void DropEdit() override;
     bool StoreEdit() override;
     void GoToAddNewRow() override;
 
@@ -286,6 +293,11 @@ protected:
     // its field could not take: the check's message is shown and its code
     // answered (0: the value fits).
     qint32 RefuseUnstorable(int storeCol, const QVariant& value);
+    // The rules of the columns over the first width values of a pasted row
+    // of the store (a blank value is the row check's to judge): the code of
+    // the first value refused, named in its message (errCol its grid
+    // column), or 0.
+    qint32 RefusePastedValue(int row, int width, qint32& errCol);
     // Rows added to the table beyond the most a record holds: the check's
     // message is shown and its code answered (0: they fit).
     qint32 RefuseRowsBeyondRecord(int added);
@@ -302,6 +314,8 @@ protected:
     bool escapePressed_ = false;
     qint32 checkResult_ = 0;
     bool gridFocused_ = false;
+    // A paste is checking its rows (each in the store, as the current row).
+    bool pastingRows_ = false;
 
 private:
     // A row is being typed here, or an inserted row waits (loaded or not).
@@ -311,8 +325,15 @@ private:
     // checks accepted is then refused when the program file could not hold it.
     class StorableGate;
     std::unique_ptr<StorableGate> gate_;
+    // The rule of the cell's column (CFieldDef::Check) over the text being
+    // stored, before the window's own check: a value it refuses is named and
+    // the user stays in the cell.
+    void RefuseByColumnRule(int col, bool& cancel);
     void RefuseUnstorableCell(int col, bool& cancel);
     void RefuseUnstorableRow(bool& cancel);
+    // After a move: what was typed was typed back to what the row held, so
+    // nothing is left to store and the edit ends.
+    void EndEditLeftUnchanged();
     void createWidgets();
     void showInWorkspace();
     void dockInWorkspace();

@@ -13,6 +13,7 @@
 
 #include <QHash>
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 bool TableEditorTemplate::CopyLines()
@@ -45,18 +46,24 @@ bool TableEditorTemplate::CutLines()
 
 bool TableEditorTemplate::ReplaceSelText(const QString& text)
 {
+    EnterCellText(text, false);
+    return true;
+}
+
+bool TableEditorTemplate::EnterCellText(const QString& text, bool wholeCell)
+{
     GridController& c = controller_;
     if (c.bookmark() < 1 || c.col() < 0 || c.col() >= model_.columnCount() || model_.column(c.col()).locked ||
         model_.readOnly())
-        return true;
+        return false;
     using namespace modDataValidation;
     const QString old = c.text();
-    const int start = std::clamp(c.selStart(), 0, int(old.size()));
-    const int length = std::clamp(c.selLength(), 0, int(old.size()) - start);
-    // Pasted text meets the rule of typing as a whole: each character as the
+    const int start = wholeCell ? 0 : std::clamp(c.selStart(), 0, int(old.size()));
+    const int length = wholeCell ? int(old.size()) : std::clamp(c.selLength(), 0, int(old.size()) - start);
+    // Text put in meets the rule of typing as a whole: each character as the
     // column's typing puts it in (a small letter as a capital...), and no
     // more characters than typing lets in. Text typing would refuse is not
-    // pasted: the message names what is refused, and the cell keeps its text
+    // put in: the message names what is refused, and the cell keeps its text
     // with the user in it.
     QString taken;
     taken.reserve(text.size());
@@ -73,27 +80,53 @@ bool TableEditorTemplate::ReplaceSelText(const QString& text)
             ShowValidationError(textcodec::CanStore(ch) ? RefusedCharacter : UnstorableCharacter,
                                 QVariant(textcodec::CharacterName(text, i)));
             modGridSupport::RefreshGridEdit(c);
-            return true;
+            return false;
         }
         taken += QChar(char16_t(*it));
     }
     const QString now = QString(old).replace(start, length, taken);
+    const CFieldDef* rule = table_->FieldDef(c.col());
+    // A number keeps the form its keys give it: "-" first only, one ".".
+    if (rule && !rule->ReadOnly() && rule->IsNumber()) {
+        if (const qsizetype at = rule->NumberFormBreak(now); at >= 0) {
+            ShowValidationError(RefusedCharacter, QVariant(textcodec::CharacterName(now, at)));
+            modGridSupport::RefreshGridEdit(c);
+            return false;
+        }
+    }
     // A text no longer than its column takes as its check measures it (a
     // setting lifts that length for texts); a number no longer than typing
     // lets it be.
-    const CFieldDef* rule = table_->FieldDef(c.col());
     if (rule && !rule->ReadOnly() &&
         (rule->eFieldType == CFieldDef::Text ? CheckText(now, false, rule->Length) == TooLong
                                              : now.size() > rule->Length)) {
         ShowValidationError(TooLong, rule->Length);
         modGridSupport::RefreshGridEdit(c);
-        return true;
+        return false;
     }
-    if (!c.editActive() && !c.setEditActive(true)) return true;
+    // A paste goes into the cell editor; a whole text (Replace) is the cell's.
+    if (!wholeCell && !c.editActive() && !c.setEditActive(true)) return false;
     c.setText(now);
     c.setCellSelection(start + int(taken.size()), 0);
     c.refresh();
     return true;
+}
+
+qint32 TableEditorTemplate::RefusePastedValue(int row, int width, qint32& errCol)
+{
+    const RowStore& rows = table_->gridarray;
+    for (int c = 0; c < width && rows.Contains(row, c); ++c) {
+        const CFieldDef* rule = table_->FieldDef(c);
+        const QVariant& value = rows.Value(row, c);
+        if (!rule || rule->ReadOnly() || legacy::Trim(legacy::ToText(value)).isEmpty()) continue;
+        const qint32 code = rule->Check(value);
+        if (code == 0) continue;
+        modDataValidation::ShowFieldError(code, rule, value);
+        for (int g = 0; g < model_.columnCount(); ++g)
+            if (model_.column(g).storeColumn == c && model_.column(g).visible) errCol = g;
+        return code;
+    }
+    return 0;
 }
 
 bool TableEditorTemplate::PasteLines()
@@ -134,19 +167,27 @@ bool TableEditorTemplate::pasteLinesChecked()
     qint32 errCol = 0;
     {
         modDataValidation::MatchIndexScope index;
+        const QScopedValueRollback pasting(pastingRows_, true);
         for (int i = 3; i + k - 1 <= count + 2; i += k) {
             if ((checkResult_ = RefuseRowsBeyondRecord(1)) != 0) break;
             const quint64 before = rows.Revision();
             const int row = rows.LowerBound(1) + rows.RowCount();
             rows.InsertRow(row);
-            for (int c = 0; c < k; ++c)
-                if (rows.Contains(row, c)) rows.SetValue(row, c, data[i + c]);
+            // Each value as the column's keys would have typed it.
+            for (int c = 0; c < k; ++c) {
+                if (!rows.Contains(row, c)) continue;
+                const CFieldDef* rule = table_->FieldDef(c);
+                rows.SetValue(row, c, rule ? rule->Entered(data[i + c]) : data[i + c]);
+            }
             index.RowAdded(rows, row, before);
             ++added;
             const int b = rows.RowCount();
             controller_.placeAt(b);
             errCol = 0;
-            checkResult_ = CheckRow(errCol, b);
+            // The columns' rules first, as for a typed cell; then the row's
+            // check, which names a value missing in the window's words.
+            checkResult_ = RefusePastedValue(row, k, errCol);
+            if (checkResult_ == 0) checkResult_ = CheckRow(errCol, b);
             // A value the row check leaves alone (a column it does not
             // check) must still be one the program file can hold.
             for (int c = 0; checkResult_ == 0 && c < k && rows.Contains(row, c); ++c) {

@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 #include "editors/frame/TableEditorTemplateHooks.h"
 #include "editors/frame/modGridSupport.h"
 #include "model/CTable.h"
@@ -20,6 +22,13 @@ namespace {
 
 using tableeditorhooks::call;
 using tableeditorhooks::hooks;
+
+// The question before a row being typed is given up.
+bool NewDataLossAccepted()
+{
+    return ports::MsgBox(QStringLiteral("New data will be lost."), ports::Buttons::OKCancel, ports::Icon::None,
+                         QStringLiteral("Editing in Process")) == ports::Answer::OK;
+}
 
 }  // namespace
 
@@ -63,16 +72,18 @@ bool TableEditorTemplate::LeaveUnfinishedEdit()
 {
     // Asked once: closing the cell editor may move the focus out of the grid.
     leaving_ = true;
-    const ports::Answer a = ports::MsgBox(QStringLiteral("New data will be lost."), ports::Buttons::OKCancel,
-                                          ports::Icon::None, QStringLiteral("Editing in Process"));
-    if (a == ports::Answer::OK) {
-        RemovePendingInsertedRow();
-        controller_.reopen();
-        SetEditMode(false);
-        controller_.discardRow();
-    }
+    const bool ok = NewDataLossAccepted();
+    if (ok) DropEdit();
     leaving_ = false;
-    return a == ports::Answer::OK;
+    return ok;
+}
+
+void TableEditorTemplate::DropEdit()
+{
+    RemovePendingInsertedRow();
+    controller_.reopen();
+    SetEditMode(false);
+    controller_.discardRow();
 }
 
 bool TableEditorTemplate::EditPending() const { return loaded_ && RowPendingHere(); }
@@ -90,6 +101,16 @@ bool TableEditorTemplate::AbandonEdit()
     return false;
 }
 
+bool TableEditorTemplate::AskToAbandonEdit()
+{
+    if (!EditPending()) return true;
+    const bool leaving = std::exchange(leaving_, true);
+    const bool ok = NewDataLossAccepted();
+    leaving_ = leaving;
+    if (!ok && shown_) SetFocus();
+    return ok;
+}
+
 bool TableEditorTemplate::StoreEdit()
 {
     if (!EditPending()) return true;
@@ -102,6 +123,12 @@ bool TableEditorTemplate::StoreEdit()
     // Nothing was left to store (the text typed was the text held).
     if (editing_) SetEditMode(false);
     return true;
+}
+
+void TableEditorTemplate::EndEditLeftUnchanged()
+{
+    if (editing_ && !insertPending_ && InsertMode == 0 && !controller_.editActive() && !controller_.rowDirty())
+        SetEditMode(false);
 }
 
 void TableEditorTemplate::GoToAddNewRow()
@@ -234,6 +261,23 @@ qint32 TableEditorTemplate::RefuseRowsBeyondRecord(int added)
     if (table_->gridarray.RowCount() + added <= programfile::MaxRecordRows) return modDataValidation::Valid;
     modDataValidation::ShowValidationError(modDataValidation::TooLong);
     return modDataValidation::TooLong;
+}
+
+void TableEditorTemplate::RefuseByColumnRule(int col, bool& cancel)
+{
+    if (escapePressed_ || col < 0 || col >= model_.columnCount()) return;
+    const CFieldDef* rule = table_->FieldDef(col);
+    if (!rule || rule->ReadOnly()) return;
+    const QString text = controller_.text();
+    // A blank cell meets its column's Required in the window's own check and
+    // in the row's, in the window's words.
+    if (legacy::Trim(text).isEmpty()) return;
+    const qint32 code = rule->Check(text);
+    if (code == 0) return;
+    checkResult_ = code;
+    if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
+    modDataValidation::ShowFieldError(code, rule, text);
+    RefuseEdit(cancel);
 }
 
 void TableEditorTemplate::RefuseUnstorableCell(int col, bool& cancel)

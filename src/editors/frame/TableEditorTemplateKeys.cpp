@@ -117,7 +117,9 @@ void TableEditorTemplate::Form_KeyDown(int& keyCode, int shift)
     modGlobals::ShowRecordCount(true);
     modFormSupport::FormKeyDown(*this, keyCode, shift);
     if (keyCode == 0 || modGlobals::g().EditInProgress) return;
-    if (keyCode >= vbkeys::F5 && keyCode <= vbkeys::F8 && !readOnly_) FunctionKey(keyCode);
+    // A key the window acted on goes no further: passed on from a cell
+    // editor to its grid, it would act again.
+    if (keyCode >= vbkeys::F5 && keyCode <= vbkeys::F8 && !readOnly_ && FunctionKey(keyCode)) keyCode = 0;
 }
 
 void TableEditorTemplate::Form_KeyPress(int& keyAscii)

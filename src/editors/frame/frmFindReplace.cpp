@@ -433,12 +433,14 @@ void frmFindReplace::cmdReplace_Click()
         cmdFindNext_Click();
         return;
     }
-    // The replacement goes through the window's cell check like typed text
-    // (a key: whatever key came before, Escape included, no longer counts);
-    // a refused value stops here with the check's message.
+    // The replacement is put in as pasted text is, by the column's keys (a
+    // small letter as a capital where capitals are typed), then goes through
+    // the column's rule and the window's cell check like typed text (a key:
+    // whatever key came before, Escape included, no longer counts); a refused
+    // value stops here with its message.
     int noKey = 0;
     w->TDBGrid1_KeyDown(noKey, 0);
-    grid.setText(txtReplace->text());
+    if (!w->EnterCellText(txtReplace->text(), true)) return;
     if (!grid.commitCell()) return;
     try {
         if (!grid.update()) return;

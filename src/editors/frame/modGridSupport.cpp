@@ -77,7 +77,7 @@ qint16 askRule(const CFieldDef* rule, int& keyAscii, const QString& text, int se
     const int e = std::clamp(s + selLength, s, int(text.size()));
     const QString remaining = text.left(s) + text.mid(e);
     qint16 key = qint16(keyAscii);
-    const qint16 answer = rule->KeyPress(key, remaining);
+    const qint16 answer = rule->KeyPress(key, remaining, s);
     keyAscii = key;
     return answer;
 }

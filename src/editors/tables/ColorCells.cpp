@@ -4,6 +4,7 @@
 #include "model/CNetList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -21,13 +22,12 @@ QString NoneText() { return QStringLiteral("(none)"); }
 QString KnownColor(const QString& text)
 {
     const CColorTable* colors = Colors();
-    const QString wanted = legacy::Trim(text);
-    if (!colors || wanted.isEmpty()) return QString();
+    if (!colors || legacy::Trim(text).isEmpty()) return QString();
     const RowStore& rows = colors->gridarray;
     if (rows.ColumnCount() < 2) return QString();
     for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
         const QString name = modDataValidation::CellText(rows, r, 1);
-        if (!name.isEmpty() && name.compare(wanted, Qt::CaseInsensitive) == 0) return name;
+        if (!name.isEmpty() && modNames::SameName(name, text)) return name;
     }
     return QString();
 }
@@ -181,6 +181,37 @@ void ColorCells::AfterColUpdate(int col)
     ColorCellText = text;
     setCell(text);
     grid.postMessage(3);
+}
+
+void ColorCells::FinishPastedRow(int b)
+{
+    CTable* table = w_.ParentTable();
+    if (!table) return;
+    RowStore& rows = table->gridarray;
+    const int row = rows.LowerBound(1) + b - 1;
+    const TableGridModel& model = w_.gridModel();
+    bool added = false;
+    for (int c : columns_) {
+        if (c >= model.columnCount()) continue;
+        const int store = model.column(c).storeColumn;
+        if (!rows.Contains(row, store)) continue;
+        const QString cell = legacy::ToText(rows.Value(row, store));
+        QString text = legacy::Trim(cell);
+        if (text.isEmpty()) {
+            text = colorcells::NoneText();
+        } else if (text.startsWith(QLatin1Char('*'))) {
+            CColorTable* colors = colorcells::Colors();
+            text = colors ? colors->GetColors(text.mid(1)) : QString();
+            if (text.isEmpty())
+                ports::MsgBox(QStringLiteral("Color not defined"), ports::Buttons::OK, ports::Icon::Critical);
+        }
+        // Cancel, or the colour-name rule's refusal, leaves the text.
+        bool addedNow = false;
+        if (!text.isEmpty() && text != colorcells::NoneText()) colorcells::AcceptColorText(text, addedNow);
+        added = added || addedNow;
+        if (cell != text) rows.SetValue(row, store, text);
+    }
+    if (added) FillColorValueItems();
 }
 
 bool ColorCells::PostEvent(int msgId)

@@ -51,6 +51,12 @@ public:
     void KeyDown(int& keyCode);
     // A colour cell was stored into the row buffer (the edit ended).
     void AfterColUpdate(int col);
+    // The colour cells of a pasted row b (in the store) finished as typed
+    // ones are (AfterColUpdate): empty becomes "(none)", "*" and a number the
+    // colour's name ("Color not defined": emptied), a known name the colour
+    // table's spelling, and a new one is added after "Add '<t>' as a New
+    // Color?" (Cancel, or the colour-name rule's refusal, keeps the text).
+    void FinishPastedRow(int b);
     // Messages 2 (completion) and 3 (write-back done); true when handled.
     bool PostEvent(int msgId);
 

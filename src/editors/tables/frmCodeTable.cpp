@@ -5,11 +5,13 @@
 #include "model/CCodeTable.h"
 #include "model/CNetList.h"
 #include "model/CSequenceTable.h"
+#include "model/modDataValidation.h"
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
-#include "programfile/NetlistExists.h"
+#include "model/modNames.h"
+#include "programfile/modNetlistNames.h"
 #include "programfile/modNetlists.h"
 #include "programfile/ProgramFileShell.h"
 
@@ -20,23 +22,20 @@
 
 namespace {
 
-void DuplicateName()
+// Shows why a name is refused: a name taken or reserved as "Only Unique
+// Names Are Allowed", one the name rule refuses by its rule.
+void ShowRefusal(const modNetlistNames::Decision& d)
 {
-    ports::MsgBox(QStringLiteral("Only Unique Names Are Allowed"), ports::Buttons::OK, ports::Icon::Critical,
-                  QStringLiteral("Duplicate Name"));
-}
-
-// Whether a line of the sequence has the name as its parameter (trimmed, in
-// capitals).
-bool SequenceNames(const QString& name)
-{
-    const CNetList* main = modGlobals::g().MainNetlist;
-    if (!main || !main->SequenceTable) return false;
-    const QString wanted = legacy::UCase(legacy::Trim(name));
-    const RowStore& rows = main->SequenceTable->gridarray;
-    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r)
-        if (legacy::UCase(legacy::Trim(legacy::ToText(rows.Value(r, 2)))) == wanted) return true;
-    return false;
+    switch (d.refusal) {
+    case modNetlistNames::Refusal::Empty:
+    case modNetlistNames::Refusal::Character:
+    case modNetlistNames::Refusal::TooLong:
+        ports::MsgBox(d.Text(), ports::Buttons::OK, ports::Icon::Exclamation);
+        break;
+    default:
+        modNetlistNames::ShowDuplicateName();
+        break;
+    }
 }
 
 }  // namespace
@@ -111,13 +110,47 @@ void frmCodeTable::OnActivate()
     if (modGlobals::hooks().DisableTableWindowTools) modGlobals::hooks().DisableTableWindowTools();
 }
 
+bool frmCodeTable::RefusedName(const QString& name, int storedRow)
+{
+    if (legacy::Trim(name).isEmpty()) return false;
+    // A stored row whose name is typed over no longer holds its old name; one
+    // whose name is left as it was is not decided again (a program read may
+    // hold what the windows no longer take). A pasted row, in the store while
+    // it is checked, is decided as a new row.
+    QList<int> except;
+    const RowStore& rows = table_->gridarray;
+    if (storedRow >= 1 && storedRow <= rows.RowCount()) {
+        const QString stored = legacy::ToText(rows.Value(rows.LowerBound(1) + storedRow - 1, CCodeTable::colNetName));
+        if (!pastingRows_ && legacy::Trim(stored) == legacy::Trim(name)) return false;
+        except << storedRow;
+    }
+    if (pastingRows_ && !pasteNames_) pasteNames_ = modNetlistNames::HeldNames::OfProgram(except);
+    const modNetlistNames::Decision d = modNetlistNames::ForManualNetlist(
+        pastingRows_ ? *pasteNames_ : modNetlistNames::HeldNames::OfProgram(except), name);
+    if (d.Allowed()) {
+        if (pastingRows_) pasteNames_->AddManualNetlist(name);
+        return false;
+    }
+    ShowRefusal(d);
+    return true;
+}
+
 void frmCodeTable::OnBeforeRowColChange(bool& cancel)
 {
     if (controller_.col() != CCodeTable::colNetName || controller_.bookmark() < 1) return;
-    const QString name = controller_.text();
-    if (name.isEmpty() || !modPIDFile::NetlistExists(name)) return;
-    DuplicateName();
+    if (!RefusedName(controller_.text(), controller_.isNewRow() ? 0 : controller_.bookmark())) return;
     RefuseEdit(cancel);
+}
+
+qint32 frmCodeTable::CheckRow(qint32& errCol, const QVariant& bookmark)
+{
+    const qint32 code = TableEditorTemplate::CheckRow(errCol, bookmark);
+    if (code != 0) return code;
+    // A row pasted, or typed, meets the name decision as a name typed does.
+    if (!RefusedName(legacy::ToText(GridColumnValue(CCodeTable::colNetName)), legacy::TryCLng(bookmark).value_or(0)))
+        return 0;
+    errCol = CCodeTable::colNetName;
+    return modDataValidation::DuplicateValue;
 }
 
 // ---------------------------------------------------------------- grouping
@@ -128,11 +161,11 @@ void frmCodeTable::ScanRows()
     const int lower = rows.LowerBound(1);
     const int last = rows.RowCount();
     if (last < 2) return;
-    const auto name = [&](int r) { return legacy::Trim(legacy::ToText(rows.Value(lower + r - 1, 0))); };
+    const auto name = [&](int r) { return legacy::ToText(rows.Value(lower + r - 1, 0)); };
     const QString lastName = name(last);
     int p = 0;
     for (int i = last - 1; i >= 1 && p == 0; --i)
-        if (name(i) == lastName) p = i;
+        if (modNames::SameName(name(i), lastName)) p = i;
     if (p == 0 || p == last - 1) return;
     row_ = last;
     rows.InsertRow(lower + p);  // row p + 1; the last row becomes last + 1
@@ -223,22 +256,26 @@ void frmCodeTable::cmdRename_Click()
     row_ = b;
     const int lower = rows.LowerBound(1);
     const QString oldName = legacy::Trim(legacy::ToText(rows.Value(lower + b - 1, CCodeTable::colNetName)));
-    QString newName = legacy::Trim(programfile::shell().RenameNetlistDialog(oldName));
-    if (legacy::UCase(newName) == QLatin1String("MANUAL NETLISTS")) {
-        ports::MsgBox(QStringLiteral("Netlist Name is Reserved!"), ports::Buttons::OK, ports::Icon::Exclamation);
-        newName.clear();
-    }
+    const QString newName = legacy::Trim(programfile::shell().RenameNetlistDialog(oldName));
     if (newName.isEmpty()) return;
-    // The new name obeys the name column's rule, and is no netlist of the
-    // program; another manual netlist's name merges the two.
+    const modNetlistNames::Decision d =
+        modNetlistNames::ForManualNetlist(modNetlistNames::HeldNames::OfProgram(), newName, oldName);
+    if (d.refusal == modNetlistNames::Refusal::Reserved) {
+        ports::MsgBox(QStringLiteral("Netlist Name is Reserved!"), ports::Buttons::OK, ports::Icon::Exclamation);
+        return;
+    }
+    // The new name obeys the name column's rule and the name decision: no
+    // netlist of the program, and another manual netlist's name only as it
+    // is spelt (which merges the two).
     if (table_->CheckField(CCodeTable::colNetName, newName, 0, legacy::Null()) != 0) return;
-    if (modPIDFile::NetlistExists(newName)) {
-        DuplicateName();
+    if (!d.Allowed()) {
+        ShowRefusal(d);
         return;
     }
     NoteNamesBefore(oldName, newName);
+    // Every row of the manual netlist, whatever letters it spells it in.
     for (int r = lower; r <= rows.UpperBound(1); ++r)
-        if (legacy::Trim(legacy::ToText(rows.Value(r, CCodeTable::colNetName))) == oldName)
+        if (modNames::SameName(legacy::ToText(rows.Value(r, CCodeTable::colNetName)), oldName))
             rows.SetValue(r, CCodeTable::colNetName, newName);
     controller_.reopen();
     if (CNetList* main = modGlobals::g().MainNetlist; main && main->SequenceTable)
@@ -277,16 +314,16 @@ bool frmCodeTable::SequenceAllowsDeleting(const CTable& table, const QList<int>&
     const int lower = store.LowerBound(1);
     QStringList names;
     for (int b : rows) names << legacy::ToText(store.Value(lower + b - 1, CCodeTable::colNetName));
+    const modNetlistNames::HeldNames held = modNetlistNames::HeldNames::OfProgram();
     QStringList checked;
     for (const QString& name : names) {
-        if (checked.contains(name) || legacy::Trim(name).isEmpty()) continue;
+        if (modNames::HasName(checked, name) || legacy::Trim(name).isEmpty()) continue;
         checked << name;
         // Only a manual netlist that loses every row disappears.
-        if (code->RowsNamed(name) != names.count(name) || !SequenceNames(name)) continue;
-        ports::MsgBox(QStringLiteral("All occurrences of '") + name + QStringLiteral("' in the Sequence Table must be ") +
-                          QStringLiteral("\r\n") + QStringLiteral("removed before deleting '") + name +
-                          QStringLiteral("'."),
-                      ports::Buttons::OK);
+        const auto leaving = std::count_if(names.begin(), names.end(),
+                                           [&](const QString& n) { return modNames::SameName(n, name); });
+        if (code->RowsNamed(name) != leaving || modNetlistNames::ForRemoval(held, name).Allowed()) continue;
+        ports::MsgBox(modNetlistNames::SequenceStillNamesText(name), ports::Buttons::OK);
         return false;
     }
     return true;
@@ -359,11 +396,19 @@ void frmCodeTable::BeforeColUpdate(int col, const QVariant& oldValue, bool& canc
         return;
     const RowStore& rows = table_->gridarray;
     const QString stored = legacy::ToText(rows.Value(rows.LowerBound(1) + b - 1, CCodeTable::colNetName));
-    if (legacy::Trim(stored).isEmpty() || legacy::Trim(controller_.text()) == legacy::Trim(stored)
-        || SequenceAllowsDeleting({b}))
+    // Other letters keep the manual netlist: the sequence still finds it.
+    if (legacy::Trim(stored).isEmpty() || modNames::SameName(controller_.text(), stored) || SequenceAllowsDeleting({b}))
         return;
     controller_.setText(stored);
     RefuseEdit(cancel);
+}
+
+bool frmCodeTable::PasteLines()
+{
+    pasteNames_.reset();
+    const bool done = TableEditorTemplate::PasteLines();
+    pasteNames_.reset();
+    return done;
 }
 
 bool frmCodeTable::CutLines()

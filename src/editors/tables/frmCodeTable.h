@@ -1,8 +1,10 @@
 // The editor window of the manual netlists (the code table, table id 15, of
 // the netlist "MANUAL NETLISTS"): per row the manual netlist's name, one code
-// command with its parameters, and a note. A name may not be that of a
-// netlist of the program; a stored new row joins the last earlier group of
-// its manual netlist; Same (F5) starts a row of the last row's netlist;
+// command with its parameters, and a note. A name, typed, pasted or given by
+// Rename, is decided by modNetlistNames::ForManualNetlist: never a netlist's
+// name, and another manual netlist's only as that one is spelt (names
+// compared as modNames compares them, here and in every rule below); a
+// stored new row joins the last earlier group of its manual netlist; Same (F5) starts a row of the last row's netlist;
 // Rename renames a whole manual netlist and its uses in the sequence; and no
 // delete or cut may take the last rows of a manual netlist that the sequence
 // still names. The ZEV lists follow every change of the rows: a manual
@@ -15,6 +17,7 @@
 #pragma once
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "programfile/modNetlistNames.h"
 
 #include <optional>
 
@@ -31,6 +34,7 @@ public:
 
     bool cmdDelete_Click() override;
     bool CutLines() override;
+    bool PasteLines() override;
     bool DeleteLines() override;
     // Refused, with the delete's message, while the sequence names a manual
     // netlist of the table.
@@ -63,6 +67,7 @@ protected:
     void SetButtonsEnabled(bool enabled) override;
     bool FunctionKey(int keyCode) override;
     void OnBeforeRowColChange(bool& cancel) override;
+    qint32 CheckRow(qint32& errCol, const QVariant& bookmark) override;
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void BeforeUpdate(bool& cancel) override;
     void OnRowStored() override;
@@ -84,6 +89,13 @@ private:
         QString renamedTo;
     };
     std::optional<NamesBefore> namesBefore_;
+
+    // Whether name may be the name of a row (stored row storedRow, 0 for a
+    // new row): the name decision for a manual netlist, the refusal shown.
+    bool RefusedName(const QString& name, int storedRow);
+    // While a paste checks its rows: the names held before it and those of
+    // the rows it took so far (made once a paste, not once a row).
+    std::optional<modNetlistNames::HeldNames> pasteNames_;
 
     // SequenceAllowsDeleting on this window's table.
     bool SequenceAllowsDeleting(const QList<int>& rows);

@@ -152,6 +152,12 @@ bool frmConnectorDetail::checkField(int i)
     if (!table_ || !txtDataBox[size_t(i)]->isVisibleTo(this)) return true;
     auto* connectors = dynamic_cast<CConnectorTable*>(table_);
     QLineEdit* field = txtDataBox[size_t(i)];
+    // A pasted text as the field's keys would have typed it (capitals where
+    // they type capitals).
+    if (const CFieldDef* rule = table_->FieldDef(i)) {
+        const QString entered = rule->Entered(field->text());
+        if (entered != field->text()) field->setText(entered);
+    }
     checking_ = true;
     // With no row: the name must not be in the table at all.
     const qint32 code = table_->CheckField(i, field->text(), 0);

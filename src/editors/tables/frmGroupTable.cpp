@@ -339,6 +339,8 @@ void frmGroupTable::ProposeBaseColor()
     controller_.refresh();
 }
 
+void frmGroupTable::OnRowPasted(int b) { colors_.FinishPastedRow(b); }
+
 void frmGroupTable::PostEvent(int msgId)
 {
     if (colors_.PostEvent(msgId)) return;

@@ -41,6 +41,7 @@ protected:
 
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void AfterColUpdate(int col) override;
+    void OnRowPasted(int b) override;
     void BeforeUpdate(bool& cancel) override;
     void RowColChange(int lastBookmark, int lastCol) override;
     void OnAddNew() override;

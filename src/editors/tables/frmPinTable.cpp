@@ -242,16 +242,25 @@ void frmPinTable::BeforeUpdate(bool& cancel)
         gridModel().beginPending(b);
         gridModel().setPendingValue(col, value);
     };
-    bool added = false;
+    // A connector or wire the netlist lacks is offered to Add New Connector
+    // or Add New Wire once each, as when its cell is typed (a pasted row
+    // meets its questions when it is left).
+    bool addedConnector = false;
+    bool addedWire = false;
     for (;;) {
         if (gridModel().cellText(b, CPinTable::colWire).isEmpty()) setCell(CPinTable::colWire, kNone);
+        // The check shows no message: what is offered is asked instead.
         qint32 errCol = 0;
-        checkResult_ = pins->CheckRecord(errCol, 0, row, gridModel().cellText(b, CPinTable::colConnector));
+        checkResult_ = pins->CheckRecord(errCol, 1, row, gridModel().cellText(b, CPinTable::colConnector));
         if (checkResult_ == 0) return;
         if (checkResult_ == modDataValidation::UnknownWire && gridModel().cellText(b, CPinTable::colWire).isEmpty())
             continue;
-        if (checkResult_ == modDataValidation::UnknownConnector && !added) {
-            const QString typed = gridModel().cellText(b, CPinTable::colConnector);
+        const bool unknown =
+            checkResult_ == modDataValidation::UnknownConnector || checkResult_ == modDataValidation::UnknownWire;
+        bool& added = checkResult_ == modDataValidation::UnknownWire ? addedWire : addedConnector;
+        if (unknown && !added) {
+            const int col = checkResult_ == modDataValidation::UnknownWire ? CPinTable::colWire : CPinTable::colConnector;
+            const QString typed = gridModel().cellText(b, col);
             QString name = typed;
             if (!AddNew(checkResult_, name, false)) {
                 cancel = true;
@@ -259,13 +268,13 @@ void frmPinTable::BeforeUpdate(bool& cancel)
                 return;
             }
             added = true;
-            // The row names the connector as added and must pass the
-            // checks of the columns after it as well.
-            if (name != typed) setCell(CPinTable::colConnector, name);
+            // The row names what was added and must pass the checks of the
+            // columns after it as well.
+            if (name != typed) setCell(col, name);
             controller_.refresh();
             continue;
         }
-        if (checkResult_ == modDataValidation::UnknownConnector)
+        if (checkResult_ != CPinTable::codeDouble && checkResult_ != CPinTable::codeMultiple)
             modDataValidation::ShowValidationError(checkResult_, table_->FieldDef(errCol));
         cancel = true;
         controller_.setCol(errCol);
@@ -329,9 +338,8 @@ QString frmPinTable::LastRowCell(int col) const
 
 bool frmPinTable::ConnectorExists(const QString& name) const
 {
-    CTable* connectors = CurrentTable(tblConnector);
-    if (!connectors) return true;
-    return modDataValidation::CountMatchingRows(connectors->gridarray, name, CConnectorTable::colConnector) > 0;
+    const auto* connectors = dynamic_cast<const CConnectorTable*>(CurrentTable(tblConnector));
+    return !connectors || connectors->HoldsConnector(name);
 }
 
 void frmPinTable::ProposalMoveTo(int col)

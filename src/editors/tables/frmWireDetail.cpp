@@ -216,7 +216,12 @@ void frmWireDetail::cmdOK_Click()
 {
     for (QComboBox* box : {cboColor, cboColor2})
         if (!cboColor_Validate(box)) return;
-    // The name must be a valid new wire name.
+    // The name must be a valid new wire name, as its keys would have typed
+    // it (capitals where they type capitals).
+    if (const CFieldDef* rule = table_ ? table_->FieldDef(CWireTable::colWire) : nullptr) {
+        const QString entered = rule->Entered(txtData0->text());
+        if (entered != txtData0->text()) txtData0->setText(entered);
+    }
     if (table_ && table_->CheckField(CWireTable::colWire, txtData0->text(), 0) != 0) {
         txtData0->setFocus();
         txtData0->selectAll();

@@ -128,6 +128,8 @@ void frmWireTable::AfterDelete()
     controller_.setFocus();
 }
 
+void frmWireTable::OnRowPasted(int b) { colors_.FinishPastedRow(b); }
+
 void frmWireTable::PostEvent(int msgId)
 {
     if (colors_.PostEvent(msgId)) return;

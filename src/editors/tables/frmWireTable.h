@@ -34,6 +34,7 @@ protected:
 
     void OnAddNew() override;
     void AfterColUpdate(int col) override;
+    void OnRowPasted(int b) override;
     void BeforeUpdate(bool& cancel) override;
     void BeforeDelete(bool& cancel) override;
     void AfterDelete() override;

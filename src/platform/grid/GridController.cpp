@@ -36,7 +36,13 @@ int GridController::addNewState() const
 
 bool GridController::rowDirty() const
 {
-    return cellModified_ || newRowStarted_ || (model_->hasPending() && model_->pendingDirty());
+    return cellModified() || newRowStarted_ || (model_->hasPending() && model_->pendingDirty());
+}
+
+bool GridController::cellModified() const
+{
+    // Typed back to what it held, the cell is unchanged.
+    return editActive_ && cellModified_ && cellText_ != model_->editText(bookmark_, col_);
 }
 
 QString GridController::text() const
@@ -127,6 +133,10 @@ void GridController::setText(const QString& text)
     if (!editActive_) {
         editActive_ = true;
         cellText_ = model_->editText(bookmark_, col_);
+    } else if (text == cellText_) {
+        // The editor reporting the text it holds (a list choosing the entry
+        // shown) changes nothing.
+        return;
     }
     // The cell holds the new text before a new row's start is reported: a
     // refresh then shows it, not the text it replaces.
@@ -177,8 +187,10 @@ bool GridController::commitCell()
 {
     if (!editActive_) return true;
     takeEditorText();
-    if (!cellModified_) {
+    // A cell left as it was stores nothing and raises no event.
+    if (!cellModified()) {
         editActive_ = false;
+        cellModified_ = false;
         return true;
     }
     bool cancel = false;
@@ -273,7 +285,7 @@ bool GridController::moveNextCell()
     // A changed cell is stored before the next cell is chosen: what it holds
     // may decide which cells of its row the cursor may enter.
     takeEditorText();
-    if (editActive_ && cellModified_ && !commitCell()) return false;
+    if (cellModified() && !commitCell()) return false;
     for (int c = col_ + 1; c < model_->columnCount(); ++c)
         if (isEnterableColumn(c)) return moveTo(bookmark_, c);
     // Past the last column: the first column of the next row (the add-new
@@ -343,7 +355,7 @@ void GridController::setCol(int col)
     if (eventDepth_ > 0) {
         if (c != col_) {
             // The cell in edit keeps its typed text in the row buffer.
-            if (editActive_ && cellModified_) {
+            if (cellModified()) {
                 model_->beginPending(bookmark_);
                 model_->setPendingValue(col_, cellText_);
             }

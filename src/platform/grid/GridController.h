@@ -61,8 +61,9 @@ public:
     bool isNewRow() const { return addNewState() == 2; }
     // The current row has edits that are not in the store.
     bool rowDirty() const;
-    // The cell in edit was changed since it was last stored.
-    bool cellModified() const { return cellModified_; }
+    // The cell in edit holds a text other than the one it held when its edit
+    // began (typed back to that text, it is unchanged).
+    bool cellModified() const;
 
     // The current cell: in edit, its editor text; otherwise its value.
     bool editActive() const { return editActive_; }

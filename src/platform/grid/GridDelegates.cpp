@@ -2,6 +2,7 @@
 
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
+#include "platform/textedits.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -16,8 +17,21 @@ bool isOpenEditor(TableGridView* view, QWidget* editor) { return editor && view-
 void wireLineEdit(QLineEdit* le, TableGridView* view)
 {
     QWidget* owner = qobject_cast<QComboBox*>(le->parentWidget()) ? le->parentWidget() : static_cast<QWidget*>(le);
-    QObject::connect(le, &QLineEdit::textEdited, view, [view, owner](const QString& t) {
-        if (view->controller() && isOpenEditor(view, owner)) view->controller()->setText(t);
+    QObject::connect(le, &QLineEdit::textEdited, view, [view, owner, le](const QString& t) {
+        if (!view->controller() || !isOpenEditor(view, owner)) return;
+        QString now = t;
+        if (view->enteredCharacter) {
+            const textedits::Span span = textedits::SpanOf(view->controller()->text(), now);
+            const QString came = span.In(now);
+            QString in = came;
+            for (QChar& c : in) c = view->enteredCharacter(c);
+            if (in != came) {
+                now = span.With(now, in);
+                le->setText(now);
+                le->setCursorPosition(int(span.head + in.size()));
+            }
+        }
+        view->controller()->setText(now);
     });
     auto reportSelection = [le, view] {
         if (!view->controller()) return;

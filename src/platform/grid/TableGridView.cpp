@@ -281,7 +281,10 @@ bool TableGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
         if (trigger == AllEditTriggers) return false;
         if (!controller_->moveTo(index.row() + 1, index.column())) return false;
     }
-    if (index.flags().testFlag(Qt::ItemIsEditable) && !controller_->editActive() && trigger != AllEditTriggers) {
+    // Only a trigger the view takes opens the cell: the cursor put on a cell
+    // (by a move, a reread of the rows, a split that only shows) opens none.
+    if (index.flags().testFlag(Qt::ItemIsEditable) && !controller_->editActive() && trigger != AllEditTriggers
+        && (editTriggers() & trigger)) {
         openingEditor_ = true;
         controller_->setEditActive(true);
         openingEditor_ = false;

@@ -33,6 +33,12 @@ public:
     // clipboard's text here, which puts it into the cell by the cell's rule;
     // unset, the editor pastes it itself.
     std::function<void(const QString&)> pasteIntoCell;
+    // Text the cell editor takes in otherwise (a middle-click paste, its
+    // context menu's Paste, a drop, undo) has each character it brought in
+    // put as this gives it (as a key would type it: a small letter as a
+    // capital...); a character it leaves alone is the cell's check's to
+    // judge. Unset: the text stays as it came.
+    std::function<QChar(QChar)> enteredCharacter;
     // Called after every key release and mouse release in the grid.
     std::function<void()> keyOrMouseUp;
     // Focus of the grid (the cell editor counts as the grid).

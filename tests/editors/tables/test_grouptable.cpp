@@ -261,7 +261,7 @@ TEST_F(GroupWindowTest, RowCheckAddsTheConnectorThenChecksTheRestOfTheRow)
     testsupport::ScriptedDetailDialog& d = Dialog();
     d.confirm = true;
     d.typed[1] = "1";  // one pin: the second row is one too many
-    Type(*w, 2, 4, "(none)");
+    Type(*w, 2, 4, "");
     w->grid().moveTo(1, 0);
     EXPECT_EQ(d.shows, 1);
     EXPECT_EQ(Column(*main->ConnectorTable, 0), (QStringList{"J1", "J9"}));
@@ -282,10 +282,10 @@ TEST_F(GroupWindowTest, RowCheckWritesTheStoredConnectorNameIntoTheRow)
     d.confirm = true;
     d.typed[0] = "J10";
     d.typed[1] = "4";
-    Type(*w, 1, 0, "G1");
+    Type(*w, 1, 0, "G2");
     ASSERT_TRUE(w->grid().moveTo(2, 0));
     EXPECT_EQ(Dialog().shownName, "J9");
-    EXPECT_EQ(Stored(1), (QStringList{"G1", "J10", "1", "RED", "(none)"}));
+    EXPECT_EQ(Stored(1), (QStringList{"G2", "J10", "1", "RED", "(none)"}));
 }
 
 TEST_F(GroupWindowTest, ARefusedCellBeepsOnce)

@@ -264,7 +264,7 @@ TEST_F(PinWindowTest, RowCheckAddsTheConnectorAndThenChecksTheRestOfTheRow)
     testsupport::ScriptedDetailDialog& d = Dialog(*main->ConnectorTable);
     d.confirm = true;
     d.typed[1] = "1";  // one pin only: pin 5 is one too many
-    Type(*w, 2, 2, "(none)");
+    Type(*w, 2, 2, "");
     EXPECT_FALSE(w->grid().moveTo(1, 0)) << "the row is refused after the connector was added";
     EXPECT_EQ(d.shows, 1);
     EXPECT_EQ(d.shownName, "J9");
@@ -283,7 +283,7 @@ TEST_F(PinWindowTest, RowCheckWritesTheStoredConnectorNameIntoTheRow)
     d.confirm = true;
     d.typed[0] = "J10";
     d.typed[1] = "4";
-    Type(*w, 1, 2, "(none)");
+    Type(*w, 1, 2, "");
     ASSERT_TRUE(w->grid().moveTo(2, 0));
     EXPECT_EQ(Row(1), (QStringList{"J10", "1", "(none)"}));
     EXPECT_EQ(Column(*main->ConnectorTable, 0), QStringList{"J10"});
@@ -291,7 +291,7 @@ TEST_F(PinWindowTest, RowCheckWritesTheStoredConnectorNameIntoTheRow)
     // Cancel refuses the row and adds nothing.
     d.confirm = false;
     d.typed.clear();
-    Type(*w, 2, 2, "(none)");
+    Type(*w, 2, 2, "");
     EXPECT_FALSE(w->grid().moveTo(1, 0));
     EXPECT_EQ(d.shows, 2);
     EXPECT_EQ(d.shownName, "J7");
