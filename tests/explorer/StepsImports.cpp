@@ -234,7 +234,9 @@ bool GenCopyFile(Explorer&, Rng& rng, Step& s)
         break;
     }
     s.data = rows;
-    s.files.prepend(QStringLiteral("Programs/copy%1.tvf").arg(rng.Pick(4)));
+    // A folder of their own: no other file choice offers them, so they are
+    // never opened or saved over as a program of the run.
+    s.files.prepend(QStringLiteral("Sources/copy%1.tvf").arg(rng.Pick(4)));
     s.modal.prepend("ok");
     return true;
 }
@@ -243,6 +245,7 @@ bool GenCopyFile(Explorer&, Rng& rng, Step& s)
 void RunCopyFile(Explorer& x, const Step& s, Effects& e)
 {
     if (s.data.isEmpty() || !modGlobals::g().ProgramOpen) return;
+    if (!QDir().mkpath(x.Path("Sources"))) return;
     if (!MakeProgramInFreshProcess(x.Path(s.files.value(0)), s.data)) return;
     static const std::map<int, const char*> tools{{tblMessage, "ID_Messages"}, {tblColor, "ID_Colors"},
                                                   {tblWire, "ID_Wires"},       {tblFixture, "ID_Fixture"},
