@@ -183,3 +183,33 @@ TEST_F(UnchangedCells, ACommandTypedAgainKeepsItsLine)
     }
 }
 
+
+// A command typed again over itself and stored by a command that stores the
+// rows (Save) leaves the list open on the line; the keys leaving it later,
+// for a window brought forward, put the line back in edit no more than
+// leaving it unchanged does: nothing is asked and nothing changes.
+TEST_F(UnchangedCells, AListLeftOpenByASaveStartsNoEditWhenTheKeysLeaveIt)
+{
+    frmSequenceTable* w = SequenceOnScreen();
+    ASSERT_NE(w, nullptr);
+    auto& g = modGlobals::g();
+    for (const char* next : {"ID_Messages", "ID_Splices"}) {
+        SCOPED_TRACE(next);
+        ClickCell(w, 3, 1);
+        Type(QStringLiteral("CONTINUITY"));
+        ASSERT_TRUE(g.EditInProgress);
+        ASSERT_EQ(w->grid().text(), "CONTINUITY");
+        modGlobals::SetDataChanged(true);
+        trigger("ID_Save");
+        EXPECT_FALSE(g.EditInProgress);
+        ASSERT_NE(qobject_cast<QComboBox*>(w->TDBGrid1->cellEditor()), nullptr);
+        trigger(next);
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        EXPECT_FALSE(g.EditInProgress);
+        EXPECT_FALSE(w->EditPending());
+        EXPECT_FALSE(g.DataChanged);
+        EXPECT_EQ(SequenceLines(), kSequence);
+        trigger("ID_HideAllTables");
+        prompts().shown.clear();
+    }
+}

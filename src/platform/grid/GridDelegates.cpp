@@ -96,8 +96,12 @@ QWidget* GridDropDownDelegate::createEditor(QWidget* parent, const QStyleOptionV
     cb->addItems(index.data(TableGridModel::ValueListRole).toStringList());
     cb->lineEdit()->installEventFilter(const_cast<GridDropDownDelegate*>(this));
     wireLineEdit(cb->lineEdit(), view_);
+    // The list choosing the entry the cell holds changes nothing: the list
+    // reports it again as the keys leave it, also when it is left open on a
+    // row already stored.
     QObject::connect(cb, &QComboBox::activated, view_, [cb, view = view_](int) {
-        if (view->controller() && isOpenEditor(view, cb)) view->controller()->setText(cb->currentText());
+        GridController* c = view->controller();
+        if (c && isOpenEditor(view, cb) && cb->currentText() != c->text()) c->setText(cb->currentText());
     });
     cb->setProperty("gridEditorOpening", true);
     view_->editorCreated(cb);
