@@ -206,6 +206,14 @@ bool frmWireDetail::cboColor_Validate(QComboBox* box)
             // A new colour joins this box's list only.
             if (added) fillBox(box);
             box->setEditText(text);
+        } else if (table_ && table_->CheckField(box == cboColor ? CWireTable::colBaseColor : CWireTable::colStripeColor,
+                                                text, 1) != 0) {
+            // A text no colour name can be (a pasted blank, too long: the
+            // colour-name rule has said why) is no wire's colour either: the
+            // box takes the focus back, and OK stores nothing.
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            ok = false;
         }
     }
     validating_ = false;

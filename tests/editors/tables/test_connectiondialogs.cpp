@@ -12,6 +12,7 @@
 #include "model/CWireTable.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -212,6 +213,49 @@ TEST_F(DetailDialogTest, WireDialogSlashAndStarInAColourBox)
     QString name = "W5";
     EXPECT_EQ(main->WireTable->ShowDetail(name), 2);
     EXPECT_EQ(main->WireTable->RowCount(), 0);
+}
+
+// A colour pasted into a colour box that no wire's colour cell takes (a
+// blank, too long) is refused by OK: the dialog stays with the focus in
+// that box, and the wire is stored only once the box holds a colour.
+TEST_F(DetailDialogTest, WireDialogRefusesAPastedColourItsColumnDoesNotTake)
+{
+    for (const char* c : {"BLACK", "BLUE", "RED"}) main->ColorTable->AddNewColor(c);
+    frmWireDetail& d = WireDialog();
+    for (const char* pasted : {"R X", "ABCDEFGHIJKLMN"}) {
+        SCOPED_TRACE(pasted);
+        const int wires = main->WireTable->RowCount();
+        WhenShown([&] {
+            for (QComboBox* box : {d.cboColor, d.cboColor2}) {
+                SCOPED_TRACE(box->objectName().toStdString());
+                QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+                box->lineEdit()->setFocus();
+                box->lineEdit()->selectAll();
+                QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+                ASSERT_EQ(box->currentText(), QString::fromLatin1(pasted));
+                d.cmdOK->click();
+                QApplication::processEvents();
+                EXPECT_TRUE(d.isVisible()) << "OK refused";
+                EXPECT_TRUE(box->hasFocus() || box->lineEdit()->hasFocus()) << "the box takes the focus back";
+                EXPECT_EQ(main->WireTable->RowCount(), wires);
+                QApplication::clipboard()->setText(QStringLiteral("RED"));
+                QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+                QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+            }
+            d.cmdOK->click();
+            if (d.isVisible()) {
+                ADD_FAILURE() << "OK refused " << d.cboColor->currentText().toStdString() << " / "
+                              << d.cboColor2->currentText().toStdString();
+                d.cmdCancel->click();
+            }
+        });
+        QString name = QStringLiteral("W%1").arg(wires + 1);
+        EXPECT_EQ(main->WireTable->ShowDetail(name), 1);
+        ASSERT_EQ(main->WireTable->RowCount(), wires + 1);
+        EXPECT_EQ(Column(*main->WireTable, 1).last(), "RED");
+        EXPECT_EQ(Column(*main->WireTable, 2).last(), "RED");
+    }
+    EXPECT_EQ(main->ColorTable->RowCount(), 3) << "no colour added";
 }
 
 TEST_F(DetailDialogTest, SplicesWindowAddsAMissingWireThroughTheDialog)
