@@ -95,7 +95,11 @@ bool AsEntered(CheckContext& c)
 {
     const bool refusedAny = c.x.Prompts().shown.size() > c.before.shown || c.x.Ports().beeper->beeps > c.before.beeps;
     if (!refusedAny) {
-        for (const TypedRow& r : c.before.typed) {
+        for (TypedRow r : c.before.typed) {
+            // The cell the step typed into shows its own text added: what
+            // it stores is held to the text as a whole at the next step.
+            for (const auto& [window, column] : c.effects.cellsTypedInto)
+                if (window == r.window && column >= 0 && column < r.texts.size()) r.texts[column].clear();
             if (!RowKept(r) || RowStoredAsEntered(r)) continue;
             return c.x.Fail(QStringLiteral("a row typed in %1 shows or is stored with another value than typed, with no "
                                            "refusal shown: typed %2; now %3; stored %4")

@@ -49,6 +49,9 @@ struct Effects {
     // into it, a line tool, Clear Table).
     std::set<const TableEditorTemplate*> rowsActedOn;
     bool everyRowActedOn = false;  // Abort Edit
+    // The cell (window, grid column) the step's own text went into: it
+    // shows the text typed before with the step's text added.
+    std::set<std::pair<const TableEditorTemplate*, int>> cellsTypedInto;
     bool tablesReplaced = false;   // a command that stores the rows and then replaces their tables
     bool exited = false;           // Exit ended the program
     // The step opens, shows or clicks, and types or chooses nothing.

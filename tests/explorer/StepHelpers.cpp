@@ -88,6 +88,11 @@ void ActOnActiveRow(Explorer& x, Effects& e)
     if (TableEditorTemplate* w = ActiveTableWindow(x)) e.rowsActedOn.insert(w);
 }
 
+void TypeIntoFocusedCell(Effects& e)
+{
+    if (TableEditorTemplate* w = WindowOf(QApplication::focusWidget())) e.cellsTypedInto.emplace(w, w->grid().col());
+}
+
 void DeclareCommand(Explorer& x, const QString& id, Effects& e)
 {
     if (ChangesAnyTable(id)) e.broad = true;

@@ -40,6 +40,9 @@ TableEditorTemplate* ActiveTableWindow(Explorer& x);
 void AddFocused(Explorer& x, Effects& e);
 // The user's own action ends the row of the active window.
 void ActOnActiveRow(Explorer& x, Effects& e);
+// The step puts text where the keys are: into the current cell of the
+// window holding them, if a table window does.
+void TypeIntoFocusedCell(Effects& e);
 // What a command (by its tool or its menu item) acts on.
 void DeclareCommand(Explorer& x, const QString& id, Effects& e);
 // Clicks the tool as a user does; false when it is off or never clicked.

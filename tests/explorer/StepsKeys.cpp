@@ -129,6 +129,7 @@ void RunType(Explorer& x, const Step& s, Effects& e)
     AddFocused(x, e);
     ActOnActiveRow(x, e);
     e.broad = e.broad || WindowOf(target) == nullptr;  // a dialog's field
+    TypeIntoFocusedCell(e);
     TypeText(s.arg);
 }
 
@@ -207,6 +208,7 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
         e.acted = true;
         AddFocused(x, e);
         if (!WindowOf(target)) e.broad = true;
+        TypeIntoFocusedCell(e);
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         return;
     }
@@ -215,6 +217,7 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
                                                                                     : "ID_NewNetlistTab";
     if (!x.Tools().Enabled(QString::fromLatin1(tool))) return;
     e.broad = e.broad || way == "name";
+    if (way == "paste") TypeIntoFocusedCell(e);
     TriggerTool(x, QString::fromLatin1(tool), e);
 }
 
@@ -237,6 +240,7 @@ void RunMiddle(Explorer& x, const Step& s, Effects& e)
     AddFocused(x, e);
     ActOnActiveRow(x, e);
     if (!WindowOf(box)) e.broad = true;
+    TypeIntoFocusedCell(e);
     QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center(), QApplication::doubleClickInterval() + 10);
 }
 
