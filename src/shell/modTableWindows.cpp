@@ -15,6 +15,7 @@
 #include "shell/frmMDIMain.h"
 #include "shell/modToolStates.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -87,8 +88,28 @@ void HideAllTables()
     modGlobals::ShowRecordCount(true);
 }
 
+namespace {
+// The table window outside the workspace (the docked sequence window) that
+// holds the keys and stays on screen, or null.
+ITableWindow* DockedWindowHoldingTheKeys(const QWidget* going)
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w == going || qobject_cast<QMdiSubWindow*>(w)) return nullptr;
+        if (auto* t = dynamic_cast<ITableWindow*>(w)) return w->isVisible() ? t : nullptr;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void ToolsForWhatStays(const QWidget* going)
 {
+    // A window closed or hidden while the keys are in the docked window
+    // leaves them there, and with them a line being typed: its tools are
+    // its own again.
+    if (ITableWindow* docked = DockedWindowHoldingTheKeys(going)) {
+        if (auto* a = dynamic_cast<core::IActivatable*>(docked)) a->Form_Activate();
+        return;
+    }
     frmMDIMain* main = shell::ui().main.data();
     QMdiArea* area = main ? main->MDIArea() : nullptr;
     QMdiSubWindow* top = area ? TopShownTableFrame(*area, going) : nullptr;

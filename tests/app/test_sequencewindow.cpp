@@ -497,3 +497,33 @@ TEST_F(SequenceWindow, TheSequenceToolFollowsThePane)
     QApplication::processEvents();
     settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
 }
+
+// A table window closed by its close box while a line is being typed in the
+// docked sequence window leaves the keys and the line where they are: the
+// window left on top is not entered, nothing is asked, the line stays typed.
+TEST_F(DockedAndTableWindows, ClosingAnotherWindowLeavesTheLineBeingTyped)
+{
+    NewProgram("Closing.tvf");
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    trigger("ID_Splices");
+    trigger("ID_Messages");
+    auto* messages = dynamic_cast<TableEditorTemplate*>(modGlobals::g().MainNetlist->MessageTable->TableForm.get());
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(messages->IsVisible());
+    sequence->SetFocus();
+    QApplication::processEvents();
+    Type(QStringLiteral("BEEP"));
+    ASSERT_TRUE(sequence->EditPending());
+    ASSERT_TRUE(sequence->isAncestorOf(QApplication::focusWidget()));
+    QWidget* frame = messages->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(messages->IsVisible());
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_TRUE(sequence->EditPending());
+    EXPECT_TRUE(sequence->isAncestorOf(QApplication::focusWidget())) << "the keys stay in the line";
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(SequenceLines(), QStringList{"1 BEEP"});
+}
