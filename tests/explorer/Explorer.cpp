@@ -3,6 +3,7 @@
 #include "Checks.h"
 #include "Runner.h"
 #include "Screen.h"
+#include "StepHelpers.h"
 #include "StepKinds.h"
 
 #include "editors/frame/TableEditorTemplate.h"
@@ -116,6 +117,7 @@ void Explorer::Count(const Step& s, const Before& before, const Effects& e)
     KindCount& k = stats.kinds[s.kind];
     ++k.ran;
     if (!e.acted) return;
+    if (s.kind == "tool" && !before.inEdit.empty() && RowEndingTools().contains(s.arg)) ++stats.rowEndingInEdit[s.arg];
     ++k.acted;
     const Screen now = TakeScreen(*main);
     const bool program = now.open != before.open || now.file != before.file;

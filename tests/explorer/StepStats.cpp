@@ -29,6 +29,9 @@ QString StepStats::Text() const
                      .arg(c.focus, 7)
                      .arg(c.program, 7)
                      .arg(c.edit, 7);
+    QStringList ending;
+    for (const auto& [id, n] : rowEndingInEdit) ending << QStringLiteral("%1 %2").arg(id).arg(n);
+    lines << "row-ending commands run with a row in edit: " + (ending.isEmpty() ? QStringLiteral("none") : ending.join(", "));
     return lines.join('\n');
 }
 

@@ -22,6 +22,9 @@ struct KindCount {
 
 struct StepStats {
     std::map<QString, KindCount> kinds;
+    // The commands that end the rows being typed, by how often each ran
+    // while a row was in edit (their gate met).
+    std::map<QString, long> rowEndingInEdit;
     QString Text() const;
 };
 

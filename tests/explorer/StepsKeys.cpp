@@ -1,7 +1,7 @@
 // The keyboard and the clipboard: text typed where the keys are, a key, a
 // text pasted (by the paste key, Edit > Paste, into a name box, or rows of
-// the row clipboard put there from outside), and the middle button's paste
-// of the selection.
+// the row clipboard put there from outside), and text the mouse puts into a
+// box (the middle button's paste of the selection, or a drop).
 #include "Explorer.h"
 #include "Screen.h"
 #include "StepHelpers.h"
@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
 #include <map>
@@ -227,21 +229,28 @@ bool GenMiddle(Explorer&, Rng& rng, Step& s)
     return true;
 }
 
-// The middle button pastes the selection into the box with the focus (a
-// cell's editor), where the platform has a selection.
+// The mouse puts text into the box with the focus (a cell's editor): the
+// middle button pastes the selection where the platform has one; where it
+// has none (the offscreen platform) the text is dropped on the box.
 void RunMiddle(Explorer& x, const Step& s, Effects& e)
 {
     auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!box || !box->isVisible()) return;
     QClipboard* c = QApplication::clipboard();
-    if (!c->supportsSelection()) return;
-    c->setText(s.arg, QClipboard::Selection);
     e.acted = true;
     AddFocused(x, e);
     ActOnActiveRow(x, e);
     if (!WindowOf(box)) e.broad = true;
     TypeIntoFocusedCell(e);
-    QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center(), QApplication::doubleClickInterval() + 10);
+    if (c->supportsSelection()) {
+        c->setText(s.arg, QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center(), QApplication::doubleClickInterval() + 10);
+        return;
+    }
+    QMimeData data;
+    data.setText(s.arg);
+    QDropEvent drop(QPointF(box->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &drop);
 }
 
 }  // namespace steps
