@@ -14,6 +14,8 @@
 #include "shell/TabStrip.h"
 #include "shell/frmTabBar.h"
 
+#include <QPointer>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -119,8 +121,15 @@ void RunClose(Explorer& x, const Step& s, Effects& e)
     e.acted = true;
     e.choosesNothing = true;
     if (TableEditorTemplate* w = WindowOf(sub->widget())) e.mayChange.insert(KeyOf(w->ParentTable()));
+    // The press on the close box activates the window first; a question
+    // that brings up takes the release, so a Cancel there leaves the window.
+    const qsizetype asked = x.Prompts().answered.size();
+    QPointer<QMdiSubWindow> guard(sub);
     ActivateWindowOf(sub);
-    sub->close();
+    const auto& answered = x.Prompts().answered;
+    for (qsizetype i = asked; i < answered.size(); ++i)
+        if (answered[i].first == LostText() && answered[i].second != ports::Answer::OK) return;
+    if (guard) guard->close();
 }
 
 bool GenButton(Explorer& x, Rng& rng, Step& s)
