@@ -6,6 +6,7 @@
 
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -276,7 +277,7 @@ QString CommonRule(const QString& connector, QString p)
     if (s.SwitchType == 2) {
         if (p == QLatin1String("WED") || p == QLatin1String("POL") || p == QLatin1String("COM")) {
             for (int i = 0; i < s.Connectors.size(); ++i) {
-                if (s.Connectors[i].name == connector) {
+                if (modNames::SameName(s.Connectors[i].name, connector)) {
                     s.Connectors.removeAt(i);
                     return QStringLiteral("COM");
                 }
@@ -393,7 +394,7 @@ void ConvertWepToBft(const QString& wepPath)
         const QString kind = line.mid(first + 1, last - first - 1);
         qsizetype at = -1;
         for (qsizetype r = 0; r < records.size(); ++r)
-            if (records[r].name == name) at = r;
+            if (modNames::SameName(records[r].name, name)) at = r;
         if (at < 0) {
             records.push_back(Record{name, {-1, -1, -1, -1, -1}});
             at = records.size() - 1;

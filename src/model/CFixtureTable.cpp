@@ -3,6 +3,7 @@
 #include "model/CNetList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 
@@ -115,11 +116,13 @@ std::optional<QString> pointKey(const RowStore& s, int row)
     return legacy::Trim(legacy::ToText(cell));
 }
 
-// The key of a row's connector and pin: both texts exactly (Empty as ""),
-// "N" (which no pair gives) when either is Null, which matches nothing.
+// The key of a row's connector and pin: the connector as a name (j3 is J3),
+// the pin's text exactly (Empty as ""); "N" (which no pair gives) when either
+// is Null, which matches nothing.
 QString connectorPinKey(const QString& connector, const QString& pin)
 {
-    return QLatin1Char('T') + QString::number(connector.size()) + QLatin1Char(':') + connector + pin;
+    const QString name = modNames::NameKey(connector);
+    return QLatin1Char('T') + QString::number(name.size()) + QLatin1Char(':') + name + pin;
 }
 
 std::optional<QString> connectorPinKey(const RowStore& s, int row)
@@ -332,7 +335,7 @@ QString CFixtureTable::GetMuxPoint(const QVariant& ConnectorName, const QVariant
     const QString pin = legacy::Trim(legacy::ToText(PinName));
     if (gridarray.ColumnCount() > colPin) {
         for (int r = 1; r <= gridarray.UpperBound(1); ++r) {
-            if (modDataValidation::CellText(gridarray, r, colConnector) == connector &&
+            if (modNames::SameName(modDataValidation::CellText(gridarray, r, colConnector), connector) &&
                 modDataValidation::CellText(gridarray, r, colPin) == pin)
                 return legacy::ToText(gridarray.Value(r, colTestPoint));
         }

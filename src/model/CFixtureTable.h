@@ -91,7 +91,8 @@ public:
     // form gives "".
     static QString GetNextTestPoint(const QString& TestPoint);
 
-    // The test point of the first row wired to the connector pin, or "NONE".
+    // The test point of the first row wired to the connector pin (the
+    // connector the same name, the pin trimmed), or "NONE".
     QString GetMuxPoint(const QVariant& ConnectorName, const QVariant& PinName) const;
 
     // Sorts A[Lb..Ub] ascending in place by the runtime's variant comparison.
@@ -126,7 +127,8 @@ private:
 
     // Whether a row other than skipRow holds the test point (trimmed).
     bool anotherRowHoldsPoint(const QVariant& point, const QVariant& skipRow) const;
-    // Whether a row holds the connector with the pin, both exactly.
+    // Whether a row holds the connector (the same name: j3 is J3) with the
+    // pin (exactly).
     bool holdsConnectorPin(const QString& connector, const QString& pin) const;
 
     // The working lists of the auto-generation; one empty record each

@@ -7,7 +7,9 @@
 
 #include <utility>
 
-using modDataValidation::CountMatchingRows;
+using modDataValidation::CountRows;
+using modDataValidation::NameIn;
+using modDataValidation::ValueIn;
 using modGridSupport::NewFieldDef;
 
 namespace {
@@ -67,11 +69,9 @@ qint32 CGroupTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code,
         const QString connector = legacy::Trim(legacy::ToText(optData2));
         qint32 maxPins = 999;
         if (!connector.isEmpty() && connectors) maxPins = connectors->GetMaxPins(connector);
-        const qint32 used = CountMatchingRows(gridarray, connector, colConnector, QVariant(), -1, QVariant(), -1,
-                                              SkipRow(optData1));
+        const qint32 used = CountRows(gridarray, {NameIn(colConnector, connector)}, SkipRow(optData1));
         if (used >= maxPins) return modDataValidation::TooManyPins;
-        if (CountMatchingRows(gridarray, connector, colConnector, value, colPin, QVariant(), -1, SkipRow(optData1))
-            > 0)
+        if (CountRows(gridarray, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(optData1)) > 0)
             return modDataValidation::DuplicateConnectorPin;
     }
     return code;

@@ -6,7 +6,9 @@
 #include "model/modWireEnds.h"
 #include "platform/legacy.h"
 
-using modDataValidation::CountMatchingRows;
+using modDataValidation::CountRows;
+using modDataValidation::NameIn;
+using modDataValidation::ValueIn;
 using modGridSupport::NewFieldDef;
 
 static_assert(CPinTable::codeDouble == modDataValidation::PinUsedOnce);
@@ -36,8 +38,10 @@ void CPinTable::AddRecord_v1(qint16 iRowNumber, const QString& ConnectorName, co
 
 bool CPinTable::IsUnconnectedElsewhere(const QVariant& connector, const QVariant& pin, const QVariant& row) const
 {
-    return CountMatchingRows(gridarray, legacy::ToText(connector), colConnector, legacy::ToText(pin), colPin, kNone,
-                             colWire, SkipRow(row))
+    return CountRows(gridarray,
+                     {NameIn(colConnector, legacy::ToText(connector)), ValueIn(colPin, legacy::ToText(pin)),
+                      ValueIn(colWire, kNone)},
+                     SkipRow(row))
         > 0;
 }
 
@@ -86,8 +90,8 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 }
                 // Using a pin again is the window's question, never a message.
                 opts = qint32(1);
-                const qint32 same = CountMatchingRows(gridarray, connector, colConnector, value, colPin, QVariant(),
-                                                      -1, SkipRow(row));
+                const qint32 same
+                    = CountRows(gridarray, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
                 if (same == 1) code = codeDouble;
                 else if (same > 1) code = codeMultiple;
                 break;
@@ -99,13 +103,13 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 const qint32 ends
                     = modWireEnds::CountWireEnds(current, wire, modWireEnds::Skip{tblPin, row, -1});
                 if (modWireEnds::TooManyEnds(ends, wire)) code = modDataValidation::TooManyWireEnds;
-                else if (CountMatchingRows(gridarray, connector, colConnector, pin, colPin, wire, colWire,
-                                           SkipRow(row))
+                else if (CountRows(gridarray,
+                                   {NameIn(colConnector, connector), ValueIn(colPin, pin), NameIn(colWire, wire)},
+                                   SkipRow(row))
                          > 0)
                     code = modDataValidation::ConnectorPinWireExists;
                 else if (wire == kNone
-                         && CountMatchingRows(gridarray, connector, colConnector, pin, colPin, QVariant(), -1,
-                                              SkipRow(row))
+                         && CountRows(gridarray, {NameIn(colConnector, connector), ValueIn(colPin, pin)}, SkipRow(row))
                                 > 0
                          && !IsUnconnectedElsewhere(connector, pin, row))
                     code = modDataValidation::PinHasWire;

@@ -3,9 +3,13 @@
 #include "model/CNetList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
 using modDataValidation::CountMatchingRows;
+using modDataValidation::CountRows;
+using modDataValidation::NameIn;
+using modDataValidation::ValueIn;
 using modGridSupport::NewFieldDef;
 
 CReverseTable::CReverseTable() : CTable(tblReversible, 100, ColumnCount)
@@ -61,12 +65,11 @@ qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVar
         case colPin1:
         case colPin2:
             if (code != 0) break;
-            if (CountMatchingRows(gridarray, legacy::ToText(optData2), colConnector1, value, colPin1, QVariant(), -1,
-                                  row)
+            if (CountRows(gridarray, {NameIn(colConnector1, legacy::ToText(optData2)), ValueIn(colPin1, value)}, row)
                 > 0)
                 code = modDataValidation::DuplicateConnectorPin;
             else if (legacy::Trim(value) == legacy::Trim(legacy::ToText(optData4))
-                     && legacy::Trim(legacy::ToText(optData2)) == legacy::Trim(legacy::ToText(optData3)))
+                     && modNames::SameName(legacy::ToText(optData2), legacy::ToText(optData3)))
                 code = modDataValidation::DuplicateConnectorPin;
             break;
         default: break;

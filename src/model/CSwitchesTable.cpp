@@ -4,9 +4,12 @@
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
-using modDataValidation::CountMatchingRows;
+using modDataValidation::CountRows;
+using modDataValidation::NameIn;
+using modDataValidation::ValueIn;
 using modGridSupport::NewFieldDef;
 
 namespace {
@@ -63,8 +66,8 @@ qint32 CSwitchesTable::TableRules(qint32 fld, const QVariant& fldData, qint32 co
         if (current && current->ConnectorTable && !current->ConnectorTable->HoldsConnector(value))
             return modDataValidation::UnknownConnector;
     } else if (fld == colSwitchName) {
-        if (CountMatchingRows(gridarray, value, colSwitchName, legacy::ToText(optData2), colConnector, QVariant(), -1,
-                              SkipRow(optData1))
+        if (CountRows(gridarray, {ValueIn(colSwitchName, value), NameIn(colConnector, legacy::ToText(optData2))},
+                      SkipRow(optData1))
             > 0)
             return modDataValidation::DuplicateSwitchName;
     }
@@ -75,7 +78,9 @@ void CSwitchesTable::AddNewSwitch(const QString& ConnectorID, qint16 numSwitches
 {
     if (gridarray.ColumnCount() == 0) return;
     const QString connector = legacy::Trim(ConnectorID);
-    auto isOfConnector = [&](int r) { return modDataValidation::CellText(gridarray, r, colConnector) == connector; };
+    auto isOfConnector = [&](int r) {
+        return modNames::SameName(modDataValidation::CellText(gridarray, r, colConnector), connector);
+    };
     qint32 count = 0;
     for (int r = gridarray.UpperBound(1); r >= gridarray.LowerBound(1); --r) {
         if (isOfConnector(r)) ++count;
@@ -102,7 +107,7 @@ void CSwitchesTable::GetExtraSwitchNames(const QString& Connector, qint16 numSwi
     qint32 maxNum = 0;
     int insertRow = 0;
     for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
-        if (modDataValidation::CellText(gridarray, r, colConnector) != connector) continue;
+        if (!modNames::SameName(modDataValidation::CellText(gridarray, r, colConnector), connector)) continue;
         // Names that are not "DS" and a number do not take part in the numbering.
         if (const auto n = switchNumber(legacy::ToText(gridarray.Value(r, colSwitchName)))) maxNum = qMax(maxNum, *n);
         insertRow = r;

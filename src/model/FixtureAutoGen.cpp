@@ -7,6 +7,7 @@
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 
@@ -199,33 +200,38 @@ void CFixtureTable::GatherPoints()
 
 void CFixtureTable::NameConnectorSlots()
 {
+    // A connector is found by its name (a pin row's j3 names the connector
+    // J3); its pins' names are compared exactly.
     using Key = std::pair<QString, QString>;
     const qint32 n = qint32(workList_.size());
-    QHash<QString, qint32> lastOf;  // connector names do not change here
+    std::vector<QString> names(static_cast<size_t>(n));  // connector names do not change here
+    QHash<QString, qint32> lastOf;
     QHash<Key, qint32> connectorPins;  // connector-table points by name, as renamed so far
     for (qint32 i = 0; i < n; ++i) {
         const FixturePoint& p = workList_[size_t(i)];
-        lastOf.insert(p.CName, i);
-        if (p.From == FixturePoint::FromConnector) ++connectorPins[Key(p.CName, p.PName)];
+        names[size_t(i)] = modNames::NameKey(p.CName);
+        lastOf.insert(names[size_t(i)], i);
+        if (p.From == FixturePoint::FromConnector) ++connectorPins[Key(names[size_t(i)], p.PName)];
     }
 
-    qint32 k = 0;
-    QString previous;
+    // The names placed so far of each connector: its names spelt in other
+    // letters, sorted apart, go on where the others stopped.
+    QHash<QString, qint32> placed;
     for (qint32 i = 0; i < n; ++i) {
         const FixturePoint& p = workList_[size_t(i)];
-        if (p.CName != previous) k = 0;
-        if (p.From != FixturePoint::FromConnector && connectorPins.value(Key(p.CName, p.PName)) == 0) {
-            const qint32 j = lastOf.value(p.CName) - k;
+        const QString& name = names[size_t(i)];
+        if (p.From != FixturePoint::FromConnector && connectorPins.value(Key(name, p.PName)) == 0) {
+            qint32& k = placed[name];
+            const qint32 j = lastOf.value(name) - k;
             if (j >= 0) {
                 FixturePoint& target = workList_[size_t(j)];
                 const bool counted = target.From == FixturePoint::FromConnector;
-                if (counted) --connectorPins[Key(target.CName, target.PName)];
+                if (counted) --connectorPins[Key(names[size_t(j)], target.PName)];
                 target.PName = p.PName;
-                if (counted) ++connectorPins[Key(target.CName, target.PName)];
+                if (counted) ++connectorPins[Key(names[size_t(j)], target.PName)];
                 ++k;
             }
         }
-        previous = workList_[size_t(i)].CName;
     }
 }
 
@@ -258,7 +264,8 @@ void CFixtureTable::AddSwitches(qint32 switchType)
     CNetList* cn = modGlobals::g().CurrentNetlist;
     const RowStore& sw = cn->SwitchesTable->gridarray;
     QHash<QString, QList<QString>> switchesOf;
-    for (int r = sw.LowerBound(1); r <= sw.UpperBound(1); ++r) switchesOf[cellText(sw, r, 0)].append(cellText(sw, r, 1));
+    for (int r = sw.LowerBound(1); r <= sw.UpperBound(1); ++r)
+        switchesOf[modNames::NameKey(cellText(sw, r, 0))].append(cellText(sw, r, 1));
     QHash<QString, QList<qint32>> pointsOf;
     for (qint32 i = 0; i < qint32(workList_.size()); ++i) pointsOf[workList_[size_t(i)].CName].append(i);
 
@@ -272,7 +279,7 @@ void CFixtureTable::AddSwitches(qint32 switchType)
                 for (qint32 idx : pointsOf.value(connector)) out.push_back(workList_[size_t(idx)]);
             if (switchType == 2 && LeadingInteger(p.NumSw) != 0)
                 out.push_back(switchPoint(connector, QStringLiteral("COM")));
-            for (const QString& name : switchesOf.value(connector)) {
+            for (const QString& name : switchesOf.value(modNames::NameKey(connector))) {
                 if (switchType == 3) out.push_back(switchPoint(connector, name + QLatin1Char('-')));
                 out.push_back(switchPoint(connector, name));
             }

@@ -270,7 +270,7 @@ struct MatchIndexScope::Indexes {
         std::vector<Compare> how;
         std::vector<QString> rowKeys;  // per row, from the first
         QHash<QString, int> rows;      // rows per key
-        // CollectMatchingValues (keyCol, valueCol): per key text, the
+        // CollectMatchingValues (keyCol, valueCol): per key (the name's), the
         // capitalised values and how often; the rows with an Empty key.
         bool collect = false;
         QHash<QString, QHash<QString, int>> values;
@@ -287,7 +287,7 @@ struct MatchIndexScope::Indexes {
         {
             const QVariant& k = store->Value(r, cols[0]);
             const QString value = legacy::UCase(legacy::ToText(store->Value(r, cols[1])));
-            return {legacy::IsEmpty(k) ? QString() : legacy::ToText(k), value};
+            return {legacy::IsEmpty(k) ? QString() : textKey(modNames::NameKey(legacy::ToText(k))), value};
         }
         void add(int r)
         {
@@ -398,34 +398,38 @@ void MatchIndexScope::RowChanged(const RowStore& store, int row, quint64 before)
     }
 }
 
-qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col1, const QVariant& value2, qint32 col2,
-                         const QVariant& value3, qint32 col3, const QVariant& skipRow)
+namespace {
+
+// Rows of arr (other than skipRow) holding every cell of wanted.
+qint32 countRows(const RowStore& arr, const std::vector<Match>& wanted, const QVariant& skipRow)
 {
     const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
-    const bool use2 = value2.isValid();
-    const bool use3 = value3.isValid();
+    std::vector<int> cols;
+    std::vector<QString> names;  // the key of each name wanted
+    for (const Match& m : wanted) {
+        cols.push_back(m.col);
+        names.push_back(m.how == Match::Name ? modNames::NameKey(legacy::ToText(m.value)) : QString());
+    }
     auto matches = [&](int r) {
-        if (!SameCellValue(arr.Value(r, col1), value1)) return false;
-        if ((use2 || use3) && col2 >= 0 && !SameCellValue(arr.Value(r, col2), value2)) return false;
-        if (use3 && col3 >= 0 && !SameCellValue(arr.Value(r, col3), value3)) return false;
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            const QVariant& cell = arr.Value(r, wanted[i].col);
+            if (wanted[i].how == Match::Name ? modNames::NameKey(legacy::ToText(cell)) != names[i]
+                                             : !SameCellValue(cell, wanted[i].value))
+                return false;
+        }
         return true;
     };
 
-    std::vector<int> cols{col1};
-    std::vector<QVariant> wanted{value1};
-    if ((use2 || use3) && col2 >= 0) {
-        cols.push_back(col2);
-        wanted.push_back(value2);
-    }
-    if (use3 && col3 >= 0) {
-        cols.push_back(col3);
-        wanted.push_back(value3);
-    }
     if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, cols)) {
         std::vector<Compare> how;
         std::vector<QStringList> keys;
-        for (const QVariant& v : wanted) {
-            const CellFacts f = factsOf(v);
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (wanted[i].how == Match::Name) {
+                how.push_back(Compare::Name);
+                keys.push_back({textKey(names[i])});
+                continue;
+            }
+            const CellFacts f = factsOf(wanted[i].value);
             how.push_back(compareOf(f));
             keys.push_back(candidateKeys(f, how.back()));
         }
@@ -454,21 +458,27 @@ qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col
     return count;
 }
 
+}  // namespace
+
+qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col1, const QVariant& value2, qint32 col2,
+                         const QVariant& value3, qint32 col3, const QVariant& skipRow)
+{
+    const bool use2 = value2.isValid();
+    const bool use3 = value3.isValid();
+    std::vector<Match> wanted{ValueIn(col1, value1)};
+    if ((use2 || use3) && col2 >= 0) wanted.push_back(ValueIn(col2, value2));
+    if (use3 && col3 >= 0) wanted.push_back(ValueIn(col3, value3));
+    return countRows(arr, wanted, skipRow);
+}
+
 qint32 CountMatchingNames(const RowStore& arr, const QVariant& name, qint32 col, const QVariant& skipRow)
 {
-    const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
-    const QString wanted = modNames::NameKey(legacy::ToText(name));
-    auto matches = [&](int r) { return modNames::NameKey(legacy::ToText(arr.Value(r, col))) == wanted; };
-    qint32 count = 0;
-    if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, {col})) {
-        const auto& index = indexes->find(arr, false, {col}, {Compare::Name});
-        count = index.rows.value(textKey(wanted));
-        if (skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matches(skip)) --count;
-        return count;
-    }
-    for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r)
-        if (r != skip && matches(r)) ++count;
-    return count;
+    return countRows(arr, {NameIn(col, name)}, skipRow);
+}
+
+qint32 CountRows(const RowStore& arr, std::initializer_list<Match> cells, const QVariant& skipRow)
+{
+    return countRows(arr, std::vector<Match>(cells), skipRow);
 }
 
 qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 keyCol, const QString& extra,
@@ -477,16 +487,17 @@ qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 
     if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, {keyCol, valueCol})) {
         const auto& index = indexes->find(arr, true, {keyCol, valueCol}, {});
         const QHash<QString, int> none;
-        const auto found = index.values.constFind(legacy::ToText(value));
+        const auto found = index.values.constFind(textKey(modNames::NameKey(legacy::ToText(value))));
         const QHash<QString, int>& seen = found == index.values.constEnd() ? none : *found;
         const bool addExtra = index.emptyKeys > 0 || flag < 1;
         return qint32(seen.size()) + (addExtra && !seen.contains(legacy::UCase(extra)) ? 1 : 0);
     }
     QSet<QString> seen;
-    const QString key = legacy::ToText(value);
+    const QString key = modNames::NameKey(legacy::ToText(value));
     for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r) {
         const QVariant& k = arr.Value(r, keyCol);
-        if (legacy::ToText(k) == key && !legacy::IsEmpty(k)) seen.insert(legacy::UCase(legacy::ToText(arr.Value(r, valueCol))));
+        if (!legacy::IsEmpty(k) && modNames::NameKey(legacy::ToText(k)) == key)
+            seen.insert(legacy::UCase(legacy::ToText(arr.Value(r, valueCol))));
         else if (legacy::IsEmpty(k)) seen.insert(legacy::UCase(extra));
     }
     if (flag < 1) seen.insert(legacy::UCase(extra));

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 #include <memory>
 
 class CFieldDef;
@@ -61,19 +62,34 @@ qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col
 // name (modNames::SameName: "j1" is "J1").
 qint32 CountMatchingNames(const RowStore& arr, const QVariant& name, qint32 col, const QVariant& skipRow = QVariant());
 
+// A cell a row must hold (CountRows): value in col, compared as a name of one
+// kind (modNames::SameName: "j1" is "J1") or as CountMatchingRows compares.
+struct Match {
+    enum How : quint8 { Value, Name };
+    QVariant value;
+    qint32 col = -1;
+    How how = Value;
+};
+inline Match NameIn(qint32 col, const QVariant& name) { return {name, col, Match::Name}; }
+inline Match ValueIn(qint32 col, const QVariant& value) { return {value, col, Match::Value}; }
+
+// Rows of arr (other than skipRow) holding every cell given: a pin of a
+// connector is NameIn the connector's column and ValueIn the pin's.
+qint32 CountRows(const RowStore& arr, std::initializer_list<Match> cells, const QVariant& skipRow = QVariant());
+
 // The number of distinct texts (case-insensitive) collected from valueCol of
-// the rows whose keyCol equals value; an Empty keyCol adds extra, and so does
-// a flag below 1.
+// the rows whose keyCol is the same name as value (the pins of a connector);
+// an Empty keyCol adds extra, and so does a flag below 1.
 qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 keyCol, const QString& extra,
                              qint32 valueCol, qint16 flag);
 
-// While one lives, CountMatchingRows and CollectMatchingValues answer from
-// an index of the cells they compare (one per store and columns, made on
-// first use) instead of a scan of the store: checking many rows against one
-// table, as a paste does, then costs one pass over the table rather than one
-// per row. The answers are the scan's. An index serves while the store's
-// Revision is the one it was made or last told about; after any other change
-// it is made again. One scope at a time, on the thread of the tables.
+// While one lives, CountMatchingRows, CountRows and CollectMatchingValues
+// answer from an index of the cells they compare (one per store and columns,
+// made on first use) instead of a scan of the store: checking many rows
+// against one table, as a paste does, then costs one pass over the table
+// rather than one per row. The answers are the scan's. An index serves while
+// the store's Revision is the one it was made or last told about; after any
+// other change it is made again. One scope at a time, on the thread of the tables.
 class MatchIndexScope {
 public:
     MatchIndexScope();

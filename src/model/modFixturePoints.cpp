@@ -4,6 +4,7 @@
 #include "model/CNetList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
 #include <vector>
@@ -12,10 +13,11 @@ namespace modFixturePoints {
 
 namespace {
 
-// Connector and pin names as the compile matches them.
-QString Key(const QString& name)
+// A connector and its pin as the compile matches them: the connector as a
+// name of one kind, the pin trimmed and whatever its letters too.
+QPair<QString, QString> Key(const QString& connector, const QString& pin)
 {
-    return legacy::UCase(legacy::Trim(name));
+    return qMakePair(modNames::NameKey(connector), legacy::UCase(legacy::Trim(pin)));
 }
 
 QString Cell(const RowStore& rows, int row, int col)
@@ -73,14 +75,14 @@ PinTestPoints::PinTestPoints(const CNetList& netlist)
         // A test point belongs to the first row that gives it.
         if (taken[size_t(tp)]) continue;
         taken[size_t(tp)] = 1;
-        points_[qMakePair(Key(Cell(rows, r, CFixtureTable::colConnector)), Key(Cell(rows, r, CFixtureTable::colPin)))]
+        points_[Key(Cell(rows, r, CFixtureTable::colConnector), Cell(rows, r, CFixtureTable::colPin))]
             << QStringLiteral("%1-%2").arg(module).arg(point, 3, 10, QLatin1Char('0'));
     }
 }
 
 QStringList PinTestPoints::Of(const QString& connector, const QString& pin) const
 {
-    return points_.value(qMakePair(Key(connector), Key(pin)));
+    return points_.value(Key(connector, pin));
 }
 
 QString PinTestPoints::Text(const QString& connector, const QString& pin) const

@@ -4,6 +4,7 @@
 #include "model/CNetList.h"
 #include "model/modFixturePoints.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "reports/modReports.h"
 
@@ -78,7 +79,7 @@ std::vector<SummaryRow> BuildWireSummary(const CNetList& netlist)
         };
         if (pins) {
             for (int p = 1; p <= pins->gridarray.UpperBound(1) && found < 2; ++p) {
-                if (Cell(*pins, p, 2) != s.wire) continue;
+                if (!modNames::SameName(Cell(*pins, p, 2), s.wire)) continue;
                 if (!testPoints) testPoints.emplace(netlist);
                 const QString connector = Cell(*pins, p, 0);
                 const QString pin = Cell(*pins, p, 1);
@@ -87,25 +88,26 @@ std::vector<SummaryRow> BuildWireSummary(const CNetList& netlist)
         }
         if (components) {
             for (int c = 1; c <= components->gridarray.UpperBound(1) && found < 2; ++c) {
-                if (Cell(*components, c, 2) == s.wire)
+                if (modNames::SameName(Cell(*components, c, 2), s.wire))
                     take(Cell(*components, c, 0), Cell(*components, c, 1), QStringLiteral("Side 1"));
-                if (found < 2 && Cell(*components, c, 3) == s.wire)
+                if (found < 2 && modNames::SameName(Cell(*components, c, 3), s.wire))
                     take(Cell(*components, c, 0), Cell(*components, c, 1), QStringLiteral("Side 2"));
             }
         }
         if (splices) {
             for (int p = 1; p <= splices->gridarray.UpperBound(1) && found < 2; ++p)
-                if (Cell(*splices, p, 1) == s.wire) take(QStringLiteral("SPLICE"), Cell(*splices, p, 0), QString());
+                if (modNames::SameName(Cell(*splices, p, 1), s.wire)) take(QStringLiteral("SPLICE"), Cell(*splices, p, 0), QString());
         }
     }
 
-    // Groups: each wire is joined with the points of the ends it has; an end
-    // not found meets nothing.
+    // Groups: each wire is joined with the points of the ends it has (a
+    // connector's pin whatever letters the connector is spelt in); an end not
+    // found meets nothing.
     Sets sets;
     for (std::size_t i = 0; i < rows.size(); ++i) sets.add();
     QHash<QPair<QString, QString>, int> points;
     auto point = [&](const QString& place, const QString& pt) {
-        const auto key = qMakePair(place, pt);
+        const auto key = qMakePair(modNames::NameKey(place), pt);
         auto it = points.find(key);
         if (it == points.end()) it = points.insert(key, sets.add());
         return it.value();

@@ -1,5 +1,7 @@
 #include "zev/CAssemblyOrderList.h"
 
+#include "model/modNames.h"
+
 CAssemblyRec& CAssemblyOrderList::Add(const QString& m_sNetlist, bool m_bOrdered, const QString& sKey)
 {
     auto item = std::make_unique<CAssemblyRec>();
@@ -11,6 +13,6 @@ CAssemblyRec& CAssemblyOrderList::Add(const QString& m_sNetlist, bool m_bOrdered
 CAssemblyRec* CAssemblyOrderList::FindNetlist(const QString& name) const
 {
     for (CAssemblyRec& r : *this)
-        if (r.m_sNetlist == name) return &r;
+        if (modNames::SameName(r.m_sNetlist, name)) return &r;
     return nullptr;
 }

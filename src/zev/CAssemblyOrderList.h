@@ -7,6 +7,6 @@
 class CAssemblyOrderList : public KeyedList<CAssemblyRec> {
 public:
     CAssemblyRec& Add(const QString& m_sNetlist, bool m_bOrdered, const QString& sKey = QString());
-    // The first item of the netlist (exact comparison), or null.
+    // The first item of the netlist (the same name: x1 is X1), or null.
     CAssemblyRec* FindNetlist(const QString& name) const;
 };

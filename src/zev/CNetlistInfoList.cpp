@@ -1,5 +1,7 @@
 #include "zev/CNetlistInfoList.h"
 
+#include "model/modNames.h"
+
 CNetlistInfo& CNetlistInfoList::Add(const QString& m_sNetlistName, const QString& m_sPartID,
                                     const QString& m_sStationID, qint16 m_nMacroID, bool m_bComplete,
                                     bool m_bPartOfMain, const QString& sKey)
@@ -17,6 +19,6 @@ CNetlistInfo& CNetlistInfoList::Add(const QString& m_sNetlistName, const QString
 CNetlistInfo* CNetlistInfoList::FindNetlist(const QString& name) const
 {
     for (CNetlistInfo& i : *this)
-        if (i.m_sNetlistName == name) return &i;
+        if (modNames::SameName(i.m_sNetlistName, name)) return &i;
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "editors/frame/frmImportDetail.h"
 #include "model/CConnectorTable.h"
 #include "model/CParamList.h"
+#include "model/CPinTable.h"
 #include "model/CWireTable.h"
 #include "model/CFixtureTable.h"
 #include "model/CNetList.h"
@@ -22,6 +23,7 @@
 #include "shell/frmRenameNetlist.h"
 #include "platform/grid/RowClipboardText.h"
 #include "platform/grid/TableGridView.h"
+#include "support/netlists.h"
 
 #include <QClipboard>
 #include <QHeaderView>
@@ -772,6 +774,40 @@ TEST_F(StorableValues, NamesThatDifferOnlyInCaseAreOneName)
     EXPECT_EQ(prompts().lastText(), duplicate);
     w->SendEscape();
     EXPECT_EQ(Column(tblWire, CWireTable::colWire), QStringList{"W1"});
+}
+
+// A Pins row typed with the connector in other letters is a row of that
+// connector: J3's pin count holds for it, and its pin left unconnected in a
+// row of J3 is found.
+TEST_F(StorableValues, APinTypedWithTheConnectorInOtherLettersIsThatConnectorsPin)
+{
+    CNetList& main = *modGlobals::g().MainNetlist;
+    testsupport::SetRows(*main.ConnectorTable, {{"J3", 2, 0}});
+    testsupport::SetRows(*main.PinTable, {{"J3", "1", "(none)"}, {"J3", "2", "(none)"}});
+    TableEditorTemplate* pins = Open("ID_Pins", tblPin);
+    ASSERT_NE(pins, nullptr);
+    const struct {
+        const char* pin;
+        const char* message;
+    } cases[] = {
+        {"3", "This Pin Exceeds the Maximum Number of Pins defined for this Connector !"},
+        {"2", "Connector/Pin is Unconnected Elsewhere!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pin);
+        prompts().shown.clear();
+        Key(pins, Qt::Key_End, Qt::ControlModifier);
+        Keys("j3");
+        Key(pins, Qt::Key_Tab);
+        EXPECT_TRUE(prompts().shown.isEmpty()) << "j3 is J3: no Add New Connector";
+        Keys(c.pin);
+        Key(pins, Qt::Key_Tab);
+        ASSERT_EQ(prompts().shown.size(), 1);
+        EXPECT_EQ(prompts().lastText(), c.message);
+        Key(pins, Qt::Key_Escape);
+        Key(pins, Qt::Key_Escape);
+    }
+    EXPECT_EQ(Column(tblPin, CPinTable::colPin), (QStringList{"1", "2"}));
 }
 
 // The mouse brings in no character the file cannot hold, as the paste key

@@ -657,6 +657,27 @@ TEST_F(OldImport, NetlistMembersFillTheirTables)
     EXPECT_TRUE(reported);
 }
 
+// A connector spelt in other letters is the one connector it names: the
+// ".wep" lines of j1 describe J1, and the first common of j1 is J1's common.
+TEST_F(OldImport, AConnectorSpeltInOtherLettersIsOneConnector)
+{
+    QTemporaryDir d;
+    const QString wep = d.path() + "/N.WEP";
+    ASSERT_TRUE(testsupport::WriteAll(wep, Lines({"J1 PIN 24", "j1 WED 2", "J2 PIN 3"})));
+    modOldTavo::ConvertWepToBft(wep);
+    EXPECT_EQ(testsupport::ReadAll(d.path() + "/N.bft"),
+              QByteArray("\"J1 24 2 -1 -1 - -1 -1\"\r\n\"J2 3 -1 -1 -1 - -1 -1\"\r\n"));
+
+    ASSERT_EQ(Import("n.tav", {Con("n", {"3", "0", "0", "N"}),  // SwitchType 2
+                               {"n.wep", Lines({"J1 PIN 24", "J1 WED 1"})},
+                               {"n.asn", Lines({"1 j1 WED", "2 J1 POL"})}}),
+              6);
+    const RowStore& fx = Main().FixtureTable->gridarray;
+    ASSERT_EQ(fx.RowCount(), 2);
+    EXPECT_EQ(Cell(fx, 1, 2), "COM");
+    EXPECT_EQ(Cell(fx, 2, 2), "OLD-POL");
+}
+
 // A member line whose number cannot be read (an empty line, "1e309", "x")
 // gives no row: it is left out and named by member and line, and the lines
 // after it take its row; so is a line holding a value its column does not

@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"NamedPinsOfTwoConnectors", {{"J1", 3}, {"J2", 3}},
                    {{"J2", "X"}, {"J1", "A"}, {"J2", "1"}, {"J1", "B"}}, {}, {}, 0, 1, "0-000",
                    {"0-000 J1/1", "0-001 J1/A", "0-002 J1/B", "0-003 J2/1", "0-004 J2/2", "0-005 J2/X"}},
+        // A pin row's j1 names the connector J1: its pins take J1's slots.
+        GoldenCase{"NamedPinsOfAConnectorSpeltInOtherLetters", {{"J1", 3}}, {{"j1", "A"}, {"J1", "B"}}, {{" j1", "C"}},
+                   {}, 0, 1, "0-000", {"0-000 J1/A", "0-001 J1/B", "0-002 J1/C"}},
         GoldenCase{"NameFromPinAndGroupPlacedOnce", {{"J1", 3}}, {{"J1", "A"}}, {{"J1", "A"}}, {}, 0, 1, "0-000",
                    {"0-000 J1/1", "0-001 J1/2", "0-002 J1/A"}},
         // The pins come regrouped in reverse order (C, B, A): C takes point 2, B
@@ -77,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"J1", "DS1"}, {"J1", "DS2"}, {"J2", "DS1"}}, 1, 2, "0-000",
                    {"0-000 J1/1", "0-001 J1/2", "0-002 J1/COM", "0-003 J1/DS1", "0-004 J1/DS2", "0-005 J2/1",
                     "0-006 J2/DS1"}},
+        GoldenCase{"SwitchRowsOfAConnectorSpeltInOtherLetters", {{"J1", 1, 2}}, {}, {}, {{"j1", "DS1"}, {"J1", "DS2"}},
+                   1, 2, "0-000", {"0-000 J1/1", "0-001 J1/COM", "0-002 J1/DS1", "0-003 J1/DS2"}},
         GoldenCase{"SwitchType3CommonBeforeEachSwitch", {{"J1", 2, 2}}, {}, {}, {{"J1", "DS1"}, {"J1", "DS2"}}, 1, 3,
                    "0-000",
                    {"0-000 J1/1", "0-001 J1/2", "0-002 J1/DS1-", "0-003 J1/DS1", "0-004 J1/DS2-", "0-005 J1/DS2"}},

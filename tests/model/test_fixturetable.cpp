@@ -178,7 +178,7 @@ TEST_F(FixtureCheckTest, PinColumnTestsEveryRowIncludingTheEditedOne)
     EXPECT_EQ(check(2, "2", 2, "J1"), 36);   // row 2 holds J1/2 before the edit
     EXPECT_EQ(check(2, "2", QVariant(), "J2"), 0);  // pin 2 only with another connector
     EXPECT_EQ(check(2, "3", QVariant(), "J1"), 0);
-    EXPECT_EQ(check(2, "1", QVariant(), "j1"), 0);  // exact comparison
+    EXPECT_EQ(check(2, "1", QVariant(), "j1"), 36);  // the connector whatever its letters
 }
 
 TEST_F(FixtureCheckTest, MessageRefreshesTheGridThenShowsTheCode)
@@ -249,9 +249,11 @@ TEST_F(FixtureTableTest, CellChecksAgreeWithASearchOfEveryRowAfterAnyEdit)
     auto exactly = [](const QVariant& cell, const QString& text) {
         return !legacy::IsNull(cell) && legacy::ToText(cell) == text;
     };
+    // The connector is the same name (j1 is J1), the pin its text exactly.
     auto searchPair = [&](const QString& connector, const QString& pin) -> int {
         for (int r = 1; r <= f.UpperBound(1); ++r)
-            if (exactly(f.Value(r, 1), connector) && exactly(f.Value(r, 2), pin))
+            if (!legacy::IsNull(f.Value(r, 1)) && modNames::SameName(legacy::ToText(f.Value(r, 1)), connector)
+                && exactly(f.Value(r, 2), pin))
                 return int(modDataValidation::DuplicateConnectorPin);
         return 0;
     };

@@ -12,7 +12,10 @@
 #include "model/CSpliceTable.h"
 #include "model/CSwitchesTable.h"
 #include "model/ValidationCodes.h"
+#include "model/modDataValidation.h"
 #include "model/modDeviceFiles.h"
+
+#include <optional>
 
 using testsupport::ConnectionTablesTest;
 
@@ -107,4 +110,93 @@ TEST_F(NameLookups, ADeviceIsFoundWhateverItsLetters)
     EXPECT_EQ(modFileManagement::FindDevice("RESISTORS"), nullptr);
     EXPECT_TRUE(CComponentTable::ComponentExists("resistor"));
     EXPECT_EQ(modGlobals::GetDeviceSideName("resistor", 1), "A");
+}
+
+// A connector spelt in other letters is the same connector wherever a check
+// takes it with a pin: "j3/1" beside "J3/1" is the pin used again, J3's pin
+// count holds for rows of j3, and the same switch name on j3 and J3 is the
+// same switch. Each check answers alike from the scan and from the index a
+// paste checks its rows against.
+TEST_F(NameLookups, AConnectorWithItsPinIsFoundWhateverTheConnectorsLetters)
+{
+    auto& pinTable = *net->PinTable;
+    const QVariant newRow(0);
+    const struct {
+        const char* what;
+        std::function<void()> rows;
+        std::function<qint32()> check;
+        qint32 code;
+    } cases[] = {
+        {"pin used again", [&] { pins({{"J3", "1", "W2"}}); },
+         [&] { return pinTable.CheckField(CPinTable::colPin, QString("1"), 1, newRow, QString("j3")); },
+         CPinTable::codeDouble},
+        {"pin beyond J3's count", [&] { pins({{"j3", "1", "W2"}, {" J3", "2", "W2"}}); },
+         [&] { return pinTable.CheckField(CPinTable::colPin, QString("3"), 1, newRow, QString("J3")); },
+         modDataValidation::TooManyPins},
+        {"pin unconnected elsewhere", [&] { pins({{"J3", "1", "(none)"}}); },
+         [&] { return pinTable.CheckField(CPinTable::colPin, QString("1"), 1, newRow, QString(" j3")); },
+         modDataValidation::PinUnconnectedElsewhere},
+        {"connector, pin and wire again", [&] { pins({{"J3", "1", "W2"}}); },
+         [&] {
+             return pinTable.CheckField(CPinTable::colWire, QString("w2"), 1, newRow, QString("j3"), QString("1"));
+         },
+         modDataValidation::ConnectorPinWireExists},
+        {"pin with a wire marked unconnected", [&] { pins({{"J3", "1", "W2"}}); },
+         [&] {
+             return pinTable.CheckField(CPinTable::colWire, QString("(none)"), 1, newRow, QString("j3"),
+                                        QString("1"));
+         },
+         modDataValidation::PinHasWire},
+        {"group pin again", [&] { testsupport::SetRows(*net->GroupTable, {{"G1", "J3", "1"}}); },
+         [&] { return net->GroupTable->CheckField(CGroupTable::colPin, QString("1"), 1, newRow, QString("j3")); },
+         modDataValidation::DuplicateConnectorPin},
+        {"group pin beyond J3's count",
+         [&] { testsupport::SetRows(*net->GroupTable, {{"G1", "J3", "1"}, {"G1", "J3", "2"}}); },
+         [&] { return net->GroupTable->CheckField(CGroupTable::colPin, QString("3"), 1, newRow, QString("j3")); },
+         modDataValidation::TooManyPins},
+        {"fixture pin again", [&] { testsupport::SetRows(*net->FixtureTable, {{"0-000", "J3", "1"}}); },
+         [&] { return net->FixtureTable->CheckField(CFixtureTable::colPin, QString("1"), 1, newRow, QString("j3")); },
+         modDataValidation::DuplicateConnectorPin},
+        {"switch name again", [&] { testsupport::SetRows(*net->SwitchesTable, {{"J3", "DS1", "COM"}}); },
+         [&] {
+             return net->SwitchesTable->CheckField(CSwitchesTable::colSwitchName, QString("DS1"), 1, newRow,
+                                                   QString("j3"));
+         },
+         modDataValidation::DuplicateSwitchName},
+        {"reversible pin again", [&] { testsupport::SetRows(*net->ReverseTable, {{1, "J3", "1", "J3", "2"}}); },
+         [&] {
+             return net->ReverseTable->CheckField(CReverseTable::colPin1, QString("1"), 1, newRow, QString("j3"),
+                                                  QString("J3"), QString("2"));
+         },
+         modDataValidation::DuplicateConnectorPin},
+        {"reversible pair of one pin", [] {},
+         [&] {
+             return net->ReverseTable->CheckField(CReverseTable::colPin1, QString("2"), 1, newRow, QString("j3"),
+                                                  QString("J3"), QString("2"));
+         },
+         modDataValidation::DuplicateConnectorPin},
+    };
+    for (const bool indexed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (indexed ? " (indexed)" : ""));
+            for (CTable* t : {static_cast<CTable*>(net->PinTable.get()), static_cast<CTable*>(net->GroupTable.get()),
+                              static_cast<CTable*>(net->FixtureTable.get()),
+                              static_cast<CTable*>(net->SwitchesTable.get()),
+                              static_cast<CTable*>(net->ReverseTable.get())})
+                t->ReDimGrid(0, t->gridColumns);
+            c.rows();
+            std::optional<modDataValidation::MatchIndexScope> scope;
+            if (indexed) scope.emplace();
+            EXPECT_EQ(c.check(), c.code);
+        }
+    }
+}
+
+// The test point of a connector pin is found whatever letters the connector
+// is spelt in.
+TEST_F(NameLookups, TheTestPointOfAPinIsFoundWhateverTheConnectorsLetters)
+{
+    testsupport::SetRows(*net->FixtureTable, {{"0-000", "J4", "1"}, {"0-007", "J3", "1"}});
+    EXPECT_EQ(net->FixtureTable->GetMuxPoint(QString(" j3"), QString("1")), "0-007");
+    EXPECT_EQ(net->FixtureTable->GetMuxPoint(QString("J33"), QString("1")), "NONE");
 }

@@ -132,6 +132,25 @@ TEST_F(ReportsTest, SummaryFindsPinsThenComponentSidesThenSplices)
     EXPECT_EQ(colours, (QStringList{"RED", "BLU", "GRN", "(none)", ""}));
 }
 
+// A wire, connector or component type named in other letters is the one it
+// names: the ends of W1 are found on rows naming w1, with the fixture's test
+// point of J1's pin, and wires meeting at j1/1 and J1/1 are one group.
+TEST_F(ReportsTest, SummaryTakesNamesWhateverTheirLetters)
+{
+    testsupport::SetRows(*main->FixtureTable, {{"0-017", "J1", "1"}});
+    Fill(*main, {{{"W1"}, {"W2"}, {"W3"}},
+                 {{" j1", "1", "w1"}, {"J1", "1", "W2"}},
+                 {{"RES", 4, "W2", "W3"}, {"res", 4, "W3", "x"}},
+                 {{7, " w1 "}}});
+    const auto rows = reports::BuildWireSummary(*main);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ((QStringList{rows[0].place1, rows[0].point1, rows[0].detail1}), (QStringList{" j1", "1", "0-017"}));
+    EXPECT_EQ((QStringList{rows[0].place2, rows[0].point2}), (QStringList{"SPLICE", "7"}));
+    EXPECT_EQ((QStringList{rows[2].place1, rows[2].detail1, rows[2].place2, rows[2].detail2}),
+              (QStringList{"RES", "Side 2", "res", "Side 1"}));
+    EXPECT_EQ(Groups(*main), (std::vector<int>{1, 1, 1}));
+}
+
 TEST_F(ReportsTest, SummaryPagesAreLandscapeWithTheirOwnHeader)
 {
     testsupport::SetRows(*main->FixtureTable, {{"0-005", "J1", "1"}, {"0-006", "J1", "1"}});

@@ -389,6 +389,22 @@ TEST_F(FeatureNetlists, UnknownNetlistsAreNamedAndStopTheRun)
     EXPECT_EQ(z.CompileNetlistInfo.Count(), 0);
 }
 
+// The information of a netlist is found whatever letters the assembly order
+// spells it in: the netlist is compiled with its station and part, not left
+// out.
+TEST_F(FeatureNetlists, TheInformationOfANetlistSpeltInOtherLettersIsTaken)
+{
+    auto& z = zev::lists();
+    z.AssemblyOrderList.Clear();
+    for (const char* n : {"MAIN", "n3", " N1"}) z.AssemblyOrderList.Add(n, true);
+    z.SelectedFeatureCodes = {"F1,N1,N3"};
+    ASSERT_TRUE(modPCompile::GetNetlists());
+    QStringList taken;
+    for (const CNetlistInfo& i : z.CompileNetlistInfo) taken << i.m_sNetlistName + "|" + i.m_sPartID;
+    EXPECT_EQ(taken, (QStringList{"N3|part N3", "N1|part N1"}));
+    EXPECT_TRUE(ports.prompts->shown.isEmpty());
+}
+
 // Codes that leave nothing to compile end the run with a message that says so.
 TEST_F(FeatureNetlists, CodesNamingNothingToCompileSaySo)
 {

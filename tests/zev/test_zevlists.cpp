@@ -40,16 +40,20 @@ TEST_F(ZevLists_, OutOfRangeAndDuplicateKeysRaise)
     EXPECT_EQ(list.Count(), 1);
 }
 
-TEST_F(ZevLists_, FindNetlistComparesExactlyAndFirstWins)
+// A netlist is found by its name whatever its letters (h1 is H1).
+TEST_F(ZevLists_, FindNetlistComparesNamesAndFirstWins)
 {
     auto& info = zev::NetlistInfoList();
     info.Add("H1", "first", "", 0, true, false);
-    info.Add("H1", "second", "", 0, true, false);
+    info.Add("h1", "second", "", 0, true, false);
     ASSERT_NE(info.FindNetlist("H1"), nullptr);
     EXPECT_EQ(info.FindNetlist("H1")->m_sPartID, "first");
-    EXPECT_EQ(info.FindNetlist("h1"), nullptr);
+    ASSERT_NE(info.FindNetlist(" h1"), nullptr);
+    EXPECT_EQ(info.FindNetlist(" h1")->m_sPartID, "first");
+    EXPECT_EQ(info.FindNetlist("H11"), nullptr);
     zev::AssemblyOrderList().Add("H1", true);
     EXPECT_NE(zev::AssemblyOrderList().FindNetlist("H1"), nullptr);
+    EXPECT_NE(zev::AssemblyOrderList().FindNetlist("h1"), nullptr);
     EXPECT_EQ(zev::AssemblyOrderList().FindNetlist("H2"), nullptr);
 }
 

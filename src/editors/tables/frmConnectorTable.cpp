@@ -11,6 +11,7 @@
 #include "model/CSwitchesTable.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -196,7 +197,7 @@ void frmConnectorTable::SyncSwitches(const QString& oldName, const QString& name
     RowStore& rows = switches->gridarray;
     if (!oldName.isEmpty() && oldName != name && rows.ColumnCount() > 0) {
         for (int r = rows.UpperBound(1); r >= rows.LowerBound(1); --r)
-            if (cellText(rows, r, CSwitchesTable::colConnector) == oldName)
+            if (modNames::SameName(cellText(rows, r, CSwitchesTable::colConnector), oldName))
                 rows.SetValue(r, CSwitchesTable::colConnector, name);
     }
     const qint32 n = qBound<qint32>(0, modDataValidation::ToLong(count), 32767);
@@ -213,7 +214,7 @@ void frmConnectorTable::DeleteConnectorSwitches(const QString& name)
     if (rows.ColumnCount() == 0) return;
     bool removed = false;
     for (int r = rows.UpperBound(1); r >= rows.LowerBound(1); --r) {
-        if (cellText(rows, r, CSwitchesTable::colConnector) != n) continue;
+        if (!modNames::SameName(cellText(rows, r, CSwitchesTable::colConnector), n)) continue;
         rows.DeleteRow(r);
         removed = true;
     }

@@ -13,6 +13,7 @@
 #include "model/CPinTable.h"
 #include "model/ValidationCodes.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -245,7 +246,7 @@ QColor frmFixtureTable::CellTextColor(int bookmark, int) const
     const RowStore* rows = model_.store();
     if (!rows || bookmark < 1 || bookmark > rows->RowCount()) return QColor();
     const int r = rows->LowerBound(1) + bookmark - 1;
-    const bool same = storeText(*rows, r, colConnector) == storeText(*rows, r, colMainConnector)
+    const bool same = modNames::SameName(storeText(*rows, r, colConnector), storeText(*rows, r, colMainConnector))
                       && storeText(*rows, r, colPin) == storeText(*rows, r, colMainPin);
     return same ? QColor(0, 0, 0) : QColor(255, 0, 0);
 }

@@ -8,6 +8,7 @@
 #include "model/CSpliceTable.h"
 #include "model/CWireTable.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
 #include <QHBoxLayout>
@@ -97,20 +98,20 @@ void frmWireDelete::RemoveWireFromOtherTables(const QString& wire)
     if (CPinTable* pins = net->PinTable.get()) {
         RowStore& rows = pins->gridarray;
         for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r)
-            if (cellText(rows, r, CPinTable::colWire) == n) rows.SetValue(r, CPinTable::colWire, colorcells::NoneText());
+            if (modNames::SameName(cellText(rows, r, CPinTable::colWire), n)) rows.SetValue(r, CPinTable::colWire, colorcells::NoneText());
         refresh(*pins);
     }
     if (CSpliceTable* splices = net->SpliceTable.get()) {
         RowStore& rows = splices->gridarray;
         for (int r = rows.UpperBound(1); r >= rows.LowerBound(1); --r)
-            if (cellText(rows, r, CSpliceTable::colWire) == n) rows.DeleteRow(r);
+            if (modNames::SameName(cellText(rows, r, CSpliceTable::colWire), n)) rows.DeleteRow(r);
         refresh(*splices);
     }
     if (CComponentTable* components = net->ComponentTable.get()) {
         RowStore& rows = components->gridarray;
         for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r)
             for (int c : {int(CComponentTable::colWire1), int(CComponentTable::colWire2)})
-                if (cellText(rows, r, c) == n) rows.SetValue(r, c, QString());
+                if (modNames::SameName(cellText(rows, r, c), n)) rows.SetValue(r, c, QString());
         refresh(*components);
     }
 }

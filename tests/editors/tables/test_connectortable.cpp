@@ -159,6 +159,25 @@ TEST_F(ConnectorWindowTest, DeleteRemovesEveryRowOfTheConnectorWhateverTheSettin
     }
 }
 
+// A switch row naming its connector in other letters (typed so in the
+// switches window) is a row of that connector: a rename takes it along, the
+// quantity counts it, and a delete removes it.
+TEST_F(ConnectorWindowTest, SwitchRowsNamingTheConnectorInOtherLettersGoWithIt)
+{
+    SetParam("Switches", 1);
+    Connectors({{"J1", 3}, {"J2", 1}});
+    switches->gridarray.SetValue(2, 0, "j1");
+    Type(*w, 1, 0, "J5");
+    ASSERT_TRUE(w->grid().moveTo(2, 0));
+    EXPECT_EQ(SwitchOwners(), (QStringList{"J5", "J5", "J5", "J2"}));
+
+    switches->gridarray.SetValue(3, 0, " j5");
+    ASSERT_TRUE(w->grid().moveTo(1, 0));
+    w->cmdDelete_Click();
+    EXPECT_EQ(Column(*table, 0), QStringList{"J2"});
+    EXPECT_EQ(SwitchOwners(), QStringList{"J2"});
+}
+
 TEST_F(ConnectorWindowTest, CancelledDeleteChangesNothing)
 {
     SetParam("Switches", 1);

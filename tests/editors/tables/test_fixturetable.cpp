@@ -247,6 +247,7 @@ TEST_F(FixtureWindowTest, RowsThatDifferFromMainAreRedWhileSplitOneIsShown)
     };
     const Case cases[] = {
         {"same as MAIN", {"0-001", "J1", "1"}, false},
+        {"MAIN's connector in other letters", {"0-002", " j1", "2"}, false},
         {"other connector", {"0-002", "J2", "2"}, true},
         {"other pin", {"0-003", "J1", "9"}, true},
         {"no MAIN counterpart", {"0-050", "J1", "4"}, true},

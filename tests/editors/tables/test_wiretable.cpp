@@ -252,7 +252,7 @@ TEST_F(WireWindowTest, DeleteWireEverywhereAndTheOptionItKeeps)
     w->cmdDelete_Click();
     EXPECT_EQ(Column(*table, 0), QStringList{"W2"});
     EXPECT_EQ(Column(*main->PinTable, 2), (QStringList{"(none)", "W2"}));
-    EXPECT_EQ(Column(*main->SpliceTable, 1), (QStringList{"w1", "W2"})) << "names compared with case";
+    EXPECT_EQ(Column(*main->SpliceTable, 1), QStringList{"W2"}) << "w1 is W1: names compared letter case aside";
     EXPECT_TRUE(dlg.optSingle->isChecked()) << "OK puts optSingle back";
     EXPECT_TRUE(ports.prompts->shown.isEmpty()) << "the grid's delete asks nothing";
 
@@ -260,7 +260,7 @@ TEST_F(WireWindowTest, DeleteWireEverywhereAndTheOptionItKeeps)
     WhenShown([&] { dlg.OKButton->click(); });
     w->cmdDelete_Click();
     EXPECT_EQ(table->RowCount(), 0);
-    EXPECT_EQ(Column(*main->SpliceTable, 1), (QStringList{"w1", "W2"}));
+    EXPECT_EQ(Column(*main->SpliceTable, 1), QStringList{"W2"});
 }
 
 TEST_F(WireWindowTest, CompileWriteBackRefreshesTheGridThroughIBoundGrid)
