@@ -6,6 +6,7 @@
 #include "Effects.h"
 #include "Step.h"
 
+#include <set>
 #include <vector>
 
 namespace explorer {
@@ -36,6 +37,10 @@ const std::vector<Check>& Checks();
 // Runs every check not left out; false at the first that fails (its
 // failure is the explorer's).
 bool RunChecks(CheckContext& c);
+
+// The netlists (folded names) the sequence or a ZEV record names that the
+// program does not hold.
+std::set<QString> UnheldNetlists();
 
 // The checks, by where they look (Checks*.cpp).
 namespace checks {

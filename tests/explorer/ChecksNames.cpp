@@ -1,6 +1,10 @@
 // The check of names: no two netlists or manual netlists share a name,
 // letter case aside, and every netlist the sequence names and every ZEV
-// record names a netlist of the program.
+// record names a netlist of the program, unless it named none before the
+// step too or the step showed a message naming it (an import that could not
+// bring the netlist in keeps the lines naming it and says so), or the step
+// read a program (one the run wrote may keep those lines) and a message
+// named it so earlier.
 #include "Checks.h"
 #include "Explorer.h"
 
@@ -72,6 +76,31 @@ References ZevNetlists()
     return out;
 }
 
+References AllReferences()
+{
+    References references = SequenceNetlists();
+    const References zev = ZevNetlists();
+    references.insert(references.end(), zev.begin(), zev.end());
+    return references;
+}
+
+// A message of the step names the netlist: its name as a whole word, letter
+// case aside.
+bool MessageNames(const CheckContext& c, const QString& name)
+{
+    const QString folded = Folded(name);
+    const auto isWordChar = [](QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_'); };
+    for (const auto& m : c.x.Prompts().shown) {
+        const QString text = m.text.toUpper();
+        for (qsizetype at = text.indexOf(folded); at >= 0; at = text.indexOf(folded, at + 1)) {
+            const qsizetype end = at + folded.size();
+            if ((at == 0 || !isWordChar(text[at - 1])) && (end == text.size() || !isWordChar(text[end])))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Names(CheckContext& c)
@@ -84,13 +113,32 @@ bool Names(CheckContext& c)
             return c.x.Fail(QStringLiteral("two netlists share a name, letter case aside: %1 and %2")
                                 .arg(it->second, next->second));
     }
-    References references = SequenceNetlists();
-    const References zev = ZevNetlists();
-    references.insert(references.end(), zev.begin(), zev.end());
-    for (const auto& [where, name] : references)
-        if (!netlists.count(Folded(name)))
-            return c.x.Fail(QStringLiteral("the %1 names \"%2\", no netlist of the program").arg(where, name));
+    const bool read = c.before.open != modGlobals::g().ProgramOpen || c.before.file != modGlobals::g().ProgramFilePath ||
+                      c.effects.tablesReplaced;
+    for (const auto& [where, name] : AllReferences()) {
+        const QString folded = Folded(name);
+        if (netlists.count(folded) || c.before.unheldNetlists.count(folded)) continue;
+        if (MessageNames(c, name)) {
+            c.x.netlistsToldUnheld.insert(folded);
+            continue;
+        }
+        if (read && c.x.netlistsToldUnheld.count(folded)) continue;
+        return c.x.Fail(QStringLiteral("the %1 names \"%2\", no netlist of the program").arg(where, name));
+    }
     return true;
 }
 
 }  // namespace explorer::checks
+
+namespace explorer {
+
+std::set<QString> UnheldNetlists()
+{
+    std::set<QString> out;
+    const auto netlists = checks::ProgramNetlists();
+    for (const auto& [where, name] : checks::AllReferences())
+        if (!netlists.count(checks::Folded(name))) out.insert(checks::Folded(name));
+    return out;
+}
+
+}  // namespace explorer

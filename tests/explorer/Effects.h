@@ -81,6 +81,9 @@ struct Before {
     std::set<const TableEditorTemplate*> inEdit;
     qsizetype shown = 0;
     int beeps = 0;
+    // The netlists (folded names) the sequence or a ZEV record named that
+    // the program did not hold.
+    std::set<QString> unheldNetlists;
     QString focus;
     QString edit;
 };

@@ -106,6 +106,7 @@ Before Explorer::TakeBefore() const
         if (grid.rowDirty() || grid.editActive()) b.editorTables.insert(key);
     }
     b.shown = ports_->prompts->shown.size();
+    if (b.open) b.unheldNetlists = UnheldNetlists();
     b.beeps = ports_->beeper->beeps;
     b.focus = FocusText();
     b.edit = EditText();

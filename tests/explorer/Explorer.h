@@ -53,6 +53,10 @@ public:
     // row the connector it adds).
     bool modalAccepted = false;
     std::set<const TableEditorTemplate*> namedThroughDialog;
+    // The netlists (folded names) a message named as held by no netlist
+    // while the sequence or a ZEV record named them: a program the run
+    // wrote since may name them, and a step that reads it brings them back.
+    std::set<QString> netlistsToldUnheld;
     // The step's effects while it runs (the dialogs add what they enter).
     Effects* effects = nullptr;
 
