@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 
 #include <map>
@@ -231,7 +232,8 @@ bool GenMiddle(Explorer&, Rng& rng, Step& s)
 
 // The mouse puts text into the box with the focus (a cell's editor): the
 // middle button pastes the selection where the platform has one; where it
-// has none (the offscreen platform) the text is dropped on the box.
+// has none (the offscreen platform) the text is dragged onto the box and
+// dropped there.
 void RunMiddle(Explorer& x, const Step& s, Effects& e)
 {
     auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -247,9 +249,19 @@ void RunMiddle(Explorer& x, const Step& s, Effects& e)
         QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center(), QApplication::doubleClickInterval() + 10);
         return;
     }
+    // A drop comes as the platform brings it: the drag enters the box and
+    // moves over it (the box takes the drag there), then the text is dropped.
     QMimeData data;
     data.setText(s.arg);
-    QDropEvent drop(QPointF(box->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, {});
+    const QPoint at = box->rect().center();
+    QPointer<QLineEdit> target(box);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    if (!target || !enter.isAccepted()) return;
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &move);
+    if (!target || !move.isAccepted()) return;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(box, &drop);
 }
 
