@@ -70,6 +70,7 @@ private:
     void Count(const Step& s, const Before& before, const Effects& e);
     void AnswerModal(QPointer<QDialog> d, const QString& answer, int round);
     void EnterIntoBoxes(QDialog& d, const QString& answer);
+    void ClickButton(QDialog& d, const QString& name);
 
     Step current_;
     int modalAt_ = 0;

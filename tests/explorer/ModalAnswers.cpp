@@ -1,8 +1,8 @@
 // The dialogs of a step answered from the step: OK, the close box, names put
-// into their boxes, the clipboard pasted into the first, or texts typed or
-// pasted into their boxes one after another; then OK. A detail dialog's
-// texts are entered into the table it adds to: the as-entered check follows
-// them.
+// into their boxes, the clipboard pasted into the first, texts typed or
+// pasted into their boxes one after another, or a button clicked; then OK.
+// A detail dialog's texts are entered into the table it adds to: the
+// as-entered check follows them.
 #include "Explorer.h"
 #include "Screen.h"
 #include "StepHelpers.h"
@@ -108,6 +108,16 @@ void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
     }
 }
 
+// The dialog's button of that name clicked by the mouse, where it is on
+// screen and enabled.
+void Explorer::ClickButton(QDialog& d, const QString& name)
+{
+    auto* b = d.findChild<QAbstractButton*>(name);
+    if (!b || !b->isVisible() || !b->isEnabled()) return;
+    ActivateWindowOf(&d);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center(), QApplication::doubleClickInterval() + 10);
+}
+
 void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round)
 {
     if (!d || !d->isVisible()) return;
@@ -124,13 +134,16 @@ void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round
         d->reject();
     } else {
         modalAccepted = true;
-        const bool names = answer != "ok";
+        const bool clicks = answer.startsWith("click:");
+        const bool names = answer != "ok" && !clicks;
         if (names) {
             if (TableEditorTemplate* w = WindowOf(d->parentWidget())) namedThroughDialog.insert(w);
             if (auto* w = dynamic_cast<TableEditorTemplate*>(main->ActiveChild())) namedThroughDialog.insert(w);
         }
         if (answer.startsWith("name:")) {
             for (QLineEdit* e : Boxes(*d)) e->setText(answer.mid(5));
+        } else if (clicks) {
+            ClickButton(*d, answer.mid(6));
         } else if (names) {
             EnterIntoBoxes(*d, answer);
         }

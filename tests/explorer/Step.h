@@ -21,7 +21,8 @@ struct Step {
     // Modal dialogs, in order: ok, reject, name:<text> (put into its boxes,
     // then OK), paste (the clipboard pasted into its first box, then OK),
     // keys:<t1>|<t2>... and clip:<t1>|<t2>... (typed, or pasted from the
-    // clipboard, into its boxes one after another, then OK).
+    // clipboard, into its boxes one after another, then OK), click:<name>
+    // (its button of that name clicked, then OK).
     QStringList modal;
     // What the step writes before it runs: the lines of a file it imports,
     // the rows of a program it copies from.

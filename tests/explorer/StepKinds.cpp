@@ -7,6 +7,7 @@ const std::vector<StepKind>& StepKinds()
     using namespace steps;
     static const std::vector<StepKind> kinds{
         {"tool", 160, GenTool, RunTool},
+        {"method", 8, GenMethod, RunTool},
         {"table", 90, GenTable, RunTable},
         {"windows", 20, GenWindows, RunWindows},
         {"menu", 30, GenMenu, RunMenu},

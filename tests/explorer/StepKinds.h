@@ -30,6 +30,7 @@ namespace steps {
 // Commands (StepsCommands.cpp).
 bool GenTool(Explorer&, Rng&, Step&);
 void RunTool(Explorer&, const Step&, Effects&);
+bool GenMethod(Explorer&, Rng&, Step&);
 bool GenTable(Explorer&, Rng&, Step&);
 void RunTable(Explorer&, const Step&, Effects&);
 bool GenWindows(Explorer&, Rng&, Step&);

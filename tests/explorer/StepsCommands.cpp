@@ -73,6 +73,16 @@ void RunTool(Explorer& x, const Step& s, Effects& e)
     TriggerTool(x, s.arg, e);
 }
 
+// The netlist method of the program chosen in File Settings: the Group
+// method (which lets the Groups Tutorial run) more often than the Wires one.
+bool GenMethod(Explorer& x, Rng& rng, Step& s)
+{
+    if (!x.Tools().Enabled(QStringLiteral("ID_Settings"))) return false;
+    s.arg = QStringLiteral("ID_Settings");
+    s.modal = QStringList{rng.Chance(75) ? QStringLiteral("click:optGroup") : QStringLiteral("click:optWires")};
+    return true;
+}
+
 bool GenTable(Explorer&, Rng& rng, Step& s)
 {
     s.arg = rng.Of(TableTools());
