@@ -90,8 +90,8 @@ QString Decision::Why() const
     case Refusal::Character:
         if (character == QLatin1String(" "))
             return QStringLiteral("the netlist name %1 holds a blank, which no netlist name may hold.").arg(quoted);
-        return QStringLiteral("the netlist name %1 holds a character no netlist name may hold (! \" ' , a control "
-                              "character or one a program file cannot hold).")
+        return QStringLiteral("the netlist name %1 holds a character no netlist name may hold (! \" ' , ~ a "
+                              "control character or one a program file cannot hold).")
             .arg(quoted);
     case Refusal::TooLong:
         return QStringLiteral("the netlist name %1 is longer than the %2 characters a netlist name may have.")

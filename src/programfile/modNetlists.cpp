@@ -348,7 +348,7 @@ QString RenameNetlistResult(const QString& name, const QString& typed)
 bool IsNameCharacter(QChar c)
 {
     return textcodec::CanEnter(c) && c != QLatin1Char('!') && c != QLatin1Char('"') && c != QLatin1Char('\'') &&
-           c != QLatin1Char(',');
+           c != QLatin1Char(',') && c != QLatin1Char('~');
 }
 
 int FilterNameKey(int code, bool upperCase)

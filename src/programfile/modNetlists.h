@@ -120,9 +120,10 @@ void FollowManualNetlists(const QStringList& before, const QStringList& after, c
 QString RenameNetlistResult(const QString& name, const QString& typed);
 // Whether a netlist name may hold the character c: not "!", a double quote,
 // an apostrophe, a comma (a feature code lists its netlists separated by
-// commas, so it could never name such a netlist), a control character or one
-// the program file cannot hold. A
-// name may hold blanks ("MANUAL NETLISTS"); only the name box refuses the key.
+// commas, so it could never name such a netlist), a "~" (no text column takes
+// it, so the sequence could never name such a netlist, nor follow its
+// rename), a control character or one the program file cannot hold. A name
+// may hold blanks ("MANUAL NETLISTS"); only the name box refuses the key.
 bool IsNameCharacter(QChar c);
 // A character typed into the name box: 0 when it is refused (a blank or no
 // name character: the caller beeps), else the code, a small letter made a

@@ -171,8 +171,8 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
     prompts().fileNames.enqueue(WritePid(file));
     trigger("ID_ImportPID");
 
-    const QString chars = "holds a character no netlist name may hold (! \" ' , a control character or one a "
-                          "program file cannot hold).";
+    const QString chars = "holds a character no netlist name may hold (! \" ' , ~ a control character or one "
+                          "a program file cannot hold).";
     const QString rest = " The table sections up to the next netlist section are not imported either.";
     const std::pair<int, QString> refused[] = {
         {22, "[components]) is not imported: the value -1 is refused: Number must be Greater Than or Equal To 1!"},
@@ -307,7 +307,7 @@ TEST_F(PIDImportEndToEnd, TextAProgramFileCannotHoldIsRefusedByLine)
                                   prefix.arg(6).arg("[messages]") + text.arg(QStringLiteral("Ω")),
                                   prefix.arg(8).arg("[netlist]") +
                                       QStringLiteral("the netlist name \"NΛ\" holds a character no netlist name may "
-                                                     "hold (! \" ' , a control character or one a program file "
+                                                     "hold (! \" ' , ~ a control character or one a program file "
                                                      "cannot hold). The table sections up to the next netlist "
                                                      "section are not imported either.")}));
     EXPECT_EQ(Stored(*g.MainNetlist->WireTable, 0), QStringList{QStringLiteral("W€3")});

@@ -741,6 +741,60 @@ TEST_F(StorableValues, TheNameBoxesTakePastedTextByTheRuleOfTheirKeys)
     }
 }
 
+// A netlist's name holds no "~": the sequence, which follows a rename, names
+// netlists in a text column, and no text column takes "~". Rename Netlist Tab
+// refuses it typed, pasted or dropped with a beep and keeps the name, so the
+// netlist and the sequence line naming it keep "N1"; New Netlist Tab refuses
+// it alike.
+TEST_F(StorableValues, ANetlistNameHoldsNoTilde)
+{
+    NewNetlistTab(QStringLiteral("N1"));
+    ASSERT_EQ(Netlists(), QStringList{"N1"});
+    testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable, {{1, "TEST", "N1"}});
+    const auto refusesTilde = [this](frmRenameNetlist& d) {
+        QLineEdit* box = d.txtNetlist;
+        FocusBox(box);
+        const QString before = box->text();
+        for (const QString& text : {QStringLiteral("~"), QStringLiteral("N~2")}) {
+            SCOPED_TRACE(text.toStdString());
+            const int beeps = Beeps();
+            QApplication::clipboard()->setText(text);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), before);
+            Drop(box, text);
+            EXPECT_EQ(box->text(), before);
+            box->selectAll();
+            Keys(text, box);
+            EXPECT_EQ(box->text(), text.size() == 1 ? before : QStringLiteral("N2"));
+            EXPECT_GE(Beeps() - beeps, 3);
+            box->setText(before);
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+
+    ASSERT_EQ(modGlobals::g().CurrentNetlist->NetlistName(), "N1");
+    bool shown = false;
+    WhenShown<frmRenameNetlist>([&](frmRenameNetlist& d) {
+        shown = true;
+        refusesTilde(d);
+    });
+    trigger("ID_RenameNetlistTab");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Netlists(), QStringList{"N1"});
+    EXPECT_EQ(legacy::ToText(modGlobals::g().MainNetlist->SequenceTable->gridarray.Value(1, 2)), "N1");
+
+    shown = false;
+    WhenShown<frmRenameNetlist>([&](frmRenameNetlist& d) {
+        shown = true;
+        d.txtNetlist->setText("N3");
+        refusesTilde(d);
+    });
+    trigger("ID_NewNetlistTab");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Netlists(), (QStringList{"N1", "N3"}));
+}
+
 // The compiler takes connector and wire names without regard to case: the
 // windows refuse a second "J1" beside "j1" with their duplicate message, typed
 // or pasted as rows.

@@ -442,8 +442,8 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
                      "1 5 0.5 2 3\n"                 // 33
                      "2 5 7 2 3\n"),                 // 34
               modPIDFile::Imported);
-    const QString chars = "holds a character no netlist name may hold (! \" ' , a control character or one a "
-                          "program file cannot hold).";
+    const QString chars = "holds a character no netlist name may hold (! \" ' , ~ a control character or one "
+                          "a program file cannot hold).";
     const QString rest = " The table sections up to the next netlist section are not imported either.";
     const struct {
         int line;
@@ -1182,7 +1182,7 @@ TEST_F(PIDNames, ANameTakenOrBrokenIsRefusedByItsLine)
                            Refused(19, "[nets]", "the name \"x2\" is the manual netlist \"X2\" in other letters."),
                            Refused(20, "[nets]", "the name \"Main\" is taken by the netlist \"MAIN\"."),
                            Refused(21, "[nets]",
-                                   "the netlist name \"A!B\" holds a character no netlist name may hold (! \" ' , a "
+                                   "the netlist name \"A!B\" holds a character no netlist name may hold (! \" ' , ~ a "
                                    "control character or one a program file cannot hold)."),
                        }));
     EXPECT_EQ(Netlists(), (QStringList{"MAIN", "N2", "MANUAL NETLISTS*"}));

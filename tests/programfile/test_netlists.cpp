@@ -127,7 +127,7 @@ TEST_F(Netlists, NameKeys)
         bool capitals;
         int result;
     };
-    const Case cases[] = {{' ', false, 0}, {'!', false, 0}, {'"', false, 0}, {'\'', true, 0}, {',', false, 0}, {'-', false, '-'},
+    const Case cases[] = {{' ', false, 0}, {'!', false, 0}, {'"', false, 0}, {'\'', true, 0}, {',', false, 0}, {'~', false, 0}, {'-', false, '-'},
                           {'_', true, '_'}, {'a', true, 'A'}, {'a', false, 'a'}, {'z', true, 'Z'}, {'7', true, '7'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
