@@ -208,7 +208,11 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
 {
     switch (fld) {
     case colTestPoint:
-        if (code == 0 && !CheckTestPoint(optData2)) code = modDataValidation::InvalidTestPoint;
+        // A test point is kept only where it has a normal form: the program
+        // file gives back the normal form, so a text without one ("50002",
+        // which has the shape of a test point) would come back empty.
+        if (code == 0 && (!CheckTestPoint(optData2) || GetTestPoint(legacy::Trim(legacy::ToText(optData2))).isEmpty()))
+            code = modDataValidation::InvalidTestPoint;
         if (code == 0 && anotherRowHoldsPoint(optData2, SkipRow(optData1)))
             code = modDataValidation::DuplicateTestPoint;
         break;

@@ -283,3 +283,70 @@ TEST_F(FixtureEndToEnd, GeneratedRowsComeBackFromTheFileAsGenerated)
     SaveCloseReopen();
     EXPECT_EQ(cells(), generated);
 }
+
+// A test point is stored only where it has a normal form, the form the saved
+// program gives back: "50002" has the shape of one (a module, a separator,
+// three digits) but is none. Typed and left by Tab, or still in its cell when
+// Save stores the row, it is refused with the test point's message and the
+// user stays in the row; nothing is stored or saved.
+TEST_F(FixtureEndToEnd, ATestPointWithoutANormalFormIsRefused)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Points.tvf");
+    showMainWindow();
+    Connector(2);
+    trigger(toolid::ID_Fixture);
+    auto* w = dynamic_cast<frmFixtureTable*>(g.MainNetlist->FixtureTable->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    w->TDBGrid1->setFocus();
+    QApplication::processEvents();
+    const auto type = [w](const QString& text) {
+        for (QChar ch : text) {
+            QWidget* editor = w->TDBGrid1->cellEditor();
+            QTest::keyClick(editor ? editor : static_cast<QWidget*>(w->TDBGrid1), ch.toLatin1());
+            QApplication::processEvents();
+        }
+    };
+    const auto key = [w](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QWidget* editor = w->TDBGrid1->cellEditor();
+        QTest::keyClick(editor ? editor : static_cast<QWidget*>(w->TDBGrid1), k, mods);
+        QApplication::processEvents();
+    };
+    const QString invalid = QStringLiteral("Invalid Test Pin Format or Value!");
+    ASSERT_EQ(w->grid().col(), 0);
+
+    // Left by Tab: refused, the text kept in its cell for the user to mend.
+    prompts().shown.clear();
+    type("50002");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(), invalid);
+    EXPECT_EQ(w->grid().col(), 0);
+    EXPECT_EQ(g.MainNetlist->FixtureTable->RowCount(), 0);
+
+    // Mended, the row typed whole, then the test point typed over again and
+    // Save pressed with it still in its cell: Save stores the row through
+    // its checks, which refuse it, and saves nothing.
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(w->EditPending());
+    ASSERT_EQ(w->grid().col(), 0);
+    type("0-001");
+    key(Qt::Key_Tab);
+    type("J1");
+    key(Qt::Key_Tab);
+    type("1");
+    ASSERT_EQ(w->grid().col(), 2);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(w->grid().col(), 0);
+    prompts().shown.clear();
+    g.DataChanged = true;
+    type("50002");
+    trigger("ID_Save");
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_EQ(prompts().lastText(), invalid);
+    EXPECT_TRUE(w->EditPending());
+    EXPECT_EQ(g.MainNetlist->FixtureTable->RowCount(), 0);
+    EXPECT_TRUE(g.DataChanged);
+}

@@ -235,7 +235,8 @@ TEST_F(FixtureTableTest, CellChecksAgreeWithASearchOfEveryRowAfterAnyEdit)
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
     // The checks as a search of every row makes them.
     auto searchPoint = [&](const QString& point, int skip) -> int {
-        if (!CFixtureTable::CheckTestPoint(point)) return modDataValidation::InvalidTestPoint;
+        if (!CFixtureTable::CheckTestPoint(point) || CFixtureTable::GetTestPoint(point).isEmpty())
+            return modDataValidation::InvalidTestPoint;
         return modDataValidation::CountMatchingRows(f, point, 0, QVariant(), -1, QVariant(), -1, skip) > 0
                    ? modDataValidation::DuplicateTestPoint
                    : 0;
