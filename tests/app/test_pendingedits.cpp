@@ -950,3 +950,92 @@ TEST_F(PendingEdits, KeysLeaveTheWindowsATabChangeHides)
         EXPECT_FALSE(pins->EditPending());
     }
 }
+
+namespace {
+
+// Two rows being typed in two windows on screen, the refused check behind
+// them cleared: a message number refused in MAIN's messages window (the keys
+// leave a refused row unasked), then a connector stored in N1 and another
+// being typed there. Each window now asks about its own row as the keys
+// leave it.
+class TwoRowsOnScreen : public PendingEdits, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TypeTwoRows()
+    {
+        messages = Open("ID_Messages", "MAIN", tblMessage);
+        TypeRow(messages, {"10", "FIRST"});
+        Key(messages, Qt::Key_Down);
+        TypeRow(messages, {"10"});
+        Key(messages, Qt::Key_Tab);
+        ASSERT_EQ(prompts().lastText(), "Value already Exists! Enter a unique value.");
+
+        connectors = Open("ID_Connectors", "N1", tblConnector);
+        TypeConnector("J1", "12");
+        Key(connectors, Qt::Key_Down);
+        ASSERT_EQ(Column("N1", tblConnector, 0), QStringList{"J1"});
+        TypeConnector("J2", "4");
+        ASSERT_FALSE(modGlobals::g().CheckFailed);
+        ASSERT_TRUE(messages->EditPending());
+        ASSERT_TRUE(connectors->EditPending());
+        ASSERT_TRUE(connectors->isAncestorOf(QApplication::focusWidget()));
+        prompts().shown.clear();
+    }
+    // A new connector row, its name in the first column.
+    void TypeConnector(const char* name, const char* pins)
+    {
+        QTest::keyClick(KeyTarget(connectors), Qt::Key_End, Qt::ControlModifier);
+        Key(connectors, Qt::Key_Home);
+        Type(connectors, name);
+        Key(connectors, Qt::Key_Tab);
+        Type(connectors, pins);
+    }
+    TableEditorTemplate* messages = nullptr;
+    TableEditorTemplate* connectors = nullptr;
+};
+
+}  // namespace
+
+// The user, typing a connector, clicks into the messages window, closes it by
+// its close box, or runs a command that asks about the rows being typed (one
+// bringing another window forward, one discarding the tables) or stores them.
+// One message comes: Cancel keeps the user in the row it is about (a refusal
+// too), the keys go there, and the window they leave keeps its own row in
+// edit unasked (asking, its Cancel would take the keys back, and the two
+// windows would pass the question between them without end).
+TEST_P(TwoRowsOnScreen, CancelToTheQuestionAsksNoMore)
+{
+    const QLatin1String road(GetParam());
+    TypeTwoRows();
+    prompts().defaultAnswer = ports::Answer::Cancel;
+    TableEditorTemplate* asked = messages;
+    QString message = kLost;
+    if (road == QLatin1String("click")) {
+        asked = connectors;
+        TableGridView* v = messages->TDBGrid1;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->currentIndex()).center());
+    } else if (road == QLatin1String("close box")) {
+        messages->parentWidget()->close();
+    } else {
+        if (road == QLatin1String("ID_Save")) message = "Value already Exists! Enter a unique value.";
+        trigger(road);
+    }
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringList{message});
+    EXPECT_EQ(core::ActiveChildWidget(), asked);
+    EXPECT_TRUE(asked->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(messages->isVisible());
+    EXPECT_TRUE(messages->EditPending());
+    EXPECT_TRUE(connectors->EditPending());
+    EXPECT_EQ(connectors->grid().text(), "4");
+    EXPECT_EQ(Column("MAIN", tblMessage, 1), QStringList{"FIRST"});
+    EXPECT_EQ(Column("N1", tblConnector, 0), QStringList{"J1"});
+    EXPECT_TRUE(modGlobals::g().ProgramOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(PendingEdits, TwoRowsOnScreen,
+                         ::testing::Values("click", "close box", "ID_Wires", "ID_New", "ID_Save"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, ' ');
+                             return name.rfind("ID_", 0) == 0 ? name.substr(3) : name;
+                         });

@@ -471,7 +471,7 @@ bool TableEditorTemplate::Form_QueryUnload()
     // stays behind), Cancel keeps the window and the user in the row. A row
     // being typed in another window is not this window's to end.
     if (RowPendingHere() && !LeaveUnfinishedEdit()) {
-        SetFocus();
+        TakeKeysBack();
         return true;
     }
     return false;

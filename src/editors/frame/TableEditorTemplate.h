@@ -288,6 +288,10 @@ protected:
     // Leaving an unfinished edit: the question and its OK steps. Returns false
     // when the user chose Cancel.
     bool LeaveUnfinishedEdit();
+    // After a Cancel (or a refusal) keeps the user in this window's row: the
+    // keys come back here, and the window they leave asks nothing about a
+    // row of its own, which stays in edit.
+    void TakeKeysBack();
 
     // What the program file can hold. A value of store column storeCol that
     // its field could not take: the check's message is shown and its code

@@ -23,6 +23,10 @@ namespace {
 using tableeditorhooks::call;
 using tableeditorhooks::hooks;
 
+// A window is taking the keys back after a Cancel to its question (or a
+// refusal of its row).
+bool keysComingBack = false;
+
 // The question before a row being typed is given up.
 bool NewDataLossAccepted()
 {
@@ -60,12 +64,25 @@ void TableEditorTemplate::TDBGrid1_LostFocus()
     if (d_.gridFocusSwitchesLineTools) call(hooks().DisableLineTools);
     auto& g = modGlobals::g();
     // Only the window whose row is being typed asks (the edit state is the
-    // program's: another window holding no row of its own asks nothing).
-    if (leaving_ || !g.EditInProgress || !RowPendingHere() || g.CheckFailed) return;
+    // program's: another window holding no row of its own asks nothing), and
+    // not when the keys leave it for a row the user has just chosen to stay
+    // in: its own row stays in edit, unasked.
+    if (leaving_ || keysComingBack || !g.EditInProgress || !RowPendingHere() || g.CheckFailed) return;
     // The user stays in the row: the window takes the focus back once the
     // focus change under way has ended. Taken back inside it, the window
     // being shown and this one pass the focus to and fro without end.
-    if (!LeaveUnfinishedEdit()) QTimer::singleShot(0, this, [this] { SetFocus(); });
+    if (!LeaveUnfinishedEdit()) QTimer::singleShot(0, this, [this] { TakeKeysBack(); });
+}
+
+void TableEditorTemplate::TakeKeysBack()
+{
+    // A window the keys leave may hold a row of its own (one a check refused,
+    // left unasked): asking there, its Cancel would take the keys back in
+    // turn, and the two windows would pass the question between them
+    // without end.
+    const bool before = std::exchange(keysComingBack, true);
+    SetFocus();
+    keysComingBack = before;
 }
 
 bool TableEditorTemplate::LeaveUnfinishedEdit()
@@ -97,7 +114,7 @@ bool TableEditorTemplate::AbandonEdit()
 {
     // Asked also after a refused check: the row still holds what was typed.
     if (!EditPending() || LeaveUnfinishedEdit()) return true;
-    if (shown_) SetFocus();
+    if (shown_) TakeKeysBack();
     return false;
 }
 
@@ -107,7 +124,7 @@ bool TableEditorTemplate::AskToAbandonEdit()
     const bool leaving = std::exchange(leaving_, true);
     const bool ok = NewDataLossAccepted();
     leaving_ = leaving;
-    if (!ok && shown_) SetFocus();
+    if (!ok && shown_) TakeKeysBack();
     return ok;
 }
 
@@ -117,7 +134,7 @@ bool TableEditorTemplate::StoreEdit()
     // An inserted row is checked even when nothing was typed into it.
     if (insertPending_ || InsertMode > 0) controller_.markRowChanged();
     if (!controller_.update()) {
-        if (shown_) SetFocus();
+        if (shown_) TakeKeysBack();
         return false;
     }
     // Nothing was left to store (the text typed was the text held).
