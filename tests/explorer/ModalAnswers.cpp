@@ -120,7 +120,8 @@ void Explorer::ClickButton(QDialog& d, const QString& name)
 }
 
 // The user closes a dialog by its Cancel button, or where it has none (or
-// the Cancel was clicked before) by its close box.
+// the Cancel was clicked before) by its close box; how, empty where the
+// user has no way to close it.
 QString Explorer::CloseAsUser(QDialog& d, bool byBox)
 {
     // A list open in the dialog takes the first click away: Escape closes it.
@@ -134,8 +135,12 @@ QString Explorer::CloseAsUser(QDialog& d, bool byBox)
             QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center(), QApplication::doubleClickInterval() + 10);
             return QStringLiteral("its Cancel clicked");
         }
+    // A window without a close box (a progress window) is not the user's
+    // to close.
+    const Qt::WindowFlags f = d.windowFlags();
+    const bool closeBox = !(f & Qt::CustomizeWindowHint) || (f & Qt::WindowCloseButtonHint);
     d.close();
-    return QStringLiteral("its close box clicked");
+    return closeBox ? QStringLiteral("its close box clicked") : QString();
 }
 
 // Each round answers the dialog again once the events of the one before
