@@ -19,13 +19,17 @@ namespace explorer::checks {
 // Every row being typed before the step is, after it, still in edit with
 // the same text or stored with it, unless the step answered OK or Yes to
 // "New data will be lost." (or the user's own keys, line tools or Abort
-// Edit acted on that very row).
+// Edit acted on that very row). A command that hides or discards the rows'
+// windows (Close, Open, New, Exit, a new tab, Hide All, the tutorial) gives
+// them up only on that OK, whatever program it reads after or a dialog of
+// its own names.
 bool TypedRowsKept(CheckContext& c)
 {
     const Effects& e = c.effects;
     if (c.Answered(LostText(), true) || e.everyRowActedOn || e.tablesReplaced) return true;
     for (const TypedRow& r : c.before.typed) {
-        if (e.rowsActedOn.count(r.window.data()) || c.x.namedThroughDialog.count(r.window.data())) continue;
+        const bool actedOn = e.rowsActedOn.count(r.window.data()) || c.x.namedThroughDialog.count(r.window.data());
+        if (actedOn && !e.endsRows) continue;
         if (RowKept(r)) continue;
         const QString now = !r.window ? QStringLiteral("its window gone")
                             : r.window->EditPending()

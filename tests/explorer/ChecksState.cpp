@@ -32,8 +32,13 @@ bool Settles(CheckContext& c)
                         .arg(more.join(" / "), c.AskedList()));
 }
 
+// No modal window is left up: none open after the step, and none the user
+// closed (Cancel, the close box) that stayed open unasked.
 bool NoModalLeft(CheckContext& c)
 {
+    if (!c.x.dialogsLeftOpen.isEmpty())
+        return c.x.Fail(QStringLiteral("a dialog stays open after the user closed it: %1")
+                            .arg(c.x.dialogsLeftOpen.join(" / ")));
     if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible())
         return c.x.Fail(QStringLiteral("a modal window stays open: %1").arg(QLatin1String(m->metaObject()->className())));
     return true;
@@ -60,19 +65,27 @@ bool Locks(CheckContext& c)
 
 // The status bar counts the rows of a window on screen: the active one, or,
 // while the keys are in no table window (the tab strip, a dialog), one
-// shown.
+// shown. It says "<caption>: <n> Records", n the rows the window's grid
+// holds (a row being typed is not one yet).
 bool StatusBar(CheckContext& c)
 {
     if (!modGlobals::g().ProgramOpen) return true;
     const QString status = modGlobals::StatusPanelText(3);
     if (!status.endsWith(QLatin1String(" Records"))) return true;
+    const auto counts = [&status](TableEditorTemplate& w) {
+        return status == QStringLiteral("%1: %2 Records").arg(w.windowTitle()).arg(w.gridModel().storeRows());
+    };
     QWidget* active = c.x.Main().ActiveChild();
-    if (dynamic_cast<ITableWindow*>(active) && status.startsWith(active->windowTitle() + ": ")) return true;
+    if (TableEditorTemplate* w = dynamic_cast<TableEditorTemplate*>(active); w && counts(*w)) return true;
     if (!active || !WindowOf(QApplication::focusWidget()))
         for (TableEditorTemplate* w : TableWindows())
-            if (OnScreen(*w) && status.startsWith(w->windowTitle() + ": ")) return true;
+            if (OnScreen(*w) && counts(*w)) return true;
+    const auto* w = dynamic_cast<TableEditorTemplate*>(active);
     return c.x.Fail(QStringLiteral("the status bar says \"%1\" with %2 on screen (%3)")
-                        .arg(status, active ? active->windowTitle() : QStringLiteral("no table window active"),
+                        .arg(status,
+                             w ? QStringLiteral("%1 (%2 rows)").arg(w->windowTitle()).arg(w->gridModel().storeRows())
+                             : active ? active->windowTitle()
+                                      : QStringLiteral("no table window active"),
                              c.Where()));
 }
 

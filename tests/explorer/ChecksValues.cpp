@@ -6,6 +6,7 @@
 #include "Explorer.h"
 #include "Screen.h"
 #include "TableSnapshot.h"
+#include "TypedRows.h"
 
 #include "editors/frame/TableEditorTemplate.h"
 
@@ -72,12 +73,14 @@ const CTable* TableOf(const Entry& e)
 }
 
 // The stored texts of the entry's cell: its row, or every row holding its
-// match.
+// match; a row still being typed, what its cell shows.
 QStringList StoredTexts(const Entry& e)
 {
     QStringList out;
     const CTable* table = TableOf(e);
     if (!table) return out;
+    if (e.window && e.gridColumn >= 0 && e.window->EditPending() && e.window->grid().bookmark() == e.row)
+        return {RowTexts(*e.window).value(e.gridColumn)};
     const RowStore& rows = table->gridarray;
     for (int r = 1; r <= rows.UpperBound(1); ++r) {
         if (e.row > 0 && r != e.row) continue;

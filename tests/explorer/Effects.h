@@ -7,6 +7,7 @@
 #include "TypedRows.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -29,6 +30,10 @@ struct Entry {
     int tableId = 0;
     QString key;  // the table's key, for the report
     int row = 0;  // 0: any row holding match in column matchColumn
+    // A text pasted into a cell: the window's row, while still being typed,
+    // shows it in that grid column.
+    QPointer<TableEditorTemplate> window;
+    int gridColumn = -1;
     int column = 0;
     int matchColumn = -1;
     QString match;
@@ -53,6 +58,9 @@ struct Effects {
     // shows the text typed before with the step's text added.
     std::set<std::pair<const TableEditorTemplate*, int>> cellsTypedInto;
     bool tablesReplaced = false;   // a command that stores the rows and then replaces their tables
+    // A command that ends the rows being typed with "New data will be
+    // lost." (it hides or discards their windows): only OK gives them up.
+    bool endsRows = false;
     bool exited = false;           // Exit ended the program
     // The step opens, shows or clicks, and types or chooses nothing.
     bool choosesNothing = false;

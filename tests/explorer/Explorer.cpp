@@ -70,6 +70,7 @@ void Explorer::Arm(const Step& s)
     modalAt_ = 0;
     modalAccepted = false;
     namedThroughDialog.clear();
+    dialogsLeftOpen.clear();
     auto& p = prompts();
     p.answers.clear();
     p.fileNames.clear();

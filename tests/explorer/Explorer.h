@@ -57,6 +57,8 @@ public:
     // while the sequence or a ZEV record named them: a program the run
     // wrote since may name them, and a step that reads it brings them back.
     std::set<QString> netlistsToldUnheld;
+    // The dialogs of the step still open after the user closed them.
+    QStringList dialogsLeftOpen;
     // The step's effects while it runs (the dialogs add what they enter).
     Effects* effects = nullptr;
 
@@ -68,7 +70,15 @@ private:
     void Arm(const Step& s);
     Before TakeBefore() const;
     void Count(const Step& s, const Before& before, const Effects& e);
-    void AnswerModal(QPointer<QDialog> d, const QString& answer, int round);
+    // A close of a dialog by the user: the messages and beeps before it.
+    struct Closing {
+        qsizetype shown = 0;
+        int beeps = 0;
+        int shows = 0;
+        QString how;
+    };
+    void AnswerModal(QPointer<QDialog> d, const QString& answer, int round, const Closing& closing);
+    QString CloseAsUser(QDialog& d, bool byBox);
     void EnterIntoBoxes(QDialog& d, const QString& answer);
     void ClickButton(QDialog& d, const QString& name);
 

@@ -60,9 +60,10 @@ bool Explorer::eventFilter(QObject* o, QEvent* e)
             (d->isModal() || d->windowModality() != Qt::NonModal ||
              QLatin1String(d->metaObject()->className()) == QLatin1String("dlgCustomizeToolbars"))) {
             QPointer<QDialog> dp(d);
+            d->setProperty("explorerShown", d->property("explorerShown").toInt() + 1);
             // Once the step's answers are used up, every dialog is closed.
             const QString answer = current_.modal.value(modalAt_++, QStringLiteral("reject"));
-            QTimer::singleShot(0, d, [this, dp, answer] { AnswerModal(dp, answer, 0); });
+            QTimer::singleShot(0, d, [this, dp, answer] { AnswerModal(dp, answer, 0, {}); });
         }
     }
     return false;
@@ -118,9 +119,44 @@ void Explorer::ClickButton(QDialog& d, const QString& name)
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center(), QApplication::doubleClickInterval() + 10);
 }
 
-void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round)
+// The user closes a dialog by its Cancel button, or where it has none (or
+// the Cancel was clicked before) by its close box; how, empty where the
+// user has no way to close it.
+QString Explorer::CloseAsUser(QDialog& d, bool byBox)
+{
+    // A list open in the dialog takes the first click away: Escape closes it.
+    for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i)
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    if (!byBox)
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled()) continue;
+            if (b->objectName() != "cmdCancel" && b->text().remove('&') != "Cancel") continue;
+            ActivateWindowOf(&d);
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center(), QApplication::doubleClickInterval() + 10);
+            return QStringLiteral("its Cancel clicked");
+        }
+    // A window without a close box (a progress window) is not the user's
+    // to close.
+    const Qt::WindowFlags f = d.windowFlags();
+    const bool closeBox = !(f & Qt::CustomizeWindowHint) || (f & Qt::WindowCloseButtonHint);
+    d.close();
+    return closeBox ? QStringLiteral("its close box clicked") : QString();
+}
+
+// Each round answers the dialog again once the events of the one before
+// were delivered; a dialog still open after the user closed it, with no
+// message or beep to say why, stays where the user cannot get rid of it.
+void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round, const Closing& closing)
 {
     if (!d || !d->isVisible()) return;
+    // The compiler's window holds the user while its run works.
+    const bool holdsWhileWorking = QLatin1String(d->metaObject()->className()) == QLatin1String("frmCompiler");
+    // Shown again since (the command asks once more): a new answer runs.
+    const int shows = d->property("explorerShown").toInt();
+    if (!closing.how.isEmpty() && !holdsWhileWorking && prompts().shown.size() == closing.shown &&
+        ports_->beeper->beeps == closing.beeps && shows == closing.shows)
+        dialogsLeftOpen << QStringLiteral("%1 (%2) after %3")
+                               .arg(QLatin1String(d->metaObject()->className()), d->windowTitle(), closing.how);
     if (round >= 3) {
         d->done(QDialog::Rejected);
         if (d && d->isVisible()) d->hide();
@@ -130,8 +166,13 @@ void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round
     // The download and print dialogs reach devices: only closed.
     const bool closeOnly = cls == "frmDownload" || cls == "frmPrint" || cls == "frmZEVPrint" ||
                            cls == "dlgCustomizeToolbars" || round > 0;
+    Closing next;
     if (answer == "reject" || closeOnly) {
-        d->reject();
+        // A dialog under another modal one is out of the user's reach.
+        const bool reachable = QApplication::activeModalWidget() == d.data();
+        next = {prompts().shown.size(), ports_->beeper->beeps, shows, {}};
+        const QString how = CloseAsUser(*d, closing.how == QLatin1String("its Cancel clicked"));
+        if (reachable) next.how = how;
     } else {
         modalAccepted = true;
         const bool clicks = answer.startsWith("click:");
@@ -162,7 +203,7 @@ void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round
         else
             d->accept();
     }
-    QTimer::singleShot(0, qApp, [this, d, answer, round] { AnswerModal(d, answer, round + 1); });
+    QTimer::singleShot(0, qApp, [this, d, answer, round, next] { AnswerModal(d, answer, round + 1, next); });
 }
 
 }  // namespace explorer

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
 
 namespace explorer {
 
@@ -100,8 +101,10 @@ QString FailureKind(const QString& why)
 }
 
 // Delta debugging: leaves out chunks, then single steps, while the failure
-// stays; each candidate runs in a fresh process.
-QStringList Shrink(QStringList steps, const QString& dir, const QString& kind)
+// stays; each candidate runs in a fresh process. Each list that failed, the
+// whole list first, longest first: a failure that comes only now and then
+// may have let a list through that does not bring it again.
+void Shrink(QStringList steps, const QString& dir, const QString& kind, std::vector<QStringList>& failed)
 {
     const QString cand = dir + "/candidate.steps";
     auto fails = [&](const QStringList& l) {
@@ -109,6 +112,7 @@ QStringList Shrink(QStringList steps, const QString& dir, const QString& kind)
         const ChildResult r = RunSteps({"--replay", cand}, true);
         return r.failed && FailureKind(r.why) == kind;
     };
+    failed.push_back(steps);
     int n = 2;
     while (steps.size() >= 2) {
         const int chunk = int((steps.size() + n - 1) / n);
@@ -118,6 +122,7 @@ QStringList Shrink(QStringList steps, const QString& dir, const QString& kind)
             if (rest.isEmpty()) continue;
             if (fails(rest)) {
                 steps = rest;
+                failed.push_back(steps);
                 n = std::max(n - 1, 2);
                 cut = true;
                 std::fprintf(stderr, "explorer: shrinking, %lld steps\n", qlonglong(steps.size()));
@@ -129,7 +134,6 @@ QStringList Shrink(QStringList steps, const QString& dir, const QString& kind)
             n = std::min<int>(int(steps.size()), n * 2);
         }
     }
-    return steps;
 }
 
 QStringList ReadSteps(const QString& file)
@@ -180,11 +184,27 @@ int RunRunner()
     }
     std::printf("explorer: %s\n", qPrintable(again.why));
     std::fflush(stdout);
-    const QStringList minimal = Shrink(steps, tmp.path(), FailureKind(again.why));
+    const QString kind = FailureKind(again.why);
+    std::vector<QStringList> failed;
+    Shrink(steps, tmp.path(), kind, failed);
+    // The shortest list that fails again on its own replay; the whole list
+    // failed on its replay above.
     const QString min = QStringLiteral("%1/explorer-%2.min.steps").arg(out).arg(o.seed);
+    QStringList minimal = steps;
+    QString why = again.why;
+    for (auto it = failed.rbegin(); it != failed.rend() && it->size() < steps.size(); ++it) {
+        WriteSteps(min, *it);
+        const ChildResult last = RunSteps({"--replay", min}, true);
+        if (last.failed && FailureKind(last.why) == kind) {
+            minimal = *it;
+            why = last.why;
+            break;
+        }
+        std::printf("explorer: %lld steps did not reproduce it again on replay; taking a longer list\n",
+                    qlonglong(it->size()));
+    }
     WriteSteps(min, minimal);
-    const ChildResult last = RunSteps({"--replay", min}, true);
-    std::printf("explorer: %lld steps reproduce it (%s):\n", qlonglong(minimal.size()), qPrintable(last.why));
+    std::printf("explorer: %lld steps reproduce it (%s):\n", qlonglong(minimal.size()), qPrintable(why));
     for (const QString& l : minimal) {
         const Step s = Step::Parse(l);
         std::printf("  %s %s   [answers %s; files %s; inputs %s; dialogs %s%s]\n", qPrintable(s.kind),

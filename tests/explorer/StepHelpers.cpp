@@ -71,6 +71,13 @@ const QStringList& RowEndingTools()
     return ids;
 }
 
+bool EndsRowsInEdit(const QString& id)
+{
+    return In({"ID_New", "ID_Open", "ID_Close", "ID_Exit", "ID_NewNetlistTab", "ID_GroupsTutorial",
+               "ID_HideAllTables", "ID_Sequence"},
+              id);
+}
+
 TableEditorTemplate* ActiveTableWindow(Explorer& x)
 {
     return dynamic_cast<TableEditorTemplate*>(x.Main().ActiveChild());
@@ -93,8 +100,33 @@ void TypeIntoFocusedCell(Effects& e)
     if (TableEditorTemplate* w = WindowOf(QApplication::focusWidget())) e.cellsTypedInto.emplace(w, w->grid().col());
 }
 
+void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& pasted, const QString& road, Effects& e)
+{
+    if (!w || pasted.startsWith(QLatin1String("$CopyData"))) return;
+    const GridController& c = w->grid();
+    const TableGridModel& m = w->gridModel();
+    if (c.bookmark() < 1 || c.col() < 0 || c.col() >= m.columnCount() || m.column(c.col()).locked || m.readOnly())
+        return;
+    QString now = c.text();
+    const int start = std::clamp(c.selStart(), 0, int(now.size()));
+    const int length = std::clamp(c.selLength(), 0, int(now.size()) - start);
+    Entry en;
+    en.table = w->ParentTable();
+    en.key = KeyOf(en.table);
+    en.row = c.bookmark();
+    en.column = m.column(c.col()).storeColumn;
+    en.window = w;
+    en.gridColumn = c.col();
+    en.text = now.replace(start, length, pasted);
+    en.road = road;
+    en.shownAt = x.Prompts().shown.size();
+    en.beepsAt = x.Ports().beeper->beeps;
+    e.entries.push_back(en);
+}
+
 void DeclareCommand(Explorer& x, const QString& id, Effects& e)
 {
+    if (id == "ID_Paste") NotePasteIntoCell(x, ActiveTableWindow(x), x.Ports().clipboard->text, "Edit > Paste", e);
     if (ChangesAnyTable(id)) e.broad = true;
     // The active window's row is stored or given up by any command; a save
     // stores only rows in edit and changes nothing else.
@@ -102,6 +134,7 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e)
     if (IsLineTool(id) || id == "ID_ClearTable") ActOnActiveRow(x, e);
     if (id == "ID_AbortEdit") e.everyRowActedOn = true;
     if (ReplacesTables(id)) e.tablesReplaced = true;
+    if (EndsRowsInEdit(id)) e.endsRows = true;
 }
 
 bool TriggerTool(Explorer& x, const QString& id, Effects& e)
@@ -116,8 +149,9 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     a->trigger();
     e.exited = id == "ID_Exit" && !x.Main().isVisible();
     // Another file read (Save of an untitled program reads the file it
-    // wrote, as Save As does): its tables replace those typed in.
-    if (modGlobals::g().ProgramFilePath != file) e.tablesReplaced = true;
+    // wrote, as Save As does): its tables replace those typed in. A command
+    // that ends the rows (Close, Open, New) asked about them before.
+    if (modGlobals::g().ProgramFilePath != file && !EndsRowsInEdit(id)) e.tablesReplaced = true;
     return true;
 }
 

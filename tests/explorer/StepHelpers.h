@@ -32,6 +32,9 @@ const QStringList& TableTools();
 // The commands that end the rows being typed: each passes them through the
 // one rule before it acts.
 const QStringList& RowEndingTools();
+// The commands that hide or discard the windows of the rows being typed:
+// each row goes only when "New data will be lost." is answered OK.
+bool EndsRowsInEdit(const QString& id);
 
 // The active table window (the docked one while the keys are in it).
 TableEditorTemplate* ActiveTableWindow(Explorer& x);
@@ -43,6 +46,10 @@ void ActOnActiveRow(Explorer& x, Effects& e);
 // The step puts text where the keys are: into the current cell of the
 // window holding them, if a table window does.
 void TypeIntoFocusedCell(Effects& e);
+// Text pasted into the current cell of w (Ctrl+V in its editor, Edit >
+// Paste): the cell shows it in place of its selection, or a refusal is
+// shown.
+void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& pasted, const QString& road, Effects& e);
 // What a command (by its tool or its menu item) acts on.
 void DeclareCommand(Explorer& x, const QString& id, Effects& e);
 // Clicks the tool as a user does; false when it is off or never clicked.

@@ -28,12 +28,22 @@ const QStringList& Numbers()
     return n;
 }
 
-// Netlist names: taken, in other letters, with a blank, manual, new.
+// Netlist names: taken, in other letters, with a blank, manual, new. Half
+// of them a netlist of the program in other letters.
 QString NetlistName(Rng& rng)
 {
-    QStringList names{"MAIN", "main", "N2", "n2", "X1", "x1", "MY NET", "NET1", "net1"};
+    QStringList held;
     for (CNetList* n : modGlobals::g().NetlistCollection.Items())
-        if (n) names << n->NetlistName() << n->NetlistName().toLower();
+        if (n) held << n->NetlistName();
+    if (!held.isEmpty() && rng.Chance(50)) {
+        const QString name = rng.Of(held);
+        QString other = name.toLower();
+        if (rng.Chance(50) && !other.isEmpty()) other[0] = other[0].toUpper();
+        return other == name ? name.toLower() : other;
+    }
+    QStringList names{"MAIN", "main", "N2", "n2", "X1", "x1", "MY NET", "NET1", "net1", QString::fromUtf8("N\xC3\x84"),
+                      QString::fromUtf8("n\xC3\xA4")};
+    names += held;
     names << QStringLiteral("NP%1").arg(rng.Pick(100));
     return rng.Of(names);
 }
@@ -90,7 +100,7 @@ bool GenPid(Explorer&, Rng& rng, Step& s)
 {
     QStringList lines;
     for (int section = 0, n = 1 + rng.Pick(3); section < n; ++section) {
-        if (rng.Chance(40)) lines << "[netlist]" << NetlistName(rng);
+        if (rng.Chance(50)) lines << "[netlist]" << NetlistName(rng);
         switch (rng.Pick(5)) {
         case 0:
             lines << "[connectors]";

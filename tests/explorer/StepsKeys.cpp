@@ -101,6 +101,24 @@ struct RowText {
 const RowText kRowTexts[] = {{tblConnector, 6, 0, 1}, {tblMessage, 2, 1, 0}, {tblSplice, 2, 1, 0},
                              {tblColor, 2, 1, 0}};
 
+// A name for such a row: one no table holds, or one its column must refuse
+// or take in its own form (too long, a character refused or the row text's
+// own separator, blanks, small letters, none).
+QString RowName(Rng& rng)
+{
+    const QString n = QString::number(rng.Pick(90) + 10);
+    switch (rng.Pick(10)) {
+    case 0: return "zr" + n;
+    case 1: return "ZR " + n;
+    case 2: return " ZR" + n + " ";
+    case 3: return "ZR\t" + n;
+    case 4: return "ZR~" + n;
+    case 5: return "ZR" + n + QString(40, 'L');
+    case 6: return rng.Chance(50) ? QString() : QStringLiteral("  ");
+    default: return "ZR" + n;
+    }
+}
+
 QString RowClipboardText(const RowText& r, const QString& name, const QString& number)
 {
     QStringList cells(r.width);
@@ -157,6 +175,8 @@ void RunKey(Explorer& x, const Step& s, Effects& e)
     // take the keys away from it.
     if (s.arg != "Ctrl+Tab" && s.arg != "Ctrl+F4") ActOnActiveRow(x, e);
     if (!WindowOf(target)) e.broad = true;
+    if (s.arg == "Ctrl+V" && qobject_cast<QLineEdit*>(target))
+        NotePasteIntoCell(x, WindowOf(target), QApplication::clipboard()->text(), "Ctrl+V", e);
     PressKey(target, it->second.first, it->second.second);
 }
 
@@ -171,7 +191,7 @@ bool GenClip(Explorer&, Rng& rng, Step& s)
     QString text = rng.Of(ClipboardTexts());
     if (way == "rows") {
         const RowText& r = rng.Of(kRowTexts);
-        text = RowClipboardText(r, QStringLiteral("ZR%1").arg(rng.Pick(90) + 10), rng.Of(OddNumbers()));
+        text = RowClipboardText(r, RowName(rng), rng.Of(OddNumbers()));
     }
     s.arg = way + ":" + text;
     if (way == "name") s.modal = QStringList{"paste"};
@@ -194,6 +214,8 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
         const QStringList cells = text.split('~');
         for (const RowText& r : kRowTexts) {
             if (!w || w->ParentTable()->TableIndex != r.table || cells.value(1).toInt() != r.table) continue;
+            // A name holding the separator leaves no row as written to follow.
+            if (cells.size() != 3 + r.width + 2 || cells.value(3 + r.nameColumn).trimmed().isEmpty()) continue;
             Entry en;
             en.table = w->ParentTable();
             en.key = KeyOf(en.table);
@@ -212,6 +234,7 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
         AddFocused(x, e);
         if (!WindowOf(target)) e.broad = true;
         TypeIntoFocusedCell(e);
+        if (qobject_cast<QLineEdit*>(target)) NotePasteIntoCell(x, WindowOf(target), text, "Ctrl+V", e);
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         return;
     }
