@@ -7,6 +7,7 @@
 #include "app/Composition.h"
 #include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmFind.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridModel.h"
@@ -34,6 +35,15 @@ namespace apptest {
 class AppTest : public shelltest::MainWindowTest {
 protected:
     void InstallServices() override { app::InstallServices(); }
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // The Find dialog remembers its text, pins and column for as long as
+        // the program runs: each test starts as the program does, with none.
+        frmFind::FindWhatText().clear();
+        frmFind::FindPinsText().clear();
+        frmFind::FindColumnChoice().clear();
+    }
     void TearDown() override
     {
         MainWindowTest::TearDown();

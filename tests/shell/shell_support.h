@@ -11,6 +11,7 @@
 #include "core/CommandRegistry.h"
 #include "shell/FileOps.h"
 #include "shell/ShellUi.h"
+#include "shell/modNetlistTabs.h"
 #include "support/fakeports.h"
 #include "zev/ZevLists.h"
 
@@ -40,6 +41,9 @@ protected:
     {
         modGlobals::ResetState();
         shell::resetUi();
+        // The tabs kept without a tab bar window start empty: no tab another
+        // test added is still there.
+        shell::installTabStrip(nullptr);
         shell::resetFileOps();
         commands::clearHandlers();
         programfile::installShell(nullptr);

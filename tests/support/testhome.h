@@ -9,6 +9,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 namespace testsupport {
 
 inline void UseTemporaryHome(const QTemporaryDir& home)
@@ -22,5 +26,27 @@ inline void UseTemporaryHome(const QTemporaryDir& home)
     QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QStandardPaths::setTestModeEnabled(true);
 }
+
+// Each test starts with a HOME of its own: what one test leaves in the user's
+// settings (a window's place and size, a layout, a default) never reaches
+// the next, whatever order the tests run in.
+class HomePerTest : public ::testing::EmptyTestEventListener {
+public:
+    explicit HomePerTest(const QTemporaryDir& programHome) : programHome_(programHome) {}
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        UseTemporaryHome(home_->isValid() ? *home_ : programHome_);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        UseTemporaryHome(programHome_);
+        home_.reset();
+    }
+
+private:
+    const QTemporaryDir& programHome_;
+    std::unique_ptr<QTemporaryDir> home_;
+};
 
 }  // namespace testsupport
