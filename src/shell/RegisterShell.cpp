@@ -65,8 +65,11 @@ void RegisterShell()
     core::installProgramCommands(std::make_shared<ProgramCommands>());
     // What the model asks of the shell.
     modToolStates::installHooks();
+    // The main window's active child; none once the main window has gone
+    // (core::ActiveChildWidget itself turns to this hook then).
     modGlobals::hooks().ActiveChild = []() -> ITableWindow* {
-        return dynamic_cast<ITableWindow*>(core::ActiveChildWidget());
+        core::IMainWindow* main = core::mainWindow();
+        return main ? dynamic_cast<ITableWindow*>(main->ActiveChild()) : nullptr;
     };
     // The commands of the netlist tabs (and the model's AddNetlist) and of
     // the table windows.

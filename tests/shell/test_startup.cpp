@@ -1,6 +1,7 @@
 // Start-up pieces: the single-instance guard, the toolbar settings, the
 // splash, the About box, the privilege login and the default template.
 #include "mainwindow_fixture.h"
+#include "core/MainWindowCore.h"
 #include "programfile/modFileManagement.h"
 #include "shell/PrivilegeCheck.h"
 #include "shell/ShellSettings.h"
@@ -303,6 +304,22 @@ TEST_F(DefaultTemplate, PlacedOnlyIntoATemplatesFolderMadeJustNow)
     EXPECT_FALSE(modTemplates::PlaceDefaultTemplate(path("T1"), true));
     EXPECT_FALSE(QFileInfo::exists(path("T1/tavo_def.tvt")));
     EXPECT_FALSE(modTemplates::PlaceDefaultTemplate(path("missing"), false));
+}
+
+// The shell's services stay installed after the main window has gone (as at
+// the end of a run): asking for the active window finds none, and a program
+// is still read, instead of the question going round without end.
+class MainWindowGone : public MainWindowTest {};
+
+TEST_F(MainWindowGone, NoActiveWindowAndAProgramIsStillRead)
+{
+    main.reset();
+    EXPECT_EQ(core::ActiveChildWidget(), nullptr);
+    EXPECT_EQ(modGlobals::hooks().ActiveChild(), nullptr);
+    QString copy = path("Again.tvt");
+    ASSERT_TRUE(QFile::copy(path("Templates/tavo_def.tvt"), copy));
+    EXPECT_EQ(modFileManagement::ReadProgramFile(copy), 6) << prompts().lastText().toStdString();
+    EXPECT_EQ(modGlobals::g().MainNetlist->NetlistName(), QString("MAIN"));
 }
 
 }  // namespace
