@@ -143,6 +143,23 @@ bool CSequenceTable::NamesNetlist(const QString& Parameter)
     return found;
 }
 
+QStringList CSequenceTable::NetlistsNotHeld() const
+{
+    QStringList out;
+    if (gridarray.ColumnCount() < 3) return out;
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
+        const qint16 type = CommandType(legacy::Trim(legacy::ToText(gridarray.Value(r, 1))));
+        if (type != CSystemSequenceTable::NetlistParameter && type != CSystemSequenceTable::AutoNetlistParameter)
+            continue;
+        const QString parameter = legacy::Trim(legacy::ToText(gridarray.Value(r, 2)));
+        if (parameter.isEmpty() || legacy::UCase(parameter).contains(QLatin1String("PATTERN")) ||
+            IsPatternPlaceholder(parameter) || NamesNetlist(parameter) || modNames::IndexOfName(out, parameter) >= 0)
+            continue;
+        out << parameter;
+    }
+    return out;
+}
+
 namespace {
 // The check of a netlist parameter that holds "PATTERN": "" when the number
 // after it (from the eighth character on) rounds to 1.

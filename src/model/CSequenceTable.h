@@ -73,6 +73,10 @@ public:
     // Only the ZEV test compile puts a netlist in their place, inside a
     // pattern block.
     static bool IsPatternPlaceholder(const QString& Parameter);
+    // The netlists the lines name (by a netlist parameter that is no
+    // placeholder) that NamesNetlist does not find, each once, in the
+    // letters of the first line naming it.
+    QStringList NetlistsNotHeld() const;
 };
 
 namespace modGridSupport {

@@ -6,6 +6,7 @@
 #include "model/RefusedRows.h"
 #include "model/modDataValidation.h"
 #include "platform/legacy.h"
+#include "platform/ports.h"
 #include "programfile/ProgramFileFormat.h"
 #include "programfile/modNetlistNames.h"
 #include "programfile/modNetlists.h"
@@ -118,6 +119,19 @@ private:
     modNetlistNames::HeldNames held_;
 };
 
+// Lines a copied sequence keeps although they name a netlist this program
+// does not hold (one may be added later; the compile refuses them until
+// then): the user is told which.
+void TellNetlistsNotHeld(const CSequenceTable& sequence)
+{
+    const QStringList names = sequence.NetlistsNotHeld();
+    if (names.isEmpty()) return;
+    ports::MsgBox(QStringLiteral("The copied sequence names netlists that this program does not hold (their lines "
+                                 "are kept):\r\n   ") +
+                      names.join(QStringLiteral(", ")),
+                  ports::Buttons::OK, ports::Icon::Information);
+}
+
 // Replaces target's rows with the decoded rows of a record of type/version.
 // Rows the table refuses, and rows holding a value a column's rule refuses,
 // leave no empty row behind.
@@ -151,6 +165,7 @@ void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableR
             for (auto it = refused.rbegin(); it != refused.rend(); ++it) target.gridarray.DeleteRow(*it);
         }
         refusals.ShowHeld();
+        if (const auto* sequence = dynamic_cast<const CSequenceTable*>(&target)) TellNetlistsNotHeld(*sequence);
     } catch (...) {
         target.gridarray = before;
         target.gridColumns = columnsBefore;

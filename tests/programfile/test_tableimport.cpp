@@ -265,6 +265,30 @@ TEST_F(TableImport, TakesSequenceRowsAsTheyStand)
     EXPECT_EQ(legacy::ToText(s.gridarray.Value(2, 1)), "MEND");
 }
 
+// Lines naming a netlist this program does not hold are kept, and the user
+// is told which netlists, each once; a held netlist (in other letters) and
+// the placeholders are not named.
+TEST_F(TableImport, ASequenceNamingNetlistsNotHeldKeepsItsLinesAndSaysWhich)
+{
+    FileBuilder b;
+    b.Netlists({});
+    const std::vector<std::pair<QString, QString>> lines = {
+        {"TEST", "net1"}, {"TEST", "x"}, {"TEST", "THIS"}, {"TEST", "NET1"}, {"TEST", "MAIN"}, {"TEST", "Other"}};
+    b.Header(recSequence, 1, qint16(lines.size()), 0);
+    int n = 0;
+    for (const auto& [command, parameter] : lines)
+        ++n, b.w.Long(n), b.w.Integer(qint16(n)), b.w.String(command), b.w.String(parameter), b.w.String(""),
+            b.w.String("1");
+    const QString path = Path("NAMING.tvf");
+    WriteBytes(path, b.End().bytes);
+    Destination();
+    CSequenceTable& s = *modGlobals::g().MainNetlist->SequenceTable;
+    EXPECT_EQ(Import(path, tblSequence, "MAIN", s), QString());
+    EXPECT_EQ(s.gridarray.RowCount(), int(lines.size()));
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown().last().endsWith("\r\n   net1, Other")) << Shown().last().toStdString();
+}
+
 TEST_F(TableImport, RowsTheTableRefusesLeaveNoEmptyRows)
 {
     // A colour table holds 128 colours: the rows past that are refused.
