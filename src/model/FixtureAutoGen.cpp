@@ -246,7 +246,6 @@ void CFixtureTable::KeepConnectorPoints()
     ShellSortBy(named, 0, qint32(named.size()) - 1, ConnectorLessOrEqual);
     workList_ = std::move(numbered);
     workList_.insert(workList_.end(), std::make_move_iterator(named.begin()), std::make_move_iterator(named.end()));
-    if (workList_.empty()) workList_.assign(1, FixturePoint());
 
     // Each connector's points in pin order.
     const qint32 last = qint32(workList_.size()) - 1;

@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"0-000 J1/1", "0-001 J1/2", "0-002 J1/DS1-", "0-003 J1/DS1", "0-004 J1/DS2-", "0-005 J1/DS2"}},
         GoldenCase{"SwitchTypeOutsideRangeWithoutSwitchRows", {{"J1", 2}}, {}, {}, {}, 1, 7, "0-000",
                    {"0-000 J1/1", "0-001 J1/2"}},
-        GoldenCase{"NoPinsNoSwitchesGivesOneEmptyRow", {{"X", 0, 0}}, {}, {}, {}, 0, 1, "0-000", {"0-000 /"}},
+        // No point at all leaves no row (a row naming no connector and no pin
+        // is one the table refuses).
+        GoldenCase{"NoPinsNoSwitchesLeavesNoRow", {{"X", 0, 0}}, {}, {}, {}, 0, 1, "0-000", {}},
         GoldenCase{"BareNumberStartIsNormalised", {{"J1", 3}}, {}, {}, {}, 0, 1, "5",
                    {"0-005 J1/1", "0-006 J1/2", "0-007 J1/3"}},
         GoldenCase{"NumberingGoesOnInTheNextModule", {{"J1", 3}}, {}, {}, {}, 0, 1, "0-126",
