@@ -1,5 +1,6 @@
 // The check of names: no two netlists or manual netlists share a name,
-// letter case aside, and every netlist the sequence names and every ZEV
+// letter case aside (the rows of one manual netlist all carry its name in
+// the same letters), and every netlist the sequence names and every ZEV
 // record names a netlist of the program, unless it named none before the
 // step too or the step showed a message naming it (an import that could not
 // bring the netlist in keeps the lines naming it and says so), or the step
@@ -17,6 +18,7 @@
 #include "zev/ZevLists.h"
 
 #include <map>
+#include <set>
 
 namespace explorer::checks {
 
@@ -33,11 +35,14 @@ std::multimap<QString, QString> ProgramNetlists()
         if (!n) continue;
         out.emplace(Folded(n->NetlistName()), "netlist " + n->NetlistName());
         if (n->NetlistName() != modNetlists::ManualName || !n->CodeTable) continue;
+        // The rows that carry one name, in the same letters, together are
+        // one manual netlist.
+        std::set<QString> manual;
         const RowStore& rows = n->CodeTable->gridarray;
         for (int r = 1; r <= rows.UpperBound(1); ++r)
-            if (rows.Contains(r, 0) && !legacy::Trim(legacy::ToText(rows.Value(r, 0))).isEmpty())
-                out.emplace(Folded(legacy::ToText(rows.Value(r, 0))),
-                            "manual netlist " + legacy::ToText(rows.Value(r, 0)));
+            if (rows.Contains(r, 0)) manual.insert(legacy::Trim(legacy::ToText(rows.Value(r, 0))));
+        for (const QString& name : manual)
+            if (!name.isEmpty()) out.emplace(Folded(name), "manual netlist " + name);
     }
     return out;
 }

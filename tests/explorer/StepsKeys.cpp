@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 namespace explorer {
@@ -184,13 +185,19 @@ void RunKey(Explorer& x, const Step& s, Effects& e)
 // or box with the focus, or rows into the grid), by Edit > Paste, or into
 // the name box of New Netlist Tab or Rename Netlist Tab (by the paste key,
 // then OK).
-bool GenClip(Explorer&, Rng& rng, Step& s)
+bool GenClip(Explorer& x, Rng& rng, Step& s)
 {
-    static const char* const ways[] = {"ctrlv", "ctrlv", "paste", "name", "rows"};
+    static const char* const ways[] = {"ctrlv", "ctrlv", "paste", "name", "rows", "rows"};
     const QString way = QLatin1String(rng.Of(ways));
     QString text = rng.Of(ClipboardTexts());
     if (way == "rows") {
-        const RowText& r = rng.Of(kRowTexts);
+        // Mostly rows of the table of the window in front, which pastes them
+        // (a row of another table is refused whole).
+        const TableEditorTemplate* w = ActiveTableWindow(x);
+        const auto own = std::find_if(std::begin(kRowTexts), std::end(kRowTexts), [&](const RowText& r) {
+            return w && w->ParentTable() && w->ParentTable()->TableIndex == r.table;
+        });
+        const RowText& r = own != std::end(kRowTexts) && rng.Chance(80) ? *own : rng.Of(kRowTexts);
         text = RowClipboardText(r, RowName(rng), rng.Of(OddNumbers()));
     }
     s.arg = way + ":" + text;
