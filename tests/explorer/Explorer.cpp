@@ -10,10 +10,31 @@
 #include "shell/MainWorkspace.h"
 #include "shell/modNetlistTabs.h"
 
+#include "model/CNetList.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "programfile/modNetlists.h"
+
 #include <QApplication>
 #include <QDir>
 
 namespace explorer {
+
+namespace {
+// The names of the manual netlists of the program, each once.
+QStringList ManualNetlistNames()
+{
+    QStringList out;
+    const CNetList* n = modNetlists::GetNetlist(modNetlists::ManualName);
+    if (!n || !n->CodeTable) return out;
+    const RowStore& rows = n->CodeTable->gridarray;
+    for (int r = 1; r <= rows.UpperBound(1); ++r) {
+        const QString name = legacy::Trim(legacy::ToText(rows.Value(r, 0)));
+        if (!name.isEmpty() && !out.contains(name)) out << name;
+    }
+    return out;
+}
+}  // namespace
 
 void Explorer::Start()
 {
@@ -184,8 +205,15 @@ Step Explorer::Generate(Rng& rng)
         default: s.files << QStringLiteral("Programs/P%1.tvf").arg(rng.Pick(4)); break;
         }
     }
-    static const QStringList names{"NX",  "N2", "Netlist1", "MAIN", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
-                                   "N\xC3\xA4", "<cancel>", "MANUAL NETLISTS", "N 3", "n2", "main", "X1"};
+    static const QStringList fixedNames{"NX",  "N2", "Netlist1", "MAIN", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+                                        "N\xC3\xA4", "<cancel>", "MANUAL NETLISTS", "N 3", "n2", "main", "X1"};
+    // Now and then the name of a manual netlist of the program, as it is
+    // or in other letters: a netlist may not take it.
+    QStringList names = fixedNames;
+    if (const QStringList manual = ManualNetlistNames(); !manual.isEmpty() && rng.Chance(30)) {
+        const QString taken = rng.Of(manual);
+        names = QStringList{taken, taken.toLower()};
+    }
     for (int i = 0, n = 1 + rng.Pick(2); i < n; ++i) s.inputs << QString::fromUtf8(rng.Of(names).toUtf8());
     for (int i = 0, n = 1 + rng.Pick(2); i < n; ++i) {
         const int k = rng.Pick(12);

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -205,6 +206,22 @@ bool GenClip(Explorer& x, Rng& rng, Step& s)
     return true;
 }
 
+namespace {
+// The first row of the active window chosen by its row header and copied by
+// Edit > Copy, as a user copies a row.
+void CopyARow(Explorer& x, Effects& e)
+{
+    TableEditorTemplate* w = ActiveTableWindow(x);
+    if (!w || !w->isVisible() || !w->TDBGrid1 || !w->ParentTable() || w->ParentTable()->gridarray.RowCount() < 1)
+        return;
+    QHeaderView* h = w->TDBGrid1->verticalHeader();
+    const int y = h->sectionViewportPosition(0) + h->sectionSize(0) / 2;
+    if (!h->isVisible() || y < 0 || y > h->viewport()->height()) return;
+    Click(h->viewport(), QPoint(4, y));
+    if (x.Tools().Enabled("ID_Copy")) TriggerTool(x, "ID_Copy", e);
+}
+}  // namespace
+
 void RunClip(Explorer& x, const Step& s, Effects& e)
 {
     const QString way = s.arg.section(':', 0, 0);
@@ -234,7 +251,17 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
             e.entries.push_back(en);
         }
     }
-    if (way == "ctrlv" || way == "rows") {
+    if (way == "rows") {
+        // Edit > Paste takes rows only after rows were copied in the program:
+        // the user copies one, another program puts rows of its own on the
+        // clipboard, and the user pastes them.
+        CopyARow(x, e);
+        QApplication::clipboard()->setText(text);
+        x.Ports().clipboard->text = text;
+        if (x.Tools().Enabled("ID_Paste")) TriggerTool(x, "ID_Paste", e);
+        return;
+    }
+    if (way == "ctrlv") {
         QWidget* target = QApplication::focusWidget();
         if (!target) return;
         e.acted = true;
