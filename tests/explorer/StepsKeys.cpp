@@ -176,6 +176,10 @@ void RunKey(Explorer& x, const Step& s, Effects& e)
     // The window keys (the next window, closing one) act on no row: they
     // take the keys away from it.
     if (s.arg != "Ctrl+Tab" && s.arg != "Ctrl+F4") ActOnActiveRow(x, e);
+    // Escape in a table window is Abort Edit: it drops the row in edit
+    // wherever it is (the docked sequence window's, say, while another
+    // window is active).
+    if (s.arg == "Escape" && WindowOf(target)) e.everyRowActedOn = true;
     if (!WindowOf(target)) e.broad = true;
     if (s.arg == "Ctrl+V" && qobject_cast<QLineEdit*>(target))
         NotePasteIntoCell(x, WindowOf(target), QApplication::clipboard()->text(), "Ctrl+V", e);
