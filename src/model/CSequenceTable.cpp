@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -27,15 +28,38 @@ qint16 CommandType(const QString& command)
     return list ? list->GetCommandType(command) : qint16(-1);
 }
 
+// The message number a message line's parameter gives, if any.
+std::optional<qint16> MessageNumber(const QString& parameter)
+{
+    const QString p = legacy::Trim(parameter);
+    if (p.isEmpty()) return std::nullopt;
+    return legacy::TryCInt(p);
+}
+
 QString MessageText(const QString& parameter)
 {
     CNetList* main = modGlobals::g().MainNetlist;
     if (!main || !main->MessageTable) return QString();
-    const QString p = legacy::Trim(parameter);
-    if (p.isEmpty()) return QString();
-    const auto number = legacy::TryCInt(p);
-    if (!number) return QString();
-    return main->MessageTable->GetMessage(*number);
+    const auto number = MessageNumber(parameter);
+    return number ? main->MessageTable->GetMessage(*number) : QString();
+}
+
+// Every message number of MAIN's Messages table with its text, as
+// CMessageTable::GetMessage finds it (the first row of the number).
+QHash<qint16, QString> MessageTexts()
+{
+    QHash<qint16, QString> texts;
+    CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || !main->MessageTable) return texts;
+    const RowStore& rows = main->MessageTable->gridarray;
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+        const QVariant& id = rows.Value(r, 0);
+        if (legacy::IsEmpty(id) || legacy::IsNull(id)) continue;
+        const auto n = legacy::ToDouble(id);
+        if (!n || *n != std::trunc(*n) || *n < -32768 || *n > 32767) continue;
+        if (!texts.contains(qint16(*n))) texts.insert(qint16(*n), legacy::ToText(rows.Value(r, 1)));
+    }
+    return texts;
 }
 
 }  // namespace
@@ -89,13 +113,37 @@ void CSequenceTable::UpdateSequenceNumbers()
     for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) gridarray.SetValue(r, 0, qint16(r));
 }
 
-void CSequenceTable::UpdateMessages()
+bool CSequenceTable::UpdateMessages()
 {
+    bool changed = false;
+    const QHash<qint16, QString> texts = MessageTexts();
     for (int r = 1; r <= gridarray.UpperBound(1); ++r) {
         const QString command = legacy::Trim(legacy::ToText(gridarray.Value(r, 1)));
-        if (CommandType(command) == CSystemSequenceTable::MessageParameter)
-            gridarray.SetValue(r, 3, MessageText(legacy::ToText(gridarray.Value(r, 2))));
+        if (CommandType(command) != CSystemSequenceTable::MessageParameter) continue;
+        const auto number = MessageNumber(legacy::ToText(gridarray.Value(r, 2)));
+        const QString text = number ? texts.value(*number) : QString();
+        const QVariant& shown = gridarray.Value(r, 3);
+        if (shown.typeId() == QMetaType::QString && shown.toString() == text) continue;
+        gridarray.SetValue(r, 3, text);
+        changed = true;
     }
+    return changed;
+}
+
+void CSequenceTable::FollowMessages()
+{
+    CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || main->SequenceTable.get() != this || !main->MessageTable) return;
+    const RowStore* messages = &main->MessageTable->gridarray;
+    if (followed_ && followedMessages_ == messages && followedMessagesRevision_ == messages->Revision() &&
+        followedRevision_ == gridarray.Revision())
+        return;
+    const bool changed = UpdateMessages();
+    followed_ = true;
+    followedMessages_ = messages;
+    followedMessagesRevision_ = messages->Revision();
+    followedRevision_ = gridarray.Revision();
+    if (changed && TableForm && TableForm->IsLoaded()) TableForm->Refresh();
 }
 
 bool CSequenceTable::ParameterMayNameNetlist(const QString& Command)

@@ -34,8 +34,16 @@ public:
     // targets; a branch to a leaving line goes on to the next line that
     // stays, and is named (refusedrows).
     void RemoveLines(const std::vector<int>& positions);
-    // Refreshes the descriptions of the message commands (type 4).
-    void UpdateMessages();
+    // Gives every message line (a command of type 4) the text of its message
+    // in MAIN's Messages table as its description, writing only a
+    // description that differs; returns whether one did.
+    bool UpdateMessages();
+    // UpdateMessages when MAIN's Messages table or this table changed since
+    // the message lines last followed their messages; the window showing the
+    // lines shows them again when a description changed. Every change of the
+    // program's tables passes it (modGlobals::SetDataChanged), so that what
+    // the lines show, print and save is always the messages' texts.
+    void FollowMessages();
     // Whether the parameter of a line of that command may name a netlist:
     // those of the number, line and message commands (types 1, 3 and 4) are
     // numbers, never netlist names; every other may.
@@ -77,6 +85,14 @@ public:
     // placeholder) that NamesNetlist does not find, each once, in the
     // letters of the first line naming it.
     QStringList NetlistsNotHeld() const;
+
+private:
+    // What the message lines last followed: MAIN's message rows (their
+    // store and its revision) and this table's own revision.
+    const RowStore* followedMessages_ = nullptr;
+    quint64 followedMessagesRevision_ = 0;
+    quint64 followedRevision_ = 0;
+    bool followed_ = false;
 };
 
 namespace modGridSupport {

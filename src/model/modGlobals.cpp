@@ -2,6 +2,7 @@
 
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/CSequenceTable.h"
 #include "model/modDeviceFiles.h"
 #include "platform/legacy.h"
 
@@ -49,6 +50,9 @@ void SetDataChanged()
 {
     g().DataChanged = true;
     g().ChangedSinceCompile = true;
+    // Every change of the tables marks the program changed: the sequence's
+    // message lines follow the messages here.
+    if (CNetList* main = g().MainNetlist; main && main->SequenceTable) main->SequenceTable->FollowMessages();
     if (hooks().DataChangedChanged) hooks().DataChangedChanged();
 }
 

@@ -670,11 +670,12 @@ TEST_F(SequenceEndToEnd, MessageLinesShowTheTextsEditedMeanwhile)
     ASSERT_TRUE(messages->grid().moveNextCell());
     messages->grid().setText("INSERT CABLE");
     ASSERT_TRUE(messages->grid().moveNextCell()) << prompts().lastText().toStdString();
-    EXPECT_TRUE(messages->MessagesEdited);
+    // The line follows at once, and the window shows it.
+    EXPECT_EQ(rows.Value(1, 3).toString(), "INSERT CABLE");
+    EXPECT_EQ(w->gridModel().cellText(1, 3), "INSERT CABLE");
 
     FocusGrid(w);
     EXPECT_EQ(rows.Value(1, 3).toString(), "INSERT CABLE");
-    EXPECT_FALSE(messages->MessagesEdited);
 }
 
 // Window > Cascade moves the windows one under another and keeps the size of

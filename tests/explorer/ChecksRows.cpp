@@ -87,25 +87,6 @@ bool RowsInEditOnScreen(CheckContext& c)
     return true;
 }
 
-namespace {
-// The sequence's message lines show their messages' texts; the window
-// brings them up to date as it is entered after a message was edited (an
-// earlier step's change showing, not this step's).
-QStringList WithoutDescriptions(const QString& key, const QStringList& rows)
-{
-    const auto& g = modGlobals::g();
-    if (!g.MainNetlist || key != KeyOf(g.MainNetlist->SequenceTable.get())) return rows;
-    constexpr int description = 3;  // of the sequence's stored row
-    QStringList out;
-    for (const QString& row : rows) {
-        QStringList cells = row.split('\t');
-        if (cells.size() > description) cells[description].clear();
-        out << cells.join('\t');
-    }
-    return out;
-}
-}  // namespace
-
 // After a step that types or chooses nothing (a window, a menu, a dialog or
 // a cell editor opened, a cell clicked), no stored cell changed and no row
 // went into edit. The rows the user had typed may be stored (with the
@@ -126,7 +107,8 @@ bool NothingUnasked(CheckContext& c)
     for (const auto& [k, rows] : after) {
         auto it = c.before.tables.find(k);
         if (it == c.before.tables.end() || it->second == rows || c.before.editedTables.count(k)) continue;
-        if (WithoutDescriptions(k, it->second) == WithoutDescriptions(k, rows)) continue;
+        // A message row the user had typed, stored: the message lines follow it.
+        if (OnlyMessageTextsFollowed(k, it->second, rows, c.before.editedTables)) continue;
         return c.x.Fail(QStringLiteral("table %1 changed by a step that chose nothing:\nbefore: %2\nafter: %3\n(%4)")
                             .arg(k, it->second.join(" | "), rows.join(" | "), c.Where()));
     }

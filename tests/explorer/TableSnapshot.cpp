@@ -119,4 +119,23 @@ bool SameTables(const QString& memory, const QString& disk)
     return true;
 }
 
+bool OnlyMessageTextsFollowed(const QString& key, const QStringList& before, const QStringList& after,
+                              const std::set<QString>& messagesChanged)
+{
+    const CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || key != TableKey(*main, tblSequence) || !messagesChanged.count(TableKey(*main, tblMessage)))
+        return false;
+    constexpr int description = 3;  // of the sequence's stored row
+    auto without = [](const QStringList& rows) {
+        QStringList out;
+        for (const QString& row : rows) {
+            QStringList cells = row.split('\t');
+            if (cells.size() > description) cells[description].clear();
+            out << cells.join('\t');
+        }
+        return out;
+    };
+    return without(before) == without(after);
+}
+
 }  // namespace explorer

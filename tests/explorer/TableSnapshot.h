@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 class CNetList;
 class CTable;
@@ -29,5 +30,11 @@ QString SnapshotText(const Snapshot& s);
 // Whether tables read back from a file (disk) are those in memory, as far as
 // the file holds them (see the definition).
 bool SameTables(const QString& memory, const QString& disk);
+
+// Whether rows of table key differ at most as MAIN's sequence follows MAIN's
+// messages (the descriptions of its lines) where the messages may have
+// changed (messagesChanged holds MAIN's Messages table).
+bool OnlyMessageTextsFollowed(const QString& key, const QStringList& before, const QStringList& after,
+                              const std::set<QString>& messagesChanged);
 
 }  // namespace explorer

@@ -135,16 +135,10 @@ void frmImportDetail::OKButton_Click()
         const QString message = file_.ImportInto(position, *table, netlist);
         if (!message.isEmpty()) abortFileRead(message);
         modNetlists::FollowManualNetlists(manualBefore, modNetlists::ManualNetlistNames());
-        // The program counts as changed whatever the import's outcome.
+        // The program counts as changed whatever the import's outcome (the
+        // sequence's message lines follow messages copied in).
         modGlobals::SetDataChanged(true);
         if (table->TableIndex == tblFixture) static_cast<CFixtureTable*>(table)->UpdateTableSplits();
-        // The message lines of the sequence show the texts copied in.
-        CNetList* main = modGlobals::g().MainNetlist;
-        if (table->TableIndex == tblMessage && main && main->SequenceTable) {
-            main->SequenceTable->UpdateMessages();
-            if (ITableWindow* sequence = main->SequenceTable->TableForm.get(); sequence && sequence->IsLoaded())
-                sequence->Refresh();
-        }
         target_->Refresh();
         modGlobals::ShowRecordCount(true);
     }

@@ -50,9 +50,3 @@ void frmMessageTable::OnBeforeRowColChange(bool& cancel)
         g.setFocus();
     }
 }
-
-void frmMessageTable::AfterDelete()
-{
-    TableEditorTemplate::AfterDelete();
-    MessagesEdited = true;
-}

@@ -15,16 +15,6 @@ public:
 
     static TableWindowDescriptor Descriptor();
 
-    // Set when a message row is stored, deleted, pasted or cleared; the
-    // sequence window reads it when its grid gets the focus (its message
-    // lines show the texts) and sets it back.
-    bool MessagesEdited = false;
-
 protected:
     void OnBeforeRowColChange(bool& cancel) override;
-    void OnRowStored() override { MessagesEdited = true; }
-    void OnRowPasted(int) override { MessagesEdited = true; }
-    void BeforeDeleteLines(const QList<int>&) override { MessagesEdited = true; }
-    void BeforeClearTable() override { MessagesEdited = true; }
-    void AfterDelete() override;
 };

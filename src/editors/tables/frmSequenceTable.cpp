@@ -2,7 +2,6 @@
 
 #include "core/MainWindowCore.h"
 #include "editors/frame/SimpleTableWindows.h"
-#include "editors/frame/frmMessageTable.h"
 #include "editors/frame/modFormSupport.h"
 #include "editors/frame/modGridSupport.h"
 #include "model/CMessageTable.h"
@@ -46,13 +45,6 @@ bool UpperCaseOn()
     if (v.typeId() == QMetaType::Bool) return v.toBool();
     const auto n = legacy::TryCLng(v);
     return n && *n != 0;
-}
-
-frmMessageTable* MessageWindow()
-{
-    CNetList* main = modGlobals::g().MainNetlist;
-    if (!main || !main->MessageTable) return nullptr;
-    return dynamic_cast<frmMessageTable*>(main->MessageTable->TableForm.get());
 }
 
 GridColumn Column(int store, const char* caption, int widthTwips, bool visible, bool locked)
@@ -151,13 +143,6 @@ void frmSequenceTable::OnLoad()
     model_.column(colCommand).valueList = entries_;
     model_.columnChanged(colCommand);
     setDetailView(false);
-    if (TDBGrid1) {
-        auto gotFocus = TDBGrid1->gotFocus;
-        TDBGrid1->gotFocus = [this, gotFocus] {
-            if (gotFocus) gotFocus();
-            RefreshMessageTexts();
-        };
-    }
 }
 
 void frmSequenceTable::FormAdjust() { modFormSupport::LoadFormLayout(*this); }
@@ -230,15 +215,6 @@ void frmSequenceTable::cmdEdit_Click()
     if (!main || !main->MessageTable || !main->MessageTable->TableForm) return;
     main->MessageTable->TableForm->Show();
     main->MessageTable->TableForm->SetFocus();
-}
-
-void frmSequenceTable::RefreshMessageTexts()
-{
-    frmMessageTable* messages = MessageWindow();
-    if (!messages || !messages->MessagesEdited) return;
-    messages->MessagesEdited = false;
-    if (auto* sequence = dynamic_cast<CSequenceTable*>(table_)) sequence->UpdateMessages();
-    Refresh();
 }
 
 // ---------------------------------------------------------------- keys

@@ -93,8 +93,6 @@ protected:
     void PostEvent(int msgId) override;
 
 private:
-    // The message texts of the message lines, when messages were edited.
-    void RefreshMessageTexts();
     void Complete();
     void ApplyWidth();
     // "ID_Descriptions" checked exactly while the detail view shows.
