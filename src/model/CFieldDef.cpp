@@ -90,6 +90,11 @@ QVariant CFieldDef::StoredValue(const QVariant& value) const
         const auto n = legacy::TryCLng(value);
         return n ? QVariant(*n) : value;
     }
+    case Decimal: {
+        if (legacy::Trim(legacy::ToText(value)).isEmpty() || !legacy::IsNumeric(value)) return value;
+        const auto d = legacy::ToDouble(legacy::Trim(legacy::ToText(value)));
+        return d ? QVariant(*d) : value;
+    }
     default: return value;
     }
 }

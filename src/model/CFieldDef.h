@@ -63,8 +63,9 @@ public:
     QString Format(const QString& value) const;
     // The value a value Check passed is kept as: a text without its outer
     // blanks (the form the program file gives back), in an Integer column
-    // the whole number the text writes (" 077 " -> 77); anything else is
-    // left as it is.
+    // the whole number the text writes (" 077 " -> 77), in a Decimal column
+    // the number ("05" -> 5, "0.50" -> 0.5); anything else is left as it
+    // is.
     QVariant StoredValue(const QVariant& value) const;
     // A text entered whole (pasted, replaced, in a dialog box, imported) as
     // the column's keys would have put it in, character by character: in a

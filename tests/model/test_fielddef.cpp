@@ -3,6 +3,7 @@
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
+#include "platform/legacy.h"
 #include "support/fakeports.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,26 @@ TEST_F(FieldDefTest, AValueEnteredWholeTakesTheFormItsKeysGiveIt)
     EXPECT_EQ(NewFieldDef(CFieldDef::Text, true, 12, QVariant(), QVariant(), false).Entered("j5"), "j5");
     EXPECT_EQ(message.StoredValue(QStringLiteral("  Insert harness  ")), QVariant(QStringLiteral("Insert harness")));
     EXPECT_EQ(number.StoredValue(QStringLiteral(" 077 ")), QVariant(qint32(77)));
+}
+
+// A Decimal column keeps the number its text writes, as the program file
+// gives it back (a test parameter typed "0,5" reaches the cell as "05": it
+// is the number 5 there and after a save).
+TEST_F(FieldDefTest, ADecimalIsStoredAsTheNumberTheFileGivesBack)
+{
+    const CFieldDef decimal = NewFieldDef(CFieldDef::Decimal, true, 5, 0.0, 10.0);
+    const struct {
+        const char* text;
+        double number;
+    } numbers[] = {{"05", 5.0}, {"0.50", 0.5}, {" 2.5 ", 2.5}, {"10", 10.0}, {".04", 0.04}};
+    for (const auto& n : numbers) {
+        const QVariant stored = decimal.StoredValue(QString::fromLatin1(n.text));
+        EXPECT_EQ(stored, QVariant(n.number)) << n.text;
+        EXPECT_EQ(legacy::ToText(stored), legacy::ToText(QVariant(n.number))) << n.text;
+    }
+    // What is not a number is left for the checks to refuse.
+    EXPECT_EQ(decimal.StoredValue(QStringLiteral("A")), QVariant(QStringLiteral("A")));
+    EXPECT_EQ(decimal.StoredValue(QString()), QVariant(QString()));
 }
 
 TEST_F(FieldDefTest, UpperCaseFollowsCapsTypeAndParameter)
