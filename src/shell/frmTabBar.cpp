@@ -14,6 +14,7 @@
 #include "shell/TabStrip.h"
 #include "shell/modNetlistTabs.h"
 #include "core/RowsInEdit.h"
+#include "core/TableEditorForm.h"
 #include "shell/modTableWindows.h"
 
 #include <QAction>
@@ -355,6 +356,8 @@ void frmTabBar::Tabs_Click(int index)
             return;
         }
         modNetlists::SelectNetlist(name);
+    } else if (g.CurrentNetlist->netlistType == 1 && !ManualNetlistWindowsMayCome()) {
+        return;
     }
     CNetList* n = g.CurrentNetlist;
     if (n && n->netlistType == 1) {
@@ -372,6 +375,18 @@ void frmTabBar::Tabs_Click(int index)
     if (n && n->VisibleCount() == 0 && n->netlistType != 1) modTableWindows::ToolsForWhatStays();
     // The status bar counts the rows of the window now on screen, if any.
     modGlobals::ShowRecordCount(true);
+}
+
+bool frmTabBar::ManualNetlistWindowsMayCome()
+{
+    // Its tab chosen again, the manual netlist's windows come forward and
+    // the keys go to the code window: the rows being typed elsewhere are
+    // ended as leaving their grid ends them; Cancel leaves every window
+    // where it was and the user in the row.
+    CNetList* n = modGlobals::g().CurrentNetlist;
+    const CTable* code = n ? n->CodeTable.get() : nullptr;
+    const auto* keep = code && code->TableForm ? dynamic_cast<const TableEditorForm*>(code->TableForm.get()) : nullptr;
+    return core::PassRowsInEdit(core::RowsInEdit::LeaveGrid, keep);
 }
 
 void frmTabBar::Tabs_MouseUp(Qt::MouseButton button, const QPoint& globalPos)

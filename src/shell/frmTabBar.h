@@ -108,6 +108,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The rows being typed pass before the tab of the current manual netlist,
+    // chosen again, brings its windows forward; false: Cancel, nothing moves.
+    static bool ManualNetlistWindowsMayCome();
     friend class TabBarStrip;
     QToolBar* mainNetlistToolbar() const;
     void setToolbarAvailable(QToolBar* bar, bool available);

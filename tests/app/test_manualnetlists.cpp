@@ -8,6 +8,7 @@
 // and leave with it, a manual netlist's as a tab's. The manual netlists'
 // window shows every row of a program read, as soon as it is on screen.
 #include "app_fixture.h"
+#include "core/MainWindowCore.h"
 #include "core/SettingsServices.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmImportDetail.h"
@@ -45,6 +46,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -326,6 +328,57 @@ TEST_F(ManualNetlistTab, ASavedManualNetlistTabOpensWithItsFixtureLinkedToMain)
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->IsVisible());
     ExpectLinkedLayout(f);
+}
+
+// The tab of the manual netlists chosen again while a sequence line is being
+// typed: it asks once; Cancel leaves the windows in their order and the user
+// in the line, OK gives the line up and brings the code window forward.
+TEST_F(ManualNetlistTab, ItsTabChosenAgainAsksAboutTheRowBeingTypedFirst)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Again.tvf");
+    showMainWindow();
+    TableEditorTemplate* codeWindow = MakeManualNetlists();
+    ASSERT_NE(codeWindow, nullptr);
+    // The settings dialog gone, the desktop gives the main window back.
+    showMainWindow();
+    frmFixtureTable* fixture = FixtureWindow(modNetlists::ManualName);
+    ASSERT_NE(fixture, nullptr);
+    fixture->SetFocus();
+    QApplication::processEvents();
+    trigger(toolid::ID_Sequence);
+    auto* sequence = dynamic_cast<TableEditorTemplate*>(g.MainNetlist->SequenceTable->TableForm.get());
+    ASSERT_NE(sequence, nullptr);
+    sequence->TDBGrid1->setFocus();
+    QApplication::processEvents();
+    Type("GOTO");
+    ASSERT_TRUE(sequence->EditPending());
+    auto order = [this] {
+        QStringList out;
+        for (QMdiSubWindow* s : main->MDIArea()->subWindowList(QMdiArea::StackingOrder)) out << s->windowTitle();
+        return out;
+    };
+    const QStringList before = order();
+    ASSERT_EQ(before.value(before.size() - 1), fixture->windowTitle());
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    ClickTab(modNetlists::ManualName);
+    QStringList shown;
+    for (const auto& m : prompts().shown) shown << m.text;
+    EXPECT_EQ(shown, QStringList{"New data will be lost."});
+    EXPECT_EQ(order(), before);
+    EXPECT_TRUE(sequence->EditPending());
+    EXPECT_TRUE(sequence->TDBGrid1->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == sequence->TDBGrid1);
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::OK);
+    ClickTab(modNetlists::ManualName);
+    EXPECT_EQ(prompts().shown.size(), 1);
+    EXPECT_FALSE(sequence->EditPending());
+    EXPECT_EQ(order().value(before.size() - 1), codeWindow->windowTitle());
+    EXPECT_EQ(core::ActiveChildWidget(), codeWindow);
 }
 
 // The tab's windows, loaded while the file was read, come up inside the

@@ -633,6 +633,45 @@ TEST_F(PendingEdits, FindAndReplaceEndsTheRowBeingTypedBeforeAnotherWindow)
     ExpectNoEditOnEveryTab();
 }
 
+// Find Next of the Find and Replace dialog that finds nothing while a row is
+// being typed: when the user comes back to the main window (a click on it),
+// the keys come back to the row, nothing is asked, and a tool clicked there
+// asks about the row once.
+TEST_F(PendingEdits, FindNextFindingNothingLeavesTheKeysInTheRowBeingTyped)
+{
+    TableEditorTemplate* connectors = Open("ID_Connectors", "N1", tblConnector);
+    TypeRow(connectors, {"J1"});
+    ASSERT_NE(connectors->TDBGrid1->cellEditor(), nullptr);
+    QTest::keyClick(KeyTarget(connectors), Qt::Key_H, Qt::ControlModifier);
+    QApplication::processEvents();
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    // The dialog on screen holds the keys, as a desktop gives them to it.
+    QApplication::setActiveWindow(d);
+    QApplication::processEvents();
+    QTest::keyClicks(d->txtFind, "NOWHERE");
+    d->Timer1_Timer();
+    prompts().shown.clear();
+    QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringList{"Search text not found"});
+    ASSERT_TRUE(connectors->grid().rowDirty());
+
+    prompts().shown.clear();
+    QApplication::setActiveWindow(main.get());
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
+    QWidget* keys = QApplication::focusWidget();
+    EXPECT_TRUE(keys && (keys == connectors->TDBGrid1 || connectors->TDBGrid1->isAncestorOf(keys)));
+    EXPECT_TRUE(connectors->grid().rowDirty());
+
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    trigger("ID_ViewAllTables");
+    EXPECT_EQ(Shown(), QStringList{kLost});
+    EXPECT_TRUE(connectors->grid().rowDirty());
+    EXPECT_EQ(core::ActiveChildWidget(), connectors);
+}
+
 namespace {
 
 // A command line being typed in the docked sequence window while a table

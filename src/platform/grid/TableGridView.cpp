@@ -241,8 +241,20 @@ void TableGridView::closeEditorQuietly()
     QWidget* e = editor_;
     editor_ = nullptr;
     closingQuietly_ = true;
-    QAbstractItemView::closeEditor(e, QAbstractItemDelegate::NoHint);
+    closeEditorKeepingKeys(e, QAbstractItemDelegate::NoHint);
     closingQuietly_ = false;
+}
+
+void TableGridView::closeEditorKeepingKeys(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The keys the editor held stay with the grid, also while another window
+    // (a dialog of the program) is in front: when its window is entered
+    // again they come back to the row being typed, not to the window's first
+    // control, which would leave the row.
+    QWidget* held = window()->focusWidget();
+    const bool keys = held && (held == editor || editor->isAncestorOf(held));
+    QAbstractItemView::closeEditor(editor, hint);
+    if (keys && focusPolicy() != Qt::NoFocus && window()->focusWidget() != this) setFocus();
 }
 
 void TableGridView::reset()
@@ -256,7 +268,7 @@ void TableGridView::reset()
 void TableGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (closingQuietly_ || !controller_) {
-        QAbstractItemView::closeEditor(editor, hint);
+        closeEditorKeepingKeys(editor, hint);
         return;
     }
     // The delegate's own endings (focus out, Enter, Tab) store the cell
@@ -268,7 +280,7 @@ void TableGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     if (!controller_->commitCell()) return;
     if (editor == editor_) editor_ = nullptr;
     closingQuietly_ = true;
-    QAbstractItemView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    closeEditorKeepingKeys(editor, QAbstractItemDelegate::NoHint);
     closingQuietly_ = false;
     if (hint == QAbstractItemDelegate::EditNextItem) navigateNext();
     else if (hint == QAbstractItemDelegate::EditPreviousItem) navigatePrevious();

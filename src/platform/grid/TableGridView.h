@@ -101,6 +101,7 @@ private:
     void syncPosition();
     void syncSelection();
     void closeEditorQuietly();
+    void closeEditorKeepingKeys(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void reportViewport();
     void editorCreated(QWidget* editor) { editor_ = editor; }
     // The focus went to now: tells the grid it entered or left.
