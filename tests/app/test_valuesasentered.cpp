@@ -200,6 +200,28 @@ TEST_F(ValuesAsEntered, TextThatReadsAsAnotherNumberIsRefusedOnEveryRoad)
     EXPECT_EQ(legacy::ToText(modGlobals::g().MainNetlist->TestParameterTable->gridarray.Value(1, 2)), "0.5");
 }
 
+// "0,5" typed into a test parameter: its keys refuse the comma, and what the
+// cell keeps ("05") is kept as the number 5, as the saved file gives it back.
+TEST_F(ValuesAsEntered, ADecimalTypedIsKeptAsTheNumberASaveGivesBack)
+{
+    CTestParameterTable& parameters = *modGlobals::g().MainNetlist->TestParameterTable;
+    parameters.AddRecord_v1(1, 0, 3.0, 0.5, 1.0, 1.0, 0, 0);
+    TableEditorTemplate* p = Open("ID_TestParameters", tblTestParameter);
+    ASSERT_NE(p, nullptr);
+    ClickCell(p, 0, 1);
+    ASSERT_NE(EmptyEditor(p), nullptr);
+    Type("0,5");
+    EXPECT_EQ(p->grid().text(), "05");
+    Press(Qt::Key_Down);
+    EXPECT_FALSE(modGlobals::g().EditInProgress);
+    const QVariant stored = parameters.gridarray.Value(1, 1);
+    EXPECT_EQ(stored, QVariant(5.0));
+    EXPECT_EQ(legacy::ToText(stored), "5");
+
+    SaveCloseReopen();
+    EXPECT_EQ(legacy::ToText(modGlobals::g().MainNetlist->TestParameterTable->gridarray.Value(1, 1)), "5");
+}
+
 // Add New Connector, opened by a connector the pin row names, takes its Pins
 // as its keys type them: "1,5" pasted into the box is refused when OK is
 // pressed, the dialog stays open, and no connector of 15 pins is added.

@@ -132,8 +132,7 @@ TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor de
     std::vector<GridColumn> columns = d_.columns;
     for (int c = 0; c < int(columns.size()); ++c) {
         const CFieldDef* rule = table.FieldDef(c);
-        if (rule && (rule->eFieldType == CFieldDef::Integer || rule->eFieldType == CFieldDef::Text) &&
-            !columns[size_t(c)].stored)
+        if (rule && !columns[size_t(c)].stored)
             columns[size_t(c)].stored = [t = &table, c](const QVariant& v) {
                 const CFieldDef* f = t->FieldDef(c);
                 return f ? f->StoredValue(v) : v;
