@@ -379,14 +379,12 @@ void frmTabBar::Tabs_Click(int index)
 
 bool frmTabBar::ManualNetlistWindowsMayCome()
 {
-    // Its tab chosen again, the manual netlist's windows come forward and
-    // the keys go to the code window: the rows being typed elsewhere are
-    // ended as leaving their grid ends them; Cancel leaves every window
-    // where it was and the user in the row.
-    CNetList* n = modGlobals::g().CurrentNetlist;
-    const CTable* code = n ? n->CodeTable.get() : nullptr;
-    const auto* keep = code && code->TableForm ? dynamic_cast<const TableEditorForm*>(code->TableForm.get()) : nullptr;
-    return core::PassRowsInEdit(core::RowsInEdit::LeaveGrid, keep);
+    // Its tab chosen again, the manual netlist's windows come forward (the
+    // fixture window over the code window before the keys go back to it):
+    // the rows being typed, the code window's too, are ended as leaving
+    // their grid ends them; Cancel leaves every window where it was and the
+    // user in the row.
+    return core::PassRowsInEdit(core::RowsInEdit::LeaveGrid);
 }
 
 void frmTabBar::Tabs_MouseUp(Qt::MouseButton button, const QPoint& globalPos)

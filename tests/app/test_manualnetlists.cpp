@@ -381,6 +381,36 @@ TEST_F(ManualNetlistTab, ItsTabChosenAgainAsksAboutTheRowBeingTypedFirst)
     EXPECT_EQ(core::ActiveChildWidget(), codeWindow);
 }
 
+// The same with the row being typed in the code window itself, the fixture
+// window hidden: it would come over the code window and take the keys from
+// the row, so the row is asked about before it comes.
+TEST_F(ManualNetlistTab, ItsTabChosenAgainWhileItsOwnRowIsTypedAsksBeforeTheFixtureComes)
+{
+    NewProgram("Own.tvf");
+    showMainWindow();
+    TableEditorTemplate* codeWindow = MakeManualNetlists();
+    ASSERT_NE(codeWindow, nullptr);
+    showMainWindow();
+    frmFixtureTable* fixture = FixtureWindow(modNetlists::ManualName);
+    ASSERT_NE(fixture, nullptr);
+    fixture->Hide();
+    codeWindow->SetFocus();
+    codeWindow->TDBGrid1->setFocus();
+    QApplication::processEvents();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    Type("Q1");
+    ASSERT_TRUE(codeWindow->EditPending());
+    const bool fixtureShown = fixture->isVisible();
+
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    ClickTab(modNetlists::ManualName);
+    EXPECT_FALSE(prompts().shown.isEmpty());
+    EXPECT_EQ(fixture->isVisible(), fixtureShown) << "no window comes after Cancel";
+    EXPECT_TRUE(codeWindow->EditPending());
+    EXPECT_EQ(core::ActiveChildWidget(), codeWindow);
+}
+
 // The tab's windows, loaded while the file was read, come up inside the
 // workspace when the tab is first chosen, on a large screen and a small one,
 // also when the file was read before the main window took its size on screen
