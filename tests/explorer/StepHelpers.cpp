@@ -83,17 +83,28 @@ TableEditorTemplate* ActiveTableWindow(Explorer& x)
     return dynamic_cast<TableEditorTemplate*>(x.Main().ActiveChild());
 }
 
-void AddFocused(Explorer& x, Effects& e)
+KeysAt KeysNow(Explorer& x)
 {
-    if (TableEditorTemplate* w = WindowOf(QApplication::focusWidget())) e.mayChange.insert(KeyOf(w->ParentTable()));
-    if (TableEditorTemplate* w = ActiveTableWindow(x)) e.mayChange.insert(KeyOf(w->ParentTable()));
+    return {WindowOf(QApplication::focusWidget()), ActiveTableWindow(x)};
 }
 
-void ActOnActiveRow(Explorer& x, Effects& e)
+namespace {
+void AddFocused(const KeysAt& keys, Effects& e)
 {
-    if (TableEditorTemplate* w = WindowOf(QApplication::focusWidget())) e.rowsActedOn.insert(w);
-    if (TableEditorTemplate* w = ActiveTableWindow(x)) e.rowsActedOn.insert(w);
+    for (TableEditorTemplate* w : {keys.focused, keys.active})
+        if (w) e.mayChange.insert(KeyOf(w->ParentTable()));
 }
+
+void ActOnActiveRow(const KeysAt& keys, Effects& e)
+{
+    for (TableEditorTemplate* w : {keys.focused, keys.active})
+        if (w) e.rowsActedOn.insert(w);
+}
+}  // namespace
+
+void AddFocused(Explorer& x, Effects& e) { AddFocused(KeysNow(x), e); }
+
+void ActOnActiveRow(Explorer& x, Effects& e) { ActOnActiveRow(KeysNow(x), e); }
 
 void TypeIntoFocusedCell(Effects& e)
 {
@@ -124,14 +135,16 @@ void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& paste
     e.entries.push_back(en);
 }
 
-void DeclareCommand(Explorer& x, const QString& id, Effects& e)
+void DeclareCommand(Explorer& x, const QString& id, Effects& e) { DeclareCommand(x, id, e, KeysNow(x)); }
+
+void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys)
 {
-    if (id == "ID_Paste") NotePasteIntoCell(x, ActiveTableWindow(x), x.Ports().clipboard->text, "Edit > Paste", e);
+    if (id == "ID_Paste") NotePasteIntoCell(x, keys.active, x.Ports().clipboard->text, "Edit > Paste", e);
     if (ChangesAnyTable(id)) e.broad = true;
     // The active window's row is stored or given up by any command; a save
     // stores only rows in edit and changes nothing else.
-    if (id != "ID_Save" && id != "ID_SaveAs") AddFocused(x, e);
-    if (IsLineTool(id) || id == "ID_ClearTable") ActOnActiveRow(x, e);
+    if (id != "ID_Save" && id != "ID_SaveAs") AddFocused(keys, e);
+    if (IsLineTool(id) || id == "ID_ClearTable") ActOnActiveRow(keys, e);
     if (id == "ID_AbortEdit") e.everyRowActedOn = true;
     if (ReplacesTables(id)) e.tablesReplaced = true;
     if (EndsRowsInEdit(id)) e.endsRows = true;

@@ -38,6 +38,14 @@ bool EndsRowsInEdit(const QString& id);
 
 // The active table window (the docked one while the keys are in it).
 TableEditorTemplate* ActiveTableWindow(Explorer& x);
+// The table window holding the keys and the active one, taken when the user
+// starts a command: a menu holds the keys while it is open, and its command
+// acts where they were before.
+struct KeysAt {
+    TableEditorTemplate* focused = nullptr;
+    TableEditorTemplate* active = nullptr;
+};
+KeysAt KeysNow(Explorer& x);
 // The tables of the window with the keys and of the active window: the step
 // may change them.
 void AddFocused(Explorer& x, Effects& e);
@@ -50,8 +58,10 @@ void TypeIntoFocusedCell(Effects& e);
 // Paste): the cell shows it in place of its selection, or a refusal is
 // shown.
 void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& pasted, const QString& road, Effects& e);
-// What a command (by its tool or its menu item) acts on.
+// What a command (by its tool or its menu item) acts on: the windows of
+// the keys now, or of the keys taken before its menu opened.
 void DeclareCommand(Explorer& x, const QString& id, Effects& e);
+void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys);
 // Clicks the tool as a user does; false when it is off or never clicked.
 bool TriggerTool(Explorer& x, const QString& id, Effects& e);
 

@@ -144,6 +144,9 @@ void RunMenu(Explorer& x, const Step& s, Effects& e)
     if (!target || a.value(0).size() != 1) return;
     e.acted = true;
     e.choosesNothing = true;
+    // The menu takes the keys while it is open; its command acts where they
+    // were before.
+    const KeysAt keys = KeysNow(x);
     QTest::keyClick(target, Qt::Key(Qt::Key_A + (a[0][0].toLatin1() - 'A')), Qt::AltModifier);
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         for (int i = 0, n = a.value(1).toInt(); i < n; ++i) QTest::keyClick(menu, Qt::Key_Down);
@@ -155,7 +158,7 @@ void RunMenu(Explorer& x, const Step& s, Effects& e)
             QTest::keyClick(menu, Qt::Key_Escape);
         } else {
             e.choosesNothing = ChoosesNothing(id);
-            DeclareCommand(x, id, e);
+            DeclareCommand(x, id, e, keys);
             QTest::keyClick(menu, Qt::Key_Return);
             e.exited = id == "ID_Exit" && !x.Main().isVisible();
         }
