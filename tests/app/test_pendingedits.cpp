@@ -633,6 +633,44 @@ TEST_F(PendingEdits, FindAndReplaceEndsTheRowBeingTypedBeforeAnotherWindow)
     ExpectNoEditOnEveryTab();
 }
 
+// Find Next and Replace of the Find and Replace dialog, with a value being
+// typed that its column refuses: the search leaves the cell as the keys do,
+// so the refusal is said, the user stays in the row and no other window
+// comes forward with a match.
+TEST_F(PendingEdits, FindAndReplaceStopsAtARefusalOfTheCellBeingTyped)
+{
+    ClickTab("MAIN");
+    TableEditorTemplate* wires = Open("ID_Wires", "MAIN", tblWire);
+    TypeRow(wires, {"W7"});
+    Key(wires, Qt::Key_Down);
+    ASSERT_EQ(Column("MAIN", tblWire, 0), QStringList{"W7"});
+    TableEditorTemplate* messages = Open("ID_Messages", "MAIN", tblMessage);
+    TypeRow(messages, {"5000"});
+    ASSERT_TRUE(messages->grid().rowDirty());
+    ASSERT_EQ(messages->grid().text(), "5000");
+
+    QTest::keyClick(KeyTarget(messages), Qt::Key_H, Qt::ControlModifier);
+    QApplication::processEvents();
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtFind, "W7");
+    QTest::keyClicks(d->txtReplace, "W8");
+    d->Timer1_Timer();
+    for (QPushButton* button : {d->cmdFindNext, d->cmdReplace}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ASSERT_TRUE(button->isEnabled());
+        prompts().shown.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(Shown(), QStringList{"Number must be Less Than or Equal To 1023!"});
+        EXPECT_EQ(core::ActiveChildWidget(), messages);
+        EXPECT_TRUE(messages->grid().rowDirty());
+        EXPECT_EQ(messages->grid().text(), "5000");
+        EXPECT_EQ(wires->grid().bookmark(), 2);
+        EXPECT_EQ(Column("MAIN", tblWire, 0), QStringList{"W7"});
+    }
+}
+
 // Find Next of the Find and Replace dialog that finds nothing while a row is
 // being typed: when the user comes back to the main window (a click on it),
 // the keys come back to the row, nothing is asked, and a tool clicked there

@@ -305,8 +305,15 @@ bool frmFindReplace::cmdFindNext_Click()
                 break;
             }
         }
+        // The search starts by leaving the current cell as the keys leave it:
+        // a value its checks refuse keeps the user in the row being typed,
+        // the refusal said, and the search stops there.
+        const auto leaveCellFor = [&grid](int col) {
+            grid.setCol(col);
+            return grid.col() == col;
+        };
         if (next >= 0) {
-            grid.setCol(next);
+            if (!leaveCellFor(next)) return false;
             startCol = grid.col();
         } else if (startRow > rows) {
             // The new-row line: on to the next table from its first row.
@@ -316,7 +323,7 @@ bool frmFindReplace::cmdFindNext_Click()
             active = nullptr;
         } else {
             ++startRow;
-            grid.setCol(ColumnsInView(*active).first);
+            if (!leaveCellFor(ColumnsInView(*active).first)) return false;
             startCol = grid.col();
         }
         CNetList* n = currentNetlist();
