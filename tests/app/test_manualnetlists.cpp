@@ -195,6 +195,17 @@ protected:
         CNetList* n = modNetlists::GetNetlist(netlist);
         return n ? dynamic_cast<frmFixtureTable*>(n->FixtureTable->TableForm.get()) : nullptr;
     }
+    // A new program at file with its manual netlists made, the main window
+    // given back by the desktop once the settings dialog is gone: the code
+    // window and the fixture window of the manual netlists.
+    std::pair<TableEditorTemplate*, frmFixtureTable*> ManualNetlistWindows(const QString& file)
+    {
+        NewProgram(file);
+        showMainWindow();
+        TableEditorTemplate* codeWindow = MakeManualNetlists();
+        showMainWindow();
+        return {codeWindow, FixtureWindow(modNetlists::ManualName)};
+    }
     // The layout of the linked fixture: MAIN's rows under "MAIN", read-only,
     // no line buttons.
     static void ExpectLinkedLayout(frmFixtureTable* f)
@@ -336,13 +347,8 @@ TEST_F(ManualNetlistTab, ASavedManualNetlistTabOpensWithItsFixtureLinkedToMain)
 TEST_F(ManualNetlistTab, ItsTabChosenAgainAsksAboutTheRowBeingTypedFirst)
 {
     auto& g = modGlobals::g();
-    NewProgram("Again.tvf");
-    showMainWindow();
-    TableEditorTemplate* codeWindow = MakeManualNetlists();
+    const auto [codeWindow, fixture] = ManualNetlistWindows("Again.tvf");
     ASSERT_NE(codeWindow, nullptr);
-    // The settings dialog gone, the desktop gives the main window back.
-    showMainWindow();
-    frmFixtureTable* fixture = FixtureWindow(modNetlists::ManualName);
     ASSERT_NE(fixture, nullptr);
     fixture->SetFocus();
     QApplication::processEvents();
@@ -386,12 +392,8 @@ TEST_F(ManualNetlistTab, ItsTabChosenAgainAsksAboutTheRowBeingTypedFirst)
 // the row, so the row is asked about before it comes.
 TEST_F(ManualNetlistTab, ItsTabChosenAgainWhileItsOwnRowIsTypedAsksBeforeTheFixtureComes)
 {
-    NewProgram("Own.tvf");
-    showMainWindow();
-    TableEditorTemplate* codeWindow = MakeManualNetlists();
+    const auto [codeWindow, fixture] = ManualNetlistWindows("Own.tvf");
     ASSERT_NE(codeWindow, nullptr);
-    showMainWindow();
-    frmFixtureTable* fixture = FixtureWindow(modNetlists::ManualName);
     ASSERT_NE(fixture, nullptr);
     fixture->Hide();
     codeWindow->SetFocus();
