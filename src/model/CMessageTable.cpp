@@ -4,6 +4,9 @@
 #include "model/RefusedRows.h"
 #include "platform/legacy.h"
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 void WriteRow(RowStore& store, qint32 row, qint32 ID, const QString& Message, const QVariant& sequenceNum,
@@ -13,6 +16,17 @@ void WriteRow(RowStore& store, qint32 row, qint32 ID, const QString& Message, co
     store.SetValue(row, 1, legacy::Trim(Message));
     store.SetValue(row, 2, sequenceNum);
     store.SetValue(row, 3, netlist);
+}
+
+// The message number row r holds: none for an empty number, or one no
+// message number can be (not whole, or beyond 16 bits).
+std::optional<qint16> NumberOfRow(const RowStore& rows, int r)
+{
+    const QVariant& id = rows.Value(r, 0);
+    if (legacy::IsEmpty(id) || legacy::IsNull(id)) return std::nullopt;
+    const auto n = legacy::ToDouble(id);
+    if (!n || *n != std::trunc(*n) || *n < -32768 || *n > 32767) return std::nullopt;
+    return qint16(*n);
 }
 
 }  // namespace
@@ -59,13 +73,18 @@ void CMessageTable::AddPLabel2Record_V1(qint32 iRowNumber, qint32 ID, const QStr
 
 QString CMessageTable::GetMessage(qint16 number) const
 {
-    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
-        const QVariant& id = gridarray.Value(r, 0);
-        if (legacy::IsEmpty(id) || legacy::IsNull(id)) continue;
-        const auto n = legacy::ToDouble(id);
-        if (n && *n == number) return legacy::ToText(gridarray.Value(r, 1));
-    }
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
+        if (NumberOfRow(gridarray, r) == number) return legacy::ToText(gridarray.Value(r, 1));
     return QString();
+}
+
+QHash<qint16, QString> CMessageTable::MessagesByNumber() const
+{
+    QHash<qint16, QString> texts;
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
+        if (const auto n = NumberOfRow(gridarray, r); n && !texts.contains(*n))
+            texts.insert(*n, legacy::ToText(gridarray.Value(r, 1)));
+    return texts;
 }
 
 void CMessageTable::Destroy()

@@ -6,6 +6,8 @@
 
 #include "model/CTable.h"
 
+#include <QHash>
+
 class CMessageTable : public CTable {
 public:
     static constexpr qint32 MaxMessages = 1024;
@@ -31,6 +33,9 @@ public:
     // The text of the first row (lowest row number) whose ID is the number;
     // empty when none.
     QString GetMessage(qint16 number) const;
+    // Every message number with its text, as GetMessage finds it (the first
+    // row of the number): one pass for many look-ups.
+    QHash<qint16, QString> MessagesByNumber() const;
 
     // "Record:<n> not added.", a line break and the limit line.
     static QString LimitText(qint32 rowNumber);

@@ -44,22 +44,11 @@ QString MessageText(const QString& parameter)
     return number ? main->MessageTable->GetMessage(*number) : QString();
 }
 
-// Every message number of MAIN's Messages table with its text, as
-// CMessageTable::GetMessage finds it (the first row of the number).
+// Every message number of MAIN's Messages table with its text.
 QHash<qint16, QString> MessageTexts()
 {
-    QHash<qint16, QString> texts;
     CNetList* main = modGlobals::g().MainNetlist;
-    if (!main || !main->MessageTable) return texts;
-    const RowStore& rows = main->MessageTable->gridarray;
-    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
-        const QVariant& id = rows.Value(r, 0);
-        if (legacy::IsEmpty(id) || legacy::IsNull(id)) continue;
-        const auto n = legacy::ToDouble(id);
-        if (!n || *n != std::trunc(*n) || *n < -32768 || *n > 32767) continue;
-        if (!texts.contains(qint16(*n))) texts.insert(qint16(*n), legacy::ToText(rows.Value(r, 1)));
-    }
-    return texts;
+    return main && main->MessageTable ? main->MessageTable->MessagesByNumber() : QHash<qint16, QString>();
 }
 
 }  // namespace
@@ -135,11 +124,10 @@ void CSequenceTable::FollowMessages()
     CNetList* main = modGlobals::g().MainNetlist;
     if (!main || main->SequenceTable.get() != this || !main->MessageTable) return;
     const RowStore* messages = &main->MessageTable->gridarray;
-    if (followed_ && followedMessages_ == messages && followedMessagesRevision_ == messages->Revision() &&
+    if (followedMessages_ == messages && followedMessagesRevision_ == messages->Revision() &&
         followedRevision_ == gridarray.Revision())
         return;
     const bool changed = UpdateMessages();
-    followed_ = true;
     followedMessages_ = messages;
     followedMessagesRevision_ = messages->Revision();
     followedRevision_ = gridarray.Revision();
@@ -200,8 +188,11 @@ QStringList CSequenceTable::NetlistsNotHeld() const
         if (type != CSystemSequenceTable::NetlistParameter && type != CSystemSequenceTable::AutoNetlistParameter)
             continue;
         const QString parameter = legacy::Trim(legacy::ToText(gridarray.Value(r, 2)));
-        if (parameter.isEmpty() || legacy::UCase(parameter).contains(QLatin1String("PATTERN")) ||
-            IsPatternPlaceholder(parameter) || NamesNetlist(parameter) || modNames::IndexOfName(out, parameter) >= 0)
+        // "THIS" and "PATTERN..." are placeholders, taken or refused by a
+        // rule of their own (CheckParameter), never netlist names.
+        const QString upper = legacy::UCase(parameter);
+        if (parameter.isEmpty() || upper == QLatin1String("THIS") || upper.contains(QLatin1String("PATTERN")) ||
+            NamesNetlist(parameter) || modNames::IndexOfName(out, parameter) >= 0)
             continue;
         out << parameter;
     }

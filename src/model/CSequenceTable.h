@@ -88,11 +88,11 @@ public:
 
 private:
     // What the message lines last followed: MAIN's message rows (their
-    // store and its revision) and this table's own revision.
+    // store and its revision; none before the first time) and this table's
+    // own revision.
     const RowStore* followedMessages_ = nullptr;
     quint64 followedMessagesRevision_ = 0;
     quint64 followedRevision_ = 0;
-    bool followed_ = false;
 };
 
 namespace modGridSupport {

@@ -14,7 +14,6 @@
 #include "shell/TabStrip.h"
 #include "shell/modNetlistTabs.h"
 #include "core/RowsInEdit.h"
-#include "core/TableEditorForm.h"
 #include "shell/modTableWindows.h"
 
 #include <QAction>

@@ -10,31 +10,12 @@
 #include "shell/MainWorkspace.h"
 #include "shell/modNetlistTabs.h"
 
-#include "model/CNetList.h"
-#include "model/modGlobals.h"
-#include "platform/legacy.h"
 #include "programfile/modNetlists.h"
 
 #include <QApplication>
 #include <QDir>
 
 namespace explorer {
-
-namespace {
-// The names of the manual netlists of the program, each once.
-QStringList ManualNetlistNames()
-{
-    QStringList out;
-    const CNetList* n = modNetlists::GetNetlist(modNetlists::ManualName);
-    if (!n || !n->CodeTable) return out;
-    const RowStore& rows = n->CodeTable->gridarray;
-    for (int r = 1; r <= rows.UpperBound(1); ++r) {
-        const QString name = legacy::Trim(legacy::ToText(rows.Value(r, 0)));
-        if (!name.isEmpty() && !out.contains(name)) out << name;
-    }
-    return out;
-}
-}  // namespace
 
 void Explorer::Start()
 {
@@ -210,7 +191,7 @@ Step Explorer::Generate(Rng& rng)
     // Now and then the name of a manual netlist of the program, as it is
     // or in other letters: a netlist may not take it.
     QStringList names = fixedNames;
-    if (const QStringList manual = ManualNetlistNames(); !manual.isEmpty() && rng.Chance(30)) {
+    if (const QStringList manual = modNetlists::ManualNetlistNames(); !manual.isEmpty() && rng.Chance(30)) {
         const QString taken = rng.Of(manual);
         names = QStringList{taken, taken.toLower()};
     }

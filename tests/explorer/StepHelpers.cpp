@@ -7,6 +7,7 @@
 #include "model/modGlobals.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
@@ -166,6 +167,15 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     // that ends the rows (Close, Open, New) asked about them before.
     if (modGlobals::g().ProgramFilePath != file && !EndsRowsInEdit(id)) e.tablesReplaced = true;
     return true;
+}
+
+std::optional<QPoint> RowSelectorPoint(TableEditorTemplate& w, int row)
+{
+    if (!w.TDBGrid1) return std::nullopt;
+    QHeaderView* h = w.TDBGrid1->verticalHeader();
+    const int y = h->sectionViewportPosition(row - 1) + h->sectionSize(row - 1) / 2;
+    if (!h->isVisible() || y < 0 || y > h->viewport()->height()) return std::nullopt;
+    return QPoint(4, y);
 }
 
 void Click(QWidget* w, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods, bool twice)

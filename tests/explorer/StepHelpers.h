@@ -10,6 +10,8 @@
 
 #include <Qt>
 
+#include <optional>
+
 class QWidget;
 class TableEditorTemplate;
 
@@ -65,6 +67,9 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
 // Clicks the tool as a user does; false when it is off or never clicked.
 bool TriggerTool(Explorer& x, const QString& id, Effects& e);
 
+// The middle of row's selector (1 the first row) in w's row header's
+// viewport; none when the header or that row is out of sight.
+std::optional<QPoint> RowSelectorPoint(TableEditorTemplate& w, int row);
 // A click (or a double-click) of button at pos in w, after the desktop has
 // activated the window it lands in.
 void Click(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {},

@@ -218,10 +218,9 @@ void CopyARow(Explorer& x, Effects& e)
     TableEditorTemplate* w = ActiveTableWindow(x);
     if (!w || !w->isVisible() || !w->TDBGrid1 || !w->ParentTable() || w->ParentTable()->gridarray.RowCount() < 1)
         return;
-    QHeaderView* h = w->TDBGrid1->verticalHeader();
-    const int y = h->sectionViewportPosition(0) + h->sectionSize(0) / 2;
-    if (!h->isVisible() || y < 0 || y > h->viewport()->height()) return;
-    Click(h->viewport(), QPoint(4, y));
+    const std::optional<QPoint> at = RowSelectorPoint(*w, 1);
+    if (!at) return;
+    Click(w->TDBGrid1->verticalHeader()->viewport(), *at);
     if (x.Tools().Enabled("ID_Copy")) TriggerTool(x, "ID_Copy", e);
 }
 }  // namespace

@@ -211,13 +211,13 @@ void RunRowSel(Explorer& x, const Step& s, Effects& e)
     const QStringList a = s.arg.split(' ');
     const int row = a.value(0).toInt();
     if (row > w->TDBGrid1->model()->rowCount()) return;
-    QHeaderView* h = w->TDBGrid1->verticalHeader();
-    const int y = h->sectionViewportPosition(row - 1) + h->sectionSize(row - 1) / 2;
-    if (!h->isVisible() || y < 0 || y > h->viewport()->height()) return;
+    const std::optional<QPoint> at = RowSelectorPoint(*w, row);
+    if (!at) return;
     e.acted = true;
     e.choosesNothing = true;
     e.mayChange.insert(KeyOf(w->ParentTable()));
-    Click(h->viewport(), QPoint(4, y), Qt::LeftButton, a.value(1) == "ctrl" ? Qt::ControlModifier : Qt::NoModifier);
+    Click(w->TDBGrid1->verticalHeader()->viewport(), *at, Qt::LeftButton,
+          a.value(1) == "ctrl" ? Qt::ControlModifier : Qt::NoModifier);
 }
 
 // Mostly while a cell's editor is open (after a double-click): the click
