@@ -4,8 +4,8 @@
 // record names a netlist of the program, unless it named none before the
 // step too or the step showed a message naming it (an import that could not
 // bring the netlist in keeps the lines naming it and says so), or the step
-// read a program (one the run wrote may keep those lines) and a message
-// named it so earlier.
+// read a program (another one, or the one open read again from its file: one
+// the run wrote may keep those lines) and a message named it so earlier.
 #include "Checks.h"
 #include "Explorer.h"
 
@@ -16,6 +16,8 @@
 #include "platform/legacy.h"
 #include "programfile/modNetlists.h"
 #include "zev/ZevLists.h"
+
+#include <QFileInfo>
 
 #include <map>
 #include <set>
@@ -106,6 +108,20 @@ bool MessageNames(const CheckContext& c, const QString& name)
     return false;
 }
 
+// The step read the program open now from its file again: the Open
+// picker chose the file it was open from (the program then holds what that
+// file holds, whatever was done to it since it was written).
+bool ReadAgain(const CheckContext& c)
+{
+    const auto& dialogs = c.x.Prompts().fileDialogs;
+    const QString open = QFileInfo(modGlobals::g().ProgramFilePath).absoluteFilePath();
+    for (qsizetype i = 0; i < dialogs.size() && i < c.step.files.size(); ++i)
+        if (dialogs[i].title == QLatin1String("Open") && !c.step.files[i].isEmpty() &&
+            QFileInfo(c.x.Path(c.step.files[i])).absoluteFilePath() == open)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool Names(CheckContext& c)
@@ -119,7 +135,7 @@ bool Names(CheckContext& c)
                                 .arg(it->second, next->second));
     }
     const bool read = c.before.open != modGlobals::g().ProgramOpen || c.before.file != modGlobals::g().ProgramFilePath ||
-                      c.effects.tablesReplaced;
+                      c.effects.tablesReplaced || ReadAgain(c);
     for (const auto& [where, name] : AllReferences()) {
         const QString folded = Folded(name);
         if (netlists.count(folded) || c.before.unheldNetlists.count(folded)) continue;
