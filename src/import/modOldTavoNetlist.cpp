@@ -452,9 +452,8 @@ bool ImportManualNetlistFile(const QString& path)
         n = modNetlists::GetNetlist(modNetlists::ManualName);
         if (!n) return false;
     }
-    n->netlistType = 1;
+    modNetlists::SetUpManualNetlist(*n);
     s.ManualNet = 1;
-    n->FixtureTable->gridMain = true;
     s.MemberPath = path;
     SetProgress(11);
     QStringList lines;

@@ -68,9 +68,15 @@ CTable* Apply(const PlanStep& step)
     case Section::Netlist: {
         if (step.netlistName.isEmpty()) return nullptr;
         QString name = step.netlistName;
-        if (name != modNetlists::MainName && !NetlistExists(name)) modNetlists::AddNetlist(name);
+        const bool made = name != modNetlists::MainName && !NetlistExists(name);
+        if (made) modNetlists::AddNetlist(name);
         else modNetlists::SelectNetlist(name);
-        if (step.netlistName == modNetlists::ManualName && g.CurrentNetlist) g.CurrentNetlist->netlistType = 1;
+        // The manual netlists' tab the file makes is made as the file
+        // settings make it; one the program has keeps its fixture.
+        if (step.netlistName == modNetlists::ManualName && g.CurrentNetlist) {
+            if (made) modNetlists::SetUpManualNetlist(*g.CurrentNetlist);
+            else g.CurrentNetlist->netlistType = 1;
+        }
         SetParams(step);
         return nullptr;
     }

@@ -211,6 +211,12 @@ CNetList* CreateNetlist(QString& name)
     return g.NetlistCollection.Add(std::move(n), name);
 }
 
+void SetUpManualNetlist(CNetList& n)
+{
+    n.netlistType = 1;
+    if (n.FixtureTable) n.FixtureTable->gridMain = true;
+}
+
 void AddNetlistHeadless(QString& name)
 {
     if (!CreateNetlist(name)) return;

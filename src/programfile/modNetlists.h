@@ -67,6 +67,10 @@ void AddNetlistHeadless(QString& name);
 // refusal shown, changing nothing, when the program holds as many netlists as
 // it can.
 CNetList* CreateNetlist(QString& name);
+// "MANUAL NETLISTS" just made by a command (the file settings, an import):
+// the manual netlist, its fixture MAIN's. (A program read keeps the link its
+// file holds.)
+void SetUpManualNetlist(CNetList& n);
 
 // Renames the netlist oldName (trimmed, in capitals) to newName (trimmed)
 // everywhere the program names it: the netlist itself, its key in

@@ -455,8 +455,7 @@ void frmSettings::cmdOK_Click()
         QString name = modNetlists::ManualName;
         services.AddNetlist(name);
         if (CNetList* n = modNetlists::GetNetlist(modNetlists::ManualName)) {
-            n->netlistType = 1;
-            n->FixtureTable->gridMain = true;
+            modNetlists::SetUpManualNetlist(*n);
             if (n->FixtureTable->TableForm) n->FixtureTable->TableForm->Show();
             if (n->CodeTable->TableForm) {
                 n->CodeTable->TableForm->Show();

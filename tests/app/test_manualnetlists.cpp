@@ -341,6 +341,42 @@ TEST_F(ManualNetlistTab, ASavedManualNetlistTabOpensWithItsFixtureLinkedToMain)
     ExpectLinkedLayout(f);
 }
 
+// The manual netlists a PID file brings into a program without them get
+// their tab as the file settings make it: its fixture is MAIN's, on screen
+// and in the file written.
+TEST_F(ManualNetlistTab, APidFileMakesTheManualNetlistTabWithItsFixtureLinkedToMain)
+{
+    auto& g = modGlobals::g();
+    NewProgram("FromPid.tvf");
+    showMainWindow();
+    testsupport::SetRows(*g.MainNetlist->FixtureTable, {{"0-000", "J1", "1"}, {"0-001", "J1", "2"}});
+    WriteFile(path("Pid/manual.pid"), "[netlist]\nMANUAL NETLISTS\n[nets]\nN5 RESM 0-000 0-001\n");
+    prompts().fileNames.enqueue(path("Pid/manual.pid"));
+    trigger("ID_ImportPID");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_EQ(manual->netlistType, 1);
+    EXPECT_TRUE(manual->FixtureTable->gridMain);
+    ClickTab(modNetlists::ManualName);
+    ASSERT_EQ(g.CurrentNetlist, manual);
+    frmFixtureTable* f = FixtureWindow(modNetlists::ManualName);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->IsVisible());
+    ExpectLinkedLayout(f);
+
+    trigger("ID_Save");
+    trigger("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+    prompts().fileNames.enqueue(path("Programs/FromPid.tvf"));
+    trigger("ID_Open");
+    ASSERT_TRUE(g.ProgramOpen);
+    manual = modNetlists::GetNetlist(modNetlists::ManualName);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_TRUE(manual->FixtureTable->gridMain);
+    EXPECT_EQ(Column(*manual->CodeTable, 0), QStringList{"N5"});
+}
+
 // The tab of the manual netlists chosen again while a sequence line is being
 // typed: it asks once; Cancel leaves the windows in their order and the user
 // in the line, OK gives the line up and brings the code window forward.
