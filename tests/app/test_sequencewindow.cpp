@@ -8,6 +8,7 @@
 #include "editors/frame/modFormSupport.h"
 #include "compile/frmCompiler.h"
 #include "editors/tables/frmSequenceTable.h"
+#include "model/CSequenceTable.h"
 #include "model/CWireTable.h"
 #include "platform/grid/TableGridView.h"
 #include "shell/MainWorkspace.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace shelltest;
@@ -526,4 +528,46 @@ TEST_F(DockedAndTableWindows, ClosingAnotherWindowLeavesTheLineBeingTyped)
     EXPECT_TRUE(sequence->isAncestorOf(QApplication::focusWidget())) << "the keys stay in the line";
     Press(Qt::Key_Tab);
     EXPECT_EQ(SequenceLines(), QStringList{"1 BEEP"});
+}
+
+// The status bar counts the rows the sequence window holds as they come and
+// go: a row inserted above the current one (Ctrl+Ins, the window's Ins), and
+// given up again (Escape, or leaving it for the window's own ">>" and letting
+// the new data go).
+TEST_F(DockedAndTableWindows, TheStatusBarCountsTheRowsAsAnInsertedRowComesAndGoes)
+{
+    NewProgram("Counted.tvf");
+    CSequenceTable& rows = *modGlobals::g().MainNetlist->SequenceTable;
+    rows.ReDimGrid(3, rows.gridColumns);
+    rows.AddRecord_v1(1, 1, "BEEP", "", "", "0", 10, 0);
+    rows.AddRecord_v1(2, 2, "DELAY", "2", "", "0", 20, 0);
+    rows.AddRecord_v1(3, 3, "END", "", "", "0", 30, 0);
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    ClickCell(sequence, 1, 1);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 3 Records");
+
+    Press(Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(sequence->InsertMode, 1);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 4 Records");
+    Press(Qt::Key_Escape);
+    ASSERT_EQ(sequence->InsertMode, 0);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 3 Records");
+
+    // The window's own Ins, then its ">>".
+    auto* insert = sequence->findChild<QPushButton*>("cmdInsert");
+    ASSERT_NE(insert, nullptr);
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(sequence->InsertMode, 1);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 4 Records");
+    auto* view = sequence->findChild<QPushButton*>("cmdViewSelect");
+    ASSERT_NE(view, nullptr);
+    prompts().answers.enqueue(ports::Answer::OK);  // "New data will be lost."
+    QTest::mouseClick(view, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts().lastText(), "New data will be lost.");
+    ASSERT_EQ(SequenceLines(), (QStringList{"1 BEEP", "2 DELAY 2", "3 END"}));
+    EXPECT_EQ(main->ActiveChild(), sequence);
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 3 Records");
 }

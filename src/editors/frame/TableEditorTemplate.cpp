@@ -149,6 +149,12 @@ TableEditorTemplate::TableEditorTemplate(CTable& table, TableWindowDescriptor de
         const auto& g = modGlobals::g();
         if (loaded_ && g.ProgramOpen && !g.EditInProgress) call(hooks().DisableEditStateTools);
     });
+    // Rows coming or going by any road (a row inserted or given up, a paste,
+    // a copy, an import) are counted on the status bar while this is the
+    // window on screen.
+    connect(&model_, &QAbstractItemModel::modelReset, this, &TableEditorTemplate::CountRowsIfActive);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, &TableEditorTemplate::CountRowsIfActive);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, &TableEditorTemplate::CountRowsIfActive);
 }
 
 TableEditorTemplate::~TableEditorTemplate()
@@ -421,6 +427,11 @@ void TableEditorTemplate::Refresh()
     }
     // Rows the table changed (AutoGen, a detail dialog): the status bar counts
     // them at once when this is the window on screen.
+    CountRowsIfActive();
+}
+
+void TableEditorTemplate::CountRowsIfActive()
+{
     if (core::IMainWindow* w = core::mainWindow(); w && w->ActiveChild() == this) modGlobals::ShowRecordCount(true);
 }
 

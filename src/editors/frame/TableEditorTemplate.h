@@ -322,6 +322,9 @@ protected:
     bool pastingRows_ = false;
 
 private:
+    // The status bar counts this window's rows while it is the window on
+    // screen (the main window's active child).
+    void CountRowsIfActive();
     // A row is being typed here, or an inserted row waits (loaded or not).
     bool RowPendingHere() const;
     friend class FrameTestAccess;
