@@ -66,6 +66,11 @@ public:
         if (entered) {
             entered->installEventFilter(this);
             if (IActivatable* a = ActivatableOf(entered)) a->Form_Activate();
+        } else {
+            // No window of the workspace is entered (the one left was hidden
+            // or closed, or the keys went to the docked window): the status
+            // bar says what is on screen now, and nothing of the window left.
+            modGlobals::ShowRecordCount(true);
         }
     }
 

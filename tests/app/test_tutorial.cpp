@@ -26,6 +26,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <map>
 
 using namespace shelltest;
 
@@ -462,4 +463,37 @@ TEST_F(TutorialEndToEnd, TheStatusBarCountsOnlyWhatIsOnScreen)
     EXPECT_EQ(frmTutorial::current(), nullptr);
     EXPECT_FALSE(Window(tblConnector)->IsVisible());
     EXPECT_EQ(modGlobals::StatusPanelText(3), QString());
+}
+
+// Next and Back, step by step there and back again: the status bar counts the
+// rows of the step's window, and says nothing of a table on the steps that
+// show none (the window of the step left is gone from the screen).
+TEST_F(TutorialEndToEnd, NextAndBackCountTheRowsOfTheStepsWindowOnly)
+{
+    auto& g = modGlobals::g();
+    frmTutorial* t = StartTutorial("Steps.tvf");
+    ASSERT_NE(t, nullptr);
+    testsupport::SetRows(*g.CurrentNetlist->ConnectorTable, {{"J1", 4}, {"J2", 2}});
+    const std::map<int, qint16> windowOfStep{{1, tblConnector}, {2, tblGroups}, {3, tblFixture}};
+    auto expectStatus = [&](int step) {
+        ASSERT_EQ(t->CurrentStep(), step);
+        QString expected;
+        if (const auto it = windowOfStep.find(step); it != windowOfStep.end()) {
+            TableEditorTemplate* w = Window(it->second);
+            ASSERT_NE(w, nullptr) << step;
+            ASSERT_TRUE(w->IsVisible()) << step;
+            expected = QStringLiteral("%1: %2 Records").arg(w->windowTitle()).arg(w->gridModel().storeRows());
+        }
+        EXPECT_EQ(modGlobals::StatusPanelText(3), expected) << "step " << step;
+    };
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseClick(t->cmdNav[3], Qt::LeftButton);  // Next
+        QApplication::processEvents();
+        expectStatus(step);
+    }
+    for (int step = 3; step >= 0; --step) {
+        QTest::mouseClick(t->cmdNav[2], Qt::LeftButton);  // Back
+        QApplication::processEvents();
+        expectStatus(step);
+    }
 }
