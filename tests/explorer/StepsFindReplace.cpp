@@ -28,7 +28,9 @@ const QStringList& Replacements()
 }
 
 // Where a Replace clicked now writes: the current cell of the active
-// window, when it holds the text sought.
+// window, when it holds the text sought. A cell whose check keeps the user
+// in it (Add New Wire cancelled) shows the text entered in the row still
+// being typed.
 bool ReplaceTarget(const QString& find, Entry& en)
 {
     TableEditorTemplate* w = editors::ActiveTableWindow();
@@ -39,6 +41,8 @@ bool ReplaceTarget(const QString& find, Entry& en)
     en.key = KeyOf(en.table);
     en.row = grid.bookmark();
     en.column = w->gridModel().column(grid.col()).storeColumn;
+    en.window = w;
+    en.gridColumn = grid.col();
     return true;
 }
 
@@ -87,6 +91,9 @@ void RunReplace(Explorer& x, const Step& s, Effects& e)
     }
     for (QChar button : a.value(2)) {
         if (!d || !d->isVisible() || QApplication::activeModalWidget()) return;
+        // The user clicks a button as the dialog shows it: its timer has
+        // brought the buttons' states up to date.
+        d->Timer1_Timer();
         QPushButton* b = button == 'R' ? d->cmdReplace : d->cmdFindNext;
         if (!b->isEnabled()) continue;
         if (button == 'R') {
