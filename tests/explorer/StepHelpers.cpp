@@ -136,6 +136,17 @@ void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& paste
     e.entries.push_back(en);
 }
 
+bool StoppedByCancel(Explorer& x, qsizetype asked, const Screen& before, Effects& e)
+{
+    const auto& answered = x.Prompts().answered;
+    if (std::none_of(answered.begin() + std::min(asked, answered.size()), answered.end(), [](const auto& a) {
+            return a.second != ports::Answer::OK && a.second != ports::Answer::Yes;
+        }))
+        return false;
+    e.screenBeforeCancel = before;
+    return true;
+}
+
 void DeclareCommand(Explorer& x, const QString& id, Effects& e) { DeclareCommand(x, id, e, KeysNow(x)); }
 
 void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys)

@@ -117,14 +117,7 @@ void RunWindows(Explorer& x, const Step& s, Effects& e)
         const Screen before = TakeScreen(x.Main());
         if (!TriggerTool(x, id, e)) continue;
         Explorer::Settle();
-        if (QApplication::activeModalWidget()) break;
-        const auto& answered = x.Prompts().answered;
-        if (std::any_of(answered.begin() + asked, answered.end(), [](const auto& a) {
-                return a.second != ports::Answer::OK && a.second != ports::Answer::Yes;
-            })) {
-            e.screenBeforeCancel = before;
-            break;
-        }
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, asked, before, e)) break;
     }
 }
 

@@ -1,7 +1,8 @@
 // Find and Replace as the user has it: Ctrl+H where the keys are in the main
 // window, the texts typed into its boxes, then Find Next and Replace clicked
-// in turn. A Replace enters its text into the cell it replaces: the cell
-// stores it as entered, or the step shows a refusal.
+// in turn, up to a question answered Cancel. A Replace enters its text into
+// the cell it replaces: the cell stores it as entered, or the step shows a
+// refusal.
 #include "Explorer.h"
 #include "Screen.h"
 #include "StepHelpers.h"
@@ -107,8 +108,13 @@ void RunReplace(Explorer& x, const Step& s, Effects& e)
                 e.entries.push_back(en);
             }
         }
+        const qsizetype asked = x.Prompts().answered.size();
+        const Screen before = TakeScreen(x.Main());
         Click(b, b->rect().center());
         Explorer::Settle();
+        // A Cancel keeps the user where the question left him: the step's
+        // further clicks are not made.
+        if (StoppedByCancel(x, asked, before, e)) return;
     }
 }
 
