@@ -1,7 +1,8 @@
 // The menus as the user reaches them: a menu opened by its access key while a
 // row is being typed opens as on a click and leaves the row in edit; showing
 // the docked sequence window leaves a row being typed in its table window; an
-// Alt+letter no menu takes types nothing into the cell being typed; no
+// Alt+letter no menu takes types nothing into the cell being typed; Cut, Copy
+// and Paste reached by the menu's keys act on the text selected in the cell; no
 // two items of one menu share an access key, so that the key of a creation
 // never lands on a deletion; Window > Default acts on the tab on screen.
 #include "app_fixture.h"
@@ -204,6 +205,101 @@ INSTANTIATE_TEST_SUITE_P(MenuKeys, AltKeyInCell,
                          ::testing::Values(AltInCell{"TextCell", "ID_Connectors", tblConnector, "X1", "1"},
                                            AltInCell{"ListCell", "ID_Wires", tblWire, "W8", "B"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Part of the text of the cell being typed (a text cell, a list cell)
+// selected by Shift+Left, then cut, pasted over and copied again by one road
+// as a user takes it: from the Edit menu by Alt+E and the item's key, or by
+// the arrows and Return, by a click on the toolbar button, or by the cell's
+// own keys. Each acts on the selected text of the cell; the row stays in edit
+// with the keys in its cell.
+enum class ClipboardRoad { ItemKey, ArrowsAndReturn, ToolbarButton, CellKeys };
+const char* const kClipboardRoads[] = {"ItemKey", "ArrowsAndReturn", "ToolbarButton", "CellKeys"};
+void PrintTo(ClipboardRoad r, std::ostream* os) { *os << kClipboardRoads[int(r)]; }
+
+class CellClipboard : public MenuKeys, public ::testing::WithParamInterface<std::tuple<AltInCell, ClipboardRoad>> {
+protected:
+    void Choose(const char* tool, ClipboardRoad road)
+    {
+        const QString id = QString::fromLatin1(tool);
+        switch (road) {
+        case ClipboardRoad::ItemKey:
+        case ClipboardRoad::ArrowsAndReturn:
+            Press(Qt::Key_E, Qt::AltModifier);
+            ASSERT_EQ(QApplication::activePopupWidget(), tools->Menu("ID_mnuEdit"));
+            if (road == ClipboardRoad::ItemKey) {
+                Press(Qt::Key(QKeySequence::mnemonic(tools->Tool(id)->text())[0].key()));
+            } else {
+                // The menu opens on Cut, the first of Cut, Copy, Paste.
+                for (const char* item : {"ID_Cut", "ID_Copy", "ID_Paste"}) {
+                    if (id == QLatin1String(item)) break;
+                    Press(Qt::Key_Down);
+                }
+                Press(Qt::Key_Return);
+            }
+            CloseMenus();
+            return;
+        case ClipboardRoad::ToolbarButton: {
+            QToolBar* bar = main->toolbar("Main");
+            ASSERT_NE(bar, nullptr);
+            QWidget* button = bar->widgetForAction(tools->Tool(id));
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(button->isVisible() && button->isEnabled()) << tool;
+            QTest::mouseClick(button, Qt::LeftButton);
+            QApplication::processEvents();
+            return;
+        }
+        case ClipboardRoad::CellKeys:
+            Press(id == "ID_Cut" ? Qt::Key_X : id == "ID_Copy" ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier);
+            return;
+        }
+    }
+};
+
+TEST_P(CellClipboard, ActsOnTheSelectedTextOfTheCell)
+{
+    const auto [cell, road] = GetParam();
+    UseTheRealClipboard();
+    OpenProgram("Clip.tvf", "MAIN");
+    TableEditorTemplate* w = TypeRowIn(cell.tool, "MAIN", cell.table, {cell.first, cell.second});
+    ASSERT_NE(w, nullptr);
+    Type("7");
+    const QString typed = EditorText(w);
+    ASSERT_TRUE(typed.endsWith(QLatin1Char('7'))) << typed.toStdString();
+    const QString head = typed.chopped(1);
+    prompts().shown.clear();
+    auto expectInEdit = [&](const char* step, const QString& text, const QString& clipboard) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(EditorText(w), text);
+        EXPECT_EQ(QApplication::clipboard()->text(), clipboard);
+        EXPECT_EQ(Shown(), QStringList{});
+        EXPECT_TRUE(modGlobals::g().EditInProgress);
+        EXPECT_TRUE(KeysIn(w));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    };
+
+    Press(Qt::Key_Left, Qt::ShiftModifier);
+    Choose("ID_Cut", road);
+    expectInEdit("Cut", head, "7");
+    // The last character of what is left selected, and the 7 pasted over it.
+    Press(Qt::Key_Left, Qt::ShiftModifier);
+    Choose("ID_Paste", road);
+    expectInEdit("Paste", head.chopped(1) + "7", "7");
+    // Another program's copy is replaced by the 7 selected and copied.
+    QApplication::clipboard()->setText("9");
+    Press(Qt::Key_Left, Qt::ShiftModifier);
+    Choose("ID_Copy", road);
+    expectInEdit("Copy", head.chopped(1) + "7", "7");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuKeys, CellClipboard,
+    ::testing::Combine(::testing::Values(AltInCell{"TextCell", "ID_Connectors", tblConnector, "X1", "12"},
+                                         AltInCell{"ListCell", "ID_Wires", tblWire, "W8", "B"}),
+                       ::testing::Values(ClipboardRoad::ItemKey, ClipboardRoad::ArrowsAndReturn,
+                                         ClipboardRoad::ToolbarButton, ClipboardRoad::CellKeys)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + kClipboardRoads[int(std::get<1>(info.param))];
+    });
 
 // The docked sequence window shown while a row is being typed in a table
 // window of another tab, by a click on the Sequence tool or from the Sequence

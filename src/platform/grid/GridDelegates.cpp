@@ -5,6 +5,8 @@
 #include "platform/textedits.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -82,7 +84,23 @@ bool GridLineEditDelegate::eventFilter(QObject* object, QEvent* event)
         // Navigation and Escape are the view's; the line edit keeps the rest.
         return false;
     }
-    if (event->type() == QEvent::FocusOut) return false;
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease) {
+        // A key or mouse released in the cell editor is released in the grid
+        // (the editor takes the event, so it never reaches the view).
+        if (view_->keyOrMouseUp) view_->keyOrMouseUp();
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // The menu bar taking the keys (Alt, a menu's access key) leaves the
+        // editor its selected text, as a menu opened by the mouse does: Edit >
+        // Cut and Copy act on it, and the keys come back to it as it was.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
+            QFocusEvent toMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(object, &toMenu);
+            return true;
+        }
+        return false;
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

@@ -1,6 +1,8 @@
 // The cell editors of a table grid. Both report every change of the text and
 // of its selection to the grid's controller, which stores the cell when the
-// cursor leaves it; they never write the model themselves.
+// cursor leaves it; they never write the model themselves. A key or mouse
+// released in an editor is released in the grid, and an editor keeps its
+// selected text while the menu bar holds the keys.
 //   GridLineEditDelegate: a line edit whose typed characters go through the
 //     view's key filter (the column rule).
 //   GridDropDownDelegate: an editable drop-down list whose choices come from

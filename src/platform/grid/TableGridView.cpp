@@ -376,9 +376,12 @@ bool TableGridView::handleKey(QKeyEvent* event, bool fromEditor)
     default:
         break;
     }
-    // A typed character goes through the column's key filter.
+    // A typed character goes through the column's key filter. A key held
+    // with Ctrl (Ctrl+X, Ctrl+C...) types nothing: the editor acts on it.
     const QString t = event->text();
-    if (fromEditor && controller_ && keyPressFilter && t.size() == 1 && t.at(0).isPrint()) {
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (fromEditor && controller_ && keyPressFilter && t.size() == 1 && t.at(0).isPrint() &&
+        held != Qt::ControlModifier) {
         QChar ch = t.at(0);
         QString current = controller_->text();
         const int s = std::clamp(controller_->selStart(), 0, int(current.size()));
