@@ -365,4 +365,40 @@ TEST_F(ValuesAsEntered, AMessageIsStoredAsItComesBack)
     EXPECT_FALSE(modGlobals::g().DataChanged);
 }
 
+// A number in rows pasted from the row clipboard ("007", "01") is stored as
+// the number it is, as a typed one is and as the saved program gives it
+// back: the window shows what a reopened program shows.
+TEST_F(ValuesAsEntered, ANumberInAPastedRowIsStoredAsItComesBack)
+{
+    Connectors({{"J1", 4, 0, 0, 0, ""}});
+    testsupport::SetRows(*modGlobals::g().MainNetlist->MessageTable, {{1, "FIRST"}});
+    const struct {
+        const char* tool;
+        qint16 table;
+        QStringList pasted;
+        int col;
+        QStringList stored;  // the column after the paste
+    } cases[] = {
+        {"ID_Messages", tblMessage, {"007", "SEVEN"}, 0, {"1", "7"}},
+        {"ID_Connectors", tblConnector, {"J7", "007", "01", "", "", ""}, CConnectorTable::colNumPins, {"4", "7"}},
+        {"ID_Connectors", tblConnector, {"J8", "2", "01", "", "", ""}, CConnectorTable::colNumSwitches,
+         {"0", "1", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted.join(' ').toStdString());
+        TableEditorTemplate* w = Open(c.tool, c.table);
+        ASSERT_NE(w, nullptr);
+        PasteOnAddNewRow(w, RowText(c.table, c.pasted));
+        EXPECT_TRUE(prompts().shown.isEmpty()) << FirstShown().toStdString();
+        EXPECT_EQ(Column(c.table, c.col), c.stored);
+    }
+
+    const QStringList messages = Column(tblMessage, 0), pins = Column(tblConnector, CConnectorTable::colNumPins),
+                      switches = Column(tblConnector, CConnectorTable::colNumSwitches);
+    SaveCloseReopen();
+    EXPECT_EQ(Column(tblMessage, 0), messages);
+    EXPECT_EQ(Column(tblConnector, CConnectorTable::colNumPins), pins);
+    EXPECT_EQ(Column(tblConnector, CConnectorTable::colNumSwitches), switches);
+}
+
 }  // namespace

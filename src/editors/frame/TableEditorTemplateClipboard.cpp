@@ -173,11 +173,15 @@ bool TableEditorTemplate::pasteLinesChecked()
             const quint64 before = rows.Revision();
             const int row = rows.LowerBound(1) + rows.RowCount();
             rows.InsertRow(row);
-            // Each value as the column's keys would have typed it.
+            // Each value as the column's keys would have typed it, and one
+            // its column takes stored as a typed one is (a number as the
+            // number, "007" as 7): as the saved program gives it back.
             for (int c = 0; c < k; ++c) {
                 if (!rows.Contains(row, c)) continue;
                 const CFieldDef* rule = table_->FieldDef(c);
-                rows.SetValue(row, c, rule ? rule->Entered(data[i + c]) : data[i + c]);
+                const QString entered = rule ? rule->Entered(data[i + c]) : data[i + c];
+                const bool taken = rule && rule->Check(entered) == 0;
+                rows.SetValue(row, c, taken ? rule->StoredValue(entered) : QVariant(entered));
             }
             index.RowAdded(rows, row, before);
             ++added;
