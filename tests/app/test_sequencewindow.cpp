@@ -45,6 +45,16 @@ protected:
         trigger("ID_Sequence");
         return window();
     }
+    // A click on a cell as the user makes it (the grid takes the focus).
+    static void ClickCell(TableEditorTemplate* w, int row, int col)
+    {
+        TableGridView* view = w->TDBGrid1;
+        ASSERT_NE(view, nullptr);
+        const QRect cell = view->visualRect(view->model()->index(row, col));
+        ASSERT_TRUE(cell.isValid());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QApplication::processEvents();
+    }
     // The text of the open cell editor (empty without one).
     QString EditorText(TableEditorTemplate* w) const
     {
@@ -138,6 +148,35 @@ TEST_F(SequenceWindow, TabReachesTheParameterOfEachCommandThatTakesOne)
     }
 }
 
+// A command typed over the command of a stored line gives the parameter
+// anew by the new command's type as the cell is left, here by a click on the
+// parameter: a netlist command "MAIN", a number command keeps the number.
+TEST_F(SequenceWindow, ACommandTypedOverAStoredLineGivesItsParameterByItsType)
+{
+    NewProgram("Retyped.tvf");
+    frmSequenceTable* w = ShowSequence();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* keys;
+        const char* line;  // after the parameter is left with Tab
+    } cases[] = {{"N", "1 NET MAIN"}, {"SO", "1 SOUND 1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        if (w->grid().bookmark() != 1) ClickCell(w, 0, 1);
+        Type(QStringLiteral("MESSAGE"));
+        Press(Qt::Key_Tab);
+        Type(QStringLiteral("1"));
+        Press(Qt::Key_Tab);
+        ASSERT_EQ(SequenceLines(), QStringList{"1 MESSAGE 1"});
+        ClickCell(w, 0, 1);
+        Type(QString::fromLatin1(c.keys));
+        ClickCell(w, 0, 2);
+        EXPECT_EQ(w->grid().col(), 2);
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(SequenceLines(), QStringList{QString::fromLatin1(c.line)});
+    }
+}
+
 // Window > Default puts the table windows at their default places; the
 // docked sequence window stays in its pane.
 TEST_F(SequenceWindow, DefaultLeavesTheDockedWindowInItsPane)
@@ -223,16 +262,6 @@ protected:
     {
         CTable* t = modGlobals::g().MainNetlist->GetTable(table);
         return t ? dynamic_cast<TableEditorTemplate*>(t->TableForm.get()) : nullptr;
-    }
-    // A click on a cell as the user makes it (the grid takes the focus).
-    static void ClickCell(TableEditorTemplate* w, int row, int col)
-    {
-        TableGridView* view = w->TDBGrid1;
-        ASSERT_NE(view, nullptr);
-        const QRect cell = view->visualRect(view->model()->index(row, col));
-        ASSERT_TRUE(cell.isValid());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        QApplication::processEvents();
     }
     // Which of the line tools are off ("" when all are on).
     std::string LineToolsOff() const

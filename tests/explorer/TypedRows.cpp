@@ -28,6 +28,20 @@ QStringList RowTexts(TableEditorTemplate& w)
     return out;
 }
 
+namespace {
+
+// The sequence gives a command's parameter anew as the command is stored
+// ("MAIN" for a netlist command, none for most others): while a command is
+// being typed, the parameter holds nothing the row must keep.
+bool ParameterGivenAnew(TableEditorTemplate& w, int col)
+{
+    constexpr int command = 1, parameter = 2;
+    const GridController& c = w.grid();
+    return col == parameter && c.editActive() && c.cellModified() && c.col() == command;
+}
+
+}  // namespace
+
 std::vector<TypedRow> TypedRows()
 {
     std::vector<TypedRow> out;
@@ -40,7 +54,7 @@ std::vector<TypedRow> TypedRows()
         const bool sequence = dynamic_cast<frmSequenceTable*>(w) != nullptr;
         for (int c = 0; c < r.texts.size() && c < m.columnCount(); ++c) {
             r.typable << (m.column(c).visible && !m.column(c).locked &&
-                          !(sequence && frmSequenceTable::IsProgramColumn(c)));
+                          !(sequence && (frmSequenceTable::IsProgramColumn(c) || ParameterGivenAnew(*w, c))));
             r.rules << (r.table ? r.table->FieldDef(m.column(c).storeColumn) : nullptr);
             if (r.typable.last() && !r.texts[c].trimmed().isEmpty()) typed = true;
         }
