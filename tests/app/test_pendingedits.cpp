@@ -9,6 +9,7 @@
 #include "editors/frame/frmFind.h"
 #include "editors/frame/frmFindReplace.h"
 #include "model/CNetList.h"
+#include "model/CPinTable.h"
 #include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
 #include "shell/MainWorkspace.h"
@@ -18,10 +19,12 @@
 #include "shell/modNetlistTabs.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -968,6 +971,77 @@ TEST_F(PendingEdits, AClickIntoAnotherWindowAsksOnceAndCancelKeepsTheRow)
     EXPECT_TRUE(connectors->EditPending());
     EXPECT_EQ(connectors->grid().text(), "J1");
     EXPECT_FALSE(messages->EditPending());
+}
+
+// A connector no table holds, still being typed in the pins window, and the
+// keys leaving it answered Cancel: they come back to the cell as it was
+// typed. The pins window rereads its rows as the keys come in; the open cell
+// goes and opens again, the cursor where it was, without being stored
+// (before, its editor passed the keys on as a Tab: the cell was checked and
+// Add New Connector offered, the name given there replacing the one typed).
+TEST_F(PendingEdits, CancelGivesTheKeysBackToTheCellBeingTypedUnstored)
+{
+    struct Road {
+        const char* name;
+        std::function<void(TableEditorTemplate* other)> leave;
+    };
+    const Road roads[] = {
+        {"a click into another window's cell",
+         [](TableEditorTemplate* other) {
+             TableGridView* v = other->TDBGrid1;
+             QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+         }},
+        {"a click on another tab", [this](TableEditorTemplate*) { ClickTab("MAIN"); }},
+        {"Ctrl+Tab", [this](TableEditorTemplate*) { Press(Qt::Key_Tab, Qt::ControlModifier); }},
+    };
+    TableEditorTemplate* messages = Open("ID_Messages", "MAIN", tblMessage);
+    TableEditorTemplate* pins = Open("ID_Pins", "N1", tblPin);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        pins->SetFocus();
+        QApplication::processEvents();
+        TypeRow(pins, {"RED"});
+        ASSERT_NE(pins->TDBGrid1->cellEditor(), nullptr);
+        ASSERT_TRUE(pins->EditPending());
+
+        // Any dialog that comes is noted, and closed as the user closes it.
+        QStringList dialogs;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&dialogs] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogs << d->windowTitle();
+                d->reject();
+            }
+        });
+        watch.start();
+        prompts().shown.clear();
+        prompts().answers.enqueue(ports::Answer::Cancel);
+        prompts().defaultAnswer = ports::Answer::Cancel;
+        road.leave(messages);
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        watch.stop();
+
+        EXPECT_EQ(dialogs, QStringList());
+        EXPECT_EQ(Shown(), QStringList{kLost});
+        EXPECT_EQ(core::ActiveChildWidget(), pins);
+        EXPECT_TRUE(pins->EditPending());
+        EXPECT_EQ(pins->grid().col(), CPinTable::colConnector);
+        EXPECT_EQ(pins->grid().text(), "RED");
+        QWidget* editor = pins->TDBGrid1->cellEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(Rows("N1", tblConnector).RowCount(), 0);
+
+        // Typing goes on in the cell.
+        Type(pins, "2");
+        EXPECT_EQ(pins->grid().text(), "RED2");
+
+        prompts().defaultAnswer = ports::Answer::OK;
+        Key(pins, Qt::Key_Escape);
+        Key(pins, Qt::Key_Escape);
+        ASSERT_FALSE(pins->EditPending());
+    }
 }
 
 // A click on another window's button while a row is being typed: the keys

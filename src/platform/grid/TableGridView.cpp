@@ -94,7 +94,7 @@ void TableGridView::focusMoved(QWidget* now)
         if (gotFocus) gotFocus();
         if (std::exchange(reopenOnFocus_, false) && hadFocus_ && controller_ && controller_->editActive() && !editor_
             && currentIndex().isValid())
-            QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
+            reopenCell();
     } else if (!inside && hadFocus_) {
         hadFocus_ = false;
         focusLeftGrid();
@@ -158,6 +158,12 @@ void TableGridView::setController(GridController* controller)
         verticalScrollBar()->setValue(std::max(0, bm - 1));
         syncing_ = false;
     });
+    // The cell editor is closed before a reread of the rows, as the view
+    // closes one: the keys it held go to the grid, and the cell being typed
+    // opens again once the rows are read. Let go of in the reset, it would
+    // pass the keys on as it hides, as a Tab: the cell stored, with its
+    // checks and questions, and the next one entered.
+    connect(controller->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { closeEditorQuietly(); });
     connect(controller->model(), &QAbstractItemModel::modelReset, this, [this] {
         syncColumns();
         syncPosition();
@@ -167,7 +173,7 @@ void TableGridView::setController(GridController* controller)
         // another window) opens it when the focus comes back.
         if (controller_ && controller_->editActive() && !editor_ && currentIndex().isValid()) {
             if (hadFocus_)
-                QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
+                reopenCell();
             else
                 reopenOnFocus_ = true;
         }
@@ -255,6 +261,20 @@ void TableGridView::closeEditorKeepingKeys(QWidget* editor, QAbstractItemDelegat
     const bool keys = held && (held == editor || editor->isAncestorOf(held));
     QAbstractItemView::closeEditor(editor, hint);
     if (keys && focusPolicy() != Qt::NoFocus && window()->focusWidget() != this) setFocus();
+}
+
+void TableGridView::reopenCell()
+{
+    // The cell opens as it was left: the cursor or the selection where they
+    // were, so the next key goes on with the text typed.
+    const int start = controller_->selStart();
+    const int length = controller_->selLength();
+    QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
+    QLineEdit* le = qobject_cast<QLineEdit*>(editor_.data());
+    if (auto* cb = qobject_cast<QComboBox*>(editor_.data())) le = cb->lineEdit();
+    if (!le || start > le->text().size()) return;
+    if (length > 0 && start + length <= le->text().size()) le->setSelection(start, length);
+    else le->setCursorPosition(start);
 }
 
 void TableGridView::reset()

@@ -101,6 +101,8 @@ private:
     void syncPosition();
     void syncSelection();
     void closeEditorQuietly();
+    // The cell being typed opened again after a reread of the rows.
+    void reopenCell();
     void closeEditorKeepingKeys(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void reportViewport();
     void editorCreated(QWidget* editor) { editor_ = editor; }
