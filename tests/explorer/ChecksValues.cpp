@@ -92,6 +92,25 @@ QStringList StoredTexts(const Entry& e)
     return out;
 }
 
+// A cell whose check had Add New Connector or Add New Wire add a row names
+// what the dialog added: the user may give the row another name there.
+bool NamesWhatADialogAdded(CheckContext& c, const Entry& e, const QStringList& stored)
+{
+    const CNetList* n = modGlobals::g().CurrentNetlist;
+    if (!n || !e.window || !c.x.namedThroughDialog.count(e.window.data())) return false;
+    for (qint16 id : {qint16(tblConnector), qint16(tblWire)}) {
+        const CTable* t = n->GetTable(id);
+        if (!t) continue;
+        const RowStore& rows = t->gridarray;
+        const int last = rows.UpperBound(1);
+        if (last < 1 || !rows.Contains(last, 0)) continue;
+        const QString added = legacy::Trim(legacy::ToText(rows.Value(last, 0)));
+        for (const QString& s : stored)
+            if (legacy::Trim(s).compare(added, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool AsEntered(CheckContext& c)
@@ -118,6 +137,7 @@ bool AsEntered(CheckContext& c)
         const CFieldDef* rule = TableOf(e)->FieldDef(e.column);
         if (std::any_of(stored.begin(), stored.end(), [&](const QString& s) { return StoredAsEntered(rule, e.text, s); }))
             continue;
+        if (NamesWhatADialogAdded(c, e, stored)) continue;
         return c.x.Fail(QStringLiteral("\"%1\" entered by %2 into %3 column %4 (%5) is stored as \"%6\", with no "
                                        "refusal shown")
                             .arg(e.text, e.road, e.key.isEmpty() ? e.netlist + "/" + QString::number(e.tableId) : e.key,
