@@ -8,6 +8,7 @@
 #include "StepKinds.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmFindReplace.h"
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
 #include "shell/MainWorkspace.h"
@@ -55,6 +56,10 @@ TableEditorTemplate* WindowTitled(const QString& title)
 // says (the same name twice numbered in order).
 std::vector<std::pair<QString, QAbstractButton*>> ButtonList(Explorer& x)
 {
+    // The user sees Find and Replace's buttons once its timer has brought
+    // their states up to date: listed as they stand between two of its ticks,
+    // a replay would find them on or off by the machine's speed.
+    if (frmFindReplace* d = frmFindReplace::instance(); d && d->isVisible()) d->Timer1_Timer();
     std::vector<std::pair<QString, QAbstractButton*>> out;
     auto add = [&](QWidget* root, const QString& where) {
         if (!root || !root->isVisible()) return;
