@@ -271,15 +271,24 @@ qint32 CFixtureTable::CheckRecord(qint32& errCol, const QVariant& options, const
     if (!TableForm) return 0;
     const int columns = TableForm->GridColumnCount();
     const QVariant testPoint = legacy::ToText(TableForm->GridColumnValue(colTestPoint));
+    // The common's connector "0" is no connector of the table: the window
+    // may take its row without one, but the row's other cells (its pin) are
+    // checked all the same, and their refusal comes first.
+    qint32 commonCode = 0;
     for (int i = 0; i < columns; ++i) {
         const QVariant value = legacy::ToText(TableForm->GridColumnValue(i));
         const qint32 code = CheckField(i, value, options, optData1, testPoint);
+        if (code == modDataValidation::UnknownConnector && i == colConnector && value.toString() == QLatin1String("0")) {
+            commonCode = code;
+            continue;
+        }
         if (code != 0) {
             errCol = i;
             return code;
         }
     }
-    return 0;
+    if (commonCode != 0) errCol = colConnector;
+    return commonCode;
 }
 
 bool CFixtureTable::CheckTestPoint(const QVariant& TestPoint)

@@ -10,6 +10,7 @@
 #include "model/CFixtureTable.h"
 #include "model/CPinTable.h"
 #include "platform/ToolIds.h"
+#include "platform/grid/RowClipboardText.h"
 #include "platform/grid/TableGridView.h"
 
 #include "programfile/modNetlists.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -349,4 +351,110 @@ TEST_F(FixtureEndToEnd, ATestPointWithoutANormalFormIsRefused)
     EXPECT_TRUE(w->EditPending());
     EXPECT_EQ(g.MainNetlist->FixtureTable->RowCount(), 0);
     EXPECT_TRUE(g.DataChanged);
+}
+
+// The common's connector "0" is no connector of the table, and the row that
+// names it is taken without one; its pin is still required. A row typed with
+// the connector "0" and no pin, stored by a command (Save) or by leaving the
+// row from its Connector cell (Up), is refused with the pin's message, the
+// user stays in the row at its Pin cell, and nothing is stored; typed with
+// its pin, it is stored.
+TEST_F(FixtureEndToEnd, TheCommonsRowIsStoredOnlyWithItsPin)
+{
+    auto& g = modGlobals::g();
+    // The window's own word for an empty cell it leaves, or the cell rule's.
+    const QStringList required{QStringLiteral("Value must be Entered!"), QStringLiteral("Valid value must be entered!")};
+    struct Road {
+        const char* name;
+        bool tabToPin;
+        std::function<void()> store;
+    };
+    const Road roads[] = {
+        {"Save from the Pin cell", true, [this] { trigger("ID_Save"); }},
+        {"Save from the Connector cell", false, [this] { trigger("ID_Save"); }},
+        {"Up from the Connector cell", false, [this] { Press(Qt::Key_Up); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        NewProgram("Common.tvf");
+        showMainWindow();
+        Connector(2);
+        // A stored row above, for Up to move to.
+        CFixtureTable* fixture = g.MainNetlist->FixtureTable.get();
+        fixture->ReDimGrid(1, fixture->gridColumns);
+        for (int c = 0; c < 3; ++c) fixture->gridarray.SetValue(1, c, QStringList{"0-000", "J1", "1"}[c]);
+        trigger(toolid::ID_Fixture);
+        auto* w = dynamic_cast<frmFixtureTable*>(fixture->TableForm.get());
+        ASSERT_NE(w, nullptr);
+        w->TDBGrid1->setFocus();
+        QApplication::processEvents();
+        w->GoToAddNewRow();
+        QApplication::processEvents();
+        ASSERT_EQ(w->grid().col(), 0);
+        Type("0-001");
+        Press(Qt::Key_Tab);
+        Type("0");
+        if (road.tabToPin) Press(Qt::Key_Tab);
+        ASSERT_TRUE(w->EditPending());
+
+        prompts().shown.clear();
+        g.DataChanged = true;
+        road.store();
+        ASSERT_FALSE(prompts().shown.isEmpty());
+        EXPECT_TRUE(required.contains(prompts().lastText())) << prompts().lastText().toStdString();
+        EXPECT_TRUE(w->EditPending());
+        EXPECT_EQ(w->grid().col(), 2);
+        EXPECT_EQ(fixture->RowCount(), 1);
+        EXPECT_TRUE(g.DataChanged);
+
+        // The pin typed, the row is stored.
+        QWidget* cell = w->TDBGrid1->cellEditor();
+        if (!cell) Press(Qt::Key_F2);
+        Type("5");
+        prompts().shown.clear();
+        trigger("ID_Save");
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        EXPECT_FALSE(w->EditPending());
+        ASSERT_EQ(fixture->RowCount(), 2);
+        EXPECT_EQ(Column(*fixture, 1), (QStringList{"J1", "0"}));
+        EXPECT_EQ(Column(*fixture, 2), (QStringList{"1", "5"}));
+        EXPECT_FALSE(g.DataChanged);
+        trigger("ID_Close");
+    }
+}
+
+// The same row put on the clipboard by another program and pasted by
+// Edit > Paste: refused with the pin's message, it stays as the row in edit
+// for the user to mend; nothing is stored.
+TEST_F(FixtureEndToEnd, APastedCommonsRowWithoutItsPinIsRefused)
+{
+    auto& g = modGlobals::g();
+    UseTheRealClipboard();
+    NewProgram("Common.tvf");
+    showMainWindow();
+    Connector(2);
+    CFixtureTable* fixture = g.MainNetlist->FixtureTable.get();
+    fixture->ReDimGrid(1, fixture->gridColumns);
+    for (int c = 0; c < 3; ++c) fixture->gridarray.SetValue(1, c, QStringList{"0-000", "J1", "1"}[c]);
+    trigger(toolid::ID_Fixture);
+    auto* w = dynamic_cast<frmFixtureTable*>(fixture->TableForm.get());
+    ASSERT_NE(w, nullptr);
+    // Paste is on after a copy: row 1's selector and Copy, then the add-new row.
+    ClickRowSelector(w, 1);
+    trigger("ID_Copy");
+    Press(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(w->grid().isAddNewRow());
+    const QStringList row{rowclipboard::Marker, QString::number(tblFixture), "3", "0-001", "0", "", "", ""};
+    QApplication::clipboard()->setText(rowclipboard::ToClipboardText(row));
+    prompts().shown.clear();
+    trigger("ID_Paste");
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_EQ(prompts().lastText(), "Valid value must be entered!");
+    EXPECT_TRUE(w->EditPending());
+    EXPECT_EQ(w->grid().col(), 2);
+
+    // Escape gives the row up: the table is as it was.
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(w->EditPending());
+    EXPECT_EQ(Column(*fixture, 2), QStringList{"1"});
 }

@@ -498,11 +498,21 @@ TEST_F(FixtureWindowTest, RowCheckRunsAgainAfterTheConnectorIsAdded)
     EXPECT_FALSE(ports.prompts->shown.isEmpty());
     PressEscape(*w);
 
-    // Connector "0" keeps its exemption: no dialog, the row is stored.
+    // Connector "0" keeps its exemption: no dialog. Its pin is still
+    // required: the row is refused at the empty pin, and stored with one.
     ports.prompts->shown.clear();
     Type(*w, 2, 0, "0-008");
+    EXPECT_FALSE(w->grid().moveTo(1, 0));
+    EXPECT_EQ(dialog.shows, 1);
+    EXPECT_EQ(w->grid().bookmark(), 2);
+    EXPECT_EQ(w->grid().col(), CFixtureTable::colPin);
+    EXPECT_EQ(Texts(), QStringList{"Valid value must be entered!"});
+    EXPECT_EQ(Column(*main->FixtureTable, 0).last(), "0-002");
+    ports.prompts->shown.clear();
+    Type(*w, 2, CFixtureTable::colPin, "COM");
     EXPECT_TRUE(w->grid().moveTo(1, 0)) << Texts().join(" | ").toStdString();
     EXPECT_EQ(Column(*main->FixtureTable, 0).last(), "0-008");
+    EXPECT_EQ(Column(*main->FixtureTable, 2).last(), "COM");
     EXPECT_EQ(dialog.shows, 1);
 }
 
