@@ -49,6 +49,20 @@ protected:
             m->PinTable->gridarray.SetValue(r, 1, QString::number(r));
         }
     }
+
+    // A new program with connector J1 of two pins and one fixture row,
+    // 0-000 on J1 pin 1, its Fixture Connections window shown.
+    frmFixtureTable* FixtureWithOneRow(const QString& file)
+    {
+        NewProgram(file);
+        showMainWindow();
+        Connector(2);
+        CFixtureTable* fixture = modGlobals::g().MainNetlist->FixtureTable.get();
+        fixture->ReDimGrid(1, fixture->gridColumns);
+        for (int c = 0; c < 3; ++c) fixture->gridarray.SetValue(1, c, QStringList{"0-000", "J1", "1"}[c]);
+        trigger(toolid::ID_Fixture);
+        return dynamic_cast<frmFixtureTable*>(fixture->TableForm.get());
+    }
 };
 
 TEST_F(FixtureEndToEnd, AutoGenKeyAsksAndGeneratesTheRowsOnOK)
@@ -376,15 +390,9 @@ TEST_F(FixtureEndToEnd, TheCommonsRowIsStoredOnlyWithItsPin)
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
-        NewProgram("Common.tvf");
-        showMainWindow();
-        Connector(2);
         // A stored row above, for Up to move to.
+        auto* w = FixtureWithOneRow("Common.tvf");
         CFixtureTable* fixture = g.MainNetlist->FixtureTable.get();
-        fixture->ReDimGrid(1, fixture->gridColumns);
-        for (int c = 0; c < 3; ++c) fixture->gridarray.SetValue(1, c, QStringList{"0-000", "J1", "1"}[c]);
-        trigger(toolid::ID_Fixture);
-        auto* w = dynamic_cast<frmFixtureTable*>(fixture->TableForm.get());
         ASSERT_NE(w, nullptr);
         w->TDBGrid1->setFocus();
         QApplication::processEvents();
@@ -430,14 +438,8 @@ TEST_F(FixtureEndToEnd, APastedCommonsRowWithoutItsPinIsRefused)
 {
     auto& g = modGlobals::g();
     UseTheRealClipboard();
-    NewProgram("Common.tvf");
-    showMainWindow();
-    Connector(2);
+    auto* w = FixtureWithOneRow("Common.tvf");
     CFixtureTable* fixture = g.MainNetlist->FixtureTable.get();
-    fixture->ReDimGrid(1, fixture->gridColumns);
-    for (int c = 0; c < 3; ++c) fixture->gridarray.SetValue(1, c, QStringList{"0-000", "J1", "1"}[c]);
-    trigger(toolid::ID_Fixture);
-    auto* w = dynamic_cast<frmFixtureTable*>(fixture->TableForm.get());
     ASSERT_NE(w, nullptr);
     // Paste is on after a copy: row 1's selector and Copy, then the add-new row.
     ClickRowSelector(w, 1);
