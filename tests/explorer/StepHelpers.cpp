@@ -167,9 +167,17 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     QAction* a = x.Tools().Tool(id);
     if (!a || !a->isEnabled() || IsSkippedTool(id)) return false;
     // The click on the tool lands in the main window: it activates it.
-    if (!QApplication::activeModalWidget()) ActivateWindowOf(&x.Main());
-    DeclareCommand(x, id, e);
     e.acted = true;
+    if (!QApplication::activeModalWidget()) {
+        const qsizetype asked = x.Prompts().answered.size();
+        const Screen before = TakeScreen(x.Main());
+        ActivateWindowOf(&x.Main());
+        // The keys coming into the main window may leave a row being typed
+        // and ask about it before the tool hears of the click: a Cancel
+        // there keeps the user in the row, and the click is lost.
+        if (StoppedByCancel(x, asked, before, e)) return true;
+    }
+    DeclareCommand(x, id, e);
     const QString file = modGlobals::g().ProgramFilePath;
     a->trigger();
     e.exited = id == "ID_Exit" && !x.Main().isVisible();

@@ -7,6 +7,7 @@
 // comes in as written, or the import names it.
 #include "Explorer.h"
 #include "Runner.h"
+#include "Screen.h"
 #include "StepHelpers.h"
 #include "StepKinds.h"
 
@@ -264,9 +265,12 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
     if (tool == tools.end()) return;
     TableEditorTemplate* w = ActiveTableWindow(x);
     if (!w || w->ParentTable()->TableIndex != tool->first) {
+        const qsizetype asked = x.Prompts().answered.size();
+        const Screen before = TakeScreen(x.Main());
         if (!TriggerTool(x, QString::fromLatin1(tool->second), e)) return;
         Explorer::Settle();
-        if (QApplication::activeModalWidget()) return;
+        // A question answered other than OK ends the step there.
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, asked, before, e)) return;
     }
     TriggerTool(x, "ID_CopyTablefromOtherFile", e);
 }
