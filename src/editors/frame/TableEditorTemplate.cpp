@@ -425,9 +425,8 @@ void TableEditorTemplate::Refresh()
     } else {
         controller_.reopen();
     }
-    // Rows the table changed (AutoGen, a detail dialog): the status bar counts
-    // them at once when this is the window on screen.
-    CountRowsIfActive();
+    // Both reread the rows: the reset has the status bar count them at once
+    // when this is the window on screen (AutoGen, a detail dialog).
 }
 
 void TableEditorTemplate::CountRowsIfActive()
