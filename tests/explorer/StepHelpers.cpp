@@ -136,14 +136,16 @@ void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& paste
     e.entries.push_back(en);
 }
 
-bool StoppedByCancel(Explorer& x, qsizetype asked, const Screen& before, Effects& e)
+BeforeCommand MarkBeforeCommand(Explorer& x) { return {x.Prompts().answered.size(), TakeScreen(x.Main())}; }
+
+bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e)
 {
     const auto& answered = x.Prompts().answered;
-    if (std::none_of(answered.begin() + std::min(asked, answered.size()), answered.end(), [](const auto& a) {
+    if (std::none_of(answered.begin() + std::min(before.asked, answered.size()), answered.end(), [](const auto& a) {
             return a.second != ports::Answer::OK && a.second != ports::Answer::Yes;
         }))
         return false;
-    e.screenBeforeCancel = before;
+    e.screenBeforeCancel = before.screen;
     return true;
 }
 
@@ -169,13 +171,12 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     // The click on the tool lands in the main window: it activates it.
     e.acted = true;
     if (!QApplication::activeModalWidget()) {
-        const qsizetype asked = x.Prompts().answered.size();
-        const Screen before = TakeScreen(x.Main());
+        const BeforeCommand before = MarkBeforeCommand(x);
         ActivateWindowOf(&x.Main());
         // The keys coming into the main window may leave a row being typed
         // and ask about it before the tool hears of the click: a Cancel
         // there keeps the user in the row, and the click is lost.
-        if (StoppedByCancel(x, asked, before, e)) return true;
+        if (StoppedByCancel(x, before, e)) return true;
     }
     DeclareCommand(x, id, e);
     const QString file = modGlobals::g().ProgramFilePath;

@@ -66,10 +66,15 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e);
 void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys);
 // Clicks the tool as a user does; false when it is off or never clicked.
 bool TriggerTool(Explorer& x, const QString& id, Effects& e);
-// A step of several commands, one after another: a question of the command
-// just run (answers from asked on) answered other than OK or Yes ends the
-// step there, the screen before that command being the one a Cancel kept.
-bool StoppedByCancel(Explorer& x, qsizetype asked, const Screen& before, Effects& e);
+// A step of several commands, one after another: taken before each, the
+// questions asked so far and the screen a Cancel keeps; a question of the
+// command just run answered other than OK or Yes ends the step there.
+struct BeforeCommand {
+    qsizetype asked = 0;
+    Screen screen;
+};
+BeforeCommand MarkBeforeCommand(Explorer& x);
+bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e);
 
 // The middle of row's selector (1 the first row) in w's row header's
 // viewport; none when the header or that row is out of sight.

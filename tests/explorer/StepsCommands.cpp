@@ -113,11 +113,10 @@ void RunWindows(Explorer& x, const Step& s, Effects& e)
 {
     e.choosesNothing = true;
     for (const QString& id : s.arg.split(' ', Qt::SkipEmptyParts)) {
-        const qsizetype asked = x.Prompts().answered.size();
-        const Screen before = TakeScreen(x.Main());
+        const BeforeCommand before = MarkBeforeCommand(x);
         if (!TriggerTool(x, id, e)) continue;
         Explorer::Settle();
-        if (QApplication::activeModalWidget() || StoppedByCancel(x, asked, before, e)) break;
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) break;
     }
 }
 

@@ -108,13 +108,12 @@ void RunReplace(Explorer& x, const Step& s, Effects& e)
                 e.entries.push_back(en);
             }
         }
-        const qsizetype asked = x.Prompts().answered.size();
-        const Screen before = TakeScreen(x.Main());
+        const BeforeCommand before = MarkBeforeCommand(x);
         Click(b, b->rect().center());
         Explorer::Settle();
         // A Cancel keeps the user where the question left him: the step's
         // further clicks are not made.
-        if (StoppedByCancel(x, asked, before, e)) return;
+        if (StoppedByCancel(x, before, e)) return;
     }
 }
 

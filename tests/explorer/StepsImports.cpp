@@ -7,7 +7,6 @@
 // comes in as written, or the import names it.
 #include "Explorer.h"
 #include "Runner.h"
-#include "Screen.h"
 #include "StepHelpers.h"
 #include "StepKinds.h"
 
@@ -265,12 +264,11 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
     if (tool == tools.end()) return;
     TableEditorTemplate* w = ActiveTableWindow(x);
     if (!w || w->ParentTable()->TableIndex != tool->first) {
-        const qsizetype asked = x.Prompts().answered.size();
-        const Screen before = TakeScreen(x.Main());
+        const BeforeCommand before = MarkBeforeCommand(x);
         if (!TriggerTool(x, QString::fromLatin1(tool->second), e)) return;
         Explorer::Settle();
         // A question answered other than OK ends the step there.
-        if (QApplication::activeModalWidget() || StoppedByCancel(x, asked, before, e)) return;
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
     }
     TriggerTool(x, "ID_CopyTablefromOtherFile", e);
 }
