@@ -220,6 +220,17 @@ protected:
                                f->cmdAutoGen, f->cmdFind})
             EXPECT_FALSE(b->isVisibleTo(f)) << b->objectName().toStdString();
     }
+    // The manual netlists' tab clicked: it is the current netlist, and its
+    // fixture window is on screen in the linked layout.
+    void ChooseTheLinkedTab(const CNetList* manual)
+    {
+        ClickTab(modNetlists::ManualName);
+        ASSERT_EQ(modGlobals::g().CurrentNetlist, manual);
+        frmFixtureTable* f = FixtureWindow(modNetlists::ManualName);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->IsVisible());
+        ExpectLinkedLayout(f);
+    }
     // Any dialog that comes up is answered with Enter and noted.
     void WatchDialogs()
     {
@@ -333,12 +344,7 @@ TEST_F(ManualNetlistTab, ASavedManualNetlistTabOpensWithItsFixtureLinkedToMain)
     EXPECT_TRUE(Column(*manual->FixtureTable, 0).join("").isEmpty());
     EXPECT_EQ(Column(*g.MainNetlist->FixtureTable, 0), (QStringList{"0-000", "0-001"}));
     showMainWindow();
-    ClickTab(modNetlists::ManualName);
-    ASSERT_EQ(g.CurrentNetlist, manual);
-    frmFixtureTable* f = FixtureWindow(modNetlists::ManualName);
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->IsVisible());
-    ExpectLinkedLayout(f);
+    ASSERT_NO_FATAL_FAILURE(ChooseTheLinkedTab(manual));
 }
 
 // The manual netlists a PID file brings into a program without them get
@@ -358,12 +364,7 @@ TEST_F(ManualNetlistTab, APidFileMakesTheManualNetlistTabWithItsFixtureLinkedToM
     ASSERT_NE(manual, nullptr);
     EXPECT_EQ(manual->netlistType, 1);
     EXPECT_TRUE(manual->FixtureTable->gridMain);
-    ClickTab(modNetlists::ManualName);
-    ASSERT_EQ(g.CurrentNetlist, manual);
-    frmFixtureTable* f = FixtureWindow(modNetlists::ManualName);
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->IsVisible());
-    ExpectLinkedLayout(f);
+    ASSERT_NO_FATAL_FAILURE(ChooseTheLinkedTab(manual));
 
     trigger("ID_Save");
     trigger("ID_Close");
