@@ -3,6 +3,7 @@
 // takes one, Window > Default leaves the docked window in its pane, and the
 // Sequence and Command Descriptions tools read what is on screen.
 #include "app_fixture.h"
+#include "support/netlists.h"
 #include "support/qtprinters.h"
 #include "core/MainWindowCore.h"
 #include "editors/frame/modFormSupport.h"
@@ -599,4 +600,50 @@ TEST_F(DockedAndTableWindows, TheStatusBarCountsTheRowsAsAnInsertedRowComesAndGo
     ASSERT_EQ(SequenceLines(), (QStringList{"1 BEEP", "2 DELAY 2", "3 END"}));
     EXPECT_EQ(main->ActiveChild(), sequence);
     EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 3 Records");
+}
+
+// Keys that type no character (a function key, Return) leave the command of
+// a list cell as it is: the list's own completion never puts another command
+// in its place.
+TEST_F(DockedAndTableWindows, KeysThatTypeNothingLeaveTheCommandOfAListCell)
+{
+    NewProgram("Keys.tvf");
+    testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable,
+                         {{1, "CONTINUITY", "MAIN"}, {2, "DELAY", "2"}, {3, "BEEP", ""}, {4, "END", ""}});
+    frmSequenceTable* w = ShowSequence();
+    ASSERT_NE(w, nullptr);
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines, (QStringList{"1 CONTINUITY MAIN", "2 DELAY 2", "3 BEEP", "4 END"}));
+    TableGridView* view = w->TDBGrid1;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {{Qt::Key_F4, Qt::ControlModifier}, {Qt::Key_F4, Qt::ShiftModifier}, {Qt::Key_F4, Qt::NoModifier},
+                 {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        const QPoint cell = view->visualRect(view->model()->index(2, 1)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell, QApplication::doubleClickInterval() + 10);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+        QApplication::processEvents();
+        ASSERT_EQ(EditorText(w), "BEEP");
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, c.key, c.mods);
+        QApplication::processEvents();
+        if (auto* list = qobject_cast<QComboBox*>(view->cellEditor())) {
+            EXPECT_EQ(list->currentText(), "BEEP");
+            // F4 opens the list as Alt+Down does, at the cell's entry.
+            EXPECT_EQ(list->view()->isVisible(), c.key == Qt::Key_F4 && c.mods == Qt::NoModifier);
+            if (list->view()->isVisible()) {
+                EXPECT_EQ(list->view()->currentIndex().data().toString(), "BEEP");
+                QTest::keyClick(list->view(), Qt::Key_Escape);
+            }
+        }
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(SequenceLines(), lines);
+        w->SendEscape();
+        QApplication::processEvents();
+        ASSERT_FALSE(modGlobals::g().EditInProgress);
+    }
 }

@@ -376,7 +376,10 @@ bool TableGridView::handleKey(QKeyEvent* event, bool fromEditor)
         return true;
     }
     const int key = event->key();
-    if (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && openCellList()) return true;
+    // Alt+Down and F4 open a list cell's list.
+    const bool listKey = (key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))
+                         || (key == Qt::Key_F4 && !(event->modifiers() & ~Qt::KeypadModifier));
+    if (listKey && openCellList()) return true;
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
