@@ -5,6 +5,7 @@
 #include "core/StorableKeys.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
+#include "platform/comboboxes.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "settings/DialogKeys.h"
@@ -90,6 +91,7 @@ frmTavoSettings::frmTavoSettings(QWidget* parent) : QDialog(parent)
     cmbCOMPort->setObjectName(QStringLiteral("cmbCOMPort"));
     cmbCOMPort->setEditable(true);
     cmbCOMPort->setInsertPolicy(QComboBox::NoInsert);
+    comboboxes::KeepTextOnCompletionKeys(cmbCOMPort);
     dl->addWidget(cmbCOMPort, 1, 1);
     dl->addWidget(new QLabel(QStringLiteral("Baud Rate")), 2, 0);
     auto* bauds = new QHBoxLayout;

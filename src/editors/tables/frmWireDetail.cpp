@@ -7,6 +7,7 @@
 #include "model/CTable.h"
 #include "model/CWireTable.h"
 #include "model/modGlobals.h"
+#include "platform/comboboxes.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 
@@ -41,6 +42,7 @@ frmWireDetail::frmWireDetail(CTable& parentTable) : QDialog(nullptr), table_(&pa
         box->setMinimumWidth(150);
         box->lineEdit()->installEventFilter(this);
         box->installEventFilter(this);
+        comboboxes::KeepTextOnCompletionKeys(box);
     }
     txtData0->installEventFilter(this);
     grid->addWidget(lbl0, 0, 0);

@@ -1,11 +1,11 @@
 #include "platform/grid/GridDelegates.h"
 
+#include "platform/comboboxes.h"
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/textedits.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -81,18 +81,7 @@ void GridLineEditDelegate::setModelData(QWidget*, QAbstractItemModel*, const QMo
 bool GridLineEditDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (view_->handleKey(key, true)) return true;
-        // A list cell's line takes Return, Enter and F4 as taking its inline
-        // completion: the completer's entry replaces a selection reaching the
-        // end. That entry is the one proposed for the keys typed last, or the
-        // list's first when none were (the whole text is selected as the cell
-        // opens). Only an entry the cell's whole text begins may be taken.
-        auto* le = qobject_cast<QLineEdit*>(object);
-        if (auto* cb = qobject_cast<QComboBox*>(object)) le = cb->lineEdit();
-        if (le && le->completer()
-            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F4))
-            le->completer()->setCompletionPrefix(le->text());
+        if (view_->handleKey(static_cast<QKeyEvent*>(event), true)) return true;
         // Navigation and Escape are the view's; the line edit keeps the rest.
         return false;
     }
@@ -125,6 +114,7 @@ QWidget* GridDropDownDelegate::createEditor(QWidget* parent, const QStyleOptionV
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->addItems(index.data(TableGridModel::ValueListRole).toStringList());
     cb->lineEdit()->installEventFilter(const_cast<GridDropDownDelegate*>(this));
+    comboboxes::KeepTextOnCompletionKeys(cb);
     wireLineEdit(cb->lineEdit(), view_);
     // The list choosing the entry the cell holds changes nothing: the list
     // reports it again as the keys leave it, also when it is left open on a
