@@ -6,6 +6,7 @@
 #include "support/netlists.h"
 #include "support/qtprinters.h"
 #include "core/MainWindowCore.h"
+#include "editors/frame/frmFindReplace.h"
 #include "editors/frame/modFormSupport.h"
 #include "compile/frmCompiler.h"
 #include "editors/tables/frmSequenceTable.h"
@@ -646,4 +647,41 @@ TEST_F(DockedAndTableWindows, KeysThatTypeNothingLeaveTheCommandOfAListCell)
         QApplication::processEvents();
         ASSERT_FALSE(modGlobals::g().EditInProgress);
     }
+}
+
+// Find Next goes through the tables of windows not on screen, moving their
+// cursors. Leaving a cell there is not the user's: the hidden Sequence
+// window's line naming no netlist asks nothing, and the keys stay in the
+// window the search started from.
+TEST_F(DockedAndTableWindows, FindNextPassesAHiddenWindowsCellsUnchecked)
+{
+    NewProgram("Hidden.tvf");
+    testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable, {{1, "TEST", "NOWHERE"}, {2, "END", ""}});
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    ClickCell(sequence, 0, 2);
+    ASSERT_EQ(sequence->grid().col(), 2);
+    trigger("ID_Sequence");
+    ASSERT_FALSE(sequence->isVisible());
+    trigger("ID_TestParameters");
+    TableEditorTemplate* params = Window(tblTestParameter);
+    ASSERT_NE(params, nullptr);
+    ClickCell(params, 0, 1);
+    ASSERT_TRUE(params->isAncestorOf(QApplication::focusWidget()));
+
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* find = frmFindReplace::instance();
+    ASSERT_NE(find, nullptr);
+    find->txtFind->setText(QStringLiteral("no such text"));
+    params->SetFocus();
+    QApplication::processEvents();
+    prompts().shown.clear();
+    Press(Qt::Key_F3);
+    QStringList asked;
+    for (const ports::Message& m : prompts().shown) asked << m.text;
+    EXPECT_EQ(asked, QStringList{"Search text not found"});
+    EXPECT_FALSE(sequence->isVisible());
+    EXPECT_FALSE(sequence->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_FALSE(modGlobals::g().EditInProgress);
+    delete find;
 }

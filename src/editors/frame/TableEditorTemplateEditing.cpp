@@ -334,7 +334,14 @@ void TableEditorTemplate::RefuseUnstorableRow(bool& cancel)
 
 void TableEditorTemplate::AfterColUpdate(int) { modGlobals::SetDataChanged(true); }
 
-void TableEditorTemplate::BeforeRowColChange(bool& cancel) { OnBeforeRowColChange(cancel); }
+void TableEditorTemplate::BeforeRowColChange(bool& cancel)
+{
+    // The cursor of a window not on screen is moved by the program (a search
+    // going through its table), never by the user leaving a cell: with no row
+    // of its own in edit, nothing is checked or asked there.
+    if (!shown_ && !RowPendingHere()) return;
+    OnBeforeRowColChange(cancel);
+}
 
 void TableEditorTemplate::BeforeUpdate(bool& cancel)
 {
