@@ -1,9 +1,12 @@
 #include "TableSnapshot.h"
 
+#include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
 #include "programfile/ProgramFileFormat.h"
+
+#include <QMap>
 
 namespace explorer {
 
@@ -119,6 +122,23 @@ bool SameTables(const QString& memory, const QString& disk)
     return true;
 }
 
+namespace {
+
+// The rows with the cells of the columns cleared.
+QStringList WithoutColumns(const QStringList& rows, std::initializer_list<int> columns)
+{
+    QStringList out;
+    for (const QString& row : rows) {
+        QStringList cells = row.split('\t');
+        for (int c : columns)
+            if (cells.size() > c) cells[c].clear();
+        out << cells.join('\t');
+    }
+    return out;
+}
+
+}  // namespace
+
 bool OnlyMessageTextsFollowed(const QString& key, const QStringList& before, const QStringList& after,
                               const std::set<QString>& messagesChanged)
 {
@@ -126,16 +146,34 @@ bool OnlyMessageTextsFollowed(const QString& key, const QStringList& before, con
     if (!main || key != TableKey(*main, tblSequence) || !messagesChanged.count(TableKey(*main, tblMessage)))
         return false;
     constexpr int description = 3;  // of the sequence's stored row
-    auto without = [](const QStringList& rows) {
-        QStringList out;
-        for (const QString& row : rows) {
-            QStringList cells = row.split('\t');
-            if (cells.size() > description) cells[description].clear();
-            out << cells.join('\t');
+    return WithoutColumns(before, {description}) == WithoutColumns(after, {description});
+}
+
+bool OnlyComparisonColumnsRefilled(const QString& key, const QStringList& before, const QStringList& after,
+                                   const Snapshot& now)
+{
+    const CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || key.section('/', -1).toInt() != tblFixture) return false;
+    constexpr int testPoint = CFixtureTable::colTestPoint, connector = CFixtureTable::colConnector;
+    constexpr int pin = CFixtureTable::colPin;
+    constexpr int mainConnector = CFixtureTable::colMainConnector, mainPin = CFixtureTable::colMainPin;
+    if (WithoutColumns(before, {mainConnector, mainPin}) != WithoutColumns(after, {mainConnector, mainPin}))
+        return false;
+    // Each refilled row names MAIN's connection at its test point, or none.
+    const auto mainRows = now.find(TableKey(*main, tblFixture));
+    QMap<QString, QPair<QString, QString>> wired;
+    if (mainRows != now.end())
+        for (const QString& row : mainRows->second) {
+            const QStringList cells = row.split('\t');
+            if (cells.size() > pin) wired.insert(cells[testPoint], {cells[connector], cells[pin]});
         }
-        return out;
-    };
-    return without(before) == without(after);
+    for (const QString& row : after) {
+        const QStringList cells = row.split('\t');
+        if (cells.size() <= mainPin || (cells[mainConnector].isEmpty() && cells[mainPin].isEmpty())) continue;
+        const auto it = wired.constFind(cells[testPoint]);
+        if (it == wired.constEnd() || it->first != cells[mainConnector] || it->second != cells[mainPin]) return false;
+    }
+    return true;
 }
 
 }  // namespace explorer

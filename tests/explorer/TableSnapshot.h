@@ -37,4 +37,10 @@ bool SameTables(const QString& memory, const QString& disk);
 bool OnlyMessageTextsFollowed(const QString& key, const QStringList& before, const QStringList& after,
                               const std::set<QString>& messagesChanged);
 
+// Whether rows of fixture table key differ at most in the columns its window
+// fills with MAIN's connection at each row's test point (as the window loads
+// or takes the keys), each filled as MAIN's fixture in now has it.
+bool OnlyComparisonColumnsRefilled(const QString& key, const QStringList& before, const QStringList& after,
+                                   const Snapshot& now);
+
 }  // namespace explorer
