@@ -24,10 +24,6 @@ bool ColourAdded(CheckContext& c)
     return false;
 }
 
-bool ReadsProgramAgain(const Step& s)
-{
-    return s.kind == "tool" && (s.arg == "ID_SaveAs" || s.arg == "ID_SaveAsTemplate");
-}
 }  // namespace
 
 bool TablesActedOn(CheckContext& c)
@@ -46,8 +42,9 @@ bool TablesActedOn(CheckContext& c)
         // Save As (and Save As Template) reads the program again from its new
         // file: what the file keeps as a number comes back as one.
         auto text = [&](const QStringList& r) { return "== " + k + "\n" + r.join('\n') + "\n"; };
-        const bool same = it->second == rows || (ReadsProgramAgain(c.step) && SameTables(text(it->second), text(rows))) ||
-                          OnlyMessageTextsFollowed(k, it->second, rows, mayChange);
+        const bool same = it->second == rows || (e.readsProgramAgain && SameTables(text(it->second), text(rows))) ||
+                          OnlyMessageTextsFollowed(k, it->second, rows, mayChange) ||
+                          OnlyComparisonColumnsRefilled(k, it->second, rows, after);
         if (!same && !mayChange.count(k))
             return c.x.Fail(QStringLiteral("table %1 changed by a step that does not act on it:\nbefore: %2\nafter: "
                                            "%3\n(before the step %4; after it %5; asked: %6)")

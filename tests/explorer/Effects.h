@@ -58,6 +58,9 @@ struct Effects {
     // shows the text typed before with the step's text added.
     std::set<std::pair<const TableEditorTemplate*, int>> cellsTypedInto;
     bool tablesReplaced = false;   // a command that stores the rows and then replaces their tables
+    // Save As, Save As Template: the program is read again from the file
+    // written, and holds what the file keeps (a number comes back as one).
+    bool readsProgramAgain = false;
     // A command that ends the rows being typed with "New data will be
     // lost." (it hides or discards their windows): only OK gives them up.
     bool endsRows = false;

@@ -149,8 +149,6 @@ bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e)
     return true;
 }
 
-void DeclareCommand(Explorer& x, const QString& id, Effects& e) { DeclareCommand(x, id, e, KeysNow(x)); }
-
 void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys)
 {
     if (id == "ID_Paste") NotePasteIntoCell(x, keys.active, x.Ports().clipboard->text, "Edit > Paste", e);
@@ -161,6 +159,7 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
     if (IsLineTool(id) || id == "ID_ClearTable") ActOnActiveRow(keys, e);
     if (id == "ID_AbortEdit") e.everyRowActedOn = true;
     if (ReplacesTables(id)) e.tablesReplaced = true;
+    if (id == "ID_SaveAs" || id == "ID_SaveAsTemplate") e.readsProgramAgain = true;
     if (EndsRowsInEdit(id)) e.endsRows = true;
 }
 
@@ -178,15 +177,23 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
         // there keeps the user in the row, and the click is lost.
         if (StoppedByCancel(x, before, e)) return true;
     }
-    DeclareCommand(x, id, e);
+    RunCommand(x, id, e, KeysNow(x), [a] { a->trigger(); });
+    return true;
+}
+
+void RunCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys, const std::function<void()>& give)
+{
+    DeclareCommand(x, id, e, keys);
     const QString file = modGlobals::g().ProgramFilePath;
-    a->trigger();
+    give();
     e.exited = id == "ID_Exit" && !x.Main().isVisible();
     // Another file read (Save of an untitled program reads the file it
     // wrote, as Save As does): its tables replace those typed in. A command
     // that ends the rows (Close, Open, New) asked about them before.
-    if (modGlobals::g().ProgramFilePath != file && !EndsRowsInEdit(id)) e.tablesReplaced = true;
-    return true;
+    if (modGlobals::g().ProgramFilePath != file && !EndsRowsInEdit(id)) {
+        e.tablesReplaced = true;
+        e.readsProgramAgain = true;
+    }
 }
 
 std::optional<QPoint> RowSelectorPoint(TableEditorTemplate& w, int row)

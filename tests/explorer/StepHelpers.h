@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <Qt>
 
 #include <optional>
@@ -62,8 +64,10 @@ void TypeIntoFocusedCell(Effects& e);
 void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& pasted, const QString& road, Effects& e);
 // What a command (by its tool or its menu item) acts on: the windows of
 // the keys now, or of the keys taken before its menu opened.
-void DeclareCommand(Explorer& x, const QString& id, Effects& e);
 void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys);
+// Gives the command (give clicks its tool or its menu item) with what it acts
+// on declared first, and notes what it did: Exit, another file read.
+void RunCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys, const std::function<void()>& give);
 // Clicks the tool as a user does; false when it is off or never clicked.
 bool TriggerTool(Explorer& x, const QString& id, Effects& e);
 // A step of several commands, one after another: taken before each, the

@@ -150,9 +150,7 @@ void RunMenu(Explorer& x, const Step& s, Effects& e)
             QTest::keyClick(menu, Qt::Key_Escape);
         } else {
             e.choosesNothing = ChoosesNothing(id);
-            DeclareCommand(x, id, e, keys);
-            QTest::keyClick(menu, Qt::Key_Return);
-            e.exited = id == "ID_Exit" && !x.Main().isVisible();
+            RunCommand(x, id, e, keys, [menu] { QTest::keyClick(menu, Qt::Key_Return); });
         }
     }
     for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
