@@ -52,6 +52,10 @@ std::vector<TypedRow> TypedRows()
         bool typed = false;
         // The sequence fills its line, description and version itself.
         const bool sequence = dynamic_cast<frmSequenceTable*>(w) != nullptr;
+        // A line without a command is never stored, by the window's own rule:
+        // it goes without a question whatever else it holds.
+        constexpr int command = 1;
+        if (sequence && r.texts.value(command).trimmed().isEmpty()) continue;
         for (int c = 0; c < r.texts.size() && c < m.columnCount(); ++c) {
             r.typable << (m.column(c).visible && !m.column(c).locked &&
                           !(sequence && (frmSequenceTable::IsProgramColumn(c) || ParameterGivenAnew(*w, c))));
