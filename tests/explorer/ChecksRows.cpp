@@ -106,9 +106,9 @@ bool NothingUnasked(CheckContext& c)
     const Snapshot after = TakeSnapshot();
     for (const auto& [k, rows] : after) {
         auto it = c.before.tables.find(k);
-        if (it == c.before.tables.end() || it->second == rows || c.before.editedTables.count(k)) continue;
+        if (it == c.before.tables.end() || c.before.editedTables.count(k)) continue;
         // A message row the user had typed, stored: the message lines follow it.
-        if (OnlyMessageTextsFollowed(k, it->second, rows, c.before.editedTables)) continue;
+        if (SameButFilledIn(k, it->second, rows, c.before.editedTables, after)) continue;
         return c.x.Fail(QStringLiteral("table %1 changed by a step that chose nothing:\nbefore: %2\nafter: %3\n(%4)")
                             .arg(k, it->second.join(" | "), rows.join(" | "), c.Where()));
     }

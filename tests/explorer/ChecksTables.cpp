@@ -42,9 +42,8 @@ bool TablesActedOn(CheckContext& c)
         // Save As (and Save As Template) reads the program again from its new
         // file: what the file keeps as a number comes back as one.
         auto text = [&](const QStringList& r) { return "== " + k + "\n" + r.join('\n') + "\n"; };
-        const bool same = it->second == rows || (e.readsProgramAgain && SameTables(text(it->second), text(rows))) ||
-                          OnlyMessageTextsFollowed(k, it->second, rows, mayChange) ||
-                          OnlyComparisonColumnsRefilled(k, it->second, rows, after);
+        const bool same = SameButFilledIn(k, it->second, rows, mayChange, after) ||
+                          (e.readsProgramAgain && SameTables(text(it->second), text(rows)));
         if (!same && !mayChange.count(k))
             return c.x.Fail(QStringLiteral("table %1 changed by a step that does not act on it:\nbefore: %2\nafter: "
                                            "%3\n(before the step %4; after it %5; asked: %6)")

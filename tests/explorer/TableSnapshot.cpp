@@ -137,8 +137,6 @@ QStringList WithoutColumns(const QStringList& rows, std::initializer_list<int> c
     return out;
 }
 
-}  // namespace
-
 bool OnlyMessageTextsFollowed(const QString& key, const QStringList& before, const QStringList& after,
                               const std::set<QString>& messagesChanged)
 {
@@ -174,6 +172,15 @@ bool OnlyComparisonColumnsRefilled(const QString& key, const QStringList& before
         if (it == wired.constEnd() || it->first != cells[mainConnector] || it->second != cells[mainPin]) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool SameButFilledIn(const QString& key, const QStringList& before, const QStringList& after,
+                     const std::set<QString>& messagesChanged, const Snapshot& now)
+{
+    return before == after || OnlyMessageTextsFollowed(key, before, after, messagesChanged) ||
+           OnlyComparisonColumnsRefilled(key, before, after, now);
 }
 
 }  // namespace explorer

@@ -31,16 +31,13 @@ QString SnapshotText(const Snapshot& s);
 // the file holds them (see the definition).
 bool SameTables(const QString& memory, const QString& disk);
 
-// Whether rows of table key differ at most as MAIN's sequence follows MAIN's
-// messages (the descriptions of its lines) where the messages may have
-// changed (messagesChanged holds MAIN's Messages table).
-bool OnlyMessageTextsFollowed(const QString& key, const QStringList& before, const QStringList& after,
-                              const std::set<QString>& messagesChanged);
-
-// Whether rows of fixture table key differ at most in the columns its window
-// fills with MAIN's connection at each row's test point (as the window loads
-// or takes the keys), each filled as MAIN's fixture in now has it.
-bool OnlyComparisonColumnsRefilled(const QString& key, const QStringList& before, const QStringList& after,
-                                   const Snapshot& now);
+// Whether rows of table key hold the same as before, but for what the
+// program fills in from other tables: the descriptions of MAIN's sequence
+// following MAIN's messages (where messagesChanged holds MAIN's Messages
+// table), and a fixture's comparison columns, filled with MAIN's connection
+// at each row's test point as its window loads or takes the keys (as MAIN's
+// fixture in now has it).
+bool SameButFilledIn(const QString& key, const QStringList& before, const QStringList& after,
+                     const std::set<QString>& messagesChanged, const Snapshot& now);
 
 }  // namespace explorer
