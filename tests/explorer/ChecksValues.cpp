@@ -137,7 +137,7 @@ bool AsEntered(CheckContext& c)
         const CFieldDef* rule = TableOf(e)->FieldDef(e.column);
         if (std::any_of(stored.begin(), stored.end(), [&](const QString& s) { return StoredAsEntered(rule, e.text, s); }))
             continue;
-        if (NamesWhatADialogAdded(c, e, stored)) continue;
+        if (NamesWhatADialogAdded(c, e, stored) || e.beforeTablesReplaced) continue;
         return c.x.Fail(QStringLiteral("\"%1\" entered by %2 into %3 column %4 (%5) is stored as \"%6\", with no "
                                        "refusal shown")
                             .arg(e.text, e.road, e.key.isEmpty() ? e.netlist + "/" + QString::number(e.tableId) : e.key,

@@ -44,6 +44,10 @@ struct Entry {
     qsizetype shownAt = 0;
     int beepsAt = 0;
     QString named;
+    // Entered in a dialog of a command that then replaces tables (a row
+    // stored before a PID import asked Add New Wire): the replacement may
+    // take the row away.
+    bool beforeTablesReplaced = false;
 };
 
 struct Effects {

@@ -94,6 +94,7 @@ void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
             en.road = (how == "keys" ? "keys in " : "a paste in ") + d.windowTitle();
             en.shownAt = prompts().shown.size();
             en.beepsAt = ports_->beeper->beeps;
+            en.beforeTablesReplaced = effects->tablesReplaced;
             effects->entries.push_back(en);
         }
         if (how == "keys") {
