@@ -72,8 +72,9 @@ struct Effects {
     // The step opens, shows or clicks, and types or chooses nothing.
     bool choosesNothing = false;
     std::vector<Entry> entries;
-    // The workspace's window a click landed in: the click itself brings it
-    // forward, whatever the program then does.
+    // The workspace's window a click landed in, or Tab moved the keys into:
+    // the click or the key itself brings it forward, whatever the program
+    // then does.
     const void* clickedWindow = nullptr;
     // A step of several commands: the screen before the one its Cancel
     // stopped.

@@ -9,6 +9,7 @@
 
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CTable.h"
+#include "shell/MainWorkspace.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +17,8 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -183,7 +186,17 @@ void RunKey(Explorer& x, const Step& s, Effects& e)
     if (!WindowOf(target)) e.broad = true;
     if (s.arg == "Ctrl+V" && qobject_cast<QLineEdit*>(target))
         NotePasteIntoCell(x, WindowOf(target), QApplication::clipboard()->text(), "Ctrl+V", e);
+    // Tab and Shift+Tab move the keys on, into another window of the
+    // workspace too: as a click does, the key brings that window forward by
+    // itself, whatever the program then asks.
+    QMetaObject::Connection moved;
+    if (s.arg == "Tab" || s.arg == "Backtab")
+        if (MainWorkspace* ws = MainWorkspace::Of(x.Main()); ws && ws->mdiArea)
+            moved = QObject::connect(ws->mdiArea, &QMdiArea::subWindowActivated, [&e](QMdiSubWindow* sub) {
+                if (sub && !e.clickedWindow) e.clickedWindow = sub;
+            });
     PressKey(target, it->second.first, it->second.second);
+    QObject::disconnect(moved);
 }
 
 // The clipboard filled with a text, pasted by Ctrl+V (into the cell editor
