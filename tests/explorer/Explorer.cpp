@@ -12,8 +12,10 @@
 
 #include "programfile/modNetlists.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QTest>
 
 namespace explorer {
 
@@ -52,12 +54,35 @@ void Explorer::Restart()
     Started();
 }
 
+namespace {
+
+// A button pressed by its access key (Alt and its letter) shows itself down
+// and clicks a tenth of a second later.
+bool AButtonClicksSoon()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+            if (b->isDown() && b->isVisible()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Explorer::Settle()
 {
     for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The step ends once such a click has come, whatever the machine's speed.
+    bool waited = false;
+    for (int ms = 0; ms < 500 && AButtonClicksSoon(); ms += 10) {
+        QTest::qWait(10);
+        waited = true;
+    }
+    if (waited) Settle();
 }
 
 bool Explorer::Fail(const QString& what)

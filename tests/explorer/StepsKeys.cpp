@@ -186,6 +186,10 @@ void RunKey(Explorer& x, const Step& s, Effects& e)
     if (!WindowOf(target)) e.broad = true;
     if (s.arg == "Ctrl+V" && qobject_cast<QLineEdit*>(target))
         NotePasteIntoCell(x, WindowOf(target), QApplication::clipboard()->text(), "Ctrl+V", e);
+    // The keys that edit the text of the cell being typed: what it then
+    // holds is the user's.
+    static const QStringList edits{"Backspace", "Delete", "Ctrl+X", "Ctrl+V", "Space"};
+    if (edits.contains(s.arg)) TypeIntoFocusedCell(e);
     // Tab and Shift+Tab move the keys on, into another window of the
     // workspace too: as a click does, the key brings that window forward by
     // itself, whatever the program then asks.
