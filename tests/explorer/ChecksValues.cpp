@@ -116,7 +116,10 @@ bool NamesWhatADialogAdded(CheckContext& c, const Entry& e, const QStringList& s
 bool AsEntered(CheckContext& c)
 {
     const bool refusedAny = c.x.Prompts().shown.size() > c.before.shown || c.x.Ports().beeper->beeps > c.before.beeps;
-    if (!refusedAny) {
+    // Rows given up (Abort Edit, OK to "New data will be lost.") are gone:
+    // a stored row that looks like one of them is another.
+    const bool givenUp = c.effects.everyRowActedOn || c.Answered(LostText(), true);
+    if (!refusedAny && !givenUp) {
         for (TypedRow r : c.before.typed) {
             // The cell the step typed into shows its own text added: what
             // it stores is held to the text as a whole at the next step.
