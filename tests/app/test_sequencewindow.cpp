@@ -685,3 +685,30 @@ TEST_F(DockedAndTableWindows, FindNextPassesAHiddenWindowsCellsUnchecked)
     EXPECT_FALSE(modGlobals::g().EditInProgress);
     delete find;
 }
+
+// A click on another window's button while a row its check has just refused
+// is being typed: the user stays in the row, the button does nothing, and
+// the keys go back to the row, as after a Cancel to "New data will be lost."
+TEST_F(DockedAndTableWindows, AButtonRefusedForARefusedRowGivesTheKeysBackToIt)
+{
+    NewProgram("Refused.tvf");
+    testsupport::SetRows(*modGlobals::g().MainNetlist->MessageTable, {{1, "HELLO"}});
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    trigger("ID_Messages");
+    TableEditorTemplate* messages = Window(tblMessage);
+    ASSERT_NE(messages, nullptr);
+    ClickCell(messages, 0, 1);
+    trigger("ID_AddLine");
+    Type(QStringLiteral("2"));
+    Press(Qt::Key_Up);
+    ASSERT_TRUE(modGlobals::g().CheckFailed) << prompts().lastText().toStdString();
+    ASSERT_TRUE(messages->EditPending());
+    prompts().shown.clear();
+
+    QTest::mouseClick(sequence->cmdEdit, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_TRUE(messages->EditPending());
+    EXPECT_TRUE(messages->isAncestorOf(QApplication::focusWidget())) << "the keys are back in the row";
+}

@@ -95,9 +95,11 @@ protected:
     {
         if (event->type() != QEvent::MouseButtonRelease) return false;
         const auto* own = dynamic_cast<const TableEditorForm*>(window_.data());
-        for (const TableEditorForm* f : core::FormsWithRowInEdit()) {
+        for (TableEditorForm* f : core::FormsWithRowInEdit()) {
             if (f == own) continue;
             static_cast<QPushButton*>(watched)->setDown(false);
+            // The user stays in that row: the keys the press took go back.
+            if (auto* t = dynamic_cast<TableEditorTemplate*>(f); t && t->IsVisible()) t->TakeKeysBack();
             return true;
         }
         return false;

@@ -97,6 +97,11 @@ public:
     TableEditorTemplate(CTable& table, TableWindowDescriptor descriptor);
     ~TableEditorTemplate() override;
 
+    // After a Cancel (or a refusal) keeps the user in this window's row: the
+    // keys come back here, and the window they leave asks nothing about a
+    // row of its own, which stays in edit.
+    void TakeKeysBack();
+
     const TableWindowDescriptor& descriptor() const { return d_; }
     // The window of a widget shown in the workspace, if it is a table window.
     static TableEditorTemplate* fromWidget(QWidget* w);
@@ -288,10 +293,6 @@ protected:
     // Leaving an unfinished edit: the question and its OK steps. Returns false
     // when the user chose Cancel.
     bool LeaveUnfinishedEdit();
-    // After a Cancel (or a refusal) keeps the user in this window's row: the
-    // keys come back here, and the window they leave asks nothing about a
-    // row of its own, which stays in edit.
-    void TakeKeysBack();
 
     // What the program file can hold. A value of store column storeCol that
     // its field could not take: the check's message is shown and its code
