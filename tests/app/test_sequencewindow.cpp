@@ -712,3 +712,29 @@ TEST_F(DockedAndTableWindows, AButtonRefusedForARefusedRowGivesTheKeysBackToIt)
     EXPECT_TRUE(messages->EditPending());
     EXPECT_TRUE(messages->isAncestorOf(QApplication::focusWidget())) << "the keys are back in the row";
 }
+
+// The keys leaving the docked sequence window for no table window (the tab
+// strip) end its inserted line with "New data will be lost.": answered OK,
+// the line goes, and the status bar keeps no count of it.
+TEST_F(DockedAndTableWindows, ALineGivenUpAsTheKeysLeaveIsNoLongerCounted)
+{
+    NewProgram("Leaving.tvf");
+    testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable, {{1, "BEEP", ""}, {2, "END", ""}});
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    auto* insert = sequence->findChild<QPushButton*>("cmdInsert");
+    ASSERT_NE(insert, nullptr);
+    QTest::mouseClick(insert, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(sequence->InsertMode, 1);
+    ASSERT_EQ(modGlobals::StatusPanelText(3), "Sequence: 3 Records");
+
+    prompts().answers.enqueue(ports::Answer::OK);
+    MainWorkspace::Of(*main)->TabBar->Tabs->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts().lastText(), "New data will be lost.");
+    ASSERT_EQ(SequenceLines(), (QStringList{"1 BEEP", "2 END"}));
+    EXPECT_NE(modGlobals::StatusPanelText(3), "Sequence: 3 Records");
+    const QString status = modGlobals::StatusPanelText(3);
+    EXPECT_TRUE(status.isEmpty() || status == "Sequence: 2 Records") << status.toStdString();
+}

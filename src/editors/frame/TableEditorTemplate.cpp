@@ -431,7 +431,12 @@ void TableEditorTemplate::Refresh()
 
 void TableEditorTemplate::CountRowsIfActive()
 {
-    if (core::IMainWindow* w = core::mainWindow(); w && w->ActiveChild() == this) modGlobals::ShowRecordCount(true);
+    core::IMainWindow* w = core::mainWindow();
+    if (!w) return;
+    // The status bar counts the active window; a window it still names after
+    // the keys left it (its row given up as they left) would go stale there.
+    if (w->ActiveChild() == this || modGlobals::StatusPanelText(3).startsWith(windowTitle() + QLatin1String(": ")))
+        modGlobals::ShowRecordCount(true);
 }
 
 void TableEditorTemplate::SetFocus()
