@@ -738,3 +738,35 @@ TEST_F(DockedAndTableWindows, ALineGivenUpAsTheKeysLeaveIsNoLongerCounted)
     const QString status = modGlobals::StatusPanelText(3);
     EXPECT_TRUE(status.isEmpty() || status == "Sequence: 2 Records") << status.toStdString();
 }
+
+// F3 typed into a cell runs Find Next once: the cell editor passing the key
+// on to its grid runs nothing again. Its match in another window asks about
+// the row being typed once, and Cancel keeps the user in the row.
+TEST_F(DockedAndTableWindows, F3InACellRunsFindNextOnce)
+{
+    NewProgram("FindOnce.tvf");
+    testsupport::SetRows(*modGlobals::g().MainNetlist->MessageTable, {{1, "HELLO"}});
+    showMainWindow();
+    trigger("ID_Messages");
+    trigger("ID_Connectors");
+    TableEditorTemplate* connectors = Window(tblConnector);
+    ASSERT_NE(connectors, nullptr);
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* find = frmFindReplace::instance();
+    ASSERT_NE(find, nullptr);
+    find->txtFind->setText(QStringLiteral("HELLO"));
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ClickCell(connectors, 0, 0);
+    Type(QStringLiteral("J9"));
+    ASSERT_TRUE(connectors->EditPending());
+    prompts().shown.clear();
+    prompts().defaultAnswer = ports::Answer::Cancel;
+    Press(Qt::Key_F3);
+    QStringList asked;
+    for (const ports::Message& m : prompts().shown) asked << m.text;
+    EXPECT_EQ(asked, QStringList{"New data will be lost."});
+    EXPECT_TRUE(connectors->EditPending());
+    EXPECT_EQ(connectors->gridModel().cellText(connectors->grid().bookmark(), 0), "J9");
+    delete find;
+}

@@ -298,7 +298,9 @@ void FormKeyDown(TableEditorTemplate& window, int& keyCode, int shift)
         if (window.TDBGrid1) back ? window.TDBGrid1->navigatePrevious() : window.TDBGrid1->navigateNext();
         else back ? window.grid().movePreviousCell() : window.grid().moveNextCell();
     } else if (keyCode == vbkeys::F3) {
-        if (FindNextHook()) FindNextHook()();
+        // Run, the search goes no further: a cell editor passes the key on
+        // to its grid, where it would run again.
+        if (FindNextHook() && FindNextHook()()) keyCode = 0;
     } else if (keyCode == vbkeys::Key4 && shift == 0) {
         modGlobals::SetDataChanged(true);
     }
