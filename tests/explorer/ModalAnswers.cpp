@@ -181,6 +181,12 @@ void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round
         if (names) {
             if (TableEditorTemplate* w = WindowOf(d->parentWidget())) namedThroughDialog.insert(w);
             if (auto* w = dynamic_cast<TableEditorTemplate*>(main->ActiveChild())) namedThroughDialog.insert(w);
+            // Add New Connector or Add New Wire comes up for the cell of a row
+            // being typed, wherever the keys are (a command storing the rows
+            // before it runs): that row may take the name given.
+            if (dynamic_cast<IRecordDetailDialog*>(d.data()))
+                for (TableEditorTemplate* w : TableWindows())
+                    if (w->EditPending()) namedThroughDialog.insert(w);
         }
         if (answer.startsWith("name:")) {
             for (QLineEdit* e : Boxes(*d)) e->setText(answer.mid(5));
