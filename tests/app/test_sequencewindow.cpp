@@ -265,6 +265,16 @@ protected:
         CTable* t = modGlobals::g().MainNetlist->GetTable(table);
         return t ? dynamic_cast<TableEditorTemplate*>(t->TableForm.get()) : nullptr;
     }
+    // The sequence window's own Ins clicked: a line inserted above the
+    // current one, being typed.
+    static void ClickInsert(frmSequenceTable* sequence)
+    {
+        auto* insert = sequence->findChild<QPushButton*>("cmdInsert");
+        ASSERT_NE(insert, nullptr);
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(sequence->InsertMode, 1);
+    }
     // Which of the line tools are off ("" when all are on).
     std::string LineToolsOff() const
     {
@@ -586,11 +596,8 @@ TEST_F(DockedAndTableWindows, TheStatusBarCountsTheRowsAsAnInsertedRowComesAndGo
     EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 3 Records");
 
     // The window's own Ins, then its ">>".
-    auto* insert = sequence->findChild<QPushButton*>("cmdInsert");
-    ASSERT_NE(insert, nullptr);
-    QTest::mouseClick(insert, Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_EQ(sequence->InsertMode, 1);
+    ClickInsert(sequence);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(modGlobals::StatusPanelText(3), "Sequence: 4 Records");
     auto* view = sequence->findChild<QPushButton*>("cmdViewSelect");
     ASSERT_NE(view, nullptr);
@@ -722,11 +729,8 @@ TEST_F(DockedAndTableWindows, ALineGivenUpAsTheKeysLeaveIsNoLongerCounted)
     testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable, {{1, "BEEP", ""}, {2, "END", ""}});
     frmSequenceTable* sequence = ShowSequence();
     ASSERT_NE(sequence, nullptr);
-    auto* insert = sequence->findChild<QPushButton*>("cmdInsert");
-    ASSERT_NE(insert, nullptr);
-    QTest::mouseClick(insert, Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_EQ(sequence->InsertMode, 1);
+    ClickInsert(sequence);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(modGlobals::StatusPanelText(3), "Sequence: 3 Records");
 
     prompts().answers.enqueue(ports::Answer::OK);
