@@ -263,6 +263,12 @@ void TableGridView::closeEditorKeepingKeys(QWidget* editor, QAbstractItemDelegat
     if (keys && focusPolicy() != Qt::NoFocus && window()->focusWidget() != this) setFocus();
 }
 
+QLineEdit* TableGridView::editorLine() const
+{
+    if (auto* cb = qobject_cast<QComboBox*>(editor_.data())) return cb->lineEdit();
+    return qobject_cast<QLineEdit*>(editor_.data());
+}
+
 void TableGridView::reopenCell()
 {
     // The cell opens as it was left: the cursor or the selection where they
@@ -270,8 +276,7 @@ void TableGridView::reopenCell()
     const int start = controller_->selStart();
     const int length = controller_->selLength();
     QTableView::edit(currentIndex(), AllEditTriggers, nullptr);
-    QLineEdit* le = qobject_cast<QLineEdit*>(editor_.data());
-    if (auto* cb = qobject_cast<QComboBox*>(editor_.data())) le = cb->lineEdit();
+    QLineEdit* le = editorLine();
     if (!le || start > le->text().size()) return;
     if (length > 0 && start + length <= le->text().size()) le->setSelection(start, length);
     else le->setCursorPosition(start);
@@ -412,8 +417,7 @@ bool TableGridView::handleKey(QKeyEvent* event, bool fromEditor)
         const QString remaining = current.left(s) + current.mid(e);
         if (!keyPressFilter(controller_->col(), ch, remaining)) return true;
         if (ch != t.at(0)) {
-            if (auto* le = qobject_cast<QLineEdit*>(editor_.data())) le->insert(QString(ch));
-            else if (auto* cb = qobject_cast<QComboBox*>(editor_.data())) cb->lineEdit()->insert(QString(ch));
+            if (QLineEdit* le = editorLine()) le->insert(QString(ch));
             return true;
         }
     }
@@ -454,8 +458,7 @@ void TableGridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (editor_) {
-        QWidget* target = editor_;
-        if (auto* cb = qobject_cast<QComboBox*>(target)) target = cb->lineEdit();
+        QWidget* target = editorLine() ? editorLine() : editor_.data();
         forwardingToEditor_ = true;
         QCoreApplication::sendEvent(target, event);
         forwardingToEditor_ = false;

@@ -13,6 +13,7 @@
 
 class GridLineEditDelegate;
 class GridDropDownDelegate;
+class QLineEdit;
 
 class TableGridView : public QTableView {
     Q_OBJECT
@@ -103,6 +104,8 @@ private:
     void closeEditorQuietly();
     // The cell being typed opened again after a reread of the rows.
     void reopenCell();
+    // The line the open cell editor types into (a list cell's own line).
+    QLineEdit* editorLine() const;
     void closeEditorKeepingKeys(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void reportViewport();
     void editorCreated(QWidget* editor) { editor_ = editor; }
