@@ -6,6 +6,8 @@
 #include "platform/legacy.h"
 
 #include <QVariant>
+
+class WPComp;
 #include <optional>
 
 namespace compilefeed {
@@ -23,5 +25,11 @@ inline bool settingIsTrue(const QVariant& v)
     if (std::optional<double> d = legacy::ToDouble(v)) return *d != 0;
     return legacy::UCase(legacy::Trim(legacy::ToText(v))) == QLatin1String("TRUE");
 }
+
+// A setting of the file settings' value boxes (DwellTime, TestVoltage,
+// TestCurrent, Threshold) as the compile sends it: read by its box's rule.
+// A value the box refuses (a number no key types, out of its range) is an
+// error of the run naming it, and 0 is sent in its place.
+double boxSetting(WPComp& comp, const char* name);
 
 }  // namespace compilefeed

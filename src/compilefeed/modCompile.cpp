@@ -48,7 +48,7 @@ void SetCompilerOptions(WPComp& comp, qint16& flag)
     comp.setLogMask(logMask);
 
     comp.Reset();
-    comp.setDwellTime(compilefeed::setting("DwellTime"));
+    comp.setDwellTime(compilefeed::boxSetting(comp, "DwellTime"));
     comp.setSwitchType(compilefeed::setting("SwitchType"));
     comp.setFixturePoints(qint16(modFixturePoints::FixturePoints));
     comp.setOptionFlag18(true);

@@ -4,6 +4,8 @@
 #include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/CSequenceTable.h"
+#include "model/CTestParameterTable.h"
 #include "model/modDataValidation.h"
 #include "model/modDeviceFiles.h"
 #include "model/modFixturePoints.h"
@@ -11,6 +13,7 @@
 #include "model/modNames.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 
 #include <QHash>
 #include <QSet>
@@ -44,27 +47,82 @@ QString text(const RowStore& rows, int row, int col)
     return NzString(v);
 }
 
+// A whole number within 32 bits.
+std::optional<qint32> whole(std::optional<qint64> n)
+{
+    if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max()) return std::nullopt;
+    return qint32(*n);
+}
+
 qint32 number(const RowStore& rows, int row, int col)
 {
     const QVariant& v = cell(rows, row, col);
     // A whole-number cell is its own number.
     if (v.typeId() == QMetaType::Int) return *static_cast<const int*>(v.constData());
     if (v.typeId() == QMetaType::Short) return *static_cast<const short*>(v.constData());
+    // A text is a number only as its keys type one.
+    if (const QString* s = textIn(v)) return whole(numbers::ReadWhole(*s, true)).value_or(0);
     return ToLong(v);
 }
+
+// The number cells of a netlist's table as sent: a number the program stored
+// is its own; a text (a value no key typed, which no window stores) is read
+// by its column's rule, and one the rule refuses is an error of the run
+// naming it, with 0 sent in its place.
+class NumberCells {
+public:
+    NumberCells(WPComp& comp, const QString& netlist, const CTable& table, const QString& name)
+        : comp_(comp), netlist_(netlist), table_(table), name_(name)
+    {
+    }
+    qint32 operator()(int row, int col) const
+    {
+        const QVariant& v = cell(table_.gridarray, row, col);
+        if (v.typeId() != QMetaType::QString) return number(table_.gridarray, row, col);
+        const CFieldDef* rule = table_.FieldDef(col);
+        const qint32 code = rule ? rule->Check(v) : modDataValidation::Valid;
+        const std::optional<qint32> n = whole(numbers::ReadWhole(v.toString(), true));
+        if (code == modDataValidation::Valid && (n || legacy::Trim(v.toString()).isEmpty())) return n.value_or(0);
+        comp_.RefuseValue(netlist_, name_, row,
+                          QStringLiteral("the value \"%1\" is refused: %2")
+                              .arg(v.toString(), modDataValidation::FieldErrorText(
+                                                     code != 0 ? code : modDataValidation::NumberRequired, rule, v)));
+        return 0;
+    }
+
+private:
+    WPComp& comp_;
+    const QString& netlist_;
+    const CTable& table_;
+    QString name_;
+};
 
 int lastRow(const RowStore& rows)
 {
     return rows.UpperBound(1);
 }
 
-// CSng of a value; NaN for one that does not read as a number.
-float single(const QVariant& v)
+// A test-parameter set of nothing or of zeros in its four values.
+bool IsZeroSet(const RowStore& rows, int row)
 {
-    std::optional<double> d = legacy::ToDouble(v);
-    if (!d || !std::isfinite(*d) || std::fabs(*d) > std::numeric_limits<float>::max())
-        return std::numeric_limits<float>::quiet_NaN();
-    return float(*d);
+    for (int c = 1; c <= 4; ++c) {
+        const QVariant& v = cell(rows, row, c);
+        if (legacy::Trim(NzString(v)).isEmpty()) continue;
+        const std::optional<double> d = numbers::ReadValue(v, numbers::Real);
+        if (!d || *d != 0) return false;
+    }
+    return true;
+}
+
+// A value of a test-parameter set as a message names it.
+QString TestParameterNamed(int col)
+{
+    switch (col) {
+    case 1: return QStringLiteral("the test voltage");
+    case 2: return QStringLiteral("the test current");
+    case 3: return QStringLiteral("threshold 1");
+    default: return QStringLiteral("threshold 2");
+    }
 }
 
 // The texts of a table's cells without a copy of each: a text cell is
@@ -205,7 +263,14 @@ void CompileFeed::LoadMainDataTables()
     const RowStore& sequence = main->SequenceTable->gridarray;
     for (int r = 1; r <= lastRow(sequence); ++r) {
         const QString command = text(sequence, r, 1);
-        comp_.AddSequence(command, legacy::Trim(text(sequence, r, 2)));
+        const QString parameter = legacy::Trim(text(sequence, r, 2));
+        // The parameter is read by its command's rule, as the window reads it.
+        const QString refused = CSequenceTable::CheckParameter(legacy::Trim(command), parameter);
+        if (!refused.isEmpty())
+            comp_.RefuseValue(g.MainNetlist->NetlistName(), QStringLiteral("Sequence"), r,
+                              QStringLiteral("the parameter \"%1\" of %2 is refused: %3")
+                                  .arg(parameter, legacy::Trim(command), refused));
+        comp_.AddSequence(command, parameter);
         if (main->SequenceListTable->IsMacro(command)) {
             const QString k = legacy::UCase(command);
             if (!macroKeys.contains(k)) {
@@ -220,20 +285,40 @@ void CompileFeed::LoadMainDataTables()
         for (const CMacro& m : g.MacroList)
             if (m.MacroName == command) comp_.AddMacro(m.MacroName, m.Command, m.Parameter);
 
-    // 3. The test parameters of the file settings: the threshold in both places.
-    const float voltage = single(compilefeed::setting("TestVoltage"));
-    const float current = single(compilefeed::setting("TestCurrent"));
-    const float threshold = single(compilefeed::setting("Threshold"));
+    // 3. The test parameters of the file settings, each by its box's rule:
+    // the threshold in both places.
+    const float voltage = float(compilefeed::boxSetting(comp_, "TestVoltage"));
+    const float current = float(compilefeed::boxSetting(comp_, "TestCurrent"));
+    const float threshold = float(compilefeed::boxSetting(comp_, "Threshold"));
     comp_.AddTestParameter(voltage, threshold, threshold, current);
 
-    // 4. The test-parameter table.
-    const RowStore& parameters = main->TestParameterTable->gridarray;
+    // 4. The test-parameter table, each value by its column's rule. A set of
+    // zeros or of nothing (the sets a program makes beyond those it was
+    // given) and "N/A" go as four zeros.
+    const CTestParameterTable& parameterTable = *main->TestParameterTable;
+    const RowStore& parameters = parameterTable.gridarray;
     for (int r = 1; r <= lastRow(parameters); ++r) {
-        if (text(parameters, r, 3) == QLatin1String("N/A"))
+        if (text(parameters, r, 3) == QLatin1String("N/A") || IsZeroSet(parameters, r)) {
             comp_.AddTestParameter(0, 0, 0, 0);
-        else
-            comp_.AddTestParameter(single(cell(parameters, r, 1)), single(cell(parameters, r, 4)),
-                                   single(cell(parameters, r, 3)), single(cell(parameters, r, 2)));
+            continue;
+        }
+        float values[5] = {};
+        for (int c = 1; c <= 4; ++c) {
+            const QVariant& v = cell(parameters, r, c);
+            const CFieldDef* rule = parameterTable.FieldDef(c);
+            const qint32 code = rule ? rule->Check(v) : 0;
+            const std::optional<double> read = numbers::ReadValue(v, numbers::Real);
+            if (code != 0 || !read) {
+                comp_.RefuseValue(g.MainNetlist->NetlistName(), QStringLiteral("TestParameter"), r,
+                                  QStringLiteral("%1 \"%2\" is refused: %3")
+                                      .arg(TestParameterNamed(c), NzString(v),
+                                           modDataValidation::FieldErrorText(
+                                               code != 0 ? code : modDataValidation::NumberRequired, rule, v)));
+                continue;
+            }
+            values[c] = float(*read);
+        }
+        comp_.AddTestParameter(values[1], values[4], values[3], values[2]);
     }
 
     // 5. The device definitions.
@@ -309,13 +394,14 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     const bool lampsOff = ToLong(compilefeed::setting("LampPin")) == 0;
     const RowStore& connectors = netlist->ConnectorTable->gridarray;
     CellTexts connectorTexts(connectors);
+    const NumberCells connectorNumbers(comp_, name, *netlist->ConnectorTable, QStringLiteral("Connector"));
     for (int r = 1; r <= lastRow(connectors); ++r) {
         qint32 lampBoard = -1, lampPoint = -1;
         if (!lampsOff) {
-            if (!isEmptyCell(cell(connectors, r, 3))) lampBoard = number(connectors, r, 3);
-            if (!isEmptyCell(cell(connectors, r, 4))) lampPoint = number(connectors, r, 4);
+            if (!isEmptyCell(cell(connectors, r, 3))) lampBoard = connectorNumbers(r, 3);
+            if (!isEmptyCell(cell(connectors, r, 4))) lampPoint = connectorNumbers(r, 4);
         }
-        comp_.AddConnector(connectorTexts(r, 0), number(connectors, r, 1), number(connectors, r, 2), lampBoard,
+        comp_.AddConnector(connectorTexts(r, 0), connectorNumbers(r, 1), connectorNumbers(r, 2), lampBoard,
                            lampPoint, connectorTexts(r, 5));
     }
 
@@ -364,25 +450,28 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     // Splices.
     const RowStore& splices = netlist->SpliceTable->gridarray;
     CellTexts spliceTexts(splices);
-    for (int r = 1; r <= lastRow(splices); ++r) comp_.AddSplice(number(splices, r, 0), spliceTexts(r, 1));
+    const NumberCells spliceNumbers(comp_, name, *netlist->SpliceTable, QStringLiteral("Splice"));
+    for (int r = 1; r <= lastRow(splices); ++r) comp_.AddSplice(spliceNumbers(r, 0), spliceTexts(r, 1));
 
     // Components: the type is found among the devices as the Components
     // window finds it, and goes by the code of the device found ("resistor"
     // is the device RESISTOR, sent as RESM); an unknown one goes as typed
     // (trimmed), and the compiler reports it by that name.
     const RowStore& components = netlist->ComponentTable->gridarray;
+    const NumberCells componentNumbers(comp_, name, *netlist->ComponentTable, QStringLiteral("Component"));
     for (int r = 1; r <= lastRow(components); ++r) {
         const QString type = text(components, r, 0);
         const CComponent* device = modFileManagement::FindDevice(type);
         const QString code = ComponentCode(device ? device->ComponentName : legacy::Trim(type));
-        comp_.AddComponent(code, number(components, r, 1), text(components, r, 2), text(components, r, 3),
-                           number(components, r, 7));
+        comp_.AddComponent(code, componentNumbers(r, 1), text(components, r, 2), text(components, r, 3),
+                           componentNumbers(r, 7));
     }
 
     // Reversible pairs.
     const RowStore& reverse = netlist->ReverseTable->gridarray;
+    const NumberCells reverseNumbers(comp_, name, *netlist->ReverseTable, QStringLiteral("Reversible"));
     for (int r = 1; r <= lastRow(reverse); ++r)
-        comp_.AddReversePair(number(reverse, r, 0), text(reverse, r, 1), text(reverse, r, 2), text(reverse, r, 3),
+        comp_.AddReversePair(reverseNumbers(r, 0), text(reverse, r, 1), text(reverse, r, 2), text(reverse, r, 3),
                              text(reverse, r, 4));
 
     const qint32 result = netlist->netlistIndex() == 0

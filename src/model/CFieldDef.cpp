@@ -138,21 +138,12 @@ bool CFieldDef::TakesCharacter(QChar c) const
     }
 }
 
-qsizetype CFieldDef::NumberFormBreak(QStringView text) const
+numbers::Form CFieldDef::NumberForm() const
 {
-    bool point = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) continue;
-        if (c == QLatin1Char('.') && eFieldType == Decimal && !point) {
-            point = true;
-            continue;
-        }
-        if (c == QLatin1Char('-') && i == 0 && TakesMinus()) continue;
-        return i;
-    }
-    return -1;
+    return numbers::Form{eFieldType == Decimal, TakesMinus(), eFieldType == Decimal ? Decimals : -1};
 }
+
+qsizetype CFieldDef::NumberFormBreak(QStringView text) const { return numbers::FormBreak(text, NumberForm()); }
 
 qint32 CFieldDef::CheckCharacters(const QVariant& value, QString* named) const
 {
@@ -169,11 +160,14 @@ qint32 CFieldDef::CheckCharacters(const QVariant& value, QString* named) const
         }
         return modDataValidation::Valid;
     case Integer:
-    case Decimal:
-        // "1,5", "2.5" where no decimals are, "&H10" and "1e2" read as
-        // numbers elsewhere; here a number is only what its keys type.
-        return NumberFormBreak(text) < 0 && HasDigit(text) ? modDataValidation::Valid
-                                                           : modDataValidation::NumberRequired;
+    case Decimal: {
+        // "1,5", "2.5" where no decimals are, "&H10" and "1e2" are no
+        // numbers: a number is only what its keys type.
+        const qsizetype at = NumberFormBreak(text);
+        if (at < 0) return HasDigit(text) ? modDataValidation::Valid : modDataValidation::NumberRequired;
+        const bool digit = text[at] >= u'0' && text[at] <= u'9';
+        return digit ? modDataValidation::TooManyDecimals : modDataValidation::NumberRequired;
+    }
     default: return modDataValidation::Valid;
     }
 }

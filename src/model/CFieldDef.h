@@ -2,6 +2,8 @@
 // its maximum length, its range of numbers and its letter case.
 #pragma once
 
+#include "platform/numbers.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +22,9 @@ public:
     // the notes of a row).
     bool TakesBlanks = false;
     bool TakesTilde = false;
+    // The most digits a Decimal column takes after its point (-1: any); the
+    // places its window shows.
+    qint32 Decimals = -1;
 
     bool ReadOnly() const { return Length == 0; }
     bool UpperCase() const;
@@ -47,16 +52,19 @@ public:
     // is the number's form, NumberFormBreak).
     bool TakesCharacter(QChar c) const;
     // The form of a number as its keys type it: digits, one "." in a
-    // decimal column, a "-" first where the range goes below zero. The
-    // position of the first character of text that breaks it, or -1 (a
-    // number still being typed, "", "-" or ".", keeps the form).
+    // decimal column (with no more digits after it than its Decimals), a "-"
+    // first where the range goes below zero. The position of the first
+    // character of text that breaks it, or -1 (a number still being typed,
+    // "", "-" or ".", keeps the form). A digit there is one past the places.
     qsizetype NumberFormBreak(QStringView text) const;
+    // The form its numbers are read in (numbers::Read).
+    numbers::Form NumberForm() const;
     // The typing rule over a whole value, its outer blanks aside: a text
     // holding a character the column does not take is refused
     // (UnstorableCharacter for one the file cannot hold, else
     // RefusedCharacter; named gets the character's name for the message), a
     // number column's text must be a number of the form its keys type
-    // (NumberRequired). An empty or blank value passes (Check asks for a
+    // (NumberRequired; TooManyDecimals for a digit past its places). An empty or blank value passes (Check asks for a
     // required one). Case is no part of it: a small letter is taken where
     // capitals are typed.
     qint32 CheckCharacters(const QVariant& value, QString* named = nullptr) const;

@@ -6,6 +6,7 @@
 #include "model/modGlobals.h"
 #include "model/modNames.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,12 +29,13 @@ qint16 CommandType(const QString& command)
     return list ? list->GetCommandType(command) : qint16(-1);
 }
 
-// The message number a message line's parameter gives, if any.
+// The message number a message line's parameter gives, if any: digits as
+// its keys type them.
 std::optional<qint16> MessageNumber(const QString& parameter)
 {
-    const QString p = legacy::Trim(parameter);
-    if (p.isEmpty()) return std::nullopt;
-    return legacy::TryCInt(p);
+    const std::optional<qint64> n = numbers::ReadWhole(parameter);
+    if (!n || *n > 32767) return std::nullopt;
+    return qint16(*n);
 }
 
 QString MessageText(const QString& parameter)
@@ -208,7 +210,7 @@ QString PatternNumberError(const QString& Parameter)
     if (rest.isEmpty())
         return QStringLiteral("Valid entry is") + QStringLiteral(" 'Pattern' ") +
                QStringLiteral(" followed by the number 1.");
-    const std::optional<double> number = legacy::ToDouble(rest);
+    const std::optional<double> number = numbers::Read(rest, numbers::Real);
     if (number && legacy::RoundHalfEven(*number) == 1.0) return QString();
     return QStringLiteral("Pattern number must be 1.");
 }
@@ -239,14 +241,15 @@ QString CSequenceTable::CheckParameter(const QString& Command, const QString& Pa
     case CSystemSequenceTable::MessageParameter: {
         const CSystemSequenceTable* list = CommandList();
         const auto bound = [&](const QString& text) {
-            const std::optional<double> v = legacy::ToDouble(legacy::Trim(text));
+            const std::optional<double> v = numbers::Read(text, numbers::SignedWhole);
             return v ? *v : 0.0;
         };
         const double low = list ? bound(list->GetCommandLowValue(Command)) : 0.0;
         const double high = list ? bound(list->GetCommandHighValue(Command)) : 0.0;
+        // Digits, as the window's keys type them for these commands.
         if (modGlobals::IsShortNumber(Parameter)) {
-            const std::optional<qint32> value = legacy::TryCLng(Parameter);
-            if (value && *value >= low && *value <= high) return QString();
+            const std::optional<qint64> value = numbers::ReadWhole(Parameter);
+            if (value && double(*value) >= low && double(*value) <= high) return QString();
         }
         return QStringLiteral("Enter a Numeric Value From ") + legacy::NumberToText(low) + QStringLiteral(" to ") +
                legacy::NumberToText(high);
@@ -319,9 +322,9 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
     for (int i = lower; i <= upper; ++i) {
         if (!commandType || commandType(legacy::Trim(legacy::ToText(rows.Value(i, 1)))) != 3) continue;
         const QString p = legacy::ToText(rows.Value(i, 2));
-        if (legacy::Trim(p).isEmpty()) continue;
-        const std::optional<double> target = legacy::ToDouble(p);
-        if (target && *target >= b) rows.SetValue(i, 2, legacy::NumberToText(*target + 1));
+        if (!modGlobals::IsShortNumber(p)) continue;
+        const std::optional<qint64> target = numbers::ReadWhole(p);
+        if (target && *target >= b) rows.SetValue(i, 2, QString::number(*target + 1));
     }
 }
 
@@ -355,11 +358,11 @@ QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::fu
         if (leaves(line)) continue;
         if (!commandType || commandType(legacy::Trim(legacy::ToText(rows.Value(i, 1)))) != 3) continue;
         const QString p = legacy::ToText(rows.Value(i, 2));
-        if (legacy::Trim(p).isEmpty() || !modGlobals::IsShortNumber(p)) continue;
-        const std::optional<double> target = legacy::ToDouble(p);
+        if (!modGlobals::IsShortNumber(p)) continue;
+        const std::optional<qint64> target = numbers::ReadWhole(p);
         if (!target) continue;
-        if (leaves(*target)) named << line;
-        if (const int shift = below(*target)) rows.SetValue(i, 2, legacy::NumberToText(*target - shift));
+        if (leaves(double(*target))) named << line;
+        if (const int shift = below(double(*target))) rows.SetValue(i, 2, QString::number(*target - shift));
     }
     return named;
 }
@@ -374,10 +377,10 @@ QList<int> NumberLinesByPlace(RowStore& rows, const std::function<int(const QStr
     QHash<qint64, int> placeOf;
     QSet<qint64> twice;
     bool byPlace = true;
+    // A line number the program stored, or digits written as text.
     const auto wholeNumber = [](const QVariant& v) -> std::optional<qint64> {
-        const std::optional<double> d = legacy::ToDouble(v);
-        if (!d || legacy::Trim(legacy::ToText(v)).isEmpty() || *d != std::floor(*d) || std::fabs(*d) > 1e15)
-            return std::nullopt;
+        const std::optional<double> d = numbers::ReadValue(v, numbers::SignedWhole);
+        if (!d || *d != std::floor(*d) || std::fabs(*d) > 1e15) return std::nullopt;
         return qint64(*d);
     };
     for (int i = lower; i <= upper; ++i) {

@@ -1,5 +1,7 @@
 #include "model/CTestParameterTable.h"
 
+#include "platform/numbers.h"
+
 CTestParameterTable::CTestParameterTable() : CTable(10, 90, 7)
 {
     // The index column is read-only and checks nothing.
@@ -8,6 +10,8 @@ CTestParameterTable::CTestParameterTable() : CTable(10, 90, 7)
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Decimal, true, 4, 0.04, 6.0));
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Decimal, true, 5, 0.0, 10.0));
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Decimal, true, 5, 0.0, 10.0));
+    // The window shows two places: it takes no more.
+    for (size_t c = 1; c < FieldDefs.size(); ++c) FieldDefs[c].Decimals = Places;
     CreateWindows(false);
 }
 
@@ -22,4 +26,13 @@ void CTestParameterTable::AddRecord_v1(qint32 iRowNumber, qint16 Index, double D
     gridarray.SetValue(iRowNumber, 4, Threshold2);
     gridarray.SetValue(iRowNumber, 5, sequenceNum);
     gridarray.SetValue(iRowNumber, 6, netlist);
+}
+
+QString CTestParameterTable::ValueText(const QVariant& value)
+{
+    if (legacy::IsEmpty(value) || legacy::IsNull(value)) return QString();
+    const std::optional<double> d = numbers::ReadValue(value, numbers::Real);
+    if (!d) return legacy::ToText(value);
+    const QString shown = legacy::FormatNumber(*d, QStringLiteral("0.00"));
+    return shown.toDouble() == *d ? shown : legacy::NumberToText(*d);
 }

@@ -9,6 +9,16 @@ class CTestParameterTable : public CTable {
 public:
     CTestParameterTable();
 
+    // The places after the point a value takes and is shown with.
+    static constexpr qint32 Places = 2;
+
+    // A value of columns 1 to 4 as the window and the report show it: a
+    // number with two places ("5.00"); one of more places (a file written
+    // before the columns took two) as it is held, so that what is shown is
+    // what the program holds and compiles; anything that is no number as its
+    // text; Empty and Null as "".
+    static QString ValueText(const QVariant& value);
+
     void AddRecord_v1(qint32 iRowNumber, qint16 Index, double DriveVoltage, double SinkCurrent, double Threshold1,
                       double Threshold2, const QVariant& sequenceNum, const QVariant& netlist);
 };

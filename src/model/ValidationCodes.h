@@ -27,6 +27,7 @@
     X(TooManyPins, 20, "This Pin Exceeds the Maximum Number of Pins defined for this Connector !")                    \
     X(DuplicateTestPoint, 21, "No Duplicate Test Pin Locations!")                                                     \
     X(InvalidTestPoint, 22, "Invalid Test Pin Format or Value!")                                                      \
+    X(TooManyDecimals, 23, "Number has more Decimal Places than allowed!")                                            \
     X(UnknownConnector, 30, "Connector Name Does Not Exist!")                                                         \
     X(PinCountExceeded, 31, "Number of Pins Exceeded Quantity Defined in Connectors Table!")                          \
     X(GroupIdRequired, 32, "Group ID is a Required Field!")                                                           \

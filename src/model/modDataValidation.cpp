@@ -63,6 +63,11 @@ QString GetValidationErrorText(qint32 code, const MsgArg& a, const MsgArg& b)
                                      : QStringLiteral("Number must be Less Than or Equal To "))
             + legacy::ToText(limit) + QStringLiteral("!");
     }
+    case TooManyDecimals:
+        if (a.kind == MsgArg::Rule && a.rule->Decimals >= 0)
+            return QStringLiteral("Number must have no more than ") + QString::number(a.rule->Decimals) +
+                   QStringLiteral(" Decimal Places!");
+        break;
     case UnstorableCharacter:
     case RefusedCharacter:
         // A text argument names the character.

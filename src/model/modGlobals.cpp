@@ -5,6 +5,7 @@
 #include "model/CSequenceTable.h"
 #include "model/modDeviceFiles.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 
 #include <stdexcept>
 
@@ -97,7 +98,10 @@ QString GetDeviceSideName(const QString& name, int side)
     return side == 1 ? c->Side1 : c->Side2;
 }
 
-bool IsShortNumber(const QString& text) { return legacy::IsNumeric(text) && text.size() < 5; }
+bool IsShortNumber(const QString& text)
+{
+    return numbers::Read(text, numbers::Form{true, true}).has_value() && text.size() < 5;
+}
 
 void IncrementInteger(qint16& value)
 {

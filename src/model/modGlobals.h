@@ -134,7 +134,9 @@ void EnableWindowTools();
 // The Side1 (side 1) or Side2 (any other side) text of the first device of
 // DeviceList whose name, trimmed and in capitals, equals name likewise; "".
 QString GetDeviceSideName(const QString& name, int side);
-// The text reads as a number and has at most 4 characters.
+// The text is a number as keys type one (digits, one ".", a leading "-",
+// outer blanks aside; never "1,5", "&H10" or "1e2") of fewer than five
+// characters, blanks counted.
 bool IsShortNumber(const QString& text);
 
 // Adds 1 in place; 32767 raises std::overflow_error.

@@ -2,6 +2,7 @@
 
 #include "model/CFixtureTable.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 
 #include <cmath>
 
@@ -41,8 +42,9 @@ bool Named(const QString& name, const char* property)
 QString CheckValue(ValueBox box, const QString& text)
 {
     const Range r = RangeOf(box);
-    const auto d = legacy::ToDouble(QVariant(text));
-    if (!d || !std::isfinite(*d)) return QString::fromLatin1(r.notNumber);
+    // A number as the box's keys type it: digits and one ".".
+    const auto d = numbers::Read(text, numbers::Real);
+    if (!d) return QString::fromLatin1(r.notNumber);
     bool inside;
     if (box == ValueBox::DwellTime) {
         // The dwell time is kept in single precision and compared so.

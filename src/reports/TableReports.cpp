@@ -2,11 +2,10 @@
 
 #include "model/CColorTable.h"
 #include "model/CTable.h"
+#include "model/CTestParameterTable.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "reports/modReports.h"
-
-#include <QLocale>
 
 namespace reports {
 
@@ -149,9 +148,7 @@ bool TableReport::DetailFormat()
             text = CColorTable::ShownColor(cell);
             break;
         case Treatment::TwoDecimals:
-            if (legacy::IsNumeric(cell) && !legacy::IsEmpty(cell)) {
-                if (const auto d = legacy::ToDouble(cell)) text = QLocale::c().toString(*d, 'f', 2);
-            }
+            text = CTestParameterTable::ValueText(cell);
             break;
         case Treatment::WhereItChanges:
             // Named again on the first row of each page.

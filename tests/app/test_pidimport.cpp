@@ -183,7 +183,7 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
         {42, "[connectors]) is not imported: the value 999 is refused: Number must be Less Than or Equal To 127!"},
         {45, "[splices]) is not imported: the value -1 is refused: Number must be Greater Than or Equal To 1!"},
         {48, "[properties]) is not imported: SwitchType 99 is refused: Switch Type Must Be 1, 2 or 3"},
-        {49, "[properties]) is not imported: DwellTime -5 is refused: Enter Value Between 0.1 - 5.0"},
+        {49, "[properties]) is not imported: DwellTime -5 is refused: Enter Positive Real Number"},
         {50, "[properties]) is not imported: TestVoltage 1e300 is refused: Voltage Value Must Be Between 2 and 12"},
     };
     QStringList expected;

@@ -4,6 +4,7 @@
 #include "model/modFixturePoints.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace feedtest;
 
@@ -252,9 +253,101 @@ TEST_F(Feed, BadTestParameterIsAnErrorNamingTheRowAndTheRunGoesOn)
     const QStringList sets = Slice(comp.log, "AddTestParameter", "AddComponentDef");
     ASSERT_EQ(sets.size(), 3);
     EXPECT_EQ(sets[2], "AddTestParameter(7|1|1|1)");
-    EXPECT_TRUE(lines.filter("TestParameter row 1: a value of the test-parameter set is not a number").size() == 1)
+    EXPECT_TRUE(lines.filter("TestParameter row 1: the test voltage \"abc\" is refused: Numeric value must be "
+                             "Entered!").size() == 1)
         << lines.join('\n').toStdString();
     EXPECT_TRUE(comp.log.contains("EndNetlist()"));
+}
+
+// The compile sends only what the program's rules take: a sequence
+// parameter by its command's rule, a test parameter by its column's, a
+// setting by its box's, a number cell by its column's. A value no key could
+// type ("1,5" is not 15, "&H10" not 16) is an error at its line naming it.
+TEST_F(Feed, AValueItsRuleRefusesIsAnErrorAtItsLineNamingIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        QString line;
+    };
+    const Case cases[] = {
+        {"a decimal comma in a sequence number", [&] { SetRows(*main->SequenceTable, {{1, "DELAY", "1,5"}}); },
+         "Error: Netlist MAIN, Sequence row 1: the parameter \"1,5\" of DELAY is refused: Enter a Numeric Value "
+         "From 0 to 1023"},
+        {"a hexadecimal sequence number", [&] { SetRows(*main->SequenceTable, {{1, "DELAY", "&H10"}}); },
+         "Error: Netlist MAIN, Sequence row 1: the parameter \"&H10\" of DELAY is refused: Enter a Numeric Value "
+         "From 0 to 1023"},
+        {"a message number with a decimal comma",
+         [&] { SetRows(*main->SequenceTable, {{1, "END", ""}, {2, "MESSAGE", "0,2"}}); },
+         "Error: Netlist MAIN, Sequence row 2: the parameter \"0,2\" of MESSAGE is refused: Enter a Numeric Value "
+         "From 0 to 1023"},
+        {"a sequence number out of range", [&] { SetRows(*main->SequenceTable, {{1, "DELAY", "99999"}}); },
+         "Error: Netlist MAIN, Sequence row 1: the parameter \"99999\" of DELAY is refused: Enter a Numeric Value "
+         "From 0 to 1023"},
+        {"a negative sequence number", [&] { SetRows(*main->SequenceTable, {{1, "DELAY", "-5"}}); },
+         "Error: Netlist MAIN, Sequence row 1: the parameter \"-5\" of DELAY is refused: Enter a Numeric Value "
+         "From 0 to 1023"},
+        {"a test voltage above its column's range", [&] { SetRows(*main->TestParameterTable, {{1, 99.0, 1, 1, 1}}); },
+         "Error: Netlist MAIN, TestParameter row 1: the test voltage \"99\" is refused: Number must be Less Than "
+         "or Equal To 12!"},
+        {"a test current below its column's range",
+         [&] { SetRows(*main->TestParameterTable, {{1, 5.0, 0.03, 1, 1}}); },
+         "Error: Netlist MAIN, TestParameter row 1: the test current \"0.03\" is refused: Number must be Greater "
+         "Than or Equal To 0.04!"},
+        {"a threshold of more places than the column takes",
+         [&] { SetRows(*main->TestParameterTable, {{1, 5.0, 1, 2.12345, 1}}); },
+         "Error: Netlist MAIN, TestParameter row 1: threshold 1 \"2.12345\" is refused: Number must have no more "
+         "than 2 Decimal Places!"},
+        {"a test parameter written with a comma", [&] { SetRows(*main->TestParameterTable, {{1, 5, 1, 1, "1,5"}}); },
+         "Error: Netlist MAIN, TestParameter row 1: threshold 2 \"1,5\" is refused: Numeric value must be "
+         "Entered!"},
+        {"a threshold setting written with a comma", [&] { SetParam("Threshold", QStringLiteral("1,5")); },
+         "Error: Netlist MAIN, Settings: the threshold \"1,5\" is refused: Enter Real Number"},
+        {"a test current setting out of its box's range", [&] { SetParam("TestCurrent", 99.0); },
+         "Error: Netlist MAIN, Settings: the test current \"99\" is refused: Current Value Must Be Between 0.04 "
+         "and 6"},
+        {"a test voltage setting in hexadecimal", [&] { SetParam("TestVoltage", QStringLiteral("&H7")); },
+         "Error: Netlist MAIN, Settings: the test voltage \"&H7\" is refused: Enter Real Number"},
+        {"a pin quantity written with a comma",
+         [&] { SetRows(*n1->ConnectorTable, {{"J1", "1,5", 0, 3, 4, "A1"}, {"J2", 4, 3, QVariant(), "", ""}}); },
+         "Error: Netlist N1, Connector row 1: the value \"1,5\" is refused: Numeric value must be Entered!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.set();
+        QStringList lines;
+        const auto connection =
+            QObject::connect(&comp, &WPComp::StatusText, [&](qint32, qint32, const QString& t) { lines << t; });
+        comp.Reset();
+        CompileFeed feed(comp);
+        runAll(feed);
+        QObject::disconnect(connection);
+        EXPECT_EQ(lines.filter(c.line).size(), 1) << lines.join('\n').toStdString();
+        // Named once: the compiler does not judge the value again.
+        const QString value = c.line.section(QLatin1Char('"'), 1, 1);
+        EXPECT_EQ(lines.filter(QLatin1Char('"') + value + QLatin1Char('"')).size(), 1)
+            << lines.join('\n').toStdString();
+    }
+}
+
+// The sets a program holds beyond those it was given (nothing, or zeros) and
+// "N/A" compile as four zeros, without a word.
+TEST_F(Feed, EmptyAndZeroTestParameterSetsCompileAsZeros)
+{
+    SetRows(*main->TestParameterTable,
+            {{1, 5.0, 0.25, 1.5, 2.75}, {2, 0.0, 0.0, 0.0, 0.0}, {3, QVariant(), QVariant(), QVariant(), QVariant()},
+             {4, 1, 1, "N/A", 1}, {5, "0", "", "0", QVariant()}});
+    QStringList lines;
+    QObject::connect(&comp, &WPComp::StatusText, [&](qint32, qint32, const QString& t) { lines << t; });
+    comp.Reset();
+    CompileFeed feed(comp);
+    runAll(feed);
+    EXPECT_TRUE(lines.filter(QStringLiteral("TestParameter")).isEmpty()) << lines.join('\n').toStdString();
+    const QStringList sets = Slice(comp.log, "AddTestParameter", "AddComponentDef");
+    EXPECT_EQ(sets, (QStringList{"AddTestParameter(5|2|2|3)", "AddTestParameter(5|2.75|1.5|0.25)",
+                                 "AddTestParameter(0|0|0|0)", "AddTestParameter(0|0|0|0)",
+                                 "AddTestParameter(0|0|0|0)", "AddTestParameter(0|0|0|0)"}));
 }
 
 TEST_F(Feed, EmptyOrMalformedTestPointIsAnErrorNamingNetlistAndRow)

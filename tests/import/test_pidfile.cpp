@@ -459,7 +459,8 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
         {16, "[splices]", "the value -1 is refused: Number must be Greater Than or Equal To 1!"},
         {19, "[components]", "the value -4 is refused: Number must be Greater Than or Equal To 1!"},
         {22, "[properties]", "SwitchType 99 is refused: Switch Type Must Be 1, 2 or 3"},
-        {23, "[properties]", "DwellTime -5 is refused: Enter Value Between 0.1 - 5.0"},
+        // The box's keys type no "-": no number of the box.
+        {23, "[properties]", "DwellTime -5 is refused: Enter Positive Real Number"},
         {24, "[properties]", "TestVoltage 1e300 is refused: Voltage Value Must Be Between 2 and 12"},
         {26, "[properties]", "AutoStartTestPoint 16-000 is refused: Invalid Test Pin Format or Number"},
         {29, "[netlist]", "the netlist name \"N'1\" " + chars + rest},

@@ -244,10 +244,12 @@ TEST_F(ReportsTest, ColumnTreatments)
 
     const auto& params = Preview(*output, *main->TestParameterTable);
     EXPECT_EQ(Column(params, 0), (QStringList{"007", "8"}));
-    EXPECT_EQ(Column(params, 1), (QStringList{"2.46", "1.50"}));
-    EXPECT_EQ(Column(params, 2), (QStringList{"5.00", "-1.00"}));
+    // Two places, as the window shows them; a value of more places (which
+    // the columns no longer take) as it is held, never another number.
+    EXPECT_EQ(Column(params, 1), (QStringList{"2.456", "1.50"}));
+    EXPECT_EQ(Column(params, 2), (QStringList{"5.00", "-1.005"}));
     EXPECT_EQ(Column(params, 3), (QStringList{"n/a", ""}));
-    EXPECT_EQ(Column(params, 4), (QStringList{"0.00", "1234.50"}));
+    EXPECT_EQ(Column(params, 4), (QStringList{"0.004", "1234.50"}));
 
     const auto& components = Preview(*output, *main->ComponentTable);
     EXPECT_EQ(Column(components, 7), QStringList{"1N4148"});

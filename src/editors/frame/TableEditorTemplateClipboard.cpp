@@ -86,10 +86,13 @@ bool TableEditorTemplate::EnterCellText(const QString& text, bool wholeCell)
     }
     const QString now = QString(old).replace(start, length, taken);
     const CFieldDef* rule = table_->FieldDef(c.col());
-    // A number keeps the form its keys give it: "-" first only, one ".".
+    // A number keeps the form its keys give it: "-" first only, one ".", no
+    // more places than the column takes.
     if (rule && !rule->ReadOnly() && rule->IsNumber()) {
         if (const qsizetype at = rule->NumberFormBreak(now); at >= 0) {
-            ShowValidationError(RefusedCharacter, QVariant(textcodec::CharacterName(now, at)));
+            // A digit breaks it only past the places the column takes.
+            if (now[at] >= u'0' && now[at] <= u'9') ShowValidationError(TooManyDecimals, rule);
+            else ShowValidationError(RefusedCharacter, QVariant(textcodec::CharacterName(now, at)));
             modGridSupport::RefreshGridEdit(c);
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "editors/frame/modGridSupport.h"
 #include "model/CTable.h"
+#include "model/CTestParameterTable.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -12,13 +13,7 @@ void refuse(const char* text) { ports::MsgBox(QString::fromLatin1(text), ports::
 
 }  // namespace
 
-QString frmTestParameterTable::FormatValue(const QVariant& value)
-{
-    if (legacy::IsEmpty(value) || legacy::IsNull(value)) return QString();
-    const auto d = legacy::ToDouble(value);
-    if (!d) return legacy::ToText(value);
-    return legacy::FormatNumber(*d, QStringLiteral("0.00"));
-}
+QString frmTestParameterTable::FormatValue(const QVariant& value) { return CTestParameterTable::ValueText(value); }
 
 TableWindowDescriptor frmTestParameterTable::Descriptor()
 {

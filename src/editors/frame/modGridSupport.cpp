@@ -5,6 +5,7 @@
 #include "model/modDetailDialog.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 #include "core/MainWindowCore.h"
@@ -37,10 +38,8 @@ void InsertGridRow(TableEditorTemplate& window)
 
 QString NextName(const QString& previous)
 {
-    if (modGlobals::IsShortNumber(previous)) {
-        const double value = legacy::ToDouble(previous).value_or(0);
-        return legacy::NumberToText(value + 1);
-    }
+    if (modGlobals::IsShortNumber(previous))
+        return legacy::NumberToText(numbers::Read(previous, numbers::Form{true, true}).value_or(0) + 1);
     if (previous.isEmpty()) return QString();
     const QChar last = previous.back();
     if (last == QLatin1Char('Z') || last == QLatin1Char('z')) return previous;

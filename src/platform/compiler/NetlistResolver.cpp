@@ -600,7 +600,7 @@ void NetlistResolver::switches()
 {
     const QString table = QStringLiteral("Switches");
     if (!rows_.switches.empty()) comp_.run_->switchRows = true;
-    const std::optional<qint32> switchType = legacy::TryCLng(comp_.switchType_);
+    const std::optional<qint32> switchType = switchTypeOf(comp_.switchType_);
     if (!rows_.switches.empty() && (!switchType || *switchType < 1 || *switchType > 3))
         error(table, 0, QStringLiteral("switch type %1 is not 1, 2 or 3").arg(q(legacy::ToText(comp_.switchType_))));
     std::vector<int> switchCount(rows_.connectors.size(), 0);

@@ -4,6 +4,7 @@
 #include "platform/compiler/LabelFile.h"
 #include "platform/compiler/WPCompRun.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 
 #include <QSet>
 #include <cmath>
@@ -63,7 +64,7 @@ void ProgramResolver::options()
     o.programName = comp_.programName_;
     o.optionMask = quint32(comp_.optionMask_);
     o.logMask = comp_.logMask_;
-    const std::optional<double> dwell = legacy::ToDouble(comp_.dwellTime_);
+    const std::optional<double> dwell = numbers::ReadValue(comp_.dwellTime_, numbers::Real);
     if (!dwell || !std::isfinite(*dwell) || *dwell < 0)
         error(QStringLiteral("Settings"), 0,
               QStringLiteral("the dwell time %1 is not a number of milliseconds")
@@ -71,7 +72,7 @@ void ProgramResolver::options()
     o.dwellTime = dwell ? float(*dwell) : 0.0f;
     // The switch type means nothing without switches: such a program gets
     // the default, whatever the setting holds.
-    o.switchType = r_.switchRows ? legacy::TryCInt(comp_.switchType_).value_or(0) : qint16(1);
+    o.switchType = r_.switchRows ? qint16(switchTypeOf(comp_.switchType_).value_or(0)) : qint16(1);
     o.fixturePoints = comp_.fixturePoints_;
     o.sequentialBuild = comp_.SequentialBuild();
 }
@@ -164,7 +165,9 @@ void ProgramResolver::sequence()
                   QStringLiteral("command %1 is not in the command list").arg(q(command)));
         else {
             line.command = quint16(*it);
-            sequenceLine(row, line, command);
+            // A parameter the feeding refused is named once, by its rule.
+            if (r_.refusedSequenceLines.contains(row)) line.type = qint16(r_.commands[line.command].type);
+            else sequenceLine(row, line, command);
         }
         img_.sequence.push_back(line);
     }

@@ -3,6 +3,7 @@
 #include "platform/compiler/LabelFile.h"
 #include "platform/compiler/WPCompRun.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/savefile.h"
 
 #include <QDir>
@@ -50,10 +51,15 @@ bool isBuiltInCode(const QString& code)
 
 std::optional<qint32> wholeNumber(const QString& text)
 {
-    if (legacy::Trim(text).isEmpty()) return std::nullopt;
-    std::optional<double> d = legacy::ToDouble(QVariant(text));
-    if (!d || !std::isfinite(*d) || std::floor(*d) != *d) return std::nullopt;
-    if (*d < std::numeric_limits<qint32>::min() || *d > std::numeric_limits<qint32>::max()) return std::nullopt;
+    const std::optional<qint64> n = numbers::ReadWhole(text, true);
+    if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max()) return std::nullopt;
+    return qint32(*n);
+}
+
+std::optional<qint32> switchTypeOf(const QVariant& value)
+{
+    const std::optional<double> d = numbers::ReadValue(value, numbers::Whole);
+    if (!d || *d != std::floor(*d) || std::fabs(*d) > 32767) return std::nullopt;
     return qint32(*d);
 }
 
@@ -126,6 +132,12 @@ void WPComp::report(int severity, const QString& netlist, const QString& table, 
         r.stopped = true;
         emit StatusText(2, 0, QStringLiteral("Error limit of %1 reached: compilation stopped.").arg(initValue_));
     }
+}
+
+void WPComp::RefuseValue(const QString& netlist, const QString& table, int row, const QString& text)
+{
+    if (table == QLatin1String("Sequence")) run_->refusedSequenceLines.insert(row);
+    error(netlist, table, row, text);
 }
 
 void WPComp::info(qint32 bit, const QString& text)

@@ -121,6 +121,14 @@ public:
     // and the netlist reports only what follows from them for its own rows.
     virtual void setFixtureOfMain(bool linked);
 
+    // Not a member of the dispatch table: the feeding read a value it sends
+    // by the rule the value was typed by (a sequence parameter by its
+    // command's, a test parameter by its column's, a setting by its box's, a
+    // number cell by its column's) and the rule refuses it: an error of the
+    // netlist at that row of the table, with the text naming the value. A
+    // sequence line refused so is not judged again by its parameter.
+    virtual void RefuseValue(const QString& netlist, const QString& table, int row, const QString& text);
+
     // The path EndNetlist writes to: OutputDirectory/ProgramName.bin.
     QString OutputPath() const;
     // The image of the last run that reached EndNetlist (written or not).

@@ -7,6 +7,7 @@
 #include "platform/legacy.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -172,8 +173,13 @@ private:
 QString q(const QString& s);
 // The codes of the built-in component types.
 bool isBuiltInCode(const QString& code);
-// A whole number read from a parameter text; nullopt for anything else.
+// A whole number written as its keys type it (digits, a leading "-"), outer
+// blanks aside; nullopt for anything else ("1,5", "&H10", "1e2", "2.0").
 std::optional<qint32> wholeNumber(const QString& text);
+// The switch type as the settings hold it: a whole number stored, or its
+// digits; nullopt for anything else (a switch type outside 1 to 3 is
+// refused where it is used).
+std::optional<qint32> switchTypeOf(const QVariant& value);
 
 }  // namespace wpcomp
 
@@ -279,6 +285,8 @@ struct WPComp::Run {
     QHash<QString, Device> devices;
     std::vector<Command> commands;
     std::vector<Sequence> sequence;
+    // The sequence lines (from 1) whose parameter the feeding refused.
+    QSet<int> refusedSequenceLines;
     std::vector<analyzerimage::Macro> macros;
     QHash<QString, int> macroIndex;
 

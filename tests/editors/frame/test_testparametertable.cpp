@@ -4,6 +4,8 @@
 #include "platform/grid/TableGridView.h"
 #include "simpletablestest.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -144,6 +146,41 @@ TEST_F(TestParameterWindowTest, TheLockedIndexColumnIsSkippedByEveryMove)
     ASSERT_TRUE(w->grid().moveTo(1, 0));
     QTest::keyClicks(view, "2");
     EXPECT_EQ(w->grid().bookmark(), 1);
+    w->Unload();
+}
+
+}  // namespace
+
+namespace {
+
+// The window shows two places and takes no more: a third is refused by key
+// and by paste, so what is shown is what is stored and compiled; a value of
+// more places that an older file holds is shown as it is held.
+TEST_F(TestParameterWindowTest, TakesNoMorePlacesThanItShows)
+{
+    table->gridarray.SetValue(2, 3, 2.125);
+    w->grid().reopen(1);
+    w->Show();
+    EXPECT_EQ(w->gridModel().data(w->gridModel().index(1, 3)).toString(), "2.125");
+    EXPECT_EQ(w->gridModel().data(w->gridModel().index(0, 3)).toString(), "2.50");
+
+    TableGridView* view = w->TDBGrid1;
+    ASSERT_NE(view, nullptr);
+    QTest::keyClicks(view, "2.125");
+    auto* editor = qobject_cast<QLineEdit*>(view->cellEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "2.12");
+    EXPECT_EQ(ports.beeper->beeps, 1);
+
+    editor->selectAll();
+    QApplication::clipboard()->setText("3.456");
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ports.prompts->lastText(), "Number must have no more than 2 Decimal Places!");
+    EXPECT_EQ(editor->text(), "2.12");
+
+    QTest::keyClick(editor, Qt::Key_Tab);
+    ASSERT_TRUE(w->grid().moveTo(2, 1));
+    EXPECT_DOUBLE_EQ(table->gridarray.Value(1, 1).toDouble(), 2.12);
     w->Unload();
 }
 
