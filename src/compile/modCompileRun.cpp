@@ -9,6 +9,7 @@
 #include "platform/ToolIds.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 
 #include <QDateTime>
@@ -259,7 +260,7 @@ void CompileRun::LoadLabels(int kind)
             return;
         }
         for (int m = 1; m <= messages.gridarray.UpperBound(1); ++m) {
-            const std::optional<double> id = legacy::ToDouble(messages.gridarray.Value(m, 0));
+            const std::optional<double> id = numbers::ReadValue(messages.gridarray.Value(m, 0), numbers::SignedWhole);
             if (id && *id >= k.firstId && *id < k.lastId + 1) {
                 Stop(QString::fromLatin1(k.idRangeText), kCompileAborted);
                 return;
