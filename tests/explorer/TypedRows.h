@@ -26,6 +26,13 @@ struct TypedRow {
     QStringList texts;  // by grid column
     QList<bool> typable;
     QList<const CFieldDef*> rules;
+    // Where it is typed: the row's bookmark, and the rows its window held
+    // stored then (a bookmark past them is a row being added).
+    int bookmark = 0;
+    int storedRows = 0;
+    // A sequence line: stored, it gives up the parameter of a command that
+    // takes none.
+    bool sequence = false;
 };
 
 // What each grid column of the window's current row shows (the cell editor's
