@@ -9,6 +9,7 @@
 #include "TypedRows.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "platform/grid/TableGridModel.h"
 
 #include "model/CFieldDef.h"
 #include "model/CNetList.h"
@@ -156,10 +157,32 @@ bool NamesWhatADialogAdded(CheckContext& c, const Entry& e, const QStringList& s
 
 }  // namespace
 
-// The rows typed before the step, kept, show or are stored with what was
-// typed. A refusal (a message or a beep of the step) keeps the user in the
-// row: it excuses a row still being typed, never one stored. A row given
-// a name in Add New Connector or Add New Wire may be stored with it.
+// A refusal keeps the user in the row, each cell typed into showing what
+// was typed, or taking it back: empty, or what the row held before.
+bool TakenBack(CheckContext& c, const TypedRow& r)
+{
+    if (!RowInEdit(r)) return false;
+    const QStringList now = RowTexts(*r.window);
+    const TableGridModel& m = *r.window->grid().model();
+    QStringList held;
+    if (const auto it = c.before.tables.find(r.where);
+        it != c.before.tables.end() && r.bookmark >= 1 && r.bookmark <= r.storedRows && r.bookmark <= it->second.size())
+        held = it->second[r.bookmark - 1].split('\t');
+    for (int col = 0; col < r.texts.size(); ++col) {
+        if (!r.typable.value(col) || r.texts[col].trimmed().isEmpty()) continue;
+        const QString shown = legacy::Trim(now.value(col));
+        if (shown.isEmpty() || StoredAsEntered(r.rules.value(col), r.texts[col], shown)) continue;
+        if (col < m.columnCount() && legacy::Trim(held.value(m.column(col).storeColumn)) == shown) continue;
+        return false;
+    }
+    return true;
+}
+
+// The rows typed before the step and still there show or are stored with
+// what was typed. A refusal (a message or a beep of the step) keeps the user
+// in the row, showing what was typed or taking it back; it never excuses a
+// row stored, or shown, with a third value. A row given a name in Add New
+// Connector or Add New Wire may be stored with it.
 bool AsEntered(CheckContext& c)
 {
     const bool refusedAny = c.x.Prompts().shown.size() > c.before.shown || c.x.Ports().beeper->beeps > c.before.beeps;
@@ -172,14 +195,15 @@ bool AsEntered(CheckContext& c)
             // it stores is held to the text as a whole at the next step.
             for (const auto& [window, column] : c.effects.cellsTypedInto)
                 if (window == r.window && column >= 0 && column < r.texts.size()) r.texts[column].clear();
-            if (!RowKept(r) || RowStoredAsEntered(r)) continue;
-            if (refusedAny && r.window && r.window->EditPending()) continue;
+            if (!RowFound(r) || RowStoredAsEntered(r)) continue;
+            if (refusedAny && TakenBack(c, r)) continue;
             if (c.x.namedThroughDialog.count(r.window.data())) continue;
             return c.x.Fail(QStringLiteral("a row typed in %1 shows or is stored with another value than typed, with no "
-                                           "refusal shown: typed %2; now %3; stored %4")
+                                           "refusal keeping or taking back what was typed: typed %2; now %3; stored %4 "
+                                           "(asked: %5)")
                                 .arg(r.where, r.texts.join(" | "),
                                      r.window && r.window->EditPending() ? RowTexts(*r.window).join(" | ") : QString(),
-                                     StoredRows(r)));
+                                     StoredRows(r), c.AskedList()));
         }
     }
     for (const Entry& e : c.effects.entries) {

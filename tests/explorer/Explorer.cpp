@@ -81,8 +81,52 @@ private:
     std::shared_ptr<testsupport::ScriptedPrompts> p_;
 };
 
-}  // namespace
 
+// The events delivered since the start, but a repeating timer's ticks (a
+// dialog's 100 ms refresh, the lock file's keeping, a cursor's blinking):
+// anything else delivered is work the step left queued.
+quint64 activity = 0;
+
+bool Ticks(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::Timer) return false;
+    if (auto* t = qobject_cast<QTimer*>(o)) return !t->isSingleShot();
+    // QTimer::singleShot's own timer, a program's delayed call.
+    return qstrcmp(o->metaObject()->className(), "QSingleShotTimer") != 0;
+}
+
+// Delivers what is queued now, again while that brings more.
+void Drain()
+{
+    for (int pass = 0; pass < 200; ++pass) {
+        const quint64 seen = activity;
+        Explorer::Settle();
+        if (activity == seen) return;
+    }
+}
+
+// A timer of the program that runs out within the settling time: one of
+// QTimer::singleShot (the event dispatcher's children), or a single-shot
+// QTimer active in a window or the application.
+bool TimerDueWithin(int ms)
+{
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (!d) return false;
+    for (QObject* o : d->children()) {
+        if (qstrcmp(o->metaObject()->className(), "QSingleShotTimer") != 0) continue;
+        for (const QAbstractEventDispatcher::TimerInfo& t : d->registeredTimers(o))
+            if (d->remainingTime(t.timerId) <= ms) return true;
+    }
+    QObjectList owners{qApp};
+    for (QWidget* w : QApplication::allWidgets()) owners << w;
+    for (QObject* owner : owners)
+        for (QObject* child : owner->children())
+            if (auto* t = qobject_cast<QTimer*>(child); t && t->isActive() && t->isSingleShot() && t->remainingTime() <= ms)
+                return true;
+    return false;
+}
+
+}  // namespace
 
 void Explorer::Start()
 {
@@ -153,62 +197,10 @@ void Explorer::Settle()
     if (waited) Settle();
 }
 
-namespace {
-
-// The events delivered since the start, but a repeating timer's ticks (a
-// dialog's 100 ms refresh, the lock file's keeping, a cursor's blinking):
-// anything else delivered is work the step left queued.
-quint64 activity = 0;
-
-bool Ticks(QObject* o, QEvent* e)
-{
-    if (e->type() != QEvent::Timer) return false;
-    if (auto* t = qobject_cast<QTimer*>(o)) return !t->isSingleShot();
-    // QTimer::singleShot's own timer, a program's delayed call.
-    return qstrcmp(o->metaObject()->className(), "QSingleShotTimer") != 0;
-}
-
-// Delivers what is queued now, again while that brings more.
-void Drain()
-{
-    for (int pass = 0; pass < 200; ++pass) {
-        const quint64 seen = activity;
-        Explorer::Settle();
-        if (activity == seen) return;
-    }
-}
-
-}  // namespace
-
 void Explorer::NoteEvent(QObject* o, QEvent* e)
 {
     if (!Ticks(o, e)) ++activity;
 }
-
-namespace {
-
-// A timer of the program that runs out within the settling time: one of
-// QTimer::singleShot (the event dispatcher's children), or a single-shot
-// QTimer active in a window or the application.
-bool TimerDueWithin(int ms)
-{
-    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    if (!d) return false;
-    for (QObject* o : d->children()) {
-        if (qstrcmp(o->metaObject()->className(), "QSingleShotTimer") != 0) continue;
-        for (const QAbstractEventDispatcher::TimerInfo& t : d->registeredTimers(o))
-            if (d->remainingTime(t.timerId) <= ms) return true;
-    }
-    QObjectList owners{qApp};
-    for (QWidget* w : QApplication::allWidgets()) owners << w;
-    for (QObject* owner : owners)
-        for (QObject* child : owner->children())
-            if (auto* t = qobject_cast<QTimer*>(child); t && t->isActive() && t->isSingleShot() && t->remainingTime() <= ms)
-                return true;
-    return false;
-}
-
-}  // namespace
 
 QApplication* Explorer::MakeApplication(int& argc, char** argv) { return new ExplorerApplication(argc, argv); }
 

@@ -135,6 +135,33 @@ bool RowKept(const TypedRow& r)
     return AnyStoredRow(r, [&r](int c, const QString& a, const QString& b) { return SameText(r.rules.value(c), a, b); });
 }
 
+// Letter case aside, a number as the same number, a test point in its own
+// form: what finds a row, not what it is judged by.
+bool Loosely(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0 || SameText(nullptr, a, b);
+}
+
+bool RowInEdit(const TypedRow& r)
+{
+    // The row in edit is this one while it shows each cell typed, loosely (a
+    // line inserted above it is another row in edit).
+    if (!r.window || !TableExists(r.table) || !r.window->EditPending()) return false;
+    const QStringList now = RowTexts(*r.window);
+    return ShowsTyped(r, [&](int c) { return now.value(c); }, false,
+                      [](int, const QString& a, const QString& b) { return Loosely(a, b); });
+}
+
+bool RowFound(const TypedRow& r)
+{
+    if (!r.window || !TableExists(r.table)) return false;
+    // Found loosely (a cell stored empty or in other letters is judged by
+    // RowStoredAsEntered, not taken for another row).
+    return RowInEdit(r) || AnyStoredRow(r, [](int, const QString& a, const QString& b) {
+               return b.trimmed().isEmpty() || Loosely(a, b);
+           });
+}
+
 bool RowStoredAsEntered(const TypedRow& r)
 {
     if (!r.window || !TableExists(r.table)) return true;
@@ -142,7 +169,7 @@ bool RowStoredAsEntered(const TypedRow& r)
         return StoredAsEntered(r.rules.value(c), typed, now);
     };
     // Still in edit: each cell shows what was typed into it.
-    if (StillTyped(r)) {
+    if (RowInEdit(r)) {
         const QStringList now = RowTexts(*r.window);
         return ShowsTyped(r, [&](int c) { return now.value(c); }, false, asEntered);
     }

@@ -44,6 +44,11 @@ std::vector<TypedRow> TypedRows();
 
 // Whether the row is still being typed with its text, or stored with it.
 bool RowKept(const TypedRow& r);
+// Whether the row is still in edit in its window, seen or not.
+bool RowInEdit(const TypedRow& r);
+// Whether the row is still there in some form: in edit, or stored showing
+// its typed cells, letter case aside.
+bool RowFound(const TypedRow& r);
 // Whether the row, still in edit or stored, shows each typed cell as entered
 // (StoredAsEntered).
 bool RowStoredAsEntered(const TypedRow& r);
