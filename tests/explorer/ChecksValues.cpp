@@ -155,8 +155,6 @@ bool NamesWhatADialogAdded(CheckContext& c, const Entry& e, const QStringList& s
     return false;
 }
 
-}  // namespace
-
 // A refusal keeps the user in the row, each cell typed into showing what
 // was typed, or taking it back: empty, or what the row held before.
 bool TakenBack(CheckContext& c, const TypedRow& r)
@@ -177,6 +175,8 @@ bool TakenBack(CheckContext& c, const TypedRow& r)
     }
     return true;
 }
+
+}  // namespace
 
 // The rows typed before the step and still there show or are stored with
 // what was typed. A refusal (a message or a beep of the step) keeps the user
