@@ -22,6 +22,8 @@ struct CheckContext {
     bool Answered(const QString& text, bool okOrYes) const;
     bool Asked(const QString& text) const;
     QString AskedList() const;
+    // An unknown colour added to the colours by the user's OK.
+    bool ColourAdded() const;
     // Where the keys and the active window are, for a report.
     QString Where() const;
 };

@@ -13,18 +13,6 @@
 
 namespace explorer::checks {
 
-namespace {
-// A colour cell's unknown colour added to the colours by the user's OK.
-bool ColourAdded(CheckContext& c)
-{
-    for (const auto& [text, answer] : c.x.Prompts().answered)
-        if (text.startsWith(QLatin1String("Add '")) && text.endsWith(QLatin1String("' as a New Color?")) &&
-            (answer == ports::Answer::OK || answer == ports::Answer::Yes))
-            return true;
-    return false;
-}
-
-}  // namespace
 
 bool TablesActedOn(CheckContext& c)
 {
@@ -34,7 +22,7 @@ bool TablesActedOn(CheckContext& c)
     if (!sameProgram || e.broad || c.x.modalAccepted) return true;
     std::set<QString> mayChange = e.mayChange;
     mayChange.insert(c.before.editorTables.begin(), c.before.editorTables.end());
-    if (ColourAdded(c) && g.MainNetlist) mayChange.insert(TableKey(*g.MainNetlist, tblColor));
+    if (c.ColourAdded() && g.MainNetlist) mayChange.insert(TableKey(*g.MainNetlist, tblColor));
     const Snapshot after = TakeSnapshot();
     for (const auto& [k, rows] : after) {
         auto it = c.before.tables.find(k);
