@@ -58,6 +58,10 @@ public:
     // (the closing members answer 1).
     virtual void setInitValue(qint16 value);
     qint16 InitValue() const { return initValue_; }
+    // Whether the run reached its error limit and stopped; the status line
+    // it gave then ("Error limit of 1000 reached: compilation stopped.").
+    bool Stopped() const;
+    QString LimitText() const;
     virtual void setOutputDirectory(const QString& dir);
     virtual QString OutputDirectory() const;
     virtual void setOptionMask(qint32 mask);
