@@ -116,6 +116,10 @@ public:
     // LabelMessage for each label; returns the number of labels, -1 when the
     // file cannot be read.
     virtual qint32 LoadLabelFile(qint32 kind, QString& path);
+    // A row of a manual netlist. A command that is none of the manual
+    // netlist commands (platform/manualnetlistcodes.h) is an error naming
+    // the row by its place among the code rows of the run ("Manual Netlists
+    // row 2"), reported when the netlist is closed.
     virtual qint32 AddCodeRow(const QString& command, const QString& parameters);
 
     // Not a member of the dispatch table: the feeding calls it after
