@@ -506,6 +506,62 @@ TEST_F(SequenceWindow, CompileNamesALineWhosePlaceholderItCannotResolve)
     QApplication::processEvents();
 }
 
+// A command not in the command list is refused by name whatever road puts it
+// into the command cell, as typing refuses its keys: Ctrl+V in the cell and
+// Replace (the cell clicked after the Escape that ended the paste) leave the
+// line as it was (before, both stored it).
+TEST_F(SequenceWindow, ACommandNotInTheListIsRefusedByNameOnEveryRoad)
+{
+    NewProgram("Unknown.tvf");
+    frmSequenceTable* w = ShowSequence();
+    ASSERT_NE(w, nullptr);
+    Type("BEEP");
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(SequenceLines(), QStringList{"1 BEEP"});
+    UseTheRealClipboard();
+
+    ClickCell(w, 0, 1);
+    Type("E");
+    QWidget* editor = w->TDBGrid1->cellEditor();
+    QLineEdit* box = qobject_cast<QLineEdit*>(editor);
+    if (auto* list = qobject_cast<QComboBox*>(editor)) box = list->lineEdit();
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    QApplication::clipboard()->setText("FOO");
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(EditorText(w), "FOO");
+    prompts().shown.clear();
+    Press(Qt::Key_Tab);
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_EQ(prompts().shown.first().text, "\"FOO\" is not in the command list.");
+    EXPECT_EQ(w->grid().col(), 1);
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(SequenceLines(), QStringList{"1 BEEP"});
+
+    ClickCell(w, 0, 1);
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtFind, "BEEP");
+    QTest::keyClicks(d->txtReplace, "ZAP");
+    d->Timer1_Timer();
+    prompts().shown.clear();
+    ASSERT_TRUE(d->cmdReplace->isEnabled());
+    QTest::mouseClick(d->cmdReplace, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_EQ(prompts().shown.first().text, "\"ZAP\" is not in the command list.");
+    d->close();
+    QApplication::processEvents();
+    showMainWindow();
+    ClickCell(w, 0, 1);
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(SequenceLines(), QStringList{"1 BEEP"});
+}
+
 // The Sequence tool and its menu entry follow the docked pane: a cancelled
 // File > Open leaves both as they were (pane and tool on), and starting the
 // Groups Tutorial, which closes every window, turns the tool off with the pane.
