@@ -420,10 +420,10 @@ TEST_F(Compile, AManualNetlistCommandNotKnownIsNamedAtItsRow)
     comp.AddCodeRow("", "5");
     comp.SelectNetlist("X8");
     comp.BeginNetlist();
-    for (const QString& code : {"BCM", "BLK", "BRK", "CAP", "DIO", "DIOM", "GPB", "GPE", "KEL", "KELG", "LBL", "LOHM",
-                                "NET", "PCAP", "PCM", "POL", "RESM", "RPR", "SPL", "ST1", "ST2", "UNC", "UNET", "WCM",
-                                "WED"})
-        comp.AddCodeRow(code, "1");
+    for (const char* code : {"BCM", "BLK", "BRK", "CAP", "DIO", "DIOM", "GPB", "GPE", "KEL", "KELG", "LBL", "LOHM",
+                             "NET", "PCAP", "PCM", "POL", "RESM", "RPR", "SPL", "ST1", "ST2", "UNC", "UNET", "WCM",
+                             "WED"})
+        comp.AddCodeRow(QString::fromLatin1(code), "1");
     comp.AddCodeRow("NETS", "1");
     comp.SelectNetlist("X7");
     EXPECT_EQ(comp.ErrorCount(), 3) << lines.join('\n').toStdString();
