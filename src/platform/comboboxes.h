@@ -12,4 +12,12 @@ namespace comboboxes {
 // place. With this, only an entry the box's whole text begins may be taken.
 void KeepTextOnCompletionKeys(QComboBox* box);
 
+// A wheel turned over an editable box moves from the entry its line shows,
+// one entry a turn, and the entry it comes to is chosen (the box's activated
+// signals), as the box's own wheel does. Left to itself, the box's list
+// stands on the entry chosen last (its first once filled), whatever text was
+// put in its line since, so a turn would choose that entry's neighbour. A
+// text that is no entry stands before the first entry; an open list scrolls.
+void WheelFromShownEntry(QComboBox* box);
+
 }  // namespace comboboxes

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 TEST(EditableBox, KeysThatTypeNothingKeepItsText)
@@ -43,5 +44,57 @@ TEST(EditableBox, KeysThatTypeNothingKeepItsText)
         QApplication::processEvents();
         EXPECT_EQ(box.currentText(), c.kept);
         box.hidePopup();
+    }
+}
+
+// A wheel turned over an editable box moves from the entry its line shows,
+// whatever entry was chosen last; a text that is no entry stands before the
+// first. Each notch chooses the entry it comes to (activated).
+TEST(EditableBox, TheWheelMovesFromTheEntryItsLineShows)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+        int notches;  // < 0: towards the user (down the list)
+        const char* chosen;
+        int activations;
+    } cases[] = {
+        {"down from the shown entry", "GREEN", -1, "BLUE", 1},
+        {"up from the shown entry", "GREEN", 1, "RED", 1},
+        {"two down", "RED", -2, "BLUE", 2},
+        {"up from the first", "(none)", 1, "(none)", 0},
+        {"down from the last", "BLUE", -1, "BLUE", 0},
+        {"down from no entry", "PURPLE", -1, "(none)", 1},
+        {"up from no entry", "PURPLE", 1, "PURPLE", 0},
+        {"letter case aside", "green", -1, "BLUE", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QComboBox box;
+        box.setEditable(true);
+        box.setInsertPolicy(QComboBox::NoInsert);
+        box.addItems({"(none)", "RED", "GREEN", "BLUE"});
+        comboboxes::WheelFromShownEntry(&box);
+        box.show();
+        // The list stands on its first entry; the line shows another text.
+        box.setEditText(QString::fromLatin1(c.shown));
+        int activations = 0;
+        QObject::connect(&box, &QComboBox::activated, [&](int) { ++activations; });
+        for (int n = 0; n < std::abs(c.notches); ++n) {
+            // The line passes the wheel on to its box, as a window system's
+            // wheel goes from the widget under the pointer to its parents.
+            QLineEdit* line = box.lineEdit();
+            const QPointF at = line->rect().center();
+            QWheelEvent onLine(at, line->mapToGlobal(at), QPoint(), QPoint(0, c.notches < 0 ? -120 : 120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(line, &onLine);
+            ASSERT_FALSE(onLine.isAccepted());
+            const QPointF onBox = line->mapToParent(at);
+            QWheelEvent passed(onBox, box.mapToGlobal(onBox), QPoint(), QPoint(0, c.notches < 0 ? -120 : 120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&box, &passed);
+        }
+        EXPECT_EQ(box.currentText(), c.chosen);
+        EXPECT_EQ(activations, c.activations);
     }
 }
