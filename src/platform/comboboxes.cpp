@@ -23,7 +23,18 @@ public:
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_F4) return false;
         QLineEdit* line = box_->lineEdit();
-        if (line && line->completer()) line->completer()->setCompletionPrefix(line->text());
+        QCompleter* completer = line ? line->completer() : nullptr;
+        if (!completer) return false;
+        // The entry taken is the one the line shows whole (a completion
+        // proposed for the keys typed shows its remainder selected), letter
+        // case aside; a text that is no entry is kept as it is, also when
+        // entries begin with it.
+        const QString shown = line->text();
+        completer->setCompletionPrefix(shown);
+        for (int row = 0; completer->setCurrentRow(row); ++row)
+            if (completer->currentCompletion().compare(shown, completer->caseSensitivity()) == 0) return false;
+        // No entry begins with a text that ends in a noncharacter.
+        completer->setCompletionPrefix(shown + QChar(0xFFFF));
         return false;
     }
 

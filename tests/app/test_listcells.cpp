@@ -182,3 +182,51 @@ TEST_F(ListCells, AWheelNotchOverAnOpenListMovesFromTheCellsOwnEntry)
         prompts().shown.clear();
     }
 }
+
+// A list cell opened on a text that no entry is, but that entries begin
+// ("-", which "-ALARM" begins), keeps it through every key that takes an
+// inline completion (Return, Enter, F4, with Ctrl or Shift): leaving the
+// cell then stores nothing the user did not type or choose.
+TEST_F(ListCells, AKeyThatTypesNothingPutsNoCompletionInTheCell)
+{
+    NewProgram("Completion.tvf");
+    shell::InstallMainWindowFrame(*main);
+    showMainWindow();
+    auto& g = modGlobals::g();
+    CSequenceTable& s = *g.MainNetlist->SequenceTable;
+    s.ReDimGrid(3, s.gridColumns);
+    s.AddRecord_v1(1, 1, "BEEP", "", "", "1", 0, 0);
+    s.AddRecord_v1(2, 2, "-", "", "", "1", 0, 0);
+    s.AddRecord_v1(3, 3, "END", "", "", "1", 0, 0);
+    modGlobals::SetDataChanged(false);
+    trigger("ID_Sequence");
+    TableEditorTemplate* w = Window(s);
+    ASSERT_NE(w, nullptr);
+    const QStringList lines = SequenceLines();
+    ASSERT_EQ(lines[1], "2 -");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {
+        {"Ctrl+F4", Qt::Key_F4, Qt::ControlModifier},   {"Shift+F4", Qt::Key_F4, Qt::ShiftModifier},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier}, {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier},
+        {"Return", Qt::Key_Return, Qt::NoModifier},      {"Enter", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickCell(w, 2, 1);
+        DoubleClickCell(w, 2, 1);
+        auto* list = qobject_cast<QComboBox*>(w->TDBGrid1->cellEditor());
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->currentText(), "-");
+        Press(c.key, c.mods);
+        if (auto* still = qobject_cast<QComboBox*>(w->TDBGrid1->cellEditor())) EXPECT_EQ(still->currentText(), "-");
+        ClickCell(w, 1, 0);
+        EXPECT_EQ(SequenceLines(), lines);
+        EXPECT_FALSE(g.DataChanged);
+        EXPECT_FALSE(w->EditPending());
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        prompts().shown.clear();
+    }
+}

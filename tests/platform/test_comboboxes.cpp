@@ -16,15 +16,21 @@ TEST(EditableBox, KeysThatTypeNothingKeepItsText)
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers mods;
+        const char* shown;  // the box's text, whole selected
         const char* typed;  // typed after the text is set ("" types nothing)
         const char* kept;
     } cases[] = {
-        {"F4 on the whole text", Qt::Key_F4, Qt::NoModifier, "", "/dev/ttyUSB0"},
-        {"Ctrl+F4 on the whole text", Qt::Key_F4, Qt::ControlModifier, "", "/dev/ttyUSB0"},
-        {"Return on the whole text", Qt::Key_Return, Qt::NoModifier, "", "/dev/ttyUSB0"},
-        {"Enter on the whole text", Qt::Key_Enter, Qt::KeypadModifier, "", "/dev/ttyUSB0"},
+        {"F4 on the whole text", Qt::Key_F4, Qt::NoModifier, "/dev/ttyUSB0", "", "/dev/ttyUSB0"},
+        {"Ctrl+F4 on the whole text", Qt::Key_F4, Qt::ControlModifier, "/dev/ttyUSB0", "", "/dev/ttyUSB0"},
+        {"Return on the whole text", Qt::Key_Return, Qt::NoModifier, "/dev/ttyUSB0", "", "/dev/ttyUSB0"},
+        {"Enter on the whole text", Qt::Key_Enter, Qt::KeypadModifier, "/dev/ttyUSB0", "", "/dev/ttyUSB0"},
+        // A text that is no entry, though entries begin with it.
+        {"Ctrl+F4 on a text entries begin", Qt::Key_F4, Qt::ControlModifier, "/dev/tty", "", "/dev/tty"},
+        {"Shift+F4 on a text entries begin", Qt::Key_F4, Qt::ShiftModifier, "/dev/tty", "", "/dev/tty"},
+        {"Return on a text entries begin", Qt::Key_Return, Qt::NoModifier, "/dev/ttyU", "", "/dev/ttyU"},
         // A completion proposed for typed keys is still taken.
-        {"Return on a proposed completion", Qt::Key_Return, Qt::NoModifier, "/dev/ttyU", "/dev/ttyUSB0"},
+        {"Return on a proposed completion", Qt::Key_Return, Qt::NoModifier, "/dev/ttyUSB0", "/dev/ttyU",
+         "/dev/ttyUSB0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,7 +43,7 @@ TEST(EditableBox, KeysThatTypeNothingKeepItsText)
         QApplication::setActiveWindow(&box);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
         box.setFocus();
-        box.setEditText(QStringLiteral("/dev/ttyUSB0"));
+        box.setEditText(QString::fromLatin1(c.shown));
         box.lineEdit()->selectAll();
         if (*c.typed) QTest::keyClicks(box.lineEdit(), QString::fromLatin1(c.typed));
         QTest::keyClick(&box, c.key, c.mods);
