@@ -122,6 +122,15 @@ T& LayerState()
 
 ShellHooks& hooks();
 
+// A program goes (closed, or another read or made in its place): what was
+// its own is forgotten, so that the next program starts with nothing of it:
+// the date of its last compile and its changes since (a program read takes
+// them from its file; any other starts with none), the compile's look-up of
+// saved netlists, and the window of its compile's results. Closing a program
+// (modFileManagement::CloseProgram), which every road to another program
+// passes, calls it.
+void ForgetProgram();
+
 // Sets DataChanged and ChangedSinceCompile.
 void SetDataChanged();
 void ClearDataChanged();
