@@ -138,6 +138,9 @@ Before Explorer::TakeBefore() const
     b.beeps = ports_->beeper->beeps;
     b.focus = FocusText();
     b.edit = EditText();
+    b.compileDate = g.LastCompileDate;
+    for (const QString& f : current_.files)
+        if (!f.isEmpty()) b.fileCompileDates[f] = ProgramFileCompileDate(path(f));
     return b;
 }
 
