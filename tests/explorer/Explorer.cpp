@@ -15,9 +15,41 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
+#include <cstring>
+
 namespace explorer {
+
+namespace {
+
+// A program compiled before the run: a copy of from whose header holds a
+// compile date. A program read from it has that date; no program made after
+// it may keep it.
+void WriteCompiledProgram(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return;
+    QByteArray bytes = in.readAll();
+    // The header: two texts (a 16-bit length, then the bytes), a 16-bit
+    // number, then the date.
+    qsizetype at = 0;
+    for (int text = 0; text < 2; ++text) {
+        if (at + 2 > bytes.size()) return;
+        quint16 length = 0;
+        std::memcpy(&length, bytes.constData() + at, 2);
+        at += 2 + length;
+    }
+    at += 2;
+    if (at + 8 > bytes.size()) return;
+    const double date = 45000.25;  // 15 March 2023, 06:00
+    std::memcpy(bytes.data() + at, &date, 8);
+    QFile out(to);
+    if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+}
+
+}  // namespace
 
 void Explorer::Start()
 {
@@ -26,6 +58,7 @@ void Explorer::Start()
     shell::installTabStrip(nullptr);
     SetUp();
     shell::InstallMainWindowFrame(*main);
+    WriteCompiledProgram(path("Templates/tavo_def.tvt"), path("Programs/Compiled.tvf"));
     Started();
 }
 
