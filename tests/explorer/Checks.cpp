@@ -62,6 +62,8 @@ const std::vector<Check>& Checks()
         {"as-entered", AsEntered},
         {"names", Names},
         {"save", SavedFileReadsBack},
+        {"tab-windows", WindowsUnderTheirTab},
+        {"wheel", WheelFromTheCellsEntry},
     };
     return all;
 }

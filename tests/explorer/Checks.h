@@ -62,6 +62,12 @@ bool ValuesMeetTheirRules(CheckContext&);
 bool AsEntered(CheckContext&);
 bool Names(CheckContext&);
 bool SavedFileReadsBack(CheckContext&);
+bool WindowsUnderTheirTab(CheckContext&);
+bool WheelFromTheCellsEntry(CheckContext&);
 }  // namespace checks
+
+// The compile date a program file's header holds; none for a file that is
+// no program (".tvf", ".tvt", ".zev") or holds none.
+QDateTime ProgramFileCompileDate(const QString& file);
 
 }  // namespace explorer

@@ -17,8 +17,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
+
+#include <cstring>
 
 namespace explorer {
 
@@ -126,6 +129,31 @@ bool TimerDueWithin(int ms)
     return false;
 }
 
+// A program compiled before the run: a copy of from whose header holds a
+// compile date. A program read from it has that date; no program made after
+// it may keep it.
+void WriteCompiledProgram(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return;
+    QByteArray bytes = in.readAll();
+    // The header: two texts (a 16-bit length, then the bytes), a 16-bit
+    // number, then the date.
+    qsizetype at = 0;
+    for (int text = 0; text < 2; ++text) {
+        if (at + 2 > bytes.size()) return;
+        quint16 length = 0;
+        std::memcpy(&length, bytes.constData() + at, 2);
+        at += 2 + length;
+    }
+    at += 2;
+    if (at + 8 > bytes.size()) return;
+    const double date = 45000.25;  // 15 March 2023, 06:00
+    std::memcpy(bytes.data() + at, &date, 8);
+    QFile out(to);
+    if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+}
+
 }  // namespace
 
 void Explorer::Start()
@@ -135,6 +163,7 @@ void Explorer::Start()
     shell::installTabStrip(nullptr);
     SetUp();
     shell::InstallMainWindowFrame(*main);
+    WriteCompiledProgram(path("Templates/tavo_def.tvt"), path("Programs/Compiled.tvf"));
     Started();
 }
 
@@ -280,6 +309,9 @@ Before Explorer::TakeBefore() const
     b.beeps = ports_->beeper->beeps;
     b.focus = FocusText();
     b.edit = EditText();
+    b.compileDate = g.LastCompileDate;
+    for (const QString& f : current_.files)
+        if (!f.isEmpty()) b.fileCompileDates[f] = ProgramFileCompileDate(path(f));
     return b;
 }
 

@@ -111,6 +111,10 @@ public:
     int TableIndex() const override;
     bool IsLoaded() const override { return loaded_; }
     bool IsVisible() const override { return shown_; }
+    // The window comes on screen under its own netlist's tab (a window of
+    // MAIN's program-wide tables under any tab): shown while another
+    // netlist's tab is chosen, its tab is chosen first, as a click on it
+    // would; a Cancel to that click's question leaves the window hidden.
     void Show() override;
     void Hide() override;
     void Unload() override;
@@ -326,6 +330,9 @@ private:
     // The status bar counts this window's rows while it is the window on
     // screen (the main window's active child).
     void CountRowsIfActive();
+    // Chooses the tab the window stands under when another one is chosen;
+    // false: the user stayed on the tab chosen.
+    bool UnderItsOwnTab() const;
     // A row is being typed here, or an inserted row waits (loaded or not).
     bool RowPendingHere() const;
     friend class FrameTestAccess;
