@@ -91,6 +91,7 @@ protected:
     void OnAddNew() override;
     void BeforeDelete(bool& cancel) override;
     void PostEvent(int msgId) override;
+    void OnStayingInRow() override;
 
 private:
     void Complete();
@@ -109,4 +110,7 @@ private:
     int typedStart_ = 0;
     int typedLength_ = 0;
     bool backspace_ = false;
+    // The Tab that leaves the parameter of a command without one is on its
+    // way (a Cancel that keeps the user in the line stops it).
+    bool leaveParameterSent_ = false;
 };
