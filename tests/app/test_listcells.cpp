@@ -221,7 +221,9 @@ TEST_F(ListCells, AKeyThatTypesNothingPutsNoCompletionInTheCell)
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->currentText(), "-");
         Press(c.key, c.mods);
-        if (auto* still = qobject_cast<QComboBox*>(w->TDBGrid1->cellEditor())) EXPECT_EQ(still->currentText(), "-");
+        if (auto* still = qobject_cast<QComboBox*>(w->TDBGrid1->cellEditor())) {
+            EXPECT_EQ(still->currentText(), "-");
+        }
         ClickCell(w, 1, 0);
         EXPECT_EQ(SequenceLines(), lines);
         EXPECT_FALSE(g.DataChanged);

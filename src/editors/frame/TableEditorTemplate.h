@@ -237,6 +237,10 @@ protected:
     // A row was stored (after update), or an edit ended without storing.
     virtual void OnRowStored() {}
     virtual void OnEditEnded() {}
+    // The user chose to stay in the row being typed (Cancel to "New data will
+    // be lost."): a key the window sent itself as the cursor left a cell, not
+    // yet come back, is not delivered (it would move on from the row).
+    virtual void OnStayingInRow() {}
     // Enables or disables the window's own buttons (SetEditMode).
     virtual void SetButtonsEnabled(bool enabled) {}
     // F5..F8 while no edit is in progress: true when the window has a button
@@ -297,6 +301,9 @@ protected:
     // Leaving an unfinished edit: the question and its OK steps. Returns false
     // when the user chose Cancel.
     bool LeaveUnfinishedEdit();
+    // "New data will be lost.": true when the user gives the row up; any
+    // other answer keeps him in the row as it is (OnStayingInRow).
+    bool RowGivenUp();
 
     // What the program file can hold. A value of store column storeCol that
     // its field could not take: the check's message is shown and its code

@@ -21,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 enum Col : int { colLine = 0, colCommand = 1, colParameter = 2, colDescription = 3, colVersion = 4 };
@@ -318,6 +320,7 @@ void frmSequenceTable::AfterColUpdate(int col)
         case CSystemSequenceTable::NoParameter:
         case CSystemSequenceTable::ExpandedMacro:
             SetPending(colParameter, QString());
+            leaveParameterSent_ = true;
             controller_.postMessage(MsgLeaveParameter);
             break;
         case CSystemSequenceTable::LineParameter:
@@ -443,6 +446,13 @@ bool frmSequenceTable::cmdDelete_Click()
     return true;
 }
 
+void frmSequenceTable::OnStayingInRow()
+{
+    // The search (or whatever else left the command cell) asked about the
+    // line and the user stays in it: the Tab would store it.
+    leaveParameterSent_ = false;
+}
+
 void frmSequenceTable::PostEvent(int msgId)
 {
     switch (msgId) {
@@ -450,7 +460,8 @@ void frmSequenceTable::PostEvent(int msgId)
         commandCell_.PostEvent(msgId);
         break;
     case MsgLeaveParameter:
-        if (controller_.col() == colParameter) controller_.moveNextCell();
+        if (std::exchange(leaveParameterSent_, false) && controller_.col() == colParameter)
+            controller_.moveNextCell();
         break;
     case MsgTableFull:
         if (insertPending_ || InsertMode > 0) {

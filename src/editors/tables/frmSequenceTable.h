@@ -93,6 +93,7 @@ protected:
     void OnAddNew() override;
     void BeforeDelete(bool& cancel) override;
     void PostEvent(int msgId) override;
+    void OnStayingInRow() override;
 
 private:
     void ApplyWidth();
@@ -105,4 +106,7 @@ private:
 
     bool detailView_ = false;
     CommandCell commandCell_;
+    // The Tab that leaves the parameter of a command without one is on its
+    // way (a Cancel that keeps the user in the line stops it).
+    bool leaveParameterSent_ = false;
 };
