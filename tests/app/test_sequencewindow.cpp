@@ -901,3 +901,121 @@ TEST_F(DockedAndTableWindows, CancelToTheSearchKeepsTheLineBeingTypedUnstored)
     }
     delete find;
 }
+
+// Find Next with the docked sequence window active walks past the cells the
+// cursor may not enter there: the parameter of a command that takes none,
+// the line number of the next line, the parameter of the empty new line, the
+// descriptions of the detail view. It goes on to the next cell it may enter,
+// finds the match wherever it is (a line's parameter whatever the command of
+// the line the cursor stands on), and says "Search text not found" when
+// there is none; from the Find Next button, F3 in the dialog, F3 in the cell
+// and Replace from a cell without the text alike.
+TEST_F(DockedAndTableWindows, FindNextFromTheSequencePassesCellsItCannotEnter)
+{
+    NewProgram("FindInSequence.tvf");
+    testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable,
+                         {{1, "BEEP", ""}, {2, "CONTINUITY", "MAIN"}, {3, "END", ""}});
+    testsupport::SetRows(*modGlobals::g().MainNetlist->MessageTable, {{1, "HELLO"}});
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    trigger("ID_Messages");
+    TableEditorTemplate* messages = Window(tblMessage);
+    ASSERT_NE(messages, nullptr);
+    const QStringList stored = SequenceLines();
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* find = frmFindReplace::instance();
+    ASSERT_NE(find, nullptr);
+    // Replace from a cell that does not hold the text sought finds the next.
+    QTest::keyClicks(find->txtReplace, QStringLiteral("BEEP"));
+
+    struct Road {
+        const char* name;
+        std::function<void(frmFindReplace&)> run;
+    };
+    const Road roads[] = {
+        {"Find Next clicked", [](frmFindReplace& d) { QTest::mouseClick(d.cmdFindNext, Qt::LeftButton); }},
+        {"F3 in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_F3); }},
+        {"F3 in the cell", [this](frmFindReplace&) { Press(Qt::Key_F3); }},
+        {"Replace clicked", [](frmFindReplace& d) { QTest::mouseClick(d.cmdReplace, Qt::LeftButton); }},
+    };
+    const struct {
+        const char* start;
+        int row, col;  // the cell clicked (0-based view row; row 3 is the new line)
+        bool details;
+        const char* text;
+        int hitRow, hitCol;  // 0: "Search text not found"
+        TableEditorTemplate* hitWindow;
+    } cases[] = {
+        {"a command without a parameter", 0, 1, false, "MAIN", 2, 2, sequence},
+        {"a command without a parameter, details shown", 0, 1, true, "MAIN", 2, 2, sequence},
+        {"the parameter of a line, the last cell", 1, 2, false, "END", 3, 1, sequence},
+        {"the parameter of a line, round to the first line", 1, 2, false, "BEEP", 1, 1, sequence},
+        {"the empty new line", 3, 1, false, "MAIN", 2, 2, sequence},
+        {"the empty new line, a match in another window", 3, 1, false, "HELLO", 1, 1, messages},
+        {"the last line, nothing to find", 2, 1, false, "NOTHING", 0, 0, nullptr},
+        {"the empty new line, nothing to find", 3, 1, false, "NOTHING", 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(c.start) + ", " + road.name);
+            if (sequence->DetailView() != c.details) trigger("ID_Descriptions");
+            QApplication::setActiveWindow(main.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+            ClickCell(sequence, c.row, c.col);
+            ASSERT_EQ(sequence->grid().bookmark(), c.row + 1);
+            ASSERT_EQ(sequence->grid().col(), c.col);
+            find->txtFind->clear();
+            QTest::keyClicks(find->txtFind, QString::fromLatin1(c.text));
+            find->Timer1_Timer();
+            prompts().shown.clear();
+            road.run(*find);
+            for (int i = 0; i < 10; ++i) QApplication::processEvents();
+
+            QStringList said;
+            for (const ports::Message& m : prompts().shown) said << m.text;
+            if (c.hitRow == 0) {
+                EXPECT_EQ(said, QStringList{"Search text not found"});
+            } else {
+                EXPECT_EQ(said, QStringList{});
+                ASSERT_NE(c.hitWindow, nullptr);
+                EXPECT_EQ(c.hitWindow->grid().bookmark(), c.hitRow);
+                EXPECT_EQ(c.hitWindow->grid().col(), c.hitCol);
+                EXPECT_EQ(core::ActiveChildWidget(), c.hitWindow);
+            }
+            EXPECT_EQ(SequenceLines(), stored);
+            EXPECT_FALSE(sequence->EditPending());
+        }
+    }
+    delete find;
+}
+
+// The sequence window not active: its parameters are searched line by line,
+// whatever the command of the line its cursor was left on.
+TEST_F(DockedAndTableWindows, FindNextSearchesEachSequenceLinesParameterByItsCommand)
+{
+    NewProgram("FindParameter.tvf");
+    testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable,
+                         {{1, "CONTINUITY", "MAIN"}, {2, "BEEP", ""}, {3, "END", ""}});
+    testsupport::SetRows(*modGlobals::g().MainNetlist->MessageTable, {{1, "HELLO"}});
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    ClickCell(sequence, 1, 1);
+    ASSERT_EQ(sequence->grid().bookmark(), 2);
+    trigger("ID_Messages");
+    TableEditorTemplate* messages = Window(tblMessage);
+    ASSERT_NE(messages, nullptr);
+    ClickCell(messages, 0, 1);
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* find = frmFindReplace::instance();
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find->txtFind, QStringLiteral("MAIN"));
+    find->Timer1_Timer();
+    prompts().shown.clear();
+    QTest::mouseClick(find->cmdFindNext, Qt::LeftButton);
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_EQ(core::ActiveChildWidget(), sequence);
+    EXPECT_EQ(sequence->grid().bookmark(), 1);
+    EXPECT_EQ(sequence->grid().col(), 2);
+    delete find;
+}

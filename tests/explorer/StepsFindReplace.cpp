@@ -44,7 +44,8 @@ bool ReplaceTarget(const QString& find, Entry& en)
     TableEditorTemplate* w = editors::ActiveTableWindow();
     if (!w) return false;
     const GridController& grid = w->grid();
-    if (grid.bookmark() < 1 || !frmFindReplace::IsMatch(*w, grid.col(), grid.text(), find)) return false;
+    if (grid.bookmark() < 1 || !frmFindReplace::IsMatch(*w, grid.bookmark(), grid.col(), grid.text(), find))
+        return false;
     en.table = w->ParentTable();
     en.key = KeyOf(en.table);
     en.row = grid.bookmark();

@@ -154,6 +154,10 @@ public:
     // modGridSupport::InsertGridRow put an empty row at b into the store (the
     // sequence window renumbers its lines here).
     virtual void AfterRowInserted(int b) {}
+    // The cell of row b and grid column col is locked: the cursor may not
+    // enter it. A locked column locks it in every row; a window whose rows
+    // lock cells of their own answers for each row.
+    virtual bool CellLocked(int b, int col) const { return model_.column(col).locked; }
 
     // Above 0 while a row inserted by InsertGridRow is being filled.
     int InsertMode = 0;

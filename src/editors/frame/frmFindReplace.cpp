@@ -269,19 +269,19 @@ std::pair<int, int> frmFindReplace::ColumnsInView(const TableEditorTemplate& win
     return {first, last};
 }
 
-bool frmFindReplace::IsSearchable(const TableEditorTemplate& window, int col)
+bool frmFindReplace::IsSearchable(const TableEditorTemplate& window, int row, int col)
 {
     const TableGridModel& m = window.gridModel();
     if (col < 0 || col >= m.columnCount()) return false;
-    const GridColumn& c = m.column(col);
-    if (!c.visible || c.locked) return false;
+    if (!m.column(col).visible || window.CellLocked(row, col)) return false;
     const auto [first, last] = ColumnsInView(window);
     return col >= first && col <= last;
 }
 
-bool frmFindReplace::IsMatch(const TableEditorTemplate& window, int col, const QString& cellText, const QString& text)
+bool frmFindReplace::IsMatch(const TableEditorTemplate& window, int row, int col, const QString& cellText,
+                             const QString& text)
 {
-    return IsSearchable(window, col) && cellText == text;
+    return IsSearchable(window, row, col) && cellText == text;
 }
 
 bool frmFindReplace::cmdFindNext_Click()
@@ -300,7 +300,7 @@ bool frmFindReplace::cmdFindNext_Click()
         int startCol = -1;
         int next = -1;
         for (int c = grid.col() + 1; c < m.columnCount(); ++c) {
-            if (m.column(c).visible && !m.column(c).locked) {
+            if (m.column(c).visible && !active->CellLocked(startRow, c)) {
                 next = c;
                 break;
             }
@@ -312,17 +312,19 @@ bool frmFindReplace::cmdFindNext_Click()
         // refusal flag for (a colour written back once the keys are done)
         // keeps no question from the row before another window comes
         // forward, as the keys leaving the grid afterwards would ask it.
+        // A cell the window does not let the cursor rest in (it puts the
+        // cursor elsewhere) refuses nothing: the search starts there all the
+        // same, and passes over it.
         const auto leaveCellFor = [&grid](int col) {
             auto& g = modGlobals::g();
             const bool refused = g.CheckFailed;
-            grid.setCol(col);
-            if (grid.col() != col) return false;
+            if (!grid.moveTo(grid.bookmark(), col)) return false;
             if (!refused) g.CheckFailed = false;
             return true;
         };
         if (next >= 0) {
             if (!leaveCellFor(next)) return false;
-            startCol = grid.col();
+            startCol = next;
         } else if (startRow > rows) {
             // The new-row line: on to the next table from its first row.
             ++startTable;
@@ -331,8 +333,8 @@ bool frmFindReplace::cmdFindNext_Click()
             active = nullptr;
         } else {
             ++startRow;
-            if (!leaveCellFor(ColumnsInView(*active).first)) return false;
-            startCol = grid.col();
+            startCol = ColumnsInView(*active).first;
+            if (!leaveCellFor(startCol)) return false;
         }
         CNetList* n = currentNetlist();
         found = SearchNetlistTables(startTable, n ? n->netlistIndex() : 0, startRow, startCol, active);
@@ -390,13 +392,13 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
     if (startRow >= 1) {
         const int last = ColumnsInView(window).second;
         for (int c = startCol; c <= last && hitCol < 0; ++c)
-            if (IsMatch(window, c, m.cellText(startRow, c), text)) hitCol = c;
+            if (IsMatch(window, startRow, c, m.cellText(startRow, c), text)) hitCol = c;
         if (hitCol >= 0) hitRow = startRow;
     }
     for (int r = std::max(startRow + 1, 1); r <= rows && hitCol < 0; ++r) {
         const auto [first, last] = ColumnsInView(window);
         for (int c = first; c <= last; ++c) {
-            if (IsMatch(window, c, m.cellText(r, c), text)) {
+            if (IsMatch(window, r, c, m.cellText(r, c), text)) {
                 hitRow = r;
                 hitCol = c;
                 break;
@@ -425,6 +427,9 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
         QApplication::processEvents();
         window.SetFocus();
         grid.setBookmark(hitRow);
+        // A row the cursor passed on its way may have put it in another
+        // column (a cell it may not enter there): the hit is shown.
+        if (grid.bookmark() == hitRow && grid.col() != hitCol) grid.setCol(hitCol);
     }
     return true;
 }
@@ -444,7 +449,7 @@ void frmFindReplace::cmdReplace_Click()
     if (grid.bookmark() < 1) return;
     // Only a current cell that holds the text sought is replaced; from any
     // other cell Replace goes on to the next one that does, as Find Next.
-    if (!IsMatch(*w, grid.col(), grid.text(), txtFind->text())) {
+    if (!IsMatch(*w, grid.bookmark(), grid.col(), grid.text(), txtFind->text())) {
         cmdFindNext_Click();
         return;
     }

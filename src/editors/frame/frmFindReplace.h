@@ -32,12 +32,13 @@ public:
     void cmdCancel_Click();
     void Timer1_Timer();
 
-    // A cell the search looks at: its column is shown, not locked, and lies
-    // between the first and last column in view.
-    static bool IsSearchable(const TableEditorTemplate& window, int col);
+    // A cell the search looks at: its column is shown and lies between the
+    // first and last column in view, and the cell is not locked in its row.
+    static bool IsSearchable(const TableEditorTemplate& window, int row, int col);
     // A hit: a searchable cell whose whole text is the text sought, exactly
     // (case and blanks count).
-    static bool IsMatch(const TableEditorTemplate& window, int col, const QString& cellText, const QString& text);
+    static bool IsMatch(const TableEditorTemplate& window, int row, int col, const QString& cellText,
+                        const QString& text);
     // The first and last column in view of a window's grid.
     static std::pair<int, int> ColumnsInView(const TableEditorTemplate& window);
 

@@ -39,6 +39,13 @@ int CommandType(const QString& command)
     return list ? list->GetCommandType(command) : -1;
 }
 
+// A command of this type takes no parameter: its line's parameter cell is
+// locked.
+bool ParameterLocked(int type)
+{
+    return type == CSystemSequenceTable::NoParameter || type == CSystemSequenceTable::ExpandedMacro;
+}
+
 bool UpperCaseOn()
 {
     const CParamList* params = modGlobals::g().ParamList.get();
@@ -101,10 +108,15 @@ frmSequenceTable::frmSequenceTable(CTable& table)
 
 bool frmSequenceTable::IsProgramColumn(int col) { return col == colLine || col == colDescription || col == colVersion; }
 
+bool frmSequenceTable::CellLocked(int b, int col) const
+{
+    if (col != colParameter || b == controller_.bookmark()) return TableEditorTemplate::CellLocked(b, col);
+    return ParameterLocked(CommandType(legacy::Trim(model_.cellText(b, colCommand))));
+}
+
 void frmSequenceTable::LockParameterOfRow()
 {
-    const int type = RowCommandType();
-    const bool locked = type == CSystemSequenceTable::NoParameter || type == CSystemSequenceTable::ExpandedMacro;
+    const bool locked = ParameterLocked(RowCommandType());
     if (model_.column(colParameter).locked == locked) return;
     model_.column(colParameter).locked = locked;
     model_.columnChanged(colParameter);

@@ -62,6 +62,9 @@ public:
 
     // The type code of the current row's command (-1: none, or not listed).
     int RowCommandType() const;
+    // The parameter of a line whose command takes none is locked; the
+    // parameter column's lock is the current line's.
+    bool CellLocked(int b, int col) const override;
     // The command names the command cell offers, in list order.
     const QStringList& CommandEntries() const { return commandCell_.Entries(); }
 
