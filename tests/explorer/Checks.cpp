@@ -64,6 +64,7 @@ const std::vector<Check>& Checks()
         {"save", SavedFileReadsBack},
         {"tab-windows", WindowsUnderTheirTab},
         {"wheel", WheelFromTheCellsEntry},
+        {"find-next", FindNextEndsOnAMatchOrSays},
     };
     return all;
 }

@@ -64,6 +64,7 @@ bool Names(CheckContext&);
 bool SavedFileReadsBack(CheckContext&);
 bool WindowsUnderTheirTab(CheckContext&);
 bool WheelFromTheCellsEntry(CheckContext&);
+bool FindNextEndsOnAMatchOrSays(CheckContext&);
 }  // namespace checks
 
 // The compile date a program file's header holds; none for a file that is

@@ -1,7 +1,7 @@
 // Checks of what the windows show: every netlist table window on screen
 // stands under the tab chosen (MAIN's program-wide windows under any), and
 // a notch of the wheel over an open list cell moves from the cell's own
-// entry.
+// entry, and a Find Next ends on a match or says why not.
 #include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
@@ -59,6 +59,13 @@ bool WheelFromTheCellsEntry(CheckContext& c)
         return c.x.Fail(QStringLiteral("the list cell of %1 shows \"%2\" and holds \"%3\" after a notch of the wheel")
                             .arg(notch->window->windowTitle(), list->currentText(), held));
     return true;
+}
+
+// A Find Next ends on a cell holding the text sought, or says why not.
+bool FindNextEndsOnAMatchOrSays(CheckContext& c)
+{
+    if (c.effects.silentFindNext.isEmpty()) return true;
+    return c.x.Fail(c.effects.silentFindNext);
 }
 
 }  // namespace explorer::checks

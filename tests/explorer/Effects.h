@@ -92,6 +92,9 @@ struct Effects {
     // stopped.
     std::optional<Screen> screenBeforeCancel;
     std::optional<WheelNotch> wheel;
+    // A Find Next clicked that ended neither on a cell holding the text
+    // sought nor with a word (a message, a beep): what it was.
+    QString silentFindNext;
 };
 
 // The state before a step.

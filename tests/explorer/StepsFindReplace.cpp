@@ -12,6 +12,7 @@
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmFindReplace.h"
+#include "editors/tables/frmSequenceTable.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridModel.h"
@@ -53,6 +54,34 @@ bool ReplaceTarget(const QString& find, Entry& en)
     en.window = w;
     en.gridColumn = grid.col();
     return true;
+}
+
+// After Find Next was clicked (and no Cancel stopped it): the active table
+// window's current cell holds the text sought, or the search said why not
+// (a message, a beep). Else the step notes where it ended.
+void NoteFindNextEnd(Explorer& x, const QString& find, qsizetype askedAt, int beepsAt, Effects& e)
+{
+    if (x.Prompts().answered.size() > askedAt || x.Ports().beeper->beeps > beepsAt || !e.silentFindNext.isEmpty())
+        return;
+    TableEditorTemplate* w = editors::ActiveTableWindow();
+    if (w) {
+        const GridController& grid = w->grid();
+        if (grid.bookmark() >= 1 && frmFindReplace::IsMatch(*w, grid.bookmark(), grid.col(), grid.text(), find))
+            return;
+        // A sequence line being typed without a command holds the cursor
+        // without a word, by the window's own rule (it is silently not
+        // stored): a match in another of its lines is not shown.
+        constexpr int command = 1;
+        if (dynamic_cast<frmSequenceTable*>(w) && w->EditPending() && grid.bookmark() >= 1 &&
+            w->gridModel().cellText(grid.bookmark(), command).trimmed().isEmpty())
+            return;
+    }
+    e.silentFindNext = QStringLiteral("Find Next for \"%1\" ended without a word on %2")
+                           .arg(find, w ? QStringLiteral("row %1, column %2 of %3 (\"%4\")")
+                                              .arg(w->grid().bookmark())
+                                              .arg(w->grid().col())
+                                              .arg(w->windowTitle(), w->grid().text())
+                                        : QStringLiteral("no table window"));
 }
 
 // Ctrl+H where the keys are in the main window: the dialog, on screen.
@@ -130,7 +159,11 @@ void RunFindTab(Explorer& x, const Step& s, Effects& e)
     TypeInto(d->txtFind, a.value(1));
     d->Timer1_Timer();
     if (!d->cmdFindNext->isEnabled()) return;
+    before = MarkBeforeCommand(x);
+    const int beeps = x.Ports().beeper->beeps;
     Click(d->cmdFindNext, d->cmdFindNext->rect().center());
+    Explorer::Settle();
+    if (!StoppedByCancel(x, before, e)) NoteFindNextEnd(x, d->txtFind->text(), before.asked, beeps, e);
 }
 
 // "find<TAB>replace<TAB>buttons": N Find Next, R Replace.
@@ -182,11 +215,14 @@ void RunReplace(Explorer& x, const Step& s, Effects& e)
             }
         }
         const BeforeCommand before = MarkBeforeCommand(x);
+        const int beeps = x.Ports().beeper->beeps;
+        const QString find = d->txtFind->text();
         Click(b, b->rect().center());
         Explorer::Settle();
         // A Cancel keeps the user where the question left him: the step's
         // further clicks are not made.
         if (StoppedByCancel(x, before, e)) return;
+        if (button == 'N') NoteFindNextEnd(x, find, before.asked, beeps, e);
     }
 }
 
