@@ -12,9 +12,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -51,6 +50,9 @@ struct Entry {
     // stored before a PID import asked Add New Wire): the replacement may
     // take the row away.
     bool beforeTablesReplaced = false;
+    // Entered into a dialog's box: the text the box held before (a refusal
+    // keeps it, and the dialog stores it).
+    std::optional<QString> boxBefore;
 };
 
 // A notch of the wheel over an open list cell: the cell holds, after it,

@@ -92,6 +92,7 @@ void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
             en.row = en.table->gridarray.UpperBound(1) + 1;
             en.column = DetailColumn(box);
             en.text = text;
+            en.boxBefore = box->text();
             en.road = (how == "keys" ? "keys in " : "a paste in ") + d.windowTitle();
             en.shownAt = prompts().shown.size();
             en.beepsAt = ports_->beeper->beeps;
