@@ -109,6 +109,9 @@ protected:
         modFileManagement::LoadSystemSequenceList(path);
         testsupport::SetRows(*main->ColorTable, {{1, "RED", 0, 0}, {2, "BLUE", 0, 0}});
         testsupport::SetRows(*main->WireTable, {{"OLD1", "RED", "(none)", 0, 0}});
+        // The connectors the pin, switch and fixture lines name.
+        testsupport::SetRows(*main->ConnectorTable,
+                             {{"J1", 24, 0, 0, 0, "", 0, 0}, {"J2", 24, 0, 0, 0, "", 0, 0}, {"J3", 24, 0, 0, 0, "", 0, 0}});
         g.ParamList->SetVal("Notes", QString("first note"));
         modGlobals::ClearDataChanged();
         g.ChangedSinceCompile = false;
@@ -461,7 +464,8 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
         {22, "[properties]", "SwitchType 99 is refused: Switch Type Must Be 1, 2 or 3"},
         // The box's keys type no "-": no number of the box.
         {23, "[properties]", "DwellTime -5 is refused: Enter Positive Real Number"},
-        {24, "[properties]", "TestVoltage 1e300 is refused: Voltage Value Must Be Between 2 and 12"},
+        // "1e300" is no number the box's keys type.
+        {24, "[properties]", "TestVoltage 1e300 is refused: Enter Real Number"},
         {26, "[properties]", "AutoStartTestPoint 16-000 is refused: Invalid Test Pin Format or Number"},
         {29, "[netlist]", "the netlist name \"N'1\" " + chars + rest},
         {34, "[testparameters]", "the value 7 is refused: Number must be Less Than or Equal To 6!"},
@@ -502,7 +506,7 @@ TEST_F(PIDImport, TextIsReadAsWindows1252)
 // read as one.
 TEST_F(PIDImport, AFileBeginningWithTheUtf8MarkIsReadAsUtf8)
 {
-    ASSERT_EQ(Import("\xEF\xBB\xBF[netlist]\nN1\n[wires]\nW1 X RED\n[pins]\nJ1 1 W1\n"
+    ASSERT_EQ(Import("\xEF\xBB\xBF[netlist]\nN1\n[wires]\nW1 X RED\n[connectors]\nJ1 2 0 0 0 - x -1\n[pins]\nJ1 1 W1\n"
                      "[netlist]\nMAIN\n[messages]\n1 Stecker \xC3\xA4\xC3\xB6 \xE2\x82\xAC\n"),
               modPIDFile::Imported);
     EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" / ").toStdString();
@@ -620,9 +624,11 @@ TEST_F(PIDImport, EachFieldMeetsTheWholeRuleOfItsColumn)
 // tables of the netlist a netlist section made current, each its own.
 TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
 {
-    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 1\n[switches]\nJM S1 C1\n"
-                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 1\n[switch]\nJA S1 C1\n"
-                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 2\nRESISTOR 3 B2 B3 2\n[switches]\nJB S2 C2\n"),
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 1\n[connectors]\nJM 2 1 0 0 - x -1\n[switches]\nJM S1 C1\n"
+                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 1\n[connectors]\nJA 2 1 0 0 - x -1\n"
+                     "[switch]\nJA S1 C1\n"
+                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 2\nRESISTOR 3 B2 B3 2\n[connectors]\nJB 2 1 0 0 - x -1\n"
+                     "[switches]\nJB S2 C2\n"),
               modPIDFile::Imported);
     ASSERT_NE(Net("N1"), nullptr);
     ASSERT_NE(Net("N2"), nullptr);
@@ -648,7 +654,8 @@ TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
     modNetlists::AddNetlist(n1);
     ASSERT_EQ(modGlobals::g().CurrentNetlist, Net("N1"));
     ports.prompts->shown.clear();
-    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 1\n[switches]\nJ1 S1 C1\n[wires]\nW9 X RED\n"),
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 1\n[connectors]\nJ1 2 1 0 0 - x -1\n[switches]\nJ1 S1 C1\n"
+                     "[wires]\nW9 X RED\n"),
               modPIDFile::Imported);
     EXPECT_EQ(Rows(*Net("N1")->ComponentTable, 4), QStringList({"RESISTOR|1|W1|W2"}));
     EXPECT_EQ(Rows(*Net("N1")->SwitchesTable, 3), QStringList({"J1|S1|C1"}));
@@ -856,14 +863,18 @@ TEST_F(PIDImport, AFixtureSectionKeepsItsRowsWhateverItsMainLine)
                      "[fixture]\n"     // 7
                      "3 J2 1\n"        // 8
                      "main\n"          // 9
-                     "[netlist]\n"     // 10
-                     "N2\n"            // 11
-                     "[fixtures]\n"    // 12
-                     "MAIN\n"          // 13
-                     "[netlist]\n"     // 14
-                     "N3\n"            // 15
-                     "[fixture]\n"     // 16
-                     "4 J3 1\n"),      // 17
+                     "[connectors]\n"  // 10
+                     "J2 2 0 0 0 - x -1\n"
+                     "[netlist]\n"     // 12
+                     "N2\n"            // 13
+                     "[fixtures]\n"    // 14
+                     "MAIN\n"          // 15
+                     "[netlist]\n"     // 16
+                     "N3\n"            // 17
+                     "[fixture]\n"     // 18
+                     "4 J3 1\n"        // 19
+                     "[connectors]\n"  // 20
+                     "J3 2 0 0 0 - x -1\n"),
               modPIDFile::Imported);
     const struct {
         const char* netlist;
@@ -1004,7 +1015,7 @@ TEST_F(PIDImport, AFailedOrCancelledImportChangesNothing)
 
 TEST_F(PIDImport, TheWarningNamesTheHeaderAndOkSkipsItsSection)
 {
-    ASSERT_EQ(Import("[wires] ; x\nA X R\n[pins]\nJ 1 W\n"), modPIDFile::Imported);
+    ASSERT_EQ(Import("[wires] ; x\nA X R\n[pins]\nJ1 1 W\n"), modPIDFile::Imported);
     ASSERT_EQ(ports.prompts->shown.size(), 1);
     const ports::Message& m = ports.prompts->shown[0];
     EXPECT_EQ(m.text, "[wires] ; x section header not recognized, continue?");
@@ -1012,7 +1023,7 @@ TEST_F(PIDImport, TheWarningNamesTheHeaderAndOkSkipsItsSection)
     EXPECT_EQ(m.buttons, ports::Buttons::OKCancel);
     EXPECT_EQ(m.icon, ports::Icon::None);
     EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"OLD1"}));
-    EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList({"J|1|W"}));
+    EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList({"J1|1|W"}));
 }
 
 TEST_F(PIDImport, RowsTheLimitedTablesRefuseAreDroppedWithTheirMessage)
