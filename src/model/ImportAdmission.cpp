@@ -234,8 +234,9 @@ void TakeOut(Rows& t, int index, const std::set<int>& leaving, Outcome& out)
 }
 
 // What the sequence lines kept name that is not there: a branch to a line
-// the sequence does not have, a netlist the program does not hold.
-void NameWhatIsNotThere(const Intake& intake, int index, Outcome& out)
+// the sequence does not have, a netlist the program does not hold. brought:
+// the lines as they were brought, before any left.
+void NameWhatIsNotThere(const Intake& intake, int index, const QStringList& brought, Outcome& out)
 {
     const Rows& t = intake.tables[size_t(index)];
     const RowStore& rows = *t.rows;
@@ -256,7 +257,7 @@ void NameWhatIsNotThere(const Intake& intake, int index, Outcome& out)
                 b.table = index;
                 b.line = r - rows.LowerBound(1) + 1;
                 b.origin = t.origins.value(r - 1);
-                b.brought = LineText(rows, r);
+                b.brought = brought.value(t.keptFrom.at(size_t(r - rows.LowerBound(1))) - 1);
                 out.branchesNowhere.push_back(b);
             }
         } else if (NamesNetlistParameter(type) && !parameter.isEmpty() &&
@@ -345,8 +346,11 @@ Outcome Admit(Intake& intake)
         if (!t.table || !t.rows) continue;
         std::set<int> leaving = refused[i];
         leaving.insert(t.leftOut.begin(), t.leftOut.end());
+        QStringList brought;
+        if (t.table->TableIndex == tblSequence && t.rows->ColumnCount() >= 3)
+            for (int r = t.rows->LowerBound(1); r <= t.rows->UpperBound(1); ++r) brought << LineText(*t.rows, r);
         TakeOut(t, int(i), leaving, out);
-        if (t.table->TableIndex == tblSequence) NameWhatIsNotThere(intake, int(i), out);
+        if (!brought.isEmpty()) NameWhatIsNotThere(intake, int(i), brought, out);
     }
     // The settings, each by the rule of the File Settings.
     for (size_t i = 0; i < intake.settings.size(); ++i) {

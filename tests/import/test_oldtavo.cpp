@@ -1321,6 +1321,78 @@ TEST_F(OldImport, EveryLineMeetsTheWholeRuleOfItsColumns)
     EXPECT_EQ(column(m.ColorTable->gridarray, 1), QStringList{"RED"});
 }
 
+// A sequence line's parameter meets its command's rule as the line writes
+// it, as the Sequence window's keys hold it: "DELAY 1,5", "DELAY 99999",
+// "DELAY -5", "MESSAGE 2000" are left out and named (never 15 or a number
+// outside the command's range), the branches follow their lines, and a
+// branch to a line the sequence does not have is kept and named.
+TEST_F(OldImport, SequenceParametersMeetTheirCommandsRules)
+{
+    ASSERT_EQ(Import("q.tav", {Con("q", {"3", "0", "0", "Q"}),
+                               {"q.sqf", Lines({"BEEP", "DELAY 1,5", "DELAY 99999", "DELAY -5", "MESSAGE 2000",
+                                                "GOTO 999", "DELAY 3", "GOTO 7"})}}),
+              6);
+    QStringList lines;
+    const RowStore& seq = Main().SequenceTable->gridarray;
+    for (int r = 1; r <= seq.RowCount(); ++r) lines << QString("%1 %2 %3").arg(Cell(seq, r, 0), Cell(seq, r, 1), Cell(seq, r, 2));
+    // The branches follow their lines as the window's deletion of the lines
+    // left out moves them.
+    EXPECT_EQ(lines, (QStringList{"1 BEEP ", "2 GOTO 995", "3 DELAY 3", "4 GOTO 3"}));
+    const QString report = EndReport();
+    const QString range = "Enter a Numeric Value From 0 to 1023";
+    for (const QString& refused : {"q.sqf line 2 (\"1,5\": " + range + ")", "q.sqf line 3 (\"99999\": " + range + ")",
+                                   "q.sqf line 4 (\"-5\": " + range + ")", "q.sqf line 5 (\"2000\": " + range + ")"})
+        EXPECT_TRUE(report.contains(refused)) << refused.toStdString() << "\n" << report.toStdString();
+    EXPECT_TRUE(report.contains("Sequence branches to a line the sequence does not have (kept as they are):\r\n"
+                                "   q.sqf line 6: GOTO 999"))
+        << report.toStdString();
+}
+
+// A connector line left out (a "~" in its name, a name longer than its
+// column, a pin count out of its range or no 16-bit number) takes its
+// switches with it, those the counts make and those of the switch member,
+// and the fixture rows naming it: no row names a connector the netlist does
+// not hold, and each is named (by the value its own column refuses, or by
+// the connector).
+TEST_F(OldImport, TheSwitchesAndFixtureRowsOfAConnectorLeftOutGoWithIt)
+{
+    const QByteArray longName(51, 'L');
+    ASSERT_EQ(Import("c.tav", {Con("c", {"1", "0", "0", "C"}),
+                               {"c.bft", Lines({"x~y 4 2 0 0 - 0 0", longName + " 4 2 0 0 - 0 0",
+                                                "J9 99999 2 0 0 - 0 0", "J1 4 1 0 0 - 0 0", "J8 5000 2 0 0 - 0 0"})},
+                               {"c.dlb", Lines({"J1 x S9 COM", "x~y x S8 COM", "J8 x S7 COM"})},
+                               {"c.asn", Lines({"1 x~y 1", "2 J9 1", "3 J1 1", "4 0 COM", "5 J8 1"})}}),
+              6);
+    const auto rows = [](const RowStore& t, int columns) {
+        QStringList out;
+        for (int r = 1; r <= t.RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < columns; ++c) cells << Cell(t, r, c);
+            out << cells.join('|');
+        }
+        return out;
+    };
+    CNetList& m = Main();
+    EXPECT_EQ(rows(m.ConnectorTable->gridarray, 1), QStringList{"J1"});
+    EXPECT_EQ(rows(m.SwitchesTable->gridarray, 3), (QStringList{"J1|W01|COM", "J1|S9|COM"}));
+    EXPECT_EQ(rows(m.FixtureTable->gridarray, 3), (QStringList{"0-003|J1|1", "0-004|0|COM"}));
+    const QString report = EndReport();
+    EXPECT_TRUE(report.contains("Switches, pins and fixture rows naming a connector the netlist does not hold (left "
+                                "out):\r\n   "))
+        << report.toStdString();
+    const QString tooLong = "\"" + longName + "\": Entered data exceeds Maximum allowed Length)";
+    for (const QString& named :
+         {QString("c.bft line 1, switch W01 (\"~\" in \"x~y\")"), QString("c.bft line 1, switch W02 (\"~\" in \"x~y\")"),
+          "c.bft line 2, switch W01 (" + tooLong, "c.bft line 2, switch W02 (" + tooLong,
+          QString("c.dlb line 2 (\"~\" in \"x~y\")"), QString("c.asn line 1 (\"~\" in \"x~y\")"),
+          QString("c.bft line 5, switch W01 (the connector \"J8\" is left out), c.bft line 5, switch W02 (the "
+                  "connector \"J8\" is left out), c.dlb line 3 (the connector \"J8\" is left out)"),
+          QString("c.asn line 2 (no connector \"J9\" in the netlist)"),
+          QString("c.asn line 5 (the connector \"J8\" is left out)")})
+        EXPECT_TRUE(report.contains(named)) << named.toStdString() << "\n" << report.toStdString();
+    EXPECT_TRUE(report.contains("c.bft line 3")) << report.toStdString();
+}
+
 // With "Use UPPER CASE Only" on, the texts of the members come in as their
 // keys would type them: capitals ("(none)" as it is).
 TEST_F(OldImport, TextsComeInInTheLetterCaseTheirKeysType)
