@@ -12,10 +12,12 @@
 #include "model/RefusedRows.h"
 #include "model/modGlobals.h"
 #include "model/modNames.h"
+#include "model/modPropertyRules.h"
 #include "model/modSequenceList.h"
 #include "platform/ToolIds.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 #include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
@@ -336,9 +338,15 @@ void AdmitImported()
     for (const importadmission::Branch& b : out.branchesMoved) s.LostBranches << b.origin + QStringLiteral(": ") + b.brought;
     for (const importadmission::Branch& b : out.branchesNowhere)
         s.BranchesNowhere << b.origin + QStringLiteral(": ") + b.brought;
-    // The test settings that passed, as they are written.
-    for (const importadmission::Setting& setting : intake.settings)
-        if (!setting.refused) g.ParamList->SetVal(setting.name, setting.value);
+    // The settings that passed, as they are written (the dwell time in
+    // single precision, as the File Settings keep it).
+    for (const importadmission::Setting& setting : intake.settings) {
+        if (setting.refused) continue;
+        const auto box = modPropertyRules::BoxOf(setting.name);
+        const std::optional<double> d = numbers::Read(setting.value.toString(), numbers::Real);
+        if (box == modPropertyRules::ValueBox::DwellTime && d) g.ParamList->SetVal(setting.name, float(*d));
+        else g.ParamList->SetVal(setting.name, setting.value);
+    }
 }
 
 // What could not be imported, once, before the import is reported complete;
@@ -374,7 +382,7 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
                                 "out):\r\n   ") +
                      Listed(s.ConnectorRows, comma);
     if (!s.RefusedSettings.isEmpty())
-        parts << QStringLiteral("Test settings the File Settings refuse (the settings keep their values):\r\n   ") +
+        parts << QStringLiteral("Settings the File Settings refuse (the settings keep their values):\r\n   ") +
                      Listed(s.RefusedSettings, comma);
     if (!s.UnknownCommands.isEmpty())
         parts << QStringLiteral("Sequence lines whose command is not known (left out):\r\n   ") +
@@ -498,9 +506,11 @@ QString ExtractOldArchive(const QString& archivePath)
         RefuseUnlabelled(archivePath);
         return QString();
     }
+    // A number of the control member as its keys would type it ("1,5" and
+    // "&H3" are none, and leave the value as it was).
     auto number = [&](int i) -> std::optional<double> {
         if (i >= lines.size()) return std::nullopt;
-        return legacy::ToDouble(QVariant(lines[i]));
+        return numbers::Read(lines[i], numbers::Form{true, true});
     };
     auto whole = [](double d) -> std::optional<qint16> {
         const double r = legacy::RoundHalfEven(double(float(d)));
@@ -513,7 +523,10 @@ QString ExtractOldArchive(const QString& archivePath)
             s.SwitchType = *t;
         }
     }
-    if (const auto v = number(4)) s.DwellTime = float(*v);
+    // The dwell time is a box of the File Settings: held to its rule with
+    // the settings the members bring.
+    if (lines.size() > 4)
+        s.Settings.push_back({QStringLiteral("DwellTime"), legacy::Trim(lines[4]), LineName(control, 5)});
     if (const auto v = number(5)) {
         if (*v > 0 && *v < 4) {
             if (const auto t = whole(*v)) s.SwitchType = *t;

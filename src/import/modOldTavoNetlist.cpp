@@ -385,8 +385,10 @@ void ConvertWepToBft(const QString& wepPath)
         const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
         if (first < 0 || last <= first)
             throw std::runtime_error(QStringLiteral("line %1 has fewer than three parts").arg(i + 1).toStdString());
-        const auto value = legacy::TryCInt(QVariant(line.mid(last + 1)));
-        if (!value) throw std::runtime_error(QStringLiteral("line %1 has no whole number").arg(i + 1).toStdString());
+        // A whole number as its keys type it ("1,5" is none).
+        const std::optional<qint64> value = numbers::ReadWhole(line.mid(last + 1), true);
+        if (!value || *value < -32768 || *value > 32767)
+            throw std::runtime_error(QStringLiteral("line %1 has no whole number").arg(i + 1).toStdString());
         const QString name = line.left(first);
         const QString kind = line.mid(first + 1, last - first - 1);
         qsizetype at = -1;
@@ -398,7 +400,7 @@ void ConvertWepToBft(const QString& wepPath)
         }
         static const char* kinds[] = {"PIN", "WED", "POL", "BLK", "LMP"};
         for (int k = 0; k < 5; ++k)
-            if (kind == QLatin1String(kinds[k])) records[at].v[k] = *value;
+            if (kind == QLatin1String(kinds[k])) records[at].v[k] = qint16(*value);
     }
     QByteArray out;
     for (const Record& r : records) {

@@ -212,7 +212,7 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
               "The import of prog.tav is incomplete.\r\n\r\n"
               "Members left out for a later member whose name differs only in letter case (imported in their "
               "place):\r\n   prog.cir (PROG.CIR)\r\n\r\n"
-              "Test settings the File Settings refuse (the settings keep their values):\r\n   prog.par line 1 "
+              "Settings the File Settings refuse (the settings keep their values):\r\n   prog.par line 1 "
               "(TestVoltage \"abc\": Enter Real Number)\r\n\r\n"
               "Sequence lines whose command is not known (left out):\r\n   prog.sqf line 2: BOGUS\r\n\r\n"
               "Sequence branches to a line left out (they now go to the next line imported):\r\n"

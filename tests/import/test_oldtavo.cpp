@@ -1011,7 +1011,7 @@ TEST_F(OldImport, TestSettingsThatAreNoNumbersAreLeftOutAndNamed)
         if (c.named.isEmpty())
             EXPECT_TRUE(report.isEmpty()) << report.toStdString();
         else
-            EXPECT_TRUE(report.contains("Test settings the File Settings refuse (the settings keep their values):\r\n   " +
+            EXPECT_TRUE(report.contains("Settings the File Settings refuse (the settings keep their values):\r\n   " +
                                         c.named.join(", ")))
                 << report.toStdString();
     }
@@ -1025,6 +1025,13 @@ TEST_F(OldImport, TestSettingsThatAreNoNumbersAreLeftOutAndNamed)
               (QStringList{"12", "4.5", "1"}));
     EXPECT_TRUE(EndReport().contains("Lines with a value its column does not take (left out):\r\n   p.par line 6 "
                                      "(\"1e39\": Numeric value must be Entered!)"))
+        << EndReport().toStdString();
+    // The dwell time of the control member is its box's too: "0,3" is no 3.
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P", "0,3"})}), 6);
+    EXPECT_EQ(Param("DwellTime"), "0");
+    EXPECT_TRUE(EndReport().contains("Settings the File Settings refuse (the settings keep their values):\r\n   "
+                                     "p.con line 5 (DwellTime \"0,3\": Enter Positive Real Number)"))
         << EndReport().toStdString();
 }
 
