@@ -116,7 +116,7 @@ std::optional<Refusal> CheckRow(const Rows& t, int r, bool upperCase)
         QVariant stored = rule.StoredValue(v);
         if (table.TableIndex == tblFixture && c == CFixtureTable::colTestPoint)
             stored = CFixtureTable::GetTestPoint(legacy::Trim(v.toString()));
-        if (stored != v) rows.SetValue(r, c, stored);
+        if (stored.typeId() != v.typeId() || stored != v) rows.SetValue(r, c, stored);
     }
     return std::nullopt;
 }

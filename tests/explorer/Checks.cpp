@@ -52,6 +52,7 @@ const std::vector<Check>& Checks()
         {"values", ValuesMeetTheirRules},
         {"as-entered", AsEntered},
         {"names", Names},
+        {"connectors", ConnectorsHeld},
         {"save", SavedFileReadsBack},
     };
     return all;

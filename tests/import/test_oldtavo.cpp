@@ -1400,6 +1400,26 @@ TEST_F(OldImport, TheSwitchesAndFixtureRowsOfAConnectorLeftOutGoWithIt)
     EXPECT_TRUE(report.contains("c.bft line 3")) << report.toStdString();
 }
 
+// What passes is stored as its column keeps a value typed: a number as the
+// number it writes ("007" is 7), as the table's own rows hold it.
+TEST_F(OldImport, WhatPassesIsStoredAsItsColumnKeepsIt)
+{
+    ASSERT_EQ(Import("k.tav", {Con("k", {"3", "0", "0", "K"}), {"k.mes", Lines({"007 seven"})},
+                               {"k.bft", Lines({"J1 004 0 0 0 - 0 0"})}, {"k.spl", Lines({"0012 W1"})},
+                               {"k.col", Lines({"RED 005"})},
+                               {"k.par", Lines({" 5", "", " 2", " 1", "", "05.50", "2", "3", "1", ""})}}),
+              6);
+    CNetList& m = Main();
+    const std::tuple<const RowStore*, int, const char*> cells[] = {
+        {&m.MessageTable->gridarray, 0, "7"}, {&m.ConnectorTable->gridarray, 1, "4"},
+        {&m.SpliceTable->gridarray, 0, "12"}, {&m.ColorTable->gridarray, 0, "5"},
+        {&m.TestParameterTable->gridarray, 1, "5.5"}};
+    for (const auto& [rows, col, text] : cells) {
+        EXPECT_EQ(Cell(*rows, 1, col).toStdString(), text);
+        EXPECT_NE(rows->Value(1, col).typeId(), QMetaType::QString) << text;
+    }
+}
+
 // With "Use UPPER CASE Only" on, the texts of the members come in as their
 // keys would type them: capitals ("(none)" as it is).
 TEST_F(OldImport, TextsComeInInTheLetterCaseTheirKeysType)
