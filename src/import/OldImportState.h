@@ -73,6 +73,7 @@ struct OldImportState {
     QStringList ConnectorRows;     // "<member> line <n> (<why>)": a row naming a connector the netlist does not hold
     QStringList RefusedSettings;   // "<member> line <n> (<setting> "<value>": <why>)": refused by the File Settings
     QStringList UnknownCommands;   // "<member> line <n>: <command>", sequence lines left out
+    QStringList UnknownCodes;      // "<member> line <n>: <command>", manual netlist lines left out
     QStringList LostBranches;      // "<member> line <n>: <command> <target>", a branch to a line left out
     QStringList BranchesNowhere;   // "<member> line <n>: <command> <target>", a branch to a line the sequence lacks
     QStringList MissingNetlists;   // named by the sequence, with no archive and no ".NTO" file

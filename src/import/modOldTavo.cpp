@@ -321,6 +321,8 @@ void AdmitImported()
         if (f.table < 0) {
             s.RefusedSettings << QStringLiteral("%1 (%2 \"%3\": %4)")
                                      .arg(f.origin, intake.settings[size_t(f.row)].name, f.value, f.why);
+        } else if (f.unknownCommand) {
+            s.UnknownCodes << f.origin + QStringLiteral(": ") + f.value;
         } else if (f.NamesConnector()) {
             s.ConnectorRows << f.origin + QStringLiteral(" (") +
                                    (f.connectorRefused
@@ -387,6 +389,9 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
     if (!s.UnknownCommands.isEmpty())
         parts << QStringLiteral("Sequence lines whose command is not known (left out):\r\n   ") +
                      Listed(s.UnknownCommands, line);
+    if (!s.UnknownCodes.isEmpty())
+        parts << QStringLiteral("Manual netlist lines whose command is not known (left out):\r\n   ") +
+                     Listed(s.UnknownCodes, line);
     if (!s.LostBranches.isEmpty())
         parts << QStringLiteral("Sequence branches to a line left out (they now go to the next line imported):") +
                      line + Listed(s.LostBranches, line);

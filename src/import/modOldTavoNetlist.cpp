@@ -4,6 +4,7 @@
 #include "import/modOldTavo.h"
 #include "import/modOldTavoSupport.h"
 
+#include "model/CCodeTable.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "model/modNames.h"

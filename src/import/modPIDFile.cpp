@@ -313,6 +313,7 @@ QStringList AdmitPlan(Plan& plan)
         stepOfTable.push_back(i);
     }
     intake.upperCase = UpperCaseAfter(plan);
+    intake.unknownCommandsKept = true;
     intake.linkedToMain = LinkedToMainAfter(plan);
     const modNetlistNames::HeldNames& held = plan.held;
     intake.namesNetlist = [&held](const QString& name) {

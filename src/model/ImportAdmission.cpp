@@ -1,5 +1,6 @@
 #include "model/ImportAdmission.h"
 
+#include "model/CCodeTable.h"
 #include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/CSequenceTable.h"
@@ -59,7 +60,7 @@ bool Brought(const Rows& t, int r) { return r - 1 < t.origins.size() && !t.origi
 // rules (each text first put in as its keys put it), a fixture row's test
 // point, a sequence line's parameter to its command's rule. The refusal,
 // or none; a row that passes is left with its stored values.
-std::optional<Refusal> CheckRow(const Rows& t, int r, bool upperCase)
+std::optional<Refusal> CheckRow(const Rows& t, int r, const Intake& intake)
 {
     RowStore& rows = *t.rows;
     const CTable& table = *t.table;
@@ -69,7 +70,7 @@ std::optional<Refusal> CheckRow(const Rows& t, int r, bool upperCase)
         const QVariant& v = rows.Value(r, c);
         if (!v.isValid() || rule.ReadOnly()) continue;
         if (v.typeId() == QMetaType::QString) {
-            const QString entered = rule.Entered(v.toString(), upperCase);
+            const QString entered = rule.Entered(v.toString(), intake.upperCase);
             if (entered != v.toString()) rows.SetValue(r, c, entered);
         }
         const QVariant& value = rows.Value(r, c);
@@ -106,6 +107,18 @@ std::optional<Refusal> CheckRow(const Rows& t, int r, bool upperCase)
                 f.missing = parameter.isEmpty();
                 return f;
             }
+        }
+    }
+    // A manual netlist row gives one of the manual netlist commands.
+    if (table.TableIndex == tblCode && columns > CCodeTable::colCommand && !intake.unknownCommandsKept) {
+        const QString command = legacy::Trim(Text(rows.Value(r, CCodeTable::colCommand)));
+        if (!CCodeTable::IsCommandCode(command)) {
+            Refusal f;
+            f.column = CCodeTable::colCommand;
+            f.value = command;
+            f.why = CCodeTable::UnknownCommandText(command);
+            f.unknownCommand = true;
+            return f;
         }
     }
     // What passed is kept as the column keeps it.
@@ -298,7 +311,7 @@ Outcome Admit(Intake& intake)
         for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
             if (!Brought(t, r) || leftOut.count(r)) continue;
             if (t.table->TableIndex == tblTestParameter && IsUnusedTestParameterSet(rows, r)) continue;
-            if (std::optional<Refusal> f = CheckRow(t, r, intake.upperCase)) {
+            if (std::optional<Refusal> f = CheckRow(t, r, intake)) {
                 f->table = int(i);
                 f->row = r;
                 f->origin = t.origins.value(r - 1);

@@ -9,7 +9,8 @@
 //    numbers), a text first put in as the column's keys put it with "Use
 //    UPPER CASE Only" as the program has it when the import ends; a fixture
 //    row's test point to the test-point form; a sequence line's parameter
-//    to its command's rule (CSequenceTable::CheckParameter);
+//    to its command's rule (CSequenceTable::CheckParameter); a manual
+//    netlist row's command to the manual netlist commands;
 //  - a switch, fixture or pin row to the connectors its netlist holds when
 //    the import ends: a row naming one the import refused goes with it, and
 //    so does a row naming one the netlist does not hold (the fixture's
@@ -75,6 +76,10 @@ struct Intake {
     std::vector<Setting> settings;
     // "Use UPPER CASE Only" as the program has it when the import ends.
     bool upperCase = false;
+    // A manual netlist row whose command is none of the list is kept, for
+    // the compile to name at its row (a PID file's nets, as its sequence
+    // lines keep a command the list does not hold).
+    bool unknownCommandsKept = false;
     // Whether a netlist parameter of a sequence line names a netlist the
     // program holds when the import ends (null: CSequenceTable::NamesNetlist).
     std::function<bool(const QString&)> namesNetlist;
@@ -97,6 +102,9 @@ struct Refusal {
     QString why;
     QString character;
     bool missing = false;
+    // A manual netlist row whose command is none of the manual netlist
+    // commands (why: CCodeTable::UnknownCommandText).
+    bool unknownCommand = false;
     // Or the connector the row names, which the netlist does not hold when
     // the import ends; connectorRefused: because its own row was refused.
     QString connector;

@@ -1,5 +1,6 @@
 #include "programfile/TableImport.h"
 
+#include "model/CCodeTable.h"
 #include "model/CNetList.h"
 #include "model/CSequenceTable.h"
 #include "model/CTable.h"
@@ -121,6 +122,7 @@ QString Why(const importadmission::Refusal& f)
 {
     if (f.NamesConnector())
         return QStringLiteral("it names the connector \"%1\", which the netlist does not hold.").arg(f.connector);
+    if (f.unknownCommand) return f.why + QLatin1Char('.');
     return QStringLiteral("the value \"%1\" is refused: %2").arg(f.value, f.why);
 }
 

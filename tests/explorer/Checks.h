@@ -22,6 +22,8 @@ struct CheckContext {
     bool Answered(const QString& text, bool okOrYes) const;
     bool Asked(const QString& text) const;
     QString AskedList() const;
+    // An unknown colour added to the colours by the user's OK.
+    bool ColourAdded() const;
     // Where the keys and the active window are, for a report.
     QString Where() const;
 };
@@ -64,6 +66,12 @@ bool AsEntered(CheckContext&);
 bool Names(CheckContext&);
 bool ConnectorsHeld(CheckContext&);
 bool SavedFileReadsBack(CheckContext&);
+bool WindowsUnderTheirTab(CheckContext&);
+bool WheelFromTheCellsEntry(CheckContext&);
 }  // namespace checks
+
+// The compile date a program file's header holds; none for a file that is
+// no program (".tvf", ".tvt", ".zev") or holds none.
+QDateTime ProgramFileCompileDate(const QString& file);
 
 }  // namespace explorer
