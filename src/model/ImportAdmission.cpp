@@ -5,6 +5,7 @@
 #include "model/CNetList.h"
 #include "model/CSequenceTable.h"
 #include "model/CSystemSequenceTable.h"
+#include "model/CTestParameterTable.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
 #include "model/modNames.h"
@@ -285,18 +286,6 @@ void NameWhatIsNotThere(const Intake& intake, int index, const QStringList& brou
 
 }  // namespace
 
-bool IsUnusedTestParameterSet(const RowStore& rows, int row)
-{
-    for (int c = 1; c <= 4; ++c) {
-        if (!rows.Contains(row, c)) continue;
-        const QVariant& v = rows.Value(row, c);
-        if (!v.isValid() || legacy::IsNull(v) || legacy::Trim(Text(v)).isEmpty()) continue;
-        const std::optional<double> d = numbers::ReadValue(v, numbers::Real);
-        if (!d || *d != 0) return false;
-    }
-    return true;
-}
-
 Outcome Admit(Intake& intake)
 {
     Outcome out;
@@ -310,7 +299,7 @@ Outcome Admit(Intake& intake)
         const RowStore& rows = *t.rows;
         for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
             if (!Brought(t, r) || leftOut.count(r)) continue;
-            if (t.table->TableIndex == tblTestParameter && IsUnusedTestParameterSet(rows, r)) continue;
+            if (t.table->TableIndex == tblTestParameter && CTestParameterTable::IsUnusedSet(rows, r)) continue;
             if (std::optional<Refusal> f = CheckRow(t, r, intake)) {
                 f->table = int(i);
                 f->row = r;

@@ -136,8 +136,4 @@ struct Outcome {
 
 Outcome Admit(Intake& intake);
 
-// A test-parameter set of nothing or of zeros in its four values (the sets
-// a program keeps beyond those it was given): no set, taken as it is.
-bool IsUnusedTestParameterSet(const RowStore& rows, int row);
-
 }  // namespace importadmission
