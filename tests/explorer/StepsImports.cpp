@@ -248,7 +248,10 @@ void RunPid(Explorer& x, const Step& s, Effects& e)
         if (section) Follow(e, *section, section == &kMessages ? "MAIN" : netlist, line, named, "the PID file");
         const QStringList f = line.split(' ', Qt::SkipEmptyParts);
         const QString road = QStringLiteral("the PID file");
-        if (header == "[sequence]" && f.size() >= 3) FollowCell(e, tblSequence, "MAIN", 1, f[1], 2, f[2], named, road);
+        // A branch follows the line it names: lines left out before it
+        // change its number.
+        if (header == "[sequence]" && f.size() >= 3 && f[1] != "GOTO")
+            FollowCell(e, tblSequence, "MAIN", 1, f[1], 2, f[2], named, road);
         if (header == "[testparameters]" && f.size() >= 5)
             for (int c = 1; c <= 4; ++c) FollowCell(e, tblTestParameter, "MAIN", 0, f[0], c, f[c], named, road);
         if (header == "[fixture]" && f.size() >= 3) FollowCell(e, tblFixture, netlist, 1, f[1], 0, f[0], named, road);
@@ -335,7 +338,7 @@ void RunArchive(Explorer& x, const Step& s, Effects& e)
         if (name.endsWith(".sqf"))
             for (int i = 0; i < lines.size(); ++i) {
                 const QStringList f = lines[i].split(' ', Qt::SkipEmptyParts);
-                if (f.size() >= 2 && f[0] != "TEST" && f[0] != "CONTINUITY")
+                if (f.size() >= 2 && f[0] != "TEST" && f[0] != "CONTINUITY" && f[0] != "GOTO")
                     FollowCell(e, tblSequence, "MAIN", 1, f[0], 2, f[1], named(i), road);
             }
         if (name.endsWith(".par"))
