@@ -424,7 +424,20 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
         // A question answered other than OK ends the step there.
         if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
     }
+    // The sequence lines' parameters as the source holds them: stored so, or
+    // their rows named (a branch follows the line it names).
+    CNetList* main = modGlobals::g().MainNetlist;
+    const RowStore* sequence = main && main->SequenceTable ? &main->SequenceTable->gridarray : nullptr;
+    const auto revision = sequence ? sequence->Revision() : 0;
     TriggerTool(x, "ID_CopyTablefromOtherFile", e);
+    Explorer::Settle();
+    if (!sequence || modGlobals::g().MainNetlist != main || sequence->Revision() == revision) return;
+    for (const QString& row : s.data) {
+        const QStringList f = row.split('|');
+        if (f.size() < 4 || f[0].toInt() != tblSequence || f[2].compare("GOTO", Qt::CaseInsensitive) == 0) continue;
+        FollowCell(e, tblSequence, "MAIN", 1, f[2], 2, f[3], QStringLiteral("Row %1 is not copied").arg(f[1]),
+                   QStringLiteral("Copy Table from Other File"));
+    }
 }
 
 }  // namespace explorer::steps
