@@ -102,18 +102,6 @@ int lastRow(const RowStore& rows)
     return rows.UpperBound(1);
 }
 
-// A test-parameter set of nothing or of zeros in its four values.
-bool IsZeroSet(const RowStore& rows, int row)
-{
-    for (int c = 1; c <= 4; ++c) {
-        const QVariant& v = cell(rows, row, c);
-        if (legacy::Trim(NzString(v)).isEmpty()) continue;
-        const std::optional<double> d = numbers::ReadValue(v, numbers::Real);
-        if (!d || *d != 0) return false;
-    }
-    return true;
-}
-
 // A value of a test-parameter set as a message names it.
 QString TestParameterNamed(int col)
 {
@@ -298,7 +286,7 @@ void CompileFeed::LoadMainDataTables()
     const CTestParameterTable& parameterTable = *main->TestParameterTable;
     const RowStore& parameters = parameterTable.gridarray;
     for (int r = 1; r <= lastRow(parameters); ++r) {
-        if (text(parameters, r, 3) == QLatin1String("N/A") || IsZeroSet(parameters, r)) {
+        if (text(parameters, r, 3) == QLatin1String("N/A") || CTestParameterTable::IsUnusedSet(parameters, r)) {
             comp_.AddTestParameter(0, 0, 0, 0);
             continue;
         }

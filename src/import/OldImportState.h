@@ -2,11 +2,14 @@
 // and the member readers (one import runs at a time).
 #pragma once
 
+#include "model/ImportAdmission.h"
 #include "model/modFieldSplit.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace core {
 class IProgressSink;
@@ -14,11 +17,13 @@ class IProgressSink;
 
 namespace modOldTavo {
 
-// A connector of the connector file with its WED and POL switch counts.
+// A connector of the connector file with its WED and POL switch counts, and
+// the line it was read from ("<member> line <n>").
 struct OldConnector {
     QString name;
     qint32 wed = 0;
     qint32 pol = 0;
+    QString line;
 };
 
 struct OldImportState {
@@ -50,6 +55,12 @@ struct OldImportState {
     // The connector list of the netlist being read.
     QList<OldConnector> Connectors;
 
+    // What the members brought, for the admission at the import's end: the
+    // line each row of a table was read from (by the table's row store), and
+    // the test settings of the parameter member.
+    QHash<const RowStore*, QStringList> Origins;
+    std::vector<importadmission::Setting> Settings;
+
     // The end report: what could not be imported, collected while reading.
     QStringList UnreadMembers;     // members that could not be read ("<member>" or "<member> (<why>)")
     QStringList CaseTwins;         // "<left out> (<member unpacked in its place>)": names differing only in case
@@ -59,9 +70,12 @@ struct OldImportState {
     QStringList OverlongLines;     // "<member> line <n>": a text longer than a program file holds
     QStringList UnstorableLines;   // "<member> line <n>": a character a program file cannot hold
     QStringList RefusedValueLines; // "<member> line <n> (<what>)": a value its column does not take
+    QStringList ConnectorRows;     // "<member> line <n> (<why>)": a row naming a connector the netlist does not hold
+    QStringList RefusedSettings;   // "<member> line <n> (<setting> "<value>": <why>)": refused by the File Settings
     QStringList UnknownCommands;   // "<member> line <n>: <command>", sequence lines left out
     QStringList UnknownCodes;      // "<member> line <n>: <command>", manual netlist lines left out
     QStringList LostBranches;      // "<member> line <n>: <command> <target>", a branch to a line left out
+    QStringList BranchesNowhere;   // "<member> line <n>: <command> <target>", a branch to a line the sequence lacks
     QStringList MissingNetlists;   // named by the sequence, with no archive and no ".NTO" file
     QStringList FilesBeside;       // manual-netlist files read from the archive's folder
     QStringList ManualNetlists;    // the netlists the manual-netlist files read brought (their file names)

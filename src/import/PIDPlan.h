@@ -2,6 +2,8 @@
 // of the program changes) and applying the plan to the program.
 #pragma once
 
+#include "programfile/modNetlistNames.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -39,19 +41,47 @@ enum class Section {
 // The rows a table of the section is pre-sized to while it is filled.
 int PreSize(Section s);
 
-// One section of the file, converted: what applying it does to the program.
+// A parameter a section sets.
+using Param = std::pair<QString, QVariant>;
+
+// One section of the file, read: what applying it does to the program.
 struct PlanStep {
     Section kind = Section::End;
+    // The header line as the file writes it, and its line number.
+    QString header;
+    qsizetype headerLine = 0;
+    // The netlist whose table the section fills ("MAIN" for the tables only
+    // MAIN has).
+    QString netlist;
     // Netlist section: the trimmed, upper-cased name; empty when no data
     // line followed the header (nothing happens then).
     QString netlistName;
-    // Table sections: the converted rows in file order.
+    // Table sections: the rows in file order, laid out as the columns of the
+    // table they fill, each value as the file writes it (a number as its
+    // text); a column the file does not give holds an invalid QVariant.
+    // The admission (importadmission::Admit) holds them to their rules
+    // before they are applied.
     std::vector<QVariantList> rows;
+    // The line of the file of each row, and the parameters each row sets
+    // (they are set when the row is imported).
+    std::vector<qsizetype> rowLines;
+    std::vector<std::vector<Param>> rowParams;
     // Fixture section: the netlist uses the fixture of "MAIN" (a "MAIN" line
     // in a section of another netlist that holds no rows of its own).
     bool fixtureMain = false;
-    // Parameters the section sets, in order.
-    std::vector<std::pair<QString, QVariant>> params;
+    // Parameters the section sets, in order, with the line of each (the
+    // properties section's values as the file writes them).
+    std::vector<Param> params;
+    std::vector<qsizetype> paramLines;
+};
+
+// A line of the file refused (or, kept, named for what it lost): named
+// once the file is read.
+struct LineRefusal {
+    qsizetype line = 0;
+    QString section;  // the header line of its section
+    QString why;
+    bool kept = false;
 };
 
 // The whole file as sections to apply.
@@ -65,6 +95,10 @@ struct Plan {
     // table sections before any netlist section filled it: the closing
     // message names it.
     QString netlistOnScreen;
+    // The lines refused while reading, in file order.
+    std::vector<LineRefusal> refused;
+    // The netlists and manual netlists as applying the plan leaves them.
+    modNetlistNames::HeldNames held;
 };
 
 // Reading failed: the text of the position where it did.

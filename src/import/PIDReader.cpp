@@ -8,11 +8,11 @@
 #include "model/CParamList.h"
 #include "model/CSystemSequenceTable.h"
 #include "model/RefusedRows.h"
-#include "model/modDataValidation.h"
 #include "model/modGlobals.h"
 #include "model/modNames.h"
 #include "model/modPropertyRules.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 #include "programfile/FileLimits.h"
@@ -150,27 +150,37 @@ QString UnstorableCharacter(const QVariant& v)
     return at < 0 ? QString() : s.mid(at, s.at(at).isHighSurrogate() ? 2 : 1);
 }
 
-qint16 ToInteger(const QString& text)
+// A field marked integer, as the file writes it: the admission reads it by
+// the rule of the column it fills. The file format's own test is kept: a
+// field no reading takes for a 16-bit number at all (letters, an empty
+// field, a value beyond 16 bits) ends the import. Its value is never taken
+// from that reading ("1,5" is no 15).
+QString IntegerField(const QString& text)
 {
-    // "A field marked integer": a 16-bit integer, failing on letters, an
-    // empty field and a value out of range.
-    return legacy::CInt(QVariant(text));
+    legacy::CInt(QVariant(text));
+    return text;
 }
 
-double ToDecimal(const QString& text)
+// A field marked decimal, likewise.
+QString DecimalField(const QString& text)
 {
-    const std::optional<double> d = legacy::ToDouble(QVariant(text));
-    if (!d) throw PIDReadError("not a number");
-    return *d;
+    if (!legacy::ToDouble(QVariant(text))) throw PIDReadError("not a number");
+    return text;
 }
 
-bool ToBoolean(const QString& text)
+// A number as its keys type it, a "-" and a "." taken.
+std::optional<double> Number(const QString& text) { return numbers::Read(text, numbers::Form{true, true}); }
+
+// A Boolean property: True or False (any case) or a number; nothing for a
+// number of another reading ("1,5"), which refuses the line; a text that is
+// none at all ends the import.
+std::optional<bool> ToBoolean(const QString& text)
 {
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
     if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-    const std::optional<double> d = legacy::ToDouble(QVariant(text));
-    if (!d) throw PIDReadError("not a Boolean");
-    return *d != 0.0;
+    if (const std::optional<double> d = Number(text)) return *d != 0.0;
+    if (!legacy::ToDouble(QVariant(text))) throw PIDReadError("not a Boolean");
+    return std::nullopt;
 }
 
 
@@ -280,6 +290,7 @@ public:
             if (!n.replaced.isEmpty()) parts << n.replaced;
             if (!parts.isEmpty()) plan_.leftOut << n.place + QStringLiteral(": ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
         }
+        plan_.held = held_;
         return std::move(plan_);
     }
 
@@ -340,6 +351,8 @@ private:
         step.kind = s;
         header_ = line_;
         const qsizetype headerLine = next_;
+        step.header = header_;
+        step.headerLine = headerLine;
         open_.reset();
         if (s == Section::Netlist) {
             open_ = headerLine;
@@ -373,8 +386,9 @@ private:
             netsHeld_ = held_;
             netsHeld_.SetManualNetlists({});
         }
+        step.netlist = FillsCurrentNetlist(s) ? current_ : modNetlists::MainName;
         // The file line of each row, in row order.
-        std::vector<qsizetype> rowLines;
+        std::vector<qsizetype>& rowLines = step.rowLines;
         do {
             ReadLine();
             if (!isData_) break;
@@ -392,8 +406,12 @@ private:
             const size_t params = step.params.size();
             refusal_.clear();
             DataLine(step);
-            // A line with a value the table's window or the settings refuse,
-            // or with a text the program file cannot hold, is refused.
+            step.rowParams.resize(step.rows.size());
+            step.paramLines.resize(step.params.size(), next_);
+            // A line the reader cannot take (a test parameter number beyond
+            // the sets, a name refused, a property that is none) or with a
+            // text the program file cannot hold is refused here; the values
+            // of the lines taken meet their rules in the admission.
             const bool overlong = std::any_of(step.rows.begin() + qsizetype(rows), step.rows.end(), HasOverlongText) ||
                                   std::any_of(step.params.begin() + qsizetype(params), step.params.end(),
                                               [](const auto& p) { return IsOverlongText(p.second); });
@@ -407,7 +425,9 @@ private:
             // refuses.
             if (!refusal_.isEmpty() || overlong || !unstorable.isEmpty()) {
                 step.rows.resize(rows);
+                step.rowParams.resize(rows);
                 step.params.resize(params);
+                step.paramLines.resize(params);
                 RefuseLine(overlong ? QStringLiteral("a text of it is longer than the %1 bytes a program file holds.")
                                           .arg(QString::number(programfile::MaxStringBytes))
                            : !unstorable.isEmpty() ? QStringLiteral("a text of it holds the character \"%1\", which "
@@ -504,39 +524,44 @@ private:
 
     // The sequence's lines are numbered 1, 2, ... in file order, as the
     // program keeps them, and each branch target follows the line it names
-    // by the file's number. A target below 1 that the command takes names no
-    // line and stays. A target naming no line of the section, or a number
-    // two lines carry, refuses the import at that line.
+    // by the file's number (both whole numbers as their keys type them; a
+    // target that is none is left to the admission, which refuses it by the
+    // command's rule). A target below 1 that the command takes names no line
+    // and stays. A target naming no line of the section, or a number two
+    // lines carry, refuses the import at that line.
     void MapBranchTargets(PlanStep& step, const std::vector<qsizetype>& rowLines)
     {
         const CNetList* main = modGlobals::g().MainNetlist;
         const CSystemSequenceTable* list = main ? main->SequenceListTable.get() : nullptr;
-        QHash<int, int> positionOf;
-        QSet<int> repeated;
+        QHash<qint64, int> positionOf;
+        QSet<qint64> repeated;
         for (size_t i = 0; i < step.rows.size(); ++i) {
-            const int number = step.rows[i][0].toInt();
-            if (positionOf.contains(number)) repeated.insert(number);
-            else positionOf.insert(number, int(i) + 1);
+            const std::optional<qint64> number = numbers::ReadWhole(step.rows[i][0].toString(), true);
+            if (!number) continue;
+            if (positionOf.contains(*number)) repeated.insert(*number);
+            else positionOf.insert(*number, int(i) + 1);
         }
         for (size_t i = 0; i < step.rows.size(); ++i) {
             QVariantList& row = step.rows[i];
+            // The line number the file gave is read; the program's is its place.
+            if (!numbers::ReadWhole(row[0].toString(), true)) continue;
             row[0] = qint16(i + 1);
             const QString command = legacy::Trim(row[1].toString());
             const QString target = legacy::Trim(row[2].toString());
             if (!list || list->GetCommandType(command) != 3) continue;
             if (target.isEmpty() || !modGlobals::IsShortNumber(target)) continue;
-            const std::optional<double> named = legacy::ToDouble(QVariant(target));
+            const std::optional<qint64> named = numbers::ReadWhole(target, true);
             if (!named) continue;
-            const int number = int(*named);
+            const qint64 number = *named;
             // A value below the first line names no line: one the command
             // takes (DBNZS 0) stays as it is, whatever the section's numbers.
-            if (double(number) == *named && number < 1 &&
-                legacy::ToDouble(QVariant(list->GetCommandLowValue(command))).value_or(1.0) <= number) {
+            if (number < 1 && numbers::Read(list->GetCommandLowValue(command), numbers::SignedWhole).value_or(1.0) <=
+                                  double(number)) {
                 row[2] = QString::number(number);
                 continue;
             }
             QString fault;
-            if (double(number) != *named || !positionOf.contains(number))
+            if (!positionOf.contains(number))
                 fault = QStringLiteral("names no line of the section");
             else if (repeated.contains(number))
                 fault = QStringLiteral("names a line number that more than one line of the section carries");
@@ -549,69 +574,10 @@ private:
         }
     }
 
-    // The refusal of the line just read, named by its line number and section.
-    void RefuseLine(const QString& why) const { RefuseLineAt(next_, why); }
-    void RefuseLineAt(qsizetype line, const QString& why) const
-    {
-        refusedrows::Refuse(position_, QStringLiteral("Line %1 of the PID file (section %2) is not imported: %3")
-                                           .arg(QString::number(line), position_, why));
-    }
-
-    // The rule of column col of the table a section fills.
-    static const CFieldDef* Rule(TableId table, int col)
-    {
-        const CNetList* main = modGlobals::g().MainNetlist;
-        const CTable* t = main ? main->GetTable(table) : nullptr;
-        return t ? t->FieldDef(col) : nullptr;
-    }
-
-    // Refuses the line when value breaks the rule of column col of the table
-    // the section fills, as the table's window refuses it.
-    void CheckColumn(TableId table, int col, const QVariant& value)
-    {
-        if (!refusal_.isEmpty()) return;
-        const CFieldDef* rule = Rule(table, col);
-        if (!rule) return;
-        const qint32 code = rule->Check(value);
-        if (code == 0) return;
-        const QString text = legacy::ToText(value);
-        const QString why = modDataValidation::FieldErrorText(code, rule, value);
-        refusal_ = legacy::Trim(text).isEmpty() ? QStringLiteral("a required value is missing: %1").arg(why)
-                                                : QStringLiteral("the value %1 is refused: %2").arg(text, why);
-    }
-
-    // A number field of column col: the number its text writes, the text
-    // held to the column's rule as written ("2.5" where whole numbers are,
-    // "1,5", "&H10" or "1e2" refuse the line; a text that is no 16-bit
-    // number at all fails the import, as before any rule).
-    qint16 Integer(TableId table, int col, const QString& text)
-    {
-        const qint16 n = ToInteger(text);
-        CheckColumn(table, col, text);
-        return n;
-    }
-    double Decimal(TableId table, int col, const QString& text)
-    {
-        const double d = ToDecimal(text);
-        CheckColumn(table, col, text);
-        return d;
-    }
-
-    // The texts of a row just read, each put to the column cols[i] it fills
-    // (-1: a number, held by Integer, or no column): as the column's keys put
-    // a text in (capitals where the column takes them), then held to its rule.
-    void Texts(TableId table, QVariantList& row, std::initializer_list<int> cols)
-    {
-        int i = 0;
-        for (const int col : cols) {
-            QVariant& value = row[i++];
-            if (col < 0 || value.typeId() != QMetaType::QString) continue;
-            const CFieldDef* rule = Rule(table, col);
-            if (!rule) continue;
-            value = rule->Entered(value.toString());
-            CheckColumn(table, col, value);
-        }
-    }
+    // The refusal of the line just read, named by its line number and
+    // section once the whole file is read.
+    void RefuseLine(const QString& why) { RefuseLineAt(next_, why); }
+    void RefuseLineAt(qsizetype line, const QString& why) { plan_.refused.push_back({line, position_, why}); }
 
     void NetlistLine(PlanStep& step)
     {
@@ -647,59 +613,55 @@ private:
         netlistRefused_ = false;
     }
 
+    // The row of a data line, laid out as the columns of its table, each
+    // value as the file writes it.
     void DataLine(PlanStep& step)
     {
         const QStringList& f = fields_;
         auto& rows = step.rows;
+        const QVariant none;
         switch (step.kind) {
         case Section::Header:
-            rows.push_back({line_});
-            Texts(tblMessage, rows.back(), {1});
+            // The number is the row's place, from 101.
+            rows.push_back({none, line_});
             break;
         case Section::Properties:
             Property(step);
             break;
         case Section::Color:
-            rows.push_back({Integer(tblColor, 0, Field(f, 1)), Field(f, 0)});
-            Texts(tblColor, rows.back(), {-1, 1});
+            rows.push_back({IntegerField(Field(f, 1)), Field(f, 0)});
             break;
         case Section::Wire: {
             QString stripe = Field(f, 3);
             if (stripe.isEmpty()) stripe = QStringLiteral("(none)");
             rows.push_back({Field(f, 0), Field(f, 2), stripe});
-            Texts(tblWire, rows.back(), {0, 1, 2});
             break;
         }
         case Section::Pin: {
             QString wire = Field(f, 2);
             if (wire == QLatin1String("*UNC*")) wire = QStringLiteral("(none)");
             rows.push_back({Field(f, 0), Field(f, 1), wire});
-            Texts(tblPin, rows.back(), {0, 1, 2});
             break;
         }
         case Section::Splice:
-            rows.push_back({Integer(tblSplice, 0, Field(f, 0)), Field(f, 1)});
-            Texts(tblSplice, rows.back(), {-1, 1});
+            rows.push_back({IntegerField(Field(f, 0)), Field(f, 1)});
             break;
         case Section::Component: {
             QString type = legacy::UCase(Field(f, 0));
             if (type == QLatin1String("DIOM")) type = QStringLiteral("DIODE");
             else if (type == QLatin1String("RESM")) type = QStringLiteral("RESISTOR");
-            rows.push_back({type, Integer(tblComponent, 1, Field(f, 1)), Field(f, 2), Field(f, 3), Field(f, 4)});
             // The parameter is the number of a test-parameter set, as the
             // window and the compile take it.
-            Texts(tblComponent, rows.back(), {0, -1, 2, 3, CComponentTable::colParameter});
+            rows.push_back({type, IntegerField(Field(f, 1)), Field(f, 2), Field(f, 3), none, none, none, Field(f, 4)});
             break;
         }
         case Section::Reversible:
-            rows.push_back({Integer(tblReversible, 0, Field(f, 0)), Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4)});
-            Texts(tblReversible, rows.back(), {-1, 1, 2, 3, 4});
+            rows.push_back({IntegerField(Field(f, 0)), Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4)});
             break;
         case Section::Group: {
             QString stripe = Field(f, 5);
             if (stripe.isEmpty()) stripe = QStringLiteral("(none)");
             rows.push_back({Field(f, 0), Field(f, 1), Field(f, 2), Field(f, 4), stripe});
-            Texts(tblGroups, rows.back(), {0, 1, 2, 3, 4});
             break;
         }
         case Section::Connector:
@@ -707,11 +669,9 @@ private:
             break;
         case Section::Fixture:
             if (legacy::UCase(Field(f, 0)) != modNetlists::MainName) {
-                // A test point is held to its column as the table writes it
-                // ("5" is "0-005").
-                const QString point = CFixtureTable::GetTestPoint(Field(f, 0));
-                rows.push_back({point.isEmpty() ? Field(f, 0) : point, Field(f, 1), Field(f, 2)});
-                Texts(tblFixture, rows.back(), {0, 1, 2});
+                // The test point as written: the admission holds it to the
+                // test points and keeps its normal form ("5" is "0-005").
+                rows.push_back({Field(f, 0), Field(f, 1), Field(f, 2)});
             } else {
                 // "MAIN" cannot use its own fixture: in its own section the
                 // line links nothing (and is named).
@@ -720,28 +680,29 @@ private:
             }
             break;
         case Section::Sequence:
-            rows.push_back({Integer(tblSequence, 0, Field(f, 0)), Field(f, 1), Field(f, 2)});
-            Texts(tblSequence, rows.back(), {-1, 1, 2});
+            rows.push_back({IntegerField(Field(f, 0)), Field(f, 1), Field(f, 2)});
             break;
         case Section::Message:
-            rows.push_back({Integer(tblMessage, 0, Field(f, 0)), TextAfterFirstField(line_)});
-            Texts(tblMessage, rows.back(), {-1, 1});
+            rows.push_back({IntegerField(Field(f, 0)), TextAfterFirstField(line_)});
             break;
         case Section::TestParameter: {
-            const qint16 n = ToInteger(Field(f, 0));
-            if (n < 1 || n > 15) {
-                refusal_ = QStringLiteral("the test parameter number %1 is not one of 1 to 15.").arg(n);
+            // The number of the set is where the row goes: a number as its
+            // keys type it, 1 to 15.
+            const QString number = IntegerField(Field(f, 0));
+            const std::optional<qint64> n = numbers::ReadWhole(number, true);
+            if (!n || *n < 1 || *n > 15) {
+                refusal_ = QStringLiteral("the test parameter number %1 is not one of 1 to 15.").arg(number);
                 break;
             }
-            QVariantList row{n};
-            for (int col = 1; col <= 4; ++col) row << Decimal(tblTestParameter, col, Field(f, col));
+            QVariantList row{qint16(*n)};
+            for (int col = 1; col <= 4; ++col) row << DecimalField(Field(f, col));
             rows.push_back(row);
             break;
         }
         case Section::Switch:
             rows.push_back({Field(f, 0), Field(f, 1), Field(f, 2)});
-            Texts(tblSwitches, rows.back(), {0, 1, 2});
-            step.params.emplace_back(QStringLiteral("Switches"), qint16(1));
+            step.rowParams.resize(rows.size());
+            step.rowParams.back().emplace_back(QStringLiteral("Switches"), qint16(1));
             break;
         case Section::Nets:
             NetsLine(step);
@@ -761,64 +722,90 @@ private:
             refusal_ = QStringLiteral("%1 is no setting a program file keeps.").arg(name);
             return;
         }
-        QString text = Field(fields_, 1);
+        const QString text = Field(fields_, 1);
+        const QString noNumber = QStringLiteral("%1 %2 is no number.").arg(p->Name, text);
         QVariant value;
-        switch (p->dataType) {
-        case CParameter::BooleanType:
-            value = ToBoolean(text);
-            break;
-        case CParameter::IntegerType:
-            if (!legacy::IsNumeric(QVariant(text)) || text.isEmpty()) {
-                refusal_ = QStringLiteral("%1 %2 is no number.").arg(p->Name, text);
-                return;
-            }
-            // The dwell time is a decimal that the file settings keep in
-            // single precision; as a whole number its default 0.1 would be 0.
-            if (modPropertyRules::BoxOf(p->Name) == modPropertyRules::ValueBox::DwellTime)
-                value = QVariant::fromValue(float(ToDecimal(text)));
-            else
-                value = ToInteger(text);
-            break;
-        case CParameter::FloatType:
-            value = ToDecimal(text);
-            break;
-        default:
-            text = TextAfterFirstField(line_);
+        if (modPropertyRules::BoxOf(p->Name)) {
+            // A value box of the File Settings: its text, which the
+            // admission reads by the box's rule.
             value = text;
-            break;
+        } else {
+            switch (p->dataType) {
+            case CParameter::BooleanType: {
+                const std::optional<bool> b = ToBoolean(text);
+                if (!b) {
+                    refusal_ = noNumber;
+                    return;
+                }
+                value = *b;
+                break;
+            }
+            case CParameter::IntegerType: {
+                const std::optional<qint64> n = numbers::ReadWhole(text, true);
+                if (!n) {
+                    refusal_ = noNumber;
+                    return;
+                }
+                if (*n < -32768 || *n > 32767) throw PIDReadError("integer out of range");
+                value = qint16(*n);
+                break;
+            }
+            case CParameter::FloatType: {
+                const std::optional<double> d = Number(text);
+                if (!d) {
+                    refusal_ = noNumber;
+                    return;
+                }
+                value = *d;
+                break;
+            }
+            default:
+                value = TextAfterFirstField(line_);
+                break;
+            }
         }
-        // A value the file settings refuse is refused here as well.
-        if (const QString refused = modPropertyRules::CheckProperty(p->Name, value); !refused.isEmpty()) {
-            refusal_ = QStringLiteral("%1 %2 is refused: %3").arg(p->Name, text, refused);
-            return;
-        }
+        // The File Settings' own rules are the admission's.
         step.params.emplace_back(p->Name, value);
     }
 
     void Connector(PlanStep& step)
     {
         const QStringList& f = fields_;
-        const qint16 pins = Integer(tblConnector, 1, Field(f, 1));
-        // Each count as written is one of the column's, and so is their sum.
-        const int switches = int(Integer(tblConnector, 2, Field(f, 2))) + Integer(tblConnector, 2, Field(f, 3)) +
-                             Integer(tblConnector, 2, Field(f, 4));
-        if (switches < -32768 || switches > 32767) throw PIDReadError("switch count out of range");
-        qint16 board = 0, point = 0;
+        std::vector<Param> params;
+        const QString pins = IntegerField(Field(f, 1));
+        // The switches are the sum of three counts, each a number as its keys
+        // type it; the first count that is none is the value the admission
+        // refuses.
+        QString switches;
+        qint64 sum = 0;
+        for (int k = 2; k <= 4; ++k) {
+            const QString count = IntegerField(Field(f, k));
+            const std::optional<qint64> n = numbers::ReadWhole(count);
+            if (!n) {
+                switches = count;
+                break;
+            }
+            sum += *n;
+        }
+        if (switches.isEmpty()) {
+            switches = QString::number(sum);
+            if (sum > 0) params.emplace_back(QStringLiteral("Switches"), qint16(1));
+        }
+        QVariant board, point;
         const QString lamp = Field(f, 7);
         if (lamp != QLatin1String("-1")) {
             const qsizetype dash = lamp.indexOf(QLatin1Char('-'));
             if (dash <= 0 || dash == lamp.size() - 1) throw PIDReadError("bad lamp point");
-            board = Integer(tblConnector, 3, lamp.left(dash));
-            point = Integer(tblConnector, 4, lamp.mid(dash + 1));
-            step.params.emplace_back(QStringLiteral("LampPin"), qint16(1));
+            board = IntegerField(lamp.left(dash));
+            point = IntegerField(lamp.mid(dash + 1));
+            params.emplace_back(QStringLiteral("LampPin"), qint16(1));
         }
         QString grid = Field(f, 5);
         if (grid == QLatin1String("-")) grid.clear();
-        else step.params.emplace_back(QStringLiteral("GridLocation"), qint16(1));
-        if (switches > 0) step.params.emplace_back(QStringLiteral("Switches"), qint16(1));
-        step.rows.push_back({Field(f, 0), pins, qint16(switches), board, point, grid});
-        CheckColumn(tblConnector, 2, switches);
-        Texts(tblConnector, step.rows.back(), {0, -1, -1, -1, -1, 5});
+        else params.emplace_back(QStringLiteral("GridLocation"), qint16(1));
+        step.rows.push_back({Field(f, 0), pins, switches, board, point, grid});
+        step.rowParams.resize(step.rows.size());
+        step.rowParams.back() = std::move(params);
     }
 
     void NetsLine(PlanStep& step)
@@ -835,7 +822,6 @@ private:
         const qsizetype quote = line_.indexOf(QLatin1Char('\''));
         const QString notes = quote < 0 ? QString() : line_.mid(quote + 1);
         step.rows.push_back({Field(f, 0), Field(f, 1), parameters.join(QLatin1Char(' ')), notes});
-        Texts(tblCode, step.rows.back(), {0, 1, 2, 3});
         // The manual netlist's name, as the Manual Netlists window decides it.
         if (const modNetlistNames::Decision d = modNetlistNames::ForManualNetlist(netsHeld_, Field(f, 0));
             !d.Allowed() && refusal_.isEmpty())

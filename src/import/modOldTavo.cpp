@@ -8,13 +8,16 @@
 #include "core/ProgressSink.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/ImportAdmission.h"
 #include "model/RefusedRows.h"
 #include "model/modGlobals.h"
 #include "model/modNames.h"
+#include "model/modPropertyRules.h"
 #include "model/modSequenceList.h"
 #include "platform/ToolIds.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 #include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
@@ -279,6 +282,75 @@ void RefuseUnlabelled(const QString& archivePath)
                   ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
 }
 
+// Holds every row the members brought and every test setting to its rules
+// (importadmission), before the program is shown or written: what is
+// refused leaves the tables and is named in the end report, with the
+// branches that followed a line left out and those naming no line.
+void AdmitImported()
+{
+    auto& g = modGlobals::g();
+    auto& s = state();
+    importadmission::Intake intake;
+    const auto add = [&](const CTable* table, const QString& netlist, RowStore& rows, bool keepPlaces) {
+        const auto origins = s.Origins.constFind(&rows);
+        if (origins == s.Origins.constEnd()) return;
+        importadmission::Rows brought;
+        brought.table = table;
+        brought.netlist = netlist;
+        brought.rows = &rows;
+        brought.origins = *origins;
+        brought.keepPlaces = keepPlaces;
+        intake.tables.push_back(std::move(brought));
+    };
+    for (CNetList* n : g.NetlistCollection.Items()) {
+        if (!n) continue;
+        for (qint16 id = 1; id <= 15; ++id) {
+            CTable* t = id == tblSequenceList ? nullptr : n->GetTable(id);
+            if (t) add(t, n->NetlistName(), t->gridarray, id == tblTestParameter);
+        }
+        if (n == g.MainNetlist && n->MessageTable) {
+            // The label messages keep their places.
+            add(n->MessageTable.get(), n->NetlistName(), n->MessageTable->plabelarray, true);
+            add(n->MessageTable.get(), n->NetlistName(), n->MessageTable->plabel2array, true);
+        }
+    }
+    intake.settings = s.Settings;
+    intake.upperCase = CFieldDef().UpperCase();
+    const importadmission::Outcome out = importadmission::Admit(intake);
+    for (const importadmission::Refusal& f : out.refusals) {
+        if (f.table < 0) {
+            s.RefusedSettings << QStringLiteral("%1 (%2 \"%3\": %4)")
+                                     .arg(f.origin, intake.settings[size_t(f.row)].name, f.value, f.why);
+        } else if (f.unknownCommand) {
+            s.UnknownCodes << f.origin + QStringLiteral(": ") + f.value;
+        } else if (f.NamesConnector()) {
+            s.ConnectorRows << f.origin + QStringLiteral(" (") +
+                                   (f.connectorRefused
+                                        ? QStringLiteral("the connector \"%1\" is left out").arg(f.connector)
+                                        : QStringLiteral("no connector \"%1\" in the netlist").arg(f.connector)) +
+                                   QLatin1Char(')');
+        } else {
+            s.RefusedValueLines << f.origin + QStringLiteral(" (") +
+                                       (f.character.isEmpty()
+                                            ? QStringLiteral("\"%1\": %2").arg(f.value, f.why)
+                                            : QStringLiteral("%1 in \"%2\"").arg(f.character, f.value)) +
+                                       QLatin1Char(')');
+        }
+    }
+    for (const importadmission::Branch& b : out.branchesMoved) s.LostBranches << b.origin + QStringLiteral(": ") + b.brought;
+    for (const importadmission::Branch& b : out.branchesNowhere)
+        s.BranchesNowhere << b.origin + QStringLiteral(": ") + b.brought;
+    // The settings that passed, as they are written (the dwell time in
+    // single precision, as the File Settings keep it).
+    for (const importadmission::Setting& setting : intake.settings) {
+        if (setting.refused) continue;
+        const auto box = modPropertyRules::BoxOf(setting.name);
+        const std::optional<double> d = numbers::Read(setting.value.toString(), numbers::Real);
+        if (box == modPropertyRules::ValueBox::DwellTime && d) g.ParamList->SetVal(setting.name, float(*d));
+        else g.ParamList->SetVal(setting.name, setting.value);
+    }
+}
+
 // What could not be imported, once, before the import is reported complete;
 // refused rows are the tables' refusals held back after ten boxes a table.
 void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
@@ -307,6 +379,13 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
     if (!s.RefusedValueLines.isEmpty())
         parts << QStringLiteral("Lines with a value its column does not take (left out):\r\n   ") +
                      Listed(s.RefusedValueLines, comma);
+    if (!s.ConnectorRows.isEmpty())
+        parts << QStringLiteral("Switches, pins and fixture rows naming a connector the netlist does not hold (left "
+                                "out):\r\n   ") +
+                     Listed(s.ConnectorRows, comma);
+    if (!s.RefusedSettings.isEmpty())
+        parts << QStringLiteral("Settings the File Settings refuse (the settings keep their values):\r\n   ") +
+                     Listed(s.RefusedSettings, comma);
     if (!s.UnknownCommands.isEmpty())
         parts << QStringLiteral("Sequence lines whose command is not known (left out):\r\n   ") +
                      Listed(s.UnknownCommands, line);
@@ -316,6 +395,9 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
     if (!s.LostBranches.isEmpty())
         parts << QStringLiteral("Sequence branches to a line left out (they now go to the next line imported):") +
                      line + Listed(s.LostBranches, line);
+    if (!s.BranchesNowhere.isEmpty())
+        parts << QStringLiteral("Sequence branches to a line the sequence does not have (kept as they are):") + line +
+                     Listed(s.BranchesNowhere, line);
     if (!s.MissingNetlists.isEmpty())
         parts << QStringLiteral("Netlists named by the sequence that have neither an archive nor a .NTO or .MAN "
                                 "file (not imported):\r\n   ") +
@@ -429,9 +511,11 @@ QString ExtractOldArchive(const QString& archivePath)
         RefuseUnlabelled(archivePath);
         return QString();
     }
+    // A number of the control member as its keys would type it ("1,5" and
+    // "&H3" are none, and leave the value as it was).
     auto number = [&](int i) -> std::optional<double> {
         if (i >= lines.size()) return std::nullopt;
-        return legacy::ToDouble(QVariant(lines[i]));
+        return numbers::Read(lines[i], numbers::Form{true, true});
     };
     auto whole = [](double d) -> std::optional<qint16> {
         const double r = legacy::RoundHalfEven(double(float(d)));
@@ -444,7 +528,10 @@ QString ExtractOldArchive(const QString& archivePath)
             s.SwitchType = *t;
         }
     }
-    if (const auto v = number(4)) s.DwellTime = float(*v);
+    // The dwell time is a box of the File Settings: held to its rule with
+    // the settings the members bring.
+    if (lines.size() > 4)
+        s.Settings.push_back({QStringLiteral("DwellTime"), legacy::Trim(lines[4]), LineName(control, 5)});
     if (const auto v = number(5)) {
         if (*v > 0 && *v < 4) {
             if (const auto t = whole(*v)) s.SwitchType = *t;
@@ -651,6 +738,11 @@ void ImportOldProgramFiles(const QString& archivePath)
     });
     // 15
     Step(QStringLiteral("Colours"), [&] { ImportOldColors(archivePath); });
+    // Every row and setting the members brought meets its rules.
+    Step(QStringLiteral("Admission"), [&] {
+        AdmitImported();
+        main.SequenceTable->UpdateMessages();
+    });
     // 16
     Step(QStringLiteral("TAVO.DEV"), [&] { LoadDeviceList(); });
     // 17

@@ -8,6 +8,7 @@
 #include "model/CSequenceTable.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 #include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
@@ -25,19 +26,9 @@ namespace {
 
 CNetList& Main() { return *modGlobals::g().MainNetlist; }
 
-// The columns of MAIN's tables a member's line fills.
-constexpr int kSequenceParameter = 2;
+// The columns of MAIN's tables a member's line fills with a number.
 constexpr int kMessageNumber = 0;
-constexpr int kMessageText = 1;
 constexpr int kColorId = 0;
-constexpr int kColorName = 1;
-
-// A text of a line as the keys of column col of table would have typed it.
-QString Entered(const CTable& table, int col, const QString& text)
-{
-    const CFieldDef* rule = table.FieldDef(col);
-    return rule ? rule->Entered(text) : text;
-}
 
 void NoteDropped(const QString& path, int lines, const QString& why)
 {
@@ -64,15 +55,6 @@ void Split(QString line)
     } catch (const FieldLimitError&) {
         // The first 21 fields are kept.
     }
-}
-
-// The value of a test-parameter line (leading blanks removed) when it is a
-// number a single-precision value holds.
-std::optional<double> SingleValue(const QString& line)
-{
-    const auto v = legacy::ToDouble(QVariant(legacy::LTrim(line)));
-    if (!v || !std::isfinite(*v) || std::fabs(*v) > double(std::numeric_limits<float>::max())) return std::nullopt;
-    return v;
 }
 
 }  // namespace
@@ -107,7 +89,6 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
         } else if (type != 0 && type != 6) {
             param = s.Fields[1];
         }
-        param = Entered(table, kSequenceParameter, param);
         work.SetValue(lineNumber, 0, lineNumber);
         work.SetValue(lineNumber, 1, s.Fields[0]);
         work.SetValue(lineNumber, 2, param);
@@ -117,8 +98,7 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
                 s.UnknownCommands << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(i + 1) +
                                          QStringLiteral(": ") + s.Fields[0];
             leftOut << lineNumber;
-        } else if (!KeepText(legacy::Trim(param), s.MemberPath, i + 1) ||
-                   !ColumnTakes(table, kSequenceParameter, param, s.MemberPath, i + 1)) {
+        } else if (!KeepText(legacy::Trim(param), s.MemberPath, i + 1)) {
             leftOut << lineNumber;
         }
     }
@@ -135,8 +115,10 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
         if (left[line]) continue;
         const qint16 number = qint16(work.Value(line, 0).toInt());
         if (table.AddRecord_v1(s.RecordCount, number, legacy::ToText(work.Value(line, 1)),
-                               legacy::ToText(work.Value(line, 2)), QString(), QString(), number, 0))
+                               legacy::ToText(work.Value(line, 2)), QString(), QString(), number, 0)) {
+            NoteRow(table.gridarray, s.RecordCount, LineName(s.MemberPath, line));
             ++s.RecordCount;
+        }
         ShowRecordStatus(QStringLiteral("Sequence"), s.RecordCount);
     }
     table.ReDimGrid(qint16(s.RecordCount - 1), table.gridColumns);
@@ -161,15 +143,14 @@ void ImportOldMessages(const QString& stem)
         }
         if (!KeepText(legacy::Trim(line), s.MemberPath, i + 1)) continue;
         // A number beyond the table's limit is refused by the table in its own
-        // words; one within it meets the column's rule.
-        const QString text = Entered(table, kMessageText, line);
-        if ((*number <= CMessageTable::MaxMessages &&
-             !ColumnTakes(table, kMessageNumber, s.FieldText, s.MemberPath, i + 1)) ||
-            !ColumnTakes(table, kMessageText, text, s.MemberPath, i + 1))
-            continue;
+        // words; the number as written meets the column's rule at the end.
+        const std::optional<qint64> written = numbers::ReadWhole(s.FieldText, true);
         const qint32 sequence = s.NextSequence;
         s.NextSequence += 10;
-        if (table.AddRecord_v1(s.RecordCount, *number, text, sequence, 0)) ++s.RecordCount;
+        if (!table.AddRecord_v1(s.RecordCount, written ? qint32(*number) : 0, line, sequence, 0)) continue;
+        table.gridarray.SetValue(s.RecordCount, kMessageNumber, s.FieldText);
+        NoteRow(table.gridarray, s.RecordCount, LineName(s.MemberPath, i + 1));
+        ++s.RecordCount;
         ShowRecordStatus(QStringLiteral("Message"), s.RecordCount);
     }
     table.ReDimGrid(qint16(s.RecordCount - 1), table.gridColumns);
@@ -203,11 +184,12 @@ void ImportOldLabelMessages(const QString& stem, bool second)
             continue;
         }
         if (!KeepText(legacy::Trim(line), s.MemberPath, i + 1)) continue;
-        // A label message is a message text, held to that column's rule.
-        const QString text = Entered(table, kMessageText, line);
-        if (!ColumnTakes(table, kMessageText, text, s.MemberPath, i + 1)) continue;
-        if (second) table.AddPLabel2Record_V1(s.RecordCount, *number, text, sequence, 0);
-        else table.AddPLabelRecord_V1(s.RecordCount, *number, text, sequence, 0);
+        // A label message is a message: its number and text meet the
+        // message columns' rules at the end.
+        if (second) table.AddPLabel2Record_V1(s.RecordCount, 0, line, sequence, 0);
+        else table.AddPLabelRecord_V1(s.RecordCount, 0, line, sequence, 0);
+        store.SetValue(s.RecordCount, kMessageNumber, s.FieldText);
+        NoteRow(store, s.RecordCount, LineName(s.MemberPath, i + 1));
         ShowRecordStatus(QStringLiteral("PLabel Message"), s.RecordCount);
     }
 }
@@ -215,7 +197,6 @@ void ImportOldLabelMessages(const QString& stem, bool second)
 void ImportOldTestParameters(const QString& stem)
 {
     auto& s = state();
-    auto& g = modGlobals::g();
     s.RecordCount = 0;
     QStringList lines;
     if (!OpenMember(stem, QStringLiteral(".par"), 12, lines)) {
@@ -229,15 +210,15 @@ void ImportOldTestParameters(const QString& stem)
     int next = 0;
     auto readLine = [&]() { return next < lines.size() ? lines[next++] : QString(); };
     auto atEnd = [&]() { return next >= lines.size(); };
+    // The test settings, each as the line writes it: the admission holds
+    // it to its box of the File Settings at the end.
     const char* head[] = {"TestVoltage", nullptr, "Threshold", "TestCurrent", nullptr};
     for (const char* name : head) {
         if (atEnd()) break;
         const QString line = readLine();
         if (!name) continue;
-        // A setting is a number: a line that is none is left out.
         if (!KeepText(legacy::LTrim(line), s.MemberPath, next)) continue;
-        if (!SingleValue(line)) NoteBadNumber(s.MemberPath, next);
-        else g.ParamList->SetVal(QString::fromLatin1(name), legacy::LTrim(line));
+        s.Settings.push_back({QString::fromLatin1(name), legacy::Trim(line), LineName(s.MemberPath, next)});
     }
     while (!atEnd()) {
         const int first = next + 1;
@@ -252,15 +233,16 @@ void ImportOldTestParameters(const QString& stem)
             s.RecordCount = Rows;
             break;
         }
-        const auto d = SingleValue(drive);
-        const auto t2 = SingleValue(threshold2);
-        const auto t1 = SingleValue(threshold1);
-        const auto c = SingleValue(sink);
-        if (!d || !t2 || !t1 || !c) {
-            NoteBadNumber(s.MemberPath, first);
+        // The values as the lines write them, each held to its column's
+        // rule at the end; a record the rules refuse leaves its set empty.
+        const QString values[] = {drive, sink, threshold1, threshold2};
+        if (!std::all_of(std::begin(values), std::end(values), [&](const QString& v) {
+                return KeepText(legacy::Trim(v), s.MemberPath, first);
+            }))
             continue;
-        }
-        table.AddRecord_v1(s.RecordCount, qint16(s.RecordCount), *d, *c, *t1, *t2, s.RecordCount - 1, 0);
+        table.AddRecord_v1(s.RecordCount, qint16(s.RecordCount), 0, 0, 0, 0, s.RecordCount - 1, 0);
+        for (int col = 1; col <= 4; ++col) table.gridarray.SetValue(s.RecordCount, col, legacy::Trim(values[col - 1]));
+        NoteRow(table.gridarray, s.RecordCount, LineName(s.MemberPath, first));
     }
     for (qint32 i = s.RecordCount + 1; i <= Rows; ++i) table.AddRecord_v1(i, qint16(i - 1), 0, 0, 0, 0, i - 1, 0);
 }
@@ -289,11 +271,11 @@ void ImportOldColors(const QString& archivePath)
             break;
         }
         if (!KeepText(legacy::Trim(line.left(p)), s.MemberPath, i + 1)) continue;
-        const QString name = Entered(table, kColorName, line.left(p));
-        if (!ColumnTakes(table, kColorId, line.mid(p + 1), s.MemberPath, i + 1) ||
-            !ColumnTakes(table, kColorName, name, s.MemberPath, i + 1))
-            continue;
-        if (table.AddRecord_v1(row, *id, name, 0, 0)) ++row;
+        // The number as written meets its column's rule at the end.
+        if (!table.AddRecord_v1(row, 0, line.left(p), 0, 0)) continue;
+        table.gridarray.SetValue(row, kColorId, line.mid(p + 1));
+        NoteRow(table.gridarray, row, LineName(s.MemberPath, i + 1));
+        ++row;
     }
     table.ReDimGrid(qint16(row - 1), table.gridColumns);
 }

@@ -10,6 +10,7 @@
 #include "model/modNames.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 #include "programfile/modFileManagement.h"
@@ -34,32 +35,18 @@ CNetList& Current() { return *modGlobals::g().CurrentNetlist; }
 
 QString& F(int i) { return state().Fields[size_t(i)]; }
 
-// A count field: NonNegativeValue, a number outside the 32-bit range 0.
-qint32 Count(const QString& field)
-{
-    try {
-        return NonNegativeValue(field);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
+// A number field of the line being read, as it writes it (NumberField).
+std::optional<QString> Number(const QString& field) { return NumberField(field, state().MemberPath, state().LineNumber); }
 
-// An integer column's value; notes the line when it is no 16-bit number.
-std::optional<qint16> Int16(const QString& field)
+// A count of the connector file, a whole number as its keys type it; one
+// below 0 (the connector file of a ".wep" writes -1) or an empty field
+// counts none. Nothing for a count that is no such number.
+std::optional<qint64> Count(const QString& field)
 {
-    const auto v = legacy::TryCInt(QVariant(field));
-    if (!v) NoteBadNumber(state().MemberPath, state().LineNumber);
-    return v;
-}
-
-// The value of column col of table that field writes, held to the column's
-// rule as written: "2.5" where whole numbers are, "1,5", "&H10", "1e2" or a
-// number outside the column's range give none, and the line is named.
-std::optional<qint16> Number(const CTable& table, int col, const QString& field)
-{
-    const auto v = Int16(field);
-    if (!v || !ColumnTakes(table, col, field, state().MemberPath, state().LineNumber)) return std::nullopt;
-    return v;
+    if (legacy::Trim(field).isEmpty()) return 0;
+    const std::optional<qint64> n = numbers::ReadWhole(field, true);
+    if (!n) return std::nullopt;
+    return std::max<qint64>(*n, 0);
 }
 
 bool RowEmpty(const RowStore& store, int row)
@@ -69,35 +56,17 @@ bool RowEmpty(const RowStore& store, int row)
     return true;
 }
 
-// Keeps row of table to the rules of its columns, as typing holds them: a
-// row holding a value its column does not take (a tab, a blank in a name,
-// a character the file cannot hold, a number outside its range, a name
-// longer than its column...) is emptied and its line named.
-void KeepRowToColumnRules(CTable& table, int row, const QString& path, qint32 lineNumber)
-{
-    RowStore& store = table.gridarray;
-    // Each text as the column's keys would have typed it (capitals where
-    // they type capitals).
-    for (int k = 0; k < int(table.FieldDefs.size()) && store.Contains(row, k); ++k)
-        if (const QVariant& v = store.Value(row, k); v.typeId() == QMetaType::QString)
-            if (const QString entered = table.FieldDefs[size_t(k)].Entered(v.toString()); entered != v.toString())
-                store.SetValue(row, k, entered);
-    const int c = table.RefusedColumn(row);
-    if (c < 0) return;
-    NoteRefusedValue(path, lineNumber, *table.FieldDef(c), store.Value(row, c));
-    for (int k = store.LowerBound(2); k <= store.UpperBound(2); ++k) store.SetValue(row, k, QVariant());
-}
-
 // Whether line lineNumber of the member at path left a row at row of table:
-// one a program file cannot hold, or holding a value its column does not
-// take, is emptied and named; a line that gave no row (a number that does
-// not read, a value refused) leaves none, and the next line takes its row.
+// one a program file cannot hold is emptied and named; a line that gave no
+// row (a number that does not read) leaves none, and the next line takes its
+// row. A row kept is named by its line for the admission at the import's
+// end, which holds it to its columns' rules.
 bool RowKept(CTable& table, int row, const QString& path, qint32 lineNumber)
 {
-    // A line that gave no row has no values to hold to the rules.
-    if (KeepRowWithinFileLimits(table.gridarray, row, path, lineNumber) && !RowEmpty(table.gridarray, row))
-        KeepRowToColumnRules(table, row, path, lineNumber);
-    return !RowEmpty(table.gridarray, row);
+    KeepRowWithinFileLimits(table.gridarray, row, path, lineNumber);
+    if (RowEmpty(table.gridarray, row)) return false;
+    NoteRow(table.gridarray, row, LineName(path, lineNumber));
+    return true;
 }
 
 void NoteDroppedRows(const QString& path, int lines)
@@ -184,30 +153,48 @@ void ReadConnectors(const QString& stem)
             if (F(0).startsWith(QLatin1Char('"'))) F(0).remove(0, 1);
             const int last = std::clamp(s.FieldCount, 1, FieldSlots) - 1;
             if (F(last).endsWith(QLatin1Char('"'))) F(last).chop(1);
-            // A name the program file cannot hold gives no switches either.
-            if (FitsProgramFile(F(0))) s.Connectors.push_back({F(0), Count(F(2)), Count(F(3))});
-            if (s.SwitchType == 2) {
-                int kinds = 0;
-                for (int i = 2; i <= 4; ++i) {
-                    const auto v = legacy::ToDouble(QVariant(F(i)));
-                    if (v && *v > 0) ++kinds;
+            const auto pins = Number(F(1));
+            if (!pins) return;
+            // The switches, the sum of the counts of their kinds; a count
+            // that is no number as its keys type it is the value the
+            // admission refuses, and no switch is made for it.
+            QVariant switches;
+            qint64 counts[3] = {0, 0, 0};
+            for (int k = 0; k < 3; ++k) {
+                const std::optional<qint64> n = Count(F(2 + k));
+                if (!n) {
+                    if (!switches.isValid()) switches = F(2 + k);
+                    continue;
                 }
-                if (kinds > 1) warn = true;
+                counts[k] = *n;
             }
-            const qint64 total = qint64(Count(F(2))) + Count(F(3)) + Count(F(4));
+            const qint64 total = counts[0] + counts[1] + counts[2];
+            if (!switches.isValid()) switches = qint32(std::min<qint64>(total, 32767 * 3));
+            if (s.SwitchType == 2 && std::count_if(std::begin(counts), std::end(counts), [](qint64 n) { return n > 0; }) > 1)
+                warn = true;
             if (total > 0) s.Switches = 1;
-            const qint32 lamp = Count(F(7));
-            if (lamp > 0) s.LampPin = 1;
+            // The lamp: board * 128 + point.
+            QVariant board, point;
+            if (const std::optional<qint64> lamp = Count(F(7)); lamp && *lamp <= 32767 * 128) {
+                board = qint32(*lamp / 128);
+                point = qint32(*lamp % 128);
+                if (*lamp > 0) s.LampPin = 1;
+            } else {
+                board = F(7);
+                point = 0;
+            }
             const QString grid = DashToEmpty(F(5));
             if (!grid.isEmpty()) s.GridLocation = 1;
-            const auto pins = Number(table, CConnectorTable::colNumPins, F(1));
-            if (!pins) return;
-            if (total > 32767 || lamp / 128 > 32767) {
-                NoteBadNumber(s.MemberPath, s.RecordCount);
-                return;
-            }
-            table.AddRecord_v1(qint16(s.RecordCount), F(0), *pins, qint16(total), qint16(lamp / 128),
-                               qint16(lamp % 128), grid, sequence, 0);
+            table.AddRecord_v1(qint16(s.RecordCount), F(0), 0, 0, 0, 0, grid, sequence, 0);
+            RowStore& row = table.gridarray;
+            row.SetValue(s.RecordCount, CConnectorTable::colNumPins, *pins);
+            row.SetValue(s.RecordCount, CConnectorTable::colNumSwitches, switches);
+            row.SetValue(s.RecordCount, CConnectorTable::colPDCBoard, board);
+            row.SetValue(s.RecordCount, CConnectorTable::colPDCPoint, point);
+            // A name the program file cannot hold gives no switches either.
+            if (FitsProgramFile(F(0)))
+                s.Connectors.push_back({F(0), qint32(std::min<qint64>(counts[0], 32767)),
+                                        qint32(std::min<qint64>(counts[1], 32767)), LineName(s.MemberPath, s.LineNumber)});
         },
         OpenConnectorFile);
     if (warn)
@@ -238,6 +225,8 @@ void ReadSwitches(const QString& stem)
                 const QString name = prefix + QString::number(j);
                 const QString common = s.SwitchType == 3 ? name + QLatin1Char('-') : QStringLiteral("COM");
                 table.AddRecord_v1(qint16(s.RecordCount), c.name, name, common, s.NextSequence, 0);
+                // A switch of the connector's line: it goes with it.
+                NoteRow(table.gridarray, s.RecordCount, c.line + QStringLiteral(", switch ") + name);
                 s.NextSequence += 10;
                 ShowRecordStatus(QStringLiteral("Switch"), s.RecordCount);
             }
@@ -331,6 +320,9 @@ void ImportOldNetlistTables(const QString& stem)
         [&](qint32 sequence) {
             const QString pin = CommonRule(F(1), F(2));
             n.FixtureTable->AddRecord_v1(qint16(s.RecordCount), F(0), F(1), pin, sequence, 0);
+            // The test point as written: the admission holds it to the test
+            // points and keeps its normal form.
+            n.FixtureTable->gridarray.SetValue(s.RecordCount, CFixtureTable::colTestPoint, F(0));
         },
         OpenFixtureFile);
     auto notGroup = [](const QString& path, QStringList& lines) {
@@ -348,8 +340,10 @@ void ImportOldNetlistTables(const QString& stem)
     ReadMember(
         stem, QStringLiteral(".spl"), *n.SpliceTable, 6, QStringLiteral("Splice"),
         [&](qint32 sequence) {
-            const auto number = Number(*n.SpliceTable, CSpliceTable::colSpliceNum, F(0));
-            if (number) n.SpliceTable->AddRecord_v1(qint16(s.RecordCount), *number, F(1), sequence, 0);
+            const auto number = Number(F(0));
+            if (!number) return;
+            n.SpliceTable->AddRecord_v1(qint16(s.RecordCount), 0, F(1), sequence, 0);
+            n.SpliceTable->gridarray.SetValue(s.RecordCount, CSpliceTable::colSpliceNum, *number);
         },
         notGroup);
     ReadMember(
@@ -362,15 +356,18 @@ void ImportOldNetlistTables(const QString& stem)
     ReadMember(
         stem, QStringLiteral(".dev"), *n.ComponentTable, 9, QStringLiteral("Component"),
         [&](qint32 sequence) {
-            const auto number = Number(*n.ComponentTable, CComponentTable::colComponentNum, F(1));
-            if (number)
-                n.ComponentTable->AddRecord_v1(qint16(s.RecordCount), DeviceType(F(0)), *number, F(2), F(3), 0, 0, 0,
-                                               F(4), sequence, 0);
+            const auto number = Number(F(1));
+            if (!number) return;
+            n.ComponentTable->AddRecord_v1(qint16(s.RecordCount), DeviceType(F(0)), 0, F(2), F(3), 0, 0, 0, F(4),
+                                           sequence, 0);
+            n.ComponentTable->gridarray.SetValue(s.RecordCount, CComponentTable::colComponentNum, *number);
         },
         notGroup);
     ReadMember(stem, QStringLiteral(".rev"), *n.ReverseTable, -1, QStringLiteral("Reversible"), [&](qint32 sequence) {
-        const auto number = Number(*n.ReverseTable, CReverseTable::colID, F(0));
-        if (number) n.ReverseTable->AddRecord_v1(qint16(s.RecordCount), *number, F(1), F(2), F(3), F(4), sequence, 0);
+        const auto number = Number(F(0));
+        if (!number) return;
+        n.ReverseTable->AddRecord_v1(qint16(s.RecordCount), 0, F(1), F(2), F(3), F(4), sequence, 0);
+        n.ReverseTable->gridarray.SetValue(s.RecordCount, CReverseTable::colID, *number);
     });
 }
 
@@ -389,8 +386,10 @@ void ConvertWepToBft(const QString& wepPath)
         const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
         if (first < 0 || last <= first)
             throw std::runtime_error(QStringLiteral("line %1 has fewer than three parts").arg(i + 1).toStdString());
-        const auto value = legacy::TryCInt(QVariant(line.mid(last + 1)));
-        if (!value) throw std::runtime_error(QStringLiteral("line %1 has no whole number").arg(i + 1).toStdString());
+        // A whole number as its keys type it ("1,5" is none).
+        const std::optional<qint64> value = numbers::ReadWhole(line.mid(last + 1), true);
+        if (!value || *value < -32768 || *value > 32767)
+            throw std::runtime_error(QStringLiteral("line %1 has no whole number").arg(i + 1).toStdString());
         const QString name = line.left(first);
         const QString kind = line.mid(first + 1, last - first - 1);
         qsizetype at = -1;
@@ -402,7 +401,7 @@ void ConvertWepToBft(const QString& wepPath)
         }
         static const char* kinds[] = {"PIN", "WED", "POL", "BLK", "LMP"};
         for (int k = 0; k < 5; ++k)
-            if (kind == QLatin1String(kinds[k])) records[at].v[k] = *value;
+            if (kind == QLatin1String(kinds[k])) records[at].v[k] = qint16(*value);
     }
     QByteArray out;
     for (const Record& r : records) {
@@ -482,14 +481,6 @@ bool ImportManualNetlistFile(const QString& path)
         } catch (const FieldLimitError&) {
         }
         ++s.RecordCount;
-        // A command no manual netlist takes is left out, and named.
-        if (!legacy::Trim(F(0)).isEmpty() && !CCodeTable::IsCommandCode(F(0))) {
-            s.UnknownCodes << MemberName(path) + QStringLiteral(" line ") + QString::number(i + 1) +
-                                  QStringLiteral(": ") + F(0);
-            s.NextSequence += 10;
-            ShowRecordStatus(QStringLiteral("Manual Netlist"), s.RecordCount);
-            continue;
-        }
         ++r;
         const QString params = legacy::Trim(QStringList{F(1), F(2), F(3), F(4)}.join(QLatin1Char(' ')));
         table.AddRecord_v1(qint16(r), netName, F(0), params, QString(), s.NextSequence, qint16(n->netlistIndex()));

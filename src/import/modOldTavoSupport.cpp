@@ -4,7 +4,6 @@
 #include "core/ProgressSink.h"
 #include "import/modOldTavo.h"
 #include "model/CTable.h"
-#include "model/modDataValidation.h"
 #include "platform/legacy.h"
 #include "platform/archive/ZipArchive.h"
 #include "platform/textcodec.h"
@@ -107,27 +106,23 @@ bool KeepRowWithinFileLimits(RowStore& store, int row, const QString& path, qint
     return true;
 }
 
-void NoteRefusedValue(const QString& path, qint32 lineNumber, const CFieldDef& rule, const QVariant& value)
+QString LineName(const QString& path, qint32 lineNumber)
 {
-    const qint32 code = rule.Check(value);
-    QString named;
-    if (code == modDataValidation::RefusedCharacter || code == modDataValidation::UnstorableCharacter)
-        rule.CheckCharacters(value, &named);
-    const QString text = legacy::ToText(value);
-    state().RefusedValueLines << QStringLiteral("%1 line %2 (%3)")
-                                     .arg(MemberName(path), QString::number(lineNumber),
-                                          named.isEmpty()
-                                              ? QStringLiteral("\"%1\": %2")
-                                                    .arg(text, modDataValidation::FieldErrorText(code, &rule, value))
-                                              : QStringLiteral("%1 in \"%2\"").arg(named, text));
+    return MemberName(path) + QStringLiteral(" line ") + QString::number(lineNumber);
 }
 
-bool ColumnTakes(const CTable& table, int col, const QVariant& value, const QString& path, qint32 lineNumber)
+void NoteRow(const RowStore& store, int row, const QString& origin)
 {
-    const CFieldDef* rule = table.FieldDef(col);
-    if (!rule || rule->Check(value) == modDataValidation::Valid) return true;
-    NoteRefusedValue(path, lineNumber, *rule, value);
-    return false;
+    QStringList& origins = state().Origins[&store];
+    while (origins.size() < row) origins << QString();
+    origins[row - 1] = origin;
+}
+
+std::optional<QString> NumberField(const QString& field, const QString& path, qint32 lineNumber)
+{
+    if (legacy::TryCInt(QVariant(field))) return field;
+    NoteBadNumber(path, lineNumber);
+    return std::nullopt;
 }
 
 QString FindMember(const QString& stem, const QString& extension)

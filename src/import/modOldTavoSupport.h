@@ -10,7 +10,6 @@
 
 #include <optional>
 
-class CFieldDef;
 class CTable;
 
 namespace modOldTavo {
@@ -48,14 +47,16 @@ bool KeepText(const QString& text, const QString& path, qint32 lineNumber);
 // then.
 bool KeepRowWithinFileLimits(RowStore& store, int row, const QString& path, qint32 lineNumber);
 
-// Notes line lineNumber of the member at path for the end report: value
-// is refused by the rule of its column (a character named, else the rule's
-// message).
-void NoteRefusedValue(const QString& path, qint32 lineNumber, const CFieldDef& rule, const QVariant& value);
-// Whether the rule of column col of table takes value as a line gives it
-// (typed, it could be stored there); a value it refuses is noted by member
-// and line.
-bool ColumnTakes(const CTable& table, int col, const QVariant& value, const QString& path, qint32 lineNumber);
+// "<member> line <n>": how the end report names a line of a member.
+QString LineName(const QString& path, qint32 lineNumber);
+// Row row of the store was read from the line named origin: the admission
+// at the import's end holds it to its rules and names it so. A row without
+// a name is the program's own (the test-parameter sets after the file's).
+void NoteRow(const RowStore& store, int row, const QString& origin);
+// A number field of a member line, as the line writes it (the admission
+// reads it by the rule of its column); none, and the line named, when no
+// reading takes it for a 16-bit number at all ("x", "1e309", nothing).
+std::optional<QString> NumberField(const QString& field, const QString& path, qint32 lineNumber);
 
 // The path of the file named stem's name plus extension in stem's folder,
 // matched ignoring letter case; empty when there is none.

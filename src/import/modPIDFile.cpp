@@ -4,12 +4,15 @@
 
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/ImportAdmission.h"
 #include "model/RefusedRows.h"
 #include "model/modDeviceFiles.h"
 #include "model/modGlobals.h"
 #include "model/modNames.h"
+#include "model/modPropertyRules.h"
 #include "model/modSequenceList.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 #include "platform/rowstore.h"
 #include "platform/textcodec.h"
@@ -36,6 +39,8 @@ void SetParams(const PlanStep& step)
     CParamList* list = modGlobals::g().ParamList.get();
     if (!list) return;
     for (const auto& [name, value] : step.params) list->SetFileProperty(name, value);
+    for (const std::vector<Param>& row : step.rowParams)
+        for (const auto& [name, value] : row) list->SetFileProperty(name, value);
 }
 
 // Replaces the rows of t: emptied, pre-sized, one row per accepted line,
@@ -85,7 +90,7 @@ CTable* Apply(const PlanStep& step)
         return nullptr;
     case Section::Header:
         FillTable(*main->MessageTable, step, [&](qint16 row, const QVariantList& r) {
-            return main->MessageTable->AddRecord_v1(row, row + 100, S(r[0]), zero, net);
+            return main->MessageTable->AddRecord_v1(row, row + 100, S(r[1]), zero, net);
         });
         return main->MessageTable.get();
     case Section::Color:
@@ -114,8 +119,8 @@ CTable* Apply(const PlanStep& step)
         return cur->SpliceTable.get();
     case Section::Component:
         FillTable(*cur->ComponentTable, step, [&](qint16 row, const QVariantList& r) {
-            cur->ComponentTable->AddRecord_v1(row, S(r[0]), I(r[1]), S(r[2]), S(r[3]), 0, 0, 0, S(r[4]), zero,
-                                                 net);
+            cur->ComponentTable->AddRecord_v1(row, S(r[0]), I(r[1]), S(r[2]), S(r[3]), 0, 0, 0,
+                                              S(r[CComponentTable::colParameter]), zero, net);
             return true;
         });
         return cur->ComponentTable.get();
@@ -166,6 +171,8 @@ CTable* Apply(const PlanStep& step)
         t.ReDimGrid(0, t.gridColumns);
         t.ReDimGrid(15, t.gridColumns);
         for (const QVariantList& r : step.rows) {
+            // A set the admission refused keeps its place, empty.
+            if (!r[0].isValid()) continue;
             const qint16 n = I(r[0]);
             t.AddRecord_v1(n, n, r[1].toDouble(), r[2].toDouble(), r[3].toDouble(), r[4].toDouble(), zero, net);
         }
@@ -191,6 +198,192 @@ CTable* Apply(const PlanStep& step)
         break;
     }
     return nullptr;
+}
+
+// The table a section fills, of MAIN (the rules of a table are those of
+// every netlist's table of its kind); none for the sections of no table.
+const CTable* TableOf(Section s)
+{
+    const CNetList* main = modGlobals::g().MainNetlist;
+    if (!main) return nullptr;
+    switch (s) {
+    case Section::Header:
+    case Section::Message: return main->MessageTable.get();
+    case Section::Color: return main->ColorTable.get();
+    case Section::Wire: return main->WireTable.get();
+    case Section::Pin: return main->PinTable.get();
+    case Section::Splice: return main->SpliceTable.get();
+    case Section::Component: return main->ComponentTable.get();
+    case Section::Reversible: return main->ReverseTable.get();
+    case Section::Group: return main->GroupTable.get();
+    case Section::Connector: return main->ConnectorTable.get();
+    case Section::Fixture: return main->FixtureTable.get();
+    case Section::Sequence: return main->SequenceTable.get();
+    case Section::TestParameter: return main->TestParameterTable.get();
+    case Section::Switch: return main->SwitchesTable.get();
+    case Section::Nets: return main->CodeTable.get();
+    default: return nullptr;
+    }
+}
+
+// "Use UPPER CASE Only" as the program has it once the plan is applied.
+bool UpperCaseAfter(const Plan& plan)
+{
+    CParamList* list = modGlobals::g().ParamList.get();
+    QVariant value = list ? list->Val(QStringLiteral("UpperCase")) : QVariant();
+    for (const PlanStep& step : plan.steps)
+        for (const auto& [name, v] : step.params)
+            if (name.compare(QLatin1String("UpperCase"), Qt::CaseInsensitive) == 0) value = v;
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    return legacy::TryCLng(value).value_or(0) != 0;
+}
+
+// The netlists whose fixture is linked to MAIN's once the plan is applied.
+QStringList LinkedToMainAfter(const Plan& plan)
+{
+    QStringList linked;
+    for (const CNetList* n : modGlobals::g().NetlistCollection.Items())
+        if (n && n->FixtureTable && n->FixtureTable->gridMain) linked << n->NetlistName();
+    for (const PlanStep& step : plan.steps) {
+        if (step.kind == Section::Netlist && step.netlistName == modNetlists::ManualName &&
+            !modNames::HasName(linked, step.netlistName))
+            linked << step.netlistName;
+        if (step.kind != Section::Fixture) continue;
+        if (!step.rows.empty())
+            linked.removeIf([&](const QString& n) { return modNames::SameName(n, step.netlist); });
+        if (step.fixtureMain && !modNames::HasName(linked, step.netlist)) linked << step.netlist;
+    }
+    return linked;
+}
+
+QString LineName(qsizetype line, const QString& section)
+{
+    return QStringLiteral("Line %1 of the PID file (section %2)").arg(QString::number(line), section);
+}
+
+// Why a row or setting the admission refused is not imported.
+QString Why(const importadmission::Refusal& f, const QString& setting)
+{
+    if (!setting.isEmpty()) return QStringLiteral("%1 %2 is refused: %3").arg(setting, f.value, f.why);
+    if (f.NamesConnector())
+        return f.connectorRefused
+                   ? QStringLiteral("it names the connector \"%1\", whose line is not imported.").arg(f.connector)
+                   : QStringLiteral("it names the connector \"%1\", which the netlist does not hold.").arg(f.connector);
+    if (f.missing) return QStringLiteral("a required value is missing: %1").arg(f.why);
+    return QStringLiteral("the value %1 is refused: %2").arg(f.value, f.why);
+}
+
+// Holds every row and setting of the plan to its rules (importadmission):
+// the plan keeps what passes, as it is stored. The lines refused, the
+// reader's among them, are named line by line in file order; the netlists
+// the sequence names that the program will not hold are returned.
+QStringList AdmitPlan(Plan& plan)
+{
+    importadmission::Intake intake;
+    std::vector<RowStore> stores;
+    stores.reserve(plan.steps.size());
+    std::vector<size_t> stepOfTable;
+    std::vector<std::pair<size_t, size_t>> paramOfSetting;
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+        PlanStep& step = plan.steps[i];
+        if (step.kind == Section::Properties) {
+            for (size_t k = 0; k < step.params.size(); ++k) {
+                intake.settings.push_back({step.params[k].first, step.params[k].second,
+                                           LineName(step.paramLines.at(k), step.header)});
+                paramOfSetting.emplace_back(i, k);
+            }
+            continue;
+        }
+        const CTable* table = TableOf(step.kind);
+        if (!table || step.rows.empty()) continue;
+        RowStore& rows = stores.emplace_back();
+        rows.ReDim(1, int(step.rows.size()), 0, table->gridColumns - 1);
+        importadmission::Rows brought;
+        brought.table = table;
+        brought.netlist = step.netlist;
+        brought.rows = &rows;
+        brought.keepPlaces = step.kind == Section::TestParameter;
+        for (size_t r = 0; r < step.rows.size(); ++r) {
+            const QVariantList& row = step.rows[r];
+            for (int c = 0; c < row.size() && c < table->gridColumns; ++c)
+                if (row[c].isValid()) rows.SetValue(int(r) + 1, c, row[c]);
+            brought.origins << LineName(step.rowLines.at(r), step.header);
+        }
+        intake.tables.push_back(std::move(brought));
+        stepOfTable.push_back(i);
+    }
+    intake.upperCase = UpperCaseAfter(plan);
+    intake.unknownCommandsKept = true;
+    intake.linkedToMain = LinkedToMainAfter(plan);
+    const modNetlistNames::HeldNames& held = plan.held;
+    intake.namesNetlist = [&held](const QString& name) {
+        return (!held.Netlist(name).isEmpty() && !modNames::SameName(name, modNetlists::ManualName)) ||
+               !held.ManualNetlist(name).isEmpty();
+    };
+    const importadmission::Outcome out = importadmission::Admit(intake);
+
+    std::vector<LineRefusal> named = plan.refused;
+    for (const importadmission::Refusal& f : out.refusals) {
+        if (f.table < 0) {
+            const auto [i, k] = paramOfSetting[size_t(f.row)];
+            const PlanStep& step = plan.steps[i];
+            named.push_back({step.paramLines[k], step.header, Why(f, step.params[k].first)});
+        } else {
+            const PlanStep& step = plan.steps[stepOfTable[size_t(f.table)]];
+            named.push_back({step.rowLines.at(size_t(f.row - 1)), step.header, Why(f, QString())});
+        }
+    }
+    // The rows that passed, as they are stored, with their lines and
+    // parameters.
+    for (size_t j = 0; j < intake.tables.size(); ++j) {
+        const importadmission::Rows& t = intake.tables[j];
+        PlanStep& step = plan.steps[stepOfTable[j]];
+        std::vector<QVariantList> rows;
+        std::vector<qsizetype> lines;
+        std::vector<std::vector<Param>> params;
+        for (size_t k = 0; k < t.keptFrom.size(); ++k) {
+            const size_t was = size_t(t.keptFrom[k] - 1);
+            QVariantList row;
+            for (int c = 0; c < step.rows[was].size(); ++c)
+                row << (c < t.rows->ColumnCount() ? t.rows->Value(int(k) + 1, c) : QVariant());
+            rows.push_back(row);
+            lines.push_back(step.rowLines.at(was));
+            params.push_back(step.rowParams.at(was));
+        }
+        for (const importadmission::Branch& b : out.branchesMoved)
+            if (b.table == int(j))
+                named.push_back({lines.at(size_t(b.line - 1)), step.header,
+                                 QStringLiteral("its branch %1 named a line not imported: it now branches to the line "
+                                                "after it.")
+                                     .arg(b.brought),
+                                 true});
+        step.rows = std::move(rows);
+        step.rowLines = std::move(lines);
+        step.rowParams = std::move(params);
+    }
+    // The settings that passed: a value box's text is kept as the number it
+    // writes (the dwell time in single precision).
+    for (size_t n = intake.settings.size(); n-- > 0;) {
+        const auto [i, k] = paramOfSetting[n];
+        PlanStep& step = plan.steps[i];
+        if (intake.settings[n].refused) {
+            step.params.erase(step.params.begin() + qsizetype(k));
+            step.paramLines.erase(step.paramLines.begin() + qsizetype(k));
+            continue;
+        }
+        const auto box = modPropertyRules::BoxOf(step.params[k].first);
+        if (!box) continue;
+        const std::optional<double> d = numbers::Read(step.params[k].second.toString(), numbers::Real);
+        if (!d) continue;
+        step.params[k].second =
+            *box == modPropertyRules::ValueBox::DwellTime ? QVariant::fromValue(float(*d)) : QVariant(*d);
+    }
+    std::stable_sort(named.begin(), named.end(),
+                     [](const LineRefusal& a, const LineRefusal& b) { return a.line < b.line; });
+    for (const LineRefusal& r : named)
+        refusedrows::Refuse(r.section, (r.kept ? QStringLiteral("%1: %2") : QStringLiteral("%1 is not imported: %2"))
+                                           .arg(LineName(r.line, r.section), r.why));
+    return out.netlistsNotHeld;
 }
 
 void ShowFailure(const QString& position)
@@ -292,9 +485,12 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
         return NotImported;
     }
 
-    // The whole file has been read: apply it. The manual netlists its rows
-    // replace leave the ZEV lists, as a manual netlist whose last row is
-    // deleted does.
+    // The whole file has been read: its rows and settings meet their rules
+    // before anything is applied, and what is refused is named.
+    const QStringList netlistsNotHeld = AdmitPlan(plan);
+
+    // Apply it. The manual netlists its rows replace leave the ZEV lists, as
+    // a manual netlist whose last row is deleted does.
     ports::BusyCursor busy;
     g.ChangedSinceCompile = true;
     QList<CTable*> tables;
@@ -333,6 +529,13 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     }
     if (replaced) *replaced = tables;
     refusals.ShowHeld();
+    // Lines naming a netlist the program does not hold are kept (one may be
+    // added; the compile refuses them until then): the user is told which.
+    if (!netlistsNotHeld.isEmpty())
+        ports::MsgBox(QStringLiteral("The sequence of the PID file names netlists that this program does not hold "
+                                     "(their lines are kept):\r\n   ") +
+                          netlistsNotHeld.join(QStringLiteral(", ")),
+                      ports::Buttons::OK, ports::Icon::Information);
     if (!plan.netlistOnScreen.isEmpty()) {
         // A file that names no netlist for its first sections filled the
         // netlist on screen: the closing message says which.

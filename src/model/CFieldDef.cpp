@@ -113,6 +113,13 @@ QChar Capital(QChar c) { return legacy::UCase(QString(c)).at(0); }
 QString CFieldDef::Entered(const QString& text) const
 {
     if (eFieldType != Text || text == NoneMark() || !UpperCase()) return text;
+    return Entered(text, true);
+}
+
+QString CFieldDef::Entered(const QString& text, bool upperCaseOnly) const
+{
+    const bool capitals = CapsType == 1 || (CapsType == 2 && upperCaseOnly);
+    if (eFieldType != Text || text == NoneMark() || !capitals) return text;
     QString out = text;
     for (QChar& c : out) c = Capital(c);
     return out;

@@ -80,6 +80,9 @@ public:
     // column of capitals a small letter becomes a capital. The program's own
     // mark of an empty choice, "(none)", stays as it is written.
     QString Entered(const QString& text) const;
+    // The same with "Use UPPER CASE Only" given (an import applies it as
+    // the program will have it when the import ends).
+    QString Entered(const QString& text, bool upperCaseOnly) const;
     // "(none)": the mark of an empty choice in a cell.
     static const QString& NoneMark();
     // Filters one typed key going in at position at of currentText (the

@@ -280,13 +280,15 @@ QString LineText(const RowStore& rows, int position)
 }
 }  // namespace
 
-void CSequenceTable::NumberLinesByPlace()
+void CSequenceTable::NumberLinesByPlace() { NumberLinesByPlace(gridarray); }
+
+void CSequenceTable::NumberLinesByPlace(RowStore& rows)
 {
-    for (const int line : modGridSupport::NumberLinesByPlace(gridarray, LineCommandType))
+    for (const int line : modGridSupport::NumberLinesByPlace(rows, LineCommandType))
         refusedrows::Refuse(CNetList::GetTableName(tblSequence),
                             QStringLiteral("Line %1 branches to a line number no line carried; the lines are "
                                            "numbered by their places and its branch is kept as it was.")
-                                .arg(LineText(gridarray, line)));
+                                .arg(LineText(rows, line)));
 }
 
 void CSequenceTable::RemoveLines(const std::vector<int>& positions)

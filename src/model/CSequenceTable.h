@@ -31,6 +31,9 @@ public:
     // it named (modGridSupport::NumberLinesByPlace); a branch naming no line
     // keeps its target and is named (refusedrows).
     void NumberLinesByPlace();
+    // The same for the sequence lines of another store (a sequence being
+    // brought in).
+    static void NumberLinesByPlace(RowStore& rows);
     // The lines at positions (from 1) leave the table together, as the
     // window deletes lines: the others are numbered again with their branch
     // targets; a branch to a leaving line goes on to the next line that

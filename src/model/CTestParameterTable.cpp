@@ -36,3 +36,15 @@ QString CTestParameterTable::ValueText(const QVariant& value)
     const QString shown = legacy::FormatNumber(*d, QStringLiteral("0.00"));
     return shown.toDouble() == *d ? shown : legacy::NumberToText(*d);
 }
+
+bool CTestParameterTable::IsUnusedSet(const RowStore& rows, int row)
+{
+    for (int c = 1; c <= 4; ++c) {
+        if (!rows.Contains(row, c)) continue;
+        const QVariant& v = rows.Value(row, c);
+        if (!v.isValid() || legacy::IsNull(v) || legacy::Trim(legacy::ToText(v)).isEmpty()) continue;
+        const std::optional<double> d = numbers::ReadValue(v, numbers::Real);
+        if (!d || *d != 0) return false;
+    }
+    return true;
+}

@@ -19,6 +19,12 @@ public:
     // text; Empty and Null as "".
     static QString ValueText(const QVariant& value);
 
+    // Whether row holds no set: its four values are nothing or zeros (the
+    // sets a program keeps beyond those it was given, and those an import
+    // left empty). The compile sends such a set as zeros; no rule of the
+    // columns holds it, and landing on it starts no edit.
+    static bool IsUnusedSet(const RowStore& rows, int row);
+
     void AddRecord_v1(qint32 iRowNumber, qint16 Index, double DriveVoltage, double SinkCurrent, double Threshold1,
                       double Threshold2, const QVariant& sequenceNum, const QVariant& netlist);
 };

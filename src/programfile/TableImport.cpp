@@ -4,8 +4,8 @@
 #include "model/CNetList.h"
 #include "model/CSequenceTable.h"
 #include "model/CTable.h"
+#include "model/ImportAdmission.h"
 #include "model/RefusedRows.h"
-#include "model/modDataValidation.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "programfile/ProgramFileFormat.h"
@@ -65,35 +65,6 @@ void SkipOtherRows(RecordReader& rd, const RecordHeader& h, const QString& heade
     }
 }
 
-// Whether row r of target holds a value its column's rule refuses (a file
-// written before the rule held it): the row is refused by name.
-bool RefusedByColumnRules(CTable& target, int r)
-{
-    qint32 code = 0;
-    const int c = target.RefusedColumn(r, &code);
-    if (c < 0) return false;
-    const QVariant value = target.gridarray.Value(r, c);
-    refusedrows::Refuse(CNetList::GetTableName(target.TableIndex),
-                        QStringLiteral("Row %1 is not copied: the value \"%2\" is refused: %3")
-                            .arg(QString::number(r), legacy::ToText(value),
-                                 modDataValidation::FieldErrorText(code, target.FieldDef(c), value)));
-    return true;
-}
-
-// Whether row r of a code table holds a command that no manual netlist
-// takes: the row is refused by name, as the Manual Netlists window refuses
-// the command.
-bool RefusedCommand(CTable& target, int r)
-{
-    if (target.TableIndex != tblCode) return false;
-    const QString command = legacy::ToText(target.gridarray.Value(r, CCodeTable::colCommand));
-    if (CCodeTable::IsCommandCode(command)) return false;
-    refusedrows::Refuse(CNetList::GetTableName(target.TableIndex),
-                        QStringLiteral("Row %1 is not copied: %2.")
-                            .arg(QString::number(r), CCodeTable::UnknownCommandText(command)));
-    return true;
-}
-
 // The names of the manual netlists a copy into the code table brings, decided
 // row by row as the Manual Netlists window decides them: against the
 // program's netlists and the names of the rows copied before (the copy
@@ -105,17 +76,17 @@ public:
     {
         held_.SetManualNetlists({});
     }
-    bool Refused(const CTable& target, int r)
+    bool Refused(const RowStore& rows, int r, const QString& origin)
     {
         if (!on_) return false;
-        const QString name = legacy::ToText(target.gridarray.Value(r, 0));
+        const QString name = legacy::ToText(rows.Value(r, 0));
         const modNetlistNames::Decision d = modNetlistNames::ForManualNetlist(held_, name);
         if (d.Allowed()) {
             held_.AddManualNetlist(name);
             return false;
         }
-        refusedrows::Refuse(CNetList::GetTableName(target.TableIndex),
-                            QStringLiteral("Row %1 is not copied: %2").arg(QString::number(r), d.Why()));
+        refusedrows::Refuse(CNetList::GetTableName(tblCode),
+                            QStringLiteral("%1 is not copied: %2").arg(origin, d.Why()));
         return true;
     }
     // A manual netlist the copy leaves out while the sequence names it
@@ -137,9 +108,8 @@ private:
 // Lines a copied sequence keeps although they name a netlist this program
 // does not hold (one may be added later; the compile refuses them until
 // then): the user is told which.
-void TellNetlistsNotHeld(const CSequenceTable& sequence)
+void TellNetlistsNotHeld(const QStringList& names)
 {
-    const QStringList names = sequence.NetlistsNotHeld();
     if (names.isEmpty()) return;
     ports::MsgBox(QStringLiteral("The copied sequence names netlists that this program does not hold (their lines "
                                  "are kept):\r\n   ") +
@@ -147,40 +117,90 @@ void TellNetlistsNotHeld(const CSequenceTable& sequence)
                   ports::Buttons::OK, ports::Icon::Information);
 }
 
+// Why the admission refused a row.
+QString Why(const importadmission::Refusal& f)
+{
+    if (f.NamesConnector())
+        return QStringLiteral("it names the connector \"%1\", which the netlist does not hold.").arg(f.connector);
+    if (f.unknownCommand) return f.why + QLatin1Char('.');
+    return QStringLiteral("the value \"%1\" is refused: %2").arg(f.value, f.why);
+}
+
+// "3 (GOTO 9)": a line of the sequence as a message names it.
+QString SequenceLine(const RowStore& rows, int line)
+{
+    return QStringLiteral("%1 (%2 %3)")
+        .arg(QString::number(line), legacy::Trim(legacy::ToText(rows.Value(line, 1))),
+             legacy::Trim(legacy::ToText(rows.Value(line, 2))));
+}
+
 // Replaces target's rows with the decoded rows of a record of type/version.
-// Rows the table refuses, and rows holding a value a column's rule refuses,
-// leave no empty row behind.
+// The rows are decoded by the table's own AddRecord_v1, then taken out of
+// it: the table keeps its rows while those decoded meet their rules (the
+// import's admission) and only the rows admitted replace them. Rows the
+// table refuses, and rows the admission refuses, leave no empty row behind.
 void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableRow>& rows, qint16 netlist)
 {
     const RowStore before = target.gridarray;
     const qint16 columnsBefore = target.gridColumns;
-    ManualNames manual(target);
     try {
+        std::vector<int> refused;
         if (h.type == recColor && h.version == 1) {
             // Each half of a "base/stripe" text becomes a colour of its own.
             target.ReDimGrid(0, target.gridColumns);
             for (const TableRow& row : rows) AddTableRow(target, h.type, h.version, row, 0, netlist);
-            return;
+        } else {
+            target.ReDimGrid(qint16(rows.size()), target.gridColumns);
+            for (int r = 1; r <= int(rows.size()); ++r)
+                if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist) == RowOutcome::Refused)
+                    refused.push_back(r);
         }
-        target.ReDimGrid(qint16(rows.size()), target.gridColumns);
+        RowStore incoming = target.gridarray;
+        target.gridarray = before;
+        target.gridColumns = columnsBefore;
+
         // A table's first refusals are boxes, the rest one list.
         refusedrows::Batch refusals;
-        std::vector<int> refused;
-        for (int r = 1; r <= int(rows.size()); ++r)
-            if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist) == RowOutcome::Refused ||
-                RefusedByColumnRules(target, r) || RefusedCommand(target, r) || manual.Refused(target, r))
-                refused.push_back(r);
+        const QString table = CNetList::GetTableName(target.TableIndex);
+        auto* sequence = dynamic_cast<CSequenceTable*>(&target);
+        // Lines numbered other than by their places (a damaged file) are
+        // numbered by their places, with their branches.
+        if (sequence) CSequenceTable::NumberLinesByPlace(incoming);
+        importadmission::Intake intake;
+        importadmission::Rows brought;
+        brought.table = &target;
+        brought.netlist = target.netlist() ? target.netlist()->NetlistName() : modNetlists::MainName;
+        brought.rows = &incoming;
+        for (int r = 1; r <= incoming.UpperBound(1); ++r) brought.origins << QStringLiteral("Row %1").arg(r);
+        brought.leftOut = refused;
+        // The test-parameter sets keep their numbers: one refused stays, empty.
+        brought.keepPlaces = target.TableIndex == tblTestParameter;
+        intake.tables.push_back(std::move(brought));
+        intake.upperCase = CFieldDef().UpperCase();
+        const importadmission::Outcome out = importadmission::Admit(intake);
+        for (const importadmission::Refusal& f : out.refusals)
+            refusedrows::Refuse(table, QStringLiteral("%1 is not copied: %2").arg(f.origin, Why(f)));
+        // The lines stay numbered by place with their branch targets, as the
+        // window's own deletion leaves them.
+        for (const importadmission::Branch& b : out.branchesMoved)
+            refusedrows::Refuse(table, QStringLiteral("Line %1 branched to a line left out: it now branches to the "
+                                                      "line after it.")
+                                           .arg(SequenceLine(incoming, b.line)));
+        for (const importadmission::Branch& b : out.branchesNowhere)
+            refusedrows::Refuse(table, QStringLiteral("Line %1 branches to a line the sequence does not have; it is "
+                                                      "kept as it is.")
+                                           .arg(SequenceLine(incoming, b.line)));
+        // The manual netlists a copy into the code table brings.
+        ManualNames manual(target);
+        const QStringList& origins = intake.tables.front().origins;
+        std::vector<int> unnamed;
+        for (int r = 1; r <= incoming.UpperBound(1); ++r)
+            if (manual.Refused(incoming, r, origins.value(r - 1))) unnamed.push_back(r);
+        for (auto it = unnamed.rbegin(); it != unnamed.rend(); ++it) incoming.DeleteRow(*it);
         manual.RefuseLeavingNamed();
-        if (auto* sequence = dynamic_cast<CSequenceTable*>(&target)) {
-            // The lines stay numbered by place with their branch targets, as
-            // the window's own deletion leaves them.
-            sequence->NumberLinesByPlace();
-            sequence->RemoveLines(refused);
-        } else {
-            for (auto it = refused.rbegin(); it != refused.rend(); ++it) target.gridarray.DeleteRow(*it);
-        }
         refusals.ShowHeld();
-        if (const auto* sequence = dynamic_cast<const CSequenceTable*>(&target)) TellNetlistsNotHeld(*sequence);
+        if (sequence) TellNetlistsNotHeld(out.netlistsNotHeld);
+        target.gridarray = std::move(incoming);
     } catch (...) {
         target.gridarray = before;
         target.gridColumns = columnsBefore;

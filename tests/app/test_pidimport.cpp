@@ -167,7 +167,12 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
                             "SwitchType 99\n"                         // 48: refused
                             "DwellTime -5\n"                          // 49: refused
                             "TestVoltage 1e300\n"                     // 50: refused
-                            "Customer Gr\xC3\xBC\xC3\x9F" "e GmbH\n"; // 51: UTF-8 text
+                            "Customer Gr\xC3\xBC\xC3\x9F" "e GmbH\n"  // 51: UTF-8 text
+                            // The connectors the pins, switches and
+                            // fixture rows above name.
+                            "[netlist]\nN1\n[connectors]\nJ1 2 1 0 0 - x -1\n"
+                            "[netlist]\nN2\n[connectors]\nJ2 2 1 0 0 - x -1\n"
+                            "[netlist]\nMAIN\n[connectors]\nJ9 2 0 0 0 - x -1\n";
     prompts().fileNames.enqueue(WritePid(file));
     trigger("ID_ImportPID");
 
@@ -184,7 +189,8 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
         {45, "[splices]) is not imported: the value -1 is refused: Number must be Greater Than or Equal To 1!"},
         {48, "[properties]) is not imported: SwitchType 99 is refused: Switch Type Must Be 1, 2 or 3"},
         {49, "[properties]) is not imported: DwellTime -5 is refused: Enter Positive Real Number"},
-        {50, "[properties]) is not imported: TestVoltage 1e300 is refused: Voltage Value Must Be Between 2 and 12"},
+        // "1e300" is no number the box's keys type.
+        {50, "[properties]) is not imported: TestVoltage 1e300 is refused: Enter Real Number"},
     };
     QStringList expected;
     for (const auto& [line, text] : refused) expected << QString("Line %1 of the PID file (section ").arg(line) + text;
@@ -333,7 +339,7 @@ TEST_F(PIDImportEndToEnd, AFileOfEveryCaseFillsTheNetlistsItNamesAndOnlyThose)
     showMainWindow();
     // MAIN's rows, imported first with MAIN's tab chosen.
     prompts().fileNames.enqueue(WritePid("[wires]\nW1 X RED\nW2 X BLUE\n[components]\nRESISTOR 1 W1 W2 1\n"
-                                         "[fixture]\n1 J1 1\n2 J1 2\n"));
+                                         "[connectors]\nJ1 2 0 0 0 - x -1\n[fixture]\n1 J1 1\n2 J1 2\n"));
     trigger("ID_ImportPID");
     ASSERT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
     QString n1 = "N1";

@@ -33,7 +33,8 @@ TEST_F(ProgramFileOpen, ASecondFixtureRecordOfMainHoldingOnlyTheSelfLinkKeepsMai
     auto& g = modGlobals::g();
     NewProgram("Fix.tvf");
     const QString pid = path("Pid/fix.pid");
-    ASSERT_TRUE(testsupport::WriteAll(pid, "[fixture]\n1 J1 1\n2 J1 2\n3 J1 3\n[netlist]\nN1\n[fixture]\nMAIN\n"));
+    ASSERT_TRUE(testsupport::WriteAll(pid, "[connectors]\nJ1 3 0 0 0 - x -1\n[fixture]\n1 J1 1\n2 J1 2\n3 J1 3\n[netlist]\nN1\n"
+                                             "[fixture]\nMAIN\n"));
     prompts().fileNames.enqueue(pid);
     trigger("ID_ImportPID");
     ASSERT_TRUE(modNetlists::GetNetlist("N1")->FixtureTable->gridMain);

@@ -144,6 +144,8 @@ TEST_F(TableImportEndToEnd, RowsBreakingTheirColumnsWholeRuleAreRefusedByName)
     modGlobals::SetDataChanged(true);
     trigger("ID_Save");
     NewProgram("Dest.tvf");
+    // The connector the fixture rows name.
+    testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J1", 2, 0, 0, 0, "", 10, 0}});
     showMainWindow();
     const struct {
         const char* tool;

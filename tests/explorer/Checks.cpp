@@ -61,6 +61,7 @@ const std::vector<Check>& Checks()
         {"values", ValuesMeetTheirRules},
         {"as-entered", AsEntered},
         {"names", Names},
+        {"connectors", ConnectorsHeld},
         {"save", SavedFileReadsBack},
         {"tab-windows", WindowsUnderTheirTab},
         {"wheel", WheelFromTheCellsEntry},

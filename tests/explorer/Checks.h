@@ -43,6 +43,9 @@ bool RunChecks(CheckContext& c);
 // The netlists (folded names) the sequence or a ZEV record names that the
 // program does not hold.
 std::set<QString> UnheldNetlists();
+// Every switch, fixture and pin row's connector, as "netlist|table|name"
+// (folded).
+std::set<QString> ConnectorsNamed();
 
 // The checks, by where they look (Checks*.cpp).
 namespace checks {
@@ -61,6 +64,7 @@ bool NothingUnasked(CheckContext&);
 bool ValuesMeetTheirRules(CheckContext&);
 bool AsEntered(CheckContext&);
 bool Names(CheckContext&);
+bool ConnectorsHeld(CheckContext&);
 bool SavedFileReadsBack(CheckContext&);
 bool WindowsUnderTheirTab(CheckContext&);
 bool WheelFromTheCellsEntry(CheckContext&);

@@ -16,12 +16,30 @@
 #include "model/CTable.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 
 namespace explorer::checks {
 
+namespace {
+// A test-parameter set of nothing or of zeros is no set: the sets a program
+// keeps beyond those it was given, or one an import left empty.
+bool UnusedTestParameterSet(const CTable& t, int r)
+{
+    if (t.TableIndex != tblTestParameter) return false;
+    for (int c = 1; c <= 4; ++c) {
+        if (!t.gridarray.Contains(r, c)) continue;
+        const QVariant& v = t.gridarray.Value(r, c);
+        if (legacy::Trim(legacy::ToText(v)).isEmpty()) continue;
+        const std::optional<double> d = numbers::ReadValue(v, numbers::Real);
+        if (!d || *d != 0) return false;
+    }
+    return true;
+}
+}  // namespace
+
 // Every value of every stored row meets its column's whole rule; a row in
 // edit that its window holds in the table (an inserted row) is not stored
-// yet.
+// yet, and a test-parameter set of nothing or zeros is none.
 bool ValuesMeetTheirRules(CheckContext& c)
 {
     if (!modGlobals::g().ProgramOpen) return true;
@@ -33,7 +51,7 @@ bool ValuesMeetTheirRules(CheckContext& c)
         const RowStore& rows = t.gridarray;
         const int columns = std::min(int(t.FieldDefs.size()), rows.ColumnCount());
         for (int r = 1; r <= rows.UpperBound(1) && failure.isEmpty(); ++r) {
-            if (inEdit.count({&t, r})) continue;
+            if (inEdit.count({&t, r}) || UnusedTestParameterSet(t, r)) continue;
             for (int k = std::max(0, rows.LowerBound(2)); k < columns; ++k) {
                 const CFieldDef& rule = t.FieldDefs[size_t(k)];
                 if (rule.ReadOnly() || !rows.Contains(r, k)) continue;
@@ -171,7 +189,7 @@ bool TakenBack(CheckContext& c, const TypedRow& r)
     for (int col = 0; col < r.texts.size(); ++col) {
         if (!r.typable.value(col) || r.texts[col].trimmed().isEmpty()) continue;
         const QString shown = legacy::Trim(now.value(col));
-        if (shown.isEmpty() || StoredAsEntered(r.rules.value(col), r.texts[col], shown)) continue;
+        if (shown.isEmpty() || StoredAsEntered(r.rules.value(col), r.texts[col], shown, r.upperCase)) continue;
         if (col < m.columnCount() && legacy::Trim(held.value(m.column(col).storeColumn)) == shown) continue;
         return false;
     }

@@ -19,13 +19,12 @@ bool KeysNumber(const QString& text)
 }
 }  // namespace
 
-bool StoredAsEntered(const CFieldDef* rule, const QString& entered, const QString& stored)
+bool StoredAsEntered(const CFieldDef* rule, const QString& entered, const QString& stored,
+                     std::optional<bool> upperCase)
 {
     const QString e = legacy::Trim(entered);
     const QString s = legacy::Trim(stored);
-    QString cased = e;
-    if (rule)
-        for (QChar& c : cased) c = rule->Typed(c);
+    const QString cased = !rule ? e : upperCase ? rule->Entered(e, *upperCase) : rule->Entered(e);
     if (s == cased || s == legacy::UCase(e)) return true;
     if (rule && rule->eFieldType != CFieldDef::Text && KeysNumber(e)) {
         const auto x = legacy::ToDouble(e);

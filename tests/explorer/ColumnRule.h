@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class CFieldDef;
 
 namespace explorer {
@@ -19,7 +21,10 @@ qint32 RefusedByColumn(const CFieldDef& rule, const QVariant& value);
 // aside, after the column's letter case (or in capitals); a number written
 // as the keys write it ("-", digits, one ".") may be stored as that number,
 // and a test point in its own form ("5" is "0-005"). Anything else is a
-// third value.
-bool StoredAsEntered(const CFieldDef* rule, const QString& entered, const QString& stored);
+// third value. The letter case is the column's with "Use UPPER CASE Only" as
+// the program had it when the text was entered (upperCase), or as it has it
+// now; the colour cells' "(none)" is never put in capitals.
+bool StoredAsEntered(const CFieldDef* rule, const QString& entered, const QString& stored,
+                     std::optional<bool> upperCase = std::nullopt);
 
 }  // namespace explorer

@@ -118,6 +118,8 @@ struct Before {
     // The netlists (folded names) the sequence or a ZEV record named that
     // the program did not hold.
     std::set<QString> unheldNetlists;
+    // The connectors the switch, fixture and pin rows named (ConnectorsNamed).
+    std::set<QString> connectorsNamed;
     QString focus;
     QString edit;
     // The program's compile date, and the compile date each program file the

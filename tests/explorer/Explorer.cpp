@@ -306,6 +306,7 @@ Before Explorer::TakeBefore() const
     }
     b.shown = ports_->prompts->shown.size();
     if (b.open) b.unheldNetlists = UnheldNetlists();
+    if (b.open) b.connectorsNamed = ConnectorsNamed();
     b.beeps = ports_->beeper->beeps;
     b.focus = FocusText();
     b.edit = EditText();

@@ -63,6 +63,29 @@ QString NetlistName(Rng& rng, const QStringList& namedBefore = {})
     return rng.Of(names);
 }
 
+// Numbers as a file may write them where its keys type only digits (and
+// "." and "-" where a column takes them): with ",", "&H", "e", a sign,
+// outside the ranges, longer than their columns, and some every rule takes.
+const QStringList& WrittenNumbers()
+{
+    static const QStringList n{"1,5", "&H10", "1e2", "+5", "-5", "99999", "2000", "2.125",
+                               "0,3", "0.03", "12", "3", "2", "0", "007", "5"};
+    return n;
+}
+
+// A branch target: a line of the sequence, or a number no line's.
+QString BranchTarget(Rng& rng, int lines)
+{
+    return rng.Chance(50) ? QString::number(1 + rng.Pick(lines)) : rng.Of(QStringList{"1,5", "&H1", "+1", "1e1", "99999"});
+}
+
+// A test point as a file may write one: in either form, or none.
+QString WrittenTestPoint(Rng& rng)
+{
+    return rng.Of(QStringList{QString::number(rng.Pick(128)), QStringLiteral("1-%1").arg(rng.Pick(128)), "0x10", "w1",
+                              "99999", "1e2", "+5"});
+}
+
 QString Unique(const char* prefix, Rng& rng, bool longName = false)
 {
     QString name = QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(rng.Pick(100000));
@@ -98,6 +121,23 @@ void Follow(Effects& e, const Followed& f, const QString& netlist, const QString
     e.entries.push_back(en);
 }
 
+// A value of a line the check follows in any table: the row holding match
+// in matchColumn stores text in column, or the import names the line.
+void FollowCell(Effects& e, int table, const QString& netlist, int matchColumn, const QString& match, int column,
+                const QString& text, const QString& named, const QString& road)
+{
+    Entry en;
+    en.netlist = netlist;
+    en.tableId = table;
+    en.matchColumn = matchColumn;
+    en.match = match;
+    en.column = column;
+    en.text = text;
+    en.named = named;
+    en.road = road;
+    e.entries.push_back(en);
+}
+
 // The whole file refused or given up: nothing of it came in.
 bool SaysNotImported(Explorer& x)
 {
@@ -110,6 +150,42 @@ bool SaysNotImported(Explorer& x)
 }  // namespace
 
 // ---------------------------------------------------------------- PID files
+
+// The sections whose numbers every rule reads: the sequence by its commands,
+// the settings of the File Settings, the test parameters, and connectors
+// (some refused) with the switches, fixture rows and pins naming them.
+void PidNumberSections(Rng& rng, QStringList& lines)
+{
+    const int count = 2 + rng.Pick(3);
+    lines << "[sequence]";
+    for (int i = 1; i < count; ++i) {
+        const QString command = rng.Of(QStringList{"DELAY", "MESSAGE", "GOTO", "DELAYT", "TEST"});
+        const QString parameter = command == "GOTO" ? BranchTarget(rng, count)
+                                  : command == "TEST" ? rng.Of(QStringList{"MAIN", "NOPE", "main"})
+                                                      : rng.Of(WrittenNumbers());
+        lines << QStringLiteral("%1 %2 %3").arg(i).arg(command, parameter);
+    }
+    lines << QStringLiteral("%1 END").arg(count);
+    lines << "[properties]";
+    for (int i = 0, n = 1 + rng.Pick(2); i < n; ++i)
+        lines << rng.Of(QStringList{"TestVoltage", "TestCurrent", "Threshold", "DwellTime"}) + " " + rng.Of(WrittenNumbers());
+    // Upper Case Only on, now and then: the rows of this file and of later
+    // steps come in as capitals.
+    if (rng.Chance(15)) lines << "UpperCase 1";
+    lines << "[testparameters]";
+    QStringList values;
+    for (int c = 0; c < 4; ++c) values << rng.Of(WrittenNumbers());
+    lines << QStringLiteral("%1 %2").arg(1 + rng.Pick(15)).arg(values.join(' '));
+    if (rng.Chance(50)) return;
+    const QString kept = Unique("zc", rng);
+    const QString other = rng.Of(QStringList{"x~y", Unique("ZC", rng, true), Unique("ZC", rng)});
+    lines << "[connectors]" << QStringLiteral("%1 %2 2 0 0 - x -1").arg(kept, rng.Of(Numbers()))
+          << QStringLiteral("%1 %2 1 0 0 - x -1").arg(other, rng.Of(Numbers()));
+    lines << "[switches]" << kept + " W01 COM" << other + " W01 COM";
+    lines << "[fixture]" << QStringLiteral("%1 %2 1").arg(WrittenTestPoint(rng), kept)
+          << QStringLiteral("%1 %2 1").arg(WrittenTestPoint(rng), other) << QStringLiteral("%1 0 COM").arg(rng.Pick(128));
+    lines << "[pins]" << kept + " 1 W1" << other + " 1 W1";
+}
 
 bool GenPid(Explorer&, Rng& rng, Step& s)
 {
@@ -143,6 +219,7 @@ bool GenPid(Explorer&, Rng& rng, Step& s)
             break;
         }
     }
+    if (rng.Chance(60)) PidNumberSections(rng, lines);
     s.data = lines;
     s.files.prepend(QStringLiteral("Pid/explorer.pid"));
     return true;
@@ -157,16 +234,27 @@ void RunPid(Explorer& x, const Step& s, Effects& e)
     const CNetList* current = modGlobals::g().CurrentNetlist;
     QString netlist = current ? current->NetlistName() : QStringLiteral("MAIN");
     const Followed* section = nullptr;
+    QString header;
     for (int i = 0; i < s.data.size(); ++i) {
         const QString& line = s.data[i];
         const QString named = QStringLiteral("Line %1 of the PID file").arg(i + 1);
         if (line == "[netlist]") netlist = s.data.value(i + 1).trimmed().toUpper();
         if (line.startsWith('[')) {
+            header = line;
             section = line == "[connectors]" ? &kConnectors : line == "[splices]" ? &kSplices
                       : line == "[messages]" ? &kMessages : nullptr;
             continue;
         }
         if (section) Follow(e, *section, section == &kMessages ? "MAIN" : netlist, line, named, "the PID file");
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        const QString road = QStringLiteral("the PID file");
+        // A branch follows the line it names: lines left out before it
+        // change its number.
+        if (header == "[sequence]" && f.size() >= 3 && f[1] != "GOTO")
+            FollowCell(e, tblSequence, "MAIN", 1, f[1], 2, f[2], named, road);
+        if (header == "[testparameters]" && f.size() >= 5)
+            for (int c = 1; c <= 4; ++c) FollowCell(e, tblTestParameter, "MAIN", 0, f[0], c, f[c], named, road);
+        if (header == "[fixture]" && f.size() >= 3) FollowCell(e, tblFixture, netlist, 1, f[1], 0, f[0], named, road);
     }
     TriggerTool(x, "ID_ImportPID", e);
     Explorer::Settle();
@@ -192,9 +280,33 @@ bool GenArchive(Explorer&, Rng& rng, Step& s)
     const QString wire = Unique("ZW", rng);
     QStringList m;
     m << member(base + ".con", {"1", "0", "0", label, "0.5"});
-    m << member(base + ".sqf", {"MESSAGE 1", "TEST " + net, "CONTINUITY " + net, "END"});
+    QStringList sequence{"MESSAGE 1", "TEST " + net, "CONTINUITY " + net};
+    for (int i = 0, n = rng.Pick(4); i < n; ++i) {
+        const QString command = rng.Of(QStringList{"DELAY", "MESSAGE", "GOTO", "DELAYT"});
+        sequence << command + " " + (command == "GOTO" ? BranchTarget(rng, 4 + n) : rng.Of(WrittenNumbers()));
+    }
+    m << member(base + ".sqf", sequence << "END");
     m << member(base + ".mes", {"1 Insert harness", QStringLiteral("%1 %2").arg(rng.Of(Numbers()), Unique("zmsg ", rng))});
-    m << member(base + ".bft", {QStringLiteral("%1 %2 0 0 0 A1 0 0").arg(Unique("ZC", rng, rng.Chance(25)), rng.Of(Numbers()))});
+    // Connectors with switches of their counts, one now and then refused,
+    // with the fixture rows and switches naming them.
+    const QString connector = Unique("ZC", rng, rng.Chance(25));
+    const QString other = rng.Of(QStringList{"x~y", Unique("ZC", rng, true), Unique("zc", rng)});
+    const QStringList counts{"0", "1", "2", "1,5", "-1", "+1"};
+    m << member(base + ".bft", {QStringLiteral("%1 %2 %3 %4 0 A1 0 0")
+                                    .arg(connector, rng.Of(Numbers()), rng.Of(counts), rng.Of(counts)),
+                                QStringLiteral("%1 %2 %3 0 0 - 0 0").arg(other, rng.Of(Numbers()), rng.Of(counts))});
+    if (rng.Chance(60))
+        m << member(base + ".asn", {QStringLiteral("%1 %2 1").arg(WrittenTestPoint(rng), connector),
+                                    QStringLiteral("%1 %2 1").arg(WrittenTestPoint(rng), other)});
+    if (rng.Chance(30)) m << member(base + ".dlb", {other + " x S9 COM", connector + " x S8 COM"});
+    // The test parameters: the test settings in the head lines, then records.
+    if (rng.Chance(60)) {
+        QStringList par{rng.Of(WrittenNumbers()), "", rng.Of(WrittenNumbers()), rng.Of(WrittenNumbers()), ""};
+        for (int r = 0, n = 1 + rng.Pick(2); r < n; ++r)
+            par << rng.Of(WrittenNumbers()) << rng.Of(WrittenNumbers()) << rng.Of(WrittenNumbers())
+                << rng.Of(WrittenNumbers()) << "";
+        m << member(base + ".par", par);
+    }
     m << member(base + ".cir", {wire + " 1 RED BLU"});
     m << member(base + ".spl", {QStringLiteral("%1 %2").arg(rng.Of(Numbers()), wire)});
     if (rng.Chance(40)) m << member(manual + ".MAN", {"DIOM 1 2"});
@@ -221,6 +333,20 @@ void RunArchive(Explorer& x, const Step& s, Effects& e)
             continue;
         }
         members.push_back({name.toUtf8(), testsupport::Lines(bytes)});
+        const QString road = QStringLiteral("the older archive");
+        const auto named = [&](int i) { return QStringLiteral("%1 line %2").arg(name).arg(i + 1); };
+        if (name.endsWith(".sqf"))
+            for (int i = 0; i < lines.size(); ++i) {
+                const QStringList f = lines[i].split(' ', Qt::SkipEmptyParts);
+                if (f.size() >= 2 && f[0] != "TEST" && f[0] != "CONTINUITY" && f[0] != "GOTO")
+                    FollowCell(e, tblSequence, "MAIN", 1, f[0], 2, f[1], named(i), road);
+            }
+        if (name.endsWith(".par"))
+            // Each record: drive voltage, threshold 2, threshold 1, sink current.
+            for (int i = 5, record = 1; i + 3 < lines.size(); i += 5, ++record)
+                for (const auto& [offset, column] : {std::pair{0, 1}, std::pair{1, 4}, std::pair{2, 3}, std::pair{3, 2}})
+                    FollowCell(e, tblTestParameter, "MAIN", 0, QString::number(record), column, lines[i + offset],
+                               named(i), road);
         const Followed* f = name.endsWith(".bft") ? &kConnectors : name.endsWith(".spl") ? &kSplices
                             : name.endsWith(".mes") ? &kMessages : nullptr;
         if (!f) continue;
@@ -260,13 +386,15 @@ bool GenCopyFile(Explorer&, Rng& rng, Step& s)
         break;
     case 4:
         rows << QStringLiteral("%1|ZC1|-3").arg(tblConnector) << QStringLiteral("%1|ZC2|5000").arg(tblConnector)
-             << QStringLiteral("%1|J1|4").arg(tblConnector);
+             << QStringLiteral("%1|J1|4").arg(tblConnector) << QStringLiteral("%1|zc3|4").arg(tblConnector);
         break;
     default:
         rows << QStringLiteral("%1|1|CONTINUITY|MAIN").arg(tblSequence)
              << QStringLiteral("%1|2|MESSAGE|A B").arg(tblSequence) << QStringLiteral("%1|3|DELAY|2").arg(tblSequence)
              << QStringLiteral("%1|4|BEEP|").arg(tblSequence) << QStringLiteral("%1|5|GOTO|3").arg(tblSequence)
-             << QStringLiteral("%1|6|END|").arg(tblSequence);
+             << QStringLiteral("%1|6|DELAY|%2").arg(tblSequence).arg(rng.Of(WrittenNumbers()))
+             << QStringLiteral("%1|7|MESSAGE|%2").arg(tblSequence).arg(rng.Of(WrittenNumbers()))
+             << QStringLiteral("%1|8|test|nope").arg(tblSequence) << QStringLiteral("%1|9|END|").arg(tblSequence);
         break;
     }
     s.data = rows;
@@ -296,7 +424,20 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
         // A question answered other than OK ends the step there.
         if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
     }
+    // The sequence lines' parameters as the source holds them: stored so, or
+    // their rows named (a branch follows the line it names).
+    CNetList* main = modGlobals::g().MainNetlist;
+    const RowStore* sequence = main && main->SequenceTable ? &main->SequenceTable->gridarray : nullptr;
+    const auto revision = sequence ? sequence->Revision() : 0;
     TriggerTool(x, "ID_CopyTablefromOtherFile", e);
+    Explorer::Settle();
+    if (!sequence || modGlobals::g().MainNetlist != main || sequence->Revision() == revision) return;
+    for (const QString& row : s.data) {
+        const QStringList f = row.split('|');
+        if (f.size() < 4 || f[0].toInt() != tblSequence || f[2].compare("GOTO", Qt::CaseInsensitive) == 0) continue;
+        FollowCell(e, tblSequence, "MAIN", 1, f[2], 2, f[3], QStringLiteral("Row %1 is not copied").arg(f[1]),
+                   QStringLiteral("Copy Table from Other File"));
+    }
 }
 
 }  // namespace explorer::steps

@@ -55,6 +55,7 @@ std::vector<TypedRow> TypedRows()
         r.bookmark = w->grid().bookmark();
         r.storedRows = m.storeRows();
         r.sequence = sequence;
+        r.upperCase = CFieldDef().UpperCase();
         // A line without a command is never stored, by the window's own rule:
         // it goes without a question whatever else it holds.
         constexpr int command = 1;
@@ -166,7 +167,7 @@ bool RowStoredAsEntered(const TypedRow& r)
 {
     if (!r.window || !TableExists(r.table)) return true;
     const Comparison asEntered = [&r](int c, const QString& typed, const QString& now) {
-        return StoredAsEntered(r.rules.value(c), typed, now);
+        return StoredAsEntered(r.rules.value(c), typed, now, r.upperCase);
     };
     // Still in edit: each cell shows what was typed into it.
     if (RowInEdit(r)) {

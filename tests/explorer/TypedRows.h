@@ -33,6 +33,8 @@ struct TypedRow {
     // A sequence line: stored, it gives up the parameter of a command that
     // takes none.
     bool sequence = false;
+    // "Use UPPER CASE Only" as the program had it while the row was typed.
+    bool upperCase = false;
 };
 
 // What each grid column of the window's current row shows (the cell editor's

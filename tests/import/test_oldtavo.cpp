@@ -956,9 +956,10 @@ TEST_F(OldImport, AManualNetlistFileFindsNoRoomInAProgramHoldingAllItCan)
 }
 
 // Sequence lines left out (an unknown command, a parameter longer than a
-// program file holds) take no line number: the lines after them move up and
-// every branch target follows the line it named; a branch to a line left out
-// goes to the next line imported and is named.
+// program file holds, a branch target that is no line number) take no line
+// number: the lines after them move up and every branch target follows the
+// line it named; a branch to a line left out goes to the next line imported
+// and is named.
 TEST_F(OldImport, LeftOutSequenceLinesKeepBranchesOnTheirLines)
 {
     const QByteArray longName(40000, 'N');
@@ -981,7 +982,9 @@ TEST_F(OldImport, LeftOutSequenceLinesKeepBranchesOnTheirLines)
         EXPECT_EQ(Cell(seq, r, 5), Cell(seq, r, 0));
     }
     EXPECT_EQ(lines, (QStringList{"1 MESSAGE 1", "2 GOTO 4", "3 GOTO 1", "4 TEST NET1", "5 gosub 6", "6 BER 2",
-                                  "7 DELAY 7", "8 GOTO ahead"}));
+                                  "7 DELAY 7"}));
+    EXPECT_TRUE(EndReport().contains("p.sqf line 10 (\"ahead\": Enter a Numeric Value From 1 to 1024)"))
+        << EndReport().toStdString();
     EXPECT_TRUE(EndReport().contains("Sequence lines whose command is not known (left out):\r\n   p.sqf line 2: FOO"))
         << EndReport().toStdString();
     EXPECT_TRUE(EndReport().contains("Sequence branches to a line left out (they now go to the next line "
@@ -989,24 +992,34 @@ TEST_F(OldImport, LeftOutSequenceLinesKeepBranchesOnTheirLines)
         << EndReport().toStdString();
 }
 
-// A test setting of the parameter member that is no number is left out (the
-// setting keeps its value) and named, as a record value is.
+// A test setting of the parameter member is held to its box of the File
+// Settings as the line writes it: one the box refuses (no number as its
+// keys type it: "1e2", "1,5", "abc", nothing; or outside its range) is left
+// out (the setting keeps its value) and named with the box's message; a
+// record value is held to its column.
 TEST_F(OldImport, TestSettingsThatAreNoNumbersAreLeftOutAndNamed)
 {
+    const QString real = "Enter Real Number";
     const struct {
         const char* what;
         QList<QByteArray> lines;  // the head, then records
         QStringList settings;     // TestVoltage, Threshold, TestCurrent
         QStringList named;
     } cases[] = {
-        {"numbers", {" 12", "x", " 4.5", "1e2", "x"}, {"12", "4.5", "1e2"}, {}},
-        {"text", {"abc", "", "4.5", "2x5", ""}, {"5", "4.5", "2"}, {"p.par line 1", "p.par line 4"}},
-        {"empty", {"", "", " ", "3", ""}, {"5", "2", "3"}, {"p.par line 1", "p.par line 3"}},
-        {"beyond a single", {"1e39", "", "-1e39", "1e-3", ""}, {"5", "2", "1e-3"}, {"p.par line 1", "p.par line 3"}},
-        {"a record value beyond a single",
-         {" 12", "", " 4.5", "1", "", "1e39", "1", "1", "1", "", "2", "2", "2", "2", ""},
-         {"12", "4.5", "1"},
-         {"p.par line 6"}},
+        {"numbers", {" 12", "x", " 4.5", " 3", "x"}, {"12", "4.5", "3"}, {}},
+        {"an exponent", {" 12", "x", " 4.5", "1e2", "x"}, {"12", "4.5", "2"},
+         {"p.par line 4 (TestCurrent \"1e2\": " + real + ")"}},
+        {"text", {"abc", "", "4.5", "2x5", ""}, {"5", "4.5", "2"},
+         {"p.par line 1 (TestVoltage \"abc\": " + real + ")", "p.par line 4 (TestCurrent \"2x5\": " + real + ")"}},
+        {"empty", {"", "", " ", "3", ""}, {"5", "2", "3"},
+         {"p.par line 1 (TestVoltage \"\": " + real + ")", "p.par line 3 (Threshold \"\": " + real + ")"}},
+        {"beyond a single", {"1e39", "", "-1e39", "1e-3", ""}, {"5", "2", "2"},
+         {"p.par line 1 (TestVoltage \"1e39\": " + real + ")", "p.par line 3 (Threshold \"-1e39\": " + real + ")",
+          "p.par line 4 (TestCurrent \"1e-3\": " + real + ")"}},
+        {"out of their boxes' ranges, a comma", {"99", "", "1,5", "99", ""}, {"5", "2", "2"},
+         {"p.par line 1 (TestVoltage \"99\": Voltage Value Must Be Between 2 and 12)",
+          "p.par line 3 (Threshold \"1,5\": " + real + ")",
+          "p.par line 4 (TestCurrent \"99\": Current Value Must Be Between 0.04 and 6)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1019,10 +1032,72 @@ TEST_F(OldImport, TestSettingsThatAreNoNumbersAreLeftOutAndNamed)
         if (c.named.isEmpty())
             EXPECT_TRUE(report.isEmpty()) << report.toStdString();
         else
-            EXPECT_TRUE(report.contains("Lines whose number could not be read (left out):\r\n   " +
+            EXPECT_TRUE(report.contains("Settings the File Settings refuse (the settings keep their values):\r\n   " +
                                         c.named.join(", ")))
                 << report.toStdString();
     }
+    // A record value beyond a single is no number its column takes.
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
+                               {"p.par", Lines({" 12", "", " 4.5", "1", "", "1e39", "1", "1", "1", "", "2", "2", "2",
+                                                "2", ""})}}),
+              6);
+    EXPECT_EQ((QStringList{Param("TestVoltage"), Param("Threshold"), Param("TestCurrent")}),
+              (QStringList{"12", "4.5", "1"}));
+    EXPECT_TRUE(EndReport().contains("Lines with a value its column does not take (left out):\r\n   p.par line 6 "
+                                     "(\"1e39\": Numeric value must be Entered!)"))
+        << EndReport().toStdString();
+    // The dwell time of the control member is its box's too: "0,3" is no 3.
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P", "0,3"})}), 6);
+    EXPECT_EQ(Param("DwellTime"), "0");
+    EXPECT_TRUE(EndReport().contains("Settings the File Settings refuse (the settings keep their values):\r\n   "
+                                     "p.con line 5 (DwellTime \"0,3\": Enter Positive Real Number)"))
+        << EndReport().toStdString();
+}
+
+// The test-parameter records are held to their columns as written: a drive
+// voltage of 99 (2 to 12), a threshold of 12 (at most 10), 2.12345 (two
+// places), 0.039 (at least 0.04), "1,5" are named and their sets left empty,
+// never stored as another number; the sets of zeros after the records are the
+// program's own, and a record of zeros is no set either.
+TEST_F(OldImport, TestParameterRecordsMeetTheirColumnsRules)
+{
+    const QList<QByteArray> records[] = {
+        {"5", "2", "2", "1", ""},        // 1: kept
+        {"99", "2", "2", "1", ""},       // 2: drive voltage out of range
+        {"5", "12", "2", "1", ""},       // 3: threshold 2 out of range
+        {"2.12345", "2", "2", "1", ""},  // 4: more places than the column takes
+        {"5", "2", "2", "0.03", ""},     // 5: test current below its range
+        {"1,5", "2", "2", "1", ""},      // 6: no number
+        {"0", "0", "0", "0", ""},        // 7: no set
+        {"12", "10", "0", "6", ""},      // 8: kept
+    };
+    QList<QByteArray> lines{" 12", "", " 4.5", " 2", ""};
+    for (const auto& r : records) lines += r;
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.par", Lines(lines)}}), 6);
+    const RowStore& par = Main().TestParameterTable->gridarray;
+    ASSERT_EQ(par.RowCount(), 15);
+    QStringList sets;
+    for (int r = 1; r <= 9; ++r) sets << QStringList{Cell(par, r, 1), Cell(par, r, 2), Cell(par, r, 3), Cell(par, r, 4)}.join(' ');
+    EXPECT_EQ(sets, (QStringList{"5 1 2 2", "   ", "   ", "   ", "   ", "   ", "0 0 0 0", "12 6 0 10", "0 0 0 0"}));
+    const QString report = EndReport();
+    for (const char* refused :
+         {"p.par line 11 (\"99\": Number must be Less Than or Equal To 12!)",
+          "p.par line 16 (\"12\": Number must be Less Than or Equal To 10!)",
+          "p.par line 21 (\"2.12345\": Number must have no more than 2 Decimal Places!)",
+          "p.par line 26 (\"0.03\": Number must be Greater Than or Equal To 0.04!)",
+          "p.par line 31 (\"1,5\": Numeric value must be Entered!)"})
+        EXPECT_TRUE(report.contains(refused)) << refused << "\n" << report.toStdString();
+    // The program file holds the sets kept, and no set in place of those
+    // refused.
+    modFileManagement::CloseProgram();
+    QString p = folder() + "/P.tvf";
+    ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6) << Texts().join('\n').toStdString();
+    const RowStore& read = Main().TestParameterTable->gridarray;
+    EXPECT_EQ(Cell(read, 1, 1).toStdString(), "5");
+    for (int r = 2; r <= 6; ++r)
+        for (int c = 1; c <= 4; ++c) EXPECT_EQ(Cell(read, r, c).toStdString(), "0") << r;
 }
 
 TEST_F(OldImport, ProgramWideMembers)
@@ -1032,19 +1107,20 @@ TEST_F(OldImport, ProgramWideMembers)
     ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
                                {"p.mes", Lines({"12   Insert harness", "13", "x bad", "14 ready"})},
                                {"p.mm1", Lines(mm1)},
-                               {"p.par", Lines({" 12", "", " 5", " 2", "", "1.5", "2", "3", "4", ""})},
+                               {"p.par", Lines({" 12", "", " 5", " 2", "", "11.5", "2", "3", "4", ""})},
                                {"p.col", Lines({"RED 1", "BLK 2", "BAD", "GRN 3"})}}),
               6);
     CNetList& m = Main();
     const RowStore& mes = m.MessageTable->gridarray;
     ASSERT_EQ(mes.RowCount(), 2);
     EXPECT_EQ(Cell(mes, 1, 1), "Insert harness");
-    EXPECT_EQ(Cell(mes, 2, 2), "20");
+    // The line refused ("13", no text) kept its sequence number's place.
+    EXPECT_EQ(Cell(mes, 2, 2), "30");
     EXPECT_EQ(m.MessageTable->plabelarray.RowCount(), 20);
     EXPECT_EQ(Param("TestVoltage"), "12");
     const RowStore& par = m.TestParameterTable->gridarray;
     ASSERT_EQ(par.RowCount(), 15);
-    EXPECT_EQ(Cell(par, 1, 1), "1.5");
+    EXPECT_EQ(Cell(par, 1, 1), "11.5");
     EXPECT_EQ(Cell(par, 1, 4), "2");
     EXPECT_EQ(Cell(par, 2, 0), "1");  // filler rows: index i - 1
     EXPECT_EQ(Cell(par, 15, 0), "14");
@@ -1271,6 +1347,98 @@ TEST_F(OldImport, EveryLineMeetsTheWholeRuleOfItsColumns)
     EXPECT_EQ(Cell(m.MessageTable->plabelarray, 1, 1), "");
     EXPECT_EQ(Cell(m.MessageTable->plabelarray, 2, 1), "label");
     EXPECT_EQ(column(m.ColorTable->gridarray, 1), QStringList{"RED"});
+}
+
+// A sequence line's parameter meets its command's rule as the line writes
+// it, as the Sequence window's keys hold it: "DELAY 1,5", "DELAY 99999",
+// "DELAY -5", "MESSAGE 2000" are left out and named (never 15 or a number
+// outside the command's range), the branches follow their lines, and a
+// branch to a line the sequence does not have is kept and named.
+TEST_F(OldImport, SequenceParametersMeetTheirCommandsRules)
+{
+    ASSERT_EQ(Import("q.tav", {Con("q", {"3", "0", "0", "Q"}),
+                               {"q.sqf", Lines({"BEEP", "DELAY 1,5", "DELAY 99999", "DELAY -5", "MESSAGE 2000",
+                                                "GOTO 999", "DELAY 3", "GOTO 7"})}}),
+              6);
+    QStringList lines;
+    const RowStore& seq = Main().SequenceTable->gridarray;
+    for (int r = 1; r <= seq.RowCount(); ++r) lines << QString("%1 %2 %3").arg(Cell(seq, r, 0), Cell(seq, r, 1), Cell(seq, r, 2));
+    // The branches follow their lines as the window's deletion of the lines
+    // left out moves them.
+    EXPECT_EQ(lines, (QStringList{"1 BEEP ", "2 GOTO 995", "3 DELAY 3", "4 GOTO 3"}));
+    const QString report = EndReport();
+    const QString range = "Enter a Numeric Value From 0 to 1023";
+    for (const QString& refused : {"q.sqf line 2 (\"1,5\": " + range + ")", "q.sqf line 3 (\"99999\": " + range + ")",
+                                   "q.sqf line 4 (\"-5\": " + range + ")", "q.sqf line 5 (\"2000\": " + range + ")"})
+        EXPECT_TRUE(report.contains(refused)) << refused.toStdString() << "\n" << report.toStdString();
+    EXPECT_TRUE(report.contains("Sequence branches to a line the sequence does not have (kept as they are):\r\n"
+                                "   q.sqf line 6: GOTO 999"))
+        << report.toStdString();
+}
+
+// A connector line left out (a "~" in its name, a name longer than its
+// column, a pin count out of its range or no 16-bit number) takes its
+// switches with it, those the counts make and those of the switch member,
+// and the fixture rows naming it: no row names a connector the netlist does
+// not hold, and each is named (by the value its own column refuses, or by
+// the connector).
+TEST_F(OldImport, TheSwitchesAndFixtureRowsOfAConnectorLeftOutGoWithIt)
+{
+    const QByteArray longName(51, 'L');
+    ASSERT_EQ(Import("c.tav", {Con("c", {"1", "0", "0", "C"}),
+                               {"c.bft", Lines({"x~y 4 2 0 0 - 0 0", longName + " 4 2 0 0 - 0 0",
+                                                "J9 99999 2 0 0 - 0 0", "J1 4 1 0 0 - 0 0", "J8 5000 2 0 0 - 0 0"})},
+                               {"c.dlb", Lines({"J1 x S9 COM", "x~y x S8 COM", "J8 x S7 COM"})},
+                               {"c.asn", Lines({"1 x~y 1", "2 J9 1", "3 J1 1", "4 0 COM", "5 J8 1"})}}),
+              6);
+    const auto rows = [](const RowStore& t, int columns) {
+        QStringList out;
+        for (int r = 1; r <= t.RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < columns; ++c) cells << Cell(t, r, c);
+            out << cells.join('|');
+        }
+        return out;
+    };
+    CNetList& m = Main();
+    EXPECT_EQ(rows(m.ConnectorTable->gridarray, 1), QStringList{"J1"});
+    EXPECT_EQ(rows(m.SwitchesTable->gridarray, 3), (QStringList{"J1|W01|COM", "J1|S9|COM"}));
+    EXPECT_EQ(rows(m.FixtureTable->gridarray, 3), (QStringList{"0-003|J1|1", "0-004|0|COM"}));
+    const QString report = EndReport();
+    EXPECT_TRUE(report.contains("Switches, pins and fixture rows naming a connector the netlist does not hold (left "
+                                "out):\r\n   "))
+        << report.toStdString();
+    const QString tooLong = "\"" + longName + "\": Entered data exceeds Maximum allowed Length)";
+    for (const QString& named :
+         {QString("c.bft line 1, switch W01 (\"~\" in \"x~y\")"), QString("c.bft line 1, switch W02 (\"~\" in \"x~y\")"),
+          "c.bft line 2, switch W01 (" + tooLong, "c.bft line 2, switch W02 (" + tooLong,
+          QString("c.dlb line 2 (\"~\" in \"x~y\")"), QString("c.asn line 1 (\"~\" in \"x~y\")"),
+          QString("c.bft line 5, switch W01 (the connector \"J8\" is left out), c.bft line 5, switch W02 (the "
+                  "connector \"J8\" is left out), c.dlb line 3 (the connector \"J8\" is left out)"),
+          QString("c.asn line 2 (no connector \"J9\" in the netlist)"),
+          QString("c.asn line 5 (the connector \"J8\" is left out)")})
+        EXPECT_TRUE(report.contains(named)) << named.toStdString() << "\n" << report.toStdString();
+    EXPECT_TRUE(report.contains("c.bft line 3")) << report.toStdString();
+}
+
+// What passes is stored as its column keeps a value typed: a number as the
+// number it writes ("007" is 7), as the table's own rows hold it.
+TEST_F(OldImport, WhatPassesIsStoredAsItsColumnKeepsIt)
+{
+    ASSERT_EQ(Import("k.tav", {Con("k", {"3", "0", "0", "K"}), {"k.mes", Lines({"007 seven"})},
+                               {"k.bft", Lines({"J1 004 0 0 0 - 0 0"})}, {"k.spl", Lines({"0012 W1"})},
+                               {"k.col", Lines({"RED 005"})},
+                               {"k.par", Lines({" 5", "", " 2", " 1", "", "05.50", "2", "3", "1", ""})}}),
+              6);
+    CNetList& m = Main();
+    const std::tuple<const RowStore*, int, const char*> cells[] = {
+        {&m.MessageTable->gridarray, 0, "7"}, {&m.ConnectorTable->gridarray, 1, "4"},
+        {&m.SpliceTable->gridarray, 0, "12"}, {&m.ColorTable->gridarray, 0, "5"},
+        {&m.TestParameterTable->gridarray, 1, "5.5"}};
+    for (const auto& [rows, col, text] : cells) {
+        EXPECT_EQ(Cell(*rows, 1, col).toStdString(), text);
+        EXPECT_NE(rows->Value(1, col).typeId(), QMetaType::QString) << text;
+    }
 }
 
 // With "Use UPPER CASE Only" on, the texts of the members come in as their

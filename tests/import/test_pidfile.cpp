@@ -109,6 +109,9 @@ protected:
         modFileManagement::LoadSystemSequenceList(path);
         testsupport::SetRows(*main->ColorTable, {{1, "RED", 0, 0}, {2, "BLUE", 0, 0}});
         testsupport::SetRows(*main->WireTable, {{"OLD1", "RED", "(none)", 0, 0}});
+        // The connectors the pin, switch and fixture lines name.
+        testsupport::SetRows(*main->ConnectorTable,
+                             {{"J1", 24, 0, 0, 0, "", 0, 0}, {"J2", 24, 0, 0, 0, "", 0, 0}, {"J3", 24, 0, 0, 0, "", 0, 0}});
         g.ParamList->SetVal("Notes", QString("first note"));
         modGlobals::ClearDataChanged();
         g.ChangedSinceCompile = false;
@@ -461,7 +464,8 @@ TEST_F(PIDImport, ValuesTheWindowsRefuseAreRefusedByLine)
         {22, "[properties]", "SwitchType 99 is refused: Switch Type Must Be 1, 2 or 3"},
         // The box's keys type no "-": no number of the box.
         {23, "[properties]", "DwellTime -5 is refused: Enter Positive Real Number"},
-        {24, "[properties]", "TestVoltage 1e300 is refused: Voltage Value Must Be Between 2 and 12"},
+        // "1e300" is no number the box's keys type.
+        {24, "[properties]", "TestVoltage 1e300 is refused: Enter Real Number"},
         {26, "[properties]", "AutoStartTestPoint 16-000 is refused: Invalid Test Pin Format or Number"},
         {29, "[netlist]", "the netlist name \"N'1\" " + chars + rest},
         {34, "[testparameters]", "the value 7 is refused: Number must be Less Than or Equal To 6!"},
@@ -502,7 +506,7 @@ TEST_F(PIDImport, TextIsReadAsWindows1252)
 // read as one.
 TEST_F(PIDImport, AFileBeginningWithTheUtf8MarkIsReadAsUtf8)
 {
-    ASSERT_EQ(Import("\xEF\xBB\xBF[netlist]\nN1\n[wires]\nW1 X RED\n[pins]\nJ1 1 W1\n"
+    ASSERT_EQ(Import("\xEF\xBB\xBF[netlist]\nN1\n[wires]\nW1 X RED\n[connectors]\nJ1 2 0 0 0 - x -1\n[pins]\nJ1 1 W1\n"
                      "[netlist]\nMAIN\n[messages]\n1 Stecker \xC3\xA4\xC3\xB6 \xE2\x82\xAC\n"),
               modPIDFile::Imported);
     EXPECT_TRUE(Texts().isEmpty()) << Texts().join(" / ").toStdString();
@@ -620,9 +624,11 @@ TEST_F(PIDImport, EachFieldMeetsTheWholeRuleOfItsColumn)
 // tables of the netlist a netlist section made current, each its own.
 TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
 {
-    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 1\n[switches]\nJM S1 C1\n"
-                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 1\n[switch]\nJA S1 C1\n"
-                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 2\nRESISTOR 3 B2 B3 2\n[switches]\nJB S2 C2\n"),
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 M1 M2 1\n[connectors]\nJM 2 1 0 0 - x -1\n[switches]\nJM S1 C1\n"
+                     "[netlist]\nN1\n[components]\ndiom 1 A1 A2 1\n[connectors]\nJA 2 1 0 0 - x -1\n"
+                     "[switch]\nJA S1 C1\n"
+                     "[netlist]\nN2\n[device]\nresm 2 B1 B2 2\nRESISTOR 3 B2 B3 2\n[connectors]\nJB 2 1 0 0 - x -1\n"
+                     "[switches]\nJB S2 C2\n"),
               modPIDFile::Imported);
     ASSERT_NE(Net("N1"), nullptr);
     ASSERT_NE(Net("N2"), nullptr);
@@ -648,7 +654,8 @@ TEST_F(PIDImport, ComponentsAndSwitchesFillTheNetlistOfTheirSection)
     modNetlists::AddNetlist(n1);
     ASSERT_EQ(modGlobals::g().CurrentNetlist, Net("N1"));
     ports.prompts->shown.clear();
-    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 1\n[switches]\nJ1 S1 C1\n[wires]\nW9 X RED\n"),
+    ASSERT_EQ(Import("[components]\nRESISTOR 1 W1 W2 1\n[connectors]\nJ1 2 1 0 0 - x -1\n[switches]\nJ1 S1 C1\n"
+                     "[wires]\nW9 X RED\n"),
               modPIDFile::Imported);
     EXPECT_EQ(Rows(*Net("N1")->ComponentTable, 4), QStringList({"RESISTOR|1|W1|W2"}));
     EXPECT_EQ(Rows(*Net("N1")->SwitchesTable, 3), QStringList({"J1|S1|C1"}));
@@ -856,14 +863,18 @@ TEST_F(PIDImport, AFixtureSectionKeepsItsRowsWhateverItsMainLine)
                      "[fixture]\n"     // 7
                      "3 J2 1\n"        // 8
                      "main\n"          // 9
-                     "[netlist]\n"     // 10
-                     "N2\n"            // 11
-                     "[fixtures]\n"    // 12
-                     "MAIN\n"          // 13
-                     "[netlist]\n"     // 14
-                     "N3\n"            // 15
-                     "[fixture]\n"     // 16
-                     "4 J3 1\n"),      // 17
+                     "[connectors]\n"  // 10
+                     "J2 2 0 0 0 - x -1\n"
+                     "[netlist]\n"     // 12
+                     "N2\n"            // 13
+                     "[fixtures]\n"    // 14
+                     "MAIN\n"          // 15
+                     "[netlist]\n"     // 16
+                     "N3\n"            // 17
+                     "[fixture]\n"     // 18
+                     "4 J3 1\n"        // 19
+                     "[connectors]\n"  // 20
+                     "J3 2 0 0 0 - x -1\n"),
               modPIDFile::Imported);
     const struct {
         const char* netlist;
@@ -931,6 +942,134 @@ TEST_F(PIDImport, TheCommandListKeepsThePatternCommandsOfAZevProgram)
     ASSERT_EQ(Import("[sequence]\n1 PBEGIN 1\n2 PEND\n"), modPIDFile::Imported);
     EXPECT_TRUE(commandsListed().contains("PBEGIN"));
     EXPECT_TRUE(commandsListed().contains("PEND"));
+}
+
+// ---------------------------------------------------------------- the admission
+
+// A number the file writes is read only as its keys type it: a sequence
+// parameter by its command's rule, a setting by its box of the File
+// Settings, a test point by the test points. "1,5", "&H10", "0,2", "1e2",
+// "+5" are refused by line, never stored as 15, 16, 2, 100 or 5.
+TEST_F(PIDImport, NumbersAreReadOnlyAsTheirKeysTypeThem)
+{
+    const QString voltage = Param("TestVoltage"), dwell = Param("DwellTime"), threshold = Param("Threshold");
+    ASSERT_EQ(Import("[sequence]\n"           // 1
+                     "1 DELAY 1,5\n"          // 2
+                     "2 DELAY &H10\n"         // 3
+                     "3 MESSAGE 0,2\n"        // 4
+                     "4 DELAY 2\n"            // 5
+                     "[properties]\n"         // 6
+                     "TestVoltage &H7\n"      // 7
+                     "DwellTime 0,3\n"        // 8
+                     "Threshold 1,5\n"        // 9
+                     "TestCurrent 0.5\n"      // 10
+                     "[fixture]\n"            // 11
+                     "0x10 J1 1\n"            // 12
+                     "w1 J1 2\n"              // 13
+                     "99999 J1 3\n"           // 14
+                     "1e2 J1 4\n"             // 15
+                     "+5 J1 5\n"              // 16
+                     "5 J1 6\n"),             // 17
+              modPIDFile::Imported);
+    const QString line = "Line %1 of the PID file (section %2) is not imported: %3";
+    const QString number = "the value %1 is refused: Enter a Numeric Value From 0 to 1023";
+    const QString point = "the value %1 is refused: Invalid Test Pin Format or Value!";
+    EXPECT_EQ(Texts(), (QStringList{line.arg(2).arg("[sequence]", number.arg("1,5")),
+                                    line.arg(3).arg("[sequence]", number.arg("&H10")),
+                                    line.arg(4).arg("[sequence]", number.arg("0,2")),
+                                    line.arg(7).arg("[properties]", "TestVoltage &H7 is refused: Enter Real Number"),
+                                    line.arg(8).arg("[properties]",
+                                                    "DwellTime 0,3 is refused: Enter Positive Real Number"),
+                                    line.arg(9).arg("[properties]", "Threshold 1,5 is refused: Enter Real Number"),
+                                    line.arg(12).arg("[fixture]", point.arg("0x10")),
+                                    line.arg(13).arg("[fixture]", point.arg("w1")),
+                                    line.arg(14).arg("[fixture]", point.arg("99999")),
+                                    line.arg(15).arg("[fixture]", point.arg("1e2")),
+                                    line.arg(16).arg("[fixture]", point.arg("+5"))}))
+        << Texts().join("\n").toStdString();
+    EXPECT_EQ(Rows(*Main().SequenceTable, 3), QStringList{"1|DELAY|2"});
+    EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-005|J1|6"});
+    EXPECT_EQ(Param("TestVoltage"), voltage);
+    EXPECT_EQ(Param("DwellTime"), dwell);
+    EXPECT_EQ(Param("Threshold"), threshold);
+    EXPECT_EQ(Param("TestCurrent"), "0.5");
+}
+
+// "Use UPPER CASE Only" as the program has it when the import ends: a file
+// that turns it on in its own properties brings its rows in capitals, as
+// their keys type them ("(none)" stays).
+TEST_F(PIDImport, UpperCaseOnlyIsTheProgramsWhenTheImportEnds)
+{
+    ASSERT_EQ(Param("UpperCase"), "0");
+    ASSERT_EQ(Import("[wires]\nw1 X red\n[messages]\n5 insert harness\n[properties]\nUpperCase 1\n"),
+              modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().WireTable, 3), QStringList{"W1|RED|(none)"});
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList{"5|INSERT HARNESS"});
+}
+
+// A sequence line naming a netlist the program does not hold when the
+// import ends is kept, and the netlists are named once; one the file makes
+// is held.
+TEST_F(PIDImport, ASequenceNamingNoNetlistIsNamed)
+{
+    ASSERT_EQ(Import("[sequence]\n1 TEST NOPE\n2 TEST N1\n3 CONTINUITY nope\n4 TEST MAIN\n"
+                     "[netlist]\nN1\n[wires]\nW1 X RED\n"),
+              modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().SequenceTable, 3),
+              (QStringList{"1|TEST|NOPE", "2|TEST|N1", "3|CONTINUITY|nope", "4|TEST|MAIN"}));
+    EXPECT_EQ(Texts(), QStringList{"The sequence of the PID file names netlists that this program does not hold (their "
+                                   "lines are kept):\r\n   NOPE"});
+}
+
+// A connector line refused takes the switch, pin and fixture lines naming it
+// with it, each named; so does a line naming a connector the netlist does
+// not hold. The fixture's common "0" is no connector, and MAIN's fixture may
+// name the connectors of a netlist linked to it.
+TEST_F(PIDImport, RowsNamingAConnectorRefusedGoWithIt)
+{
+    ASSERT_EQ(Import("[connectors]\n"            // 1
+                     "x~y 4 2 0 0 - x -1\n"      // 2
+                     "J9 5000 2 0 0 - x -1\n"    // 3
+                     "J1 4 2 0 0 - x -1\n"       // 4
+                     "[switches]\n"              // 5
+                     "x~y W01 COM\n"             // 6
+                     "J9 W01 COM\n"              // 7
+                     "J1 W01 COM\n"              // 8
+                     "J7 W01 COM\n"              // 9
+                     "[fixture]\n"               // 10
+                     "1 x~y 1\n"                 // 11
+                     "2 J1 1\n"                  // 12
+                     "3 0 COM\n"                 // 13
+                     "4 JL 1\n"                  // 14
+                     "[pins]\n"                  // 15
+                     "J9 1 W1\n"                 // 16
+                     "J1 1 W1\n"                 // 17
+                     "[netlist]\n"               // 18
+                     "NL\n"                      // 19
+                     "[fixture]\n"               // 20
+                     "MAIN\n"                    // 21
+                     "[connectors]\n"            // 22
+                     "JL 2 0 0 0 - x -1\n"),     // 23
+              modPIDFile::Imported);
+    const QString line = "Line %1 of the PID file (section %2) is not imported: %3";
+    const QString refused = "it names the connector \"%1\", whose line is not imported.";
+    const QString tilde = "the value x~y is refused: Entered data holds \"~\", which can not be entered here!";
+    const QStringList shown = Texts();
+    ASSERT_EQ(shown.size(), 7) << shown.join("\n").toStdString();
+    EXPECT_EQ(shown.mid(2),
+              (QStringList{line.arg(6).arg("[switches]", tilde),
+                           line.arg(7).arg("[switches]", refused.arg("J9")),
+                           line.arg(9).arg("[switches]", "it names the connector \"J7\", which the netlist does not hold."),
+                           line.arg(11).arg("[fixture]", tilde),
+                           line.arg(16).arg("[pins]", refused.arg("J9"))}))
+        << shown.join("\n").toStdString();
+    EXPECT_TRUE(shown[0].startsWith(line.arg(2).arg("[connectors]", "the value x~y is refused: Entered data holds")));
+    EXPECT_EQ(shown[1], line.arg(3).arg("[connectors]", "the value 5000 is refused: Number must be Less Than or Equal "
+                                                        "To 999!"));
+    EXPECT_EQ(Rows(*Main().ConnectorTable, 1), QStringList{"J1"});
+    EXPECT_EQ(Rows(*Main().SwitchesTable, 3), QStringList{"J1|W01|COM"});
+    EXPECT_EQ(Rows(*Main().FixtureTable, 3), (QStringList{"0-002|J1|1", "0-003|0|COM", "0-004|JL|1"}));
+    EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList{"J1|1|W1"});
 }
 
 // ---------------------------------------------------------------- failures
@@ -1004,7 +1143,7 @@ TEST_F(PIDImport, AFailedOrCancelledImportChangesNothing)
 
 TEST_F(PIDImport, TheWarningNamesTheHeaderAndOkSkipsItsSection)
 {
-    ASSERT_EQ(Import("[wires] ; x\nA X R\n[pins]\nJ 1 W\n"), modPIDFile::Imported);
+    ASSERT_EQ(Import("[wires] ; x\nA X R\n[pins]\nJ1 1 W\n"), modPIDFile::Imported);
     ASSERT_EQ(ports.prompts->shown.size(), 1);
     const ports::Message& m = ports.prompts->shown[0];
     EXPECT_EQ(m.text, "[wires] ; x section header not recognized, continue?");
@@ -1012,7 +1151,7 @@ TEST_F(PIDImport, TheWarningNamesTheHeaderAndOkSkipsItsSection)
     EXPECT_EQ(m.buttons, ports::Buttons::OKCancel);
     EXPECT_EQ(m.icon, ports::Icon::None);
     EXPECT_EQ(Rows(*Main().WireTable, 1), QStringList({"OLD1"}));
-    EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList({"J|1|W"}));
+    EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList({"J1|1|W"}));
 }
 
 TEST_F(PIDImport, RowsTheLimitedTablesRefuseAreDroppedWithTheirMessage)

@@ -150,6 +150,7 @@ TEST_F(TableImport, TakesTheChosenNetlistsRecordByItsPlaceAfterADeletion)
 
     EXPECT_EQ(Listed(path, tblPin), (QStringList{"MAIN", "N1", "N3", "N4"}));
     CNetList& x = Destination();
+    testsupport::SetRows(*x.ConnectorTable, {{"N3C", 2, 0, 0, 0, "", 1, 1}});
     EXPECT_EQ(Import(path, tblPin, "N3", *x.PinTable), QString());
     EXPECT_EQ(RowsWithoutNetlist(x.PinTable->gridarray), n3Rows);
     EXPECT_TRUE(RowsWithoutNetlist(x.PinTable->gridarray).first().startsWith("N3C|"));
@@ -289,6 +290,58 @@ TEST_F(TableImport, ASequenceNamingNetlistsNotHeldKeepsItsLinesAndSaysWhich)
     EXPECT_TRUE(Shown().last().endsWith("\r\n   net1, Other")) << Shown().last().toStdString();
 }
 
+// The rows copied in meet their rules as their keys would: a sequence
+// parameter its command's rule ("DELAY 1,5" and "DELAY &H10" are refused by
+// name, never 15 and 16; a branch to a line refused goes on to the next, one
+// to a line the sequence does not have is named), a pin the connectors of its
+// netlist. With "Use UPPER CASE Only" on, the texts come in as capitals.
+TEST_F(TableImport, RowsCopiedInMeetTheirRulesAsTheirKeysWouldTypeThem)
+{
+    FileBuilder b;
+    b.Netlists({{1, 0, "N1"}});
+    const std::vector<std::pair<QString, QString>> lines = {
+        {"DELAY", "1,5"}, {"DELAY", "&H10"}, {"MESSAGE", "5"}, {"GOTO", "2"}, {"GOTO", "999"}};
+    b.Header(recSequence, 1, qint16(lines.size()), 0);
+    int n = 0;
+    for (const auto& [command, parameter] : lines)
+        ++n, b.w.Long(n), b.w.Integer(qint16(n)), b.w.String(command), b.w.String(parameter), b.w.String(""),
+            b.w.String("1");
+    b.Header(recMessage, 1, 1, 0);
+    b.w.Long(1), b.w.Integer(5), b.w.String("insert harness");
+    b.Header(recConnector, 1, 1, 1);
+    b.w.Long(1), b.w.String("j3"), b.w.Integer(2), b.w.Integer(0), b.w.Integer(0), b.w.Integer(0), b.w.String("");
+    b.Header(recPin, 1, 2, 1);
+    b.w.Long(1), b.w.String("j3"), b.w.String("1"), b.w.String("w1");
+    b.w.Long(2), b.w.String("j9"), b.w.String("1"), b.w.String("w1");
+    const QString path = Path("RULES.tvf");
+    WriteBytes(path, b.End().bytes);
+    CNetList& x = Destination();
+    modGlobals::g().ParamList->SetVal("UpperCase", 1);
+    CNetList& main = *modGlobals::g().MainNetlist;
+
+    EXPECT_EQ(Import(path, tblSequence, "MAIN", *main.SequenceTable), QString());
+    QStringList sequence;
+    for (const QString& row : Rows(main.SequenceTable->gridarray)) sequence << row.section('|', 0, 2);
+    // A branch follows its line as the window's deletion of the lines left
+    // out moves it.
+    EXPECT_EQ(sequence.join(" / ").toStdString(), "1|MESSAGE|5 / 2|GOTO|1 / 3|GOTO|997");
+    ASSERT_EQ(Shown().size(), 4) << Shown().join("\n").toStdString();
+    EXPECT_EQ(Shown()[0], "Row 1 is not copied: the value \"1,5\" is refused: Enter a Numeric Value From 0 to 1023");
+    EXPECT_EQ(Shown()[1], "Row 2 is not copied: the value \"&H10\" is refused: Enter a Numeric Value From 0 to 1023");
+    EXPECT_EQ(Shown()[2], "Line 2 (GOTO 1) branched to a line left out: it now branches to the line after it.");
+    EXPECT_EQ(Shown()[3], "Line 3 (GOTO 997) branches to a line the sequence does not have; it is kept as it is.");
+
+    EXPECT_EQ(Import(path, tblMessage, "MAIN", *main.MessageTable), QString());
+    EXPECT_EQ(legacy::ToText(main.MessageTable->gridarray.Value(1, 1)), "INSERT HARNESS");
+    EXPECT_EQ(Import(path, tblConnector, "N1", *x.ConnectorTable), QString());
+    EXPECT_EQ(legacy::ToText(x.ConnectorTable->gridarray.Value(1, 0)), "J3");
+    const qsizetype before = Shown().size();
+    EXPECT_EQ(Import(path, tblPin, "N1", *x.PinTable), QString());
+    EXPECT_EQ(RowsWithoutNetlist(x.PinTable->gridarray).join(" / ").toStdString(), "J3|1|W1|1");
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown().last(), "Row 2 is not copied: it names the connector \"J9\", which the netlist does not hold.");
+}
+
 TEST_F(TableImport, RowsTheTableRefusesLeaveNoEmptyRows)
 {
     // A colour table holds 128 colours: the rows past that are refused.
@@ -364,6 +417,7 @@ TEST_F(TableImport, ALinkedFixtureIsNotFoundAndLeavesTheTargetUnchanged)
     BuildFullProgram(Path("FULL.tvf"), false);
     const QString path = Save("FULL.tvf");
     CNetList& x = Destination();
+    testsupport::SetRows(*x.ConnectorTable, {{"AC1", 2, 0, 0, 0, "", 1, 1}, {"J1", 2, 0, 0, 0, "", 2, 1}});
     CFixtureTable& f = *x.FixtureTable;
     f.ReDimGrid(2, f.gridColumns);
     f.AddRecord_v1(1, "0-001", "J1", "1", 1, 1);

@@ -112,6 +112,9 @@ void frmTestParameterTable::BeforeUpdate(bool& cancel)
 void frmTestParameterTable::RowColChange(int, int)
 {
     // An empty cell makes the row count as changed, so that leaving it
-    // checks it.
-    if (controller_.bookmark() >= 1 && controller_.text().isEmpty()) controller_.markRowChanged();
+    // checks it; a row that holds no set (an import's empty set) is only
+    // checked once something is typed into it.
+    const int b = controller_.bookmark();
+    if (b >= 1 && controller_.text().isEmpty() && !CTestParameterTable::IsUnusedSet(table_->gridarray, b))
+        controller_.markRowChanged();
 }

@@ -237,8 +237,11 @@ bool frmConnectorDetail::eventFilter(QObject* watched, QEvent* event)
             }
             return false;
         }
+        // A key held with Ctrl (Ctrl+V, Ctrl+C...) types nothing: the box
+        // acts on it.
         const QString t = e->text();
-        if (i >= 0 && t.size() == 1 && t.at(0).isPrint()) {
+        const Qt::KeyboardModifiers held = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (i >= 0 && t.size() == 1 && t.at(0).isPrint() && held != Qt::ControlModifier) {
             QLineEdit* field = txtDataBox[size_t(i)];
             int key = t.at(0).unicode();
             const int selStart = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();

@@ -272,8 +272,11 @@ bool frmWireDetail::eventFilter(QObject* watched, QEvent* event)
             else focusNextPrevChild(true);
             return true;
         }
+        // A key held with Ctrl (Ctrl+V, Ctrl+C...) types nothing: the box
+        // acts on it.
         const QString t = e->text();
-        if (t.size() == 1 && t.at(0).isPrint()) {
+        const Qt::KeyboardModifiers held = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (t.size() == 1 && t.at(0).isPrint() && held != Qt::ControlModifier) {
             QChar key = t.at(0);
             if (box && watched == box->lineEdit()) {
                 if (!ColorComboKeyPress(box, key)) return true;

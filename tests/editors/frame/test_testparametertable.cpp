@@ -185,3 +185,56 @@ TEST_F(TestParameterWindowTest, TakesNoMorePlacesThanItShows)
 }
 
 }  // namespace
+
+namespace {
+
+// A set of nothing (one a PID file's section does not name, or one an import
+// refused) is no set: the cursor landing on it, by a click or when the window
+// opens, starts no edit and leaving it asks for nothing; a value typed into
+// it, or a set with only some of its values empty, is held to the whole row.
+TEST_F(TestParameterWindowTest, ASetOfNothingStartsNoEditWhereTheCursorLands)
+{
+    table->ReDimGrid(4, table->gridColumns);
+    for (int r = 1; r <= 2; ++r) {
+        table->gridarray.SetValue(r, 0, qint16(r));
+        for (int c = 1; c <= 4; ++c) table->gridarray.SetValue(r, c, QString());
+    }
+    table->AddRecord_v1(3, 3, 5, 1, 2.5, 3, 0, 0);
+    table->AddRecord_v1(4, 4, 5, 1, 2.5, 3, 0, 0);
+    table->gridarray.SetValue(4, 2, QString());
+    w->grid().reopen(1);
+    w->Show();
+    TableGridView* view = w->TDBGrid1;
+    ASSERT_NE(view, nullptr);
+    const auto click = [&](int row, int col) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row - 1, col)).center());
+    };
+    EXPECT_FALSE(w->grid().rowDirty()) << "the window opened on a set of nothing";
+    click(2, 2);
+    EXPECT_EQ(w->grid().bookmark(), 2);
+    EXPECT_FALSE(w->grid().rowDirty());
+    click(3, 1);
+    EXPECT_EQ(w->grid().bookmark(), 3);
+    EXPECT_TRUE(ports.prompts->shown.isEmpty()) << ports.prompts->lastText().toStdString();
+    EXPECT_FALSE(modGlobals::g().EditInProgress);
+
+    // A set with a value missing is checked on leaving, as before.
+    click(4, 2);
+    EXPECT_TRUE(w->grid().rowDirty());
+    click(3, 1);
+    EXPECT_EQ(w->grid().bookmark(), 4);
+    EXPECT_EQ(ports.prompts->lastText(), "Numeric value must be Entered!");
+    PressEscape(*w);
+
+    // A value typed into a set of nothing makes it a set: the others are asked for.
+    ports.prompts->shown.clear();
+    click(1, 1);
+    QTest::keyClicks(view, "5");
+    click(3, 1);
+    EXPECT_EQ(w->grid().bookmark(), 1);
+    EXPECT_EQ(ports.prompts->lastText(), "Numeric value must be Entered!");
+    w->Unload();
+}
+
+}  // namespace

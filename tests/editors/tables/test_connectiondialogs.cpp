@@ -134,6 +134,43 @@ TEST_F(DetailDialogTest, ConnectorDialogFiltersKeysAndEnterMovesOn)
     EXPECT_EQ(Column(*main->ConnectorTable, 1), QStringList{"12"});
 }
 
+// A key held with Ctrl types nothing into a box of either dialog: with "Use
+// UPPER CASE Only" on, Ctrl+V pastes (never types a "V"), and Ctrl+A
+// selects the box's text.
+TEST_F(DetailDialogTest, AKeyHeldWithCtrlTypesNothing)
+{
+    SetParam("UpperCase", 1);
+    frmConnectorDetail& c = ConnectorDialog();
+    WhenShown([&] {
+        QLineEdit* name = c.txtDataBox[0];
+        name->setFocus();
+        name->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("J1"));
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), "J1");
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(name->selectedText(), "J1");
+        c.txtDataBox[1]->setText("4");
+        c.cmdOK->click();
+    });
+    QString connector = "J5";
+    EXPECT_EQ(main->ConnectorTable->ShowDetail(connector), 1);
+    EXPECT_EQ(Column(*main->ConnectorTable, 0), QStringList{"J1"});
+
+    frmWireDetail& w = WireDialog();
+    WhenShown([&] {
+        w.txtData0->setFocus();
+        w.txtData0->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("W3"));
+        QTest::keyClick(w.txtData0, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.txtData0->text(), "W3");
+        w.cmdOK->click();
+    });
+    QString wire = "W9";
+    EXPECT_EQ(main->WireTable->ShowDetail(wire), 1);
+    EXPECT_EQ(Column(*main->WireTable, 0), QStringList{"W3"});
+}
+
 // Return on the focused OK or Cancel of either dialog presses that button,
 // as Space does (Return in a box moves on, as above).
 TEST_F(DetailDialogTest, ReturnPressesTheFocusedButton)

@@ -1,0 +1,374 @@
+#include "model/ImportAdmission.h"
+
+#include "model/CCodeTable.h"
+#include "model/CFixtureTable.h"
+#include "model/CNetList.h"
+#include "model/CSequenceTable.h"
+#include "model/CSystemSequenceTable.h"
+#include "model/CTestParameterTable.h"
+#include "model/modDataValidation.h"
+#include "model/modGlobals.h"
+#include "model/modNames.h"
+#include "model/modPropertyRules.h"
+#include "platform/legacy.h"
+#include "platform/numbers.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <set>
+
+namespace importadmission {
+
+namespace {
+
+QString Text(const QVariant& v) { return legacy::IsNull(v) ? QString() : legacy::ToText(v); }
+
+qint16 CommandType(const QString& command)
+{
+    const CNetList* main = modGlobals::g().MainNetlist;
+    const CSystemSequenceTable* list = main ? main->SequenceListTable.get() : nullptr;
+    return list ? list->GetCommandType(legacy::Trim(command)) : qint16(-1);
+}
+
+bool NamesNetlistParameter(qint16 type)
+{
+    return type == CSystemSequenceTable::NetlistParameter || type == CSystemSequenceTable::AutoNetlistParameter;
+}
+
+// The column of a table's rows that names a connector (-1: none does).
+int ConnectorColumn(qint16 table)
+{
+    switch (table) {
+    case tblSwitches: return 0;
+    case tblPin: return 0;
+    case tblFixture: return CFixtureTable::colConnector;
+    default: return -1;
+    }
+}
+
+CNetList* NetlistNamed(const QString& name)
+{
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items())
+        if (n && modNames::SameName(n->NetlistName(), name)) return n;
+    return nullptr;
+}
+
+bool Brought(const Rows& t, int r) { return r - 1 < t.origins.size() && !t.origins[r - 1].isEmpty(); }
+
+// The checks of one row that hold it alone: its values to their columns'
+// rules (each text first put in as its keys put it), a fixture row's test
+// point, a sequence line's parameter to its command's rule. The refusal,
+// or none; a row that passes is left with its stored values.
+std::optional<Refusal> CheckRow(const Rows& t, int r, const Intake& intake)
+{
+    RowStore& rows = *t.rows;
+    const CTable& table = *t.table;
+    const int columns = std::min(int(table.FieldDefs.size()), rows.UpperBound(2) + 1);
+    for (int c = std::max(0, rows.LowerBound(2)); c < columns; ++c) {
+        const CFieldDef& rule = table.FieldDefs[size_t(c)];
+        const QVariant& v = rows.Value(r, c);
+        if (!v.isValid() || rule.ReadOnly()) continue;
+        if (v.typeId() == QMetaType::QString) {
+            const QString entered = rule.Entered(v.toString(), intake.upperCase);
+            if (entered != v.toString()) rows.SetValue(r, c, entered);
+        }
+        const QVariant& value = rows.Value(r, c);
+        qint32 code = rule.Check(value);
+        // A test point is one of the analyzer's, in any form the fixture
+        // window takes ("5" is "0-005").
+        if (code == 0 && table.TableIndex == tblFixture && c == CFixtureTable::colTestPoint) {
+            const QString point = CFixtureTable::GetTestPoint(legacy::Trim(Text(value)));
+            if (point.isEmpty() || !CFixtureTable::CheckTestPoint(point)) code = modDataValidation::InvalidTestPoint;
+        }
+        if (code == 0) continue;
+        Refusal f;
+        f.column = c;
+        f.value = Text(value);
+        f.why = modDataValidation::FieldErrorText(code, &rule, value);
+        f.missing = legacy::Trim(f.value).isEmpty();
+        if (code == modDataValidation::RefusedCharacter || code == modDataValidation::UnstorableCharacter)
+            rule.CheckCharacters(value, &f.character);
+        return f;
+    }
+    if (table.TableIndex == tblSequence && columns > 2) {
+        const QString command = legacy::Trim(Text(rows.Value(r, 1)));
+        const QString parameter = legacy::Trim(Text(rows.Value(r, 2)));
+        // A netlist the program does not hold is no refusal: the line is
+        // kept and the netlist named (a placeholder's number is refused).
+        const bool netlist = NamesNetlistParameter(CommandType(command)) &&
+                             !legacy::UCase(parameter).contains(QLatin1String("PATTERN"));
+        if (!netlist) {
+            if (const QString why = CSequenceTable::CheckParameter(command, parameter); !why.isEmpty()) {
+                Refusal f;
+                f.column = 2;
+                f.value = parameter;
+                f.why = why;
+                f.missing = parameter.isEmpty();
+                return f;
+            }
+        }
+    }
+    // A manual netlist row gives one of the manual netlist commands.
+    if (table.TableIndex == tblCode && columns > CCodeTable::colCommand && !intake.unknownCommandsKept) {
+        const QString command = legacy::Trim(Text(rows.Value(r, CCodeTable::colCommand)));
+        if (!CCodeTable::IsCommandCode(command)) {
+            Refusal f;
+            f.column = CCodeTable::colCommand;
+            f.value = command;
+            f.why = CCodeTable::UnknownCommandText(command);
+            f.unknownCommand = true;
+            return f;
+        }
+    }
+    // What passed is kept as the column keeps it.
+    for (int c = std::max(0, rows.LowerBound(2)); c < columns; ++c) {
+        const CFieldDef& rule = table.FieldDefs[size_t(c)];
+        const QVariant& v = rows.Value(r, c);
+        if (v.typeId() != QMetaType::QString || rule.ReadOnly()) continue;
+        QVariant stored = rule.StoredValue(v);
+        if (table.TableIndex == tblFixture && c == CFixtureTable::colTestPoint)
+            stored = CFixtureTable::GetTestPoint(legacy::Trim(v.toString()));
+        if (stored.typeId() != v.typeId() || stored != v) rows.SetValue(r, c, stored);
+    }
+    return std::nullopt;
+}
+
+// The connectors of a netlist when the import ends, by NameKey: the rows
+// the import brings for its connector table (the last, which replaces the
+// others), else those the program holds.
+class Connectors {
+public:
+    Connectors(const Intake& intake, const std::vector<std::set<int>>& refused) : intake_(intake), refused_(refused)
+    {
+        linked_ = intake.linkedToMain ? *intake.linkedToMain : QStringList();
+        if (!intake.linkedToMain)
+            for (CNetList* n : modGlobals::g().NetlistCollection.Items())
+                if (n && n->FixtureTable && n->FixtureTable->gridMain) linked_ << n->NetlistName();
+    }
+    // Whether the netlist holds the connector; refused: the import refused
+    // the row of a connector of that name.
+    bool Holds(const QString& netlist, const QString& name, bool& refused)
+    {
+        const QString key = modNames::NameKey(name);
+        const Held& h = Of(netlist);
+        refused = h.refused.contains(key);
+        return h.names.contains(key);
+    }
+    // For a fixture row of MAIN: a netlist linked to MAIN's fixture uses it.
+    bool HeldByLinked(const QString& name)
+    {
+        bool refused = false;
+        for (const QString& n : linked_)
+            if (!modNames::SameName(n, QStringLiteral("MAIN")) && Holds(n, name, refused)) return true;
+        return false;
+    }
+
+private:
+    struct Held {
+        QSet<QString> names;
+        QSet<QString> refused;
+    };
+    const Held& Of(const QString& netlist)
+    {
+        const QString key = modNames::NameKey(netlist);
+        if (const auto it = held_.constFind(key); it != held_.constEnd()) return *it;
+        Held h;
+        int brought = -1;
+        for (size_t i = 0; i < intake_.tables.size(); ++i)
+            if (intake_.tables[i].table->TableIndex == tblConnector && modNames::SameName(intake_.tables[i].netlist, netlist))
+                brought = int(i);
+        if (brought >= 0) {
+            const Rows& t = intake_.tables[size_t(brought)];
+            const RowStore& rows = *t.rows;
+            for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+                const QString name = modNames::NameKey(Text(rows.Value(r, 0)));
+                if (refused_[size_t(brought)].count(r)) h.refused.insert(name);
+                else h.names.insert(name);
+            }
+        } else if (const CNetList* n = NetlistNamed(netlist); n && n->ConnectorTable) {
+            const RowStore& rows = n->ConnectorTable->gridarray;
+            if (rows.ColumnCount() > 0)
+                for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r)
+                    h.names.insert(modNames::NameKey(Text(rows.Value(r, 0))));
+        }
+        return *held_.insert(key, h);
+    }
+
+    const Intake& intake_;
+    const std::vector<std::set<int>>& refused_;
+    QStringList linked_;
+    QHash<QString, Held> held_;
+};
+
+// The line as a message names it: "GOTO 5".
+QString LineText(const RowStore& rows, int r)
+{
+    return legacy::Trim(legacy::Trim(Text(rows.Value(r, 1))) + QLatin1Char(' ') + legacy::Trim(Text(rows.Value(r, 2))));
+}
+
+// Takes the rows refused (and those left out) out of a table, or empties
+// them where rows keep their places.
+void TakeOut(Rows& t, int index, const std::set<int>& leaving, Outcome& out)
+{
+    RowStore& rows = *t.rows;
+    const int first = rows.LowerBound(1), last = rows.UpperBound(1);
+    t.keptFrom.clear();
+    if (t.keepPlaces) {
+        for (const int r : leaving)
+            for (int c = rows.LowerBound(2); c <= rows.UpperBound(2); ++c) rows.SetValue(r, c, QVariant());
+        for (int r = first; r <= last; ++r) t.keptFrom.push_back(r);
+        return;
+    }
+    if (t.table->TableIndex == tblSequence && rows.ColumnCount() >= 3 && !leaving.empty()) {
+        // As the window deletes lines: the others are numbered again, and a
+        // branch follows the line it named; one naming a line taken out goes
+        // on to the next line kept, and is named.
+        QStringList brought;
+        for (int r = first; r <= last; ++r) brought << LineText(rows, r);
+        const QList<int> lines(leaving.begin(), leaving.end());
+        const QList<int> lost = modGridSupport::RenumberBeforeRemoval(
+            rows, lines, [](const QString& command) { return int(CommandType(command)); });
+        for (const int line : lost) {
+            Branch b;
+            b.table = index;
+            b.line = line - int(std::count_if(leaving.begin(), leaving.end(), [&](int l) { return l < line; }));
+            b.origin = t.origins.value(line - 1);
+            b.brought = brought.value(line - first);
+            out.branchesMoved.push_back(b);
+        }
+    }
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+        rows.DeleteRow(*it);
+        if (*it - 1 < t.origins.size()) t.origins.removeAt(*it - 1);
+    }
+    for (int r = first; r <= last; ++r)
+        if (!leaving.count(r)) t.keptFrom.push_back(r);
+}
+
+// What the sequence lines kept name that is not there: a branch to a line
+// the sequence does not have, a netlist the program does not hold. brought:
+// the lines as they were brought, before any left.
+void NameWhatIsNotThere(const Intake& intake, int index, const QStringList& brought, Outcome& out)
+{
+    const Rows& t = intake.tables[size_t(index)];
+    const RowStore& rows = *t.rows;
+    if (rows.ColumnCount() < 3) return;
+    std::set<int> moved;
+    for (const Branch& b : out.branchesMoved)
+        if (b.table == index) moved.insert(b.line);
+    const int count = rows.RowCount();
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+        if (!Brought(t, r)) continue;
+        const QString command = legacy::Trim(Text(rows.Value(r, 1)));
+        const QString parameter = legacy::Trim(Text(rows.Value(r, 2)));
+        const qint16 type = CommandType(command);
+        if (type == CSystemSequenceTable::LineParameter) {
+            const std::optional<qint64> target = numbers::ReadWhole(parameter);
+            if (target && *target >= 1 && *target > count && !moved.count(r - rows.LowerBound(1) + 1)) {
+                Branch b;
+                b.table = index;
+                b.line = r - rows.LowerBound(1) + 1;
+                b.origin = t.origins.value(r - 1);
+                b.brought = brought.value(t.keptFrom.at(size_t(r - rows.LowerBound(1))) - 1);
+                out.branchesNowhere.push_back(b);
+            }
+        } else if (NamesNetlistParameter(type) && !parameter.isEmpty() &&
+                   !CSequenceTable::IsPatternPlaceholder(parameter) &&
+                   !legacy::UCase(parameter).contains(QLatin1String("PATTERN"))) {
+            const bool held = intake.namesNetlist ? intake.namesNetlist(parameter)
+                                                  : CSequenceTable::NamesNetlist(parameter);
+            if (!held && !modNames::HasName(out.netlistsNotHeld, parameter)) out.netlistsNotHeld << parameter;
+        }
+    }
+}
+
+}  // namespace
+
+Outcome Admit(Intake& intake)
+{
+    Outcome out;
+    const size_t tables = intake.tables.size();
+    std::vector<std::set<int>> refused(tables);
+    // Each row alone.
+    for (size_t i = 0; i < tables; ++i) {
+        Rows& t = intake.tables[i];
+        if (!t.table || !t.rows) continue;
+        const std::set<int> leftOut(t.leftOut.begin(), t.leftOut.end());
+        const RowStore& rows = *t.rows;
+        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+            if (!Brought(t, r) || leftOut.count(r)) continue;
+            if (t.table->TableIndex == tblTestParameter && CTestParameterTable::IsUnusedSet(rows, r)) continue;
+            if (std::optional<Refusal> f = CheckRow(t, r, intake)) {
+                f->table = int(i);
+                f->row = r;
+                f->origin = t.origins.value(r - 1);
+                out.refusals.push_back(*f);
+                refused[i].insert(r);
+            }
+        }
+    }
+    // The connectors the rows name, once every connector row is decided.
+    Connectors connectors(intake, refused);
+    for (size_t i = 0; i < tables; ++i) {
+        Rows& t = intake.tables[i];
+        if (!t.table || !t.rows) continue;
+        const int col = ConnectorColumn(t.table->TableIndex);
+        const RowStore& rows = *t.rows;
+        if (col < 0 || rows.UpperBound(2) < col) continue;
+        const std::set<int> leftOut(t.leftOut.begin(), t.leftOut.end());
+        const bool fixture = t.table->TableIndex == tblFixture;
+        const bool mainsFixture = fixture && modNames::SameName(t.netlist, QStringLiteral("MAIN"));
+        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+            if (!Brought(t, r) || leftOut.count(r) || refused[i].count(r)) continue;
+            const QString name = legacy::Trim(Text(rows.Value(r, col)));
+            // The common of one common for all switches.
+            if (name.isEmpty() || (fixture && name == QLatin1String("0"))) continue;
+            bool itsRowRefused = false;
+            if (connectors.Holds(t.netlist, name, itsRowRefused)) continue;
+            if (mainsFixture && connectors.HeldByLinked(name)) continue;
+            Refusal f;
+            f.table = int(i);
+            f.row = r;
+            f.origin = t.origins.value(r - 1);
+            f.column = col;
+            f.value = name;
+            f.connector = name;
+            f.connectorRefused = itsRowRefused;
+            out.refusals.push_back(f);
+            refused[i].insert(r);
+        }
+    }
+    std::stable_sort(out.refusals.begin(), out.refusals.end(),
+                     [](const Refusal& a, const Refusal& b) { return a.table != b.table ? a.table < b.table : a.row < b.row; });
+    // The rows refused leave; what the lines left name is named.
+    for (size_t i = 0; i < tables; ++i) {
+        Rows& t = intake.tables[i];
+        if (!t.table || !t.rows) continue;
+        std::set<int> leaving = refused[i];
+        leaving.insert(t.leftOut.begin(), t.leftOut.end());
+        QStringList brought;
+        if (t.table->TableIndex == tblSequence && t.rows->ColumnCount() >= 3)
+            for (int r = t.rows->LowerBound(1); r <= t.rows->UpperBound(1); ++r) brought << LineText(*t.rows, r);
+        TakeOut(t, int(i), leaving, out);
+        if (!brought.isEmpty()) NameWhatIsNotThere(intake, int(i), brought, out);
+    }
+    // The settings, each by the rule of the File Settings.
+    for (size_t i = 0; i < intake.settings.size(); ++i) {
+        Setting& s = intake.settings[i];
+        const QString why = modPropertyRules::CheckProperty(s.name, s.value);
+        s.refused = !why.isEmpty();
+        if (!s.refused) continue;
+        Refusal f;
+        f.row = int(i);
+        f.origin = s.origin;
+        f.value = Text(s.value);
+        f.why = why;
+        f.missing = legacy::Trim(f.value).isEmpty();
+        out.refusals.push_back(f);
+    }
+    return out;
+}
+
+}  // namespace importadmission

@@ -1,0 +1,139 @@
+// The one admission of what an import brings: a PID file, an older program
+// archive and a table copied from another program file each read their file
+// into rows as it writes them, then hand every row and setting to Admit
+// before anything of it is stored (or, for the archive's new program, before
+// it is shown or written). Admit holds them to the rules every other road
+// is held to, in one place:
+//  - every value of a row to its column's whole rule (CFieldDef::Check of
+//    the value as the file wrote it, so "1,5", "&H10", "1e2" and "+5" are no
+//    numbers), a text first put in as the column's keys put it with "Use
+//    UPPER CASE Only" as the program has it when the import ends; a fixture
+//    row's test point to the test-point form; a sequence line's parameter
+//    to its command's rule (CSequenceTable::CheckParameter); a manual
+//    netlist row's command to the manual netlist commands;
+//  - a switch, fixture or pin row to the connectors its netlist holds when
+//    the import ends: a row naming one the import refused goes with it, and
+//    so does a row naming one the netlist does not hold (the fixture's
+//    common "0" aside; MAIN's fixture may name the connectors of a netlist
+//    linked to it);
+//  - a setting to the rule of the File Settings (modPropertyRules).
+// The rows that pass stay, each value as CFieldDef::StoredValue keeps it; a
+// refused row is taken out (the sequence's lines as deleting them in the
+// window takes them out: branches follow their lines) or, where rows keep
+// their places, emptied. What Admit refuses and what the rows left name
+// that the program does not have is returned for the import to name in its
+// own words.
+#pragma once
+
+#include "platform/rowstore.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class CTable;
+
+namespace importadmission {
+
+// The rows an import brings for one table.
+struct Rows {
+    // The table they go to: its kind and its column rules.
+    const CTable* table = nullptr;
+    // The netlist whose table it is, by name ("MAIN" for MAIN's tables).
+    QString netlist;
+    // The rows from 1, laid out as the table's store: the values as the file
+    // wrote them; a cell the import does not give (the program fills it)
+    // holds an invalid QVariant.
+    RowStore* rows = nullptr;
+    // How the import names row r (origins[r - 1]). A row without a name is
+    // not the file's (the program added it) and is left as it is.
+    QStringList origins;
+    // Rows the reader already left out (and named): they leave with the
+    // rows refused.
+    std::vector<int> leftOut;
+    // The rows keep their places (the test-parameter sets, the label
+    // messages): a row refused is emptied, not taken out.
+    bool keepPlaces = false;
+    // After Admit: for each row left, the row it was.
+    std::vector<int> keptFrom;
+};
+
+// A setting a file gives.
+struct Setting {
+    QString name;
+    // As the file wrote it (a text for the value boxes of the File Settings).
+    QVariant value;
+    QString origin;
+    // After Admit: refused (it is not to be stored).
+    bool refused = false;
+};
+
+struct Intake {
+    std::vector<Rows> tables;
+    std::vector<Setting> settings;
+    // "Use UPPER CASE Only" as the program has it when the import ends.
+    bool upperCase = false;
+    // A manual netlist row whose command is none of the list is kept, for
+    // the compile to name at its row (a PID file's nets, as its sequence
+    // lines keep a command the list does not hold).
+    bool unknownCommandsKept = false;
+    // Whether a netlist parameter of a sequence line names a netlist the
+    // program holds when the import ends (null: CSequenceTable::NamesNetlist).
+    std::function<bool(const QString&)> namesNetlist;
+    // The netlists whose fixture is linked to MAIN's when the import ends
+    // (none given: as the program has them).
+    std::optional<QStringList> linkedToMain;
+};
+
+// One row or setting refused.
+struct Refusal {
+    // Intake::tables[table], row as brought; table -1: Intake::settings[row].
+    int table = -1;
+    int row = 0;
+    QString origin;
+    // A value its rule refuses: the value as written (in the letters its
+    // keys put in), the rule's message and, when that is why, the name of
+    // the character refused ("a tab"); missing: a required value is empty.
+    int column = -1;
+    QString value;
+    QString why;
+    QString character;
+    bool missing = false;
+    // A manual netlist row whose command is none of the manual netlist
+    // commands (why: CCodeTable::UnknownCommandText).
+    bool unknownCommand = false;
+    // Or the connector the row names, which the netlist does not hold when
+    // the import ends; connectorRefused: because its own row was refused.
+    QString connector;
+    bool connectorRefused = false;
+    bool NamesConnector() const { return !connector.isEmpty(); }
+};
+
+// A sequence line kept whose branch the admission names.
+struct Branch {
+    int table = -1;
+    // The line now (from 1), its name, and its command and target as brought
+    // ("GOTO 5").
+    int line = 0;
+    QString origin;
+    QString brought;
+};
+
+struct Outcome {
+    std::vector<Refusal> refusals;
+    // Lines whose branch named a line taken out: it names the next line kept.
+    std::vector<Branch> branchesMoved;
+    // Lines whose branch names a line the sequence does not have.
+    std::vector<Branch> branchesNowhere;
+    // The netlists the sequence lines name that the program does not hold
+    // when the import ends, each once, as first written.
+    QStringList netlistsNotHeld;
+    bool Refused() const { return !refusals.empty(); }
+};
+
+Outcome Admit(Intake& intake);
+
+}  // namespace importadmission

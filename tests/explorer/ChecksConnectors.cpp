@@ -1,0 +1,137 @@
+// The connectors the rows name: no switch, fixture or pin row names a
+// connector its netlist does not hold, unless a row of that table named it
+// before the step (deleting a connector leaves the pins and fixture rows
+// naming it, by design). An import brings no such row: a row naming a
+// connector the import left out goes with it.
+#include "Checks.h"
+#include "Explorer.h"
+#include "Screen.h"
+
+#include "editors/frame/TableEditorTemplate.h"
+#include "model/CFixtureTable.h"
+#include "model/CNetList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "model/modNames.h"
+#include "platform/legacy.h"
+
+#include <QFileInfo>
+
+namespace explorer {
+
+namespace {
+
+// One row naming a connector.
+struct Naming {
+    QString key;  // "netlist|table|connector", folded
+    bool held = true;
+    const CTable* table = nullptr;
+    int row = 0;
+    QString where;  // "N1 pins row 3"
+    QString connector;
+};
+
+QString Cell(const RowStore& rows, int r, int c)
+{
+    return rows.Contains(r, c) ? legacy::Trim(legacy::ToText(rows.Value(r, c))) : QString();
+}
+
+std::set<QString> ConnectorsOf(const CNetList& n)
+{
+    std::set<QString> out;
+    if (!n.ConnectorTable) return out;
+    const RowStore& rows = n.ConnectorTable->gridarray;
+    for (int r = 1; r <= rows.UpperBound(1); ++r)
+        if (const QString name = Cell(rows, r, 0); !name.isEmpty()) out.insert(modNames::NameKey(name));
+    return out;
+}
+
+// Every switch, pin and fixture row naming a connector, with whether its
+// netlist holds it: the fixture's common "0" is none; a fixture linked to
+// MAIN's keeps no rows of its own (MAIN's serve it), so MAIN's fixture may
+// name the connectors of every netlist linked to it.
+std::vector<Naming> Namings()
+{
+    std::vector<Naming> out;
+    const auto& g = modGlobals::g();
+    std::set<QString> linked;
+    for (const CNetList* n : g.NetlistCollection.Items())
+        if (n && n->FixtureTable && n->FixtureTable->gridMain)
+            for (const QString& c : ConnectorsOf(*n)) linked.insert(c);
+    for (const CNetList* n : g.NetlistCollection.Items()) {
+        if (!n) continue;
+        const std::set<QString> held = ConnectorsOf(*n);
+        const bool main = n == g.MainNetlist;
+        const std::pair<const CTable*, int> tables[] = {{n->SwitchesTable.get(), 0},
+                                                        {n->PinTable.get(), 0},
+                                                        {n->FixtureTable.get(), int(CFixtureTable::colConnector)}};
+        for (const auto& [table, col] : tables) {
+            if (!table) continue;
+            const bool fixture = table == n->FixtureTable.get();
+            if (fixture && n->FixtureTable->gridMain) continue;
+            const RowStore& rows = table->gridarray;
+            for (int r = 1; r <= rows.UpperBound(1); ++r) {
+                const QString name = Cell(rows, r, col);
+                if (name.isEmpty() || (fixture && name == QLatin1String("0"))) continue;
+                const QString key = modNames::NameKey(name);
+                Naming x;
+                x.key = modNames::NameKey(n->NetlistName()) + '|' + QString::number(table->TableIndex) + '|' + key;
+                x.held = held.count(key) || (fixture && main && linked.count(key));
+                x.table = table;
+                x.row = r;
+                x.where = QStringLiteral("%1 %2 row %3").arg(n->NetlistName(), CNetList::GetTableName(table->TableIndex)).arg(r);
+                x.connector = name;
+                out.push_back(x);
+            }
+        }
+    }
+    return out;
+}
+
+// The step made the program an older archive's: every row is the import's.
+bool ImportedArchive(const CheckContext& c)
+{
+    for (const QString& f : c.step.files)
+        if (f.endsWith(QLatin1String(".tav"), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::set<QString> ConnectorsNamed()
+{
+    std::set<QString> out;
+    for (const Naming& x : Namings()) out.insert(x.key);
+    return out;
+}
+
+namespace checks {
+
+bool ConnectorsHeld(CheckContext& c)
+{
+    const auto& g = modGlobals::g();
+    if (!g.ProgramOpen) return true;
+    // A program read from its file holds what the file holds (an older
+    // program file opens whole); an archive's is the import's own.
+    const bool archive = ImportedArchive(c);
+    bool opened = !c.before.open || c.before.file != g.ProgramFilePath || c.effects.readsProgramAgain;
+    for (const auto& d : c.x.Prompts().fileDialogs) opened = opened || d.title == QLatin1String("Open");
+    if (opened && !archive) return true;
+    static const std::set<QString> none;
+    const std::set<QString>& before = archive ? none : c.before.connectorsNamed;
+    // A row its window holds while it is typed is not stored yet.
+    std::set<std::pair<const CTable*, int>> inEdit;
+    for (TableEditorTemplate* w : TableWindows())
+        if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
+    for (const Naming& x : Namings()) {
+        if (x.held || before.count(x.key) || inEdit.count({x.table, x.row})) continue;
+        return c.x.Fail(QStringLiteral("%1 names the connector \"%2\", which its netlist does not hold (no row of the "
+                                       "table named it before the step; %3)")
+                            .arg(x.where, x.connector, c.Where()));
+    }
+    return true;
+}
+
+}  // namespace checks
+
+}  // namespace explorer
