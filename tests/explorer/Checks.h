@@ -60,6 +60,8 @@ bool ValuesMeetTheirRules(CheckContext&);
 bool AsEntered(CheckContext&);
 bool Names(CheckContext&);
 bool SavedFileReadsBack(CheckContext&);
+// A message of the step names the netlist (a whole word, letter case aside).
+bool MessageNames(const CheckContext& c, const QString& name);
 }  // namespace checks
 
 }  // namespace explorer

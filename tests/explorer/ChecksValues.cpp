@@ -11,6 +11,7 @@
 #include "editors/frame/TableEditorTemplate.h"
 
 #include "model/CFieldDef.h"
+#include "model/CParamList.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
@@ -18,13 +19,124 @@
 
 namespace explorer::checks {
 
-// Every value of every stored row meets its column's whole rule; a row in
-// edit that its window holds in the table (an inserted row) is not stored
-// yet.
+namespace {
+
+using RowsInEdit = std::set<std::pair<const CTable*, int>>;
+
+// The cells of row r of a table (1-based), as a snapshot holds them.
+QVariantList Cells(const RowStore& rows, int r, int first, int count)
+{
+    QVariantList out;
+    for (int k = first; k < first + count; ++k) out << (rows.Contains(r, k) ? rows.Value(r, k) : QVariant());
+    return out;
+}
+
+QString Joined(const QVariantList& cells)
+{
+    QStringList texts;
+    for (const QVariant& v : cells) texts << v.toString();
+    return texts.join('\t');
+}
+
+// The cells first .. first + count - 1 of each row the table held before the
+// step, joined as Joined joins them.
+std::set<QString> HeldBefore(const CheckContext& c, const QString& key, int first, int count)
+{
+    std::set<QString> out;
+    const auto it = c.before.tables.find(key);
+    if (it == c.before.tables.end()) return out;
+    for (const QString& row : it->second) out.insert(row.split('\t').mid(first, count).join('\t'));
+    return out;
+}
+
+// A test-parameter set of nothing or zeros: one the program makes itself.
+bool MadeByTheProgram(const CTable& t, int r)
+{
+    return t.TableIndex == tblTestParameter && IsSetTheProgramMakes(Cells(t.gridarray, r, 1, 4));
+}
+
+// What a step stored meets the rule it is typed by where its column's own
+// rule is not the whole of it: a sequence line's parameter its command's, a
+// test-parameter set its columns' ranges and places, a setting its File
+// Settings box's. A line, a set or a setting as it was before the step is
+// not the step's (a program may hold an older value); nor is the parameter
+// a line keeps when its command is typed over, nor a parameter the window
+// leaves empty (the window checks a parameter as its cell is left and the
+// compile names the line; an import brings none). A line naming a netlist
+// the program does not hold is the step's only when no message of the step
+// named the netlist, nor of an earlier one (an import that keeps such a line
+// says so).
+QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit)
+{
+    const bool imports = c.step.kind == QLatin1String("pid") || c.step.kind == QLatin1String("archive") ||
+                         c.step.kind == QLatin1String("copyfile");
+    QString failure;
+    ForEachTable([&](const QString& key, CTable& t) {
+        if (!failure.isEmpty()) return;
+        const RowStore& rows = t.gridarray;
+        if (t.TableIndex == tblSequence) {
+            const std::set<QString> before = HeldBefore(c, key, 1, 2);
+            // Line number and parameter: a command typed over a line keeps
+            // its parameter.
+            const std::set<QString> parametersBefore = HeldBefore(c, key, 0, 3);
+            for (int r = 1; r <= rows.UpperBound(1) && failure.isEmpty(); ++r) {
+                const QVariantList line = Cells(rows, r, 1, 2);
+                if (inEdit.count({&t, r}) || before.count(Joined(line))) continue;
+                const QVariantList numbered = Cells(rows, r, 0, 3);
+                bool kept = false;
+                for (const QString& held : parametersBefore) {
+                    const QStringList cells = held.split('\t');
+                    kept = kept || (cells.value(0) == numbered[0].toString() && cells.value(2) == numbered[2].toString());
+                }
+                if (kept) continue;
+                if (line[1].toString().trimmed().isEmpty() && !imports) continue;
+                bool namesNoNetlist = false;
+                const QString broken = RefusedSequenceParameter(line[0].toString(), line[1].toString(), &namesNoNetlist);
+                if (broken.isEmpty()) continue;
+                const QString folded = line[1].toString().trimmed().toUpper();
+                if (namesNoNetlist && (checks::MessageNames(c, line[1].toString().trimmed()) ||
+                                       c.x.netlistsToldUnheld.count(folded)))
+                    continue;
+                failure = QStringLiteral("a sequence line its command does not take is stored: %1 line %2 \"%3 %4\" "
+                                         "(%5)")
+                              .arg(key).arg(r).arg(line[0].toString(), line[1].toString(), broken);
+            }
+        } else if (t.TableIndex == tblTestParameter) {
+            const std::set<QString> before = HeldBefore(c, key, 1, 4);
+            for (int r = 1; r <= rows.UpperBound(1) && failure.isEmpty(); ++r) {
+                const QVariantList set = Cells(rows, r, 1, 4);
+                if (inEdit.count({&t, r}) || before.count(Joined(set))) continue;
+                const QString broken = RefusedTestParameterSet(set);
+                if (!broken.isEmpty())
+                    failure = QStringLiteral("a test-parameter set its columns do not take is stored: %1 row %2 (%3)")
+                                  .arg(key).arg(r).arg(broken);
+            }
+        }
+    });
+    if (!failure.isEmpty()) return failure;
+    const CParamList* settings = modGlobals::g().ParamList.get();
+    for (const char* name : kBoxSettings) {
+        if (!settings) break;
+        const QVariant now = settings->Val(QLatin1String(name));
+        const auto before = c.before.settings.find(QLatin1String(name));
+        if (before != c.before.settings.end() && before->second == now && before->second.typeId() == now.typeId())
+            continue;
+        const QString broken = RefusedSetting(QLatin1String(name), now);
+        if (!broken.isEmpty()) return QStringLiteral("a setting its File Settings box does not take is stored: ") + broken;
+    }
+    return QString();
+}
+
+}  // namespace
+
+// Every value of every stored row meets its column's whole rule, and what a
+// step stored meets the rule it is typed by (above); a row in edit that its
+// window holds in the table (an inserted row) is not stored yet, and a
+// test-parameter set of nothing or zeros is one the program makes itself.
 bool ValuesMeetTheirRules(CheckContext& c)
 {
     if (!modGlobals::g().ProgramOpen) return true;
-    std::set<std::pair<const CTable*, int>> inEdit;
+    RowsInEdit inEdit;
     for (TableEditorTemplate* w : TableWindows())
         if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
     QString failure;
@@ -32,7 +144,7 @@ bool ValuesMeetTheirRules(CheckContext& c)
         const RowStore& rows = t.gridarray;
         const int columns = std::min(int(t.FieldDefs.size()), rows.ColumnCount());
         for (int r = 1; r <= rows.UpperBound(1) && failure.isEmpty(); ++r) {
-            if (inEdit.count({&t, r})) continue;
+            if (inEdit.count({&t, r}) || MadeByTheProgram(t, r)) continue;
             for (int k = std::max(0, rows.LowerBound(2)); k < columns; ++k) {
                 const CFieldDef& rule = t.FieldDefs[size_t(k)];
                 if (rule.ReadOnly() || !rows.Contains(r, k)) continue;
@@ -46,6 +158,7 @@ bool ValuesMeetTheirRules(CheckContext& c)
             }
         }
     });
+    if (failure.isEmpty()) failure = StoredByTheRulesTheyAreTypedBy(c, inEdit);
     return failure.isEmpty() || c.x.Fail(failure);
 }
 

@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
+#include <map>
 #include <optional>
 
 #include <set>
@@ -102,6 +104,8 @@ struct Before {
     std::set<QString> unheldNetlists;
     QString focus;
     QString edit;
+    // The settings the File Settings boxes edit, as the program held them.
+    std::map<QString, QVariant> settings;
 };
 
 }  // namespace explorer
