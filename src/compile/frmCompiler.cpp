@@ -32,6 +32,22 @@ int tw(double twips)
 
 const QString kCaption = QStringLiteral("Compiler Results...");
 
+// The compile window, while it is on screen (its results stay after the run).
+QPointer<frmCompiler>& shownWindow()
+{
+    static QPointer<frmCompiler> w;
+    return w;
+}
+
+void CloseShownWindow()
+{
+    QPointer<frmCompiler>& w = shownWindow();
+    if (!w) return;
+    w->hide();
+    w->deleteLater();
+    w = nullptr;
+}
+
 QString forDisplay(QString text)
 {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -80,7 +96,11 @@ frmCompiler::~frmCompiler()
 void frmCompiler::CompileCommand(QWidget* parent)
 {
     modGlobals::g().UseSavedNetlists = 0;
+    // Each compile starts with a fresh window: the results of the one before
+    // go.
+    CloseShownWindow();
     QPointer<frmCompiler> form = new frmCompiler(parent);
+    shownWindow() = form;
     form->exec();
     if (!form) return;
     // The run ended: the results stay as a modeless window until Close.
@@ -92,6 +112,7 @@ void frmCompiler::CompileCommand(QWidget* parent)
 
 void frmCompiler::RegisterCommand()
 {
+    modGlobals::hooks().CloseCompileResults = [] { CloseShownWindow(); };
     commands::registerHandler(toolid::ID_Compile, [](int) {
         CompileCommand(core::MainWidget());
         return true;

@@ -9,6 +9,7 @@
 #include "platform/ToolIds.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 
 #include <QDateTime>
@@ -63,6 +64,14 @@ QString AbortText(const modCompile::UnresolvedNetlist& line)
     else
         detail += QStringLiteral("names \"%1\", which is not a netlist of this program.").arg(line.parameter);
     return kAbortText + kCrLf + detail;
+}
+
+QString CutText(int linesNotShown)
+{
+    return QStringLiteral("The list is cut here: %1 not shown (the results hold %2 characters at most).")
+        .arg(linesNotShown == 1 ? QStringLiteral("1 more line is")
+                                : QStringLiteral("%1 more lines are").arg(linesNotShown),
+             QString::number(kStatusLimit));
 }
 
 Hooks& hooks()
@@ -199,10 +208,15 @@ void CompileRun::Stop(const QString& text, const QString& title)
 
 void CompileRun::WPComp_StatusText(qint32, qint32, const QString& text)
 {
-    if (!running() || status_.size() >= kStatusLimit) return;
+    if (!running()) return;
+    if (status_.size() >= kStatusLimit) {
+        ++linesCut_;
+        return;
+    }
     const QString added = text + kCrLf;
     status_ += added;
     sink_.StatusAppended(added);
+    if (!limitShown_ && comp_.Stopped() && text == comp_.LimitText()) limitShown_ = true;
 }
 
 void CompileRun::WPComp_LabelMessage(qint32 id, const QString& text)
@@ -259,7 +273,7 @@ void CompileRun::LoadLabels(int kind)
             return;
         }
         for (int m = 1; m <= messages.gridarray.UpperBound(1); ++m) {
-            const std::optional<double> id = legacy::ToDouble(messages.gridarray.Value(m, 0));
+            const std::optional<double> id = numbers::ReadValue(messages.gridarray.Value(m, 0), numbers::SignedWhole);
             if (id && *id >= k.firstId && *id < k.lastId + 1) {
                 Stop(QString::fromLatin1(k.idRangeText), kCompileAborted);
                 return;
@@ -313,17 +327,42 @@ void CompileRun::LoadLabels(int kind)
 
 void CompileRun::FeedNetlist(int index)
 {
+    const CNetList* netlist = modGlobals::g().NetlistCollection.Item(index);
+    const QString name = netlist ? netlist->NetlistName() : QString();
+    // A netlist fed once the compiler has stopped reports nothing: it is not
+    // compiled either.
+    const bool compilerStopped = comp_.Stopped();
+    if (stopped_ || compilerStopped) notCompiled_ << name;
     if (stopped_) return;
-    if (feed_.CompileNetlist(qint16(index)) != 0) stopped_ = true;
+    const qint32 result = feed_.CompileNetlist(qint16(index));
+    if (!compilerStopped && (result != 0 || comp_.Stopped()) && stoppedIn_.isEmpty()) stoppedIn_ = name;
+    if (result != 0) stopped_ = true;
+}
+
+QString CompileRun::StopText() const
+{
+    QString text = stoppedIn_.isEmpty() ? QStringLiteral("Compilation stopped before the netlists.")
+                                        : QStringLiteral("Compilation stopped in netlist %1.").arg(stoppedIn_);
+    if (!notCompiled_.isEmpty())
+        text += QStringLiteral(" Netlists not compiled: %1.").arg(notCompiled_.join(QStringLiteral(", ")));
+    else
+        text += QStringLiteral(" Every other netlist was compiled.");
+    return text + QStringLiteral(" No analyzer program written.");
 }
 
 void CompileRun::Summary()
 {
     const QString warnings = WarningsOn ? QString::number(comp_.WarningCount()) : QStringLiteral("Turned Off");
     errorCount_ = comp_.ErrorCount();
-    // The summary is added whatever the length of the text.
-    const QString summary = kCrLf + QStringLiteral("Warnings: ") + warnings + kCrLf + QStringLiteral("Errors: ") +
-                            QString::number(errorCount_);
+    // The end of the run is added whatever the length of the text: where
+    // the list was cut, the error limit reached, what was not compiled, and
+    // the summary.
+    QString summary;
+    if (linesCut_ > 0) summary += CutText(linesCut_) + kCrLf;
+    if (comp_.Stopped() && !limitShown_) summary += comp_.LimitText() + kCrLf;
+    if (stopped_ || comp_.Stopped()) summary += StopText() + kCrLf;
+    summary += kCrLf + QStringLiteral("Warnings: ") + warnings + kCrLf + QStringLiteral("Errors: ") +
+               QString::number(errorCount_);
     status_ += summary;
     sink_.StatusAppended(summary);
 

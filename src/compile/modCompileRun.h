@@ -26,8 +26,12 @@ inline const QString kAbortText = QStringLiteral(
 QString AbortText(const modCompile::UnresolvedNetlist& line);
 inline const QString kCompilationFailed = QStringLiteral("Compilation Failed!");
 inline const QString kCompileAborted = QStringLiteral("Compile Aborted");
-// The status text takes further lines only while it is shorter than this.
+// The status text takes further lines only while it is shorter than this;
+// the end of the run (where the list was cut, the error limit reached, what
+// was not compiled, the summary) follows it whatever its length.
 inline constexpr qsizetype kStatusLimit = 50000;
+// The line that ends a cut list: lines of it were not shown.
+QString CutText(int linesNotShown);
 
 enum class Outcome {
     NotStarted,
@@ -108,6 +112,8 @@ private:
     void LoadLabels(int kind);
     void FeedNetlist(int index);
     void Summary();
+    // The end of a stopped run: where it stopped and what it did not compile.
+    QString StopText() const;
 
     WPComp& comp_;
     Sink& sink_;
@@ -116,6 +122,14 @@ private:
     QString status_;
     qint32 errorCount_ = 0;
     bool stopped_ = false;
+    // Lines dropped at the status limit; whether the compiler's error-limit
+    // line was shown.
+    int linesCut_ = 0;
+    bool limitShown_ = false;
+    // The netlist being compiled when the run stopped (empty: the compiler
+    // stopped before the netlists), and the netlists it did not compile.
+    QString stoppedIn_;
+    QStringList notCompiled_;
     bool busy_ = false;
     std::vector<Step> steps_;
     size_t next_ = 0;

@@ -60,6 +60,7 @@ struct OldImportState {
     QStringList UnstorableLines;   // "<member> line <n>": a character a program file cannot hold
     QStringList RefusedValueLines; // "<member> line <n> (<what>)": a value its column does not take
     QStringList UnknownCommands;   // "<member> line <n>: <command>", sequence lines left out
+    QStringList UnknownCodes;      // "<member> line <n>: <command>", manual netlist lines left out
     QStringList LostBranches;      // "<member> line <n>: <command> <target>", a branch to a line left out
     QStringList MissingNetlists;   // named by the sequence, with no archive and no ".NTO" file
     QStringList FilesBeside;       // manual-netlist files read from the archive's folder

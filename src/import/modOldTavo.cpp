@@ -310,6 +310,9 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
     if (!s.UnknownCommands.isEmpty())
         parts << QStringLiteral("Sequence lines whose command is not known (left out):\r\n   ") +
                      Listed(s.UnknownCommands, line);
+    if (!s.UnknownCodes.isEmpty())
+        parts << QStringLiteral("Manual netlist lines whose command is not known (left out):\r\n   ") +
+                     Listed(s.UnknownCodes, line);
     if (!s.LostBranches.isEmpty())
         parts << QStringLiteral("Sequence branches to a line left out (they now go to the next line imported):") +
                      line + Listed(s.LostBranches, line);

@@ -4,6 +4,7 @@
 #include "import/modOldTavo.h"
 #include "import/modOldTavoSupport.h"
 
+#include "model/CCodeTable.h"
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "model/modNames.h"
@@ -481,6 +482,14 @@ bool ImportManualNetlistFile(const QString& path)
         } catch (const FieldLimitError&) {
         }
         ++s.RecordCount;
+        // A command no manual netlist takes is left out, and named.
+        if (!legacy::Trim(F(0)).isEmpty() && !CCodeTable::IsCommandCode(F(0))) {
+            s.UnknownCodes << MemberName(path) + QStringLiteral(" line ") + QString::number(i + 1) +
+                                  QStringLiteral(": ") + F(0);
+            s.NextSequence += 10;
+            ShowRecordStatus(QStringLiteral("Manual Netlist"), s.RecordCount);
+            continue;
+        }
         ++r;
         const QString params = legacy::Trim(QStringList{F(1), F(2), F(3), F(4)}.join(QLatin1Char(' ')));
         table.AddRecord_v1(qint16(r), netName, F(0), params, QString(), s.NextSequence, qint16(n->netlistIndex()));

@@ -3,6 +3,7 @@
 #include "model/modDataValidation.h"
 #include "model/modNames.h"
 #include "platform/legacy.h"
+#include "platform/manualnetlistcodes.h"
 
 using modGridSupport::NewFieldDef;
 
@@ -39,4 +40,19 @@ int CCodeTable::RowsNamed(const QString& name) const
 {
     if (legacy::Trim(name).isEmpty()) return 0;
     return modDataValidation::CountMatchingNames(gridarray, name, colNetName);
+}
+
+const QStringList& CCodeTable::CommandCodes()
+{
+    return manualnetlistcodes::Codes();
+}
+
+bool CCodeTable::IsCommandCode(const QString& command)
+{
+    return manualnetlistcodes::IsCode(command);
+}
+
+QString CCodeTable::UnknownCommandText(const QString& command)
+{
+    return QStringLiteral("\"%1\" is not a manual netlist command").arg(legacy::Trim(command));
 }

@@ -58,7 +58,10 @@ QHash<qint16, QString> MessageTexts()
 CSequenceTable::CSequenceTable() : CTable(11, 130, 7)
 {
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Integer, false, 100));
-    FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, true, 12, QVariant(), QVariant(), true));
+    // The command cell takes every command of the list: the longest,
+    // CONTINUITY-RND, has 14 characters.
+    FieldDefs.push_back(
+        modGridSupport::NewFieldDef(CFieldDef::Text, true, CommandLength, QVariant(), QVariant(), true));
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, false, 20));
     FieldDefs.push_back(modGridSupport::NewFieldDef(CFieldDef::Text, false, 80));
     // The program writes a description or a message there.

@@ -13,6 +13,8 @@
 class CSequenceTable : public CTable {
 public:
     static constexpr qint32 MaxCommands = 1024;
+    // The most characters of a command: the longest of the command list.
+    static constexpr qint32 CommandLength = 14;
 
     CSequenceTable();
 

@@ -56,6 +56,11 @@ qint16 CSystemSequenceTable::GetCommandType(const QString& stCommand) const
     return legacy::TryCInt(legacy::Trim(legacy::ToText(gridarray.Value(r, 2)))).value_or(-1);
 }
 
+bool CSystemSequenceTable::HasCommand(const QString& stCommand) const
+{
+    return FindRow(stCommand) != 0;
+}
+
 QString CSystemSequenceTable::GetCommandDescription(const QString& stCommand) const
 {
     const int r = FindRow(stCommand);

@@ -30,6 +30,8 @@ public:
     // The type code of the first row whose command equals stCommand (both
     // trimmed, case ignored); -1 when there is none.
     qint16 GetCommandType(const QString& stCommand) const;
+    // Whether a row holds the command (compared as GetCommandType compares).
+    bool HasCommand(const QString& stCommand) const;
     // The description as stored (padded to 50), or "" when not listed.
     QString GetCommandDescription(const QString& stCommand) const;
     // The bounds of a command's parameter as stored (trimmed); "" when none.

@@ -5,6 +5,7 @@
 #include "model/modGlobals.h"
 #include "model/modNames.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 #include "platform/textcodec.h"
 
@@ -163,6 +164,11 @@ bool HasValue(const QVariant& v)
 
 qint32 ToLong(const QVariant& v)
 {
+    // A text is a number only as keys type one ("1,5" is none, never 15).
+    if (v.typeId() == QMetaType::QString) {
+        const std::optional<double> d = numbers::Read(v.toString(), numbers::Form{true, true});
+        return d ? legacy::TryCLng(*d).value_or(0) : 0;
+    }
     if (!legacy::IsNumeric(v)) return 0;
     return legacy::TryCLng(v).value_or(0);
 }

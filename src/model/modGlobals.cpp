@@ -47,6 +47,15 @@ ShellHooks& hooks()
     return h;
 }
 
+void ForgetProgram()
+{
+    GlobalState& s = g();
+    s.LastCompileDate = QDateTime();
+    s.ChangedSinceCompile = false;
+    s.UseSavedNetlists = 0;
+    if (hooks().CloseCompileResults) hooks().CloseCompileResults();
+}
+
 void SetDataChanged()
 {
     g().DataChanged = true;

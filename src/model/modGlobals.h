@@ -91,6 +91,12 @@ struct ShellHooks {
     std::function<void()> ShowProgramSettings;  // the program settings window, shown modally (optional)
     // The main window's AddNetlist (name trimmed in place); unset: the headless default in modNetlists.
     std::function<void(QString&)> AddNetlist;
+    // A window of the netlist is to come on screen while another netlist's
+    // tab is chosen: its tab is chosen as a click on it chooses it, the rows
+    // being typed ended first. False: the user cancelled, the tab stays.
+    std::function<bool(CNetList&)> ChooseNetlistTab;
+    // The program goes: the window of its compile's results closes.
+    std::function<void()> CloseCompileResults;
     // The tutorial window's notices while it runs (TutorialActive): the download
     // ended (DownloadSucceeded when succeeded, then DownloadFinished; focus back),
     // and the compile dialog closed (focus back; with no errors CompileDone and Next).
@@ -115,6 +121,15 @@ T& LayerState()
 }
 
 ShellHooks& hooks();
+
+// A program goes (closed, or another read or made in its place): what was
+// its own is forgotten, so that the next program starts with nothing of it:
+// the date of its last compile and its changes since (a program read takes
+// them from its file; any other starts with none), the compile's look-up of
+// saved netlists, and the window of its compile's results. Closing a program
+// (modFileManagement::CloseProgram), which every road to another program
+// passes, calls it.
+void ForgetProgram();
 
 // Sets DataChanged and ChangedSinceCompile.
 void SetDataChanged();

@@ -45,6 +45,7 @@ void CloseProgram()
     // beside it now.
     if (g.ProgramOpen) compiledimage::RemoveWrittenFile();
     compiledimage::Forget();
+    modGlobals::ForgetProgram();
     if (!g.ProgramOpen) return;
     auto& shell = programfile::shell();
     ports::BusyCursor busy;
@@ -80,9 +81,10 @@ void OpenProgram(QString& FilePath, bool& New)
         }
         if (ext == QLatin1String("TVT") && New) {
             FilePath = legacy::ToText(g.ParamList->Val(QStringLiteral("ProgramsDirectory"))) + QStringLiteral("/New.tvt");
-            // An image a template brings was compiled for another program:
-            // the new one has none until it is compiled.
+            // An image a template brings, and the date of its compile, were
+            // another program's: the new one has none until it is compiled.
             compiledimage::Forget();
+            g.LastCompileDate = QDateTime();
         }
         g.ProgramFilePath = FilePath;
     } else {

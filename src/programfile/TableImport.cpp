@@ -1,5 +1,6 @@
 #include "programfile/TableImport.h"
 
+#include "model/CCodeTable.h"
 #include "model/CNetList.h"
 #include "model/CSequenceTable.h"
 #include "model/CTable.h"
@@ -79,6 +80,20 @@ bool RefusedByColumnRules(CTable& target, int r)
     return true;
 }
 
+// Whether row r of a code table holds a command that no manual netlist
+// takes: the row is refused by name, as the Manual Netlists window refuses
+// the command.
+bool RefusedCommand(CTable& target, int r)
+{
+    if (target.TableIndex != tblCode) return false;
+    const QString command = legacy::ToText(target.gridarray.Value(r, CCodeTable::colCommand));
+    if (CCodeTable::IsCommandCode(command)) return false;
+    refusedrows::Refuse(CNetList::GetTableName(target.TableIndex),
+                        QStringLiteral("Row %1 is not copied: %2.")
+                            .arg(QString::number(r), CCodeTable::UnknownCommandText(command)));
+    return true;
+}
+
 // The names of the manual netlists a copy into the code table brings, decided
 // row by row as the Manual Netlists window decides them: against the
 // program's netlists and the names of the rows copied before (the copy
@@ -153,7 +168,7 @@ void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableR
         std::vector<int> refused;
         for (int r = 1; r <= int(rows.size()); ++r)
             if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist) == RowOutcome::Refused ||
-                RefusedByColumnRules(target, r) || manual.Refused(target, r))
+                RefusedByColumnRules(target, r) || RefusedCommand(target, r) || manual.Refused(target, r))
                 refused.push_back(r);
         manual.RefuseLeavingNamed();
         if (auto* sequence = dynamic_cast<CSequenceTable*>(&target)) {

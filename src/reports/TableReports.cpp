@@ -17,9 +17,10 @@ constexpr Align L = Align::Left;
 constexpr Align C = Align::Center;
 constexpr Align R = Align::Right;
 
-// A column of names (twelve characters; a sequence parameter, a netlist's
-// name, twenty) holds its longest name in wide letters on one line: 1980
-// twips at 8.5 points, 3330 for twenty. The wire report's three in half a
+// A column of names (twelve characters; a sequence command, fourteen; a
+// sequence parameter, a netlist's name, twenty) holds its longest name in
+// wide letters on one line: 1980 twips at 8.5 points, 2310 for fourteen, 3330
+// for twenty. The wire report's three in half a
 // page have no such room and keep theirs.
 const std::vector<DesignerSpec>& Designers()
 {
@@ -69,9 +70,9 @@ const std::vector<DesignerSpec>& Designers()
           {"Threshhold 2", 4, 5130, 810, R, Treatment::TwoDecimals}}},
         {11, "rptSequenceTable", "Sequence", "Sequence Table Report", false, 270,
          {{"Number", 0, 0, 810, C},
-          {"Command", 1, 990, 1980, L},
-          {"Parameter", 2, 3150, 3330, L},
-          {"Description/Notes/Message", 3, 6660, 4140, L}}},
+          {"Command", 1, 990, 2310, L},
+          {"Parameter", 2, 3480, 3330, L},
+          {"Description/Notes/Message", 3, 6990, 3810, L}}},
         {12, "rptSwitchesTable", "Switches", "Switches Table Report", true, 270,
          {{"Connector", 0, 0, 1980, L}, {"Switch Name", 1, 2160, 1800, L, Treatment::Text, 7.5}}},
         {13, "rptSystemSequence", "Sequence Instruction List", "Instruction List Table Report", false, 270,

@@ -92,6 +92,7 @@ frmTavoSettings::frmTavoSettings(QWidget* parent) : QDialog(parent)
     cmbCOMPort->setEditable(true);
     cmbCOMPort->setInsertPolicy(QComboBox::NoInsert);
     comboboxes::KeepTextOnCompletionKeys(cmbCOMPort);
+    comboboxes::WheelFromShownEntry(cmbCOMPort);
     dl->addWidget(cmbCOMPort, 1, 1);
     dl->addWidget(new QLabel(QStringLiteral("Baud Rate")), 2, 0);
     auto* bauds = new QHBoxLayout;

@@ -376,6 +376,13 @@ void frmTabBar::Tabs_Click(int index)
     modGlobals::ShowRecordCount(true);
 }
 
+bool frmTabBar::ChooseTab(int index)
+{
+    if (index < 0 || index >= Tabs->count()) return false;
+    Tabs_Click(index);
+    return Tabs->currentIndex() == index;
+}
+
 bool frmTabBar::ManualNetlistWindowsMayCome()
 {
     // Its tab chosen again, the manual netlist's windows come forward (the
@@ -635,6 +642,7 @@ public:
     {
         if (bar_) bar_->setManualColour(manual);
     }
+    bool ChooseTab(int index) override { return bar_ ? bar_->ChooseTab(index) : NetlistTabStrip::ChooseTab(index); }
     bool ManualColour() const override { return bar_ && bar_->manual_; }
     void Relayout() override
     {

@@ -68,6 +68,9 @@ public:
 
     // A tab was chosen (mouse or keyboard).
     void Tabs_Click(int index);
+    // Chooses the tab as a click on it does; false when the user stayed on
+    // the tab chosen (a Cancel to the question about the rows being typed).
+    bool ChooseTab(int index);
     // A mouse button was released over the strip: the right one pops up the
     // netlist menu.
     void Tabs_MouseUp(Qt::MouseButton button, const QPoint& globalPos);

@@ -5,6 +5,7 @@
 #include "platform/ToolIds.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
+#include "programfile/ProgramFileShell.h"
 #include "programfile/modNetlists.h"
 #include "core/CommandRegistry.h"
 #include "core/MainWindowCore.h"
@@ -35,6 +36,14 @@ void NetlistTabStrip::RemoveTab(int index)
 void NetlistTabStrip::SetCurrentIndex(int index)
 {
     if (index >= 0 && index < Count()) current_ = index;
+}
+
+bool NetlistTabStrip::ChooseTab(int index)
+{
+    if (!core::PassRowsInEdit(core::RowsInEdit::End)) return false;
+    QString name = programfile::shell().TabCaption(index);
+    modNetlists::SelectNetlist(name);
+    return true;
 }
 
 QStringList NetlistTabStrip::Captions() const
@@ -268,6 +277,13 @@ void RegisterCommands()
         return true;
     });
     modGlobals::hooks().AddNetlist = [](QString& name) { AddNetlist(name); };
+    modGlobals::hooks().ChooseNetlistTab = [](CNetList& n) {
+        auto& g = modGlobals::g();
+        if (&n == g.CurrentNetlist) return true;
+        const int tab = modNetlists::GetNetlistTabIndex(n.NetlistName());
+        if (tab < 0) return true;
+        return shell::tabStrip().ChooseTab(tab) && g.CurrentNetlist == &n;
+    };
 }
 
 }  // namespace modNetlistTabs

@@ -34,6 +34,10 @@ public:
     virtual bool ManualColour() const { return manual_; }
     // Lays the tab bar out again (its Resize).
     virtual void Relayout() {}
+    // Chooses the tab as a click on it does: the rows being typed are ended
+    // first (false: the user cancelled, the tab stays), then its netlist is
+    // selected.
+    virtual bool ChooseTab(int index);
     // Many tabs come one after another: the layout may wait for the end.
     // The calls pair up and may nest.
     virtual void BeginAddingTabs() {}

@@ -4,6 +4,7 @@
 #include "model/modGlobals.h"
 #include "model/modNames.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 #include "zev/ZevLists.h"
 #include "zev/modPCombine.h"
@@ -74,8 +75,8 @@ int countOfPattern(const std::vector<CNetlistInfo>& netlists, int pattern)
 
 std::optional<qint16> WholeNumber(const QVariant& value)
 {
-    if (legacy::IsNull(value) || legacy::Trim(legacy::ToText(value)).isEmpty()) return std::nullopt;
-    const std::optional<double> d = legacy::ToDouble(value);
+    // A number the program stored, or one written as its keys type it.
+    const std::optional<double> d = numbers::ReadValue(value, numbers::SignedWhole);
     if (!d || !std::isfinite(*d) || std::floor(*d) != *d || *d < -32768 || *d > 32767) return std::nullopt;
     return qint16(*d);
 }

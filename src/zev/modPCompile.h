@@ -61,9 +61,10 @@ bool GetNetlists();
 // The distinct netlist names of the selected feature codes, first seen first.
 QStringList FeatureNetlistNames();
 
-// The whole-number value of a text ("12", " 3 ", "4.0"); nullopt for an
-// empty text, a fraction, a text that does not read as a number, or a value
-// outside the 16-bit range.
+// The whole-number value of a cell: a whole number the program stored, or a
+// text written as keys type one ("12", " 3 ", "-1"); nullopt for an empty
+// text, a fraction, a text such as "4.0", "1,5" or "&H10", or a value outside
+// the 16-bit range.
 std::optional<qint16> WholeNumber(const QVariant& value);
 
 // Leaves in NetlistCollection only "MAIN", "MANUAL NETLISTS" and the netlists

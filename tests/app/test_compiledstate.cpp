@@ -8,10 +8,12 @@
 #include "compile/frmDownload.h"
 #include "compile/modDownload.h"
 #include "platform/seriallink/FakeLink.h"
+#include "settings/frmSettings.h"
 #include "shell/frmFileInUse.h"
 #include "model/CMessageTable.h"
 #include "support/netlists.h"
 #include "support/qtprinters.h"
+#include "support/zipbuilder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -398,5 +400,92 @@ TEST_F(CompiledState, AProgramOpenedAnywayLeavesTheOtherInstancesImage)
         // Our own lock, written over theirs, goes with us.
         EXPECT_FALSE(Exists("Programs/s1.lck"));
         QFile::remove(path("Programs/s1.bin"));
+    }
+}
+
+// A program made by any road carries nothing of the compile of the program
+// before it: neither its compile date (a program read has its own file's;
+// an archive, a template's copy and a program never compiled have none),
+// nor its changes since, nor its results window left open. Each Compile
+// starts with a fresh results window: one stands on screen, not two.
+TEST_F(CompiledState, AProgramMadeByAnyRoadCarriesNothingOfTheCompileBefore)
+{
+    auto& g = modGlobals::g();
+    const auto resultsOnScreen = [] {
+        int shown = 0;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<frmCompiler*>(top) && top->isVisible()) ++shown;
+        return shown;
+    };
+    ASSERT_FALSE(CompiledS1().isEmpty());
+    trigger("ID_Save");
+    // A program never compiled, a template saved from the compiled one, and
+    // an older archive.
+    NewProgram("Never.tvf");
+    ASSERT_FALSE(g.LastCompileDate.isValid());
+    Reopen("s1.tvf");
+    ASSERT_TRUE(g.LastCompileDate.isValid());
+    prompts().fileNames.enqueue(path("Templates/Compiled.tvt"));
+    trigger("ID_SaveAsTemplate");
+    ASSERT_TRUE(testsupport::WriteZip(path("Programs/old.tav"), {{"old.con", testsupport::Lines({"1", "0", "0", "OLD", "0.5"})},
+                                                                  {"old.sqf", testsupport::Lines({"END"})}}));
+
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* file;  // the program made
+    } roads[] = {
+        {"Open of a program never compiled",
+         [&] {
+             prompts().fileNames.enqueue(path("Programs/Never.tvf"));
+             trigger("ID_Open");
+         },
+         "Programs/Never.tvf"},
+        {"New from a template saved from the compiled program",
+         [&] {
+             prompts().fileNames.enqueue(path("Templates/Compiled.tvt"));
+             prompts().fileNames.enqueue(path("Programs/FromTemplate.tvf"));
+             trigger("ID_New");
+         },
+         "Programs/FromTemplate.tvf"},
+        {"Open of an older archive",
+         [&] {
+             // The import ends in File Settings, which the user closes.
+             WhenShown<frmSettings>([](frmSettings& d) { d.cmdCancel->click(); });
+             prompts().fileNames.enqueue(path("Programs/old.tav"));
+             trigger("ID_Open");
+         },
+         "Programs/OLD.tvf"},
+        {"Close, then New",
+         [&] {
+             trigger("ID_Close");
+             ASSERT_FALSE(g.ProgramOpen);
+             EXPECT_EQ(resultsOnScreen(), 0);
+             NewProgram("AfterClose.tvf");
+         },
+         "Programs/AfterClose.tvf"},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        // s1 compiled again, its results left on screen, then compiled once more.
+        Reopen("s1.tvf");
+        trigger("ID_Compile");
+        ASSERT_EQ(resultsOnScreen(), 1);
+        trigger("ID_Compile");
+        EXPECT_EQ(resultsOnScreen(), 1);
+        ASSERT_TRUE(g.LastCompileDate.isValid());
+        ASSERT_FALSE(g.ChangedSinceCompile);
+        if (g.DataChanged) prompts().answers.enqueue(ports::Answer::No);
+
+        road.make();
+        ASSERT_TRUE(g.ProgramOpen) << prompts().lastText().toStdString();
+        ASSERT_EQ(g.ProgramFilePath, path(road.file));
+        EXPECT_FALSE(g.LastCompileDate.isValid()) << g.LastCompileDate.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(resultsOnScreen(), 0);
+        // Saved, the program's file says it was never compiled.
+        modGlobals::SetDataChanged(true);
+        trigger("ID_Save");
+        EXPECT_EQ(ReadFile(path(road.file)).mid(15, 8), QByteArray(8, '\0'));
+        prompts().shown.clear();
     }
 }

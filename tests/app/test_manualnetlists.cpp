@@ -35,6 +35,7 @@
 #include "zev/ZevLists.h"
 #include "compilefeed/modCompile.h"
 #include "platform/grid/RowClipboardText.h"
+#include "editors/frame/frmFindReplace.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1047,4 +1048,133 @@ TEST_F(ManualNetlistNames, NoRoadTakesAManualNetlistTheSequenceNames)
     CopyManualFromFile({{"XA", "NET", "3"}, {"XB", "NET", "4"}});
     EXPECT_EQ(prompts().lastText(), GuardText("XD"));
     EXPECT_EQ(Names(), names);
+}
+
+namespace {
+
+// The Command cell of the manual netlists' window.
+class ManualNetlistCommands : public ManualNetlistNames {
+protected:
+    // The line box of the cell editor open in w (an editable list's own).
+    static QLineEdit* Editor(TableEditorTemplate* w)
+    {
+        QWidget* editor = w->TDBGrid1->cellEditor();
+        if (auto* list = qobject_cast<QComboBox*>(editor)) return list->lineEdit();
+        return qobject_cast<QLineEdit*>(editor);
+    }
+    QStringList Commands() const { return Column(*code, CCodeTable::colCommand); }
+    // A click on the cell (row from 0) as the user makes it.
+    static void ClickCell(TableEditorTemplate* w, int row, int col)
+    {
+        TableGridView* v = w->TDBGrid1;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, col)).center(),
+                          QApplication::doubleClickInterval() + 10);
+        QApplication::processEvents();
+    }
+    void ExpectRefused(const char* road, const QString& command)
+    {
+        ASSERT_FALSE(prompts().shown.isEmpty()) << road;
+        EXPECT_EQ(prompts().shown.first().text, "\"" + command + "\" is not a manual netlist command.") << road;
+        prompts().shown.clear();
+    }
+};
+
+}  // namespace
+
+// The Command cell takes what its list offers and nothing else, as the
+// Sequence window's command cell does: typing completes and a key no command
+// continues is refused with a beep; "NM" put in by Ctrl+V, Replace, rows
+// pasted or Copy Table from Other File is refused by name, and no row holds
+// it (before, each stored it, and the compile said nothing of it).
+TEST_F(ManualNetlistCommands, TheCommandCellTakesOnlyACommandOfItsListOnEveryRoad)
+{
+    MakeProgram();
+    const QStringList names{"XD", "XA", "XB"};
+    UseTheRealClipboard();
+
+    // Typed: "P" completes to PCAP, "M" is refused with a beep, "O" makes POL.
+    TableEditorTemplate* w = WindowAt(1);
+    ASSERT_NE(w, nullptr);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(w->grid().col(), CCodeTable::colCommand);
+    const int beeps = ports_->beeper->beeps;
+    Type("P");
+    ASSERT_NE(Editor(w), nullptr);
+    EXPECT_EQ(Editor(w)->text(), "PCAP");
+    Type("M");
+    EXPECT_EQ(Editor(w)->text(), "PCAP");
+    EXPECT_EQ(ports_->beeper->beeps, beeps + 1);
+    Type("O");
+    EXPECT_EQ(Editor(w)->text(), "POL");
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Down);
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_EQ(Commands(), (QStringList{"POL", "NET", "NET"}));
+
+    // Ctrl+V in the cell editor.
+    w = WindowAt(1);
+    Press(Qt::Key_Tab);
+    Type("D");
+    QLineEdit* box = Editor(w);
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    QApplication::clipboard()->setText("NM");
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(Editor(w)->text(), "NM");
+    prompts().shown.clear();
+    Press(Qt::Key_Tab);
+    ExpectRefused("Ctrl+V", "NM");
+    EXPECT_EQ(w->grid().col(), CCodeTable::colCommand);
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Commands(), (QStringList{"POL", "NET", "NET"}));
+
+    // Replace, the cell clicked after the Escape that ended the paste.
+    ClickCell(w, 0, CCodeTable::colCommand);
+    ASSERT_EQ(w->grid().bookmark(), 1);
+    ASSERT_EQ(w->grid().col(), CCodeTable::colCommand);
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtFind, "POL");
+    QTest::keyClicks(d->txtReplace, "NM");
+    d->Timer1_Timer();
+    prompts().shown.clear();
+    QTest::mouseClick(d->cmdReplace, Qt::LeftButton);
+    QApplication::processEvents();
+    ExpectRefused("Replace", "NM");
+    d->close();
+    QApplication::processEvents();
+    showMainWindow();
+    ClickCell(w, 0, CCodeTable::colCommand);
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Commands(), (QStringList{"POL", "NET", "NET"}));
+
+    // A row another instance copied, on the clipboard.
+    ClickRowSelector(w, 1);
+    trigger("ID_Copy");
+    QApplication::clipboard()->setText(
+        rowclipboard::ToClipboardText({"$CopyData", "15", "4", "XA", "NM", "5", "", "", ""}));
+    w->TDBGrid1->setFocus();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(w->grid().isAddNewRow());
+    prompts().shown.clear();
+    trigger("ID_Paste");
+    ExpectRefused("rows pasted", "NM");
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Names(), names);
+    EXPECT_EQ(Commands(), (QStringList{"POL", "NET", "NET"}));
+
+    // Copy Table from Other File: the row is refused by name, the others
+    // copied in.
+    ASSERT_NE(WindowAt(1), nullptr);
+    prompts().shown.clear();
+    CopyManualFromFile({{"XD", "NET", "1 2"}, {"XA", "NM", "3"}, {"XB", "RESM", "4"}});
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_EQ(prompts().shown.first().text, "Row 2 is not copied: \"NM\" is not a manual netlist command.");
+    EXPECT_EQ(Names(), (QStringList{"XD", "XB"}));
+    EXPECT_EQ(Commands(), (QStringList{"NET", "RESM"}));
 }

@@ -17,6 +17,7 @@
 #include "shell/frmRenameNetlist.h"
 #include "shell/frmTabBar.h"
 #include "shell/modNetlistTabs.h"
+#include "support/netlists.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -634,6 +635,62 @@ TEST_F(PendingEdits, FindAndReplaceEndsTheRowBeingTypedBeforeAnotherWindow)
     QApplication::processEvents();
     EXPECT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
     ExpectNoEditOnEveryTab();
+}
+
+// A colour typed into a wire being typed, the cell still open, and Find Next
+// finding the text in another window: leaving the colour cell refuses
+// nothing, so the search asks about the row as for any other cell before the
+// other window comes forward (the colour written back after the keys held the
+// row for unrefused, and the match came forward with the row left in edit
+// behind it, unasked).
+TEST_F(PendingEdits, FindNextFromAColourCellAsksAboutTheRowBeforeAnotherWindow)
+{
+    auto& g = modGlobals::g();
+    ClickTab("MAIN");
+    testsupport::SetRows(*g.MainNetlist->ColorTable, {{1, "RED", 0, 0}, {2, "BLU", 0, 0}});
+    TableEditorTemplate* messages = Open("ID_Messages", "MAIN", tblMessage);
+    TypeRow(messages, {"1", "HELLO"});
+    Key(messages, Qt::Key_Down);
+    ASSERT_EQ(Column("MAIN", tblMessage, 1), QStringList{"HELLO"});
+    TableEditorTemplate* wires = Open("ID_Wires", "MAIN", tblWire);
+    QTest::keyClick(KeyTarget(wires), Qt::Key_H, Qt::ControlModifier);
+    QApplication::processEvents();
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtFind, "HELLO");
+
+    for (const ports::Answer answer : {ports::Answer::Cancel, ports::Answer::OK}) {
+        SCOPED_TRACE(answer == ports::Answer::OK ? "OK" : "Cancel");
+        QApplication::setActiveWindow(main.get());
+        wires->SetFocus();
+        QApplication::processEvents();
+        prompts().shown.clear();
+        TypeRow(wires, {"W9", "RED"});
+        ASSERT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
+        ASSERT_TRUE(wires->EditPending());
+        prompts().answers.enqueue(answer);
+        QTest::keyClick(d->txtFind, Qt::Key_F3);
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        EXPECT_EQ(Shown(), QStringList{kLost});
+        EXPECT_EQ(Column("MAIN", tblWire, 0), QStringList{});
+        EXPECT_FALSE(g.CheckFailed);
+        if (answer == ports::Answer::Cancel) {
+            EXPECT_EQ(core::ActiveChildWidget(), wires);
+            EXPECT_TRUE(wires->EditPending());
+            EXPECT_TRUE(g.EditInProgress);
+            EXPECT_EQ(wires->gridModel().cellText(wires->grid().bookmark(), 1), "RED");
+            EXPECT_EQ(wires->gridModel().cellText(wires->grid().bookmark(), 0), "W9");
+            EXPECT_EQ(messages->grid().bookmark(), 2) << "the match is not shown";
+            Key(wires, Qt::Key_Escape);
+            Key(wires, Qt::Key_Escape);
+            ASSERT_FALSE(wires->EditPending());
+        } else {
+            EXPECT_EQ(core::ActiveChildWidget(), messages);
+            EXPECT_EQ(messages->grid().bookmark(), 1);
+            EXPECT_FALSE(wires->EditPending());
+            EXPECT_FALSE(g.EditInProgress);
+        }
+    }
 }
 
 // Find Next and Replace of the Find and Replace dialog, with a value being

@@ -506,6 +506,62 @@ TEST_F(SequenceWindow, CompileNamesALineWhosePlaceholderItCannotResolve)
     QApplication::processEvents();
 }
 
+// A command not in the command list is refused by name whatever road puts it
+// into the command cell, as typing refuses its keys: Ctrl+V in the cell and
+// Replace (the cell clicked after the Escape that ended the paste) leave the
+// line as it was (before, both stored it).
+TEST_F(SequenceWindow, ACommandNotInTheListIsRefusedByNameOnEveryRoad)
+{
+    NewProgram("Unknown.tvf");
+    frmSequenceTable* w = ShowSequence();
+    ASSERT_NE(w, nullptr);
+    Type("BEEP");
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(SequenceLines(), QStringList{"1 BEEP"});
+    UseTheRealClipboard();
+
+    ClickCell(w, 0, 1);
+    Type("E");
+    QWidget* editor = w->TDBGrid1->cellEditor();
+    QLineEdit* box = qobject_cast<QLineEdit*>(editor);
+    if (auto* list = qobject_cast<QComboBox*>(editor)) box = list->lineEdit();
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    QApplication::clipboard()->setText("FOO");
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(EditorText(w), "FOO");
+    prompts().shown.clear();
+    Press(Qt::Key_Tab);
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_EQ(prompts().shown.first().text, "\"FOO\" is not in the command list.");
+    EXPECT_EQ(w->grid().col(), 1);
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(SequenceLines(), QStringList{"1 BEEP"});
+
+    ClickCell(w, 0, 1);
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtFind, "BEEP");
+    QTest::keyClicks(d->txtReplace, "ZAP");
+    d->Timer1_Timer();
+    prompts().shown.clear();
+    ASSERT_TRUE(d->cmdReplace->isEnabled());
+    QTest::mouseClick(d->cmdReplace, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_EQ(prompts().shown.first().text, "\"ZAP\" is not in the command list.");
+    d->close();
+    QApplication::processEvents();
+    showMainWindow();
+    ClickCell(w, 0, 1);
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(SequenceLines(), QStringList{"1 BEEP"});
+}
+
 // The Sequence tool and its menu entry follow the docked pane: a cancelled
 // File > Open leaves both as they were (pane and tool on), and starting the
 // Groups Tutorial, which closes every window, turns the tool off with the pane.
@@ -772,5 +828,76 @@ TEST_F(DockedAndTableWindows, F3InACellRunsFindNextOnce)
     EXPECT_EQ(asked, QStringList{"New data will be lost."});
     EXPECT_TRUE(connectors->EditPending());
     EXPECT_EQ(connectors->gridModel().cellText(connectors->grid().bookmark(), 0), "J9");
+    delete find;
+}
+
+// A command without a parameter typed over a stored line (RESET over
+// CONTINUITY), the cell still open, and Find and Replace's match in another
+// window: every road of the search leaves the cell and asks about the line
+// once. Cancel keeps the user in the line, unstored and in edit with its
+// keys, and the search stops there: the Tab the window sends itself to leave
+// the parameter of such a command does not store the line afterwards.
+TEST_F(DockedAndTableWindows, CancelToTheSearchKeepsTheLineBeingTypedUnstored)
+{
+    struct Road {
+        const char* name;
+        std::function<void(frmFindReplace&)> run;
+    };
+    const Road roads[] = {
+        {"Find Next clicked", [](frmFindReplace& d) { QTest::mouseClick(d.cmdFindNext, Qt::LeftButton); }},
+        {"Replace clicked", [](frmFindReplace& d) { QTest::mouseClick(d.cmdReplace, Qt::LeftButton); }},
+        {"F3 in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_F3); }},
+        {"Enter in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_Return); }},
+        {"Alt+R in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_R, Qt::AltModifier); }},
+        {"F3 in the cell", [this](frmFindReplace&) { Press(Qt::Key_F3); }},
+    };
+    NewProgram("SearchCancelled.tvf");
+    testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable, {{1, "CONTINUITY", "MAIN"}, {2, "END", ""}});
+    testsupport::SetRows(*modGlobals::g().MainNetlist->MessageTable, {{1, "HI"}, {2, "HELLO"}});
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    trigger("ID_Messages");
+    TableEditorTemplate* messages = Window(tblMessage);
+    ASSERT_NE(messages, nullptr);
+    ClickCell(messages, 0, 1);
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* find = frmFindReplace::instance();
+    ASSERT_NE(find, nullptr);
+    find->txtFind->setText(QStringLiteral("HELLO"));
+    find->txtReplace->setText(QStringLiteral("BYE"));
+    const QStringList stored{"1 CONTINUITY MAIN", "2 END"};
+
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ClickCell(sequence, 0, 1);
+        Type(QStringLiteral("RESET"));
+        ASSERT_EQ(EditorText(sequence), "RESET");
+        ASSERT_TRUE(sequence->EditPending());
+        find->Timer1_Timer();
+        prompts().shown.clear();
+        prompts().answers.enqueue(ports::Answer::Cancel);
+        road.run(*find);
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+
+        QStringList asked;
+        for (const ports::Message& m : prompts().shown) asked << m.text;
+        EXPECT_EQ(asked, QStringList{"New data will be lost."});
+        EXPECT_EQ(SequenceLines(), stored);
+        EXPECT_TRUE(sequence->EditPending());
+        EXPECT_TRUE(modGlobals::g().EditInProgress);
+        EXPECT_EQ(sequence->grid().bookmark(), 1);
+        EXPECT_EQ(sequence->gridModel().cellText(1, 1), "RESET");
+        EXPECT_TRUE(sequence->isAncestorOf(QApplication::focusWidget())) << "the keys are in the line";
+        EXPECT_EQ(messages->grid().bookmark(), 1) << "the match is not shown";
+        EXPECT_EQ(core::ActiveChildWidget(), sequence);
+
+        // Escape gives the line up as it was stored.
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+        ASSERT_FALSE(sequence->EditPending());
+        ASSERT_EQ(SequenceLines(), stored);
+    }
     delete find;
 }

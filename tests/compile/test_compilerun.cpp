@@ -280,7 +280,10 @@ TEST_F(CompileRunTest, ANetlistThatStopsTheRunCountsAsFailed)
     ScriptedComp comp;
     comp.onSelect = [](const QString& n) { return n == "HARNESS" ? 1 : 0; };
     EXPECT_EQ(Run(comp), Outcome::Stopped);
-    EXPECT_EQ(sink.text, "Compiling: HARNESS\r\n\r\nWarnings: 0\r\nErrors: 0");
+    EXPECT_EQ(sink.text, "Compiling: HARNESS\r\n"
+                         "Compilation stopped in netlist HARNESS. Netlists not compiled: MAIN. "
+                         "No analyzer program written.\r\n"
+                         "\r\nWarnings: 0\r\nErrors: 0");
     EXPECT_EQ(download, QList<bool>{false});
     EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
     EXPECT_FALSE(modGlobals::g().LastCompileDate.isValid());
@@ -307,15 +310,93 @@ TEST_F(CompileRunTest, OutputBeyondTheLimitIsDroppedButTheSummaryFollows)
     comp.onMessage = [&] {
         for (int i = 0; i < 80; ++i) emit comp.StatusText(0, 0, line);
     };
+    int emitted = 0;
+    QObject::connect(&comp, &WPComp::StatusText, [&](qint32, qint32, const QString&) { ++emitted; });
     EXPECT_EQ(Run(comp), Outcome::Clean);
-    const QString summary = "\r\nWarnings: 0\r\nErrors: 0";
-    EXPECT_TRUE(sink.text.endsWith(summary));
-    const qsizetype body = sink.text.size() - summary.size();
     // Lines are taken while the text is shorter than 50000: it ends at the
-    // first line that reaches the limit.
-    EXPECT_GE(body, modCompileRun::kStatusLimit);
-    EXPECT_LT(body, modCompileRun::kStatusLimit + line.size() + 2);
-    EXPECT_FALSE(sink.text.contains("Compiling: "));
+    // first line that reaches the limit (the 50th), and a line says where the
+    // list was cut and how many lines it leaves out: the rest of the 80, the
+    // compiler's later lines and the "Compiling: " lines of the two netlists.
+    const QString shown = QString(line + kCrLf).repeated(50);
+    const QString end = modCompileRun::CutText(emitted + 2 - 50) + kCrLf + "\r\nWarnings: 0\r\nErrors: 0";
+    EXPECT_EQ(modCompileRun::CutText(32),
+              "The list is cut here: 32 more lines are not shown (the results hold 50000 characters at most).");
+    EXPECT_EQ(sink.text, shown + end);
+    EXPECT_GE(shown.size(), modCompileRun::kStatusLimit);
+    EXPECT_LT(shown.size(), modCompileRun::kStatusLimit + line.size() + 2);
+}
+
+// A run that reaches the compiler's error limit (1000) shows the end of the
+// run after the list, whatever the status limit cut from it: where the list
+// was cut and how many lines it leaves out, the limit reached, the netlist the
+// run stopped in and those it did not compile, then the summary. Here the
+// 2000 pins of a netlist without fixture are 2000 errors, far more than the
+// 50000 characters show.
+TEST_F(CompileRunTest, ARunStoppedAtItsErrorLimitEndsWithWhereItStoppedAndWhatItLeft)
+{
+    CNetList* big = AddNetlist("BIG", 2);
+    big->ConnectorTable->ReDimGrid(20, big->ConnectorTable->gridColumns);
+    big->PinTable->ReDimGrid(2000, big->PinTable->gridColumns);
+    for (int c = 1; c <= 20; ++c) {
+        const QVariantList row{QStringLiteral("C%1").arg(c), 100, 0, "", "", ""};
+        for (int k = 0; k < row.size(); ++k) big->ConnectorTable->gridarray.SetValue(c, k, row[k]);
+        for (int p = 1; p <= 100; ++p) {
+            const int r = (c - 1) * 100 + p;
+            big->PinTable->gridarray.SetValue(r, 0, QStringLiteral("C%1").arg(c));
+            big->PinTable->gridarray.SetValue(r, 1, QString::number(p));
+            big->PinTable->gridarray.SetValue(r, 2, QStringLiteral("(none)"));
+        }
+    }
+    WPComp comp;
+    int emitted = 0;
+    QObject::connect(&comp, &WPComp::StatusText, [&](qint32, qint32, const QString&) { ++emitted; });
+    EXPECT_EQ(Run(comp), Outcome::Stopped);
+    EXPECT_EQ(comp.ErrorCount(), 1000);
+    EXPECT_EQ(download, QList<bool>{false});
+
+    const QString& text = sink.text;
+    const qsizetype cut = text.indexOf("The list is cut here: ");
+    ASSERT_GT(cut, 0) << text.right(400).toStdString();
+    const QString shown = text.left(cut);
+    EXPECT_TRUE(shown.startsWith("Compiling: BIG\r\nError: Netlist BIG, Pin row 1: connector \"C1\" pin \"1\" has no "
+                                 "fixture test point\r\n"));
+    EXPECT_GE(shown.size(), modCompileRun::kStatusLimit);
+    EXPECT_LT(shown.size(), modCompileRun::kStatusLimit + 100);
+    // Every line the compiler gave is either shown or counted as cut.
+    const int shownLines = int(shown.count(kCrLf));
+    const int cutLines = emitted + 1 - shownLines;
+    ASSERT_GT(cutLines, 0);
+    EXPECT_EQ(text.mid(cut), modCompileRun::CutText(cutLines) + kCrLf +
+                                 "Error limit of 1000 reached: compilation stopped.\r\n"
+                                 "Compilation stopped in netlist BIG. Netlists not compiled: HARNESS, MAIN. "
+                                 "No analyzer program written.\r\n"
+                                 "\r\nWarnings: " + QString::number(comp.WarningCount()) + "\r\nErrors: 1000");
+    EXPECT_FALSE(QFileInfo::exists(binPath()));
+}
+
+// The limit reached within the shown list is not said twice; the end still
+// says what was not compiled.
+TEST_F(CompileRunTest, ALimitLineInTheListIsNotRepeatedAtTheEnd)
+{
+    CNetList* big = AddNetlist("BIG", 2);
+    SetRows(*big->ConnectorTable, {{"C1", 5, 0, "", "", ""}});
+    SetRows(*big->PinTable, {{"C1", "1", "(none)"}, {"C1", "2", "(none)"}, {"C1", "3", "(none)"}});
+    WPComp comp;
+    modCompileRun::CompileRun run(comp, sink);
+    run.Prepare();
+    comp.setInitValue(2);
+    run.Start();
+    QElapsedTimer t;
+    t.start();
+    while (!run.finished() && t.elapsed() < 10000) QCoreApplication::processEvents();
+    ASSERT_EQ(run.outcome(), Outcome::Stopped);
+    EXPECT_FALSE(sink.text.contains("The list is cut here"));
+    EXPECT_EQ(sink.text.count("Error limit of 2 reached: compilation stopped."), 1);
+    EXPECT_TRUE(sink.text.endsWith("Error limit of 2 reached: compilation stopped.\r\n"
+                                   "Compilation stopped in netlist BIG. Netlists not compiled: HARNESS, MAIN. "
+                                   "No analyzer program written.\r\n\r\nWarnings: " +
+                                   QString::number(comp.WarningCount()) + "\r\nErrors: 2"))
+        << sink.text.toStdString();
 }
 
 // ---- label files ----

@@ -79,7 +79,7 @@ protected:
         SetRows(*n1->SpliceTable, {{1, "W4"}});
         SetRows(*n1->ComponentTable, {{"RESISTOR", 1, "W2", "W3", 100, 5, 10, 1}});
         SetRows(*n1->ReverseTable, {{1, "J1", "1", "J2", "1"}});
-        SetRows(*manual->CodeTable, {{"A", "CONT", "1 2"}, {"A", "CONT2", "3"}});
+        SetRows(*manual->CodeTable, {{"A", "NET", "1 2"}, {"A", "RESM", "3"}});
     }
 
     // The run as the compile dialog drives it.
@@ -153,7 +153,7 @@ TEST_F(CompileToBin, ReadsBackTheTablesSectionBySection)
     const ai::Netlist& a = image.netlists[0];
     EXPECT_EQ(a.name, "A");
     EXPECT_EQ(a.kind, ai::kindManual);
-    EXPECT_EQ(a.codeRows, (std::vector<ai::CodeRow>{{"CONT", "1 2"}, {"CONT2", "3"}}));
+    EXPECT_EQ(a.codeRows, (std::vector<ai::CodeRow>{{"NET", "1 2"}, {"RESM", "3"}}));
 
     const ai::Netlist& n = image.netlists[1];
     EXPECT_EQ(n.name, "N1");

@@ -31,6 +31,15 @@ QString CheckContext::AskedList() const
     return asked.join(" / ");
 }
 
+bool CheckContext::ColourAdded() const
+{
+    for (const auto& [text, answer] : x.Prompts().answered)
+        if (text.startsWith(QLatin1String("Add '")) && text.endsWith(QLatin1String("' as a New Color?")) &&
+            (answer == ports::Answer::OK || answer == ports::Answer::Yes))
+            return true;
+    return false;
+}
+
 QString CheckContext::Where() const { return WhereTheKeysAre(x.Main()); }
 
 const std::vector<Check>& Checks()
@@ -40,8 +49,8 @@ const std::vector<Check>& Checks()
         {"settles", Settles, true},
         {"modal", NoModalLeft, true},
         {"locks", Locks, true},
-        {"typed-rows", TypedRowsKept, true},
         {"cancel", CancelChangedNothing, true},
+        {"typed-rows", TypedRowsKept, true},
         {"row-on-screen", RowsInEditOnScreen},
         {"status", StatusBar},
         {"buttons", LineButtons},
@@ -53,6 +62,8 @@ const std::vector<Check>& Checks()
         {"as-entered", AsEntered},
         {"names", Names},
         {"save", SavedFileReadsBack},
+        {"tab-windows", WindowsUnderTheirTab},
+        {"wheel", WheelFromTheCellsEntry},
     };
     return all;
 }

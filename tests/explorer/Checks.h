@@ -22,6 +22,8 @@ struct CheckContext {
     bool Answered(const QString& text, bool okOrYes) const;
     bool Asked(const QString& text) const;
     QString AskedList() const;
+    // An unknown colour added to the colours by the user's OK.
+    bool ColourAdded() const;
     // Where the keys and the active window are, for a report.
     QString Where() const;
 };
@@ -62,6 +64,12 @@ bool Names(CheckContext&);
 bool SavedFileReadsBack(CheckContext&);
 // A message of the step names the netlist (a whole word, letter case aside).
 bool MessageNames(const CheckContext& c, const QString& name);
+bool WindowsUnderTheirTab(CheckContext&);
+bool WheelFromTheCellsEntry(CheckContext&);
 }  // namespace checks
+
+// The compile date a program file's header holds; none for a file that is
+// no program (".tvf", ".tvt", ".zev") or holds none.
+QDateTime ProgramFileCompileDate(const QString& file);
 
 }  // namespace explorer

@@ -12,12 +12,28 @@
 #include "model/CTable.h"
 #include "model/modGlobals.h"
 
+#include <QApplication>
+
 #include <set>
 
 namespace explorer::checks {
 
+namespace {
+
+// The windows holding a row in edit, and whether each is on screen.
+QString RowsInEditText()
+{
+    QStringList out;
+    for (TableEditorTemplate* w : TableWindows())
+        if (w->EditPending()) out << w->windowTitle() + (OnScreen(*w) ? "" : " (not on screen)");
+    return out.isEmpty() ? QStringLiteral("none") : out.join(", ");
+}
+
+}  // namespace
+
 // Every row being typed before the step is, after it, still in edit with
-// the same text or stored with it, unless the step answered OK or Yes to
+// the same text in a window on screen (where the user sees it and can go
+// on), or stored with it, unless the step answered OK or Yes to
 // "New data will be lost." (or the user's own keys, line tools or Abort
 // Edit acted on that very row). A command that hides or discards the rows'
 // windows (Close, Open, New, Exit, a new tab, Hide All, the tutorial) gives
@@ -32,6 +48,8 @@ bool TypedRowsKept(CheckContext& c)
         if (actedOn && !e.endsRows) continue;
         if (RowKept(r)) continue;
         const QString now = !r.window ? QStringLiteral("its window gone")
+                            : !OnScreen(*r.window) ? QStringLiteral("its window not on screen, %1")
+                                                         .arg(r.window->EditPending() ? "the row in edit" : "no row in edit")
                             : r.window->EditPending()
                                 ? QStringLiteral("in edit at row %1 (buffer of row %2): %3")
                                       .arg(r.window->grid().bookmark())
@@ -48,10 +66,23 @@ bool TypedRowsKept(CheckContext& c)
 // A Cancel to "New data will be lost." stopped the step before anything
 // changed: the same windows on screen in the same order, the docked pane,
 // the tab, no tutorial started or ended, no netlist added or gone, the same
-// program.
+// program; and it kept the user in the row the question was about: its
+// window on screen, the row in edit, the keys in it.
 bool CancelChangedNothing(CheckContext& c)
 {
     if (!c.Answered(LostText(), false)) return true;
+    // Where the keys are in a window of its own (Find and Replace, the
+    // tutorial), the main window holds them in the row for the user's return.
+    TableEditorTemplate* w = WindowOf(QApplication::focusWidget());
+    if (!w && QApplication::activeWindow() != &c.x.Main()) w = WindowOf(c.x.Main().focusWidget());
+    if (!w || !w->EditPending() || !OnScreen(*w))
+        return c.x.Fail(QStringLiteral("Cancel to \"%1\" did not keep the user in the row it asked about: the keys are "
+                                       "%2 (asked: %3; before the step %4; rows in edit now: %5)")
+                            .arg(LostText(),
+                                 !w                  ? QStringLiteral("in no table window")
+                                 : !w->EditPending() ? "in " + w->windowTitle() + ", no row in edit"
+                                                     : "in " + w->windowTitle() + ", not on screen",
+                                 c.AskedList(), c.before.where, RowsInEditText()));
     Screen now = TakeScreen(c.x.Main());
     Screen before = c.effects.screenBeforeCancel.value_or(c.before.screen);
     // A click into a window brings it forward by itself, and the question
@@ -89,8 +120,9 @@ bool RowsInEditOnScreen(CheckContext& c)
 
 // After a step that types or chooses nothing (a window, a menu, a dialog or
 // a cell editor opened, a cell clicked), no stored cell changed and no row
-// went into edit. The rows the user had typed may be stored (with the
-// questions that brings).
+// went into edit. The rows the user had typed may be stored, and with them
+// what the questions of their store add on the user's OK: an unknown colour
+// to the colours, the row of Add New Connector or Add New Wire to its table.
 bool NothingUnasked(CheckContext& c)
 {
     if (!c.effects.choosesNothing) return true;
@@ -98,19 +130,23 @@ bool NothingUnasked(CheckContext& c)
         if (w->EditPending() && !c.before.inEdit.count(w))
             return c.x.Fail(QStringLiteral("a row of %1 (%2) went into edit by a step that chose nothing: %3 (%4)")
                                 .arg(w->windowTitle(), KeyOf(w->ParentTable()), RowTexts(*w).join(" | "), c.Where()));
-    const bool storedWithQuestions =
-        !c.before.editedTables.empty() && (c.x.modalAccepted || !c.x.Prompts().answered.isEmpty());
-    if (storedWithQuestions || !c.before.open || !modGlobals::g().ProgramOpen ||
-        c.before.file != modGlobals::g().ProgramFilePath)
+    if (!c.before.open || !modGlobals::g().ProgramOpen || c.before.file != modGlobals::g().ProgramFilePath)
         return true;
+    std::set<QString> stored = c.before.editedTables;
+    if (!c.before.editedTables.empty()) {
+        if (c.ColourAdded() && modGlobals::g().MainNetlist)
+            stored.insert(TableKey(*modGlobals::g().MainNetlist, tblColor));
+        stored.insert(c.x.tablesAddedToByDialog.begin(), c.x.tablesAddedToByDialog.end());
+    }
     const Snapshot after = TakeSnapshot();
     for (const auto& [k, rows] : after) {
         auto it = c.before.tables.find(k);
-        if (it == c.before.tables.end() || c.before.editedTables.count(k)) continue;
+        if (it == c.before.tables.end() || stored.count(k)) continue;
         // A message row the user had typed, stored: the message lines follow it.
-        if (SameButFilledIn(k, it->second, rows, c.before.editedTables, after)) continue;
-        return c.x.Fail(QStringLiteral("table %1 changed by a step that chose nothing:\nbefore: %2\nafter: %3\n(%4)")
-                            .arg(k, it->second.join(" | "), rows.join(" | "), c.Where()));
+        if (SameButFilledIn(k, it->second, rows, stored, after)) continue;
+        return c.x.Fail(QStringLiteral("table %1 changed by a step that chose nothing:\nbefore: %2\nafter: %3\n(%4; "
+                                       "asked: %5)")
+                            .arg(k, it->second.join(" | "), rows.join(" | "), c.Where(), c.AskedList()));
     }
     return true;
 }

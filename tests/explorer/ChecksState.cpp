@@ -17,10 +17,20 @@
 
 namespace explorer::checks {
 
-// The step has ended: events delivered once more bring no further message
-// (a question asked again and again, a window passing the keys to and fro).
+// The step has ended: every message of the step came with its own work,
+// none as a timer set to run out later did (the user saw the step done, and
+// the message would belong to whatever they do next), and events
+// delivered once more bring no further message (a question asked again and
+// again, a window passing the keys to and fro).
 bool Settles(CheckContext& c)
 {
+    if (!c.x.lateMessages.isEmpty()) {
+        QStringList late;
+        for (const QString& m : c.x.lateMessages) late << m.left(60);
+        return c.x.Fail(QStringLiteral("a message came late, as a timer of the program ran out after the step's own "
+                                       "work: %1 (asked: %2)")
+                            .arg(late.join(" / "), c.AskedList()));
+    }
     const qsizetype shown = c.x.Prompts().shown.size();
     Explorer::Settle();
     Explorer::Settle();

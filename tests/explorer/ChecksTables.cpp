@@ -8,20 +8,61 @@
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
+#include "platform/legacy.h"
+#include "programfile/RecordStream.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+namespace explorer {
+
+QDateTime ProgramFileCompileDate(const QString& file)
+{
+    const QString ext = QFileInfo(file).suffix().toLower();
+    if (ext != QLatin1String("tvf") && ext != QLatin1String("tvt") && ext != QLatin1String("zev")) return {};
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray head = f.read(4096);
+    try {
+        programfile::RecordReader rd(head.constData(), head.size());
+        rd.String();
+        rd.String();
+        rd.Integer();
+        const double date = rd.Double();
+        const QDateTime when = date == 0.0 ? QDateTime() : legacy::FromOleDate(date);
+        return when.isValid() ? when : QDateTime();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace explorer
 
 namespace explorer::checks {
 
 namespace {
-// A colour cell's unknown colour added to the colours by the user's OK.
-bool ColourAdded(CheckContext& c)
+// A program the step made (read, made new or from an archive or a PID file,
+// read again by Save As) holds the compile date of the file it was read
+// from, or none: never the date of the program before it.
+bool CompileDateOfItsOwn(CheckContext& c)
 {
-    for (const auto& [text, answer] : c.x.Prompts().answered)
-        if (text.startsWith(QLatin1String("Add '")) && text.endsWith(QLatin1String("' as a New Color?")) &&
-            (answer == ports::Answer::OK || answer == ports::Answer::Yes))
-            return true;
-    return false;
+    const auto& g = modGlobals::g();
+    const Effects& e = c.effects;
+    const bool made = g.ProgramOpen && (!c.before.open || c.before.file != g.ProgramFilePath || e.readsProgramAgain);
+    if (!made || !g.LastCompileDate.isValid()) return true;
+    const auto same = [&g](const QDateTime& d) { return d.isValid() && std::abs(d.msecsTo(g.LastCompileDate)) < 1000; };
+    for (const auto& [file, date] : c.before.fileCompileDates)
+        if (same(date)) return true;
+    if (e.readsProgramAgain && same(c.before.compileDate)) return true;
+    QStringList files;
+    for (const auto& [file, date] : c.before.fileCompileDates)
+        files << file + "=" + (date.isValid() ? date.toString(Qt::ISODate) : QStringLiteral("none"));
+    return c.x.Fail(QStringLiteral("the program %1 the step made holds the compile date %2, which no file it was "
+                                   "read from held (the program before: %3, compiled %4; the files: %5)")
+                        .arg(g.ProgramFilePath, g.LastCompileDate.toString(Qt::ISODate), c.before.file,
+                             c.before.compileDate.isValid() ? c.before.compileDate.toString(Qt::ISODate)
+                                                            : QStringLiteral("never"),
+                             files.join(", ")));
 }
 
 }  // namespace
@@ -30,11 +71,12 @@ bool TablesActedOn(CheckContext& c)
 {
     const auto& g = modGlobals::g();
     const Effects& e = c.effects;
+    if (!CompileDateOfItsOwn(c)) return false;
     const bool sameProgram = c.before.open && g.ProgramOpen && c.before.file == g.ProgramFilePath;
     if (!sameProgram || e.broad || c.x.modalAccepted) return true;
     std::set<QString> mayChange = e.mayChange;
     mayChange.insert(c.before.editorTables.begin(), c.before.editorTables.end());
-    if (ColourAdded(c) && g.MainNetlist) mayChange.insert(TableKey(*g.MainNetlist, tblColor));
+    if (c.ColourAdded() && g.MainNetlist) mayChange.insert(TableKey(*g.MainNetlist, tblColor));
     const Snapshot after = TakeSnapshot();
     for (const auto& [k, rows] : after) {
         auto it = c.before.tables.find(k);

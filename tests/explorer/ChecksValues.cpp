@@ -9,6 +9,7 @@
 #include "TypedRows.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "platform/grid/TableGridModel.h"
 
 #include "model/CFieldDef.h"
 #include "model/CParamList.h"
@@ -164,19 +165,6 @@ bool ValuesMeetTheirRules(CheckContext& c)
 
 namespace {
 
-// A message or a beep from the moment the text was entered; a message
-// naming the entry (an import's line).
-bool Refused(CheckContext& c, const Entry& e)
-{
-    const auto& shown = c.x.Prompts().shown;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QString& text = shown[i].text;
-        if (!e.named.isEmpty() && text.contains(e.named)) return true;
-        if (i >= e.shownAt && text != QLatin1String("Search text not found")) return true;
-    }
-    return c.x.Ports().beeper->beeps > e.beepsAt;
-}
-
 const CTable* TableOf(const Entry& e)
 {
     if (e.table) return TableExists(e.table) ? e.table : nullptr;
@@ -205,6 +193,62 @@ QStringList StoredTexts(const Entry& e)
     return out;
 }
 
+// What the entry's cell held before the step: its row's, or each row's
+// that held its match.
+QStringList HeldBefore(CheckContext& c, const Entry& e)
+{
+    const QString key = e.key.isEmpty() ? e.netlist.toUpper() + "/" + QString::number(e.tableId) : e.key;
+    const auto it = c.before.tables.find(key);
+    QStringList out;
+    if (it == c.before.tables.end()) return out;
+    for (int r = 1; r <= it->second.size(); ++r) {
+        const QStringList cells = it->second[r - 1].split('\t');
+        if (e.row > 0 ? r != e.row
+                      : legacy::Trim(cells.value(e.matchColumn)).compare(e.match, Qt::CaseInsensitive) != 0)
+            continue;
+        out << cells.value(e.column);
+    }
+    return out;
+}
+
+// A refusal of the entry: a message naming it (an import's line); or a
+// message or a beep from the moment it was entered, where the cell still
+// holds what it held before (a refusal keeps it), or its row is still being
+// typed (a refusal keeps the user there).
+bool Refused(CheckContext& c, const Entry& e, const QStringList& stored)
+{
+    const auto& shown = c.x.Prompts().shown;
+    const bool beeped = c.x.Ports().beeper->beeps > e.beepsAt;
+    bool refusal = beeped;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString& text = shown[i].text;
+        if (!e.named.isEmpty() && text.contains(e.named)) return true;
+        if (i >= e.shownAt && text != QLatin1String("Search text not found")) refusal = true;
+    }
+    if (!refusal) return false;
+    if (e.window && e.window->EditPending() && e.window->grid().bookmark() == e.row) return true;
+    // A row the step added held nothing: a number column stores nothing as 0.
+    QStringList before = HeldBefore(c, e);
+    if (before.isEmpty()) before << QString();
+    const CFieldDef* rule = TableOf(e) ? TableOf(e)->FieldDef(e.column) : nullptr;
+    const bool number = rule && rule->eFieldType != CFieldDef::Text;
+    // A key refused with a beep leaves the others in.
+    const auto keysLeftOut = [&](const QString& s) {
+        const QString typed = legacy::UCase(e.text), kept = legacy::UCase(legacy::Trim(s));
+        qsizetype at = 0;
+        for (const QChar ch : kept)
+            if ((at = typed.indexOf(ch, at)) < 0) return false;
+            else ++at;
+        return !kept.isEmpty();
+    };
+    return std::all_of(stored.begin(), stored.end(), [&](const QString& s) {
+        if (beeped && keysLeftOut(s)) return true;
+        return std::any_of(before.begin(), before.end(), [&](const QString& b) {
+            return legacy::Trim(b) == legacy::Trim(s) || (number && legacy::Trim(b).isEmpty() && legacy::Trim(s) == "0");
+        });
+    });
+}
+
 // A cell whose check had Add New Connector or Add New Wire add a row names
 // what the dialog added: the user may give the row another name there.
 bool NamesWhatADialogAdded(CheckContext& c, const Entry& e, const QStringList& stored)
@@ -224,42 +268,71 @@ bool NamesWhatADialogAdded(CheckContext& c, const Entry& e, const QStringList& s
     return false;
 }
 
+// A refusal keeps the user in the row, each cell typed into showing what
+// was typed, or taking it back: empty, or what the row held before.
+bool TakenBack(CheckContext& c, const TypedRow& r)
+{
+    if (!RowInEdit(r)) return false;
+    const QStringList now = RowTexts(*r.window);
+    const TableGridModel& m = *r.window->grid().model();
+    QStringList held;
+    if (const auto it = c.before.tables.find(r.where);
+        it != c.before.tables.end() && r.bookmark >= 1 && r.bookmark <= r.storedRows && r.bookmark <= it->second.size())
+        held = it->second[r.bookmark - 1].split('\t');
+    for (int col = 0; col < r.texts.size(); ++col) {
+        if (!r.typable.value(col) || r.texts[col].trimmed().isEmpty()) continue;
+        const QString shown = legacy::Trim(now.value(col));
+        if (shown.isEmpty() || StoredAsEntered(r.rules.value(col), r.texts[col], shown)) continue;
+        if (col < m.columnCount() && legacy::Trim(held.value(m.column(col).storeColumn)) == shown) continue;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+// The rows typed before the step and still there show or are stored with
+// what was typed. A refusal (a message or a beep of the step) keeps the user
+// in the row, showing what was typed or taking it back; it never excuses a
+// row stored, or shown, with a third value. A row given a name in Add New
+// Connector or Add New Wire may be stored with it.
 bool AsEntered(CheckContext& c)
 {
     const bool refusedAny = c.x.Prompts().shown.size() > c.before.shown || c.x.Ports().beeper->beeps > c.before.beeps;
     // Rows given up (Abort Edit, OK to "New data will be lost.") are gone:
     // a stored row that looks like one of them is another.
     const bool givenUp = c.effects.everyRowActedOn || c.Answered(LostText(), true);
-    if (!refusedAny && !givenUp) {
+    if (!givenUp) {
         for (TypedRow r : c.before.typed) {
             // The cell the step typed into shows its own text added: what
             // it stores is held to the text as a whole at the next step.
             for (const auto& [window, column] : c.effects.cellsTypedInto)
                 if (window == r.window && column >= 0 && column < r.texts.size()) r.texts[column].clear();
-            if (!RowKept(r) || RowStoredAsEntered(r)) continue;
+            if (!RowFound(r) || RowStoredAsEntered(r)) continue;
+            if (refusedAny && TakenBack(c, r)) continue;
+            if (c.x.namedThroughDialog.count(r.window.data())) continue;
             return c.x.Fail(QStringLiteral("a row typed in %1 shows or is stored with another value than typed, with no "
-                                           "refusal shown: typed %2; now %3; stored %4")
+                                           "refusal keeping or taking back what was typed: typed %2; now %3; stored %4 "
+                                           "(asked: %5)")
                                 .arg(r.where, r.texts.join(" | "),
                                      r.window && r.window->EditPending() ? RowTexts(*r.window).join(" | ") : QString(),
-                                     StoredRows(r)));
+                                     StoredRows(r), c.AskedList()));
         }
     }
     for (const Entry& e : c.effects.entries) {
-        if (Refused(c, e)) continue;
         const QStringList stored = StoredTexts(e);
-        if (stored.isEmpty()) continue;
+        if (stored.isEmpty() || Refused(c, e, stored)) continue;
         const CFieldDef* rule = TableOf(e)->FieldDef(e.column);
         if (std::any_of(stored.begin(), stored.end(), [&](const QString& s) { return StoredAsEntered(rule, e.text, s); }))
             continue;
         if (NamesWhatADialogAdded(c, e, stored) || e.beforeTablesReplaced) continue;
         return c.x.Fail(QStringLiteral("\"%1\" entered by %2 into %3 column %4 (%5) is stored as \"%6\", with no "
-                                       "refusal shown")
+                                       "refusal of it shown (held before: \"%7\"; asked: %8)")
                             .arg(e.text, e.road, e.key.isEmpty() ? e.netlist + "/" + QString::number(e.tableId) : e.key,
                                  QString::number(e.column),
                                  e.row > 0 ? QStringLiteral("row %1").arg(e.row) : "the row of " + e.match,
-                                 stored.join("\", \"")));
+                                 stored.join("\", \""))
+                            .arg(HeldBefore(c, e).join("\", \""), c.AskedList()));
     }
     return true;
 }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace explorer {
@@ -55,7 +56,7 @@ int RunChild(int argc, char** argv)
             return;
         previous(t, c, m);
     });
-    QApplication app(argc, argv);
+    std::unique_ptr<QApplication> app(Explorer::MakeApplication(argc, argv));
     ::testing::InitGoogleTest(&argc, argv);
     const Options& o = opts();
     QFile rec(o.record);

@@ -7,13 +7,14 @@
 #include "TypedRows.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <map>
 #include <optional>
-
 #include <set>
 #include <vector>
 
@@ -52,6 +53,15 @@ struct Entry {
     bool beforeTablesReplaced = false;
 };
 
+// A notch of the wheel over an open list cell: the cell holds, after it,
+// the entry it held or that entry's neighbour in the list in the wheel's
+// direction (a text that is no entry stands before the first).
+struct WheelNotch {
+    QPointer<TableEditorTemplate> window;
+    QString before;
+    QStringList allowed;
+};
+
 struct Effects {
     bool acted = false;  // false: the step found nothing to act on
     std::set<QString> mayChange;  // tables the step may change
@@ -81,6 +91,7 @@ struct Effects {
     // A step of several commands: the screen before the one its Cancel
     // stopped.
     std::optional<Screen> screenBeforeCancel;
+    std::optional<WheelNotch> wheel;
 };
 
 // The state before a step.
@@ -106,6 +117,11 @@ struct Before {
     QString edit;
     // The settings the File Settings boxes edit, as the program held them.
     std::map<QString, QVariant> settings;
+    // The program's compile date, and the compile date each program file the
+    // step may choose held before it (none for a file that is no program or
+    // holds none).
+    QDateTime compileDate;
+    std::map<QString, QDateTime> fileCompileDates;
 };
 
 }  // namespace explorer

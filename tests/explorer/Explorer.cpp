@@ -15,11 +15,148 @@
 #include "programfile/modNetlists.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
+
+#include <cstring>
 
 namespace explorer {
+
+namespace {
+
+// While a timer set to run out later is delivered (QTimer::singleShot's own,
+// or a single-shot QTimer, of 10 ms or more: less is the program's "at
+// once"), and the messages shown meanwhile.
+int delayedTimers = 0;
+QStringList* lateShown = nullptr;
+
+bool DelayedTimer(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::Timer) return false;
+    if (auto* t = qobject_cast<QTimer*>(o)) return t->isSingleShot() && t->interval() >= 10;
+    if (qstrcmp(o->metaObject()->className(), "QSingleShotTimer") != 0) return false;
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (!d) return false;
+    for (const QAbstractEventDispatcher::TimerInfo& t : d->registeredTimers(o))
+        if (t.interval >= 10) return true;
+    return false;
+}
+
+class ExplorerApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override
+    {
+        const bool timer = DelayedTimer(o, e);
+        delayedTimers += timer;
+        const bool done = QApplication::notify(o, e);
+        delayedTimers -= timer;
+        return done;
+    }
+};
+
+// The scripted prompts, noting each message a delayed timer brings.
+class NotingPrompts : public ports::Prompts {
+public:
+    explicit NotingPrompts(std::shared_ptr<testsupport::ScriptedPrompts> p) : p_(std::move(p)) {}
+    ports::Answer MsgBox(const ports::Message& m) override
+    {
+        Note(m.text);
+        return p_->MsgBox(m);
+    }
+    QString GetOpenFileName(const ports::FileDialogRequest& r) override { return p_->GetOpenFileName(r); }
+    QString GetSaveFileName(const ports::FileDialogRequest& r) override { return p_->GetSaveFileName(r); }
+    QString GetExistingDirectory(const QString& t, const QString& d) override { return p_->GetExistingDirectory(t, d); }
+    QString InputBox(const QString& prompt, const QString& title, const QString& text, bool* ok) override
+    {
+        Note(prompt);
+        return p_->InputBox(prompt, title, text, ok);
+    }
+
+private:
+    static void Note(const QString& text)
+    {
+        if (delayedTimers > 0 && lateShown) *lateShown << text;
+    }
+    std::shared_ptr<testsupport::ScriptedPrompts> p_;
+};
+
+
+// The events delivered since the start, but a repeating timer's ticks (a
+// dialog's 100 ms refresh, the lock file's keeping, a cursor's blinking):
+// anything else delivered is work the step left queued.
+quint64 activity = 0;
+
+bool Ticks(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::Timer) return false;
+    if (auto* t = qobject_cast<QTimer*>(o)) return !t->isSingleShot();
+    // QTimer::singleShot's own timer, a program's delayed call.
+    return qstrcmp(o->metaObject()->className(), "QSingleShotTimer") != 0;
+}
+
+// Delivers what is queued now, again while that brings more.
+void Drain()
+{
+    for (int pass = 0; pass < 200; ++pass) {
+        const quint64 seen = activity;
+        Explorer::Settle();
+        if (activity == seen) return;
+    }
+}
+
+// A timer of the program that runs out within the settling time: one of
+// QTimer::singleShot (the event dispatcher's children), or a single-shot
+// QTimer active in a window or the application.
+bool TimerDueWithin(int ms)
+{
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    if (!d) return false;
+    for (QObject* o : d->children()) {
+        if (qstrcmp(o->metaObject()->className(), "QSingleShotTimer") != 0) continue;
+        for (const QAbstractEventDispatcher::TimerInfo& t : d->registeredTimers(o))
+            if (d->remainingTime(t.timerId) <= ms) return true;
+    }
+    QObjectList owners{qApp};
+    for (QWidget* w : QApplication::allWidgets()) owners << w;
+    for (QObject* owner : owners)
+        for (QObject* child : owner->children())
+            if (auto* t = qobject_cast<QTimer*>(child); t && t->isActive() && t->isSingleShot() && t->remainingTime() <= ms)
+                return true;
+    return false;
+}
+
+// A program compiled before the run: a copy of from whose header holds a
+// compile date. A program read from it has that date; no program made after
+// it may keep it.
+void WriteCompiledProgram(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return;
+    QByteArray bytes = in.readAll();
+    // The header: two texts (a 16-bit length, then the bytes), a 16-bit
+    // number, then the date.
+    qsizetype at = 0;
+    for (int text = 0; text < 2; ++text) {
+        if (at + 2 > bytes.size()) return;
+        quint16 length = 0;
+        std::memcpy(&length, bytes.constData() + at, 2);
+        at += 2 + length;
+    }
+    at += 2;
+    if (at + 8 > bytes.size()) return;
+    const double date = 45000.25;  // 15 March 2023, 06:00
+    std::memcpy(bytes.data() + at, &date, 8);
+    QFile out(to);
+    if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+}
+
+}  // namespace
 
 void Explorer::Start()
 {
@@ -28,11 +165,14 @@ void Explorer::Start()
     shell::installTabStrip(nullptr);
     SetUp();
     shell::InstallMainWindowFrame(*main);
+    WriteCompiledProgram(path("Templates/tavo_def.tvt"), path("Programs/Compiled.tvf"));
     Started();
 }
 
 void Explorer::Started()
 {
+    ports::installPrompts(std::make_shared<NotingPrompts>(ports_->prompts));
+    lateShown = &lateMessages;
     qApp->installEventFilter(this);
     showMainWindow();
     Settle();
@@ -40,6 +180,7 @@ void Explorer::Started()
 
 void Explorer::Stop()
 {
+    lateShown = nullptr;
     qApp->removeEventFilter(this);
     TearDown();
     shell::installTabStrip(nullptr);
@@ -87,6 +228,34 @@ void Explorer::Settle()
     if (waited) Settle();
 }
 
+void Explorer::NoteEvent(QObject* o, QEvent* e)
+{
+    if (!Ticks(o, e)) ++activity;
+}
+
+QApplication* Explorer::MakeApplication(int& argc, char** argv) { return new ExplorerApplication(argc, argv); }
+
+QStringList Explorer::SettleQuietly()
+{
+    // Longer than any delay a command means as "soon"; a timer set further
+    // off is a plan of the program, not the step's end.
+    constexpr int settling = 1000;
+    constexpr qint64 longest = 5000;
+    QElapsedTimer clock;
+    clock.start();
+    Drain();
+    const qsizetype shown = prompts().shown.size();
+    QStringList late;
+    for (bool first = true; TimerDueWithin(settling) && clock.elapsed() < longest; first = false) {
+        if (first) ++stats.timerWaits;
+        QTest::qWait(5);
+        Drain();
+    }
+    settledMs = clock.elapsed();
+    for (qsizetype i = shown; i < prompts().shown.size(); ++i) late << prompts().shown[i].text;
+    return late;
+}
+
 bool Explorer::Fail(const QString& what)
 {
     if (failure.isEmpty()) failure = what;
@@ -99,6 +268,8 @@ void Explorer::Arm(const Step& s)
     modalAt_ = 0;
     modalAccepted = false;
     namedThroughDialog.clear();
+    tablesAddedToByDialog.clear();
+    lateMessages.clear();
     dialogsLeftOpen.clear();
     auto& p = prompts();
     p.answers.clear();
@@ -142,6 +313,9 @@ Before Explorer::TakeBefore() const
     b.edit = EditText();
     if (b.open && g.ParamList)
         for (const char* name : kBoxSettings) b.settings[QLatin1String(name)] = g.ParamList->Val(QLatin1String(name));
+    b.compileDate = g.LastCompileDate;
+    for (const QString& f : current_.files)
+        if (!f.isEmpty()) b.fileCompileDates[f] = ProgramFileCompileDate(path(f));
     return b;
 }
 
@@ -180,7 +354,9 @@ bool Explorer::Run(const Step& s)
     effects = nullptr;
     Settle();
     if (!e.exited) GiveActivationBack(*main);
-    Settle();
+    for (const QString& m : SettleQuietly())
+        if (!lateMessages.contains(m)) lateMessages << m;
+    stats.settleMs += settledMs;
     Count(s, before, e);
     if (::testing::Test::HasFailure()) return Fail("a check of the fixture failed");
     if (!e.acted) return true;

@@ -15,6 +15,7 @@
 
 #include <set>
 
+class QApplication;
 class QDialog;
 
 namespace explorer {
@@ -47,12 +48,31 @@ public:
 
     // Posted events are delivered in a fixed way after every step.
     static void Settle();
+    // The step ends once nothing is queued and no timer of the program runs
+    // out within a settling time: what was queued is delivered, then the
+    // explorer waits for such timers and what they bring. The messages
+    // shown only once a timer ran out, after the step's own events were all
+    // delivered, are returned.
+    QStringList SettleQuietly();
+    // Counts what the application delivers (its event filter).
+    static void NoteEvent(QObject* o, QEvent* e);
+    // The application of a run: it knows while a timer of the program set
+    // to run out later (not at once) is delivered, and the messages that
+    // come then are late: the user saw the step done before them.
+    static QApplication* MakeApplication(int& argc, char** argv);
+    // The messages of the step that came late (SettleQuietly), and the time
+    // the wait took.
+    QStringList lateMessages;
+    qint64 settledMs = 0;
 
     // The dialogs of the step that took the user's OK, and the table windows
     // a dialog of the step took a name for (Add New Connector gives the pin
     // row the connector it adds).
     bool modalAccepted = false;
     std::set<const TableEditorTemplate*> namedThroughDialog;
+    // The tables (keys) a dialog of the step added a row to on the user's OK
+    // (Add New Connector, Add New Wire).
+    std::set<QString> tablesAddedToByDialog;
     // The netlists (folded names) a message named as held by no netlist
     // while the sequence or a ZEV record named them: a program the run
     // wrote since may name them, and a step that reads it brings them back.

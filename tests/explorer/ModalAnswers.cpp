@@ -103,6 +103,7 @@ void EnterIntoNamedBox(Explorer& x, QDialog& d, const QString& answer)
 
 bool Explorer::eventFilter(QObject* o, QEvent* e)
 {
+    NoteEvent(o, e);
     if (e->type() == QEvent::Show) {
         auto* d = qobject_cast<QDialog*>(o);
         if (d && d->isWindow() &&
@@ -225,6 +226,8 @@ void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round
         if (reachable) next.how = how;
     } else {
         modalAccepted = true;
+        if (auto* detail = dynamic_cast<IRecordDetailDialog*>(d.data()); detail && detail->ParentTable())
+            tablesAddedToByDialog.insert(KeyOf(detail->ParentTable()));
         const bool clicks = answer.startsWith("click:");
         const bool box = answer.startsWith("box:");
         const bool names = answer != "ok" && !clicks && !box;

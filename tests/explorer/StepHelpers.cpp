@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -222,6 +223,20 @@ void NoteClickedWindow(QWidget* w, Effects& e)
 {
     for (; w; w = w->parentWidget())
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) e.clickedWindow = sub;
+}
+
+void WheelNotchAt(QWidget* w, QPoint pos, bool down)
+{
+    // An open popup takes the wheel over any other window.
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && w && w->window() != popup) return;
+    QPointF at = pos;
+    for (QPointer<QWidget> t = w; t; t = t->isWindow() ? nullptr : t->parentWidget()) {
+        QWheelEvent e(at, t->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                      QApplication::keyboardModifiers(), Qt::NoScrollPhase, false);
+        QApplication::sendEvent(t, &e);
+        if (!t || e.isAccepted()) return;
+        at = t->mapToParent(at);
+    }
 }
 
 void PressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods)

@@ -89,6 +89,10 @@ void Click(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton, Qt::
            bool twice = false);
 // Notes the workspace's window a click into w lands in.
 void NoteClickedWindow(QWidget* w, Effects& e);
+// One notch of the wheel with the pointer at pos in w (down: towards the
+// user), delivered as the window system delivers it: to the widget under
+// the pointer, then to its parents while none takes it.
+void WheelNotchAt(QWidget* w, QPoint pos, bool down);
 // A key, as the user presses it where the keys are.
 void PressKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods = {});
 // Text typed key by key into a box (through the application's key filters,

@@ -23,6 +23,8 @@ const std::vector<StepKind>& StepKinds()
         {"away", 20, GenAway, RunAway},
         {"rowsel", 20, GenRowSel, RunRowSel},
         {"replace", 30, GenReplace, RunReplace},
+        {"findtab", 10, GenFindTab, RunFindTab},
+        {"wheel", 25, GenWheel, RunWheel},
         {"newname", 30, GenNewName, RunNewName},
         {"pid", 10, GenPid, RunPid},
         {"archive", 6, GenArchive, RunArchive},

@@ -59,9 +59,15 @@ bool GenRowSel(Explorer&, Rng&, Step&);
 void RunRowSel(Explorer&, const Step&, Effects&);
 bool GenAway(Explorer&, Rng&, Step&);
 void RunAway(Explorer&, const Step&, Effects&);
-// Find and Replace (StepsFindReplace.cpp).
+// The wheel over an open list cell (StepsWheel.cpp).
+bool GenWheel(Explorer&, Rng&, Step&);
+void RunWheel(Explorer&, const Step&, Effects&);
+// Find and Replace (StepsFindReplace.cpp), also Find Next with another
+// netlist's tab chosen and no window open.
 bool GenReplace(Explorer&, Rng&, Step&);
 void RunReplace(Explorer&, const Step&, Effects&);
+bool GenFindTab(Explorer&, Rng&, Step&);
+void RunFindTab(Explorer&, const Step&, Effects&);
 // A name no table holds typed where a connector or wire is named: its
 // detail dialog comes (StepsDetail.cpp).
 bool GenNewName(Explorer&, Rng&, Step&);

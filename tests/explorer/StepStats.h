@@ -25,6 +25,10 @@ struct StepStats {
     // The commands that end the rows being typed, by how often each ran
     // while a row was in edit (their gate met).
     std::map<QString, long> rowEndingInEdit;
+    // The steps that waited for a timer of the program to run out, and how
+    // long all the steps waited to settle.
+    long timerWaits = 0;
+    qint64 settleMs = 0;
     QString Text() const;
 };
 

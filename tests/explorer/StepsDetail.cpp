@@ -99,6 +99,8 @@ void RunNewName(Explorer& x, const Step& s, Effects& e)
     Explorer::Settle();
     if (QApplication::activeModalWidget() || WindowOf(QApplication::focusWidget()) != w) return;
     AddFocused(x, e);
+    // The click may land in the row being typed: the name goes into its cell.
+    TypeIntoFocusedCell(e);
     TypeText(a.value(2));
     if (QWidget* keys = QApplication::focusWidget()) PressKey(keys, Qt::Key_Tab);
 }

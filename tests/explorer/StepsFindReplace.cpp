@@ -2,7 +2,8 @@
 // window, the texts typed into its boxes, then Find Next and Replace clicked
 // in turn, up to a question answered Cancel. A Replace enters its text into
 // the cell it replaces: the cell stores it as entered, or the step shows a
-// refusal.
+// refusal. Find Next also runs with another netlist's tab chosen and no
+// table window open (the search then runs through MAIN's tables).
 #include "Explorer.h"
 #include "Screen.h"
 #include "StepHelpers.h"
@@ -11,7 +12,13 @@
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmFindReplace.h"
+#include "model/CNetList.h"
+#include "model/modGlobals.h"
 #include "platform/grid/TableGridModel.h"
+#include "platform/legacy.h"
+#include "shell/MainWorkspace.h"
+#include "shell/TabStrip.h"
+#include "shell/frmTabBar.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -47,7 +54,83 @@ bool ReplaceTarget(const QString& find, Entry& en)
     return true;
 }
 
+// Ctrl+H where the keys are in the main window: the dialog, on screen.
+frmFindReplace* OpenFindReplace(Explorer& x, Effects& e)
+{
+    frmFindReplace* d = frmFindReplace::instance();
+    if (d && d->isVisible()) return d;
+    if (QApplication::activeModalWidget()) return nullptr;
+    ActivateWindowOf(&x.Main());
+    QWidget* keys = KeysReceiver();
+    if (!keys) return nullptr;
+    e.acted = true;
+    PressKey(keys, Qt::Key_H, Qt::ControlModifier);
+    Explorer::Settle();
+    d = frmFindReplace::instance();
+    return d && d->isVisible() ? d : nullptr;
+}
+
+// A text a table of MAIN holds that a netlist window shows.
+QString MainText(Rng& rng)
+{
+    const CNetList* main = modGlobals::g().MainNetlist;
+    if (!main) return QString();
+    std::vector<const CTable*> tables;
+    for (qint16 id = 1; id <= 14; ++id)
+        if (const CTable* t = main->GetTable(id); t && CNetList::IsNetlistTable(id) && t->gridarray.UpperBound(1) > 0)
+            tables.push_back(t);
+    if (tables.empty()) return QString();
+    const RowStore& rows = rng.Of(tables)->gridarray;
+    const int row = rows.LowerBound(1) + rng.Pick(rows.UpperBound(1) - rows.LowerBound(1) + 1);
+    return legacy::ToText(rows.Value(row, rng.Pick(std::max(1, rows.ColumnCount() - 2))));
+}
+
 }  // namespace
+
+// "tab<TAB>find": a tab other than MAIN's.
+bool GenFindTab(Explorer& x, Rng& rng, Step& s)
+{
+    QStringList tabs = Tabs(x.Main());
+    tabs.removeAll(QStringLiteral("MAIN"));
+    if (tabs.isEmpty()) return false;
+    QString find = rng.Chance(80) ? MainText(rng) : QString();
+    if (find.isEmpty()) find = rng.Of(Replacements());
+    s.arg = rng.Of(tabs) + "\t" + find;
+    return true;
+}
+
+// The tab clicked, Hide All, then Ctrl+H, the text typed into Find What and
+// Find Next clicked; a question answered Cancel ends the step there.
+void RunFindTab(Explorer& x, const Step& s, Effects& e)
+{
+    const QStringList a = s.arg.split('\t');
+    MainWorkspace* ws = MainWorkspace::Of(x.Main());
+    if (!ws || !ws->TabBar || !ws->TabBar->Tabs || QApplication::activeModalWidget()) return;
+    TabStrip* tabs = ws->TabBar->Tabs;
+    int at = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == a.value(0)) at = i;
+    if (at < 0 || !tabs->isVisible() || !tabs->isEnabled()) return;
+    e.acted = true;
+    e.broad = true;
+    BeforeCommand before = MarkBeforeCommand(x);
+    Click(tabs, tabs->tabRect(at).center());
+    Explorer::Settle();
+    if (StoppedByCancel(x, before, e) || tabs->currentIndex() != at) return;
+    before = MarkBeforeCommand(x);
+    TriggerTool(x, QStringLiteral("ID_HideAllTables"), e);
+    Explorer::Settle();
+    if (StoppedByCancel(x, before, e) || ActiveTableWindow(x)) return;
+    frmFindReplace* d = OpenFindReplace(x, e);
+    if (!d) return;
+    ActivateWindowOf(d);
+    d->txtFind->setFocus();
+    d->txtFind->selectAll();
+    TypeInto(d->txtFind, a.value(1));
+    d->Timer1_Timer();
+    if (!d->cmdFindNext->isEnabled()) return;
+    Click(d->cmdFindNext, d->cmdFindNext->rect().center());
+}
 
 // "find<TAB>replace<TAB>buttons": N Find Next, R Replace.
 bool GenReplace(Explorer& x, Rng& rng, Step& s)
@@ -69,19 +152,8 @@ bool GenReplace(Explorer& x, Rng& rng, Step& s)
 void RunReplace(Explorer& x, const Step& s, Effects& e)
 {
     const QStringList a = s.arg.split('\t');
-    frmFindReplace* d = frmFindReplace::instance();
-    if (!d || !d->isVisible()) {
-        if (QApplication::activeModalWidget()) return;
-        // Ctrl+H where the keys are in the main window.
-        ActivateWindowOf(&x.Main());
-        QWidget* keys = KeysReceiver();
-        if (!keys) return;
-        e.acted = true;
-        PressKey(keys, Qt::Key_H, Qt::ControlModifier);
-        Explorer::Settle();
-        d = frmFindReplace::instance();
-        if (!d || !d->isVisible()) return;
-    }
+    frmFindReplace* d = OpenFindReplace(x, e);
+    if (!d) return;
     e.acted = true;
     e.broad = true;
     ActivateWindowOf(d);

@@ -13,6 +13,7 @@
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
+#include "programfile/modNetlists.h"
 #include "support/zipbuilder.h"
 
 #include <QDir>
@@ -28,23 +29,37 @@ const QStringList& Numbers()
     return n;
 }
 
-// Netlist names: taken, in other letters, with a blank, manual, new. Half
-// of them a netlist of the program in other letters.
-QString NetlistName(Rng& rng)
+// A name as a user may write one the program holds: as it is, in other
+// letters, or with blanks around it.
+QString Written(const QString& name, Rng& rng)
+{
+    switch (rng.Pick(4)) {
+    case 0: return name;
+    case 1: return name.toLower() != name ? name.toLower() : name.toUpper();
+    case 2: {
+        QString other = name.toLower();
+        if (!other.isEmpty()) other[0] = other[0].toUpper();
+        return other;
+    }
+    default: return rng.Chance(50) ? " " + name + " " : name + "  ";
+    }
+}
+
+// Netlist names: every kind of name the program holds (its netlists, each a
+// tab, and its manual netlists) and those the file named before, each as
+// written above; names no netlist holds yet, in other letters too.
+QString NetlistName(Rng& rng, const QStringList& namedBefore = {})
 {
     QStringList held;
     for (CNetList* n : modGlobals::g().NetlistCollection.Items())
         if (n) held << n->NetlistName();
-    if (!held.isEmpty() && rng.Chance(50)) {
-        const QString name = rng.Of(held);
-        QString other = name.toLower();
-        if (rng.Chance(50) && !other.isEmpty()) other[0] = other[0].toUpper();
-        return other == name ? name.toLower() : other;
-    }
-    QStringList names{"MAIN", "main", "N2", "n2", "X1", "x1", "MY NET", "NET1", "net1", QString::fromUtf8("N\xC3\x84"),
-                      QString::fromUtf8("n\xC3\xA4")};
-    names += held;
-    names << QStringLiteral("NP%1").arg(rng.Pick(100));
+    const QStringList manual = modNetlists::ManualNetlistNames();
+    const int kind = rng.Pick(10);
+    if (kind < 3 && !held.isEmpty()) return Written(rng.Of(held), rng);
+    if (kind < 5 && !manual.isEmpty()) return Written(rng.Of(manual), rng);
+    if (kind < 7 && !namedBefore.isEmpty()) return Written(rng.Of(namedBefore), rng);
+    const QStringList names{"MAIN", "main", "N2", "n2", "X1", "x1", "MY NET", "NET1", "net1", QString::fromUtf8("N\xC3\x84"),
+                            QString::fromUtf8("n\xC3\xA4"), QStringLiteral("NP%1").arg(rng.Pick(100))};
     return rng.Of(names);
 }
 
@@ -98,9 +113,15 @@ bool SaysNotImported(Explorer& x)
 
 bool GenPid(Explorer&, Rng& rng, Step& s)
 {
-    QStringList lines;
+    QStringList lines, named;
+    // A netlist or manual netlist of the file, named again later in it.
+    auto name = [&] {
+        const QString written = NetlistName(rng, named);
+        named << written.trimmed();
+        return written;
+    };
     for (int section = 0, n = 1 + rng.Pick(3); section < n; ++section) {
-        if (rng.Chance(50)) lines << "[netlist]" << NetlistName(rng);
+        if (rng.Chance(50)) lines << "[netlist]" << name();
         switch (rng.Pick(5)) {
         case 0:
             lines << "[connectors]";
@@ -118,7 +139,7 @@ bool GenPid(Explorer&, Rng& rng, Step& s)
             break;
         default:
             lines << "[netlist]" << "MANUAL NETLISTS" << "[nets]"
-                  << QStringLiteral("%1 RESM 0-000 0-001").arg(NetlistName(rng));
+                  << QStringLiteral("%1 RESM 0-000 0-001").arg(name());
             break;
         }
     }
@@ -161,7 +182,12 @@ bool GenArchive(Explorer&, Rng& rng, Step& s)
 {
     const QString base = QStringLiteral("old%1").arg(rng.Pick(1000));
     const QString label = rng.Of(QStringList{"HARN1", "harn1", "HARN 2", "HARNESSLABELTOOLONG01", "P1", "HARN3"});
-    const QString net = rng.Of(QStringList{"NET1", "net1", "MAIN", "X1", "N2"});
+    // The netlist its sequence names (an archive of its own beside it) and
+    // the manual netlist of a member: each name drawn as the PID files draw
+    // theirs, the one now and then the other's in other letters.
+    const QString net = rng.Chance(50) ? rng.Of(QStringList{"NET1", "net1", "MAIN", "X1", "N2"}) : NetlistName(rng);
+    const QString manual =
+        rng.Chance(40) ? Written(net.trimmed(), rng) : NetlistName(rng, {"X1", "x1", "N2"});
     auto member = [](const QString& name, const QStringList& lines) { return name + "\n" + lines.join('\n'); };
     const QString wire = Unique("ZW", rng);
     QStringList m;
@@ -171,8 +197,8 @@ bool GenArchive(Explorer&, Rng& rng, Step& s)
     m << member(base + ".bft", {QStringLiteral("%1 %2 0 0 0 A1 0 0").arg(Unique("ZC", rng, rng.Chance(25)), rng.Of(Numbers()))});
     m << member(base + ".cir", {wire + " 1 RED BLU"});
     m << member(base + ".spl", {QStringLiteral("%1 %2").arg(rng.Of(Numbers()), wire)});
-    if (rng.Chance(40)) m << member(rng.Of(QStringList{"X1.MAN", "x1.MAN", "N2.MAN"}), {"DIOM 1 2"});
-    if (rng.Chance(60)) m << member("beside:" + net + ".TAV", {"N1 1 GRN YEL"});
+    if (rng.Chance(40)) m << member(manual + ".MAN", {"DIOM 1 2"});
+    if (rng.Chance(60)) m << member("beside:" + net.trimmed() + ".TAV", {"N1 1 GRN YEL"});
     s.data = m;
     s.files.prepend("Programs/" + base + ".tav");
     s.modal.prepend(rng.Chance(50) ? "reject" : "ok");  // File Settings at the import's end

@@ -52,6 +52,9 @@ std::vector<TypedRow> TypedRows()
         bool typed = false;
         // The sequence fills its line, description and version itself.
         const bool sequence = dynamic_cast<frmSequenceTable*>(w) != nullptr;
+        r.bookmark = w->grid().bookmark();
+        r.storedRows = m.storeRows();
+        r.sequence = sequence;
         // A line without a command is never stored, by the window's own rule:
         // it goes without a question whatever else it holds.
         constexpr int command = 1;
@@ -69,11 +72,12 @@ std::vector<TypedRow> TypedRows()
 
 namespace {
 
-// Loosely the same text: letter case aside, a test point in its own form,
-// a number as the same number.
-bool SameText(const QString& a, const QString& b)
+// The same text as far as keeping it goes: as entered (after the column's
+// letter case), its outer blanks aside, a test point in its own form, a
+// number as the same number.
+bool SameText(const CFieldDef* rule, const QString& a, const QString& b)
 {
-    if (a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0) return true;
+    if (a.trimmed() == b.trimmed() || StoredAsEntered(rule, a, b)) return true;
     if (const QString point = CFixtureTable::GetTestPoint(a); !point.isEmpty() && point == b.trimmed()) return true;
     bool na = false, nb = false;
     const double x = a.trimmed().toDouble(&na), y = b.trimmed().toDouble(&nb);
@@ -84,33 +88,39 @@ using Comparison = std::function<bool(int col, const QString& typed, const QStri
 
 // Whether a row shows what was typed: each cell typed into shows its text (a
 // cell left empty may have been filled in by the window, and one the user
-// does not type into, a row number, may be given anew). Stored, a row may
-// also have given up a cell its other cells do not take (the parameter of a
-// sequence command that takes none).
+// does not type into, a row number, may be given anew). Stored, a sequence
+// line may also have given up its parameter, where its command takes none.
 bool ShowsTyped(const TypedRow& r, const std::function<QString(int)>& cell, bool stored, const Comparison& same)
 {
+    constexpr int parameter = 2;
     for (int c = 0; c < r.texts.size(); ++c) {
         if (!r.typable.value(c) || r.texts[c].trimmed().isEmpty()) continue;
         const QString now = cell(c);
-        if (stored && now.trimmed().isEmpty()) continue;
+        if (stored && r.sequence && c == parameter && now.trimmed().isEmpty()) continue;
         if (!same(c, r.texts[c], now)) return false;
     }
     return true;
 }
 
+// Still being typed where the user sees it and can go on: a row in edit in
+// a window nobody sees is as good as lost.
 bool StillTyped(const TypedRow& r)
 {
     TableEditorTemplate& w = *r.window;
-    if (!w.EditPending()) return false;
+    if (!w.EditPending() || !OnScreen(w)) return false;
     const QStringList now = RowTexts(w);
     return ShowsTyped(r, [&](int c) { return now.value(c); }, false,
-                      [](int, const QString& a, const QString& b) { return SameText(a, b); });
+                      [&r](int c, const QString& a, const QString& b) { return SameText(r.rules.value(c), a, b); });
 }
 
+// The stored row that shows what was typed: a stored row typed over is
+// stored in its place (while no row came or went); a row being added is any
+// row the table holds.
 bool AnyStoredRow(const TypedRow& r, const Comparison& same)
 {
     const TableGridModel& m = *r.window->grid().model();
-    for (int b = 1; b <= m.storeRows(); ++b)
+    const bool inPlace = r.bookmark >= 1 && r.bookmark <= r.storedRows && m.storeRows() == r.storedRows;
+    for (int b = inPlace ? r.bookmark : 1; b <= (inPlace ? r.bookmark : m.storeRows()); ++b)
         if (ShowsTyped(r, [&](int c) { return c < m.columnCount() ? m.cellText(b, c) : QString(); }, true, same))
             return true;
     return false;
@@ -122,7 +132,34 @@ bool RowKept(const TypedRow& r)
 {
     if (!r.window || !TableExists(r.table)) return false;
     if (StillTyped(r)) return true;
-    return AnyStoredRow(r, [](int, const QString& a, const QString& b) { return SameText(a, b); });
+    return AnyStoredRow(r, [&r](int c, const QString& a, const QString& b) { return SameText(r.rules.value(c), a, b); });
+}
+
+// Letter case aside, a number as the same number, a test point in its own
+// form: what finds a row, not what it is judged by.
+bool Loosely(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0 || SameText(nullptr, a, b);
+}
+
+bool RowInEdit(const TypedRow& r)
+{
+    // The row in edit is this one while it shows each cell typed, loosely (a
+    // line inserted above it is another row in edit).
+    if (!r.window || !TableExists(r.table) || !r.window->EditPending()) return false;
+    const QStringList now = RowTexts(*r.window);
+    return ShowsTyped(r, [&](int c) { return now.value(c); }, false,
+                      [](int, const QString& a, const QString& b) { return Loosely(a, b); });
+}
+
+bool RowFound(const TypedRow& r)
+{
+    if (!r.window || !TableExists(r.table)) return false;
+    // Found loosely (a cell stored empty or in other letters is judged by
+    // RowStoredAsEntered, not taken for another row).
+    return RowInEdit(r) || AnyStoredRow(r, [](int, const QString& a, const QString& b) {
+               return b.trimmed().isEmpty() || Loosely(a, b);
+           });
 }
 
 bool RowStoredAsEntered(const TypedRow& r)
@@ -132,7 +169,7 @@ bool RowStoredAsEntered(const TypedRow& r)
         return StoredAsEntered(r.rules.value(c), typed, now);
     };
     // Still in edit: each cell shows what was typed into it.
-    if (StillTyped(r)) {
+    if (RowInEdit(r)) {
         const QStringList now = RowTexts(*r.window);
         return ShowsTyped(r, [&](int c) { return now.value(c); }, false, asEntered);
     }

@@ -26,6 +26,13 @@ struct TypedRow {
     QStringList texts;  // by grid column
     QList<bool> typable;
     QList<const CFieldDef*> rules;
+    // Where it is typed: the row's bookmark, and the rows its window held
+    // stored then (a bookmark past them is a row being added).
+    int bookmark = 0;
+    int storedRows = 0;
+    // A sequence line: stored, it gives up the parameter of a command that
+    // takes none.
+    bool sequence = false;
 };
 
 // What each grid column of the window's current row shows (the cell editor's
@@ -37,6 +44,11 @@ std::vector<TypedRow> TypedRows();
 
 // Whether the row is still being typed with its text, or stored with it.
 bool RowKept(const TypedRow& r);
+// Whether the row is still in edit in its window, seen or not.
+bool RowInEdit(const TypedRow& r);
+// Whether the row is still there in some form: in edit, or stored showing
+// its typed cells, letter case aside.
+bool RowFound(const TypedRow& r);
 // Whether the row, still in edit or stored, shows each typed cell as entered
 // (StoredAsEntered).
 bool RowStoredAsEntered(const TypedRow& r);

@@ -914,6 +914,27 @@ TEST_F(OldImport, ManualNetlistFiles)
     EXPECT_EQ(manual->CodeTable->gridarray.RowCount(), 5);
 }
 
+// A manual netlist line whose command no manual netlist takes is left out
+// and named, as a sequence line of an unknown command is; a command of the
+// list in small letters is taken as its column takes it.
+TEST_F(OldImport, AManualNetlistLineWhoseCommandIsNotKnownIsLeftOutAndNamed)
+{
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
+                               {"p.sqf", Lines({"TEST X1"})},
+                               {"X1.NTO", Lines({"NET 1 2", "NM 3 4", "dio 5 6", "CONT 7"})}}),
+              6);
+    CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+    ASSERT_NE(manual, nullptr);
+    const RowStore& code = manual->CodeTable->gridarray;
+    ASSERT_EQ(code.RowCount(), 2);
+    EXPECT_EQ(Cell(code, 1, 1), "NET");
+    EXPECT_EQ(Cell(code, 2, 1).toUpper(), "DIO");
+    EXPECT_EQ(Cell(code, 2, 2), "5 6");
+    EXPECT_TRUE(EndReport().contains("Manual netlist lines whose command is not known (left out):\r\n   X1.NTO line "
+                                     "2: NM\r\n   X1.NTO line 4: CONT"))
+        << EndReport().toStdString();
+}
+
 TEST_F(OldImport, AManualNetlistFileFindsNoRoomInAProgramHoldingAllItCan)
 {
     testsupport::MakeMainNetlist();

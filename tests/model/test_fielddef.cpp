@@ -384,6 +384,10 @@ TEST_F(FieldDefTest, SharedHelpers)
     EXPECT_EQ(ToLong(QString(" 12 ")), 12);
     EXPECT_EQ(ToLong(QString("2.5")), 2);
     EXPECT_EQ(ToLong(QString("x")), 0);
+    // A text is read as keys type a number.
+    EXPECT_EQ(ToLong(QString("1,5")), 0);
+    EXPECT_EQ(ToLong(QString("&H10")), 0);
+    EXPECT_EQ(ToLong(QString("1e2")), 0);
     EXPECT_EQ(NzString(QVariant::fromValue(nullptr)), "");
     EXPECT_EQ(NzString(7), "7");
 }

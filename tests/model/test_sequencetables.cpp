@@ -88,6 +88,11 @@ TEST_F(SequenceTablesTest, BuiltInRowsInResourceOrder)
         EXPECT_FALSE(description.isEmpty()) << qPrintable(l);
         EXPECT_EQ(l.section(',', 1, 1), "0") << qPrintable(l);
     }
+    // Every command of the list is one the sequence's command cell takes.
+    CSequenceTable sequence;
+    const CFieldDef* command = sequence.FieldDef(1);
+    ASSERT_NE(command, nullptr);
+    for (const QString& l : lines.mid(0, 164)) EXPECT_EQ(command->Check(l.section(',', 0, 0)), 0) << qPrintable(l);
     ASSERT_EQ(modFileManagement::LoadSystemSequenceList("x.zev"), 6);
     // Rows are consecutive although PBEGIN and PEND are left out elsewhere.
     EXPECT_EQ(legacy::Trim(cell(list(), 93, 0)), "PBEGIN");

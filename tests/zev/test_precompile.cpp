@@ -288,6 +288,10 @@ TEST_F(PreCompile, PatternNumbersAreWholeNumbersFrom1To50)
         {"0", "Invalid Pattern number: 0\r\nLine Number: 2\r\nSequence Command: PBEGIN\r\nParameter: 0"},
         {"abc", "Invalid Pattern number: ABC\r\nLine Number: 2\r\nSequence Command: PBEGIN\r\nParameter: ABC"},
         {"1.5", "Invalid Pattern number: 1.5\r\nLine Number: 2\r\nSequence Command: PBEGIN\r\nParameter: 1.5"},
+        // Read as keys type a number: never 15, 1 or 10.
+        {"1,5", "Invalid Pattern number: 1,5\r\nLine Number: 2\r\nSequence Command: PBEGIN\r\nParameter: 1,5"},
+        {"&H1", "Invalid Pattern number: &H1\r\nLine Number: 2\r\nSequence Command: PBEGIN\r\nParameter: &H1"},
+        {"1e1", "Invalid Pattern number: 1E1\r\nLine Number: 2\r\nSequence Command: PBEGIN\r\nParameter: 1E1"},
     };
     for (const auto& [parameter, message] : cases) {
         SCOPED_TRACE(parameter);

@@ -338,8 +338,19 @@ void TableEditorTemplate::dockInWorkspace()
     });
 }
 
+bool TableEditorTemplate::UnderItsOwnTab() const
+{
+    auto& g = modGlobals::g();
+    CNetList* owner = table_ ? table_->netlist() : nullptr;
+    if (!owner || !g.CurrentNetlist || owner == g.CurrentNetlist) return true;
+    if (owner == g.MainNetlist && CNetList::IsMainOnlyTable(qint16(TableIndex()))) return true;
+    const auto& choose = modGlobals::hooks().ChooseNetlistTab;
+    return !choose || choose(*owner);
+}
+
 void TableEditorTemplate::Show()
 {
+    if (!UnderItsOwnTab()) return;
     if (!loaded_) {
         createWidgets();
         watchControlKeys();

@@ -111,6 +111,10 @@ public:
     int TableIndex() const override;
     bool IsLoaded() const override { return loaded_; }
     bool IsVisible() const override { return shown_; }
+    // The window comes on screen under its own netlist's tab (a window of
+    // MAIN's program-wide tables under any tab): shown while another
+    // netlist's tab is chosen, its tab is chosen first, as a click on it
+    // would; a Cancel to that click's question leaves the window hidden.
     void Show() override;
     void Hide() override;
     void Unload() override;
@@ -233,6 +237,10 @@ protected:
     // A row was stored (after update), or an edit ended without storing.
     virtual void OnRowStored() {}
     virtual void OnEditEnded() {}
+    // The user chose to stay in the row being typed (Cancel to "New data will
+    // be lost."): a key the window sent itself as the cursor left a cell, not
+    // yet come back, is not delivered (it would move on from the row).
+    virtual void OnStayingInRow() {}
     // Enables or disables the window's own buttons (SetEditMode).
     virtual void SetButtonsEnabled(bool enabled) {}
     // F5..F8 while no edit is in progress: true when the window has a button
@@ -293,6 +301,9 @@ protected:
     // Leaving an unfinished edit: the question and its OK steps. Returns false
     // when the user chose Cancel.
     bool LeaveUnfinishedEdit();
+    // "New data will be lost.": true when the user gives the row up; any
+    // other answer keeps him in the row as it is (OnStayingInRow).
+    bool RowGivenUp();
 
     // What the program file can hold. A value of store column storeCol that
     // its field could not take: the check's message is shown and its code
@@ -326,6 +337,9 @@ private:
     // The status bar counts this window's rows while it is the window on
     // screen (the main window's active child).
     void CountRowsIfActive();
+    // Chooses the tab the window stands under when another one is chosen;
+    // false: the user stayed on the tab chosen.
+    bool UnderItsOwnTab() const;
     // A row is being typed here, or an inserted row waits (loaded or not).
     bool RowPendingHere() const;
     friend class FrameTestAccess;

@@ -89,10 +89,17 @@ bool TableEditorTemplate::LeaveUnfinishedEdit()
 {
     // Asked once: closing the cell editor may move the focus out of the grid.
     leaving_ = true;
-    const bool ok = NewDataLossAccepted();
+    const bool ok = RowGivenUp();
     if (ok) DropEdit();
     leaving_ = false;
     return ok;
+}
+
+bool TableEditorTemplate::RowGivenUp()
+{
+    if (NewDataLossAccepted()) return true;
+    OnStayingInRow();
+    return false;
 }
 
 void TableEditorTemplate::DropEdit()
@@ -122,7 +129,7 @@ bool TableEditorTemplate::AskToAbandonEdit()
 {
     if (!EditPending()) return true;
     const bool leaving = std::exchange(leaving_, true);
-    const bool ok = NewDataLossAccepted();
+    const bool ok = RowGivenUp();
     leaving_ = leaving;
     if (!ok && shown_) TakeKeysBack();
     return ok;

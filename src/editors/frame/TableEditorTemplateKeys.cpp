@@ -139,8 +139,10 @@ void TableEditorTemplate::FilterPastedKey(int& keyAscii) { modGridSupport::GridC
 void TableEditorTemplate::TDBGrid1_KeyDown(int& keyCode, int shift)
 {
     GridKeyDown(keyCode, shift);
-    if (keyCode == 0) return;
+    // Whatever key comes (one the window took for itself, or none, as
+    // Replace starts), an Escape before it no longer counts.
     escapePressed_ = false;
+    if (keyCode == 0) return;
     if (keyCode == vbkeys::Escape && !EditPending() && modGlobals::g().EditInProgress) {
         // The row in edit is another window's (the docked sequence window
         // while this one is active): Escape drops it there.

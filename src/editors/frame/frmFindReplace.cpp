@@ -307,10 +307,18 @@ bool frmFindReplace::cmdFindNext_Click()
         }
         // The search starts by leaving the current cell as the keys leave it:
         // a value its checks refuse keeps the user in the row being typed,
-        // the refusal said, and the search stops there.
+        // the refusal said, and the search stops there. A cell left leaves
+        // its row unrefused: what the cell's own finishing still holds the
+        // refusal flag for (a colour written back once the keys are done)
+        // keeps no question from the row before another window comes
+        // forward, as the keys leaving the grid afterwards would ask it.
         const auto leaveCellFor = [&grid](int col) {
+            auto& g = modGlobals::g();
+            const bool refused = g.CheckFailed;
             grid.setCol(col);
-            return grid.col() == col;
+            if (grid.col() != col) return false;
+            if (!refused) g.CheckFailed = false;
+            return true;
         };
         if (next >= 0) {
             if (!leaveCellFor(next)) return false;

@@ -40,16 +40,7 @@ void ShowRefusal(const modNetlistNames::Decision& d)
 
 }  // namespace
 
-QStringList frmCodeTable::CommandCodes()
-{
-    return {QStringLiteral("BCM"), QStringLiteral("BLK"), QStringLiteral("BRK"), QStringLiteral("CAP"),
-            QStringLiteral("DIO"), QStringLiteral("DIOM"), QStringLiteral("GPB"), QStringLiteral("GPE"),
-            QStringLiteral("KEL"), QStringLiteral("KELG"), QStringLiteral("LBL"), QStringLiteral("LOHM"),
-            QStringLiteral("NET"), QStringLiteral("PCAP"), QStringLiteral("PCM"), QStringLiteral("POL"),
-            QStringLiteral("RESM"), QStringLiteral("RPR"), QStringLiteral("SPL"), QStringLiteral("ST1"),
-            QStringLiteral("ST2"), QStringLiteral("UNC"), QStringLiteral("UNET"), QStringLiteral("WCM"),
-            QStringLiteral("WED")};
-}
+QStringList frmCodeTable::CommandCodes() { return CCodeTable::CommandCodes(); }
 
 TableWindowDescriptor frmCodeTable::Descriptor()
 {
@@ -74,7 +65,13 @@ TableWindowDescriptor frmCodeTable::Descriptor()
     return d;
 }
 
-frmCodeTable::frmCodeTable(CTable& table) : TableEditorTemplate(table, Descriptor()) {}
+frmCodeTable::frmCodeTable(CTable& table)
+    : TableEditorTemplate(table, Descriptor()),
+      commandCell_(*this, CCodeTable::colCommand, MsgCompletion, &CCodeTable::IsCommandCode,
+                   [](const QString& command) { return CCodeTable::UnknownCommandText(command) + QLatin1Char('.'); })
+{
+    commandCell_.SetEntries(CCodeTable::CommandCodes());
+}
 
 void frmCodeTable::CreateButtons(QHBoxLayout* row)
 {
@@ -142,10 +139,36 @@ void frmCodeTable::OnBeforeRowColChange(bool& cancel)
     RefuseEdit(cancel);
 }
 
+void frmCodeTable::FilterKeyPress(int& keyAscii)
+{
+    TableEditorTemplate::FilterKeyPress(keyAscii);
+    commandCell_.KeyPress(keyAscii);
+}
+
+void frmCodeTable::GridKeyDown(int& keyCode, int) { commandCell_.KeyDown(keyCode); }
+
+void frmCodeTable::PostEvent(int msgId)
+{
+    if (!commandCell_.PostEvent(msgId)) TableEditorTemplate::PostEvent(msgId);
+}
+
+qint32 frmCodeTable::CheckCell(int col, const QString& text, const QVariant& bookmark)
+{
+    const qint32 code = TableEditorTemplate::CheckCell(col, text, bookmark);
+    if (code != 0 || col != CCodeTable::colCommand || !commandCell_.Refuses(text)) return code;
+    return modDataValidation::UnknownSequenceStep;
+}
+
 qint32 frmCodeTable::CheckRow(qint32& errCol, const QVariant& bookmark)
 {
     const qint32 code = TableEditorTemplate::CheckRow(errCol, bookmark);
     if (code != 0) return code;
+    // A pasted row's command meets the cell's list as a command typed does
+    // (a stored row's is not decided again).
+    if (pastingRows_ && commandCell_.Refuses(legacy::ToText(GridColumnValue(CCodeTable::colCommand)))) {
+        errCol = CCodeTable::colCommand;
+        return modDataValidation::UnknownSequenceStep;
+    }
     // A row pasted, or typed, meets the name decision as a name typed does.
     if (!RefusedName(legacy::ToText(GridColumnValue(CCodeTable::colNetName)), legacy::TryCLng(bookmark).value_or(0)))
         return 0;

@@ -12,11 +12,17 @@
 // ZEV records under the new name, and one whose last row goes (delete, cut,
 // clear, or its rows given another manual netlist's name) leaves them.
 //
-// Command codes outside the list of 25 are accepted: the column rule checks
-// presence and length, and the compile checks the codes.
+// The Command cell offers the manual netlist commands (CCodeTable::
+// CommandCodes) and holds to them as the Sequence window's command cell
+// holds to its list (CommandCell): typing completes, a key no command
+// continues is refused with a beep, and a command outside the list that comes
+// in by another road (Ctrl+V, a drop, Replace, rows pasted) is refused by
+// name. One stored before (a program file, a PID file) stays until it is
+// typed over; the compile names it at its row.
 #pragma once
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/tables/CommandCell.h"
 #include "programfile/modNetlistNames.h"
 
 #include <optional>
@@ -31,6 +37,8 @@ public:
     static TableWindowDescriptor Descriptor();
     // The command codes the Command cell offers, in list order.
     static QStringList CommandCodes();
+    // The posted grid message of the Command cell's completion.
+    enum : int { MsgCompletion = 10 };
 
     bool cmdDelete_Click() override;
     bool CutLines() override;
@@ -67,6 +75,10 @@ protected:
     void SetButtonsEnabled(bool enabled) override;
     bool FunctionKey(int keyCode) override;
     void OnBeforeRowColChange(bool& cancel) override;
+    void FilterKeyPress(int& keyAscii) override;
+    void GridKeyDown(int& keyCode, int shift) override;
+    void PostEvent(int msgId) override;
+    qint32 CheckCell(int col, const QString& text, const QVariant& bookmark) override;
     qint32 CheckRow(qint32& errCol, const QVariant& bookmark) override;
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void BeforeUpdate(bool& cancel) override;
@@ -103,4 +115,5 @@ private:
     QList<int> RowsToDelete() const;
 
     int row_ = 0;
+    CommandCell commandCell_;
 };

@@ -21,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 enum Col : int { colLine = 0, colCommand = 1, colParameter = 2, colDescription = 3, colVersion = 4 };
@@ -77,7 +79,17 @@ TableWindowDescriptor frmSequenceTable::Descriptor()
     return d;
 }
 
-frmSequenceTable::frmSequenceTable(CTable& table) : TableEditorTemplate(table, Descriptor())
+frmSequenceTable::frmSequenceTable(CTable& table)
+    : TableEditorTemplate(table, Descriptor()),
+      commandCell_(
+          *this, colCommand, MsgCompletion,
+          [](const QString& command) {
+              const CSystemSequenceTable* list = CommandList();
+              return list && list->HasCommand(command);
+          },
+          [](const QString& command) {
+              return QStringLiteral("\"%1\" is not in the command list.").arg(legacy::Trim(command));
+          })
 {
     // The program fills the line number, the description and the version:
     // wherever the grid puts the cursor (opening, reading the rows again), it
@@ -131,16 +143,17 @@ void frmSequenceTable::SetButtonsEnabled(bool enabled)
 void frmSequenceTable::OnLoad()
 {
     // The command cell offers the command list of "MAIN".
-    entries_.clear();
+    QStringList entries;
     if (const CSystemSequenceTable* list = CommandList()) {
         RowStore items;
         list->FillValueItems(items);
         for (int r = items.LowerBound(1); r <= items.UpperBound(1); ++r) {
             const QString name = legacy::Trim(legacy::ToText(items.Value(r, 0)));
-            if (!name.isEmpty()) entries_ << name;
+            if (!name.isEmpty()) entries << name;
         }
     }
-    model_.column(colCommand).valueList = entries_;
+    commandCell_.SetEntries(entries);
+    model_.column(colCommand).valueList = entries;
     model_.columnChanged(colCommand);
     setDetailView(false);
 }
@@ -248,70 +261,10 @@ void frmSequenceTable::FilterKeyPress(int& keyAscii)
 {
     TableEditorTemplate::FilterKeyPress(keyAscii);
     SequenceKey(keyAscii);
-    if (keyAscii == 0) return;
-    if (keyAscii == vbkeys::Back) backspace_ = true;
-    if (controller_.col() != colCommand) return;
-    // The command typed so far is completed once the key is in.
-    typedText_ = controller_.text();
-    typedStart_ = controller_.selStart();
-    typedLength_ = controller_.selLength();
-    controller_.postMessage(MsgCompletion);
+    commandCell_.KeyPress(keyAscii);
 }
 
-void frmSequenceTable::GridKeyDown(int& keyCode, int)
-{
-    // Backspace reaches the cell as a key, not as a typed character.
-    if (keyCode != vbkeys::Back || controller_.col() != colCommand) return;
-    backspace_ = true;
-    typedText_ = controller_.text();
-    typedStart_ = controller_.selStart();
-    typedLength_ = controller_.selLength();
-    controller_.postMessage(MsgCompletion);
-}
-
-void frmSequenceTable::Complete()
-{
-    if (!controller_.editActive() || controller_.col() != colCommand) {
-        backspace_ = false;
-        return;
-    }
-    // The typed part: the text without a completed remainder still selected
-    // at its end (the cell's list may complete on its own).
-    QString t = controller_.text();
-    const int selStart = controller_.selStart();
-    const int selLength = controller_.selLength();
-    if (selLength > 0 && selStart + selLength == t.size()) t = t.left(selStart);
-    if (backspace_) {
-        const int s = controller_.selStart();
-        if (s >= 1) t = t.left(s - 1);
-        else ports::beeper().Beep();
-        backspace_ = false;
-    }
-    if (t.isEmpty()) {
-        controller_.setText(QString());
-        controller_.setCellSelection(0, 0);
-        controller_.refresh();
-        return;
-    }
-    const auto match = std::find_if(entries_.cbegin(), entries_.cend(), [&t](const QString& e) {
-        return !e.isEmpty() && e.left(t.size()).compare(t, Qt::CaseInsensitive) == 0;
-    });
-    int start = typedStart_, length = typedLength_;
-    if (match != entries_.cend()) {
-        controller_.setText(*match);
-        start = int(t.size());
-        length = int(match->size() - t.size());
-    } else {
-        // No command goes on like this: the key is refused.
-        controller_.setText(typedText_);
-        ports::beeper().Beep();
-    }
-    // The editor takes the text first (its caret goes to the end), then the
-    // selection: the completed rest, which the next key replaces.
-    controller_.refresh();
-    controller_.setCellSelection(start, length);
-    controller_.refresh();
-}
+void frmSequenceTable::GridKeyDown(int& keyCode, int) { commandCell_.KeyDown(keyCode); }
 
 // ---------------------------------------------------------------- cells and rows
 
@@ -326,6 +279,12 @@ void frmSequenceTable::SetPending(int col, const QVariant& value)
 void frmSequenceTable::BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel)
 {
     if (escapePressed_ || col != colCommand) return;
+    // A command not in the list (pasted, dropped, replaced) is not stored.
+    if (commandCell_.Refuses(controller_.text())) {
+        modGlobals::g().CheckFailed = true;
+        RefuseEdit(cancel);
+        return;
+    }
     // The limit holds for lines still to come: the add-new row, or a row
     // inserted into a table that was full before.
     const int rows = table_->gridarray.RowCount();
@@ -361,6 +320,7 @@ void frmSequenceTable::AfterColUpdate(int col)
         case CSystemSequenceTable::NoParameter:
         case CSystemSequenceTable::ExpandedMacro:
             SetPending(colParameter, QString());
+            leaveParameterSent_ = true;
             controller_.postMessage(MsgLeaveParameter);
             break;
         case CSystemSequenceTable::LineParameter:
@@ -486,14 +446,22 @@ bool frmSequenceTable::cmdDelete_Click()
     return true;
 }
 
+void frmSequenceTable::OnStayingInRow()
+{
+    // The search (or whatever else left the command cell) asked about the
+    // line and the user stays in it: the Tab would store it.
+    leaveParameterSent_ = false;
+}
+
 void frmSequenceTable::PostEvent(int msgId)
 {
     switch (msgId) {
     case MsgCompletion:
-        Complete();
+        commandCell_.PostEvent(msgId);
         break;
     case MsgLeaveParameter:
-        if (controller_.col() == colParameter) controller_.moveNextCell();
+        if (std::exchange(leaveParameterSent_, false) && controller_.col() == colParameter)
+            controller_.moveNextCell();
         break;
     case MsgTableFull:
         if (insertPending_ || InsertMode > 0) {

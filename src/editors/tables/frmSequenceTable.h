@@ -7,7 +7,8 @@
 //
 // Typing in the command cell completes to the first command of the list that
 // begins with the typed text, and a key that no command continues is refused
-// with a beep. Choosing a command fills the parameter by the command's type;
+// with a beep; a text not in the list that comes in by another road (Ctrl+V,
+// a drop, Replace) is refused by name (CommandCell). Choosing a command fills the parameter by the command's type;
 // leaving a parameter cell checks it (CSequenceTable::CheckParameter). Every
 // insert and delete renumbers the lines and the branch targets. Rows are
 // deleted one at a time; there is no copy, cut or paste of rows, no Find and
@@ -15,6 +16,7 @@
 #pragma once
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/tables/CommandCell.h"
 
 class QPushButton;
 
@@ -61,7 +63,7 @@ public:
     // The type code of the current row's command (-1: none, or not listed).
     int RowCommandType() const;
     // The command names the command cell offers, in list order.
-    const QStringList& CommandEntries() const { return entries_; }
+    const QStringList& CommandEntries() const { return commandCell_.Entries(); }
 
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdInsert = nullptr;
@@ -91,9 +93,9 @@ protected:
     void OnAddNew() override;
     void BeforeDelete(bool& cancel) override;
     void PostEvent(int msgId) override;
+    void OnStayingInRow() override;
 
 private:
-    void Complete();
     void ApplyWidth();
     // "ID_Descriptions" checked exactly while the detail view shows.
     void ShowDescriptionsState();
@@ -103,10 +105,8 @@ private:
     void LockParameterOfRow();
 
     bool detailView_ = false;
-    QStringList entries_;
-    // The command cell as it was before the last key, for a refused key.
-    QString typedText_;
-    int typedStart_ = 0;
-    int typedLength_ = 0;
-    bool backspace_ = false;
+    CommandCell commandCell_;
+    // The Tab that leaves the parameter of a command without one is on its
+    // way (a Cancel that keeps the user in the line stops it).
+    bool leaveParameterSent_ = false;
 };

@@ -43,6 +43,7 @@ frmWireDetail::frmWireDetail(CTable& parentTable) : QDialog(nullptr), table_(&pa
         box->lineEdit()->installEventFilter(this);
         box->installEventFilter(this);
         comboboxes::KeepTextOnCompletionKeys(box);
+        comboboxes::WheelFromShownEntry(box);
     }
     txtData0->installEventFilter(this);
     grid->addWidget(lbl0, 0, 0);

@@ -3,6 +3,7 @@
 #include "platform/compiler/LabelFile.h"
 #include "platform/compiler/WPCompRun.h"
 #include "platform/legacy.h"
+#include "platform/manualnetlistcodes.h"
 #include "platform/numbers.h"
 #include "platform/savefile.h"
 
@@ -130,7 +131,7 @@ void WPComp::report(int severity, const QString& netlist, const QString& table, 
     emit StatusText(severity, row, line);
     if (severity == 2 && initValue_ > 0 && r.errors >= initValue_) {
         r.stopped = true;
-        emit StatusText(2, 0, QStringLiteral("Error limit of %1 reached: compilation stopped.").arg(initValue_));
+        emit StatusText(2, 0, LimitText());
     }
 }
 
@@ -143,6 +144,16 @@ void WPComp::RefuseValue(const QString& netlist, const QString& table, int row, 
 void WPComp::info(qint32 bit, const QString& text)
 {
     if (logMask_ & bit) emit StatusText(0, 0, text);
+}
+
+bool WPComp::Stopped() const
+{
+    return run_->stopped;
+}
+
+QString WPComp::LimitText() const
+{
+    return QStringLiteral("Error limit of %1 reached: compilation stopped.").arg(initValue_);
 }
 
 qint32 WPComp::closingResult() const
@@ -307,7 +318,9 @@ qint32 WPComp::AddReversePair(qint32 number, const QString& connector1, const QS
 
 qint32 WPComp::AddCodeRow(const QString& command, const QString& parameters)
 {
-    run_->current.codeRows.push_back({legacy::Trim(command), legacy::Trim(parameters)});
+    Run& r = *run_;
+    r.current.codeRows.push_back({legacy::Trim(command), legacy::Trim(parameters)});
+    r.current.codeRowNumbers.push_back(++r.codeRowsFed);
     return 0;
 }
 
@@ -336,6 +349,18 @@ qint32 WPComp::closeNetlist(const QString& name, quint8 kind)
     const QString k = key(name);
     r.built.clear();
     r.builtNext = 0;
+    // A command the analyzer does not know is named at its row, as a
+    // sequence command outside the command list is.
+    if (kind == ai::kindManual) {
+        for (size_t i = 0; i < r.current.codeRows.size(); ++i) {
+            const QString& command = r.current.codeRows[i].command;
+            if (manualnetlistcodes::IsCode(command)) continue;
+            error(shown, QStringLiteral("Manual Netlists"),
+                  i < r.current.codeRowNumbers.size() ? r.current.codeRowNumbers[i] : 0,
+                  command.isEmpty() ? QStringLiteral("the row gives no command")
+                                    : QStringLiteral("command %1 is not a manual netlist command").arg(q(command)));
+        }
+    }
 
     auto existing = r.netlistIndex.constFind(k);
     if (existing != r.netlistIndex.constEnd()) {

@@ -58,6 +58,10 @@ public:
     // (the closing members answer 1).
     virtual void setInitValue(qint16 value);
     qint16 InitValue() const { return initValue_; }
+    // Whether the run reached its error limit and stopped; the status line
+    // it gave then ("Error limit of 1000 reached: compilation stopped.").
+    bool Stopped() const;
+    QString LimitText() const;
     virtual void setOutputDirectory(const QString& dir);
     virtual QString OutputDirectory() const;
     virtual void setOptionMask(qint32 mask);
@@ -112,6 +116,10 @@ public:
     // LabelMessage for each label; returns the number of labels, -1 when the
     // file cannot be read.
     virtual qint32 LoadLabelFile(qint32 kind, QString& path);
+    // A row of a manual netlist. A command that is none of the manual
+    // netlist commands (platform/manualnetlistcodes.h) is an error naming
+    // the row by its place among the code rows of the run ("Manual Netlists
+    // row 2"), reported when the netlist is closed.
     virtual qint32 AddCodeRow(const QString& command, const QString& parameters);
 
     // Not a member of the dispatch table: the feeding calls it after

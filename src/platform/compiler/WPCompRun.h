@@ -233,6 +233,8 @@ struct WPComp::NetlistRows {
     std::vector<Component> components;
     std::vector<Reverse> reverse;
     std::vector<analyzerimage::CodeRow> codeRows;
+    // The row of each code row: its place among the code rows of the run.
+    std::vector<int> codeRowNumbers;
     // The fixture rows are MAIN's (the netlist is linked to MAIN's fixture).
     bool fixtureOfMain = false;
 
@@ -249,6 +251,7 @@ struct WPComp::NetlistRows {
         components.clear();
         reverse.clear();
         codeRows.clear();
+        codeRowNumbers.clear();
         fixtureOfMain = false;
     }
 
@@ -291,6 +294,9 @@ struct WPComp::Run {
     QHash<QString, int> macroIndex;
 
     NetlistRows current;
+    // The code rows fed so far (the manual netlists' rows come one table's
+    // rows in order: the count is the row's number in that table).
+    int codeRowsFed = 0;
     std::vector<analyzerimage::Netlist> netlists;
     QHash<QString, int> netlistIndex;
 

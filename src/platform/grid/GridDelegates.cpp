@@ -168,6 +168,7 @@ QWidget* GridDropDownDelegate::createEditor(QWidget* parent, const QStyleOptionV
     cb->addItems(index.data(TableGridModel::ValueListRole).toStringList());
     cb->lineEdit()->installEventFilter(const_cast<GridDropDownDelegate*>(this));
     comboboxes::KeepTextOnCompletionKeys(cb);
+    comboboxes::WheelFromShownEntry(cb);
     wireLineEdit(cb->lineEdit(), view_);
     // The list choosing the entry the cell holds changes nothing: the list
     // reports it again as the keys leave it, also when it is left open on a

@@ -383,14 +383,14 @@ TEST_F(Compile, ManualNetlistsOfOneNameAreOneNetlist)
     for (const auto& c : kCommands)
         comp.AddSystemSequence(c[0], QString(c[1]).toInt(), QString(c[2]).toInt(), QString(c[3]).toInt(), "");
     comp.BeginNetlist();
-    comp.AddCodeRow("C1", "1");
-    comp.AddCodeRow("C2", "2");
+    comp.AddCodeRow("NET", "1");
+    comp.AddCodeRow("RESM", "2");
     EXPECT_EQ(comp.SelectNetlist("A"), 0);
     comp.BeginNetlist();
-    comp.AddCodeRow("C3", "3");
+    comp.AddCodeRow("CAP", "3");
     EXPECT_EQ(comp.SelectNetlist("B"), 0);
     comp.BeginNetlist();
-    comp.AddCodeRow("C4", "4");
+    comp.AddCodeRow("DIO", "4");
     EXPECT_EQ(comp.SelectNetlist("A"), 0);
     comp.BeginNetlist();
     EXPECT_EQ(comp.EndNetlist(), 0);
@@ -399,8 +399,42 @@ TEST_F(Compile, ManualNetlistsOfOneNameAreOneNetlist)
     ASSERT_EQ(image.netlists.size(), 3u);
     EXPECT_EQ(image.netlists[0].kind, ai::kindManual);
     EXPECT_EQ(image.netlists[0].codeRows,
-              (std::vector<ai::CodeRow>{{"C1", "1"}, {"C2", "2"}, {"C4", "4"}}));
+              (std::vector<ai::CodeRow>{{"NET", "1"}, {"RESM", "2"}, {"DIO", "4"}}));
     EXPECT_EQ(image.sequence[1].value, 1);
+}
+
+// A code row whose command is none of the manual netlist commands is named at
+// its row (the rows counted as fed, across the manual netlists), as a
+// sequence command outside the command list is; every listed command, in any
+// letter case and with blanks around it, is taken.
+TEST_F(Compile, AManualNetlistCommandNotKnownIsNamedAtItsRow)
+{
+    comp.setLogMask(0);
+    comp.Reset();
+    comp.BeginNetlist();
+    comp.AddCodeRow("NET", "1 2");
+    comp.AddCodeRow("nm", "1 2");
+    comp.SelectNetlist("X9");
+    comp.BeginNetlist();
+    comp.AddCodeRow(" dio ", "3 4");
+    comp.AddCodeRow("", "5");
+    comp.SelectNetlist("X8");
+    comp.BeginNetlist();
+    for (const char* code : {"BCM", "BLK", "BRK", "CAP", "DIO", "DIOM", "GPB", "GPE", "KEL", "KELG", "LBL", "LOHM",
+                             "NET", "PCAP", "PCM", "POL", "RESM", "RPR", "SPL", "ST1", "ST2", "UNC", "UNET", "WCM",
+                             "WED"})
+        comp.AddCodeRow(QString::fromLatin1(code), "1");
+    comp.AddCodeRow("NETS", "1");
+    comp.SelectNetlist("X7");
+    EXPECT_EQ(comp.ErrorCount(), 3) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(
+        "Error: Netlist X9, Manual Netlists row 2: command \"nm\" is not a manual netlist command"))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Error: Netlist X8, Manual Netlists row 4: the row gives no command"))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(
+        "Error: Netlist X7, Manual Netlists row 30: command \"NETS\" is not a manual netlist command"))
+        << lines.join('\n').toStdString();
 }
 
 TEST_F(Compile, NetlistNameUsedTwiceIsAnError)
@@ -410,7 +444,7 @@ TEST_F(Compile, NetlistNameUsedTwiceIsAnError)
     comp.BeginNetlist();
     comp.SelectNetlist("N1");
     comp.BeginNetlist();
-    comp.AddCodeRow("C", "");
+    comp.AddCodeRow("NET", "");
     comp.SelectNetlist(" n1 ");
     EXPECT_EQ(comp.ErrorCount(), 1);
     EXPECT_TRUE(anyLineContains("the netlist name \"n1\" is used twice"));
@@ -583,8 +617,8 @@ void feedLargerProgram(WPComp& comp, const QString& dir)
         comp.SelectNetlist(QString("N%1").arg(k));
     }
     comp.BeginNetlist();
-    comp.AddCodeRow(" CONT ", "1 2");
-    comp.AddCodeRow("CONT2", QString::fromUtf8("3 ä"));
+    comp.AddCodeRow(" DIOM ", "1 2");
+    comp.AddCodeRow("LOHM", QString::fromUtf8("3 ä"));
     comp.SelectNetlist("M1");
     comp.BeginNetlist();
     comp.AddFixturePoint(0, 0, "J1", "1");
@@ -631,6 +665,6 @@ TEST_F(Compile, ImageBytesAreFixed)
     QString why;
     EXPECT_TRUE(ai::Decode(big, image, &why)) << why.toStdString();
     EXPECT_EQ(ai::Encode(image), big);  // "中" of the title reads back as "?"
-    EXPECT_EQ(big.size(), 157819);
-    EXPECT_EQ(storedChecksum(big), 2009876514u);
+    EXPECT_EQ(big.size(), 157818);
+    EXPECT_EQ(storedChecksum(big), 1824796451u);
 }
