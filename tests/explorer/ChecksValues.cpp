@@ -63,7 +63,8 @@ bool MadeByTheProgram(const CTable& t, int r)
 // not the step's (a program may hold an older value); nor is the parameter
 // a line keeps when its command is typed over, nor a parameter the window
 // leaves empty (the window checks a parameter as its cell is left and the
-// compile names the line; an import brings none). A line naming a netlist
+// compile names the line; an import brings none), nor what another program
+// the step read holds (the run stored it, judged then). A line naming a netlist
 // the program does not hold is the step's only when no message of the step
 // named the netlist, nor of an earlier one (an import that keeps such a line
 // says so).
@@ -71,6 +72,13 @@ QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit
 {
     const bool imports = c.step.kind == QLatin1String("pid") || c.step.kind == QLatin1String("archive") ||
                          c.step.kind == QLatin1String("copyfile");
+    // Another program the step read (Open, New) holds what the run stored
+    // before, each value judged then. (Save As reads the program open again:
+    // what it stored is the step's.)
+    const auto& g = modGlobals::g();
+    if (!imports && !c.effects.readsProgramAgain &&
+        (c.before.open != g.ProgramOpen || c.before.file != g.ProgramFilePath))
+        return QString();
     QString failure;
     ForEachTable([&](const QString& key, CTable& t) {
         if (!failure.isEmpty()) return;
@@ -115,7 +123,7 @@ QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit
         }
     });
     if (!failure.isEmpty()) return failure;
-    const CParamList* settings = modGlobals::g().ParamList.get();
+    const CParamList* settings = g.ParamList.get();
     for (const char* name : kBoxSettings) {
         if (!settings) break;
         const QVariant now = settings->Val(QLatin1String(name));
@@ -148,13 +156,13 @@ bool ValuesMeetTheirRules(CheckContext& c)
             if (inEdit.count({&t, r}) || MadeByTheProgram(t, r)) continue;
             for (int k = std::max(0, rows.LowerBound(2)); k < columns; ++k) {
                 const CFieldDef& rule = t.FieldDefs[size_t(k)];
-                if (rule.ReadOnly() || !rows.Contains(r, k)) continue;
-                const qint32 code = RefusedByColumn(rule, rows.Value(r, k));
-                if (code == 0) continue;
+                if (rule.Length == 0 || !rows.Contains(r, k)) continue;
+                const QString broken = RefusedByColumn(rule, rows.Value(r, k));
+                if (broken.isEmpty()) continue;
                 failure = QStringLiteral("a value its column does not take is stored: table %1 row %2 column %3 "
-                                         "holds \"%4\" (code %5)")
+                                         "holds \"%4\" (%5)")
                               .arg(key).arg(r).arg(k)
-                              .arg(legacy::ToText(rows.Value(r, k)).left(80)).arg(code);
+                              .arg(legacy::ToText(rows.Value(r, k)).left(80), broken);
                 break;
             }
         }

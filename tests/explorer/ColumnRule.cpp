@@ -2,6 +2,7 @@
 
 #include "model/CFieldDef.h"
 #include "model/CFixtureTable.h"
+#include "model/CParamList.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
@@ -9,12 +10,105 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace explorer {
 
-qint32 RefusedByColumn(const CFieldDef& rule, const QVariant& value) { return rule.Check(value); }
+namespace {
+
+// A text without its outer blanks.
+QString WithoutOuterBlanks(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == QLatin1Char(' ')) ++from;
+    while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
+    return text.mid(from, to - from);
+}
+
+// Whether a one-line cell may hold c: a key types it (a printable
+// character) and the program file holds it (Windows-1252).
+bool Enterable(QChar c)
+{
+    static const char16_t high[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                    0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    if (!c.isPrint()) return false;
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
+    return std::find(std::begin(high), std::end(high), u) != std::end(high);
+}
+
+// A stored value as text: a text as it is held, a number the program stored
+// as one in its shortest form.
+QString TextOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) return value.toString();
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double d = value.toDouble();
+        QString t = QString::number(d, 'g', 15);
+        if (t.contains(QLatin1Char('e'))) {
+            t = QString::number(d, 'f', 15);
+            while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+                t.chop(1);
+        }
+        return t;
+    }
+    return value.toString();
+}
+
+// The number a number column's keys write: a "-" first where the range goes
+// below zero, digits, one "." where the column takes decimals with no more
+// digits after it than it takes; at least one digit.
+std::optional<double> ColumnNumber(const QString& text, bool decimals, int places, bool negative)
+{
+    const QString pattern = QStringLiteral("^%1(\\d*)%2$")
+                                .arg(negative ? QStringLiteral("-?") : QString(),
+                                     decimals ? QStringLiteral("(\\.(\\d*))?") : QString());
+    const QRegularExpression form(pattern);
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    if (m.captured(1).isEmpty() && m.captured(3).isEmpty()) return std::nullopt;
+    if (places >= 0 && m.captured(3).size() > places) return std::nullopt;
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+}  // namespace
+
+QString RefusedByColumn(const CFieldDef& rule, const QVariant& value)
+{
+    const bool nothing = !value.isValid() || value.isNull() || WithoutOuterBlanks(TextOf(value)).isEmpty();
+    if (nothing) return rule.Required ? QStringLiteral("nothing where a value is required") : QString();
+    const QString text = WithoutOuterBlanks(TextOf(value));
+    if (rule.eFieldType == CFieldDef::Text) {
+        for (const QChar c : text) {
+            const bool taken = Enterable(c) && (c != QLatin1Char(' ') || rule.TakesBlanks) &&
+                               (c != QLatin1Char('~') || rule.TakesTilde);
+            if (!taken) return QStringLiteral("a character no key of the column types (U+%1)")
+                                   .arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        }
+        // One common per switch lets a name be longer.
+        const CParamList* settings = modGlobals::g().ParamList.get();
+        const bool perSwitch = settings && settings->Val(QStringLiteral("SwitchType")).toString().trimmed() == "3";
+        if (text.size() > rule.Length && !perSwitch)
+            return QStringLiteral("more than %1 characters").arg(rule.Length);
+        return QString();
+    }
+    if (rule.eFieldType != CFieldDef::Integer && rule.eFieldType != CFieldDef::Decimal) return QString();
+    const double low = rule.MinValue.isValid() ? rule.MinValue.toDouble() : -2147483648.0;
+    const bool decimals = rule.eFieldType == CFieldDef::Decimal;
+    const auto n = ColumnNumber(text, decimals, decimals ? rule.Decimals : -1, low < 0);
+    if (!n) return QStringLiteral("no number as the column's keys write one");
+    // The upper limit is compared as the whole number nearest it.
+    const double high = rule.MaxValue.isValid() ? std::nearbyint(rule.MaxValue.toDouble()) : 2147483647.0;
+    if (*n < low || *n > high) return QStringLiteral("outside %1 to %2").arg(low).arg(high);
+    if (text.size() > rule.Length) return QStringLiteral("more than %1 characters").arg(rule.Length);
+    return QString();
+}
 
 namespace {
 // A number as the keys of a number column write it.

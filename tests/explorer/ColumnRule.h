@@ -9,10 +9,18 @@ class CFieldDef;
 
 namespace explorer {
 
-// The validation code of a stored value its column refuses; 0 when the
-// column takes it. The column's whole rule: characters, number, range,
-// length, and a value where one is required.
-qint32 RefusedByColumn(const CFieldDef& rule, const QVariant& value);
+// What a stored value breaks of its column's whole rule, empty when the
+// column takes it, as the explorer holds it (from what the column declares:
+// its type, length, range, places and the characters it takes; never asked
+// of the program's check). Outer blanks aside: a value where one is
+// required; a text of characters a key types into the column and the
+// program file holds (a blank or "~" only where the column takes them), no
+// longer than its length (but where each switch has its own common); a
+// number as its keys write it (digits, one "." with no more places than the
+// column takes where it takes decimals, a leading "-" where its range goes
+// below zero), within its range (the upper limit as the whole number nearest
+// it) and its length.
+QString RefusedByColumn(const CFieldDef& rule, const QVariant& value);
 
 // Whether a text entered into a column (typed, pasted, replaced, by a dialog
 // or an import) is stored as entered: the same text, its outer blanks
