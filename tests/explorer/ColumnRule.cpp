@@ -261,7 +261,8 @@ QString RefusedSequenceParameter(const QString& command, const QString& paramete
         const QString p = parameter.trimmed();
         const QString upper = p.toUpper();
         if (upper == QLatin1String("THIS")) return QString();
-        if (upper.startsWith(QLatin1String("PATTERN"))) {
+        // "PATTERN" anywhere: the number from its eighth character on.
+        if (upper.contains(QLatin1String("PATTERN"))) {
             const auto n = TypedNumber(p.mid(7));
             return n && *n > 0.5 && *n < 1.5 ? QString() : QStringLiteral("a pattern other than PATTERN1");
         }

@@ -39,7 +39,8 @@ bool StoredAsEntered(const CFieldDef* rule, const QString& entered, const QStrin
 // command's (a count, a line, a message) digits only, fewer than five
 // characters with its blanks, within the command's range; a label's any text
 // but none; a netlist command's a netlist of the program, a manual netlist's
-// name (in its own letters), THIS or PATTERN followed by 1. namesNoNetlist
+// name (in its own letters), THIS, or a text holding PATTERN whose eighth
+// character on is a number that rounds to 1. namesNoNetlist
 // is set when the parameter of a netlist command is refused only for naming
 // no netlist of the program.
 QString RefusedSequenceParameter(const QString& command, const QString& parameter, bool* namesNoNetlist = nullptr);

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace explorer {
 
@@ -134,7 +135,10 @@ void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
         box->setFocus();
         box->selectAll();
         const QString text = how == "paste" ? QApplication::clipboard()->text() : texts[i];
+        const QString held = box->text();
+        std::optional<size_t> entry;
         if (detail && effects && detail->ParentTable() && DetailColumn(box) >= 0) {
+            entry = effects->entries.size();
             Entry en;
             en.table = detail->ParentTable();
             en.key = KeyOf(en.table);
@@ -155,6 +159,15 @@ void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
                 ports_->clipboard->text = text;
             }
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        }
+        // A text the box refused whole (a beep or a message, the box keeping
+        // what it showed) leaves the box's own text to be stored.
+        if (entry && box && box->text() == held && held != text) {
+            Entry& en = effects->entries[*entry];
+            if (ports_->beeper->beeps > en.beepsAt || prompts().shown.size() > en.shownAt) {
+                en.text = held;
+                en.road += QStringLiteral(" (refused there, the box keeping its text)");
+            }
         }
         if (!box || !d.isVisible()) return;
     }

@@ -77,7 +77,8 @@ bool KeyChoosesNothing(const QString& key)
 // The texts the clipboard steps paste: blanks, tabs, line breaks,
 // characters typing refuses in some column or box, characters the file
 // cannot hold, text longer than a cell or a box takes, numbers written as
-// the keys of a number column do not write them, and plain text.
+// the keys of a number column do not write them or with more places than a
+// column takes, and plain text.
 const QStringList& ClipboardTexts()
 {
     static const QStringList texts = [] {
@@ -85,7 +86,7 @@ const QStringList& ClipboardTexts()
                       "A B!\"", "my \"net\" 1", "N,1", "it's", QString::fromUtf8("\xCE\xA9" "5"),
                       QString::fromUtf8("\xE4\xB8\xAD"), QString::fromUtf8("\xF0\x9F\x98\x80"),
                       QString::fromUtf8("Zo\xC3\xAB"), QString(QChar(0x7F)) + "D", QString(QChar(0x07)) + "B", "1.5",
-                      "-3", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", QString(100, 'L'), QString(40000, 'M'), "j5",
+                      "-3", "0.125", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", QString(100, 'L'), QString(40000, 'M'), "j5",
                       "resistor"};
         t += OddNumbers();
         return t;
@@ -141,7 +142,7 @@ bool GenType(Explorer&, Rng& rng, Step& s)
     static const QStringList texts{"W9",  "10", "J1", "1", "0", "-5", "99999999", "A B", "END", "x",
                                    "\xE2\x82\xAC\xC3\xA4", "\"", ",", "12.5", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                                    "2",   "RED", "P1", "3", "j5", "resistor", "diode", "MESSAGE", "CONTINUITY",
-                                   "n2", "main"};
+                                   "n2", "main", "2.125"};
     s.arg = QString::fromUtf8(rng.Of(texts).toUtf8());
     if (rng.Chance(15)) s.arg = rng.Of(OddNumbers());
     return true;
@@ -212,6 +213,7 @@ bool GenClip(Explorer& x, Rng& rng, Step& s)
     static const char* const ways[] = {"ctrlv", "ctrlv", "paste", "name", "rows", "rows"};
     const QString way = QLatin1String(rng.Of(ways));
     QString text = rng.Of(ClipboardTexts());
+    if (rng.Chance(15)) text = rng.Of(OddNumbers());
     if (way == "rows") {
         // Mostly rows of the table of the window in front, which pastes them
         // (a row of another table is refused whole).
