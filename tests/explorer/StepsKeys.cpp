@@ -8,7 +8,10 @@
 #include "StepKinds.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "model/CFieldDef.h"
 #include "model/CTable.h"
+#include "platform/grid/TableGridModel.h"
+#include "platform/grid/TableGridView.h"
 #include "shell/MainWorkspace.h"
 
 #include <QApplication>
@@ -35,6 +38,20 @@ const QStringList& OddNumbers()
 {
     static const QStringList n{"1,5", "2.5", "&H10", "1e2", "+7", "-3", "0,5", " 12 ", "5000", "007", "-0"};
     return n;
+}
+
+// Whether the keys are in an open cell that takes a number: a number column,
+// or a sequence line's parameter.
+bool InANumberCell()
+{
+    TableEditorTemplate* w = WindowOf(QApplication::focusWidget());
+    if (!w || !w->ParentTable() || !w->TDBGrid1 || !w->TDBGrid1->cellEditor()) return false;
+    const int col = w->grid().col();
+    if (col < 0 || col >= w->gridModel().columnCount()) return false;
+    const int stored = w->gridModel().column(col).storeColumn;
+    if (w->ParentTable()->TableIndex == tblSequence) return stored == 2;
+    const CFieldDef* rule = w->ParentTable()->FieldDef(stored);
+    return rule && rule->eFieldType != CFieldDef::Text;
 }
 
 const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>>& Keys()
@@ -144,7 +161,7 @@ bool GenType(Explorer&, Rng& rng, Step& s)
                                    "2",   "RED", "P1", "3", "j5", "resistor", "diode", "MESSAGE", "CONTINUITY",
                                    "n2", "main", "2.125"};
     s.arg = QString::fromUtf8(rng.Of(texts).toUtf8());
-    if (rng.Chance(15)) s.arg = rng.Of(OddNumbers());
+    if (rng.Chance(InANumberCell() ? 40 : 15)) s.arg = rng.Of(OddNumbers());
     return true;
 }
 
@@ -213,7 +230,7 @@ bool GenClip(Explorer& x, Rng& rng, Step& s)
     static const char* const ways[] = {"ctrlv", "ctrlv", "paste", "name", "rows", "rows"};
     const QString way = QLatin1String(rng.Of(ways));
     QString text = rng.Of(ClipboardTexts());
-    if (rng.Chance(15)) text = rng.Of(OddNumbers());
+    if (rng.Chance(InANumberCell() ? 50 : 15)) text = rng.Of(OddNumbers());
     if (way == "rows") {
         // Mostly rows of the table of the window in front, which pastes them
         // (a row of another table is refused whole).
@@ -306,6 +323,7 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
 bool GenMiddle(Explorer&, Rng& rng, Step& s)
 {
     s.arg = rng.Of(ClipboardTexts());
+    if (rng.Chance(InANumberCell() ? 50 : 15)) s.arg = rng.Of(OddNumbers());
     return true;
 }
 
