@@ -40,12 +40,12 @@ const QStringList& OddNumbers()
     return n;
 }
 
-// Whether the keys are in an open cell that takes a number: a number column,
-// or a sequence line's parameter.
+// Whether the keys are on a cell that takes a number (open or not): a number
+// column, or a sequence line's parameter.
 bool InANumberCell()
 {
     TableEditorTemplate* w = WindowOf(QApplication::focusWidget());
-    if (!w || !w->ParentTable() || !w->TDBGrid1 || !w->TDBGrid1->cellEditor()) return false;
+    if (!w || !w->ParentTable() || !w->TDBGrid1) return false;
     const int col = w->grid().col();
     if (col < 0 || col >= w->gridModel().columnCount()) return false;
     const int stored = w->gridModel().column(col).storeColumn;
@@ -159,7 +159,7 @@ bool GenType(Explorer&, Rng& rng, Step& s)
     static const QStringList texts{"W9",  "10", "J1", "1", "0", "-5", "99999999", "A B", "END", "x",
                                    "\xE2\x82\xAC\xC3\xA4", "\"", ",", "12.5", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                                    "2",   "RED", "P1", "3", "j5", "resistor", "diode", "MESSAGE", "CONTINUITY",
-                                   "n2", "main", "2.125"};
+                                   "n2", "main", "2.125", "DELAY", "GOTO"};
     s.arg = QString::fromUtf8(rng.Of(texts).toUtf8());
     if (rng.Chance(InANumberCell() ? 40 : 15)) s.arg = rng.Of(OddNumbers());
     return true;
