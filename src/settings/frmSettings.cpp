@@ -8,6 +8,7 @@
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/ports.h"
 #include "programfile/modNetlists.h"
 #include "settings/DialogKeys.h"
@@ -28,6 +29,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <limits>
 
 using modSettingsRules::ValueBox;
 
@@ -244,6 +247,12 @@ void frmSettings::Form_Load()
     txtThreshold->setText(modSettingsRules::ShowValue(val("Threshold"), QStringLiteral("##0.00")));
     ShowResistance();
     txtCompilerOpt->clear();
+    for (QLineEdit* b : CheckedBoxes()) passed_[b] = b->text();
+}
+
+std::array<QLineEdit*, 5> frmSettings::CheckedBoxes() const
+{
+    return {txtStartLocationTestPoint, txtDwellTime, txtTestVoltage, txtTestCurrent, txtThreshold};
 }
 
 void frmSettings::ShowResistance()
@@ -390,6 +399,7 @@ bool frmSettings::LeaveBox(QLineEdit* box)
             return false;
         }
         if (refused_ == box) refused_ = nullptr;
+        passed_[box] = box->text();
         return true;
     }
     ValueBox kind;
@@ -405,15 +415,19 @@ bool frmSettings::LeaveBox(QLineEdit* box)
         return false;
     }
     if (refused_ == box) refused_ = nullptr;
-    if (kind != ValueBox::DwellTime) ShowResistance();
+    // The resistance follows the values as the boxes show them (and OK
+    // stores them): the box is reformatted first.
     box->setText(modSettingsRules::ShowValue(QVariant(box->text()), modSettingsRules::FormatOf(kind)));
+    passed_[box] = box->text();
+    if (kind != ValueBox::DwellTime) ShowResistance();
     return true;
 }
 
 bool frmSettings::IsCheckedBox(QObject* o) const
 {
-    return o == txtStartLocationTestPoint || o == txtDwellTime || o == txtTestVoltage || o == txtTestCurrent
-           || o == txtThreshold;
+    for (QLineEdit* b : CheckedBoxes())
+        if (o == b) return true;
+    return false;
 }
 
 bool frmSettings::eventFilter(QObject* watched, QEvent* event)
@@ -440,6 +454,11 @@ void frmSettings::cmdOK_Click()
         Refuse(refused_);
         return;
     }
+    // Text that came into a box without the focus (dropped there by the
+    // mouse) has not met the box's check yet: it does now, as if the box
+    // were left.
+    for (QLineEdit* b : CheckedBoxes())
+        if (b->text() != passed_.value(b) && !LeaveBox(b)) return;
     // The manual netlist: made when wanted and missing, removed when the
     // user confirmed its deletion and it exists. A program that holds as many
     // netlists as it can takes no manual netlist: the dialog stays, nothing
@@ -488,13 +507,16 @@ void frmSettings::cmdOK_Click()
     if (const int type = ChosenSwitchType(); type != 0) setVal("SwitchType", QVariant::fromValue(qint16(type)));
 
     // A value shown as stored because it is no number is kept as stored.
-    if (const auto d = legacy::ToDouble(QVariant(txtDwellTime->text())); d && std::isfinite(*d))
+    if (const auto d = numbers::Read(txtDwellTime->text(), numbers::Real))
         setVal("DwellTime", QVariant::fromValue(float(*d)));
     setVal("AutoStartTestPoint", txtStartLocationTestPoint->text());
     setVal("TestVoltage", txtTestVoltage->text());
     setVal("TestCurrent", txtTestCurrent->text());
     setVal("Threshold", txtThreshold->text());
-    setVal("CompLogMask", QVariant::fromValue(legacy::TryCLng(QVariant(txtCompilerOpt->text())).value_or(0)));
+    const auto mask = numbers::ReadWhole(txtCompilerOpt->text(), true);
+    setVal("CompLogMask", QVariant::fromValue(
+                              qint32(mask && *mask >= std::numeric_limits<qint32>::min()
+                                             && *mask <= std::numeric_limits<qint32>::max() ? *mask : 0)));
 
     g.PrivilegeMode = false;
     modGlobals::SetDataChanged(true);

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
 #include <array>
 
 class QButtonGroup;
@@ -85,6 +87,8 @@ private:
     void SelectSwitchType(int type);
     int ChosenSwitchType() const;
     bool IsCheckedBox(QObject* o) const;
+    // The boxes with a check, in the order of the pages.
+    std::array<QLineEdit*, 5> CheckedBoxes() const;
 
     QButtonGroup* switchTypes_ = nullptr;
     bool loading_ = false;
@@ -98,4 +102,7 @@ private:
     bool deleteConfirmed_ = false;
     // The box whose text was refused when the focus last left it.
     QLineEdit* refused_ = nullptr;
+    // Each checked box's text as the dialog showed it from the store or as
+    // its check last took it: OK stores no other text unchecked.
+    QHash<const QLineEdit*, QString> passed_;
 };

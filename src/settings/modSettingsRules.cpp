@@ -3,6 +3,7 @@
 #include "model/CNetList.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
+#include "platform/numbers.h"
 #include "platform/seriallink/SerialLink.h"
 
 #include <QFileInfo>
@@ -13,7 +14,8 @@ namespace modSettingsRules {
 
 namespace {
 
-std::optional<double> Number(const QString& text) { return legacy::ToDouble(QVariant(text)); }
+// A box's text as its check reads it: digits and one ".", outer blanks aside.
+std::optional<double> Number(const QString& text) { return numbers::Read(text, numbers::Real); }
 
 }  // namespace
 
@@ -24,8 +26,10 @@ QString FormatOf(ValueBox box)
 
 QString ShowValue(const QVariant& value, const QString& format)
 {
-    const auto d = legacy::ToDouble(value);
-    if (!d || !std::isfinite(*d) || legacy::IsEmpty(value)) return legacy::ToText(value);
+    // A number the program stored is its own value; a text is a number only
+    // as the box's keys type it, else it is shown as it is held.
+    const auto d = numbers::ReadValue(value, numbers::Real);
+    if (!d) return legacy::ToText(value);
     return legacy::FormatNumber(*d, format);
 }
 

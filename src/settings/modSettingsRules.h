@@ -21,13 +21,15 @@ using modPropertyRules::CheckValue;
 
 // The display format of a box ("#0.0" for the dwell time, "##0.00" else).
 QString FormatOf(ValueBox box);
-// A value shown in a box: formatted when it reads as a number, else the
-// stored text as it is.
+// A value shown in a box: formatted when it is a number (one the program
+// stored, or a text in the form the box's keys type), else the stored text
+// as it is.
 QString ShowValue(const QVariant& value, const QString& format);
 
 // The resistance of the continuity test, (V - T) / (I * 0.001) - 300 in
 // ohms, formatted "##0", from the texts of the voltage, current and
-// threshold boxes; empty when one of them is not a number or the current is 0.
+// threshold boxes; empty when one of them is not a number as the box's check
+// reads it, or the current is 0.
 QString ResistanceText(const QString& voltage, const QString& current, const QString& threshold);
 
 // The first test point of fixture generation, as the box shows it after

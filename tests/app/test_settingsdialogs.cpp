@@ -8,6 +8,7 @@
 #include "core/SettingsServices.h"
 #include "editors/tables/frmConnectorTable.h"
 #include "model/CConnectorTable.h"
+#include "model/CParamList.h"
 #include "platform/grid/TableGridView.h"
 #include "programfile/modNetlists.h"
 #include "settings/frmProperties.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -325,6 +327,69 @@ TEST_F(SettingsThroughTheMainWindow, PropertiesOfAProgramInLongFoldersFitTheScre
     ASSERT_TRUE(acted_);
     EXPECT_EQ(location, legacy::UCase(path("Programs/" + folder)));
     EXPECT_LT(width, 1024);
+}
+
+// Text no key of Test Voltage or Test Current types ("&H9", "0,5") meets the
+// box's check on every road it takes in: the paste key, the box's context
+// menu and a drop, into the box with the focus or into another one. OK gives
+// the box's message, the dialog stays, and neither 9 nor 5 is stored.
+TEST_F(SettingsThroughTheMainWindow, TextTheKeysWouldNotTypeIsRefusedOnEveryRoadIntoTheValueBoxes)
+{
+    NewProgram("Values.tvf");
+    showMainWindow();
+    CParamList& p = *modGlobals::g().ParamList;
+    const char* roads[] = {"paste key", "context menu", "drop", "drop without the focus"};
+    for (const char* text : {"&H9", "0,5"}) {
+        for (const bool voltage : {true, false}) {
+            for (const char* road : roads) {
+                const std::string trace = std::string(text) + (voltage ? ", voltage, " : ", current, ") + road;
+                SCOPED_TRACE(trace);
+                QStringList shown;
+                bool stayed = false;
+                QString held;
+                whenOpen<frmSettings>([&](frmSettings& d) {
+                    d.tabSetup->setCurrentIndex(1);
+                    QApplication::processEvents();
+                    QLineEdit* box = voltage ? d.txtTestVoltage : d.txtTestCurrent;
+                    QLineEdit* other = voltage ? d.txtTestCurrent : d.txtTestVoltage;
+                    const QString t = QString::fromLatin1(text);
+                    const std::string way = road;
+                    (way == "drop without the focus" ? other : box)->setFocus(Qt::MouseFocusReason);
+                    QApplication::processEvents();
+                    box->selectAll();
+                    if (way == "paste key") {
+                        QApplication::clipboard()->setText(t);
+                        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                    } else if (way == "context menu") {
+                        QApplication::clipboard()->setText(t);
+                        const auto [menu, paste] = ContextMenuPaste(box);
+                        if (menu && paste && paste->isEnabled()) paste->trigger();
+                        if (menu) menu->close();
+                    } else {
+                        Drop(box, t);
+                    }
+                    QApplication::processEvents();
+                    held = box->text();
+                    prompts().shown.clear();
+                    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+                    QApplication::processEvents();
+                    for (const auto& m : prompts().shown) shown << m.text;
+                    stayed = d.isVisible();
+                    d.cmdCancel->click();
+                });
+                trigger("ID_Settings");
+                ASSERT_TRUE(acted_);
+                EXPECT_TRUE(held.contains(QString::fromLatin1(text))) << held.toStdString();
+                // (The press on OK leaves the box; a message box on screen
+                // would take the release, the stand-in here does not.)
+                ASSERT_FALSE(shown.isEmpty());
+                for (const QString& m : shown) EXPECT_EQ(m, "Enter Real Number");
+                EXPECT_TRUE(stayed);
+                EXPECT_EQ(p.Val("TestVoltage").toDouble(), 5.0);
+                EXPECT_EQ(p.Val("TestCurrent").toDouble(), 2.0);
+            }
+        }
+    }
 }
 
 }  // namespace

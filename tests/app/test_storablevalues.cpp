@@ -602,10 +602,10 @@ TEST_F(StorableValues, TextPastedIntoACellMeetsTheTypingRuleOfItsColumn)
 }
 
 // Whatever road a text takes into a cell, the value stored meets the rule of
-// its column, checked where the value is stored: the Replace of the Find and
-// Replace dialog, rows pasted from the clipboard's row text, text dropped on
-// the cell editor. A refused value is named, the user stays in the row, and
-// nothing is stored.
+// its column: the Replace of the Find and Replace dialog and rows pasted from
+// the clipboard's row text are checked where the value is stored, text
+// dropped on the cell editor as the paste key puts it in. A refused value is
+// named, the user stays in the row, and nothing is stored.
 TEST_F(StorableValues, EveryRoadIntoACellMeetsTheRuleOfItsColumn)
 {
     const QString blank = "Entered data holds a blank, which can not be entered here!";
@@ -654,13 +654,12 @@ TEST_F(StorableValues, EveryRoadIntoACellMeetsTheRuleOfItsColumn)
     Keys("x");
     QWidget* editor = w->TDBGrid1->cellEditor();
     ASSERT_NE(editor, nullptr);
+    prompts().shown.clear();
     Drop(editor, "J 3");
     QApplication::processEvents();
-    ASSERT_TRUE(w->grid().text().contains("J 3")) << w->grid().text().toStdString();
-    prompts().shown.clear();
-    Key(w, Qt::Key_Tab);
     ASSERT_EQ(prompts().shown.size(), 1);
     EXPECT_EQ(prompts().lastText(), blank);
+    EXPECT_EQ(w->grid().text(), "x");
     EXPECT_EQ(w->grid().col(), 0);
     EXPECT_NE(w->TDBGrid1->cellEditor(), nullptr);
     Key(w, Qt::Key_Escape);

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -142,8 +143,9 @@ protected:
 
 // A text that reads as a number elsewhere ("1,5", "2.5" in a column of whole
 // numbers, "&H10", "1e2") is no number its keys type: Replace refuses it by
-// the character its keys refuse, rows from the clipboard's row text and text
-// the mouse drops into the cell editor are refused when the cell is stored.
+// the character its keys refuse, and so is text the mouse drops into the cell
+// editor, as it comes in; rows from the clipboard's row text are refused when
+// the cell is stored.
 // The connector keeps its 4 pins, never 15, 2, 16 or 100; a test current of
 // 0.50 never becomes 5.
 TEST_F(ValuesAsEntered, TextThatReadsAsAnotherNumberIsRefusedOnEveryRoad)
@@ -174,13 +176,13 @@ TEST_F(ValuesAsEntered, TextThatReadsAsAnotherNumberIsRefusedOnEveryRoad)
         Press(Qt::Key_Tab);
         QLineEdit* box = EmptyEditor(w);
         ASSERT_NE(box, nullptr);
+        prompts().shown.clear();
         Drop(box, c.value);
         QApplication::processEvents();
-        ASSERT_EQ(w->grid().text(), c.value);
-        prompts().shown.clear();
-        Press(Qt::Key_Tab);
-        EXPECT_EQ(FirstShown(), kNoNumber);
+        EXPECT_EQ(FirstShown(), Holds(c.refused));
+        EXPECT_EQ(w->grid().text(), "");
         EXPECT_EQ(w->grid().col(), CConnectorTable::colNumPins) << "the user stays in the cell";
+        EXPECT_NE(w->TDBGrid1->cellEditor(), nullptr);
         Press(Qt::Key_Escape);
         Press(Qt::Key_Escape);
         EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), QStringList{"J1"});
@@ -268,7 +270,8 @@ TEST_F(ValuesAsEntered, AddNewConnectorTakesOnlyANumberItsKeysType)
 
 // The sequence's command column has its rule where it is stored, before the
 // window's own check: Replace "END" by "A B" is refused by the blank, and so
-// is the same text the mouse drops into the cell; line 1 stays "END".
+// is the same text the mouse drops into the cell, as it comes in; line 1
+// stays "END".
 TEST_F(ValuesAsEntered, TheSequencesCommandMeetsItsColumnsRule)
 {
     CSequenceTable& sequence = *modGlobals::g().MainNetlist->SequenceTable;
@@ -285,12 +288,12 @@ TEST_F(ValuesAsEntered, TheSequencesCommandMeetsItsColumnsRule)
     ClickCell(w, 0, 1);
     Type("E");
     ASSERT_NE(Editor(w), nullptr);
+    const QString typed = w->grid().text();
+    prompts().shown.clear();
     Drop(Editor(w), "A B");
     QApplication::processEvents();
-    ASSERT_TRUE(w->grid().text().contains("A B")) << w->grid().text().toStdString();
-    prompts().shown.clear();
-    Press(Qt::Key_Tab);
     EXPECT_EQ(FirstShown(), Holds("a blank"));
+    EXPECT_EQ(w->grid().text(), typed);
     Press(Qt::Key_Escape);
     Press(Qt::Key_Escape);
     SaveCloseReopen();
@@ -345,6 +348,86 @@ TEST_F(ValuesAsEntered, UpperCaseOnlyHoldsOnEveryRoad)
     EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), typed);
     SaveCloseReopen();
     EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), typed);
+}
+
+// Text the mouse or an input method brings into an open cell (the cell
+// editor's context menu's Paste, a drop, an input method's text; a
+// middle-click paste of the selection takes the same road where the
+// platform has one) is put in as the paste key puts it: "1,5" in an open Pins
+// Qty cell is refused at once, naming the "," as Ctrl+V does, and the cell
+// keeps "3" with the user in it; "12" is taken where it was put.
+TEST_F(ValuesAsEntered, TextTheMouseOrAnInputMethodBringsIntoACellIsPutInAsThePasteKeyPutsIt)
+{
+    Connectors({{"J1", 4, 0, 0, 0, ""}});
+    TableEditorTemplate* w = Open("ID_Connectors", tblConnector);
+    ASSERT_NE(w, nullptr);
+    // The Pins Qty cell of J1 opened by a key: it holds "3", the cursor at
+    // its end.
+    const auto openPins = [&]() -> QLineEdit* {
+        ClickCell(w, 0, CConnectorTable::colNumPins);
+        Type("3");
+        auto* box = qobject_cast<QLineEdit*>(Editor(w));
+        EXPECT_NE(box, nullptr);
+        if (box) {
+            EXPECT_EQ(box->text(), "3");
+        }
+        return box;
+    };
+    const auto bringIn = [&](const std::string& road, QLineEdit* box, const QString& text) {
+        if (road == "paste key") {
+            QApplication::clipboard()->setText(text);
+            Press(Qt::Key_V, Qt::ControlModifier);
+        } else if (road == "context menu") {
+            QApplication::clipboard()->setText(text);
+            const auto [menu, paste] = ContextMenuPaste(box);
+            ASSERT_NE(menu, nullptr);
+            ASSERT_NE(paste, nullptr);
+            ASSERT_TRUE(paste->isEnabled());
+            paste->trigger();
+            menu->close();
+            QApplication::processEvents();
+            QApplication::setActiveWindow(main.get());
+            box->setFocus();
+        } else if (road == "drop") {
+            Drop(box, text);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(box, &commit);
+        }
+        QApplication::processEvents();
+    };
+    for (const std::string road : {"paste key", "context menu", "drop", "input method"}) {
+        SCOPED_TRACE(road);
+        QLineEdit* box = openPins();
+        ASSERT_NE(box, nullptr);
+        prompts().shown.clear();
+        bringIn(road, box, "1,5");
+        ASSERT_EQ(prompts().shown.size(), 1);
+        EXPECT_EQ(prompts().lastText(), Holds("\",\""));
+        EXPECT_EQ(w->grid().text(), "3");
+        EXPECT_EQ(w->grid().col(), CConnectorTable::colNumPins);
+        ASSERT_NE(Editor(w), nullptr);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(Editor(w))->text(), "3");
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+        EXPECT_EQ(Column(tblConnector, CConnectorTable::colNumPins), QStringList{"4"});
+
+        // A number its keys type goes in where the road put it.
+        box = openPins();
+        ASSERT_NE(box, nullptr);
+        box->setCursorPosition(road == "drop" ? 0 : 1);
+        prompts().shown.clear();
+        bringIn(road, box, "12");
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        const QString taken = w->grid().text();
+        EXPECT_TRUE(taken == "312" || taken == "123") << taken.toStdString();
+        EXPECT_EQ(qobject_cast<QLineEdit*>(Editor(w))->text(), taken);
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
+    SaveCloseReopen();
+    EXPECT_EQ(Column(tblConnector, CConnectorTable::colNumPins), QStringList{"4"});
 }
 
 // A message typed with blanks around it is stored without them, as the

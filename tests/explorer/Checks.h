@@ -66,6 +66,8 @@ bool AsEntered(CheckContext&);
 bool Names(CheckContext&);
 bool ConnectorsHeld(CheckContext&);
 bool SavedFileReadsBack(CheckContext&);
+// A message of the step names the netlist (a whole word, letter case aside).
+bool MessageNames(const CheckContext& c, const QString& name);
 bool WindowsUnderTheirTab(CheckContext&);
 bool WheelFromTheCellsEntry(CheckContext&);
 bool FindNextEndsOnAMatchOrSays(CheckContext&);

@@ -91,6 +91,8 @@ References AllReferences()
     return references;
 }
 
+}  // namespace
+
 // A message of the step names the netlist: its name as a whole word, letter
 // case aside.
 bool MessageNames(const CheckContext& c, const QString& name)
@@ -107,6 +109,8 @@ bool MessageNames(const CheckContext& c, const QString& name)
     }
     return false;
 }
+
+namespace {
 
 // The step read the program open now from its file again: the Open
 // picker chose the file it was open from (the program then holds what that

@@ -12,6 +12,7 @@
 #include "platform/grid/TableGridModel.h"
 
 #include "model/CFieldDef.h"
+#include "model/CParamList.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
@@ -21,29 +22,131 @@
 namespace explorer::checks {
 
 namespace {
-// A test-parameter set of nothing or of zeros is no set: the sets a program
-// keeps beyond those it was given, or one an import left empty.
-bool UnusedTestParameterSet(const CTable& t, int r)
+
+using RowsInEdit = std::set<std::pair<const CTable*, int>>;
+
+// The cells of row r of a table (1-based), as a snapshot holds them.
+QVariantList Cells(const RowStore& rows, int r, int first, int count)
 {
-    if (t.TableIndex != tblTestParameter) return false;
-    for (int c = 1; c <= 4; ++c) {
-        if (!t.gridarray.Contains(r, c)) continue;
-        const QVariant& v = t.gridarray.Value(r, c);
-        if (legacy::Trim(legacy::ToText(v)).isEmpty()) continue;
-        const std::optional<double> d = numbers::ReadValue(v, numbers::Real);
-        if (!d || *d != 0) return false;
-    }
-    return true;
+    QVariantList out;
+    for (int k = first; k < first + count; ++k) out << (rows.Contains(r, k) ? rows.Value(r, k) : QVariant());
+    return out;
 }
+
+QString Joined(const QVariantList& cells)
+{
+    QStringList texts;
+    for (const QVariant& v : cells) texts << v.toString();
+    return texts.join('\t');
+}
+
+// The cells first .. first + count - 1 of each row the table held before the
+// step, joined as Joined joins them.
+std::set<QString> HeldBefore(const CheckContext& c, const QString& key, int first, int count)
+{
+    std::set<QString> out;
+    const auto it = c.before.tables.find(key);
+    if (it == c.before.tables.end()) return out;
+    for (const QString& row : it->second) out.insert(row.split('\t').mid(first, count).join('\t'));
+    return out;
+}
+
+// A test-parameter set of nothing or zeros: one the program makes itself.
+bool MadeByTheProgram(const CTable& t, int r)
+{
+    return t.TableIndex == tblTestParameter && IsSetTheProgramMakes(Cells(t.gridarray, r, 1, 4));
+}
+
+// What a step stored meets the rule it is typed by where its column's own
+// rule is not the whole of it: a sequence line's parameter its command's, a
+// test-parameter set its columns' ranges and places, a setting its File
+// Settings box's. A line, a set or a setting as it was before the step is
+// not the step's (a program may hold an older value); nor is the parameter
+// a line keeps when its command is typed over, nor a parameter the window
+// leaves empty (the window checks a parameter as its cell is left and the
+// compile names the line; an import brings none), nor what another program
+// the step read holds (the run stored it, judged then). A line naming a netlist
+// the program does not hold is the step's only when no message of the step
+// named the netlist, nor of an earlier one (an import that keeps such a line
+// says so).
+QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit)
+{
+    const bool imports = c.step.kind == QLatin1String("pid") || c.step.kind == QLatin1String("archive") ||
+                         c.step.kind == QLatin1String("copyfile");
+    // Another program the step read (Open, New) holds what the run stored
+    // before, each value judged then. (Save As reads the program open again:
+    // what it stored is the step's.)
+    const auto& g = modGlobals::g();
+    if (!imports && !c.effects.readsProgramAgain &&
+        (c.before.open != g.ProgramOpen || c.before.file != g.ProgramFilePath))
+        return QString();
+    QString failure;
+    ForEachTable([&](const QString& key, CTable& t) {
+        if (!failure.isEmpty()) return;
+        const RowStore& rows = t.gridarray;
+        if (t.TableIndex == tblSequence) {
+            const std::set<QString> before = HeldBefore(c, key, 1, 2);
+            // Line number and parameter: a command typed over a line keeps
+            // its parameter.
+            const std::set<QString> parametersBefore = HeldBefore(c, key, 0, 3);
+            for (int r = 1; r <= rows.UpperBound(1) && failure.isEmpty(); ++r) {
+                const QVariantList line = Cells(rows, r, 1, 2);
+                if (inEdit.count({&t, r}) || before.count(Joined(line))) continue;
+                const QVariantList numbered = Cells(rows, r, 0, 3);
+                bool kept = false;
+                for (const QString& held : parametersBefore) {
+                    const QStringList cells = held.split('\t');
+                    kept = kept || (cells.value(0) == numbered[0].toString() && cells.value(2) == numbered[2].toString());
+                }
+                if (kept) continue;
+                if (line[1].toString().trimmed().isEmpty() && !imports) continue;
+                bool namesNoNetlist = false;
+                const QString broken = RefusedSequenceParameter(line[0].toString(), line[1].toString(), &namesNoNetlist);
+                if (broken.isEmpty()) continue;
+                const QString folded = line[1].toString().trimmed().toUpper();
+                if (namesNoNetlist && (checks::MessageNames(c, line[1].toString().trimmed()) ||
+                                       c.x.netlistsToldUnheld.count(folded)))
+                    continue;
+                failure = QStringLiteral("a sequence line its command does not take is stored: %1 line %2 \"%3 %4\" "
+                                         "(%5)")
+                              .arg(key).arg(r).arg(line[0].toString(), line[1].toString(), broken);
+            }
+        } else if (t.TableIndex == tblTestParameter) {
+            const std::set<QString> before = HeldBefore(c, key, 1, 4);
+            for (int r = 1; r <= rows.UpperBound(1) && failure.isEmpty(); ++r) {
+                const QVariantList set = Cells(rows, r, 1, 4);
+                if (inEdit.count({&t, r}) || before.count(Joined(set))) continue;
+                const QString broken = RefusedTestParameterSet(set);
+                if (!broken.isEmpty())
+                    failure = QStringLiteral("a test-parameter set its columns do not take is stored: %1 row %2 (%3)")
+                                  .arg(key).arg(r).arg(broken);
+            }
+        }
+    });
+    if (!failure.isEmpty()) return failure;
+    const CParamList* settings = g.ParamList.get();
+    for (const char* name : kBoxSettings) {
+        if (!settings) break;
+        const QVariant now = settings->Val(QLatin1String(name));
+        const auto before = c.before.settings.find(QLatin1String(name));
+        if (before != c.before.settings.end() && before->second == now && before->second.typeId() == now.typeId())
+            continue;
+        const QString broken = RefusedSetting(QLatin1String(name), now);
+        if (!broken.isEmpty()) return QStringLiteral("a setting its File Settings box does not take is stored: ") + broken;
+    }
+    return QString();
+}
+
 }  // namespace
 
-// Every value of every stored row meets its column's whole rule; a row in
-// edit that its window holds in the table (an inserted row) is not stored
-// yet, and a test-parameter set of nothing or zeros is none.
+// Every value of every stored row meets its column's whole rule, and what a
+// step stored meets the rule it is typed by (above); a row in edit that its
+// window holds in the table (an inserted row) is not stored yet, and a
+// test-parameter set of nothing or zeros is one the program makes itself.
 bool ValuesMeetTheirRules(CheckContext& c)
 {
     if (!modGlobals::g().ProgramOpen) return true;
-    std::set<std::pair<const CTable*, int>> inEdit;
+    RowsInEdit inEdit;
     for (TableEditorTemplate* w : TableWindows())
         if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
     QString failure;
@@ -51,20 +154,21 @@ bool ValuesMeetTheirRules(CheckContext& c)
         const RowStore& rows = t.gridarray;
         const int columns = std::min(int(t.FieldDefs.size()), rows.ColumnCount());
         for (int r = 1; r <= rows.UpperBound(1) && failure.isEmpty(); ++r) {
-            if (inEdit.count({&t, r}) || UnusedTestParameterSet(t, r)) continue;
+            if (inEdit.count({&t, r}) || MadeByTheProgram(t, r)) continue;
             for (int k = std::max(0, rows.LowerBound(2)); k < columns; ++k) {
                 const CFieldDef& rule = t.FieldDefs[size_t(k)];
-                if (rule.ReadOnly() || !rows.Contains(r, k)) continue;
-                const qint32 code = RefusedByColumn(rule, rows.Value(r, k));
-                if (code == 0) continue;
+                if (rule.Length == 0 || !rows.Contains(r, k)) continue;
+                const QString broken = RefusedByColumn(rule, rows.Value(r, k));
+                if (broken.isEmpty()) continue;
                 failure = QStringLiteral("a value its column does not take is stored: table %1 row %2 column %3 "
-                                         "holds \"%4\" (code %5)")
+                                         "holds \"%4\" (%5)")
                               .arg(key).arg(r).arg(k)
-                              .arg(legacy::ToText(rows.Value(r, k)).left(80)).arg(code);
+                              .arg(legacy::ToText(rows.Value(r, k)).left(80), broken);
                 break;
             }
         }
     });
+    if (failure.isEmpty()) failure = StoredByTheRulesTheyAreTypedBy(c, inEdit);
     return failure.isEmpty() || c.x.Fail(failure);
 }
 
@@ -135,8 +239,6 @@ bool Refused(CheckContext& c, const Entry& e, const QStringList& stored)
     // A row the step added held nothing: a number column stores nothing as 0.
     QStringList before = HeldBefore(c, e);
     if (before.isEmpty()) before << QString();
-    // A dialog's box refusing the entry keeps its own text.
-    if (e.boxBefore) before << *e.boxBefore;
     const CFieldDef* rule = TableOf(e) ? TableOf(e)->FieldDef(e.column) : nullptr;
     const bool number = rule && rule->eFieldType != CFieldDef::Text;
     // A key refused with a beep leaves the others in.

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <map>
 #include <optional>
@@ -50,9 +51,6 @@ struct Entry {
     // stored before a PID import asked Add New Wire): the replacement may
     // take the row away.
     bool beforeTablesReplaced = false;
-    // Entered into a dialog's box: the text the box held before (a refusal
-    // keeps it, and the dialog stores it).
-    std::optional<QString> boxBefore;
 };
 
 // A notch of the wheel over an open list cell: the cell holds, after it,
@@ -122,6 +120,8 @@ struct Before {
     std::set<QString> connectorsNamed;
     QString focus;
     QString edit;
+    // The settings the File Settings boxes edit, as the program held them.
+    std::map<QString, QVariant> settings;
     // The program's compile date, and the compile date each program file the
     // step may choose held before it (none for a file that is no program or
     // holds none).

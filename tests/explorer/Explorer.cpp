@@ -1,6 +1,7 @@
 #include "Explorer.h"
 
 #include "Checks.h"
+#include "ColumnRule.h"
 #include "Runner.h"
 #include "Screen.h"
 #include "StepHelpers.h"
@@ -10,6 +11,7 @@
 #include "shell/MainWorkspace.h"
 #include "shell/modNetlistTabs.h"
 
+#include "model/CParamList.h"
 #include "programfile/modNetlists.h"
 
 #include <QAbstractButton>
@@ -310,6 +312,8 @@ Before Explorer::TakeBefore() const
     b.beeps = ports_->beeper->beeps;
     b.focus = FocusText();
     b.edit = EditText();
+    if (b.open && g.ParamList)
+        for (const char* name : kBoxSettings) b.settings[QLatin1String(name)] = g.ParamList->Val(QLatin1String(name));
     b.compileDate = g.LastCompileDate;
     for (const QString& f : current_.files)
         if (!f.isEmpty()) b.fileCompileDates[f] = ProgramFileCompileDate(path(f));

@@ -1,6 +1,7 @@
 // The dialogs of a step answered from the step: OK, the close box, names put
 // into their boxes, the clipboard pasted into the first, texts typed or
-// pasted into their boxes one after another, or a button clicked; then OK.
+// pasted into their boxes one after another, a text put into one box by
+// name, or a button clicked; then OK.
 // A detail dialog's texts are entered into the table it adds to: the
 // as-entered check follows them.
 #include "Explorer.h"
@@ -16,10 +17,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace explorer {
 
@@ -48,6 +54,50 @@ int DetailColumn(const QLineEdit* box)
         if (combo->objectName() == QLatin1String("cboColor2")) return 2;
     }
     return -1;
+}
+
+// "box:NAME:ROAD:TEXT": the text put into the dialog's box of that name,
+// its page brought forward by a click on its tab first: typed or pasted
+// into it with the keys there, or dropped onto it by the mouse while the
+// keys stay where they were.
+void EnterIntoNamedBox(Explorer& x, QDialog& d, const QString& answer)
+{
+    const QString name = answer.section(':', 1, 1), road = answer.section(':', 2, 2), text = answer.section(':', 3);
+    QPointer<QLineEdit> box = d.findChild<QLineEdit*>(name);
+    if (!box || !box->isEnabled() || box->isReadOnly()) return;
+    ActivateWindowOf(&d);
+    for (QTabWidget* pages : d.findChildren<QTabWidget*>())
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->currentIndex() != i && pages->widget(i)->isAncestorOf(box)) {
+                QTabBar* tabs = pages->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center(),
+                                  QApplication::doubleClickInterval() + 10);
+            }
+    QApplication::processEvents();
+    if (!box || !box->isVisible()) return;
+    if (road == QLatin1String("drop")) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = box->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &enter);
+        if (!box || !enter.isAccepted()) return;
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &move);
+        if (!box || !move.isAccepted()) return;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &drop);
+        return;
+    }
+    box->setFocus();
+    box->selectAll();
+    if (road == QLatin1String("keys")) {
+        TypeInto(box, text);
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+    x.Ports().clipboard->text = text;
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
 }  // namespace
@@ -85,14 +135,16 @@ void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
         box->setFocus();
         box->selectAll();
         const QString text = how == "paste" ? QApplication::clipboard()->text() : texts[i];
+        const QString held = box->text();
+        std::optional<size_t> entry;
         if (detail && effects && detail->ParentTable() && DetailColumn(box) >= 0) {
+            entry = effects->entries.size();
             Entry en;
             en.table = detail->ParentTable();
             en.key = KeyOf(en.table);
             en.row = en.table->gridarray.UpperBound(1) + 1;
             en.column = DetailColumn(box);
             en.text = text;
-            en.boxBefore = box->text();
             en.road = (how == "keys" ? "keys in " : "a paste in ") + d.windowTitle();
             en.shownAt = prompts().shown.size();
             en.beepsAt = ports_->beeper->beeps;
@@ -107,6 +159,15 @@ void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
                 ports_->clipboard->text = text;
             }
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        }
+        // A text the box refused whole (a beep or a message, the box keeping
+        // what it showed) leaves the box's own text to be stored.
+        if (entry && box && box->text() == held && held != text) {
+            Entry& en = effects->entries[*entry];
+            if (ports_->beeper->beeps > en.beepsAt || prompts().shown.size() > en.shownAt) {
+                en.text = held;
+                en.road += QStringLiteral(" (refused there, the box keeping its text)");
+            }
         }
         if (!box || !d.isVisible()) return;
     }
@@ -181,7 +242,8 @@ void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round
         if (auto* detail = dynamic_cast<IRecordDetailDialog*>(d.data()); detail && detail->ParentTable())
             tablesAddedToByDialog.insert(KeyOf(detail->ParentTable()));
         const bool clicks = answer.startsWith("click:");
-        const bool names = answer != "ok" && !clicks;
+        const bool box = answer.startsWith("box:");
+        const bool names = answer != "ok" && !clicks && !box;
         if (names) {
             if (TableEditorTemplate* w = WindowOf(d->parentWidget())) namedThroughDialog.insert(w);
             if (auto* w = dynamic_cast<TableEditorTemplate*>(main->ActiveChild())) namedThroughDialog.insert(w);
@@ -196,6 +258,8 @@ void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round
             for (QLineEdit* e : Boxes(*d)) e->setText(answer.mid(5));
         } else if (clicks) {
             ClickButton(*d, answer.mid(6));
+        } else if (box) {
+            EnterIntoNamedBox(*this, *d, answer);
         } else if (names) {
             EnterIntoBoxes(*d, answer);
         }

@@ -75,10 +75,22 @@ void RunTool(Explorer& x, const Step& s, Effects& e)
 
 // The netlist method of the program chosen in File Settings: the Group
 // method (which lets the Groups Tutorial run) more often than the Wires one.
+// Or a value put into one of its checked boxes, typed, pasted or dropped
+// there while another box has the keys: a number its keys type or one
+// written otherwise.
 bool GenMethod(Explorer& x, Rng& rng, Step& s)
 {
     if (!x.Tools().Enabled(QStringLiteral("ID_Settings"))) return false;
     s.arg = QStringLiteral("ID_Settings");
+    if (rng.Chance(40)) {
+        static const QStringList boxes{"txtDwellTime", "txtTestVoltage", "txtTestCurrent", "txtThreshold",
+                                       "txtStartLocationTestPoint"};
+        static const QStringList roads{"keys", "paste", "drop"};
+        static const QStringList texts{"1,5", "0,5", "&H9", "1e1", "+7", "-3", " 6 ", "2.125", "6",   "0.5",
+                                       "0.04", "12", "5.0",  "0.3", "99", "3-7", "x",  "",      "1.", ".5"};
+        s.modal = QStringList{QStringLiteral("box:%1:%2:%3").arg(rng.Of(boxes), rng.Of(roads), rng.Of(texts))};
+        return true;
+    }
     s.modal = QStringList{rng.Chance(75) ? QStringLiteral("click:optGroup") : QStringLiteral("click:optWires")};
     return true;
 }

@@ -8,7 +8,10 @@
 #include "StepKinds.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "model/CFieldDef.h"
 #include "model/CTable.h"
+#include "platform/grid/TableGridModel.h"
+#include "platform/grid/TableGridView.h"
 #include "shell/MainWorkspace.h"
 
 #include <QApplication>
@@ -35,6 +38,20 @@ const QStringList& OddNumbers()
 {
     static const QStringList n{"1,5", "2.5", "&H10", "1e2", "+7", "-3", "0,5", " 12 ", "5000", "007", "-0"};
     return n;
+}
+
+// Whether the keys are on a cell that takes a number (open or not): a number
+// column, or a sequence line's parameter.
+bool InANumberCell()
+{
+    TableEditorTemplate* w = WindowOf(QApplication::focusWidget());
+    if (!w || !w->ParentTable() || !w->TDBGrid1) return false;
+    const int col = w->grid().col();
+    if (col < 0 || col >= w->gridModel().columnCount()) return false;
+    const int stored = w->gridModel().column(col).storeColumn;
+    if (w->ParentTable()->TableIndex == tblSequence) return stored == 2;
+    const CFieldDef* rule = w->ParentTable()->FieldDef(stored);
+    return rule && rule->eFieldType != CFieldDef::Text;
 }
 
 const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>>& Keys()
@@ -77,7 +94,8 @@ bool KeyChoosesNothing(const QString& key)
 // The texts the clipboard steps paste: blanks, tabs, line breaks,
 // characters typing refuses in some column or box, characters the file
 // cannot hold, text longer than a cell or a box takes, numbers written as
-// the keys of a number column do not write them, and plain text.
+// the keys of a number column do not write them or with more places than a
+// column takes, and plain text.
 const QStringList& ClipboardTexts()
 {
     static const QStringList texts = [] {
@@ -85,7 +103,7 @@ const QStringList& ClipboardTexts()
                       "A B!\"", "my \"net\" 1", "N,1", "it's", QString::fromUtf8("\xCE\xA9" "5"),
                       QString::fromUtf8("\xE4\xB8\xAD"), QString::fromUtf8("\xF0\x9F\x98\x80"),
                       QString::fromUtf8("Zo\xC3\xAB"), QString(QChar(0x7F)) + "D", QString(QChar(0x07)) + "B", "1.5",
-                      "-3", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", QString(100, 'L'), QString(40000, 'M'), "j5",
+                      "-3", "0.125", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", QString(100, 'L'), QString(40000, 'M'), "j5",
                       "resistor"};
         t += OddNumbers();
         return t;
@@ -141,9 +159,9 @@ bool GenType(Explorer&, Rng& rng, Step& s)
     static const QStringList texts{"W9",  "10", "J1", "1", "0", "-5", "99999999", "A B", "END", "x",
                                    "\xE2\x82\xAC\xC3\xA4", "\"", ",", "12.5", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                                    "2",   "RED", "P1", "3", "j5", "resistor", "diode", "MESSAGE", "CONTINUITY",
-                                   "n2", "main"};
+                                   "n2", "main", "2.125", "DELAY", "GOTO"};
     s.arg = QString::fromUtf8(rng.Of(texts).toUtf8());
-    if (rng.Chance(15)) s.arg = rng.Of(OddNumbers());
+    if (rng.Chance(InANumberCell() ? 40 : 15)) s.arg = rng.Of(OddNumbers());
     return true;
 }
 
@@ -212,6 +230,7 @@ bool GenClip(Explorer& x, Rng& rng, Step& s)
     static const char* const ways[] = {"ctrlv", "ctrlv", "paste", "name", "rows", "rows"};
     const QString way = QLatin1String(rng.Of(ways));
     QString text = rng.Of(ClipboardTexts());
+    if (rng.Chance(InANumberCell() ? 50 : 15)) text = rng.Of(OddNumbers());
     if (way == "rows") {
         // Mostly rows of the table of the window in front, which pastes them
         // (a row of another table is refused whole).
@@ -304,6 +323,7 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
 bool GenMiddle(Explorer&, Rng& rng, Step& s)
 {
     s.arg = rng.Of(ClipboardTexts());
+    if (rng.Chance(InANumberCell() ? 50 : 15)) s.arg = rng.Of(OddNumbers());
     return true;
 }
 

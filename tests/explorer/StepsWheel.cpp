@@ -75,6 +75,9 @@ void RunWheel(Explorer& x, const Step& s, Effects& e)
     AddFocused(x, e);
     e.mayChange.insert(KeyOf(w->ParentTable()));
     ActOnActiveRow(x, e);
+    // The notch puts another entry into the cell: the text typed there
+    // before is the wheel's to change (the wheel check holds what it puts).
+    TypeIntoFocusedCell(e);
     const bool down = s.arg == "down";
     QLineEdit* line = list->lineEdit();
     const QString before = line ? line->text() : list->currentText();

@@ -117,6 +117,24 @@ TEST(SettingsRules, StoredValuesThatAreNoNumbersAreShownAsStored)
     EXPECT_EQ(modSettingsRules::ShowValue(QVariant(), "##0.00"), "");
 }
 
+// A text is a number only as the boxes' keys type it: "1,5", "&H9", "1e1"
+// and "+5" are shown as they are held and give no resistance, never read as
+// 15, 9, 10 or 5.
+TEST(SettingsRules, ATextIsANumberOnlyAsTheKeysTypeIt)
+{
+    for (const char* text : {"1,5", "&H9", "1e1", "+5", "0,5", "5.0.0"}) {
+        const QString held = QString::fromLatin1(text);
+        EXPECT_EQ(modSettingsRules::ShowValue(QVariant(held), "##0.00"), held) << text;
+        EXPECT_EQ(modSettingsRules::ShowValue(QVariant(held), "#0.0"), held) << text;
+        EXPECT_EQ(modSettingsRules::ResistanceText(held, "2.00", "2.00"), "") << text;
+        EXPECT_EQ(modSettingsRules::ResistanceText("5.00", held, "2.00"), "") << text;
+        EXPECT_EQ(modSettingsRules::ResistanceText("5.00", "2.00", held), "") << text;
+    }
+    // Outer blanks aside, as the check takes them.
+    EXPECT_EQ(modSettingsRules::ShowValue(QVariant(QStringLiteral(" 6 ")), "##0.00"), "6.00");
+    EXPECT_EQ(modSettingsRules::ResistanceText(" 6", "2 ", "2.00"), "1700");
+}
+
 TEST(SettingsRules, BaudAndPort)
 {
     const std::pair<QVariant, int> bauds[] = {{2400, 2400},  {4800, 4800},           {38400, 38400},
@@ -352,6 +370,97 @@ TEST_F(SettingsDialogs, LeavingTheBoxesChecksAndReformats)
     d.cmdOK_Click();
     EXPECT_FALSE(modGlobals::g().DataChanged);
     EXPECT_EQ(val("TestVoltage").toDouble(), 5.0);
+}
+
+// A value an older program holds that no key of its box types ("1,5",
+// "0,3") is shown as it is held, and OK without an edit of its box keeps it
+// so: never 15 or 3 shown or stored.
+TEST_F(SettingsDialogs, AHeldValueTheKeysWouldNotTypeIsShownAndKeptAsHeld)
+{
+    set("Threshold", QStringLiteral("1,5"));
+    set("TestCurrent", QStringLiteral("&H1"));
+    set("DwellTime", QStringLiteral("0,3"));
+    frmSettings d;
+    EXPECT_EQ(d.txtThreshold->text(), "1,5");
+    EXPECT_EQ(d.txtTestCurrent->text(), "&H1");
+    EXPECT_EQ(d.txtDwellTime->text(), "0,3");
+    EXPECT_EQ(d.txtTestResistance->text(), "");
+    d.cmdOK_Click();
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_EQ(val("Threshold"), QVariant(QStringLiteral("1,5")));
+    EXPECT_EQ(val("TestCurrent"), QVariant(QStringLiteral("&H1")));
+    EXPECT_EQ(val("DwellTime"), QVariant(QStringLiteral("0,3")));
+}
+
+// Text put into a box without the focus (dropped there by the mouse) meets
+// the box's check when OK is pressed, as a box being left does: "&H9" or
+// "0,5" is refused with the box's message, the dialog stays and nothing is
+// stored; a number it takes is stored as the box then shows it.
+TEST_F(SettingsDialogs, ABoxChangedWithoutTheFocusIsCheckedByOk)
+{
+    for (const char* text : {"&H9", "0,5", "1e1"}) {
+        for (const bool voltage : {true, false}) {
+            SCOPED_TRACE(std::string(text) + (voltage ? " voltage" : " current"));
+            prompts().shown.clear();
+            modGlobals::g().DataChanged = false;
+            frmSettings d;
+            d.show();
+            d.tabSetup->setCurrentIndex(1);
+            QApplication::processEvents();
+            QLineEdit* box = voltage ? d.txtTestVoltage : d.txtTestCurrent;
+            QLineEdit* other = voltage ? d.txtTestCurrent : d.txtTestVoltage;
+            other->setFocus(Qt::OtherFocusReason);
+            box->setText(QString::fromLatin1(text));
+            d.cmdOK_Click();
+            QApplication::processEvents();
+            ASSERT_EQ(shownTexts(), QStringList{"Enter Real Number"});
+            EXPECT_EQ(prompts().shown.last().icon, ports::Icon::Exclamation);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_TRUE(box->hasFocus());
+            EXPECT_EQ(box->selectedText(), QString::fromLatin1(text));
+            EXPECT_FALSE(modGlobals::g().DataChanged);
+            EXPECT_EQ(val("TestVoltage").toDouble(), 5.0);
+            EXPECT_EQ(val("TestCurrent").toDouble(), 2.0);
+            d.reject();
+        }
+    }
+    // The dwell time and the first test point too.
+    {
+        prompts().shown.clear();
+        frmSettings d;
+        d.txtDwellTime->setText("0,3");
+        d.cmdOK_Click();
+        EXPECT_EQ(shownTexts(), QStringList{"Enter Positive Real Number"});
+        EXPECT_EQ(val("DwellTime").toFloat(), 0.1f);
+        d.reject();
+    }
+    {
+        frmSettings d;
+        d.txtStartLocationTestPoint->setText("16-000");
+        d.cmdOK_Click();
+        EXPECT_EQ(prompts().lastText(), "Invalid Test Pin Format or Number");
+        EXPECT_EQ(val("AutoStartTestPoint").toString(), "0-000");
+        d.reject();
+    }
+    // Taken: stored as shown, the resistance from the values shown.
+    {
+        prompts().shown.clear();
+        frmSettings d;
+        d.txtTestVoltage->setText("2.125");
+        d.cmdOK_Click();
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        const QString shown = d.txtTestVoltage->text();
+        EXPECT_NE(shown, "2.125");
+        EXPECT_EQ(val("TestVoltage").toString(), shown);
+        EXPECT_EQ(d.txtTestResistance->text(), modSettingsRules::ResistanceText(shown, "2.00", "2.00"));
+    }
+    {
+        frmSettings d;
+        d.txtThreshold->setText(" 1");
+        d.cmdOK_Click();
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        EXPECT_EQ(val("Threshold").toString(), "1.00");
+    }
 }
 
 TEST_F(SettingsDialogs, EnterMovesOnAndLeavingByKeyChecksTheBox)

@@ -17,11 +17,60 @@ namespace {
 // (the cursor has moved on) no longer types into the current cell.
 bool isOpenEditor(TableGridView* view, QWidget* editor) { return editor && view->cellEditor() == editor; }
 
+// Set on a cell editor's line while a key pressed in it is handled: the edit
+// it makes then is the key's. Any other event of the user's (the mouse, a
+// drop, an input method's text, the focus moving) ends the key's turn.
+const char* const kKeyEditing = "tavoGridKeyEditing";
+
+QLineEdit* lineOf(QObject* editor)
+{
+    if (auto* cb = qobject_cast<QComboBox*>(editor)) return cb->lineEdit();
+    return qobject_cast<QLineEdit*>(editor);
+}
+
+bool endsKeysTurn(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void wireLineEdit(QLineEdit* le, TableGridView* view)
 {
     QWidget* owner = qobject_cast<QComboBox*>(le->parentWidget()) ? le->parentWidget() : static_cast<QWidget*>(le);
     QObject::connect(le, &QLineEdit::textEdited, view, [view, owner, le](const QString& t) {
         if (!view->controller() || !isOpenEditor(view, owner)) return;
+        if (view->pasteIntoCell && !le->property(kKeyEditing).toBool()) {
+            // Text the editor took in without a key (a middle-click paste,
+            // its context menu's Paste, a drop, an input method) goes in as
+            // the paste key puts it: the editor shows the cell as it was
+            // until the paste has put the text over the part it replaced.
+            const QString was = view->controller()->text();
+            const textedits::Span span = textedits::SpanOf(was, t);
+            const QString in = span.In(t);
+            if (!in.isEmpty()) {
+                const int length = int(was.size() - span.head - span.tail);
+                le->setText(was);
+                if (length > 0) le->setSelection(int(span.head), length);
+                else le->setCursorPosition(int(span.head));
+                view->controller()->setCellSelection(int(span.head), length);
+                view->pasteIntoCell(in);
+                return;
+            }
+        }
         QString now = t;
         if (view->enteredCharacter) {
             const textedits::Span span = textedits::SpanOf(view->controller()->text(), now);
@@ -80,6 +129,10 @@ void GridLineEditDelegate::setModelData(QWidget*, QAbstractItemModel*, const QMo
 
 bool GridLineEditDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    if (QLineEdit* line = lineOf(object)) {
+        if (event->type() == QEvent::KeyPress) line->setProperty(kKeyEditing, true);
+        else if (endsKeysTurn(event->type())) line->setProperty(kKeyEditing, false);
+    }
     if (event->type() == QEvent::KeyPress) {
         if (view_->handleKey(static_cast<QKeyEvent*>(event), true)) return true;
         // Navigation and Escape are the view's; the line edit keeps the rest.

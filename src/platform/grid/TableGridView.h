@@ -32,11 +32,15 @@ public:
     std::function<bool(int, QChar&, const QString&)> keyPressFilter;
     // The paste key (Ctrl+V, Shift+Insert) in the open cell editor hands the
     // clipboard's text here, which puts it into the cell by the cell's rule;
-    // unset, the editor pastes it itself.
+    // unset, the editor pastes it itself. So is text the editor takes in
+    // without a key (a middle-click paste, its context menu's Paste, a drop,
+    // an input method's text): the editor keeps the cell's text, with the
+    // part the text would replace as the cell's selection, and this puts it
+    // in or refuses it as it does a paste.
     std::function<void(const QString&)> pasteIntoCell;
-    // Text the cell editor takes in otherwise (a middle-click paste, its
-    // context menu's Paste, a drop, undo) has each character it brought in
-    // put as this gives it (as a key would type it: a small letter as a
+    // Text a key other than a typed character brings in (undo), or any text
+    // brought in while pasteIntoCell is unset, has each character put as
+    // this gives it (as a key would type it: a small letter as a
     // capital...); a character it leaves alone is the cell's check's to
     // judge. Unset: the text stays as it came.
     std::function<QChar(QChar)> enteredCharacter;
