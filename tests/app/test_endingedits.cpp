@@ -1,8 +1,9 @@
 // A command that ends the edit of a cell where the cursor stands (Save, Save
-// As, Insert Line, Delete Line, Replace) checks the cell as leaving it does,
-// then the row: a refusal keeps the user in the cell with the check's message
-// and the command stops. A cell so stored is held and shown as Tab stores it,
-// and a row being typed is a change Save is offered for.
+// As, Insert Line, Delete Line, Replace, a click on a row selector, with or
+// without Ctrl or Shift) checks the cell as leaving it does, then the row: a
+// refusal keeps the user in the cell, with what was typed and the check's
+// message, and the command stops. A cell so stored is held and shown as Tab
+// stores it, and a row being typed is a change Save is offered for.
 #include "app_fixture.h"
 #include "core/SettingsServices.h"
 #include "editors/frame/TableEditorTemplate.h"
@@ -35,10 +36,13 @@ enum class Window {
     SequenceMessage,
     SequencePattern,
     ManualNetlists,
+    ManualNetlistNamedBySequence,
     Connectors,
     Fixture
 };
-enum class Path { Save, SaveAs, InsertLine, DeleteLine, Replace };
+// The row selector paths: a click on row 2's selector, plain, with Ctrl, with
+// Shift.
+enum class Path { Save, SaveAs, InsertLine, DeleteLine, Replace, RowSelector, CtrlRowSelector, ShiftRowSelector };
 
 // What is typed over the cell of row 1 in a window, and what leaving the
 // cell says to it.
@@ -75,6 +79,9 @@ protected:
         case Window::SequenceMessage: return {2, "1", "500", "Enter a Numeric Value From 0 to 127", "500"};
         case Window::SequencePattern: return {2, "MAIN", "PATTERN2", "Pattern number must be 1.", "PATTERN2"};
         case Window::ManualNetlists: return {0, "A", "MAIN", "Only Unique Names Are Allowed", "MAIN"};
+        case Window::ManualNetlistNamedBySequence:
+            return {0, "A", "D",
+                    "All occurrences of 'A' in the Sequence Table must be \r\nremoved before deleting 'A'.", "D"};
         case Window::Connectors: return {0, "J1", "0", reserved, ""};
         case Window::Fixture:
             return {1, "J1", "0",
@@ -107,10 +114,14 @@ protected:
             w = Form(*m->SequenceTable);
             break;
         }
-        case Window::ManualNetlists: {
+        case Window::ManualNetlists:
+        case Window::ManualNetlistNamedBySequence: {
             CTable* code = MakeManualNetlists();
             if (!code) return nullptr;
             testsupport::SetRows(*code, {{"A", "NET"}, {"B", "NET"}, {"C", "NET"}});
+            // The sequence names A, whose only row is row 1.
+            if (which == Window::ManualNetlistNamedBySequence)
+                testsupport::SetRows(*m->SequenceTable, {{1, "TEST", "A"}, {2, "END", ""}});
             w = Form(*code);
             break;
         }
@@ -147,7 +158,8 @@ protected:
         CNetList* m = modGlobals::g().MainNetlist;
         CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
         switch (which) {
-        case Window::ManualNetlists: return manual ? manual->CodeTable.get() : nullptr;
+        case Window::ManualNetlists:
+        case Window::ManualNetlistNamedBySequence: return manual ? manual->CodeTable.get() : nullptr;
         case Window::Connectors: return m->ConnectorTable.get();
         case Window::Fixture: return m->FixtureTable.get();
         default: return m->SequenceTable.get();
@@ -239,6 +251,7 @@ const char* NameOf(Window w)
     case Window::SequenceMessage: return "SequenceMessage";
     case Window::SequencePattern: return "SequencePattern";
     case Window::ManualNetlists: return "ManualNetlists";
+    case Window::ManualNetlistNamedBySequence: return "ManualNetlistNamedBySequence";
     case Window::Connectors: return "Connectors";
     case Window::Fixture: return "Fixture";
     }
@@ -253,6 +266,9 @@ const char* NameOf(Path p)
     case Path::InsertLine: return "InsertLine";
     case Path::DeleteLine: return "DeleteLine";
     case Path::Replace: return "Replace";
+    case Path::RowSelector: return "RowSelector";
+    case Path::CtrlRowSelector: return "CtrlRowSelector";
+    case Path::ShiftRowSelector: return "ShiftRowSelector";
     }
     return "";
 }
@@ -265,7 +281,8 @@ class CellCheckOnEveryPath : public EndingEdits, public ::testing::WithParamInte
 
 // The cell typed over (or replaced) is refused exactly as leaving it would
 // refuse it, once and before anything is stored: the rows, the saved file and
-// the cursor stay as they were, and the command goes no further.
+// the cursor stay as they were, and the command goes no further (a row
+// selector clicked selects nothing).
 TEST_P(CellCheckOnEveryPath, RefusesWhatLeavingTheCellRefuses)
 {
     const Case c = GetParam();
@@ -310,6 +327,15 @@ TEST_P(CellCheckOnEveryPath, RefusesWhatLeavingTheCellRefuses)
         Type(t.typed);
         trigger("ID_InsertLine");
         break;
+    case Path::RowSelector:
+    case Path::CtrlRowSelector:
+    case Path::ShiftRowSelector:
+        Type(t.typed);
+        ClickRowSelector(w, 2,
+                         c.path == Path::CtrlRowSelector    ? Qt::ControlModifier
+                         : c.path == Path::ShiftRowSelector ? Qt::ShiftModifier
+                                                            : Qt::NoModifier);
+        break;
     }
     EXPECT_EQ(Shown(), expected);
     // The same program, its window still open.
@@ -321,6 +347,14 @@ TEST_P(CellCheckOnEveryPath, RefusesWhatLeavingTheCellRefuses)
     EXPECT_EQ(w->grid().bookmark(), 1);
     EXPECT_EQ(w->grid().col(), t.col);
     EXPECT_EQ(w->grid().text(), t.leftInCell);
+    if (c.path == Path::RowSelector || c.path == Path::CtrlRowSelector || c.path == Path::ShiftRowSelector) {
+        // The click selected nothing; the cell is still open where it is
+        // shown, and the keys go on typing into it.
+        EXPECT_TRUE(w->grid().selectedBookmarks().isEmpty());
+        EXPECT_TRUE(EditorOn(w, 1, t.col));
+        Type("Q");
+        EXPECT_EQ(w->grid().text(), t.leftInCell + "Q");
+    }
     EXPECT_EQ(Saved(), saved) << "nothing saved";
     EXPECT_TRUE(prompts().fileDialogs.isEmpty());
     EXPECT_FALSE(QFile::exists(path("Programs/Other.tvf")));
@@ -351,12 +385,16 @@ std::vector<Case> AllCases()
     // Every path in the sequence (its own Delete takes the line being typed
     // away, nothing is stored), the manual netlists, the connectors and the
     // fixture; the sequence's other parameter checks through Save and Insert.
-    for (Path p : {Path::Save, Path::SaveAs, Path::InsertLine, Path::Replace}) out.push_back({Window::SequenceNetlist, p});
+    for (Path p : {Path::Save, Path::SaveAs, Path::InsertLine, Path::Replace, Path::RowSelector, Path::CtrlRowSelector,
+                   Path::ShiftRowSelector})
+        out.push_back({Window::SequenceNetlist, p});
     for (Window w : {Window::SequenceLine, Window::SequenceMessage, Window::SequencePattern})
         out.push_back({w, Path::Save});
     out.push_back({Window::SequenceLine, Path::InsertLine});
-    for (Window w : {Window::ManualNetlists, Window::Connectors, Window::Fixture})
-        for (Path p : {Path::Save, Path::SaveAs, Path::InsertLine, Path::DeleteLine, Path::Replace}) out.push_back({w, p});
+    for (Window w : {Window::ManualNetlists, Window::ManualNetlistNamedBySequence, Window::Connectors, Window::Fixture})
+        for (Path p : {Path::Save, Path::SaveAs, Path::InsertLine, Path::DeleteLine, Path::Replace, Path::RowSelector,
+                       Path::CtrlRowSelector, Path::ShiftRowSelector})
+            out.push_back({w, p});
     return out;
 }
 

@@ -112,12 +112,15 @@ TEST_F(ManualNetlists, TheSequenceKeepsEveryManualNetlistItNames)
     ASSERT_EQ(w->grid().bookmark(), 1);
     ASSERT_EQ(w->grid().col(), 0);
 
-    // The only row of A retyped: refused, the old name back in the cell.
+    // The only row of A retyped: refused, the cell keeps what was typed
+    // until Escape gives the row back.
     prompts().shown.clear();
     Type("C");
     Press(Qt::Key_Tab);
     EXPECT_EQ(prompts().lastText(), GuardText("A"));
     EXPECT_EQ(w->grid().col(), 0);
+    EXPECT_EQ(w->grid().text(), "C");
+    Press(Qt::Key_Escape);
     EXPECT_EQ(w->grid().text(), "A");
     Press(Qt::Key_Tab);
     EXPECT_EQ(w->grid().col(), 1);

@@ -413,7 +413,9 @@ void frmCodeTable::BeforeColUpdate(int col, const QVariant& oldValue, bool& canc
     if (cancel || escapePressed_ || col != CCodeTable::colNetName) return;
     // A stored row's name typed over renames that row only: the last row of
     // a manual netlist the sequence names keeps its name (Rename renames the
-    // whole netlist and the sequence with it).
+    // whole netlist and the sequence with it). Refused, the cell keeps what
+    // was typed, as for any name refused: the user mends it, or Escape gives
+    // the row back.
     const int b = controller_.bookmark();
     if (controller_.isNewRow() || insertPending_ || InsertMode > 0 || b < 1 || b > table_->gridarray.RowCount())
         return;
@@ -422,7 +424,6 @@ void frmCodeTable::BeforeColUpdate(int col, const QVariant& oldValue, bool& canc
     // Other letters keep the manual netlist: the sequence still finds it.
     if (legacy::Trim(stored).isEmpty() || modNames::SameName(controller_.text(), stored) || SequenceAllowsDeleting({b}))
         return;
-    controller_.setText(stored);
     RefuseEdit(cancel);
 }
 

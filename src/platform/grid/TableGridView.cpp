@@ -30,9 +30,11 @@ TableGridView::TableGridView(QWidget* parent)
         verticalHeader()->fontMetrics().horizontalAdvance(TableGridModel::currentRowMark())
         + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader()) + 4);
     verticalHeader()->setSectionsClickable(true);
+    // Pressed, a row selector moved the grid to its row (the view's own answer
+    // to the press): where that move was refused, the click selects nothing.
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (!controller_) return;
         const int bm = section + 1;
+        if (!controller_ || controller_->bookmark() != bm) return;
         const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
         if (mods & Qt::ShiftModifier) {
             // From the last row selector clicked (else the current row) to
@@ -327,6 +329,29 @@ bool TableGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
         openingEditor_ = false;
     }
     return QTableView::edit(index, trigger, event);
+}
+
+void TableGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (!syncing_ && controller_ && current.isValid() && model() == controller_->model()
+        && (current.row() != controller_->bookmark() - 1 || current.column() != controller_->col())) {
+        // The grid's move comes first, through its checks, while the cell
+        // being typed is still open: refused, the view's cursor goes back to
+        // the cell, which keeps its editor and text (one message, not one for
+        // the editor closing and another for the move).
+        if (!controller_->moveTo(current.row() + 1, current.column())) {
+            const QModelIndex at = model()->index(controller_->bookmark() - 1, controller_->col());
+            syncing_ = true;
+            if (at.isValid()) selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+            syncing_ = false;
+            return;
+        }
+        // Moved: the move stored the cell left, whose editor goes. The grid's
+        // own events may have placed the cursor elsewhere since.
+        closeEditorQuietly();
+        if (currentIndex() != current) return;
+    }
+    QTableView::currentChanged(current, previous);
 }
 
 bool TableGridView::navigateNext() { return navigate(Qt::Key_Tab, Qt::NoModifier); }

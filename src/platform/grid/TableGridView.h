@@ -86,6 +86,9 @@ protected:
     // The model read its rows again: the view lets go of its editors itself.
     void reset() override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // The view moving its cursor itself (a row selector pressed or passed
+    // over with the button held, a drag over the cells) moves the grid.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     // Rows the store gained or lost behind the model (a file read or an

@@ -18,7 +18,12 @@ namespace {
 struct Refuser : GridEvents {
     QString refuse;  // a cell text that the cell check refuses
     GridController* grid = nullptr;
-    void BeforeColUpdate(int, const QVariant&, bool& cancel) override { cancel = grid->text() == refuse; }
+    int checks = 0;  // the cell checks made
+    void BeforeColUpdate(int, const QVariant&, bool& cancel) override
+    {
+        ++checks;
+        cancel = grid->text() == refuse;
+    }
     void Error(int, int& response) override { response = 0; }
 };
 
@@ -67,6 +72,51 @@ TEST_F(GridViewTest, RefusedCellKeepsItsEditorAndText)
     QTest::keyClick(editor(), Qt::Key_Tab);
     EXPECT_EQ(grid.col(), 2) << "the hidden column is skipped";
     EXPECT_EQ(model.cellText(1, 0), "good");
+}
+
+// A row selector pressed moves the grid to its row through the checks, as a
+// click on a cell does, whatever key is held: the cell being typed is checked
+// once. Refused, the cursor, the open cell and its text stay where they are
+// shown and the click selects nothing; taken, the row is stored and the
+// click selects the row it moved to.
+TEST_F(GridViewTest, ARowSelectorMovesTheGridThroughItsChecks)
+{
+    events.refuse = "bad";
+    auto clickSelector = [this](int bookmark, Qt::KeyboardModifiers mods) {
+        QHeaderView* h = view.verticalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, mods,
+                          QPoint(h->width() / 2, h->sectionViewportPosition(bookmark - 1) + h->sectionSize(bookmark - 1) / 2),
+                          QApplication::doubleClickInterval() + 10);
+        QCoreApplication::processEvents();
+    };
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier),
+                                             Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        SCOPED_TRACE(int(mods));
+        grid.clearSelection();
+        ASSERT_TRUE(grid.moveTo(1, 0));
+        view.setFocus();
+        QTest::keyClicks(&view, "bad");
+        ASSERT_NE(editor(), nullptr);
+        events.checks = 0;
+        clickSelector(2, mods);
+        EXPECT_EQ(events.checks, 1);
+        EXPECT_EQ(grid.bookmark(), 1);
+        EXPECT_EQ(view.currentIndex(), model.index(0, 0));
+        ASSERT_NE(editor(), nullptr) << "the editor stays open";
+        EXPECT_EQ(editor()->text(), "bad");
+        EXPECT_TRUE(grid.selectedBookmarks().isEmpty());
+
+        editor()->setText("");
+        QTest::keyClicks(editor(), "good");
+        clickSelector(2, mods);
+        EXPECT_EQ(model.cellText(1, 0), "good");
+        EXPECT_EQ(grid.bookmark(), 2);
+        EXPECT_EQ(view.currentIndex().row(), 1);
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(grid.selectedBookmarks(), QList<int>{2});
+        store.SetValue(1, 0, "10");
+        grid.reopen();
+    }
 }
 
 TEST_F(GridViewTest, EscapeDiscardsTheRowsEdits)
