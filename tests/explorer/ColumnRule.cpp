@@ -221,7 +221,7 @@ int Places(const QVariant& value)
 bool IsNothing(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
 
 // Whether the parameter names a netlist of the program or one of its manual
-// netlists.
+// netlists, letter case aside.
 bool NamesANetlist(const QString& parameter)
 {
     const QString p = parameter.trimmed();
@@ -234,7 +234,8 @@ bool NamesANetlist(const QString& parameter)
         if (!n->CodeTable) continue;
         const RowStore& rows = n->CodeTable->gridarray;
         for (int r = 1; r <= rows.UpperBound(1); ++r)
-            if (rows.Contains(r, 0) && rows.Value(r, 0).toString().trimmed() == p) return true;
+            if (rows.Contains(r, 0) && rows.Value(r, 0).toString().trimmed().compare(p, Qt::CaseInsensitive) == 0)
+                return true;
     }
     return false;
 }
