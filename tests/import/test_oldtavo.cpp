@@ -1391,15 +1391,7 @@ TEST_F(OldImport, TheSwitchesAndFixtureRowsOfAConnectorLeftOutGoWithIt)
                                {"c.dlb", Lines({"J1 x S9 COM", "x~y x S8 COM", "J8 x S7 COM"})},
                                {"c.asn", Lines({"1 x~y 1", "2 J9 1", "3 J1 1", "4 0 COM", "5 J8 1"})}}),
               6);
-    const auto rows = [](const RowStore& t, int columns) {
-        QStringList out;
-        for (int r = 1; r <= t.RowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < columns; ++c) cells << Cell(t, r, c);
-            out << cells.join('|');
-        }
-        return out;
-    };
+    const auto rows = testsupport::JoinedRows;
     CNetList& m = Main();
     EXPECT_EQ(rows(m.ConnectorTable->gridarray, 1), QStringList{"J1"});
     EXPECT_EQ(rows(m.SwitchesTable->gridarray, 3), (QStringList{"J1|W01|COM", "J1|S9|COM"}));

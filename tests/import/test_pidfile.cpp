@@ -31,16 +31,7 @@ namespace {
 QString Cell(const CTable& t, int row, int col) { return legacy::ToText(t.gridarray.Value(row, col)); }
 
 // The rows of a table, each as "cell|cell|..." over the given columns.
-QStringList Rows(const CTable& t, int columns)
-{
-    QStringList out;
-    for (int r = 1; r <= t.RowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < columns; ++c) cells << Cell(t, r, c);
-        out << cells.join('|');
-    }
-    return out;
-}
+QStringList Rows(const CTable& t, int columns) { return testsupport::JoinedRows(t.gridarray, columns); }
 
 // Everything an import may change, as text: netlists with their type, every
 // table's cells, the fixture link, the program-file properties, the current

@@ -6,6 +6,7 @@
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 
+#include <QStringList>
 #include <QVariantList>
 #include <initializer_list>
 #include <memory>
@@ -49,6 +50,18 @@ inline qint16 AppendRow(CTable& t)
     const qint16 row = qint16(t.RowCount() + 1);
     t.ReDimGrid(row, t.gridColumns);
     return row;
+}
+
+// The rows of a table, each as "cell|cell|..." over its first columns.
+inline QStringList JoinedRows(const RowStore& t, int columns)
+{
+    QStringList out;
+    for (int r = 1; r <= t.RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) cells << legacy::ToText(t.Value(r, c));
+        out << cells.join('|');
+    }
+    return out;
 }
 
 }  // namespace testsupport
