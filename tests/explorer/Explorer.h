@@ -69,6 +69,8 @@ public:
     // a dialog of the step took a name for (Add New Connector gives the pin
     // row the connector it adds).
     bool modalAccepted = false;
+    // The dialogs shown to the user so far in the step.
+    int DialogsShown() const { return modalAt_; }
     std::set<const TableEditorTemplate*> namedThroughDialog;
     // The tables (keys) a dialog of the step added a row to on the user's OK
     // (Add New Connector, Add New Wire).

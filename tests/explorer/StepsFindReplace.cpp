@@ -58,10 +58,12 @@ bool ReplaceTarget(const QString& find, Entry& en)
 
 // After Find Next was clicked (and no Cancel stopped it): the active table
 // window's current cell holds the text sought, or the search said why not
-// (a message, a beep). Else the step notes where it ended.
-void NoteFindNextEnd(Explorer& x, const QString& find, qsizetype askedAt, int beepsAt, Effects& e)
+// (a message, a beep, a dialog the cell's check brought up: Add New Wire
+// cancelled keeps the user in the cell). Else the step notes where it ended.
+void NoteFindNextEnd(Explorer& x, const QString& find, qsizetype askedAt, int beepsAt, int dialogsAt, Effects& e)
 {
-    if (x.Prompts().answered.size() > askedAt || x.Ports().beeper->beeps > beepsAt || !e.silentFindNext.isEmpty())
+    if (x.Prompts().answered.size() > askedAt || x.Ports().beeper->beeps > beepsAt || x.DialogsShown() > dialogsAt ||
+        !e.silentFindNext.isEmpty())
         return;
     TableEditorTemplate* w = editors::ActiveTableWindow();
     if (w) {
@@ -161,9 +163,10 @@ void RunFindTab(Explorer& x, const Step& s, Effects& e)
     if (!d->cmdFindNext->isEnabled()) return;
     before = MarkBeforeCommand(x);
     const int beeps = x.Ports().beeper->beeps;
+    const int dialogs = x.DialogsShown();
     Click(d->cmdFindNext, d->cmdFindNext->rect().center());
     Explorer::Settle();
-    if (!StoppedByCancel(x, before, e)) NoteFindNextEnd(x, d->txtFind->text(), before.asked, beeps, e);
+    if (!StoppedByCancel(x, before, e)) NoteFindNextEnd(x, d->txtFind->text(), before.asked, beeps, dialogs, e);
 }
 
 // "find<TAB>replace<TAB>buttons": N Find Next, R Replace.
@@ -216,13 +219,14 @@ void RunReplace(Explorer& x, const Step& s, Effects& e)
         }
         const BeforeCommand before = MarkBeforeCommand(x);
         const int beeps = x.Ports().beeper->beeps;
+        const int dialogs = x.DialogsShown();
         const QString find = d->txtFind->text();
         Click(b, b->rect().center());
         Explorer::Settle();
         // A Cancel keeps the user where the question left him: the step's
         // further clicks are not made.
         if (StoppedByCancel(x, before, e)) return;
-        if (button == 'N') NoteFindNextEnd(x, find, before.asked, beeps, e);
+        if (button == 'N') NoteFindNextEnd(x, find, before.asked, beeps, dialogs, e);
     }
 }
 
