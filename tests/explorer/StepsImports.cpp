@@ -73,6 +73,20 @@ const QStringList& WrittenNumbers()
     return n;
 }
 
+// A test-parameter set as a file writes it (test voltage, test current,
+// threshold 1, threshold 2): now and then each value as a file may write
+// it, else one such value among values its column takes, so that a value no
+// keys type is not hidden by a refusal of the others.
+QStringList WrittenSet(Rng& rng)
+{
+    const QStringList taken[] = {{"5", "12", "2"}, {"1", "0.5", "6"}, {"2", "0", "10"}, {"3", "0", "10"}};
+    QStringList values;
+    const bool all = rng.Chance(30);
+    const int odd = rng.Pick(4);
+    for (int c = 0; c < 4; ++c) values << (all || c == odd ? rng.Of(WrittenNumbers()) : rng.Of(taken[c]));
+    return values;
+}
+
 // A branch target: a line of the sequence, or a number no line's.
 QString BranchTarget(Rng& rng, int lines)
 {
@@ -173,9 +187,7 @@ void PidNumberSections(Rng& rng, QStringList& lines)
     // steps come in as capitals.
     if (rng.Chance(15)) lines << "UpperCase 1";
     lines << "[testparameters]";
-    QStringList values;
-    for (int c = 0; c < 4; ++c) values << rng.Of(WrittenNumbers());
-    lines << QStringLiteral("%1 %2").arg(1 + rng.Pick(15)).arg(values.join(' '));
+    lines << QStringLiteral("%1 %2").arg(1 + rng.Pick(15)).arg(WrittenSet(rng).join(' '));
     if (rng.Chance(50)) return;
     const QString kept = Unique("zc", rng);
     const QString other = rng.Of(QStringList{"x~y", Unique("ZC", rng, true), Unique("ZC", rng)});
@@ -302,9 +314,11 @@ bool GenArchive(Explorer&, Rng& rng, Step& s)
     // The test parameters: the test settings in the head lines, then records.
     if (rng.Chance(60)) {
         QStringList par{rng.Of(WrittenNumbers()), "", rng.Of(WrittenNumbers()), rng.Of(WrittenNumbers()), ""};
-        for (int r = 0, n = 1 + rng.Pick(2); r < n; ++r)
-            par << rng.Of(WrittenNumbers()) << rng.Of(WrittenNumbers()) << rng.Of(WrittenNumbers())
-                << rng.Of(WrittenNumbers()) << "";
+        for (int r = 0, n = 1 + rng.Pick(2); r < n; ++r) {
+            // A record: drive voltage, threshold 2, threshold 1, sink current.
+            const QStringList v = WrittenSet(rng);
+            par << v[0] << v[3] << v[2] << v[1] << "";
+        }
         m << member(base + ".par", par);
     }
     m << member(base + ".cir", {wire + " 1 RED BLU"});
