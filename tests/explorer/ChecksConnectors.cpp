@@ -113,8 +113,10 @@ bool ConnectorsHeld(CheckContext& c)
     if (!g.ProgramOpen) return true;
     // A program read from its file holds what the file holds (an older
     // program file opens whole); an archive's is the import's own.
-    const bool archive = ImportedArchive(c);
-    bool opened = !c.before.open || c.before.file != g.ProgramFilePath || c.effects.readsProgramAgain;
+    const bool another = !c.before.open || c.before.file != g.ProgramFilePath;
+    // An archive refused or given up leaves the program as it was.
+    const bool archive = ImportedArchive(c) && another;
+    bool opened = another || c.effects.readsProgramAgain;
     for (const auto& d : c.x.Prompts().fileDialogs) opened = opened || d.title == QLatin1String("Open");
     if (opened && !archive) return true;
     static const std::set<QString> none;
