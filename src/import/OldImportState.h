@@ -38,9 +38,10 @@ struct OldImportState {
     qint32 WorkCount = 0;
     qint32 OpenRetries = 0;
 
-    // Pending file settings, stored in the parameters at the end.
-    qint16 SwitchType = 0;
-    float DwellTime = 0;
+    // Pending file settings, stored in the parameters at the end (the
+    // switch type as the admission will store it, which the switch rows
+    // follow: the program's own until the control member gives one).
+    qint16 SwitchType = 1;
     qint16 Switches = 0;
     qint16 LampPin = 0;
     qint16 GridLocation = 0;
@@ -72,6 +73,7 @@ struct OldImportState {
     QStringList RefusedValueLines; // "<member> line <n> (<what>)": a value its column does not take
     QStringList ConnectorRows;     // "<member> line <n> (<why>)": a row naming a connector the netlist does not hold
     QStringList RefusedSettings;   // "<member> line <n> (<setting> "<value>": <why>)": refused by the File Settings
+    QStringList SettingsNotGiven;  // "<setting> (<member> line <n>)": a line the member does not have
     QStringList UnknownCommands;   // "<member> line <n>: <command>", sequence lines left out
     QStringList UnknownCodes;      // "<member> line <n>: <command>", manual netlist lines left out
     QStringList LostBranches;      // "<member> line <n>: <command> <target>", a branch to a line left out

@@ -386,6 +386,9 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
     if (!s.RefusedSettings.isEmpty())
         parts << QStringLiteral("Settings the File Settings refuse (the settings keep their values):\r\n   ") +
                      Listed(s.RefusedSettings, comma);
+    if (!s.SettingsNotGiven.isEmpty())
+        parts << QStringLiteral("Settings the archive does not give (they keep their values):\r\n   ") +
+                     Listed(s.SettingsNotGiven, comma);
     if (!s.UnknownCommands.isEmpty())
         parts << QStringLiteral("Sequence lines whose command is not known (left out):\r\n   ") +
                      Listed(s.UnknownCommands, line);
@@ -522,21 +525,35 @@ QString ExtractOldArchive(const QString& archivePath)
         if (!(r >= -32768 && r <= 32767)) return std::nullopt;
         return qint16(r);
     };
+    // The switch type and the dwell time are settings of the File Settings:
+    // held to their rules with the settings the members bring. One the
+    // member does not give, or gives in a form its box refuses, keeps the
+    // value the program has (the end report names it). The switch type of
+    // line 1 (an older code: 2 gives 1, 3 gives 2) yields to that of line 6.
+    const QString switchType = QStringLiteral("SwitchType");
+    if (const auto held = legacy::TryCInt(modGlobals::g().ParamList->Val(switchType));
+        held && modPropertyRules::IsSwitchType(*held))
+        s.SwitchType = *held;
+    importadmission::Setting type{switchType, legacy::Trim(lines[0]), LineName(control, 1)};
     if (const auto v = number(0)) {
         if (auto t = whole(*v)) {
             if (*t > 1) *t -= 1;
-            s.SwitchType = *t;
+            type.value = *t;
         }
     }
-    // The dwell time is a box of the File Settings: held to its rule with
-    // the settings the members bring.
-    if (lines.size() > 4)
-        s.Settings.push_back({QStringLiteral("DwellTime"), legacy::Trim(lines[4]), LineName(control, 5)});
     if (const auto v = number(5)) {
         if (*v > 0 && *v < 4) {
-            if (const auto t = whole(*v)) s.SwitchType = *t;
+            if (const auto t = whole(*v)) type = {switchType, *t, LineName(control, 6)};
         }
     }
+    s.Settings.push_back(type);
+    // The switch rows the members bring follow the switch type stored.
+    if (modPropertyRules::CheckProperty(switchType, type.value).isEmpty())
+        s.SwitchType = qint16(type.value.toInt());
+    if (lines.size() > 4)
+        s.Settings.push_back({QStringLiteral("DwellTime"), legacy::Trim(lines[4]), LineName(control, 5)});
+    else
+        s.SettingsNotGiven << QStringLiteral("DwellTime (%1)").arg(LineName(control, 5));
     QFile::remove(control);
     return LabelOf(lines);
 }
@@ -722,10 +739,9 @@ void ImportOldProgramFiles(const QString& archivePath)
     // 14
     Step(QStringLiteral("File settings"), [&] {
         CParamList& p = *g.ParamList;
-        p.SetVal(QStringLiteral("SwitchType"), s.SwitchType);
+        // The switch type and the dwell time are stored by the admission.
         p.SetVal(QStringLiteral("Switches"), s.Switches);
         p.SetVal(QStringLiteral("LampPin"), s.LampPin);
-        p.SetVal(QStringLiteral("DwellTime"), s.DwellTime);
         p.SetVal(QStringLiteral("GridLocation"), s.GridLocation);
         p.SetVal(QStringLiteral("ManualNet"), s.ManualNet);
         p.SetVal(QStringLiteral("Group"), s.Group);

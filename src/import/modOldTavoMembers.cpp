@@ -214,7 +214,12 @@ void ImportOldTestParameters(const QString& stem)
     // it to its box of the File Settings at the end.
     const char* head[] = {"TestVoltage", nullptr, "Threshold", "TestCurrent", nullptr};
     for (const char* name : head) {
-        if (atEnd()) break;
+        if (atEnd()) {
+            // A setting the member does not give keeps the program's value.
+            if (name) s.SettingsNotGiven << QStringLiteral("%1 (%2)").arg(QLatin1String(name), LineName(s.MemberPath, ++next));
+            else ++next;
+            continue;
+        }
         const QString line = readLine();
         if (!name) continue;
         if (!KeepText(legacy::LTrim(line), s.MemberPath, next)) continue;

@@ -233,7 +233,9 @@ bool UpperCaseAfter(const Plan& plan)
     QVariant value = list ? list->Val(QStringLiteral("UpperCase")) : QVariant();
     for (const PlanStep& step : plan.steps)
         for (const auto& [name, v] : step.params)
-            if (name.compare(QLatin1String("UpperCase"), Qt::CaseInsensitive) == 0) value = v;
+            if (name.compare(QLatin1String("UpperCase"), Qt::CaseInsensitive) == 0 &&
+                modPropertyRules::CheckProperty(name, v).isEmpty())
+                value = v;
     if (value.typeId() == QMetaType::Bool) return value.toBool();
     return legacy::TryCLng(value).value_or(0) != 0;
 }
@@ -303,6 +305,7 @@ QStringList AdmitPlan(Plan& plan)
         brought.netlist = step.netlist;
         brought.rows = &rows;
         brought.keepPlaces = step.kind == Section::TestParameter;
+        brought.zerosAreSets = step.kind == Section::TestParameter;
         for (size_t r = 0; r < step.rows.size(); ++r) {
             const QVariantList& row = step.rows[r];
             for (int c = 0; c < row.size() && c < table->gridColumns; ++c)

@@ -57,6 +57,24 @@ CNetList* NetlistNamed(const QString& name)
 
 bool Brought(const Rows& t, int r) { return r - 1 < t.origins.size() && !t.origins[r - 1].isEmpty(); }
 
+// A text as the keys of its column put it in. The sequence window's keys
+// put every letter in capitals with "Use UPPER CASE Only", in the command
+// column too, whose own rule takes a command as written.
+QString Entered(const CTable& table, int column, const QString& text, bool upperCase)
+{
+    CFieldDef rule = table.FieldDefs[size_t(column)];
+    if (table.TableIndex == tblSequence && column == 1) rule.CapsType = 2;
+    return rule.Entered(text, upperCase);
+}
+
+// A test-parameter set that gives nothing: a place the table keeps empty.
+bool GivesNothing(const RowStore& rows, int r)
+{
+    for (int c = 1; c <= 4; ++c)
+        if (rows.Contains(r, c) && !legacy::Trim(Text(rows.Value(r, c))).isEmpty()) return false;
+    return true;
+}
+
 // The checks of one row that hold it alone: its values to their columns'
 // rules (each text first put in as its keys put it), a fixture row's test
 // point, a sequence line's parameter to its command's rule. The refusal,
@@ -71,7 +89,7 @@ std::optional<Refusal> CheckRow(const Rows& t, int r, const Intake& intake)
         const QVariant& v = rows.Value(r, c);
         if (!v.isValid() || rule.ReadOnly()) continue;
         if (v.typeId() == QMetaType::QString) {
-            const QString entered = rule.Entered(v.toString(), intake.upperCase);
+            const QString entered = Entered(table, c, v.toString(), intake.upperCase);
             if (entered != v.toString()) rows.SetValue(r, c, entered);
         }
         const QVariant& value = rows.Value(r, c);
@@ -299,7 +317,11 @@ Outcome Admit(Intake& intake)
         const RowStore& rows = *t.rows;
         for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
             if (!Brought(t, r) || leftOut.count(r)) continue;
-            if (t.table->TableIndex == tblTestParameter && CTestParameterTable::IsUnusedSet(rows, r)) continue;
+            // A set of nothing is no set: empty, or (where the file writes
+            // them for a set it does not use) zeros.
+            if (t.table->TableIndex == tblTestParameter &&
+                (GivesNothing(rows, r) || (!t.zerosAreSets && CTestParameterTable::IsUnusedSet(rows, r))))
+                continue;
             if (std::optional<Refusal> f = CheckRow(t, r, intake)) {
                 f->table = int(i);
                 f->row = r;

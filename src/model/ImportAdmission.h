@@ -57,6 +57,10 @@ struct Rows {
     // The rows keep their places (the test-parameter sets, the label
     // messages): a row refused is emptied, not taken out.
     bool keepPlaces = false;
+    // A test-parameter set of zeros is one the file gives, held to its
+    // columns (a PID file); else it is a set of nothing, as a program file
+    // and an archive write the sets they do not use.
+    bool zerosAreSets = false;
     // After Admit: for each row left, the row it was.
     std::vector<int> keptFrom;
 };

@@ -67,6 +67,18 @@ std::optional<ValueBox> BoxOf(const QString& name)
 
 bool IsSwitchType(qint64 type) { return type >= 1 && type <= 3; }
 
+bool IsCheckBox(const QString& name)
+{
+    static const char* const boxes[] = {"LampPin",         "GridLocation",         "Switches",
+                                        "ManualNet",       "UpperCase",            "SeqBuild",
+                                        "CompWarnings",    "LampPinAllowed",       "GridLocationAllowed",
+                                        "SwitchesAllowed", "ManualNetAllowed",     "UpperCaseAllowed",
+                                        "SeqBuildAllowed", "CompWarningsAllowed"};
+    for (const char* box : boxes)
+        if (Named(name, box)) return true;
+    return false;
+}
+
 TestPointCheck CheckFirstTestPoint(const QString& typed)
 {
     TestPointCheck c;
@@ -78,10 +90,11 @@ TestPointCheck CheckFirstTestPoint(const QString& typed)
 QString CheckProperty(const QString& name, const QVariant& value)
 {
     if (const auto box = BoxOf(name)) return CheckValue(*box, legacy::ToText(value));
-    if (Named(name, "SwitchType")) {
-        const auto type = legacy::TryCLng(value);
-        return type && IsSwitchType(*type) ? QString() : kInvalidSwitchType;
-    }
+    // A whole number as its keys type it, or one the program stored.
+    const std::optional<double> whole = numbers::ReadValue(value, numbers::SignedWhole);
+    if (Named(name, "SwitchType"))
+        return whole && *whole == std::floor(*whole) && IsSwitchType(qint64(*whole)) ? QString() : kInvalidSwitchType;
+    if (IsCheckBox(name)) return whole && (*whole == 0 || *whole == 1) ? QString() : kNotCheckBoxValue;
     if (Named(name, "AutoStartTestPoint"))
         return CheckFirstTestPoint(legacy::ToText(value)).valid ? QString() : kInvalidTestPoint;
     return QString();

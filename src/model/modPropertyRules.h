@@ -22,6 +22,10 @@ std::optional<ValueBox> BoxOf(const QString& name);
 // The switch types the dialog offers, 1 to 3.
 bool IsSwitchType(qint64 type);
 
+// Whether a check box of the File Settings edits the property name (any
+// case): the restriction boxes and their Allow boxes, which hold 0 or 1.
+bool IsCheckBox(const QString& name);
+
 // The first test point of fixture generation, as the box shows it after
 // it is left: the normalised form (empty for a text that is none) and
 // whether it is a test point at all.
@@ -32,9 +36,11 @@ struct TestPointCheck {
 TestPointCheck CheckFirstTestPoint(const QString& typed);
 inline const QString kInvalidTestPoint = QStringLiteral("Invalid Test Pin Format or Number");
 inline const QString kInvalidSwitchType = QStringLiteral("Switch Type Must Be 1, 2 or 3");
+inline const QString kNotCheckBoxValue = QStringLiteral("A check box holds 0 or 1");
 
 // The message the dialog gives for value as the property name (any case):
-// the checks above of the boxes, the switch type and the first test point.
+// the checks above of the boxes, the switch type, the check boxes and the
+// first test point.
 // Empty when the value is accepted or the dialog checks no value of that
 // property.
 QString CheckProperty(const QString& name, const QVariant& value);

@@ -451,13 +451,18 @@ namespace modFileManagement {
 
 namespace {
 // Whether a property's value differs from its default, compared as the
-// runtime compares variants: as numbers when both read as numbers, else as text.
+// runtime compares variants: as numbers when both read as numbers, else as
+// text. The value is taken as its record would hold it (the text it is
+// written as), so that what a file read back holds is judged as what was
+// written: a dwell time of 0.1 in single precision, written "0.1", is the
+// default whether the dialog, an import or the file gave it.
 bool DiffersFromDefault(const CParameter& p)
 {
     if (legacy::IsEmpty(p.Value) && legacy::IsEmpty(p.Default)) return false;
-    const auto a = legacy::ToDouble(p.Value);
-    const auto b = legacy::ToDouble(p.Default);
     const bool textual = p.Value.typeId() == QMetaType::QString && p.Default.typeId() == QMetaType::QString;
+    const QVariant written = textual || legacy::IsEmpty(p.Value) ? p.Value : QVariant(legacy::ToText(p.Value));
+    const auto a = legacy::ToDouble(written);
+    const auto b = legacy::ToDouble(p.Default);
     if (a && b && !textual) return *a != *b;
     return legacy::ToText(p.Value) != legacy::ToText(p.Default);
 }

@@ -10,6 +10,7 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
+#include "model/modPropertyRules.h"
 #include "platform/ToolIds.h"
 #include "platform/legacy.h"
 #include "platform/settingsstore.h"
@@ -191,30 +192,90 @@ TEST_F(OldImport, SwitchTypeFromLinesOneAndSix)
         {{"1", "0", "0", "P", "1", "2"}, "2"},
         {{"3", "0", "0", "P", "1", "0"}, "2"},
         {{"3", "0", "0", "P", "1", "4"}, "2"},
-        {{"1", "0", "0", "P", "1", "3.7"}, "4"},
+        // Line 6 rounds to 4, which the switch-type options do not offer:
+        // the program's switch type stays (the end report names the line).
+        {{"1", "0", "0", "P", "1", "3.7"}, "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines.join('/').toStdString());
         QDir(folder()).removeRecursively();
         QDir(backup()).removeRecursively();
         QDir().mkpath(folder());
+        // The settings of a new program, as the open command starts it.
+        modGlobals::g().ParamList->LoadFilePropertyParameters();
         ASSERT_EQ(Import("a.tav", {Con("a", c.lines)}), 6);
         EXPECT_EQ(Param("SwitchType"), c.switchType);
     }
 }
 
-// The pending values of one import do not leak into the next.
-TEST_F(OldImport, PendingSettingsStartAtZeroForEachImport)
+// The pending values of one import do not leak into the next: a switch
+// type or dwell time the control member does not give is the new program's.
+TEST_F(OldImport, PendingSettingsStartFromTheNewProgramsForEachImport)
 {
     ASSERT_EQ(Import("one.tav", {Con("one", {"3", "0", "0", "ONE", "2.5"}), {"one.bft", "J1 24 2 0 0 A1 0 130\r\n"}}), 6);
     EXPECT_EQ(Param("LampPin"), "1");
     EXPECT_EQ(Param("GridLocation"), "1");
+    modGlobals::g().ParamList->LoadFilePropertyParameters();
     ASSERT_EQ(Import("two.tav", {Con("two", {"x", "0", "0", "TWO"}), {"two.bft", "J1 24 0 0 0 - 0 0\r\n"}}), 6);
-    EXPECT_EQ(Param("SwitchType"), "0");
-    EXPECT_EQ(Param("DwellTime"), "0");
+    EXPECT_EQ(Param("SwitchType"), "1");
+    EXPECT_EQ(Param("DwellTime"), "0.1");
     EXPECT_EQ(Param("LampPin"), "0");
     EXPECT_EQ(Param("GridLocation"), "0");
     EXPECT_EQ(Param("Switches"), "0");
+}
+
+// A switch type or dwell time the control member does not give, or gives in
+// a form its box refuses, keeps the new program's value, one the File
+// Settings take, and the end report names it; so do the test settings a
+// parameter member's head does not give.
+TEST_F(OldImport, SettingsTheArchiveDoesNotGiveOrGivesRefusedKeepTheProgramsValues)
+{
+    const QString given = "Settings the archive does not give (they keep their values):\r\n   ";
+    const QString refused = "Settings the File Settings refuse (the settings keep their values):\r\n   ";
+    const QString type = "Switch Type Must Be 1, 2 or 3";
+    const struct {
+        const char* what;
+        QList<QByteArray> con;
+        QList<QByteArray> par;  // none: no parameter member
+        const char* switchType;
+        const char* dwell;
+        QString named;  // in the end report; empty: no report
+    } cases[] = {
+        {"all given", {"3", "0", "0", "P", "2.5"}, {}, "2", "2.5", ""},
+        {"no fifth line", {"3", "0", "0", "P"}, {}, "2", "0.1", given + "DwellTime (p.con line 5)"},
+        {"a dwell time below the box", {"3", "0", "0", "P", "0.09"}, {}, "2", "0.1",
+         refused + "p.con line 5 (DwellTime \"0.09\": Enter Value Between 0.1 - 5.0)"},
+        {"an empty dwell time", {"3", "0", "0", "P", " "}, {}, "2", "0.1",
+         refused + "p.con line 5 (DwellTime \"\": Enter Positive Real Number)"},
+        {"an old switch type of no number", {"x", "0", "0", "P", "1"}, {}, "1", "1",
+         refused + "p.con line 1 (SwitchType \"x\": " + type + ")"},
+        {"an old switch type of 0", {"0", "0", "0", "P", "1"}, {}, "1", "1",
+         refused + "p.con line 1 (SwitchType \"0\": " + type + ")"},
+        {"an old switch type of 9", {"9", "0", "0", "P", "1"}, {}, "1", "1",
+         refused + "p.con line 1 (SwitchType \"8\": " + type + ")"},
+        {"line 6 rounding to 4", {"3", "0", "0", "P", "1", "3.7"}, {}, "1", "1",
+         refused + "p.con line 6 (SwitchType \"4\": " + type + ")"},
+        {"a short parameter head", {"3", "0", "0", "P", "1"}, {" 12", ""}, "2", "1",
+         given + "Threshold (p.par line 3), TestCurrent (p.par line 4)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ports.prompts->shown.clear();
+        // The settings of a new program, as the open command starts it.
+        modGlobals::g().ParamList->LoadFilePropertyParameters();
+        QList<ZipEntry> members{Con("p", c.con)};
+        if (!c.par.isEmpty()) members.push_back({"p.par", Lines(c.par)});
+        ASSERT_EQ(Import("p.tav", members), 6);
+        EXPECT_EQ(Param("SwitchType"), c.switchType);
+        EXPECT_EQ(Param("DwellTime"), c.dwell);
+        for (const char* name : {"SwitchType", "DwellTime", "TestVoltage", "Threshold", "TestCurrent"})
+            EXPECT_EQ(modPropertyRules::CheckProperty(name, modGlobals::g().ParamList->Val(name)), QString()) << name;
+        const QString report = EndReport();
+        if (QString(c.named).isEmpty())
+            EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+        else
+            EXPECT_TRUE(report.contains(c.named)) << report.toStdString();
+    }
 }
 
 // A control member that names no program label refuses the archive by name,
@@ -324,7 +385,7 @@ TEST_F(OldImport, MembersBeginningWithTheUtf8MarkAreReadAsUtf8)
 {
     const QByteArray mark("\xEF\xBB\xBF");
     const QList<ZipEntry> members = {
-        Con("u", {mark + "3", "0", "0", "U"}),
+        Con("u", {mark + "3", "0", "0", "U", "0.5"}),
         {"u.sqf", mark + Lines({"MESSAGE 1", "END"})},
         {"u.mes", mark + Lines({"1 Stecker \xC3\xA4\xC3\xB6 \xE2\x82\xAC", "2 two"})},
         {"u.col", mark + Lines({"RED 1", "BLU 2"})},
@@ -817,7 +878,7 @@ TEST_F(OldImport, ANetlistArchiveLeftOutForAnotherOfItsNameInAnotherCaseIsNamed)
 TEST_F(OldImport, ANetlistAManualNetlistFileBringsIsNotNamedAsLeftOut)
 {
     ASSERT_TRUE(testsupport::WriteAll(folder() + "/X2.MAN", Lines({"UNET 5 6"})));
-    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}),
+    ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P", "0.1"}),
                                {"p.sqf", Lines({"TEST X1", "TEST x2", "TEST X3"})},
                                {"X1.MAN", Lines({"UNET 1 2"})}}),
               6);
@@ -1026,7 +1087,7 @@ TEST_F(OldImport, TestSettingsThatAreNoNumbersAreLeftOutAndNamed)
         ports.prompts->shown.clear();
         // The settings of a new program, as the open command starts it.
         modGlobals::g().ParamList->LoadFilePropertyParameters();
-        ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.par", Lines(c.lines)}}), 6);
+        ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P", "0.1"}), {"p.par", Lines(c.lines)}}), 6);
         EXPECT_EQ((QStringList{Param("TestVoltage"), Param("Threshold"), Param("TestCurrent")}), c.settings);
         const QString report = EndReport();
         if (c.named.isEmpty())
@@ -1050,7 +1111,7 @@ TEST_F(OldImport, TestSettingsThatAreNoNumbersAreLeftOutAndNamed)
     // The dwell time of the control member is its box's too: "0,3" is no 3.
     ports.prompts->shown.clear();
     ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P", "0,3"})}), 6);
-    EXPECT_EQ(Param("DwellTime"), "0");
+    EXPECT_EQ(Param("DwellTime"), "0.1");
     EXPECT_TRUE(EndReport().contains("Settings the File Settings refuse (the settings keep their values):\r\n   "
                                      "p.con line 5 (DwellTime \"0,3\": Enter Positive Real Number)"))
         << EndReport().toStdString();
@@ -1440,9 +1501,13 @@ TEST_F(OldImport, TextsComeInInTheLetterCaseTheirKeysType)
     modGlobals::g().ParamList->SetVal("UpperCase", 1);
     ASSERT_EQ(Import("u.tav", {Con("u", {"3", "0", "0", "U"}), {"u.bft", Lines({"j1 2 0 0 0 - 0 0"})},
                                {"u.end", Lines({"j1 1 *UNC*"})}, {"u.mes", Lines({"5 insert harness"})},
-                               {"u.col", Lines({"red 4"})}}),
+                               {"u.col", Lines({"red 4"})}, {"u.sqf", Lines({"message 5", "delay 5", "end"})}}),
               6);
     CNetList& m = Main();
+    // The sequence commands too, as the sequence window's keys put them in.
+    EXPECT_EQ(Cell(m.SequenceTable->gridarray, 1, 1) + "|" + Cell(m.SequenceTable->gridarray, 2, 1) + "|" +
+                  Cell(m.SequenceTable->gridarray, 3, 1),
+              "MESSAGE|DELAY|END");
     EXPECT_EQ(Cell(m.ConnectorTable->gridarray, 1, 0), "J1");
     EXPECT_EQ(Cell(m.PinTable->gridarray, 1, 0) + "|" + Cell(m.PinTable->gridarray, 1, 2), "J1|(none)");
     EXPECT_EQ(Cell(m.MessageTable->gridarray, 1, 1), "INSERT HARNESS");

@@ -998,6 +998,64 @@ TEST_F(PIDImport, UpperCaseOnlyIsTheProgramsWhenTheImportEnds)
     EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList{"5|INSERT HARNESS"});
 }
 
+// "Use UPPER CASE Only", on before the import or turned on by the file's own
+// properties, puts the sequence commands into capitals too, as the sequence
+// window's keys do.
+TEST_F(PIDImport, UpperCaseOnlyPutsTheSequenceCommandsIntoCapitals)
+{
+    const QByteArray sequence = "[messages]\n1 insert harness\n[sequence]\n1 message 1\n2 delay 5\n3 end\n";
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        OpenProgram("/work/Harness7.tvf");
+        modGlobals::g().ParamList->SetVal("UpperCase", qint16(before ? 1 : 0));
+        ASSERT_EQ(Import(sequence + (before ? "" : "[properties]\nUpperCase 1\n")), modPIDFile::Imported);
+        EXPECT_EQ(Rows(*Main().SequenceTable, 3), (QStringList{"1|MESSAGE|1", "2|DELAY|5", "3|END|"}));
+    }
+    // Off, a command comes in as the file writes it.
+    OpenProgram("/work/Harness7.tvf");
+    ASSERT_EQ(Import(sequence), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().SequenceTable, 3), (QStringList{"1|message|1", "2|delay|5", "3|end|"}));
+}
+
+// A check box of the File Settings holds 0 or 1: any other number is refused
+// by its line, as a bad number is, and an "Use UPPER CASE Only" so refused
+// turns no capitals on. A test-parameter set of zeros the file gives is held
+// to its columns as any other set (0 V is below the 2 to 12 its column takes).
+TEST_F(PIDImport, CheckBoxesTakeOnlyTheirTwoValuesAndAZeroSetItsColumns)
+{
+    const QString lamp = Param("LampPin");
+    ASSERT_EQ(Import("[properties]\n"       // 1
+                     "UpperCase 5\n"        // 2
+                     "LampPin 7\n"          // 3
+                     "SeqBuild -1\n"        // 4
+                     "CompWarningsAllowed 2\n"  // 5
+                     "GridLocation 1\n"     // 6
+                     "ManualNetAllowed 0\n" // 7
+                     "[messages]\n"         // 8
+                     "5 insert harness\n"   // 9
+                     "[testparameters]\n"   // 10
+                     "9 0 0 0 0\n"          // 11
+                     "10 5 2 2 1\n"),       // 12
+              modPIDFile::Imported);
+    const QString line = QStringLiteral("Line %1 of the PID file (section %2) is not imported: %3");
+    const QString box = QStringLiteral("A check box holds 0 or 1");
+    EXPECT_EQ(Texts(), (QStringList{line.arg(2).arg("[properties]", "UpperCase 5 is refused: " + box),
+                                    line.arg(3).arg("[properties]", "LampPin 7 is refused: " + box),
+                                    line.arg(4).arg("[properties]", "SeqBuild -1 is refused: " + box),
+                                    line.arg(5).arg("[properties]", "CompWarningsAllowed 2 is refused: " + box),
+                                    line.arg(11).arg("[testparameters]", "the value 0 is refused: Number must be "
+                                                                         "Greater Than or Equal To 2!")}));
+    EXPECT_EQ(Param("UpperCase"), "0");
+    EXPECT_EQ(Param("LampPin"), lamp);
+    EXPECT_EQ(Param("SeqBuild"), "0");
+    EXPECT_EQ(Param("CompWarningsAllowed"), "1");
+    EXPECT_EQ(Param("GridLocation"), "1");
+    EXPECT_EQ(Param("ManualNetAllowed"), "0");
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList{"5|insert harness"});
+    EXPECT_EQ(Rows(*Main().TestParameterTable, 5)[8], "||||");
+    EXPECT_EQ(Rows(*Main().TestParameterTable, 5)[9], "10|5|2|2|1");
+}
+
 // A sequence line naming a netlist the program does not hold when the
 // import ends is kept, and the netlists are named once; one the file makes
 // is held.

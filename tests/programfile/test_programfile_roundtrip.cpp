@@ -280,6 +280,50 @@ TEST_F(RoundTrip, TheGroupMethodSurvivesSaveAndReopen)
     }
 }
 
+// A setting is written as the text its record holds, and judged by that
+// text against its default: the dwell time as the File Settings and the
+// imports store it (single precision), as a file read back holds it (text)
+// and as a new program has it (double) writes the same bytes, and a save of
+// what was read writes the bytes read.
+TEST_F(RoundTrip, SettingsReadAndSavedAgainKeepTheirBytes)
+{
+    const struct {
+        const char* name;
+        QVariant value;
+        bool written;  // differs from the default
+    } cases[] = {
+        {"DwellTime", QVariant::fromValue(0.1f), false},
+        {"DwellTime", QVariant(0.1), false},
+        {"DwellTime", QVariant(QStringLiteral("0.1")), false},
+        {"DwellTime", QVariant::fromValue(2.5f), true},
+        {"DwellTime", QVariant::fromValue(0.3f), true},
+        {"TestVoltage", QVariant(5.0), false},
+        {"TestVoltage", QVariant(12.0), true},
+        {"Group", QVariant(true), true},
+        {"Group", QVariant(false), false},
+        {"UpperCase", QVariant(qint16(1)), true},
+    };
+    const QString path = Path("SETTINGS.tvf");
+    NewProgram(path);
+    QString p = path;
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    const QByteArray plain = ReadBytes(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 (%3)").arg(c.name, c.value.toString(), c.value.typeName()).toStdString());
+        modGlobals::ResetState();
+        NewProgram(path);
+        modGlobals::g().ParamList->SetVal(c.name, c.value);
+        ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+        const QByteArray first = ReadBytes(path);
+        EXPECT_EQ(first != plain, c.written);
+        modFileManagement::CloseProgram();
+        modGlobals::g().ProgramOpen = true;
+        ASSERT_EQ(modFileManagement::ReadProgramFile(p), 6);
+        ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+        EXPECT_EQ(ReadBytes(path).toHex(' '), first.toHex(' '));
+    }
+}
+
 namespace {
 
 // The large program of the benchmarks: 40 netlists, each with 2,000 pins,

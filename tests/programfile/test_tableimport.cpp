@@ -342,6 +342,34 @@ TEST_F(TableImport, RowsCopiedInMeetTheirRulesAsTheirKeysWouldTypeThem)
     EXPECT_EQ(Shown().last(), "Row 2 is not copied: it names the connector \"J9\", which the netlist does not hold.");
 }
 
+// "Use UPPER CASE Only" puts the commands of the sequence lines copied in
+// into capitals too, as the sequence window's keys do; off, a command comes
+// in as written.
+TEST_F(TableImport, UpperCaseOnlyPutsTheSequenceCommandsCopiedInIntoCapitals)
+{
+    FileBuilder b;
+    b.Netlists({});
+    const std::vector<std::pair<QString, QString>> lines = {{"delay", "5"}, {"Goto", "1"}, {"end", ""}};
+    b.Header(recSequence, 1, qint16(lines.size()), 0);
+    int n = 0;
+    for (const auto& [command, parameter] : lines)
+        ++n, b.w.Long(n), b.w.Integer(qint16(n)), b.w.String(command), b.w.String(parameter), b.w.String(""),
+            b.w.String("1");
+    const QString path = Path("LOWER.tvf");
+    WriteBytes(path, b.End().bytes);
+    Destination();
+    CNetList& main = *modGlobals::g().MainNetlist;
+    for (const int upper : {1, 0}) {
+        SCOPED_TRACE(upper);
+        modGlobals::g().ParamList->SetVal("UpperCase", upper);
+        EXPECT_EQ(Import(path, tblSequence, "MAIN", *main.SequenceTable), QString());
+        QStringList sequence;
+        for (const QString& row : Rows(main.SequenceTable->gridarray)) sequence << row.section('|', 0, 2);
+        EXPECT_EQ(sequence.join(" / ").toStdString(),
+                  upper ? "1|DELAY|5 / 2|GOTO|1 / 3|END|" : "1|delay|5 / 2|Goto|1 / 3|end|");
+    }
+}
+
 TEST_F(TableImport, RowsTheTableRefusesLeaveNoEmptyRows)
 {
     // A colour table holds 128 colours: the rows past that are refused.
