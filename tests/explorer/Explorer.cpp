@@ -4,6 +4,7 @@
 #include "ColumnRule.h"
 #include "Runner.h"
 #include "Screen.h"
+#include "SettingsLines.h"
 #include "StepHelpers.h"
 #include "StepKinds.h"
 
@@ -313,7 +314,7 @@ Before Explorer::TakeBefore() const
     b.focus = FocusText();
     b.edit = EditText();
     if (b.open && g.ParamList)
-        for (const char* name : kBoxSettings) b.settings[QLatin1String(name)] = g.ParamList->Val(QLatin1String(name));
+        for (const char* name : kFileSettings) b.settings[QLatin1String(name)] = g.ParamList->Val(QLatin1String(name));
     b.compileDate = g.LastCompileDate;
     for (const QString& f : current_.files)
         if (!f.isEmpty()) b.fileCompileDates[f] = ProgramFileCompileDate(path(f));

@@ -7,6 +7,7 @@
 // comes in as written, or the import names it.
 #include "Explorer.h"
 #include "Runner.h"
+#include "SettingsLines.h"
 #include "StepHelpers.h"
 #include "StepKinds.h"
 
@@ -186,6 +187,7 @@ void PidNumberSections(Rng& rng, QStringList& lines)
     // Upper Case Only on, now and then: the rows of this file and of later
     // steps come in as capitals.
     if (rng.Chance(15)) lines << "UpperCase 1";
+    lines << CheckBoxLines(rng);
     lines << "[testparameters]";
     lines << QStringLiteral("%1 %2").arg(1 + rng.Pick(15)).arg(WrittenSet(rng).join(' '));
     if (rng.Chance(50)) return;
@@ -291,7 +293,7 @@ bool GenArchive(Explorer&, Rng& rng, Step& s)
     auto member = [](const QString& name, const QStringList& lines) { return name + "\n" + lines.join('\n'); };
     const QString wire = Unique("ZW", rng);
     QStringList m;
-    m << member(base + ".con", {"1", "0", "0", label, "0.5"});
+    m << member(base + ".con", ControlMemberLines(rng, label));
     QStringList sequence{"MESSAGE 1", "TEST " + net, "CONTINUITY " + net};
     for (int i = 0, n = rng.Pick(4); i < n; ++i) {
         const QString command = rng.Of(QStringList{"DELAY", "MESSAGE", "GOTO", "DELAYT"});
