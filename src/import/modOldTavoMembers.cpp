@@ -216,8 +216,9 @@ void ImportOldTestParameters(const QString& stem)
     for (const char* name : head) {
         if (atEnd()) {
             // A setting the member does not give keeps the program's value.
-            if (name) s.SettingsNotGiven << QStringLiteral("%1 (%2)").arg(QLatin1String(name), LineName(s.MemberPath, ++next));
-            else ++next;
+            ++next;
+            if (name)
+                s.SettingsNotGiven << QStringLiteral("%1 (%2)").arg(QLatin1String(name), LineName(s.MemberPath, next));
             continue;
         }
         const QString line = readLine();
