@@ -66,6 +66,7 @@ const std::vector<Check>& Checks()
         {"tab-windows", WindowsUnderTheirTab},
         {"wheel", WheelFromTheCellsEntry},
         {"find-next", FindNextEndsOnAMatchOrSays},
+        {"list-escape", ListEscapeKeepsTheDialog},
     };
     return all;
 }
