@@ -33,6 +33,16 @@ void FocusNext(QWidget* from)
     }
 }
 
+// A key on its way to a list open over the dialog: one of the dialog's
+// controls standing in a window of its own (a box's drop-down is a child of
+// the box), or any list open while the dialog's own keys wait.
+bool InOpenList(QObject* watched)
+{
+    if (QApplication::activePopupWidget()) return true;
+    auto* w = qobject_cast<QWidget*>(watched);
+    return w && (w->window()->windowType() == Qt::Popup);
+}
+
 }  // namespace
 
 DialogKeys::DialogKeys(QDialog* dialog) : QObject(dialog), dialog_(dialog)
@@ -46,6 +56,9 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            // An open list (a box's drop-down, a menu) takes its own Escape:
+            // it closes, and the dialog stays with what was chosen in it.
+            if (InOpenList(watched)) return false;
             dialog_->reject();
             return true;
         }

@@ -1,7 +1,8 @@
 // The keys of the settings and properties dialogs, seen before their
-// controls: Escape anywhere acts as Cancel (the dialog's reject), Enter moves
-// the focus on as Tab does (in a box of several lines it starts a new line),
-// and a text box that receives the focus has its whole text selected.
+// controls: Escape acts as Cancel (the dialog's reject), but on an open list
+// it closes the list alone; Enter moves the focus on as Tab does (in a box of
+// several lines it starts a new line), and a text box that receives the focus
+// has its whole text selected.
 #pragma once
 
 #include <QObject>

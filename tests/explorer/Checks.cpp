@@ -67,6 +67,7 @@ const std::vector<Check>& Checks()
         {"wheel", WheelFromTheCellsEntry},
         {"find-next", FindNextEndsOnAMatchOrSays},
         {"settings", SettingsHeldByTheirControls},
+        {"list-escape", ListEscapeKeepsTheDialog},
     };
     return all;
 }

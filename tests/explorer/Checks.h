@@ -72,6 +72,7 @@ bool WindowsUnderTheirTab(CheckContext&);
 bool WheelFromTheCellsEntry(CheckContext&);
 bool FindNextEndsOnAMatchOrSays(CheckContext&);
 bool SettingsHeldByTheirControls(CheckContext&);
+bool ListEscapeKeepsTheDialog(CheckContext&);
 }  // namespace checks
 
 // The compile date a program file's header holds; none for a file that is

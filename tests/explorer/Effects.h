@@ -95,6 +95,9 @@ struct Effects {
     // A Find Next clicked that ended neither on a cell holding the text
     // sought nor with a word (a message, a beep): what it was.
     QString silentFindNext;
+    // Escape on a list open in a dialog closed the dialog or took a choice
+    // made in it away: what it did.
+    QString listEscape;
 };
 
 // The state before a step.

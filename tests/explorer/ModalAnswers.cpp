@@ -7,6 +7,7 @@
 #include "Explorer.h"
 #include "Screen.h"
 #include "StepHelpers.h"
+#include "StepKinds.h"
 
 #include "model/CTable.h"
 #include "model/modDetailDialog.h"
@@ -231,7 +232,11 @@ void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round
     const bool closeOnly = cls == "frmDownload" || cls == "frmPrint" || cls == "frmZEVPrint" ||
                            cls == "dlgCustomizeToolbars" || round > 0;
     Closing next;
-    if (answer == "reject" || closeOnly) {
+    // A list of the dialog opened and left by Escape first; then it is closed.
+    const bool list = answer.startsWith("list:");
+    if (list && round == 0) steps::EscapeOnList(*this, *d, answer);
+    if (!d || !d->isVisible()) return;
+    if (answer == "reject" || closeOnly || list) {
         // A dialog under another modal one is out of the user's reach.
         const bool reachable = QApplication::activeModalWidget() == d.data();
         next = {prompts().shown.size(), ports_->beeper->beeps, shows, {}};

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class QDialog;
+
 namespace explorer {
 
 class Explorer;
@@ -79,6 +81,11 @@ bool GenArchive(Explorer&, Rng&, Step&);
 void RunArchive(Explorer&, const Step&, Effects&);
 bool GenCopyFile(Explorer&, Rng&, Step&);
 void RunCopyFile(Explorer&, const Step&, Effects&);
+// A list of a dialog opened and left by Escape (StepsDialogLists.cpp); the
+// dialogs' answer "list:..." runs it.
+bool GenListEscape(Explorer&, Rng&, Step&);
+void RunListEscape(Explorer&, const Step&, Effects&);
+void EscapeOnList(Explorer&, QDialog&, const QString& answer);
 }  // namespace steps
 
 }  // namespace explorer
