@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -57,13 +58,29 @@ struct ChildResult {
 ChildResult RunSteps(const QStringList& args, bool quiet)
 {
     QProcess p;
-    p.setProcessChannelMode(quiet ? QProcess::SeparateChannels : QProcess::ForwardedChannels);
+    // Loud: what the child writes is passed on as it comes, and its errors
+    // are kept too, so the failure's kind is known without a second run.
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QByteArray err;
+    if (!quiet) {
+        QObject::connect(&p, &QProcess::readyReadStandardOutput, [&p] {
+            const QByteArray out = p.readAllStandardOutput();
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+            std::fflush(stdout);
+        });
+        QObject::connect(&p, &QProcess::readyReadStandardError, [&p, &err] {
+            const QByteArray more = p.readAllStandardError();
+            std::fwrite(more.constData(), 1, size_t(more.size()), stderr);
+            err += more;
+        });
+    }
     QStringList all{"--child"};
     for (const QString& k : opts().skip) all << "--skip-check" << k;
     p.start(opts().exe, all + args);
     p.waitForFinished(-1);
     ChildResult r;
-    const QString err = quiet ? QString::fromUtf8(p.readAllStandardError()) : QString();
+    if (quiet) err = p.readAllStandardError();
+    else err += p.readAllStandardError();
     if (p.exitStatus() != QProcess::NormalExit) {
         r.failed = true;
         r.why = "died (signal)";
@@ -71,9 +88,9 @@ ChildResult RunSteps(const QStringList& args, bool quiet)
         r.failed = true;
         r.why = QStringLiteral("exit code %1").arg(p.exitCode());
     }
-    if (r.failed && quiet) {
+    if (r.failed) {
         // The first line of a sanitizer's report, or the explorer's own.
-        for (const QString& l : err.split('\n'))
+        for (const QString& l : QString::fromUtf8(err).split('\n'))
             if (l.contains("ERROR: AddressSanitizer") || l.contains("runtime error") || l.startsWith("explorer: step")) {
                 r.why += ": " + l.trimmed();
                 break;
@@ -100,39 +117,57 @@ QString FailureKind(const QString& why)
     return why.section(':', 0, 0);
 }
 
-// Delta debugging: leaves out chunks, then single steps, while the failure
-// stays; each candidate runs in a fresh process. Each list that failed, the
-// whole list first, longest first: a failure that comes only now and then
-// may have let a list through that does not bring it again.
+// Shrinking, fast first: a failure is met at the last step of its list and
+// most often needs only a few steps before it, so the last 1, 2, 4, 8 ...
+// steps alone are tried first (a failure that comes early in a short
+// replay is quick to see); then delta debugging leaves out chunks, large
+// before small, going on after each cut at the same size, then single
+// steps, while the failure stays. Each candidate runs in a fresh process.
+// Each list that failed is kept, the whole list first, longest first: a
+// failure that comes only now and then may have let a list through that
+// does not bring it again.
 void Shrink(QStringList steps, const QString& dir, const QString& kind, std::vector<QStringList>& failed)
 {
     const QString cand = dir + "/candidate.steps";
+    int tried = 0;
     auto fails = [&](const QStringList& l) {
+        ++tried;
         WriteSteps(cand, l);
         const ChildResult r = RunSteps({"--replay", cand}, true);
         return r.failed && FailureKind(r.why) == kind;
     };
+    auto kept = [&](const QStringList& l) {
+        steps = l;
+        failed.push_back(steps);
+        std::fprintf(stderr, "explorer: shrinking, %lld steps (%d replays)\n", qlonglong(steps.size()), tried);
+    };
     failed.push_back(steps);
+    for (qsizetype k = 1; k < steps.size(); k *= 2)
+        if (const QStringList last = steps.mid(steps.size() - k); fails(last)) {
+            kept(last);
+            break;
+        }
     int n = 2;
     while (steps.size() >= 2) {
         const int chunk = int((steps.size() + n - 1) / n);
         bool cut = false;
-        for (int start = 0; start < steps.size(); start += chunk) {
+        // From the end back: a chunk left out keeps the places of those
+        // before it, so the pass goes on at the same size.
+        for (qsizetype start = ((steps.size() - 1) / chunk) * chunk; start >= 0; start -= chunk) {
+            if (start >= steps.size()) continue;
             QStringList rest = steps.mid(0, start) + steps.mid(start + chunk);
             if (rest.isEmpty()) continue;
             if (fails(rest)) {
-                steps = rest;
-                failed.push_back(steps);
-                n = std::max(n - 1, 2);
+                kept(rest);
                 cut = true;
-                std::fprintf(stderr, "explorer: shrinking, %lld steps\n", qlonglong(steps.size()));
-                break;
             }
         }
-        if (!cut) {
-            if (n >= steps.size()) break;
-            n = std::min<int>(int(steps.size()), n * 2);
+        if (cut) {
+            n = std::max(2, int((steps.size() + chunk - 1) / chunk));
+            continue;
         }
+        if (n >= steps.size()) break;
+        n = std::min<int>(int(steps.size()), n * 2);
     }
 }
 
@@ -175,23 +210,33 @@ int RunRunner()
     std::fflush(stdout);
     const QStringList steps = ReadSteps(rec);
     QTemporaryDir tmp;
-    WriteSteps(tmp.filePath("all.steps"), steps);
-    const ChildResult again = RunSteps({"--replay", tmp.filePath("all.steps")}, true);
-    if (!again.failed) {
-        std::printf("explorer: the failure did not come again on replay (%lld steps in %s)\n", qlonglong(steps.size()),
-                    qPrintable(rec));
-        return 1;
+    // The kind the run met; without one (a death the child could not name),
+    // the whole list replayed names it.
+    QString kind = FailureKind(r.why);
+    QString whyAll = r.why;
+    if (!r.why.contains(": ")) {
+        WriteSteps(tmp.filePath("all.steps"), steps);
+        const ChildResult again = RunSteps({"--replay", tmp.filePath("all.steps")}, true);
+        if (!again.failed) {
+            std::printf("explorer: the failure did not come again on replay (%lld steps in %s)\n",
+                        qlonglong(steps.size()), qPrintable(rec));
+            return 1;
+        }
+        kind = FailureKind(again.why);
+        whyAll = again.why;
     }
-    std::printf("explorer: %s\n", qPrintable(again.why));
+    std::printf("explorer: %s\n", qPrintable(whyAll));
     std::fflush(stdout);
-    const QString kind = FailureKind(again.why);
+    QElapsedTimer took;
+    took.start();
     std::vector<QStringList> failed;
     Shrink(steps, tmp.path(), kind, failed);
+    std::printf("explorer: shrinking took %lld s\n", qlonglong(took.elapsed() / 1000));
     // The shortest list that fails again on its own replay; the whole list
     // failed on its replay above.
     const QString min = QStringLiteral("%1/explorer-%2.min.steps").arg(out).arg(o.seed);
     QStringList minimal = steps;
-    QString why = again.why;
+    QString why = whyAll;
     for (auto it = failed.rbegin(); it != failed.rend() && it->size() < steps.size(); ++it) {
         WriteSteps(min, *it);
         const ChildResult last = RunSteps({"--replay", min}, true);

@@ -129,6 +129,15 @@ bool AnyStoredRow(const TypedRow& r, const Comparison& same)
 
 }  // namespace
 
+bool StillTypedTakingBack(const TypedRow& r, const QString& refused)
+{
+    if (!r.window || !TableExists(r.table) || !r.window->EditPending() || !OnScreen(*r.window)) return false;
+    const QStringList now = RowTexts(*r.window);
+    return ShowsTyped(r, [&](int c) { return now.value(c); }, false, [&r, &refused](int c, const QString& a, const QString& b) {
+        return SameText(r.rules.value(c), a, b) || (a.trimmed() == refused && b.trimmed().isEmpty());
+    });
+}
+
 bool RowKept(const TypedRow& r)
 {
     if (!r.window || !TableExists(r.table)) return false;
@@ -141,6 +150,14 @@ bool RowKept(const TypedRow& r)
 bool Loosely(const QString& a, const QString& b)
 {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0 || SameText(nullptr, a, b);
+}
+
+bool RowInEditTakingBack(const TypedRow& r)
+{
+    if (!r.window || !TableExists(r.table) || !r.window->EditPending()) return false;
+    const QStringList now = RowTexts(*r.window);
+    return ShowsTyped(r, [&](int c) { return now.value(c); }, false,
+                      [](int, const QString& a, const QString& b) { return b.trimmed().isEmpty() || Loosely(a, b); });
 }
 
 bool RowInEdit(const TypedRow& r)

@@ -46,8 +46,14 @@ std::vector<TypedRow> TypedRows();
 
 // Whether the row is still being typed with its text, or stored with it.
 bool RowKept(const TypedRow& r);
+// Whether the row is still being typed where the user sees it, each cell
+// showing its text but a cell holding refused, which a refusal emptied.
+bool StillTypedTakingBack(const TypedRow& r, const QString& refused);
 // Whether the row is still in edit in its window, seen or not.
 bool RowInEdit(const TypedRow& r);
+// Whether the row is still in edit, each typed cell showing its text
+// loosely, or emptied by a refusal that took it back.
+bool RowInEditTakingBack(const TypedRow& r);
 // Whether the row is still there in some form: in edit, or stored showing
 // its typed cells, letter case aside.
 bool RowFound(const TypedRow& r);
