@@ -305,7 +305,7 @@ bool TakenBack(CheckContext& c, const TypedRow& r)
     for (int col = 0; col < r.texts.size(); ++col) {
         if (!r.typable.value(col) || r.texts[col].trimmed().isEmpty()) continue;
         const QString shown = legacy::Trim(now.value(col));
-        if (shown.isEmpty() || StoredAsEntered(r.rules.value(col), r.texts[col], shown, r.upperCase)) continue;
+        if (shown.isEmpty() || StoredAsEntered(r.rules.value(col), r.texts[col], shown, r.UpperCaseOf(col))) continue;
         if (col < m.columnCount() && legacy::Trim(held.value(m.column(col).storeColumn)) == shown) continue;
         return false;
     }

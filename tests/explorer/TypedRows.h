@@ -33,8 +33,12 @@ struct TypedRow {
     // A sequence line: stored, it gives up the parameter of a command that
     // takes none.
     bool sequence = false;
-    // "Use UPPER CASE Only" as the program had it while the row was typed.
+    // "Use UPPER CASE Only" as the program had it while the row was typed,
+    // and as it had it while each cell got its text (a text typed before the
+    // setting came on keeps its small letters).
     bool upperCase = false;
+    QList<bool> upperCaseOf;
+    bool UpperCaseOf(int c) const { return c >= 0 && c < upperCaseOf.size() ? upperCaseOf[c] : upperCase; }
 };
 
 // What each grid column of the window's current row shows (the cell editor's
