@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
 
 #include <cstdio>
 #include <vector>
@@ -55,6 +59,8 @@ struct ChildResult {
     QString why;
 };
 
+ChildResult ResultOf(const QProcess& p, const QByteArray& err);
+
 ChildResult RunSteps(const QStringList& args, bool quiet)
 {
     QProcess p;
@@ -78,9 +84,14 @@ ChildResult RunSteps(const QStringList& args, bool quiet)
     for (const QString& k : opts().skip) all << "--skip-check" << k;
     p.start(opts().exe, all + args);
     p.waitForFinished(-1);
-    ChildResult r;
     if (quiet) err = p.readAllStandardError();
     else err += p.readAllStandardError();
+    return ResultOf(p, err);
+}
+
+ChildResult ResultOf(const QProcess& p, const QByteArray& err)
+{
+    ChildResult r;
     if (p.exitStatus() != QProcess::NormalExit) {
         r.failed = true;
         r.why = "died (signal)";
@@ -107,6 +118,38 @@ bool WriteSteps(const QString& file, const QStringList& lines)
     return true;
 }
 
+// Replays several lists at once, each in a fresh process of its own (what
+// they write goes to files, so none waits on another's output).
+std::vector<ChildResult> ReplayAll(const std::vector<QStringList>& lists, const QString& dir)
+{
+    std::vector<std::unique_ptr<QProcess>> running;
+    QStringList all{"--child"};
+    for (const QString& k : opts().skip) all << "--skip-check" << k;
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const QString cand = QStringLiteral("%1/candidate-%2.steps").arg(dir).arg(i);
+        WriteSteps(cand, lists[i]);
+        auto p = std::make_unique<QProcess>();
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->setStandardErrorFile(cand + ".err");
+        p->start(opts().exe, all + QStringList{"--replay", cand});
+        running.push_back(std::move(p));
+    }
+    std::vector<ChildResult> out;
+    for (size_t i = 0; i < running.size(); ++i) {
+        running[i]->waitForFinished(-1);
+        QFile err(QStringLiteral("%1/candidate-%2.steps.err").arg(dir).arg(i));
+        out.push_back(ResultOf(*running[i], err.open(QIODevice::ReadOnly) ? err.readAll() : QByteArray()));
+    }
+    return out;
+}
+
+// How many replays the shrinking runs at once.
+int ShrinkJobs()
+{
+    const int asked = qEnvironmentVariableIntValue("EXPLORER_JOBS");
+    return asked > 0 ? asked : std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+}
+
 // The kind of a failure, as the shrinking keeps it: a sanitizer's report
 // kind, or the explorer's message without the step that met it.
 QString FailureKind(const QString& why)
@@ -122,19 +165,27 @@ QString FailureKind(const QString& why)
 // steps alone are tried first (a failure that comes early in a short
 // replay is quick to see); then delta debugging leaves out chunks, large
 // before small, going on after each cut at the same size, then single
-// steps, while the failure stays. Each candidate runs in a fresh process.
+// steps, while the failure stays.
 // Each list that failed is kept, the whole list first, longest first: a
 // failure that comes only now and then may have let a list through that
-// does not bring it again.
+// does not bring it again. The candidates run a few at a time
+// (EXPLORER_JOBS, else half the cores, at most 4), each in a fresh process.
 void Shrink(QStringList steps, const QString& dir, const QString& kind, std::vector<QStringList>& failed)
 {
-    const QString cand = dir + "/candidate.steps";
+    const int jobs = ShrinkJobs();
     int tried = 0;
-    auto fails = [&](const QStringList& l) {
-        ++tried;
-        WriteSteps(cand, l);
-        const ChildResult r = RunSteps({"--replay", cand}, true);
-        return r.failed && FailureKind(r.why) == kind;
+    // The first of the lists (in their order) that fails as the run did;
+    // -1 for none. They run jobs at a time.
+    auto firstFailing = [&](const std::vector<QStringList>& lists) -> int {
+        for (size_t at = 0; at < lists.size(); at += size_t(jobs)) {
+            const std::vector<QStringList> batch(lists.begin() + qsizetype(at),
+                                                 lists.begin() + qsizetype(std::min(lists.size(), at + size_t(jobs))));
+            const std::vector<ChildResult> results = ReplayAll(batch, dir);
+            tried += int(batch.size());
+            for (size_t i = 0; i < results.size(); ++i)
+                if (results[i].failed && FailureKind(results[i].why) == kind) return int(at + i);
+        }
+        return -1;
     };
     auto kept = [&](const QStringList& l) {
         steps = l;
@@ -142,24 +193,34 @@ void Shrink(QStringList steps, const QString& dir, const QString& kind, std::vec
         std::fprintf(stderr, "explorer: shrinking, %lld steps (%d replays)\n", qlonglong(steps.size()), tried);
     };
     failed.push_back(steps);
-    for (qsizetype k = 1; k < steps.size(); k *= 2)
-        if (const QStringList last = steps.mid(steps.size() - k); fails(last)) {
-            kept(last);
-            break;
-        }
+    std::vector<QStringList> suffixes;
+    for (qsizetype k = 1; k < steps.size(); k *= 2) suffixes.push_back(steps.mid(steps.size() - k));
+    if (const int f = firstFailing(suffixes); f >= 0) kept(suffixes[size_t(f)]);
     int n = 2;
     while (steps.size() >= 2) {
-        const int chunk = int((steps.size() + n - 1) / n);
+        const qsizetype chunk = (steps.size() + n - 1) / n;
         bool cut = false;
         // From the end back: a chunk left out keeps the places of those
-        // before it, so the pass goes on at the same size.
-        for (qsizetype start = ((steps.size() - 1) / chunk) * chunk; start >= 0; start -= chunk) {
-            if (start >= steps.size()) continue;
-            QStringList rest = steps.mid(0, start) + steps.mid(start + chunk);
-            if (rest.isEmpty()) continue;
-            if (fails(rest)) {
-                kept(rest);
+        // before it, so the pass goes on at the same size, a batch of
+        // chunks at a time.
+        qsizetype start = ((steps.size() - 1) / chunk) * chunk;
+        while (start >= 0) {
+            std::vector<QStringList> batch;
+            std::vector<qsizetype> starts;
+            for (qsizetype s = start; s >= 0 && int(batch.size()) < jobs; s -= chunk) {
+                QStringList rest = steps.mid(0, s) + steps.mid(s + chunk);
+                if (rest.isEmpty()) continue;
+                batch.push_back(rest);
+                starts.push_back(s);
+            }
+            if (batch.empty()) break;
+            const int f = firstFailing(batch);
+            if (f >= 0) {
+                kept(batch[size_t(f)]);
                 cut = true;
+                start = starts[size_t(f)] - chunk;
+            } else {
+                start = starts.back() - chunk;
             }
         }
         if (cut) {
