@@ -8,6 +8,7 @@
 #include "TypedRows.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/tables/ReservedConnector.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
@@ -47,6 +48,9 @@ bool TypedRowsKept(CheckContext& c)
         const bool actedOn = e.rowsActedOn.count(r.window.data()) || c.x.namedThroughDialog.count(r.window.data());
         if (actedOn && !e.endsRows) continue;
         if (RowKept(r)) continue;
+        // A connector "0" refused while one common serves all switches: the
+        // window takes the name back, emptying its cell; no loss.
+        if (c.Asked(editors::ReservedConnectorText) && StillTypedTakingBack(r, QStringLiteral("0"))) continue;
         const QString now = !r.window ? QStringLiteral("its window gone")
                             : !OnScreen(*r.window) ? QStringLiteral("its window not on screen, %1")
                                                          .arg(r.window->EditPending() ? "the row in edit" : "no row in edit")
@@ -143,7 +147,9 @@ bool NothingUnasked(CheckContext& c)
         auto it = c.before.tables.find(k);
         if (it == c.before.tables.end() || stored.count(k)) continue;
         // A message row the user had typed, stored: the message lines follow it.
-        if (SameButFilledIn(k, it->second, rows, stored, after)) continue;
+        if (SameButFilledIn(k, it->second, rows, stored, after) ||
+            SwitchesFollowedARename(k, it->second, rows, stored, c.before.tables, after))
+            continue;
         return c.x.Fail(QStringLiteral("table %1 changed by a step that chose nothing:\nbefore: %2\nafter: %3\n(%4; "
                                        "asked: %5)")
                             .arg(k, it->second.join(" | "), rows.join(" | "), c.Where(), c.AskedList()));

@@ -3,9 +3,12 @@
 #include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
+#include "TypedRows.h"
 
 #include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/tables/ReservedConnector.h"
+#include "editors/tables/frmFixtureTable.h"
 #include "model/ITableWindow.h"
 #include "model/modGlobals.h"
 #include "shell/LockFile.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 
 namespace explorer::checks {
@@ -100,14 +104,52 @@ bool StatusBar(CheckContext& c)
 }
 
 // A window holding a row in edit has its line buttons off.
+// A window that refused a cell by emptying it and ending its edit mode (the
+// connector "0" while one common serves all switches, in the connection
+// windows; in the fixture window also the question whether the test point
+// is that common, whatever its answer, and a cell its table's check
+// refused) turns its buttons on with the row still in edit: so they stay
+// until a cell of the row changes and the edit begins again. The windows so
+// left, with what their row showed then.
+namespace {
+std::vector<std::pair<QPointer<TableEditorTemplate>, QStringList>>& EditEndedByRefusal()
+{
+    static std::vector<std::pair<QPointer<TableEditorTemplate>, QStringList>> windows;
+    return windows;
+}
+
+bool EndedItsEditMode(const CheckContext& c, const TableEditorTemplate& w)
+{
+    if (c.Asked(editors::ReservedConnectorText)) return true;
+    if (!dynamic_cast<const frmFixtureTable*>(&w)) return false;
+    if (c.Asked(QStringLiteral("Do you want to add this test point as the\r\n"
+                               "One Common for All Switches (with the Pin named \"COM\")?")))
+        return true;
+    const auto& shown = c.x.Prompts().shown;
+    for (qsizetype i = c.before.shown; i < shown.size(); ++i)
+        if (shown[i].title.startsWith(QLatin1String("TAVO Error - "))) return true;
+    return false;
+}
+}  // namespace
+
 bool LineButtons(CheckContext& c)
 {
+    auto& ended = EditEndedByRefusal();
+    std::erase_if(ended, [](const auto& w) { return !w.first || !w.first->grid().rowDirty(); });
     for (TableEditorTemplate* w : TableWindows()) {
         if (!w->IsVisible() || !w->grid().rowDirty()) continue;
+        auto it = std::find_if(ended.begin(), ended.end(), [w](const auto& e) { return e.first == w; });
+        if (EndedItsEditMode(c, *w)) {
+            if (it == ended.end()) it = ended.insert(ended.end(), {w, {}});
+            it->second = RowTexts(*w);
+            continue;
+        }
+        if (it != ended.end() && it->second == RowTexts(*w)) continue;
         for (const char* name : {"cmdAdd", "cmdInsert", "cmdDelete"})
             if (auto* b = w->findChild<QPushButton*>(QLatin1String(name)); b && b->isVisible() && b->isEnabled())
                 return c.x.Fail(
-                    QStringLiteral("%1 is on in %2 while its row is in edit").arg(QLatin1String(name), w->windowTitle()));
+                    QStringLiteral("%1 is on in %2 while its row is in edit: %3 (asked: %4)")
+                        .arg(QLatin1String(name), w->windowTitle(), RowTexts(*w).join(" | "), c.AskedList()));
     }
     return true;
 }

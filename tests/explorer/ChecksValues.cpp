@@ -69,6 +69,19 @@ bool MadeByTheProgram(const CTable& t, int r)
 // the program does not hold is the step's only when no message of the step
 // named the netlist, nor of an earlier one (an import that keeps such a line
 // says so).
+// A sequence line the user was typing before the step with this command and
+// no parameter: an import stores the rows in edit before it reads, so the
+// empty parameter is the user's, not the file's.
+bool TypedWithNoParameter(const CheckContext& c, const QString& command)
+{
+    constexpr int commandColumn = 1, parameterColumn = 2;
+    for (const TypedRow& r : c.before.typed)
+        if (r.sequence && r.texts.value(commandColumn).trimmed().compare(command.trimmed(), Qt::CaseInsensitive) == 0 &&
+            r.texts.value(parameterColumn).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit)
 {
     const bool imports = c.step.kind == QLatin1String("pid") || c.step.kind == QLatin1String("archive") ||
@@ -99,7 +112,8 @@ QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit
                     kept = kept || (cells.value(0) == numbered[0].toString() && cells.value(2) == numbered[2].toString());
                 }
                 if (kept) continue;
-                if (line[1].toString().trimmed().isEmpty() && !imports) continue;
+                if (line[1].toString().trimmed().isEmpty() && (!imports || TypedWithNoParameter(c, line[0].toString())))
+                    continue;
                 bool namesNoNetlist = false;
                 const QString broken = RefusedSequenceParameter(line[0].toString(), line[1].toString(), &namesNoNetlist);
                 if (broken.isEmpty()) continue;
@@ -281,7 +295,7 @@ bool NamesWhatADialogAdded(CheckContext& c, const Entry& e, const QStringList& s
 // was typed, or taking it back: empty, or what the row held before.
 bool TakenBack(CheckContext& c, const TypedRow& r)
 {
-    if (!RowInEdit(r)) return false;
+    if (!RowInEditTakingBack(r)) return false;
     const QStringList now = RowTexts(*r.window);
     const TableGridModel& m = *r.window->grid().model();
     QStringList held;
@@ -291,7 +305,7 @@ bool TakenBack(CheckContext& c, const TypedRow& r)
     for (int col = 0; col < r.texts.size(); ++col) {
         if (!r.typable.value(col) || r.texts[col].trimmed().isEmpty()) continue;
         const QString shown = legacy::Trim(now.value(col));
-        if (shown.isEmpty() || StoredAsEntered(r.rules.value(col), r.texts[col], shown, r.upperCase)) continue;
+        if (shown.isEmpty() || StoredAsEntered(r.rules.value(col), r.texts[col], shown, r.UpperCaseOf(col))) continue;
         if (col < m.columnCount() && legacy::Trim(held.value(m.column(col).storeColumn)) == shown) continue;
         return false;
     }

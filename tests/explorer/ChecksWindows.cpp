@@ -52,7 +52,7 @@ bool WheelFromTheCellsEntry(CheckContext& c)
     const QString held = grid.text();
     if (!notch->allowed.contains(held))
         return c.x.Fail(QStringLiteral("a notch of the wheel over the list cell holding \"%1\" of %2 chose \"%3\", "
-                                       "neither that entry nor its neighbour (%4)")
+                                       "not the entry the notch comes to (%4)")
                             .arg(notch->before, notch->window->windowTitle(), held, notch->allowed.join(" / ")));
     if (auto* list = qobject_cast<QComboBox*>(notch->window->TDBGrid1 ? notch->window->TDBGrid1->cellEditor() : nullptr);
         list && list->currentText() != held)

@@ -139,8 +139,11 @@ int RunMakeProgram(int argc, char** argv, const QString& file, const QString& ro
         const int row = t->gridarray.UpperBound(1) + 1;
         t->ReDimGrid(qint16(row), t->gridColumns);
         for (int c = 1; c < cells.size() && c - 1 < t->gridColumns; ++c) {
+            // A number only in the form the file writes it back: "+5" and
+            // "007" are kept as the texts they are.
             bool number = false;
             const int n = cells[c].toInt(&number);
+            number = number && QString::number(n) == cells[c];
             t->gridarray.SetValue(row, c - 1, number ? QVariant(n) : QVariant(cells[c]));
         }
         // The cells the file keeps and the row leaves out: as the file

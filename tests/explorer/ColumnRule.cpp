@@ -126,6 +126,12 @@ bool StoredAsEntered(const CFieldDef* rule, const QString& entered, const QStrin
     const QString s = legacy::Trim(stored);
     const QString cased = !rule ? e : upperCase ? rule->Entered(e, *upperCase) : rule->Entered(e);
     if (s == cased || s == legacy::UCase(e)) return true;
+    // A list's entry "(none)" chosen into the cell keeps its small letters;
+    // what the keys added after it takes the column's letter case.
+    if (const QString& none = CFieldDef::NoneMark(); rule && e.startsWith(none) && s.startsWith(none)) {
+        const QString rest = e.mid(none.size());
+        if (s.mid(none.size()) == (upperCase ? rule->Entered(rest, *upperCase) : rule->Entered(rest))) return true;
+    }
     if (rule && rule->eFieldType != CFieldDef::Text && KeysNumber(e)) {
         const auto x = legacy::ToDouble(e);
         const auto y = legacy::ToDouble(s);

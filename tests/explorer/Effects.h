@@ -54,8 +54,8 @@ struct Entry {
 };
 
 // A notch of the wheel over an open list cell: the cell holds, after it,
-// the entry it held or that entry's neighbour in the list in the wheel's
-// direction (a text that is no entry stands before the first).
+// the neighbour in the wheel's direction of the entry it held, or that entry
+// when it has none (a text that is no entry stands before the first).
 struct WheelNotch {
     QPointer<TableEditorTemplate> window;
     QString before;

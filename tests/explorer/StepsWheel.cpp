@@ -1,6 +1,7 @@
 // The wheel turned one notch over an open list cell (a list opened first by
 // a double-click on a list cell of the active window when none is): the
-// cell then holds the entry it held or that entry's neighbour in the list.
+// cell then holds that entry's neighbour in the list, or keeps its entry
+// when there is none that way.
 #include "Explorer.h"
 #include "Screen.h"
 #include "StepHelpers.h"
@@ -10,6 +11,7 @@
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -86,9 +88,19 @@ void RunWheel(Explorer& x, const Step& s, Effects& e)
     int at = -1;
     for (int i = 0; i < list->count() && at < 0; ++i)
         if (list->itemText(i).compare(before, Qt::CaseInsensitive) == 0) at = i;
-    WheelNotch notch{w, before, {before}};
-    const int next = at + (down ? 1 : -1);
+    // The notch moves to the neighbour that way, over entries the list
+    // does not offer; with none, or while the list is dropped down (the
+    // notch scrolls it), the cell keeps its entry.
+    WheelNotch notch{w, before, {}};
+    const auto offered = [list](int i) {
+        return bool(list->model()->flags(list->model()->index(i, list->modelColumn(), list->rootModelIndex())) &
+                    Qt::ItemIsEnabled);
+    };
+    int next = at + (down ? 1 : -1);
+    while (next >= 0 && next < list->count() && !offered(next)) next += down ? 1 : -1;
+    const bool dropped = list->view() && list->view()->isVisible();
     if (next >= 0 && next < list->count()) notch.allowed << list->itemText(next);
+    if (notch.allowed.isEmpty() || dropped) notch.allowed << before;
     e.wheel = notch;
     QWidget* under = line ? static_cast<QWidget*>(line) : list;
     WheelNotchAt(under, under->rect().center(), down);

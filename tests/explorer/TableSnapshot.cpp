@@ -176,6 +176,33 @@ bool OnlyComparisonColumnsRefilled(const QString& key, const QStringList& before
 
 }  // namespace
 
+// A connector row the step may change renamed its connector: the switch
+// rows of the same netlist follow it, each row naming the old name taking
+// the new one, nothing else changed.
+bool SwitchesFollowedARename(const QString& key, const QStringList& before, const QStringList& after,
+                             const std::set<QString>& mayChange, const Snapshot& tablesBefore, const Snapshot& now)
+{
+    if (key.section('/', -1).toInt() != tblSwitches || before.size() != after.size()) return false;
+    const QString connectors = key.section('/', 0, -2) + "/" + QString::number(tblConnector);
+    const auto was = tablesBefore.find(connectors);
+    const auto is = now.find(connectors);
+    if (!mayChange.count(connectors) || was == tablesBefore.end() || is == now.end()) return false;
+    auto names = [](const QStringList& rows) {
+        std::set<QString> out;
+        for (const QString& row : rows) out.insert(row.section('\t', 0, 0).trimmed());
+        return out;
+    };
+    const std::set<QString> old = names(was->second), renamed = names(is->second);
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        const QString from = before[i].section('\t', 0, 0).trimmed(), to = after[i].section('\t', 0, 0).trimmed();
+        if (before[i].section('\t', 1) != after[i].section('\t', 1) || renamed.count(from) || !old.count(from) ||
+            old.count(to) || !renamed.count(to))
+            return false;
+    }
+    return true;
+}
+
 bool SameButFilledIn(const QString& key, const QStringList& before, const QStringList& after,
                      const std::set<QString>& messagesChanged, const Snapshot& now)
 {

@@ -9,6 +9,9 @@
 #include "model/CFixtureTable.h"
 #include "model/CTable.h"
 #include "platform/grid/TableGridModel.h"
+#include "platform/legacy.h"
+
+#include <algorithm>
 
 namespace explorer {
 
@@ -44,10 +47,13 @@ bool ParameterGivenAnew(TableEditorTemplate& w, int col)
 
 std::vector<TypedRow> TypedRows()
 {
+    // The rows seen last: a cell showing the same text as then got it under
+    // the setting it had then.
+    static std::vector<TypedRow> seen;
     std::vector<TypedRow> out;
     for (TableEditorTemplate* w : TableWindows()) {
         if (!w->EditPending()) continue;
-        TypedRow r{w, w->ParentTable(), KeyOf(w->ParentTable()), RowTexts(*w), {}, {}};
+        TypedRow r{w, w->ParentTable(), KeyOf(w->ParentTable()), RowTexts(*w), {}, {}, 0, 0, false, false, {}};
         const TableGridModel& m = *w->grid().model();
         bool typed = false;
         // The sequence fills its line, description and version itself.
@@ -56,6 +62,11 @@ std::vector<TypedRow> TypedRows()
         r.storedRows = m.storeRows();
         r.sequence = sequence;
         r.upperCase = CFieldDef().UpperCase();
+        const auto last = std::find_if(seen.begin(), seen.end(), [&](const TypedRow& s) {
+            return s.window == w && s.bookmark == r.bookmark && s.storedRows == r.storedRows;
+        });
+        for (int c = 0; c < r.texts.size(); ++c)
+            r.upperCaseOf << (last != seen.end() && last->texts.value(c) == r.texts[c] ? last->UpperCaseOf(c) : r.upperCase);
         // A line without a command is never stored, by the window's own rule:
         // it goes without a question whatever else it holds.
         constexpr int command = 1;
@@ -66,8 +77,22 @@ std::vector<TypedRow> TypedRows()
             r.rules << (r.table ? r.table->FieldDef(m.column(c).storeColumn) : nullptr);
             if (r.typable.last() && !r.texts[c].trimmed().isEmpty()) typed = true;
         }
+        // A stored row in edit shows its other cells as stored: the user
+        // typed none of them (they may hold small letters from before "Use
+        // UPPER CASE Only" came on, or from a file).
+        if (typed && r.table && r.bookmark >= 1 && r.bookmark <= r.storedRows) {
+            const RowStore& rows = r.table->gridarray;
+            const int at = rows.LowerBound(1) + r.bookmark - 1;
+            for (int c = 0; c < r.typable.size(); ++c) {
+                const int sc = m.column(c).storeColumn;
+                if (r.typable[c] && rows.Contains(at, sc) && legacy::ToText(rows.Value(at, sc)) == r.texts[c] &&
+                    r.texts[c] != r.texts[c].toUpper())
+                    r.typable[c] = false;
+            }
+        }
         if (typed) out.push_back(r);
     }
+    seen = out;
     return out;
 }
 
@@ -129,6 +154,15 @@ bool AnyStoredRow(const TypedRow& r, const Comparison& same)
 
 }  // namespace
 
+bool StillTypedTakingBack(const TypedRow& r, const QString& refused)
+{
+    if (!r.window || !TableExists(r.table) || !r.window->EditPending() || !OnScreen(*r.window)) return false;
+    const QStringList now = RowTexts(*r.window);
+    return ShowsTyped(r, [&](int c) { return now.value(c); }, false, [&r, &refused](int c, const QString& a, const QString& b) {
+        return SameText(r.rules.value(c), a, b) || (a.trimmed() == refused && b.trimmed().isEmpty());
+    });
+}
+
 bool RowKept(const TypedRow& r)
 {
     if (!r.window || !TableExists(r.table)) return false;
@@ -141,6 +175,14 @@ bool RowKept(const TypedRow& r)
 bool Loosely(const QString& a, const QString& b)
 {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0 || SameText(nullptr, a, b);
+}
+
+bool RowInEditTakingBack(const TypedRow& r)
+{
+    if (!r.window || !TableExists(r.table) || !r.window->EditPending()) return false;
+    const QStringList now = RowTexts(*r.window);
+    return ShowsTyped(r, [&](int c) { return now.value(c); }, false,
+                      [](int, const QString& a, const QString& b) { return b.trimmed().isEmpty() || Loosely(a, b); });
 }
 
 bool RowInEdit(const TypedRow& r)
@@ -167,7 +209,7 @@ bool RowStoredAsEntered(const TypedRow& r)
 {
     if (!r.window || !TableExists(r.table)) return true;
     const Comparison asEntered = [&r](int c, const QString& typed, const QString& now) {
-        return StoredAsEntered(r.rules.value(c), typed, now, r.upperCase);
+        return StoredAsEntered(r.rules.value(c), typed, now, r.UpperCaseOf(c));
     };
     // Still in edit: each cell shows what was typed into it.
     if (RowInEdit(r)) {

@@ -33,8 +33,12 @@ struct TypedRow {
     // A sequence line: stored, it gives up the parameter of a command that
     // takes none.
     bool sequence = false;
-    // "Use UPPER CASE Only" as the program had it while the row was typed.
+    // "Use UPPER CASE Only" as the program had it while the row was typed,
+    // and as it had it while each cell got its text (a text typed before the
+    // setting came on keeps its small letters).
     bool upperCase = false;
+    QList<bool> upperCaseOf;
+    bool UpperCaseOf(int c) const { return c >= 0 && c < upperCaseOf.size() ? upperCaseOf[c] : upperCase; }
 };
 
 // What each grid column of the window's current row shows (the cell editor's
@@ -46,8 +50,14 @@ std::vector<TypedRow> TypedRows();
 
 // Whether the row is still being typed with its text, or stored with it.
 bool RowKept(const TypedRow& r);
+// Whether the row is still being typed where the user sees it, each cell
+// showing its text but a cell holding refused, which a refusal emptied.
+bool StillTypedTakingBack(const TypedRow& r, const QString& refused);
 // Whether the row is still in edit in its window, seen or not.
 bool RowInEdit(const TypedRow& r);
+// Whether the row is still in edit, each typed cell showing its text
+// loosely, or emptied by a refusal that took it back.
+bool RowInEditTakingBack(const TypedRow& r);
 // Whether the row is still there in some form: in edit, or stored showing
 // its typed cells, letter case aside.
 bool RowFound(const TypedRow& r);
