@@ -29,6 +29,8 @@ const std::vector<StepKind>& StepKinds()
         {"pid", 10, GenPid, RunPid},
         {"archive", 6, GenArchive, RunArchive},
         {"copyfile", 8, GenCopyFile, RunCopyFile},
+        {"connpid", 6, GenConnectorPid, RunConnectorPid},
+        {"conncopy", 5, GenConnectorCopy, RunConnectorCopy},
     };
     return kinds;
 }

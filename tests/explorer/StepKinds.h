@@ -78,6 +78,11 @@ void RunPid(Explorer&, const Step&, Effects&);
 bool GenArchive(Explorer&, Rng&, Step&);
 void RunArchive(Explorer&, const Step&, Effects&);
 bool GenCopyFile(Explorer&, Rng&, Step&);
+// Imports taking away connectors that rows name (StepsConnectorImports.cpp).
+bool GenConnectorPid(Explorer&, Rng&, Step&);
+void RunConnectorPid(Explorer&, const Step&, Effects&);
+bool GenConnectorCopy(Explorer&, Rng&, Step&);
+void RunConnectorCopy(Explorer&, const Step&, Effects&);
 void RunCopyFile(Explorer&, const Step&, Effects&);
 }  // namespace steps
 
