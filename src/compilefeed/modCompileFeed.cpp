@@ -370,6 +370,13 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     const CNetList* fixtureOwner = &modFixturePoints::FixtureNetlist(*netlist);
     // The compiler reports the findings of MAIN's rows once, with MAIN.
     if (fixtureOwner != netlist) comp_.setFixtureOfMain(true);
+    // MAIN's fixture rows may name the connectors of the netlists linked to it.
+    if (netlist == g.MainNetlist)
+        for (const CNetList* other : g.NetlistCollection.Items()) {
+            if (!other || other == netlist || &modFixturePoints::FixtureNetlist(*other) != netlist) continue;
+            const RowStore& theirs = other->ConnectorTable->gridarray;
+            for (int r = 1; r <= lastRow(theirs); ++r) comp_.addSharedFixtureConnector(text(theirs, r, 0));
+        }
     const RowStore& fixture = fixtureOwner->FixtureTable->gridarray;
     CellTexts fixtureTexts(fixture);
     for (int r = 1; r <= lastRow(fixture); ++r) {

@@ -65,6 +65,7 @@ struct OldImportState {
     // The end report: what could not be imported, collected while reading.
     QStringList UnreadMembers;     // members that could not be read ("<member>" or "<member> (<why>)")
     QStringList CaseTwins;         // "<left out> (<member unpacked in its place>)": names differing only in case
+    QStringList RepeatedMembers;   // "<member>": a name the archive gives twice, its last copy unpacked
     QStringList CaseTwinArchives;  // "<left out> (<netlist archive imported>)": files beside it differing only in case
     QStringList BadNumberLines;    // "<member> line <n>"
     QStringList DroppedLines;      // lines beyond a table's limit, per member

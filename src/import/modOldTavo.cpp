@@ -140,6 +140,7 @@ void NoteCaseTwins(const archive::ExtractResult& r)
 {
     for (const auto& [leftOut, kept] : r.replaced)
         state().CaseTwins << leftOut + QStringLiteral(" (") + kept + QLatin1Char(')');
+    for (const QString& name : r.repeated) state().RepeatedMembers << name;
 }
 
 // The files beside the archive whose names differ only in letter case from
@@ -154,9 +155,11 @@ void NoteCaseTwinArchives(const QString& imported)
     }
 }
 
-// A list for the end report: the first 20 entries, then the count.
-QString Listed(const QStringList& items, const QString& separator)
+// A list for the end report: the first 20 entries, then the count (all: every
+// entry, for the report's details).
+QString Listed(const QStringList& items, const QString& separator, bool all)
 {
+    if (all) return items.join(separator);
     QStringList shown = items.mid(0, 20);
     if (items.size() > 20) shown << QStringLiteral("... (") + QString::number(items.size()) + QStringLiteral(" in all)");
     return shown.join(separator);
@@ -337,6 +340,11 @@ void AdmitImported()
                                        QLatin1Char(')');
         }
     }
+    // Rows of tables no member brought, of the connectors the members took
+    // away (none as the members are read; held as every import holds them).
+    for (const importadmission::ProgramRow& p : out.programRows)
+        s.ConnectorRows << p.Name() + QStringLiteral(" (no connector \"%1\" in the netlist)").arg(p.connector);
+    importadmission::TakeOutProgramRows(out.programRows);
     for (const importadmission::Branch& b : out.branchesMoved) s.LostBranches << b.origin + QStringLiteral(": ") + b.brought;
     for (const importadmission::Branch& b : out.branchesNowhere)
         s.BranchesNowhere << b.origin + QStringLiteral(": ") + b.brought;
@@ -352,75 +360,91 @@ void AdmitImported()
 }
 
 // What could not be imported, once, before the import is reported complete;
-// refused rows are the tables' refusals held back after ten boxes a table.
-void ShowEndReport(const QString& fileName, const QStringList& refusedRows)
+// refused rows are the tables' refusals held back after ten boxes a table
+// (refusedRowsAll: every one of them). A list cut short in the text is
+// whole in the box's details.
+void ShowEndReport(const QString& fileName, const QStringList& refusedRows, const QStringList& refusedRowsAll)
 {
     const auto& s = state();
     const QString comma = QStringLiteral(", ");
     const QString line = QStringLiteral("\r\n   ");
-    QStringList parts;
-    if (!s.UnreadMembers.isEmpty())
-        parts << QStringLiteral("Members that could not be read:\r\n   ") + s.UnreadMembers.join(comma);
-    if (!s.CaseTwins.isEmpty())
-        parts << QStringLiteral("Members left out for a later member whose name differs only in letter case "
-                                "(imported in their place):\r\n   ") +
-                     s.CaseTwins.join(comma);
-    if (!s.CaseTwinArchives.isEmpty())
-        parts << QStringLiteral("Netlist archives beside the archive left out for another whose name differs only in "
-                                "letter case (imported in their place):\r\n   ") +
-                     s.CaseTwinArchives.join(comma);
-    if (!s.BadNumberLines.isEmpty())
-        parts << QStringLiteral("Lines whose number could not be read (left out):\r\n   ") +
-                     Listed(s.BadNumberLines, comma);
-    if (!s.OverlongLines.isEmpty())
-        parts << QStringLiteral("Lines with a text longer than the ") + QString::number(programfile::MaxStringBytes) +
-                     QStringLiteral(" bytes a program file holds (left out):\r\n   ") +
-                     Listed(s.OverlongLines, comma);
-    if (!s.RefusedValueLines.isEmpty())
-        parts << QStringLiteral("Lines with a value its column does not take (left out):\r\n   ") +
-                     Listed(s.RefusedValueLines, comma);
-    if (!s.ConnectorRows.isEmpty())
-        parts << QStringLiteral("Switches, pins and fixture rows naming a connector the netlist does not hold (left "
-                                "out):\r\n   ") +
-                     Listed(s.ConnectorRows, comma);
-    if (!s.RefusedSettings.isEmpty())
-        parts << QStringLiteral("Settings the File Settings refuse (the settings keep their values):\r\n   ") +
-                     Listed(s.RefusedSettings, comma);
-    if (!s.SettingsNotGiven.isEmpty())
-        parts << QStringLiteral("Settings the archive does not give (they keep their values):\r\n   ") +
-                     Listed(s.SettingsNotGiven, comma);
-    if (!s.UnknownCommands.isEmpty())
-        parts << QStringLiteral("Sequence lines whose command is not known (left out):\r\n   ") +
-                     Listed(s.UnknownCommands, line);
-    if (!s.UnknownCodes.isEmpty())
-        parts << QStringLiteral("Manual netlist lines whose command is not known (left out):\r\n   ") +
-                     Listed(s.UnknownCodes, line);
-    if (!s.LostBranches.isEmpty())
-        parts << QStringLiteral("Sequence branches to a line left out (they now go to the next line imported):") +
-                     line + Listed(s.LostBranches, line);
-    if (!s.BranchesNowhere.isEmpty())
-        parts << QStringLiteral("Sequence branches to a line the sequence does not have (kept as they are):") + line +
-                     Listed(s.BranchesNowhere, line);
-    if (!s.MissingNetlists.isEmpty())
-        parts << QStringLiteral("Netlists named by the sequence that have neither an archive nor a .NTO or .MAN "
-                                "file (not imported):\r\n   ") +
-                     Listed(s.MissingNetlists, comma);
-    if (!s.FilesBeside.isEmpty())
-        parts << QStringLiteral("Files beside the archive imported as manual netlists (they are no part of the "
-                                "archive):\r\n   ") +
-                     Listed(s.FilesBeside, comma);
-    if (!refusedRows.isEmpty()) parts << QStringLiteral("Rows the tables refused:") + line + refusedRows.join(line);
-    if (!s.UnstorableLines.isEmpty())
-        parts << QStringLiteral("Lines with a character a program file cannot hold (left empty or left out):\r\n   ") +
-                     Listed(s.UnstorableLines, comma);
-    if (!s.DroppedLines.isEmpty())
-        parts << QStringLiteral("Lines not imported:\r\n   ") + s.DroppedLines.join(line);
-    if (!s.OtherProblems.isEmpty())
-        parts << QStringLiteral("Other problems:\r\n   ") + s.OtherProblems.join(QStringLiteral("\r\n   "));
-    if (parts.isEmpty()) return;
-    ports::MsgBox(QStringLiteral("The import of ") + fileName + QStringLiteral(" is incomplete.\r\n\r\n") +
-                      parts.join(QStringLiteral("\r\n\r\n")),
-                  ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Warning"));
+    const auto report = [&](bool all) {
+        QStringList parts;
+        const auto Listed = [all](const QStringList& items, const QString& separator) {
+            return modOldTavo::Listed(items, separator, all);
+        };
+        if (!s.UnreadMembers.isEmpty())
+            parts << QStringLiteral("Members that could not be read:\r\n   ") + s.UnreadMembers.join(comma);
+        if (!s.CaseTwins.isEmpty())
+            parts << QStringLiteral("Members left out for a later member whose name differs only in letter case "
+                                    "(imported in their place):\r\n   ") +
+                         s.CaseTwins.join(comma);
+        if (!s.RepeatedMembers.isEmpty())
+            parts << QStringLiteral("Members the archive holds more than once: each is imported from its last copy, the "
+                                    "earlier left out:\r\n   ") +
+                         s.RepeatedMembers.join(comma);
+        if (!s.CaseTwinArchives.isEmpty())
+            parts << QStringLiteral("Netlist archives beside the archive left out for another whose name differs only in "
+                                    "letter case (imported in their place):\r\n   ") +
+                         s.CaseTwinArchives.join(comma);
+        if (!s.BadNumberLines.isEmpty())
+            parts << QStringLiteral("Lines whose number could not be read (left out):\r\n   ") +
+                         Listed(s.BadNumberLines, comma);
+        if (!s.OverlongLines.isEmpty())
+            parts << QStringLiteral("Lines with a text longer than the ") + QString::number(programfile::MaxStringBytes) +
+                         QStringLiteral(" bytes a program file holds (left out):\r\n   ") +
+                         Listed(s.OverlongLines, comma);
+        if (!s.RefusedValueLines.isEmpty())
+            parts << QStringLiteral("Lines with a value its column does not take (left out):\r\n   ") +
+                         Listed(s.RefusedValueLines, comma);
+        if (!s.ConnectorRows.isEmpty())
+            parts << QStringLiteral("Switches, pins and fixture rows naming a connector the netlist does not hold (left "
+                                    "out):\r\n   ") +
+                         Listed(s.ConnectorRows, comma);
+        if (!s.RefusedSettings.isEmpty())
+            parts << QStringLiteral("Settings the File Settings refuse (the settings keep their values):\r\n   ") +
+                         Listed(s.RefusedSettings, comma);
+        if (!s.SettingsNotGiven.isEmpty())
+            parts << QStringLiteral("Settings the archive does not give (they keep their values):\r\n   ") +
+                         Listed(s.SettingsNotGiven, comma);
+        if (!s.UnknownCommands.isEmpty())
+            parts << QStringLiteral("Sequence lines whose command is not known (left out):\r\n   ") +
+                         Listed(s.UnknownCommands, line);
+        if (!s.UnknownCodes.isEmpty())
+            parts << QStringLiteral("Manual netlist lines whose command is not known (left out):\r\n   ") +
+                         Listed(s.UnknownCodes, line);
+        if (!s.LostBranches.isEmpty())
+            parts << QStringLiteral("Sequence branches to a line left out (they now go to the next line imported):") +
+                         line + Listed(s.LostBranches, line);
+        if (!s.BranchesNowhere.isEmpty())
+            parts << QStringLiteral("Sequence branches to a line the sequence does not have (kept as they are):") + line +
+                         Listed(s.BranchesNowhere, line);
+        if (!s.MissingNetlists.isEmpty())
+            parts << QStringLiteral("Netlists named by the sequence that have neither an archive nor a .NTO or .MAN "
+                                    "file (not imported):\r\n   ") +
+                         Listed(s.MissingNetlists, comma);
+        if (!s.FilesBeside.isEmpty())
+            parts << QStringLiteral("Files beside the archive imported as manual netlists (they are no part of the "
+                                    "archive):\r\n   ") +
+                         Listed(s.FilesBeside, comma);
+        const QStringList& rows = all ? refusedRowsAll : refusedRows;
+        if (!rows.isEmpty()) parts << QStringLiteral("Rows the tables refused:") + line + rows.join(line);
+        if (!s.UnstorableLines.isEmpty())
+            parts << QStringLiteral("Lines with a character a program file cannot hold (left empty or left out):\r\n   ") +
+                         Listed(s.UnstorableLines, comma);
+        if (!s.DroppedLines.isEmpty())
+            parts << QStringLiteral("Lines not imported:\r\n   ") + s.DroppedLines.join(line);
+        if (!s.OtherProblems.isEmpty())
+            parts << QStringLiteral("Other problems:\r\n   ") + s.OtherProblems.join(QStringLiteral("\r\n   "));
+        if (parts.isEmpty()) return QString();
+        return QStringLiteral("The import of ") + fileName + QStringLiteral(" is incomplete.\r\n\r\n") +
+               parts.join(QStringLiteral("\r\n\r\n"));
+    };
+    const QString text = report(false);
+    if (text.isEmpty()) return;
+    const QString whole = report(true);
+    ports::MsgBox(text, ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Warning"),
+                  whole != text ? whole : QString());
 }
 
 }  // namespace
@@ -768,7 +792,7 @@ void ImportOldProgramFiles(const QString& archivePath)
     progress.End();
     QString mainName = modNetlists::MainName;
     modNetlists::SelectNetlist(mainName);
-    ShowEndReport(N, refusals.Held());
+    ShowEndReport(N, refusals.Held(), refusals.Held(refusedrows::Batch::AllRows));
     // The archive goes to the backup folder only once the program it became
     // is written.
     QString path = g.ProgramFilePath;

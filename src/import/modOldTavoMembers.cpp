@@ -103,7 +103,8 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
         }
     }
     const auto commandType = [&list](const QString& command) { return int(list.GetCommandType(command)); };
-    for (const int line : modGridSupport::RenumberBeforeRemoval(work, leftOut, commandType))
+    // A branch naming no line is kept as written, for the end report to name.
+    for (const int line : modGridSupport::RenumberBeforeRemoval(work, leftOut, commandType, true))
         s.LostBranches << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(line) +
                               QStringLiteral(": ") + legacy::ToText(work.Value(line, 1)) + QLatin1Char(' ') +
                               legacy::Trim(targets[line - 1]);

@@ -154,7 +154,20 @@ void ReadConnectors(const QString& stem)
             const int last = std::clamp(s.FieldCount, 1, FieldSlots) - 1;
             if (F(last).endsWith(QLatin1Char('"'))) F(last).chop(1);
             const auto pins = Number(F(1));
-            if (!pins) return;
+            if (!pins) {
+                // The line is left out (named among the lines whose number
+                // could not be read): the switches its counts would make go
+                // with it, each named as those of a connector refused.
+                const QString line = LineName(s.MemberPath, s.LineNumber);
+                for (const bool wed : {true, false}) {
+                    const qint64 n = std::min<qint64>(Count(F(wed ? 2 : 3)).value_or(0), MaxRows);
+                    for (qint64 j = 1; j <= n; ++j)
+                        s.ConnectorRows << QStringLiteral("%1, switch %2%3 (the connector \"%4\" is left out)")
+                                               .arg(line, wed ? QStringLiteral("W0") : QStringLiteral("P0"),
+                                                    QString::number(j), F(0));
+                }
+                return;
+            }
             // The switches, the sum of the counts of their kinds; a count
             // that is no number as its keys type it is the value the
             // admission refuses, and no switch is made for it.

@@ -278,8 +278,10 @@ QString Why(const importadmission::Refusal& f, const QString& setting)
 // Holds every row and setting of the plan to its rules (importadmission):
 // the plan keeps what passes, as it is stored. The lines refused, the
 // reader's among them, are named line by line in file order; the netlists
-// the sequence names that the program will not hold are returned.
-QStringList AdmitPlan(Plan& plan)
+// the sequence names that the program will not hold are returned, and the
+// program's rows that leave with the connectors the plan takes away (named
+// after the lines) are put in programRows.
+QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& programRows)
 {
     importadmission::Intake intake;
     std::vector<RowStore> stores;
@@ -297,7 +299,9 @@ QStringList AdmitPlan(Plan& plan)
             continue;
         }
         const CTable* table = TableOf(step.kind);
-        if (!table || step.rows.empty()) continue;
+        // A connector section with no lines empties the table: the rows
+        // that name its connectors are held to none.
+        if (!table || (step.rows.empty() && step.kind != Section::Connector)) continue;
         RowStore& rows = stores.emplace_back();
         rows.ReDim(1, int(step.rows.size()), 0, table->gridColumns - 1);
         importadmission::Rows brought;
@@ -386,6 +390,9 @@ QStringList AdmitPlan(Plan& plan)
     for (const LineRefusal& r : named)
         refusedrows::Refuse(r.section, (r.kept ? QStringLiteral("%1: %2") : QStringLiteral("%1 is not imported: %2"))
                                            .arg(LineName(r.line, r.section), r.why));
+    for (const importadmission::ProgramRow& p : out.programRows)
+        refusedrows::Refuse(CNetList::GetTableName(p.table), importadmission::ProgramRowWhy(p));
+    programRows = out.programRows;
     return out.netlistsNotHeld;
 }
 
@@ -490,7 +497,8 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
 
     // The whole file has been read: its rows and settings meet their rules
     // before anything is applied, and what is refused is named.
-    const QStringList netlistsNotHeld = AdmitPlan(plan);
+    std::vector<importadmission::ProgramRow> programRows;
+    const QStringList netlistsNotHeld = AdmitPlan(plan, programRows);
 
     // Apply it. The manual netlists its rows replace leave the ZEV lists, as
     // a manual netlist whose last row is deleted does.
@@ -504,6 +512,9 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     try {
         for (const PlanStep& step : plan.steps)
             if (CTable* t = Apply(step); t && !tables.contains(t)) tables << t;
+        // The rows the program held of the connectors the file took away.
+        for (CTable* t : importadmission::TakeOutProgramRows(programRows))
+            if (!tables.contains(t)) tables << t;
         // The message lines of the sequence show the texts of the messages
         // the file brought, in whichever order its sections came.
         if (tables.contains(g.MainNetlist->MessageTable.get())) {

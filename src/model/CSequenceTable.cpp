@@ -333,7 +333,8 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
     }
 }
 
-QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::function<int(const QString&)>& commandType)
+QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::function<int(const QString&)>& commandType,
+                                 bool keepNowhere)
 {
     QList<int> named;
     if (rows.ColumnCount() < 3 || rows.RowCount() < 1 || lines.isEmpty()) return named;
@@ -366,6 +367,7 @@ QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::fu
         if (!modGlobals::IsShortNumber(p)) continue;
         const std::optional<qint64> target = numbers::ReadWhole(p);
         if (!target) continue;
+        if (keepNowhere && *target > upper - lower + 1) continue;
         if (leaves(double(*target))) named << line;
         if (const int shift = below(double(*target))) rows.SetValue(i, 2, QString::number(*target - shift));
     }

@@ -118,8 +118,10 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
 // next line that stays. Moved targets are written back as text; other
 // parameters stay as they are, and so do the leaving rows. Returns the
 // positions of the rows whose target named a leaving line, in order.
+// keepNowhere: a target beyond the last line names no line and is kept as
+// written (an import's lines left out move no branch that names no line).
 QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines,
-                                 const std::function<int(const QString&)>& commandType);
+                                 const std::function<int(const QString&)>& commandType, bool keepNowhere = false);
 
 // Lines that carry numbers other than their places (a gap, a number twice:
 // a damaged file) are numbered by place, 1, 2, 3 ..., and each branch

@@ -174,6 +174,8 @@ public:
         refused = h.refused.contains(key);
         return h.names.contains(key);
     }
+    // The netlists whose fixture is linked to MAIN's when the import ends.
+    const QStringList& Linked() const { return linked_; }
     // For a fixture row of MAIN: a netlist linked to MAIN's fixture uses it.
     bool HeldByLinked(const QString& name)
     {
@@ -220,6 +222,68 @@ private:
     QHash<QString, Held> held_;
 };
 
+// The columns a program row is named by: the connector and the two names
+// beside it (switch and common, pin and wire, test point and pin).
+constexpr int NamedColumns = 3;
+
+QString ProgramRowText(const RowStore& rows, int r)
+{
+    QStringList cells;
+    for (int c = std::max(0, rows.LowerBound(2)); c < NamedColumns && c <= rows.UpperBound(2); ++c) {
+        const QString cell = legacy::Trim(Text(rows.Value(r, c)));
+        if (!cell.isEmpty()) cells << cell;
+    }
+    return cells.join(QLatin1Char(' '));
+}
+
+// The rows the program holds in the switch, pin and fixture tables the
+// import does not bring, of each netlist whose connectors it brings (and
+// MAIN's fixture while one of the netlists it serves is such a netlist):
+// each is held to the connectors its netlist holds when the import ends, as
+// a row brought is.
+void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
+{
+    const QString mainName = QStringLiteral("MAIN");
+    QStringList changed;
+    for (const Rows& t : intake.tables)
+        if (t.table && t.rows && t.table->TableIndex == tblConnector && !modNames::HasName(changed, t.netlist))
+            changed << t.netlist;
+    if (changed.isEmpty()) return;
+    bool mainsFixture = modNames::HasName(changed, mainName);
+    for (const QString& n : connectors.Linked())
+        if (modNames::HasName(changed, n)) mainsFixture = true;
+    const auto brings = [&](qint16 kind, const QString& netlist) {
+        for (const Rows& t : intake.tables)
+            if (t.table && t.rows && t.table->TableIndex == kind && modNames::SameName(t.netlist, netlist)) return true;
+        return false;
+    };
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items()) {
+        if (!n) continue;
+        const QString netlist = n->NetlistName();
+        const bool isMain = modNames::SameName(netlist, mainName);
+        for (const qint16 kind : {qint16(tblSwitches), qint16(tblPin), qint16(tblFixture)}) {
+            const bool fixture = kind == tblFixture;
+            if (!(modNames::HasName(changed, netlist) || (fixture && isMain && mainsFixture))) continue;
+            if (brings(kind, netlist)) continue;
+            const CTable* table = n->GetTable(kind);
+            if (!table) continue;
+            // A fixture linked to MAIN's keeps no rows of its own.
+            if (fixture && !isMain && static_cast<const CFixtureTable*>(table)->gridMain) continue;
+            const RowStore& rows = table->gridarray;
+            const int col = ConnectorColumn(kind);
+            if (rows.ColumnCount() == 0 || rows.UpperBound(2) < col) continue;
+            for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+                const QString name = legacy::Trim(Text(rows.Value(r, col)));
+                if (name.isEmpty() || (fixture && name == QLatin1String("0"))) continue;
+                bool refused = false;
+                if (connectors.Holds(netlist, name, refused)) continue;
+                if (fixture && isMain && connectors.HeldByLinked(name)) continue;
+                out.programRows.push_back({netlist, kind, r - rows.LowerBound(1) + 1, name, ProgramRowText(rows, r)});
+            }
+        }
+    }
+}
+
 // The line as a message names it: "GOTO 5".
 QString LineText(const RowStore& rows, int r)
 {
@@ -242,12 +306,13 @@ void TakeOut(Rows& t, int index, const std::set<int>& leaving, Outcome& out)
     if (t.table->TableIndex == tblSequence && rows.ColumnCount() >= 3 && !leaving.empty()) {
         // As the window deletes lines: the others are numbered again, and a
         // branch follows the line it named; one naming a line taken out goes
-        // on to the next line kept, and is named.
+        // on to the next line kept, and is named. A branch naming no line is
+        // kept as it is written (and named so).
         QStringList brought;
         for (int r = first; r <= last; ++r) brought << LineText(rows, r);
         const QList<int> lines(leaving.begin(), leaving.end());
         const QList<int> lost = modGridSupport::RenumberBeforeRemoval(
-            rows, lines, [](const QString& command) { return int(CommandType(command)); });
+            rows, lines, [](const QString& command) { return int(CommandType(command)); }, true);
         for (const int line : lost) {
             Branch b;
             b.table = index;
@@ -362,6 +427,7 @@ Outcome Admit(Intake& intake)
             refused[i].insert(r);
         }
     }
+    HoldProgramRows(intake, connectors, out);
     std::stable_sort(out.refusals.begin(), out.refusals.end(),
                      [](const Refusal& a, const Refusal& b) { return a.table != b.table ? a.table < b.table : a.row < b.row; });
     // The rows refused leave; what the lines left name is named.
@@ -391,6 +457,38 @@ Outcome Admit(Intake& intake)
         out.refusals.push_back(f);
     }
     return out;
+}
+
+QString ProgramRow::Name() const
+{
+    return QStringLiteral("%1 row %2 of netlist %3 (%4)").arg(CNetList::GetTableName(table), QString::number(row), netlist, text);
+}
+
+QString ProgramRowWhy(const ProgramRow& row)
+{
+    return QStringLiteral("%1 is deleted: it names the connector \"%2\", which the netlist no longer holds.")
+        .arg(row.Name(), row.connector);
+}
+
+std::vector<CTable*> TakeOutProgramRows(const std::vector<ProgramRow>& programRows)
+{
+    std::vector<CTable*> changed;
+    // Last row first, so that the rows before keep their numbers.
+    std::vector<ProgramRow> rows = programRows;
+    std::stable_sort(rows.begin(), rows.end(), [](const ProgramRow& a, const ProgramRow& b) { return a.row > b.row; });
+    for (const ProgramRow& p : rows) {
+        CNetList* n = NetlistNamed(p.netlist);
+        CTable* table = n ? n->GetTable(p.table) : nullptr;
+        if (!table) continue;
+        RowStore& store = table->gridarray;
+        const int r = store.LowerBound(1) + p.row - 1;
+        if (r > store.UpperBound(1)) continue;
+        store.DeleteRow(r);
+        if (std::find(changed.begin(), changed.end(), table) == changed.end()) changed.push_back(table);
+    }
+    for (CTable* t : changed)
+        if (t->TableIndex == tblFixture) static_cast<CFixtureTable*>(t)->UpdateTableSplits();
+    return changed;
 }
 
 }  // namespace importadmission

@@ -16,6 +16,11 @@
 //    so does a row naming one the netlist does not hold (the fixture's
 //    common "0" aside; MAIN's fixture may name the connectors of a netlist
 //    linked to it);
+//  - the switch, fixture and pin rows the program holds, of a netlist whose
+//    connectors the import brings, in the tables it does not bring: a row
+//    naming a connector the netlist no longer holds when the import ends
+//    leaves with it (Outcome::programRows; TakeOutProgramRows takes them
+//    out once the import is stored);
 //  - a setting to the rule of the File Settings (modPropertyRules).
 // The rows that pass stay, each value as CFieldDef::StoredValue keeps it; a
 // refused row is taken out (the sequence's lines as deleting them in the
@@ -126,8 +131,25 @@ struct Branch {
     QString brought;
 };
 
+// A row the program holds, in a table the import does not bring, naming a
+// connector its netlist does not hold when the import ends.
+struct ProgramRow {
+    QString netlist;
+    qint16 table = 0;
+    // The row (from 1) as the program holds it before the import.
+    int row = 0;
+    QString connector;
+    // Its cells as the window shows them, one space apart ("J1 W01 COM").
+    QString text;
+    // "Switches row 1 of netlist MAIN (J1 W01 COM)".
+    QString Name() const;
+};
+
 struct Outcome {
     std::vector<Refusal> refusals;
+    // The program's rows that leave with the connectors the import took
+    // away, by netlist, table and row.
+    std::vector<ProgramRow> programRows;
     // Lines whose branch named a line taken out: it names the next line kept.
     std::vector<Branch> branchesMoved;
     // Lines whose branch names a line the sequence does not have.
@@ -139,5 +161,13 @@ struct Outcome {
 };
 
 Outcome Admit(Intake& intake);
+
+// Takes Outcome::programRows out of the program's tables (once the import
+// is stored: the tables it did not bring are as Admit found them). The
+// tables changed.
+std::vector<CTable*> TakeOutProgramRows(const std::vector<ProgramRow>& programRows);
+
+// Why a program row leaves, for the import's own message.
+QString ProgramRowWhy(const ProgramRow& row);
 
 }  // namespace importadmission

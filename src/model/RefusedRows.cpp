@@ -64,7 +64,7 @@ int Batch::HeldCount() const
     return n;
 }
 
-QStringList Batch::Held() const
+QStringList Batch::Held(int listedPerTable) const
 {
     const Batch* b = outer_ ? this : open();
     QStringList out;
@@ -77,7 +77,7 @@ QStringList Batch::Held() const
         for (qsizetype i = 0; i < t.held.size();) {
             qsizetype j = i + 1;
             while (j < t.held.size() && t.held[j] == t.held[i]) ++j;
-            if (listed == ListedPerTable) {
+            if (listed == listedPerTable) {
                 out << QStringLiteral("   ... and ") + QString::number(t.held.size() - i) + QStringLiteral(" more");
                 break;
             }
@@ -95,11 +95,13 @@ void Batch::ShowHeld(const QString& title)
 {
     if (!outer_) return;  // the outer batch lists everything
     const QStringList lines = Held();
+    const QStringList all = Held(AllRows);
     for (Table& t : tables_) t.held.clear();
     if (lines.isEmpty()) return;
-    ports::MsgBox(QStringLiteral("After ten messages for a table, its further refused rows are listed here:\r\n\r\n") +
-                      lines.join(QStringLiteral("\r\n")),
-                  ports::Buttons::OK, ports::Icon::Exclamation, title);
+    const QString heading =
+        QStringLiteral("After ten messages for a table, its further refused rows are listed here:\r\n\r\n");
+    ports::MsgBox(heading + lines.join(QStringLiteral("\r\n")), ports::Buttons::OK, ports::Icon::Exclamation, title,
+                  all != lines ? heading + all.join(QStringLiteral("\r\n")) : QString());
 }
 
 }  // namespace refusedrows

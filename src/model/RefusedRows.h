@@ -31,10 +31,14 @@ public:
     // The refusals held back, table by table in the order of their first
     // refusal: a heading line per table, then one line per refusal (a run of
     // equal texts as one line with its count), at most ListedPerTable of them.
-    QStringList Held() const;
+    QStringList Held() const { return Held(ListedPerTable); }
+    // The same with at most listedPerTable lines a table (AllRows: all).
+    QStringList Held(int listedPerTable) const;
+    static constexpr int AllRows = -1;
     int HeldCount() const;
     // Shows Held() in one box (under title, else the application's), if
-    // anything was held back, and forgets it.
+    // anything was held back, and forgets it; what Held() cuts short is
+    // whole in the box's details.
     void ShowHeld(const QString& title = QString());
 
     static constexpr int ListedPerTable = 20;

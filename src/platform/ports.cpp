@@ -68,13 +68,14 @@ void installBeeper(std::shared_ptr<Beeper> b) { installed().beeper = b ? std::mo
 void installCursor(std::shared_ptr<Cursor> c) { installed().cursor = c ? std::move(c) : std::make_shared<SilentCursor>(); }
 void installClipboard(std::shared_ptr<Clipboard> c) { installed().clipboard = c ? std::move(c) : std::make_shared<MemoryClipboard>(); }
 
-Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, const QString& detail)
 {
     Message m;
     m.text = text;
     m.buttons = buttons;
     m.icon = icon;
     m.title = title.isEmpty() ? applicationTitle() : title;
+    m.detail = detail;
     return prompts().MsgBox(m);
 }
 

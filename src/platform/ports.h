@@ -25,6 +25,9 @@ struct Message {
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
     int defaultButton = 1;  // 1-based, as the message-box convention counts
+    // The whole of what a text lists in part ("... (31 in all)"), shown in
+    // the box's details, where it scrolls; empty: no details.
+    QString detail;
 };
 
 struct FileDialogRequest {
@@ -100,7 +103,7 @@ void FitTextToScreen(QMessageBox& box);
 
 // Shorthand for the common message box.
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
-              const QString& title = QString());
+              const QString& title = QString(), const QString& detail = QString());
 
 // Shows the busy pointer for its lifetime.
 class BusyCursor {

@@ -148,6 +148,7 @@ public:
         box.setStandardButtons(set);
         const int def = qBound(1, m.defaultButton, int(buttons.size())) - 1;
         box.setDefaultButton(buttons[def].first);
+        if (!m.detail.isEmpty()) box.setDetailedText(m.detail);
         WidenForTitle(box);
         FitTextToScreen(box);
         const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());

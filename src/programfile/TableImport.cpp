@@ -139,7 +139,11 @@ QString SequenceLine(const RowStore& rows, int line)
 // it: the table keeps its rows while those decoded meet their rules (the
 // import's admission) and only the rows admitted replace them. Rows the
 // table refuses, and rows the admission refuses, leave no empty row behind.
-void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableRow>& rows, qint16 netlist)
+// The program's switch, pin and fixture rows of the connectors a copy into
+// the connector table takes away leave with them, and are named: the tables
+// they left are returned.
+std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableRow>& rows,
+                                 qint16 netlist)
 {
     const RowStore before = target.gridarray;
     const qint16 columnsBefore = target.gridColumns;
@@ -198,9 +202,12 @@ void ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableR
             if (manual.Refused(incoming, r, origins.value(r - 1))) unnamed.push_back(r);
         for (auto it = unnamed.rbegin(); it != unnamed.rend(); ++it) incoming.DeleteRow(*it);
         manual.RefuseLeavingNamed();
+        for (const importadmission::ProgramRow& p : out.programRows)
+            refusedrows::Refuse(CNetList::GetTableName(p.table), importadmission::ProgramRowWhy(p));
         refusals.ShowHeld();
         if (sequence) TellNetlistsNotHeld(out.netlistsNotHeld);
         target.gridarray = std::move(incoming);
+        return importadmission::TakeOutProgramRows(out.programRows);
     } catch (...) {
         target.gridarray = before;
         target.gridColumns = columnsBefore;
@@ -274,6 +281,7 @@ QString TableImportFile::Open(const QString& path, int importTable)
 
 QString TableImportFile::ImportInto(int position, CTable& target, qint16 destinationNetlist)
 {
+    alsoChanged_.clear();
     if (!open_) return QString::fromLatin1(kFileReadError);
     const qint16 wanted = target.RecordIndex;
     QString message;
@@ -313,7 +321,7 @@ QString TableImportFile::ImportInto(int position, CTable& target, qint16 destina
                 rows.push_back(std::move(row));
                 row = TableRow();
             }
-            ReplaceRows(target, h, rows, destinationNetlist);
+            alsoChanged_ = ReplaceRows(target, h, rows, destinationNetlist);
             break;
         }
     } catch (const ImportRefusal& refusal) {

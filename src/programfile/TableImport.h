@@ -50,8 +50,13 @@ public:
     // found.", "Data format error.", a version or "Must Be on MAIN Netlist!"
     // message, "File Read Error") and target is unchanged. Closes the file.
     QString ImportInto(int position, CTable& target, qint16 destinationNetlist);
+    // The other tables the last ImportInto changed: the switch, pin and
+    // fixture rows of the connectors a copy into the connector table took
+    // away leave with them (and are named).
+    const std::vector<CTable*>& AlsoChanged() const { return alsoChanged_; }
 
 private:
+    std::vector<CTable*> alsoChanged_;
     QByteArray bytes_;
     qsizetype afterNetlists_ = 0;
     QString headerVersion_;

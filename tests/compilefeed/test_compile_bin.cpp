@@ -249,6 +249,45 @@ TEST_F(CompileToBin, ARepeatedTestPointOfMainsFixtureIsReportedOnceAtMainsRow)
     EXPECT_EQ(comp.ErrorCount(), 2) << lines.join('\n').toStdString();
 }
 
+// A fixture row naming a connector its netlist does not hold is an error at
+// its row, as a switch row's is; MAIN's fixture may name the connectors of
+// the netlists linked to it. Every error counted is a line naming it.
+TEST_F(CompileToBin, AFixtureRowOfAConnectorTheNetlistDoesNotHoldIsNamed)
+{
+    const auto errors = [this] {
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.startsWith("Error: ")) out << l;
+        return out;
+    };
+    SetRows(*n1->FixtureTable, {{"0-000", "J1", "1"},
+                                {"0-001", "J1", "2"},
+                                {"0-002", "J1", "3"},
+                                {"0-003", "J2", "1"},
+                                {"0-004", "J2", "2"},
+                                {"0-005", "J2", "3"},
+                                {"0-006", "J2", "COM"},
+                                {"0-007", "J2", "DS1"},
+                                {"0-010", "J7", "1"}});
+    compile();
+    EXPECT_EQ(errors(), QStringList{"Error: Netlist N1, Fixture row 9: connector \"J7\" is not defined"})
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(comp.ErrorCount(), errors().size());
+
+    n1->FixtureTable->gridarray.DeleteRow(9);
+    CNetList* n2 = AddNetlist("N2", 3);
+    n2->FixtureTable->gridMain = true;
+    SetRows(*main->FixtureTable, {{"1-000", "K1", "1"}, {"1-001", "k1", "2"}, {"1-002", "K9", "1"}});
+    SetRows(*n2->ConnectorTable, {{"K1", 2, 0, "", "", ""}});
+    SetRows(*n2->WireTable, {{"X1", "RED", ""}});
+    SetRows(*n2->PinTable, {{"K1", "1", "X1"}, {"K1", "2", "X1"}});
+    lines.clear();
+    compile();
+    EXPECT_EQ(errors(), QStringList{"Error: Netlist MAIN, Fixture row 3: connector \"K9\" is not defined"})
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(comp.ErrorCount(), errors().size());
+}
+
 // The test points the reports print for a pin are the ones the compile
 // gives it: whatever the fixture rows hold (blanks and case in the names,
 // several rows of one pin, malformed or repeated test points, points beyond

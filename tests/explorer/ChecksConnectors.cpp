@@ -2,7 +2,9 @@
 // connector its netlist does not hold, unless a row of that table named it
 // before the step (deleting a connector leaves the pins and fixture rows
 // naming it, by design). An import brings no such row: a row naming a
-// connector the import left out goes with it.
+// connector the import left out goes with it; and it leaves none: a row
+// the program holds naming a connector the import took away (one held
+// before the step) goes with it too.
 #include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
@@ -96,12 +98,26 @@ bool ImportedArchive(const CheckContext& c)
     return false;
 }
 
+// The step imports a PID file or copies a table from another program file.
+bool Imports(const CheckContext& c)
+{
+    for (const QString& f : c.step.files)
+        if (f.endsWith(QLatin1String(".pid"), Qt::CaseInsensitive) || f.startsWith(QLatin1String("Sources/")))
+            return true;
+    return false;
+}
+
 }  // namespace
 
+// Each key, and each key of a row whose netlist held the connector with
+// "|held" added.
 std::set<QString> ConnectorsNamed()
 {
     std::set<QString> out;
-    for (const Naming& x : Namings()) out.insert(x.key);
+    for (const Naming& x : Namings()) {
+        out.insert(x.key);
+        if (x.held) out.insert(x.key + QStringLiteral("|held"));
+    }
     return out;
 }
 
@@ -125,11 +141,18 @@ bool ConnectorsHeld(CheckContext& c)
     std::set<std::pair<const CTable*, int>> inEdit;
     for (TableEditorTemplate* w : TableWindows())
         if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
+    const bool imports = Imports(c);
     for (const Naming& x : Namings()) {
-        if (x.held || before.count(x.key) || inEdit.count({x.table, x.row})) continue;
-        return c.x.Fail(QStringLiteral("%1 names the connector \"%2\", which its netlist does not hold (no row of the "
-                                       "table named it before the step; %3)")
-                            .arg(x.where, x.connector, c.Where()));
+        if (x.held || inEdit.count({x.table, x.row})) continue;
+        // An import that took away a connector a row named is the import's
+        // fault; one the rows named while it was missing stays theirs.
+        const bool takenAway = imports && before.count(x.key + QStringLiteral("|held"));
+        if (before.count(x.key) && !takenAway) continue;
+        return c.x.Fail(QStringLiteral("%1 names the connector \"%2\", which its netlist does not hold (%3; %4)")
+                            .arg(x.where, x.connector,
+                                 takenAway ? QStringLiteral("the import took it away and left the row")
+                                           : QStringLiteral("no row of the table named it before the step"),
+                                 c.Where()));
     }
     return true;
 }

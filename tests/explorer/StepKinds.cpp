@@ -30,6 +30,8 @@ const std::vector<StepKind>& StepKinds()
         {"archive", 6, GenArchive, RunArchive},
         {"copyfile", 8, GenCopyFile, RunCopyFile},
         {"listesc", 25, GenListEscape, RunListEscape},
+        {"connpid", 6, GenConnectorPid, RunConnectorPid},
+        {"conncopy", 5, GenConnectorCopy, RunConnectorCopy},
     };
     return kinds;
 }

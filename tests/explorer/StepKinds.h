@@ -80,6 +80,11 @@ void RunPid(Explorer&, const Step&, Effects&);
 bool GenArchive(Explorer&, Rng&, Step&);
 void RunArchive(Explorer&, const Step&, Effects&);
 bool GenCopyFile(Explorer&, Rng&, Step&);
+// Imports taking away connectors that rows name (StepsConnectorImports.cpp).
+bool GenConnectorPid(Explorer&, Rng&, Step&);
+void RunConnectorPid(Explorer&, const Step&, Effects&);
+bool GenConnectorCopy(Explorer&, Rng&, Step&);
+void RunConnectorCopy(Explorer&, const Step&, Effects&);
 void RunCopyFile(Explorer&, const Step&, Effects&);
 // A list of a dialog opened and left by Escape (StepsDialogLists.cpp); the
 // dialogs' answer "list:..." runs it.

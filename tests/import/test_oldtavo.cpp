@@ -837,6 +837,30 @@ TEST_F(OldImport, NetlistsNamedByTheSequence)
         << t[t.size() - 2].toStdString();
 }
 
+// Members the archive holds more than once (a.cir and a.mes each twice, and
+// NETA.cir twice in the netlist archive beside it): the last copy of each is
+// imported, and the end report names them.
+TEST_F(OldImport, AMemberWrittenTwiceIsImportedFromItsLastCopyAndNamed)
+{
+    ASSERT_TRUE(testsupport::WriteZipRepeatingNames(
+        folder() + "/NETA.TAV", {{"NETA.cir", Lines({"A1 1 RED BLU"})}, {"NETA.cir", Lines({"A2 1 RED BLU", "A3 1 RED BLU"})}}));
+    const QString a = folder() + "/a.tav";
+    ASSERT_TRUE(testsupport::WriteZipRepeatingNames(
+        a, {Con("a", {"3", "0", "0", "A"}), {"a.cir", Lines({"W1 1 RED BLU"})}, {"a.mes", Lines({"1 old"})},
+            {"a.sqf", Lines({"TEST NETA"})}, {"a.cir", Lines({"W2 1 GRN BLU"})}, {"a.mes", Lines({"1 new"})}}));
+    ASSERT_EQ(OpenArchive(a), 6) << Texts().join("\n").toStdString();
+    ASSERT_EQ(Main().WireTable->RowCount(), 1);
+    EXPECT_EQ(Cell(Main().WireTable->gridarray, 1, 0), "W2");
+    EXPECT_EQ(Cell(Main().MessageTable->gridarray, 1, 1), "new");
+    CNetList* neta = modNetlists::GetNetlist("NETA");
+    ASSERT_NE(neta, nullptr);
+    EXPECT_EQ(neta->WireTable->RowCount(), 2);
+    EXPECT_EQ(Cell(neta->WireTable->gridarray, 1, 0), "A2");
+    EXPECT_TRUE(EndReport().contains("Members the archive holds more than once: each is imported from its last copy, "
+                                     "the earlier left out:\r\n   a.cir, a.mes, NETA.cir"))
+        << EndReport().toStdString();
+}
+
 // Two netlist archives beside the program's whose names differ only in
 // letter case: the netlist comes from the one found first, the other is
 // named as left out, and a name of the sequence in another letter case takes
@@ -1425,8 +1449,8 @@ TEST_F(OldImport, SequenceParametersMeetTheirCommandsRules)
     const RowStore& seq = Main().SequenceTable->gridarray;
     for (int r = 1; r <= seq.RowCount(); ++r) lines << QString("%1 %2 %3").arg(Cell(seq, r, 0), Cell(seq, r, 1), Cell(seq, r, 2));
     // The branches follow their lines as the window's deletion of the lines
-    // left out moves them.
-    EXPECT_EQ(lines, (QStringList{"1 BEEP ", "2 GOTO 995", "3 DELAY 3", "4 GOTO 3"}));
+    // left out moves them; a branch naming no line is kept as written.
+    EXPECT_EQ(lines, (QStringList{"1 BEEP ", "2 GOTO 999", "3 DELAY 3", "4 GOTO 3"}));
     const QString report = EndReport();
     const QString range = "Enter a Numeric Value From 0 to 1023";
     for (const QString& refused : {"q.sqf line 2 (\"1,5\": " + range + ")", "q.sqf line 3 (\"99999\": " + range + ")",
@@ -1434,6 +1458,24 @@ TEST_F(OldImport, SequenceParametersMeetTheirCommandsRules)
         EXPECT_TRUE(report.contains(refused)) << refused.toStdString() << "\n" << report.toStdString();
     EXPECT_TRUE(report.contains("Sequence branches to a line the sequence does not have (kept as they are):\r\n"
                                 "   q.sqf line 6: GOTO 999"))
+        << report.toStdString();
+}
+
+// A branch to a line the sequence does not have is stored as the archive
+// writes it, whatever lines before it are left out (a value refused, a
+// command not known), as the end report says.
+TEST_F(OldImport, ABranchToNoLineIsStoredAsTheReportSays)
+{
+    ASSERT_EQ(Import("b.tav", {Con("b", {"3", "0", "0", "B"}),
+                               {"b.sqf", Lines({"DELAY 1,5", "NOSUCH 1", "GOTO 999", "END"})}}),
+              6);
+    QStringList lines;
+    const RowStore& seq = Main().SequenceTable->gridarray;
+    for (int r = 1; r <= seq.RowCount(); ++r) lines << QString("%1 %2 %3").arg(Cell(seq, r, 0), Cell(seq, r, 1), Cell(seq, r, 2));
+    EXPECT_EQ(lines, (QStringList{"1 GOTO 999", "2 END "}));
+    const QString report = EndReport();
+    EXPECT_TRUE(report.contains("Sequence branches to a line the sequence does not have (kept as they are):\r\n"
+                                "   b.sqf line 3: GOTO 999"))
         << report.toStdString();
 }
 
@@ -1469,9 +1511,33 @@ TEST_F(OldImport, TheSwitchesAndFixtureRowsOfAConnectorLeftOutGoWithIt)
           QString("c.bft line 5, switch W01 (the connector \"J8\" is left out), c.bft line 5, switch W02 (the "
                   "connector \"J8\" is left out), c.dlb line 3 (the connector \"J8\" is left out)"),
           QString("c.asn line 2 (no connector \"J9\" in the netlist)"),
+          // The line whose pin count cannot be read takes its switches.
+          QString("c.bft line 3, switch W01 (the connector \"J9\" is left out), c.bft line 3, switch W02 (the "
+                  "connector \"J9\" is left out)"),
           QString("c.asn line 5 (the connector \"J8\" is left out)")})
         EXPECT_TRUE(report.contains(named)) << named.toStdString() << "\n" << report.toStdString();
     EXPECT_TRUE(report.contains("c.bft line 3")) << report.toStdString();
+}
+
+// An end report listing more than twenty lines of a kind keeps its text
+// ("... (33 in all)") and names every one in the box's details: the
+// connector lines left out and the switches that went with them.
+TEST_F(OldImport, TheEndReportNamesEveryLineLeftOutInItsDetails)
+{
+    QList<QByteArray> connectors;
+    for (int i = 1; i <= 11; ++i) connectors << "X~" + QByteArray::number(i) + " 4 2 0 0 - 0 0";
+    ASSERT_EQ(Import("e.tav", {Con("e", {"1", "0", "0", "E"}), {"e.bft", Lines(connectors)}}), 6);
+    ports::Message report;
+    for (const ports::Message& m : ports.prompts->shown)
+        if (m.text.startsWith("The import of ")) report = m;
+    EXPECT_TRUE(report.text.contains("... (33 in all)")) << report.text.toStdString();
+    EXPECT_FALSE(report.text.contains("e.bft line 11, switch W02")) << report.text.toStdString();
+    EXPECT_TRUE(report.detail.startsWith("The import of e.tav is incomplete.")) << report.detail.toStdString();
+    EXPECT_FALSE(report.detail.contains("in all)")) << report.detail.toStdString();
+    for (int i = 1; i <= 11; ++i)
+        for (const QString& named : {QString("e.bft line %1 (").arg(i), QString("e.bft line %1, switch W01 (").arg(i),
+                                     QString("e.bft line %1, switch W02 (").arg(i)})
+            EXPECT_TRUE(report.detail.contains(named)) << named.toStdString() << "\n" << report.detail.toStdString();
 }
 
 // What passes is stored as its column keeps a value typed: a number as the

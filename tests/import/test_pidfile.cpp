@@ -1121,6 +1121,55 @@ TEST_F(PIDImport, RowsNamingAConnectorRefusedGoWithIt)
     EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList{"J1|1|W1"});
 }
 
+// A connector section takes away the connectors it does not hold: the
+// switch, pin and fixture rows the program holds naming one leave with it,
+// each named, in the netlist it changed (MAIN's fixture serves the netlists
+// linked to it); a section with no lines takes every connector away, and the
+// rows the same file brings are held to none.
+TEST_F(PIDImport, RowsOfTheProgramNamingAConnectorTakenAwayGoWithIt)
+{
+    const QString why = "%1 row %2 of netlist %3 (%4) is deleted: it names the connector \"%5\", which the netlist no "
+                        "longer holds.";
+    ASSERT_EQ(Import("[connectors]\nJ1 24 1 0 0 - x -1\n[switches]\nJ1 W01 COM\n[fixture]\n0-001 J1 1\n"
+                     "[pins]\nJ1 2 OLD1\n"),
+              modPIDFile::Imported);
+    ASSERT_EQ(Rows(*Main().SwitchesTable, 3), QStringList{"J1|W01|COM"});
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[connectors]\nJ2 4 0 0 0 - x -1\n"), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().ConnectorTable, 1), QStringList{"J2"});
+    EXPECT_EQ(Main().SwitchesTable->RowCount(), 0);
+    EXPECT_EQ(Main().PinTable->RowCount(), 0);
+    EXPECT_EQ(Main().FixtureTable->RowCount(), 0);
+    EXPECT_EQ(Texts(), (QStringList{why.arg("Switches", "1", "MAIN", "J1 W01 COM", "J1"),
+                                    why.arg("Pin", "1", "MAIN", "J1 2 OLD1", "J1"),
+                                    why.arg("Fixture", "1", "MAIN", "0-001 J1 1", "J1")}))
+        << Texts().join("\n").toStdString();
+
+    // An empty section: the rows the file brings are held to no connector.
+    OpenProgram("/work/Harness7.tvf");
+    testsupport::SetRows(*Main().PinTable, {{"J3", "1", "OLD1"}});
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[connectors]\n[switches]\nJ1 S1 C1\n"), modPIDFile::Imported);
+    EXPECT_EQ(Main().ConnectorTable->RowCount(), 0);
+    EXPECT_EQ(Main().SwitchesTable->RowCount(), 0);
+    EXPECT_EQ(Main().PinTable->RowCount(), 0);
+    EXPECT_EQ(Texts(), (QStringList{"Line 3 of the PID file (section [switches]) is not imported: it names the "
+                                    "connector \"J1\", which the netlist does not hold.",
+                                    why.arg("Pin", "1", "MAIN", "J3 1 OLD1", "J3")}))
+        << Texts().join("\n").toStdString();
+
+    // MAIN's fixture row of a netlist linked to it leaves with that
+    // netlist's connector; a row of MAIN's own connector stays.
+    OpenProgram("/work/Harness7.tvf");
+    ASSERT_EQ(Import("[netlist]\nNL\n[fixture]\nMAIN\n[connectors]\nJL 2 0 0 0 - x -1\n"), modPIDFile::Imported);
+    testsupport::SetRows(*Main().FixtureTable, {{"0-001", "J1", "1"}, {"0-002", "JL", "1"}});
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[netlist]\nNL\n[connectors]\nJM 2 0 0 0 - x -1\n"), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-001|J1|1"});
+    EXPECT_EQ(Texts(), QStringList{why.arg("Fixture", "2", "MAIN", "0-002 JL 1", "JL")})
+        << Texts().join("\n").toStdString();
+}
+
 // ---------------------------------------------------------------- failures
 
 TEST_F(PIDImport, AFailedOrCancelledImportChangesNothing)

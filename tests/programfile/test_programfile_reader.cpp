@@ -612,6 +612,12 @@ TEST_F(Reader, RefusedRowsBeyondTenATableAreListedOnce)
     EXPECT_TRUE(list.contains("   Record:11 not added. Maximum number of messages is 1024.")) << list.toStdString();
     EXPECT_TRUE(list.contains("   ... and 970 more")) << list.toStdString();
     EXPECT_FALSE(list.contains("Color table")) << list.toStdString();
+    // The box's details name every row the list cuts short.
+    const QString& detail = ports->prompts->shown.last().detail;
+    EXPECT_TRUE(detail.contains("Message table: 990 more rows refused")) << detail.toStdString();
+    for (int r = 11; r <= 1000; ++r)
+        ASSERT_TRUE(detail.contains("   Record:" + QString::number(r) + " not added.")) << r;
+    EXPECT_FALSE(detail.contains("... and")) << detail.toStdString();
     EXPECT_EQ(ports->prompts->shown.last().icon, ports::Icon::Exclamation);
     const RowStore& msgs = Main().MessageTable->gridarray;
     ASSERT_EQ(msgs.UpperBound(1), 1);

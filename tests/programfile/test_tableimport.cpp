@@ -323,13 +323,13 @@ TEST_F(TableImport, RowsCopiedInMeetTheirRulesAsTheirKeysWouldTypeThem)
     QStringList sequence;
     for (const QString& row : Rows(main.SequenceTable->gridarray)) sequence << row.section('|', 0, 2);
     // A branch follows its line as the window's deletion of the lines left
-    // out moves it.
-    EXPECT_EQ(sequence.join(" / ").toStdString(), "1|MESSAGE|5 / 2|GOTO|1 / 3|GOTO|997");
+    // out moves it; one naming no line is kept as written.
+    EXPECT_EQ(sequence.join(" / ").toStdString(), "1|MESSAGE|5 / 2|GOTO|1 / 3|GOTO|999");
     ASSERT_EQ(Shown().size(), 4) << Shown().join("\n").toStdString();
     EXPECT_EQ(Shown()[0], "Row 1 is not copied: the value \"1,5\" is refused: Enter a Numeric Value From 0 to 1023");
     EXPECT_EQ(Shown()[1], "Row 2 is not copied: the value \"&H10\" is refused: Enter a Numeric Value From 0 to 1023");
     EXPECT_EQ(Shown()[2], "Line 2 (GOTO 1) branched to a line left out: it now branches to the line after it.");
-    EXPECT_EQ(Shown()[3], "Line 3 (GOTO 997) branches to a line the sequence does not have; it is kept as it is.");
+    EXPECT_EQ(Shown()[3], "Line 3 (GOTO 999) branches to a line the sequence does not have; it is kept as it is.");
 
     EXPECT_EQ(Import(path, tblMessage, "MAIN", *main.MessageTable), QString());
     EXPECT_EQ(legacy::ToText(main.MessageTable->gridarray.Value(1, 1)), "INSERT HARNESS");
@@ -368,6 +368,35 @@ TEST_F(TableImport, UpperCaseOnlyPutsTheSequenceCommandsCopiedInIntoCapitals)
         EXPECT_EQ(sequence.join(" / ").toStdString(),
                   upper ? "1|DELAY|5 / 2|GOTO|1 / 3|END|" : "1|delay|5 / 2|Goto|1 / 3|end|");
     }
+}
+
+// Connectors copied in take away those they do not hold: the switch, pin and
+// fixture rows of the netlist naming one leave with it, each named; the
+// rows naming a connector copied in stay.
+TEST_F(TableImport, RowsNamingAConnectorTheCopyTakesAwayGoWithIt)
+{
+    FileBuilder b;
+    b.Netlists({{1, 0, "N1"}});
+    b.Header(recConnector, 1, 1, 1);
+    b.w.Long(1), b.w.String("J2"), b.w.Integer(4), b.w.Integer(0), b.w.Integer(0), b.w.Integer(0), b.w.String("");
+    const QString path = Path("CONNECTORS.tvf");
+    WriteBytes(path, b.End().bytes);
+    CNetList& x = Destination();
+    testsupport::SetRows(*x.ConnectorTable, {{"J1", 24, 1, 0, 0, "", 1, 1}, {"OWN", 2, 0, 0, 0, "", 2, 1}});
+    testsupport::SetRows(*x.SwitchesTable, {{"J1", "W01", "COM"}});
+    x.FixtureTable->gridMain = false;
+    testsupport::SetRows(*x.FixtureTable, {{"0-001", "J1", "1"}, {"0-002", "J2", "1"}});
+    EXPECT_EQ(Import(path, tblConnector, "N1", *x.ConnectorTable), QString());
+    EXPECT_EQ(legacy::ToText(x.ConnectorTable->gridarray.Value(1, 0)), "J2");
+    EXPECT_EQ(x.SwitchesTable->RowCount(), 0);
+    EXPECT_EQ(x.PinTable->RowCount(), 0);
+    ASSERT_EQ(x.FixtureTable->RowCount(), 1);
+    EXPECT_EQ(legacy::ToText(x.FixtureTable->gridarray.Value(1, 1)), "J2");
+    const QString why = "%1 row 1 of netlist X (%2) is deleted: it names the connector \"%3\", which the netlist no "
+                        "longer holds.";
+    EXPECT_EQ(Shown(), (QStringList{why.arg("Switches", "J1 W01 COM", "J1"), why.arg("Pin", "OWN 1 OWNWIRE", "OWN"),
+                                    why.arg("Fixture", "0-001 J1 1", "J1")}))
+        << Shown().join("\n").toStdString();
 }
 
 TEST_F(TableImport, RowsTheTableRefusesLeaveNoEmptyRows)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <sys/stat.h>
@@ -38,6 +39,34 @@ inline bool WriteZip(const QString& path, const QList<ZipEntry>& entries)
         if (e.stored) zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
     }
     return zip_close(z) == 0;
+}
+
+// Writes the archive with names given to more than one member, as libzip
+// will not write them: each repeated name is written as a stand-in of its
+// length and put back in the written bytes (members stored, so that no
+// packed data holds a stand-in).
+inline bool WriteZipRepeatingNames(const QString& path, QList<ZipEntry> entries)
+{
+    QList<QPair<QByteArray, QByteArray>> standIns;
+    QList<QByteArray> seen;
+    for (ZipEntry& e : entries) {
+        e.stored = true;
+        if (!seen.contains(e.name)) {
+            seen << e.name;
+            continue;
+        }
+        QByteArray standIn(e.name.size(), '~');
+        standIn[standIn.size() - 1] = char('0' + standIns.size());
+        standIns.append({standIn, e.name});
+        e.name = standIn;
+    }
+    if (!WriteZip(path, entries)) return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = f.readAll();
+    f.close();
+    for (const auto& [standIn, name] : standIns) bytes.replace(standIn, name);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
 }
 
 // Text members, lines joined by CR LF.

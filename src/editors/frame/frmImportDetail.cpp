@@ -7,6 +7,7 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/CTable.h"
+#include "model/ITableWindow.h"
 #include "model/modGlobals.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
@@ -140,6 +141,8 @@ void frmImportDetail::OKButton_Click()
         modGlobals::SetDataChanged(true);
         if (table->TableIndex == tblFixture) static_cast<CFixtureTable*>(table)->UpdateTableSplits();
         target_->Refresh();
+        for (CTable* other : file_.AlsoChanged())
+            if (other != table && other->TableForm && other->TableForm->IsLoaded()) other->TableForm->Refresh();
         modGlobals::ShowRecordCount(true);
     }
     file_.Close();

@@ -114,6 +114,20 @@ QString OpenFailure(int errorCode)
     }
 }
 
+// Opens the archive to read, with the library's consistency check. That
+// check refuses an archive that names one member twice, once the rest of it
+// (its list of members against the members' own headers) has passed: such an
+// archive is opened again without it, and each member is read by its place
+// (its data still checked against its checksum as it is read), the later of
+// a name unpacked over the earlier.
+ZipPtr OpenToRead(const QString& archivePath, int& errorCode)
+{
+    const QByteArray path = QFile::encodeName(archivePath);
+    ZipPtr z(zip_open(path.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
+    if (!z && errorCode == ZIP_ER_EXISTS) z.reset(zip_open(path.constData(), ZIP_RDONLY, &errorCode));
+    return z;
+}
+
 QString Megabytes(qint64 bytes)
 {
     constexpr qint64 mb = qint64(1024) * 1024;
@@ -149,7 +163,7 @@ ZipPtr OpenChecked(const QString& archivePath, ExtractResult& r, std::vector<Ent
     r = ExtractResult();
     entries.clear();
     int errorCode = 0;
-    ZipPtr z(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
+    ZipPtr z = OpenToRead(archivePath, errorCode);
     if (!z) {
         r.error = OpenFailure(errorCode);
         return nullptr;
@@ -259,8 +273,12 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
                 fileOf.insert(key, fileName);
                 r.written << fileName;
             }
-            if (const auto earlier = memberOf.constFind(key); earlier != memberOf.constEnd())
+            const auto earlier = memberOf.constFind(key);
+            if (earlier != memberOf.constEnd() && *earlier == e.name) {
+                if (!r.repeated.contains(e.name)) r.repeated << e.name;
+            } else if (earlier != memberOf.constEnd()) {
                 r.replaced.push_back({*earlier, e.name});
+            }
             memberOf.insert(key, e.name);
         }
         if (progress) progress(++done, members);
@@ -272,7 +290,7 @@ bool ReadMemberNoCase(const QString& archivePath, const QString& fileName, QByte
 {
     data.clear();
     int errorCode = 0;
-    ZipPtr z(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
+    ZipPtr z = OpenToRead(archivePath, errorCode);
     if (!z) return false;
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     zip_int64_t found = -1;

@@ -34,7 +34,8 @@ struct ExtractResult {
     // the user.
     QString error;
     // The file names written in the folder, in archive order (a member whose
-    // name differs only in letter case from an earlier one replaces it).
+    // name differs only in letter case from an earlier one, or is the same,
+    // replaces it).
     QStringList written;
     // Members that could not be read: damaged, encrypted, or compressed by a
     // method that cannot be read. Nothing is written for them.
@@ -42,6 +43,9 @@ struct ExtractResult {
     // Members left out for a later member whose name differs only in letter
     // case: (the one left out, the one unpacked in its place), in archive order.
     QList<std::pair<QString, QString>> replaced;
+    // Names the archive gives to more than one member: the last of each is
+    // unpacked, the earlier left out (each name once, in archive order).
+    QStringList repeated;
     bool ok() const { return status == Status::Ok; }
 };
 

@@ -247,6 +247,8 @@ void NetlistResolver::fixture()
     const int lastModule = (maxPoints_ - 1) / 128;
     out_.points.reserve(rows_.fixture.size());
     NameMemo connectorName;
+    NameTable<Name> shared(rows_.sharedConnectors.size());
+    for (const QString& c : rows_.sharedConnectors) shared.insert(nameOf(c), 0);
     for (size_t i = 0; i < rows_.fixture.size(); ++i) {
         auto& f = rows_.fixture[i];
         const int row = int(i) + 1;
@@ -255,6 +257,13 @@ void NetlistResolver::fixture()
             refusedFixtureRow_.insert(pin, row);
             if (!rows_.fixtureOfMain) error(QStringLiteral("Fixture"), row, text);
         };
+        // A row names a connector of the netlist, or of a netlist sharing
+        // its fixture; "0" is the common of one common for all switches.
+        if (!rows_.fixtureOfMain && !pin.connector.text.isEmpty() && pin.connector.text != u"0" &&
+            connectorRow_.find(pin.connector) < 0 && shared.find(pin.connector) < 0) {
+            refuse(QStringLiteral("connector %1 is not defined").arg(q(legacy::Trim(f.connector))));
+            continue;
+        }
         if (f.module < 0 || f.point < 0) {
             refuse(QStringLiteral("the test point is empty or not of the form module-point"));
             continue;

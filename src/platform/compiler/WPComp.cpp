@@ -250,6 +250,11 @@ void WPComp::setFixtureOfMain(bool linked)
     run_->current.fixtureOfMain = linked;
 }
 
+void WPComp::addSharedFixtureConnector(const QString& name)
+{
+    run_->current.sharedConnectors.push_back(name);
+}
+
 void WPComp::BeginNetlist()
 {
     run_->current.clear();

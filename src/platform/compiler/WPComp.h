@@ -128,6 +128,12 @@ public:
     // range, repeated test points) are reported once, when MAIN is closed,
     // and the netlist reports only what follows from them for its own rows.
     virtual void setFixtureOfMain(bool linked);
+    // Not a member of the dispatch table: the feeding calls it after
+    // BeginNetlist for MAIN, once for each connector of a netlist linked to
+    // MAIN's fixture. A fixture row of MAIN may name such a connector; one
+    // that names a connector neither MAIN nor such a netlist defines is an
+    // error, as a switch row's is.
+    virtual void addSharedFixtureConnector(const QString& name);
 
     // Not a member of the dispatch table: the feeding read a value it sends
     // by the rule the value was typed by (a sequence parameter by its

@@ -237,6 +237,8 @@ struct WPComp::NetlistRows {
     std::vector<int> codeRowNumbers;
     // The fixture rows are MAIN's (the netlist is linked to MAIN's fixture).
     bool fixtureOfMain = false;
+    // The connectors of the netlists linked to this netlist's fixture (MAIN's).
+    std::vector<QString> sharedConnectors;
 
     // Empties the rows and keeps the room of each list for the next netlist.
     void clear()
@@ -253,6 +255,7 @@ struct WPComp::NetlistRows {
         codeRows.clear();
         codeRowNumbers.clear();
         fixtureOfMain = false;
+        sharedConnectors.clear();
     }
 
     bool isEmptyOfTables() const

@@ -67,6 +67,40 @@ TEST_F(ZipArchiveTest, NamesDifferingInCaseShareOneFileTheLaterWinning)
     EXPECT_EQ(testsupport::ReadAll(work() + "/P.CON"), QByteArray("new"));
 }
 
+// A name given to two members: the later is unpacked and the name is
+// returned as repeated; a repeated name is held to every rule a name is.
+TEST_F(ZipArchiveTest, ANameGivenTwiceUnpacksTheLaterAndIsNamed)
+{
+    const QString a = in() + "/d.tav";
+    ASSERT_TRUE(testsupport::WriteZipRepeatingNames(
+        a, {{"a.cir", "old wires"}, {"a.end", "old end"}, {"b.mes", "1 x"}, {"a.cir", "new wires"}, {"a.end", "new end"}}));
+    const auto r = archive::ExtractAll(a, work());
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.written, (QStringList{"a.cir", "a.end", "b.mes"}));
+    EXPECT_EQ(r.repeated, (QStringList{"a.cir", "a.end"}));
+    EXPECT_TRUE(r.replaced.isEmpty());
+    EXPECT_TRUE(r.failed.isEmpty());
+    EXPECT_EQ(testsupport::ReadAll(work() + "/a.cir"), QByteArray("new wires"));
+    EXPECT_EQ(testsupport::ReadAll(work() + "/a.end"), QByteArray("new end"));
+    EXPECT_TRUE(archive::CheckArchive(a).ok());
+    QByteArray data;
+    EXPECT_TRUE(archive::ReadMemberNoCase(a, "A.CIR", data));
+    EXPECT_EQ(data, QByteArray("new wires"));
+
+    // The later of a name as a link, or a hostile name given twice, still
+    // refuses the whole archive before anything is written.
+    for (const QList<ZipEntry>& entries : {QList<ZipEntry>{{"h.con", "3"}, {"x", "plain"}, {"x", "/etc/passwd", true}},
+                                           QList<ZipEntry>{{"h.con", "3"}, {"..", "evil"}, {"..", "evil"}}}) {
+        const QString h = in() + "/h.tav";
+        ASSERT_TRUE(testsupport::WriteZipRepeatingNames(h, entries));
+        QDir(work()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(work()));
+        const auto refused = archive::ExtractAll(h, work());
+        EXPECT_EQ(refused.status, archive::ExtractResult::Status::Refused) << refused.error.toStdString();
+        EXPECT_TRUE(QDir(work()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 TEST_F(ZipArchiveTest, HostileEntriesRefuseTheWholeArchiveBeforeAnythingIsWritten)
 {
     const struct {

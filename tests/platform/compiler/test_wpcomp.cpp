@@ -151,8 +151,19 @@ const CheckCase kChecks[] = {
      "Fixture row 9: test point 16-000 is beyond module 15"},
     {"TestPointBeyondPoint", [](Program& p) { p.fixture.push_back({1, 128, "J1", "9"}); }, 1, 0,
      "Fixture row 9: test point 1-128 is beyond point 127"},
-    {"TestPointLastOfFixture", [](Program& p) { p.fixture.push_back({15, 127, "J9", "9"}); }, 0, 0, ""},
-    {"TestPointUsedTwice", [](Program& p) { p.fixture.push_back({0, 3, "J9", "1"}); }, 1, 0,
+    // J9: a connector of a netlist sharing the fixture.
+    {"TestPointLastOfFixture",
+     [](Program& p) {
+         p.sharedConnectors = {"J9"};
+         p.fixture.push_back({15, 127, "J9", "9"});
+     },
+     0, 0, ""},
+    {"TestPointUsedTwice",
+     [](Program& p) {
+         p.sharedConnectors = {"J9"};
+         p.fixture.push_back({0, 3, "J9", "1"});
+     },
+     1, 0,
      "Fixture row 9: test point 0-003 is used twice (also in row 4)"},
     {"PinUndefinedConnector", [](Program& p) { p.pins.push_back({"J9", "1", "*UNC*"}); }, 1, 0,
      "Pin row 7: connector \"J9\" is not defined"},
@@ -246,7 +257,17 @@ const CheckCase kChecks[] = {
          p.fixture.push_back({0, 10, "J1", "4"});
      },
      0, 0, ""},
-    {"SharedFixturePointOfAnotherNetlist", [](Program& p) { p.fixture.push_back({0, 11, "J77", "1"}); }, 0, 0, ""},
+    // A fixture row may name a connector of a netlist sharing the fixture;
+    // one naming a connector no such netlist defines is named as a switch
+    // row's is (the common "0" of one common for all switches is none).
+    {"SharedFixturePointOfAnotherNetlist",
+     [](Program& p) {
+         p.sharedConnectors = {"j77"};
+         p.fixture.push_back({0, 11, "J77", "1"});
+     },
+     0, 0, ""},
+    {"FixtureUndefinedConnector", [](Program& p) { p.fixture.push_back({0, 11, "J77", "1"}); }, 1, 0,
+     "Netlist N1, Fixture row 9: connector \"J77\" is not defined"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachCheck, Checks, ::testing::ValuesIn(kChecks),
@@ -653,7 +674,9 @@ TEST_F(Compile, ImageBytesAreFixed)
         const QByteArray b = ai::Encode(comp.LastImage());
         faults = storedChecksum(b) ^ (faults * 31u);
     }
-    EXPECT_EQ(faults, 1997319737u);
+    // (The table's images before the case FixtureUndefinedConnector gave
+    // 1997319737: that case alone adds its image.)
+    EXPECT_EQ(faults, 3464567686u);
     QFile::remove(binPath());
 
     feedLargerProgram(comp, dir.path());

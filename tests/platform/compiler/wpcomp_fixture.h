@@ -47,6 +47,8 @@ struct Program {
     std::vector<Fix> fixture = {{0, 0, "J1", "1"}, {0, 1, "J1", "2"}, {0, 2, "J1", "3"},    {0, 3, "J2", "1"},
                                 {0, 4, "J2", "2"}, {0, 5, "J2", "3"}, {0, 6, "J3", "DS1"}, {0, 7, "J3", "COM"}};
     std::vector<Conn> connectors = {{"J1", 3, 0}, {"J2", 3, 0}, {"J3", 0, 1}};
+    // The connectors of netlists sharing the fixture (linked to it).
+    std::vector<QString> sharedConnectors;
     std::vector<Sw> switches = {{"J3", "DS1", "COM"}};
     std::vector<Group> groups;
     std::vector<QString> wires = {"W1", "W2", "W3", "W4", "W5"};
@@ -113,6 +115,7 @@ protected:
             comp.AddSystemSequence(c[0], QString(c[1]).toInt(), QString(c[2]).toInt(), QString(c[3]).toInt(), "");
 
         comp.BeginNetlist();
+        for (const QString& c : p.sharedConnectors) comp.addSharedFixtureConnector(c);
         for (const auto& f : p.fixture) comp.AddFixturePoint(f.module, f.point, f.c, f.p);
         for (const auto& c : p.connectors) {
             qint32 lb = c.lampBoard, lp = c.lampPoint;

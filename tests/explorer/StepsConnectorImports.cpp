@@ -1,0 +1,180 @@
+// Imports that take connectors away while rows name them: a PID file whose
+// connector section replaces a netlist's connectors (or, with no lines,
+// empties them), and Copy Table from Other File into the Connectors window,
+// while switch, pin and fixture rows of the netlist name its connectors.
+// When no row names one, the step first imports a PID file that brings
+// connectors with rows naming them.
+#include "Explorer.h"
+#include "StepHelpers.h"
+#include "StepKinds.h"
+
+#include "model/CFixtureTable.h"
+#include "model/CNetList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "model/modNames.h"
+#include "platform/legacy.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace explorer::steps {
+
+namespace {
+
+// Between the files of one step: the file that brings rows, then the one
+// that takes their connectors away.
+const QString kNextFile = QStringLiteral("--next file--");
+
+QString Cell(const RowStore& rows, int r, int c)
+{
+    return rows.Contains(r, c) ? legacy::Trim(legacy::ToText(rows.Value(r, c))) : QString();
+}
+
+// The netlist on screen (MAIN for the manual netlists).
+CNetList* Target()
+{
+    const auto& g = modGlobals::g();
+    CNetList* n = g.CurrentNetlist ? g.CurrentNetlist : g.MainNetlist;
+    return n && n->netlistType == 0 ? n : g.MainNetlist;
+}
+
+// The connectors the netlist holds that its switch, pin and fixture rows
+// name, each once.
+QStringList NamedAndHeld(const CNetList& n)
+{
+    QStringList held, named;
+    if (!n.ConnectorTable) return named;
+    const RowStore& connectors = n.ConnectorTable->gridarray;
+    for (int r = 1; r <= connectors.UpperBound(1); ++r)
+        if (const QString name = Cell(connectors, r, 0); !name.isEmpty()) held << name;
+    const std::pair<const CTable*, int> tables[] = {
+        {n.SwitchesTable.get(), 0}, {n.PinTable.get(), 0}, {n.FixtureTable.get(), int(CFixtureTable::colConnector)}};
+    for (const auto& [table, col] : tables) {
+        if (!table) continue;
+        const RowStore& rows = table->gridarray;
+        for (int r = 1; r <= rows.UpperBound(1); ++r) {
+            const QString name = Cell(rows, r, col);
+            if (!name.isEmpty() && modNames::HasName(held, name) && !modNames::HasName(named, name)) named << name;
+        }
+    }
+    return named;
+}
+
+QString NewName(Rng& rng) { return QStringLiteral("ZK%1").arg(rng.Pick(100000)); }
+
+// A PID file that brings two connectors to the netlist with a switch, pin
+// and fixture rows naming them; their names are put in named.
+QStringList BringingLines(Rng& rng, const QString& netlist, QStringList& named)
+{
+    const QString a = NewName(rng), b = NewName(rng) + QStringLiteral("B");
+    named = QStringList{a, b};
+    return {"[netlist]",
+            netlist,
+            "[connectors]",
+            a + " 4 1 0 0 - x -1",
+            b + " 4 0 0 0 - x -1",
+            "[switches]",
+            a + " W01 COM",
+            "[fixture]",
+            QStringLiteral("%1 %2 1").arg(1 + rng.Pick(60)).arg(a),
+            QStringLiteral("%1 %2 2").arg(61 + rng.Pick(60)).arg(b),
+            "[pins]",
+            b + " 1 *UNC*"};
+}
+
+// The connectors of the file that takes them away: none, or one of those
+// named kept with a new one, or new ones only.
+QStringList KeptAndNew(Rng& rng, const QStringList& named, bool none)
+{
+    QStringList names;
+    if (none) return names;
+    if (!named.isEmpty() && rng.Chance(50)) names << rng.Of(named);
+    for (int i = 0, n = 1 + rng.Pick(2); i < n; ++i) names << NewName(rng);
+    return names;
+}
+
+// The step's first file, when no row names a connector of the netlist (and
+// now and then besides); for a copy, it brings them to MAIN, the netlist on
+// screen after an import.
+QStringList Prepare(Rng& rng, QStringList& files, QString& netlist, QStringList& named, bool copy)
+{
+    CNetList* n = Target();
+    netlist = n ? n->NetlistName() : QStringLiteral("MAIN");
+    named = n ? NamedAndHeld(*n) : QStringList();
+    QStringList data;
+    if (named.isEmpty() || rng.Chance(20)) {
+        if (copy) netlist = QStringLiteral("MAIN");
+        data = BringingLines(rng, netlist, named);
+        data << kNextFile;
+        files << QStringLiteral("Pid/explorer.pid");
+    }
+    return data;
+}
+
+// Imports one PID file of lines; false when a dialog is left up.
+bool ImportPid(Explorer& x, const QStringList& lines, Effects& e)
+{
+    QFile f(x.Path("Pid/explorer.pid"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    f.write((lines.join('\n') + '\n').toUtf8());
+    f.close();
+    TriggerTool(x, "ID_ImportPID", e);
+    Explorer::Settle();
+    return !QApplication::activeModalWidget();
+}
+
+}  // namespace
+
+bool GenConnectorPid(Explorer&, Rng& rng, Step& s)
+{
+    if (!modGlobals::g().ProgramOpen) return false;
+    QStringList files;
+    QString netlist;
+    QStringList named;
+    QStringList data = Prepare(rng, files, netlist, named, false);
+    data << "[netlist]" << netlist << "[connectors]";
+    for (const QString& name : KeptAndNew(rng, named, rng.Chance(35))) data << name + " 4 1 0 0 - x -1";
+    // Rows of the same file naming a connector it took away.
+    if (!named.isEmpty() && rng.Chance(30)) data << "[switches]" << rng.Of(named) + " S1 C1";
+    files << QStringLiteral("Pid/explorer.pid");
+    s.data = data;
+    s.files = files + s.files;
+    return true;
+}
+
+void RunConnectorPid(Explorer& x, const Step& s, Effects& e)
+{
+    const qsizetype next = s.data.indexOf(kNextFile);
+    if (next >= 0 && !ImportPid(x, s.data.mid(0, next), e)) return;
+    ImportPid(x, s.data.mid(next + 1), e);
+}
+
+bool GenConnectorCopy(Explorer&, Rng& rng, Step& s)
+{
+    if (!modGlobals::g().ProgramOpen) return false;
+    QStringList files;
+    QString netlist;
+    QStringList named;
+    QStringList data = Prepare(rng, files, netlist, named, true);
+    for (const QString& name : KeptAndNew(rng, named, false)) data << QStringLiteral("%1|%2|4").arg(tblConnector).arg(name);
+    files << QStringLiteral("Sources/conn%1.tvf").arg(rng.Pick(4));
+    s.data = data;
+    s.files = files + s.files;
+    s.modal.prepend("ok");
+    return true;
+}
+
+// The PID file first, if the step has one; then the copy into the
+// Connectors window (the import leaves its netlist on screen, or MAIN).
+void RunConnectorCopy(Explorer& x, const Step& s, Effects& e)
+{
+    const qsizetype next = s.data.indexOf(kNextFile);
+    if (next >= 0 && !ImportPid(x, s.data.mid(0, next), e)) return;
+    Step copy = s;
+    copy.data = s.data.mid(next + 1);
+    copy.files = QStringList{s.files.value(next >= 0 ? 1 : 0)};
+    RunCopyFile(x, copy, e);
+}
+
+}  // namespace explorer::steps
