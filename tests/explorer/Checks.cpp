@@ -66,6 +66,7 @@ const std::vector<Check>& Checks()
         {"tab-windows", WindowsUnderTheirTab},
         {"wheel", WheelFromTheCellsEntry},
         {"find-next", FindNextEndsOnAMatchOrSays},
+        {"cut-rows", CutRowsKept},
     };
     return all;
 }

@@ -29,6 +29,7 @@ const std::vector<StepKind>& StepKinds()
         {"pid", 10, GenPid, RunPid},
         {"archive", 6, GenArchive, RunArchive},
         {"copyfile", 8, GenCopyFile, RunCopyFile},
+        {"cutrow", 20, GenCutRow, RunCutRow},
     };
     return kinds;
 }

@@ -79,6 +79,10 @@ bool GenArchive(Explorer&, Rng&, Step&);
 void RunArchive(Explorer&, const Step&, Effects&);
 bool GenCopyFile(Explorer&, Rng&, Step&);
 void RunCopyFile(Explorer&, const Step&, Effects&);
+// A row cut or copied, pasted into the same window of a netlist, then left
+// (StepsCutRows.cpp).
+bool GenCutRow(Explorer&, Rng&, Step&);
+void RunCutRow(Explorer&, const Step&, Effects&);
 }  // namespace steps
 
 }  // namespace explorer
