@@ -14,6 +14,10 @@ public:
     virtual bool CutLines() { return false; }
     virtual bool DeleteLines() { return false; }
     virtual bool PasteLines() { return false; }
+    // After PasteLines: a row of the clipboard is not stored in the table (a
+    // check refused it, or the paste stopped before it). The rows then stay
+    // on the clipboard for the user to paste where they belong.
+    virtual bool PasteLeftRows() const { return true; }
     virtual bool ClearTable() { return false; }
     virtual bool cmdAdd_Click() { return false; }
     virtual bool cmdDelete_Click() { return false; }

@@ -120,8 +120,11 @@ void frmMDIMain::ClipboardCommand(const QString& id, TableEditorForm& form, QWid
                           ports::Icon::Critical, QStringLiteral("Paste Aborted"));
         } else {
             g.CopyData = rowclipboard::ToCopyData(*rows);
-            form.PasteLines();
-            MainToolbars->SetEnabled(toolid::ID_Paste, false);
+            // Paste goes off once every row stands stored in the table. Rows
+            // a check refused, or the paste never reached, stay on the
+            // clipboard with Paste on: giving up a refused row (Escape, Abort
+            // Edit, leaving it) loses nothing the user cut.
+            if (form.PasteLines() && !form.PasteLeftRows()) MainToolbars->SetEnabled(toolid::ID_Paste, false);
         }
     }
     g.CopyData = QStringList{QString()};

@@ -298,7 +298,8 @@ TEST_F(EndToEnd, RowsAndTextTravelThroughTheSystemClipboard)
     prompts().shown.clear();
     trigger("ID_Paste");
     EXPECT_EQ(prompts().lastText(), "Value already Exists! Enter a unique value.");
-    EXPECT_FALSE(tools->Enabled("ID_Paste"));
+    // The refused row stays on the clipboard, Paste on, until a paste stores it.
+    EXPECT_TRUE(tools->Enabled("ID_Paste"));
     EXPECT_EQ(g.CopyData, QStringList{QString()});
     w->grid().setText("12");
     ASSERT_TRUE(w->grid().moveTo(1, 0)) << prompts().lastText().toStdString();

@@ -11,6 +11,8 @@
 #include "editors/tables/frmWireDetail.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -97,22 +99,22 @@ struct UnknownConnectorCase {
 
 void PrintTo(const UnknownConnectorCase& c, std::ostream* os) { *os << c.name; }
 
-class PasteWithoutTheConnector : public apptest::AppTest,
-                                 public ::testing::WithParamInterface<UnknownConnectorCase> {
+class RowsToOther : public apptest::AppTest {
 protected:
-    // Copies the row shown in MAIN's window of tool (its table's row 1),
-    // then pastes it at the end of the same window of a new netlist "OTHER"
-    // (no connectors, fixture rows of its own; what prepare gives it): that
-    // window, or null.
+    // Copies (or with command, cuts) the row shown in MAIN's window of tool
+    // (its table's row 1), then pastes it at the end of the same window of a
+    // new netlist "OTHER" (no connectors, fixture rows of its own; what
+    // prepare gives it): that window, or null.
     TableEditorTemplate* CopyToOther(const char* tool, const std::function<CTable&(CNetList&)>& table,
-                                     const std::function<void(CNetList&)>& prepare = {})
+                                     const std::function<void(CNetList&)>& prepare = {},
+                                     const char* command = "ID_Copy")
     {
         auto& g = modGlobals::g();
         trigger(tool);
         auto* w = dynamic_cast<TableEditorTemplate*>(table(*g.MainNetlist).TableForm.get());
         if (!w) return nullptr;
         ClickRowSelector(w, 1);
-        trigger("ID_Copy");
+        trigger(command);
         QString name = "OTHER";
         CNetList* other = modNetlistTabs::AddNetlist(name);
         if (!other || g.CurrentNetlist != other) return nullptr;
@@ -128,6 +130,9 @@ protected:
         return t;
     }
 };
+
+class PasteWithoutTheConnector : public RowsToOther,
+                                 public ::testing::WithParamInterface<UnknownConnectorCase> {};
 
 }  // namespace
 
@@ -254,3 +259,162 @@ TEST_F(PasteWithoutTheConnector, APinsRowWithoutItsWireOffersAddNewWireWhenLeft)
     EXPECT_EQ(legacy::ToText(other.PinTable->gridarray.Value(1, CPinTable::colWire)), "W9");
     EXPECT_FALSE(tools->Tool("ID_AbortEdit")->isEnabled());
 }
+
+namespace {
+
+// A row cut from MAIN and pasted where its check refuses it (OTHER lacks
+// its connector, or holds a row of its name), then left by one road.
+struct CutRowCase {
+    const char* name;
+    const char* tool;
+    std::function<CTable&(CNetList&)> table;
+    QVariantList row;
+    std::function<void(CNetList&)> prepareOther;
+};
+
+struct LeaveRoad {
+    const char* name;
+    // What the user does in OTHER's window w, the refused row in edit.
+    std::function<void(apptest::AppTest&, TableEditorTemplate* w)> leave;
+};
+
+void PrintTo(const CutRowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LeaveRoad& r, std::ostream* os) { *os << r.name; }
+
+class PastedRowRefused : public RowsToOther {
+public:
+    // The main window as the program's start sets it up: its tab strip.
+    void SetUp() override
+    {
+        shell::installTabStrip(nullptr);
+        RowsToOther::SetUp();
+        shell::InstallMainWindowFrame(*main);
+    }
+    void TearDown() override
+    {
+        RowsToOther::TearDown();
+        shell::installTabStrip(nullptr);
+    }
+    using RowsToOther::ClickTab;
+    using RowsToOther::Press;
+    using RowsToOther::trigger;
+};
+
+class ACutRowRefusedWherePasted : public PastedRowRefused,
+                                  public ::testing::WithParamInterface<std::tuple<CutRowCase, LeaveRoad>> {};
+
+QStringList RowTexts(const CTable& t, int r, int width)
+{
+    QStringList out;
+    for (int c = 0; c < width; ++c) out << legacy::ToText(t.gridarray.Value(r, c)).trimmed();
+    return out;
+}
+
+int Holding(const CTable& t, const QStringList& row)
+{
+    int n = 0;
+    for (int r = 1; r <= t.RowCount(); ++r)
+        if (RowTexts(t, r, int(row.size())) == row) ++n;
+    return n;
+}
+
+bool Holds(const CTable& t, const QStringList& row) { return Holding(t, row) > 0; }
+
+}  // namespace
+
+// The row stays where the user can have it back: in OTHER's table, or on the
+// clipboard with Edit > Paste on, which puts it back into MAIN's window
+// (before, the refused row stood as a row being typed, so every road that
+// gives such a row up took it away, and Paste was already off: the row was
+// lost).
+TEST_P(ACutRowRefusedWherePasted, TheRowStaysInATableOrOnTheClipboard)
+{
+    const auto& [c, road] = GetParam();
+    auto& g = modGlobals::g();
+    NewProgram("CutRefused.tvf");
+    showMainWindow();
+    testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J7", 4, 0, "", "", ""}});
+    if (&c.table(*g.MainNetlist) != g.MainNetlist->ConnectorTable.get())
+        testsupport::SetRows(c.table(*g.MainNetlist), {c.row});
+    QStringList row;
+    for (const QVariant& v : c.row) row << v.toString();
+    row = row.mid(0, std::min<qsizetype>(row.size(), 3));
+
+    TableEditorTemplate* t = CopyToOther(c.tool, c.table, c.prepareOther, "ID_Cut");
+    ASSERT_NE(t, nullptr);
+    ASSERT_FALSE(Holds(c.table(*g.MainNetlist), row));
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    ASSERT_TRUE(t->EditPending());
+    CNetList* other = g.CurrentNetlist;
+    ASSERT_EQ(other->NetlistName(), "OTHER");
+
+    // Any question on the way gives the row up; a dialog that comes (Add
+    // New Connector, as the row is checked on leaving it) is closed as the
+    // user closes it.
+    prompts().defaultAnswer = ports::Answer::OK;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    watch.start();
+    road.leave(*this, t);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    watch.stop();
+
+    // (OTHER may hold a row of its name already.)
+    if (Holding(c.table(*other), row) > (c.prepareOther ? 1 : 0)) return;
+    ASSERT_TRUE(tools->Tool("ID_Paste")->isEnabled()) << "the cut row is in no table and Paste is off";
+    if (g.CurrentNetlist != g.MainNetlist) ClickTab("MAIN");
+    trigger(c.tool);
+    auto* w = dynamic_cast<TableEditorTemplate*>(c.table(*g.MainNetlist).TableForm.get());
+    ASSERT_NE(w, nullptr);
+    w->TDBGrid1->setFocus();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    prompts().shown.clear();
+    trigger("ID_Paste");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_TRUE(Holds(c.table(*g.MainNetlist), row));
+    EXPECT_FALSE(tools->Tool("ID_Paste")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsAndRoads, ACutRowRefusedWherePasted,
+    ::testing::Combine(
+        ::testing::Values(
+            CutRowCase{"Pins", "ID_Pins", [](CNetList& n) -> CTable& { return *n.PinTable; },
+                       {"J7", "1", "(none)"}, {}},
+            CutRowCase{"Fixture", "ID_Fixture", [](CNetList& n) -> CTable& { return *n.FixtureTable; },
+                       {"0-001", "J7", "1"}, {}},
+            CutRowCase{"Groups", "ID_Groups", [](CNetList& n) -> CTable& { return *n.GroupTable; },
+                       {"G1", "J7", "1", "(none)", "(none)"}, {}},
+            CutRowCase{"Wires", "ID_Wires", [](CNetList& n) -> CTable& { return *n.WireTable; },
+                       {"W9", "(none)", "(none)"},
+                       [](CNetList& o) { testsupport::SetRows(*o.WireTable, {{"W9", "(none)", "(none)"}}); }},
+            CutRowCase{"Connectors", "ID_Connectors", [](CNetList& n) -> CTable& { return *n.ConnectorTable; },
+                       {"J7", 4, 0, "", "", ""},
+                       [](CNetList& o) { testsupport::SetRows(*o.ConnectorTable, {{"J7", 4, 0, "", "", ""}}); }}),
+        ::testing::Values(
+            LeaveRoad{"Escape",
+                      [](apptest::AppTest& a, TableEditorTemplate* w) {
+                          auto& f = static_cast<PastedRowRefused&>(a);
+                          for (int i = 0; i < 3 && w->EditPending(); ++i) f.Press(Qt::Key_Escape);
+                      }},
+            LeaveRoad{"AbortEdit",
+                      [](apptest::AppTest& a, TableEditorTemplate*) {
+                          static_cast<PastedRowRefused&>(a).trigger("ID_AbortEdit");
+                      }},
+            LeaveRoad{"AnotherTab", [](apptest::AppTest& a,
+                                       TableEditorTemplate*) { static_cast<PastedRowRefused&>(a).ClickTab("MAIN"); }},
+            LeaveRoad{"ClosingTheWindow",
+                      [](apptest::AppTest&, TableEditorTemplate* w) { w->parentWidget()->close(); }},
+            LeaveRoad{"HideAllTables",
+                      [](apptest::AppTest& a, TableEditorTemplate*) {
+                          static_cast<PastedRowRefused&>(a).trigger("ID_HideAllTables");
+                      }},
+            LeaveRoad{"AddLine", [](apptest::AppTest& a, TableEditorTemplate*) {
+                          static_cast<PastedRowRefused&>(a).trigger("ID_AddLine");
+                      }})),
+    [](const ::testing::TestParamInfo<std::tuple<CutRowCase, LeaveRoad>>& i) {
+        return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
+    });

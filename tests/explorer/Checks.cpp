@@ -68,6 +68,7 @@ const std::vector<Check>& Checks()
         {"find-next", FindNextEndsOnAMatchOrSays},
         {"settings", SettingsHeldByTheirControls},
         {"list-escape", ListEscapeKeepsTheDialog},
+        {"cut-rows", CutRowsKept},
     };
     return all;
 }

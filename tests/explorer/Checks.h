@@ -73,6 +73,7 @@ bool WheelFromTheCellsEntry(CheckContext&);
 bool FindNextEndsOnAMatchOrSays(CheckContext&);
 bool SettingsHeldByTheirControls(CheckContext&);
 bool ListEscapeKeepsTheDialog(CheckContext&);
+bool CutRowsKept(CheckContext&);
 }  // namespace checks
 
 // The compile date a program file's header holds; none for a file that is

@@ -32,6 +32,7 @@ const std::vector<StepKind>& StepKinds()
         {"listesc", 25, GenListEscape, RunListEscape},
         {"connpid", 6, GenConnectorPid, RunConnectorPid},
         {"conncopy", 5, GenConnectorCopy, RunConnectorCopy},
+        {"cutrow", 20, GenCutRow, RunCutRow},
     };
     return kinds;
 }

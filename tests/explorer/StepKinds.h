@@ -91,6 +91,10 @@ void RunCopyFile(Explorer&, const Step&, Effects&);
 bool GenListEscape(Explorer&, Rng&, Step&);
 void RunListEscape(Explorer&, const Step&, Effects&);
 void EscapeOnList(Explorer&, QDialog&, const QString& answer);
+// A row cut or copied, pasted into the same window of a netlist, then left
+// (StepsCutRows.cpp).
+bool GenCutRow(Explorer&, Rng&, Step&);
+void RunCutRow(Explorer&, const Step&, Effects&);
 }  // namespace steps
 
 }  // namespace explorer

@@ -132,6 +132,7 @@ public:
     bool CutLines() override;
     bool DeleteLines() override;
     bool PasteLines() override;
+    bool PasteLeftRows() const override { return pasteLeftRows_; }
     bool ClearTable() override;
     bool cmdAdd_Click() override;
     bool cmdDelete_Click() override;
@@ -336,6 +337,8 @@ protected:
     bool gridFocused_ = false;
     // A paste is checking its rows (each in the store, as the current row).
     bool pastingRows_ = false;
+    // The last paste left a row of the clipboard out of the table.
+    bool pasteLeftRows_ = true;
 
 private:
     // The status bar counts this window's rows while it is the window on

@@ -134,6 +134,7 @@ qint32 TableEditorTemplate::RefusePastedValue(int row, int width, qint32& errCol
 
 bool TableEditorTemplate::PasteLines()
 {
+    pasteLeftRows_ = true;
     if (!d_.hasLineCopy) return false;
     if (readOnly_) return true;
     const bool checkFailed = modGlobals::g().CheckFailed;
@@ -224,6 +225,7 @@ bool TableEditorTemplate::pasteLinesChecked()
         modGlobals::g().CheckFailed = true;
         modGridSupport::RefreshGridEdit(controller_);
     }
+    pasteLeftRows_ = refused || added * k < count;
     modGlobals::SetDataChanged(true);
     modGlobals::ShowRecordCount(true);
     return true;

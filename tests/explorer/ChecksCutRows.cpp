@@ -1,0 +1,144 @@
+// A row the user cut is never lost: it stands in a table (stored, or in
+// edit where a paste left it), or it is on the clipboard with Edit > Paste
+// on, until a paste puts it in a table or a new cut or copy (or any other
+// text) takes the clipboard's place.
+#include "Checks.h"
+#include "Explorer.h"
+#include "Screen.h"
+
+#include "editors/frame/TableEditorTemplate.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "platform/grid/RowClipboardText.h"
+#include "platform/toolbars/ToolCollection.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace explorer::checks {
+
+namespace {
+
+// The rows of the last cut, while no paste has put them in a table.
+struct CutRows {
+    QString text;          // the clipboard text the cut put there
+    int table = 0;         // their table id
+    std::vector<QStringList> rows;
+    std::vector<int> left; // how many rows holding each the tables kept past the cut
+    QString clipboard;     // the clipboard text after the last step checked
+};
+
+CutRows& Held()
+{
+    static CutRows held;
+    return held;
+}
+
+QString Folded(const QString& v) { return v.trimmed().toUpper(); }
+
+// The table id of a snapshot key ("NETLIST/id").
+int IdOf(const QString& key) { return key.section('/', -1).toInt(); }
+
+// Whether the stored row (its cells joined by tabs) holds the values, in
+// their order (a window copies some of its columns only).
+bool Holds(const QString& stored, const QStringList& values)
+{
+    const QStringList cells = stored.split('\t');
+    int c = 0;
+    for (const QString& v : values) {
+        const QString f = Folded(v);
+        while (c < cells.size() && Folded(cells[c]) != f) ++c;
+        if (c++ >= cells.size()) return false;
+    }
+    return true;
+}
+
+int Count(const Snapshot& s, int table, const QStringList& values)
+{
+    int n = 0;
+    for (const auto& [key, rows] : s)
+        if (IdOf(key) == table)
+            n += int(std::count_if(rows.begin(), rows.end(), [&](const QString& r) { return Holds(r, values); }));
+    return n;
+}
+
+// A row of the cut stands in edit in a window (a refused paste left it).
+bool InEdit(const CutRows& held)
+{
+    for (TableEditorTemplate* w : TableWindows()) {
+        const CTable* t = w->ParentTable();
+        if (!w->EditPending() || !t || t->TableIndex != held.table) continue;
+        const int b = w->grid().bookmark();
+        if (b < 1 || b > t->gridarray.RowCount()) continue;
+        QStringList cells;
+        const RowStore& r = t->gridarray;
+        const int row = r.LowerBound(1) + b - 1;
+        for (int c = r.LowerBound(2); c <= r.UpperBound(2); ++c) cells << r.Value(row, c).toString();
+        for (const QStringList& values : held.rows)
+            if (Holds(cells.join('\t'), values)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CutRowsKept(CheckContext& c)
+{
+    CutRows& held = Held();
+    const auto& g = modGlobals::g();
+    const QString clipboard = c.x.Ports().clipboard->text;
+    const bool pasteOn = c.x.Tools().Enabled(QStringLiteral("ID_Paste"));
+    // Another program, or the user's answer to the save question, took the
+    // tables the rows were cut from.
+    // (A program chosen in a file dialog may be the one open: read again.)
+    if (c.effects.exited || !g.ProgramOpen || !c.before.open || c.before.file != g.ProgramFilePath ||
+        !c.x.Prompts().fileDialogs.isEmpty()) {
+        held.rows.clear();
+        held.clipboard = clipboard;
+        return true;
+    }
+    const Snapshot now = TakeSnapshot();
+    if (clipboard != held.clipboard) {
+        // A new cut or copy, or other text: it takes the clipboard's place.
+        held.clipboard = clipboard;
+        held.rows.clear();
+        const auto parsed = rowclipboard::FromClipboardText(clipboard);
+        if (parsed && !parsed->values.isEmpty()) {
+            // A cut took its rows out of a table of their id (the same step
+            // may have pasted them into another).
+            int removed = 0;
+            for (const auto& [key, rows] : c.before.tables) {
+                const auto after = now.find(key);
+                if (IdOf(key) == parsed->tableIndex && after != now.end())
+                    removed += std::max(0, int(rows.size()) - int(after->second.size()));
+            }
+            if (removed > 0 && parsed->values.size() % removed == 0) {
+                const int width = int(parsed->values.size()) / removed;
+                held.text = clipboard;
+                held.table = parsed->tableIndex;
+                held.left.clear();
+                for (int i = 0; i + width <= parsed->values.size(); i += width) {
+                    held.rows.push_back(parsed->values.mid(i, width));
+                    held.left.push_back(Count(c.before.tables, held.table, held.rows.back()) - 1);
+                }
+            }
+        }
+    }
+    if (held.rows.empty()) return true;
+    QStringList lost;
+    for (size_t i = 0; i < held.rows.size(); ++i)
+        if (Count(now, held.table, held.rows[i]) <= held.left[i]) lost << held.rows[i].join(' ');
+    if (lost.isEmpty()) {
+        // A paste that put every row in a table, none left in edit, turned
+        // Paste off: they are the tables' now.
+        if (!pasteOn && !InEdit(held)) held.rows.clear();
+        return true;
+    }
+    if (pasteOn && clipboard == held.text) return true;
+    return c.x.Fail(QStringLiteral("a row the user cut (table %1: %2) is in no table, and Edit > Paste is %3: the row "
+                                   "is lost (asked: %4; %5)")
+                        .arg(held.table)
+                        .arg(lost.join(" | "), pasteOn ? "on with other text" : "off", c.AskedList(), c.Where()));
+}
+
+}  // namespace explorer::checks
