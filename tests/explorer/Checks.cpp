@@ -66,6 +66,7 @@ const std::vector<Check>& Checks()
         {"tab-windows", WindowsUnderTheirTab},
         {"wheel", WheelFromTheCellsEntry},
         {"find-next", FindNextEndsOnAMatchOrSays},
+        {"compile-errors", CompileErrorsNamed},
     };
     return all;
 }

@@ -71,6 +71,7 @@ bool MessageNames(const CheckContext& c, const QString& name);
 bool WindowsUnderTheirTab(CheckContext&);
 bool WheelFromTheCellsEntry(CheckContext&);
 bool FindNextEndsOnAMatchOrSays(CheckContext&);
+bool CompileErrorsNamed(CheckContext&);
 }  // namespace checks
 
 // The compile date a program file's header holds; none for a file that is
