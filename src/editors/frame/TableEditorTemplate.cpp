@@ -420,6 +420,9 @@ void TableEditorTemplate::Show()
     // Closed with its frame's close box, the window itself was hidden inside
     // the frame: it comes back with it.
     if (sub_ && isHidden()) QWidget::show();
+    // A window coming on screen comes up wide enough to show its first
+    // columns; one already on screen keeps the place the user gave it.
+    const bool comingUp = !frame->isVisible();
     frame->show();
     if (docked_) {
         // Shown while a row is being typed in a table window, the docked
@@ -432,7 +435,7 @@ void TableEditorTemplate::Show()
     // Laid out while the workspace had another size (a program read before
     // the main window took its place on screen): it comes up inside.
     else {
-        LayOutAsShown();
+        if (comingUp) LayOutAsShown();
         modFormSupport::KeepInsideWorkspace(*frame);
     }
     if (!sub_) return;
