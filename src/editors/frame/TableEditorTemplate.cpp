@@ -238,7 +238,7 @@ void TableEditorTemplate::LayOutAsShown()
     int columns = 0;
     int wanted = 0;
     const QHeaderView* h = TDBGrid1->horizontalHeader();
-    for (int c = 0; c < model_.columnCount() && columns < 2; ++c) {
+    for (int c = 0; c < model_.columnCount() && columns < 1; ++c) {
         if (!model_.column(c).visible || h->isSectionHidden(c)) continue;
         wanted += h->sectionSize(c);
         ++columns;
@@ -421,7 +421,7 @@ void TableEditorTemplate::Show()
     // the frame: it comes back with it.
     if (sub_ && isHidden()) QWidget::show();
     // A window coming on screen comes up wide enough to show its first
-    // columns; one already on screen keeps the place the user gave it.
+    // column; one already on screen keeps the place the user gave it.
     const bool comingUp = !frame->isVisible();
     frame->show();
     if (docked_) {

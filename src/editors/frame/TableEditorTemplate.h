@@ -218,8 +218,8 @@ public:
     QWidget* frameWidget();
     // Lays the window out at the size its frame has, on screen or not (a
     // window not on screen shows, once shown, what this lays out), and
-    // widens a frame too narrow to show the row selectors and its first two
-    // columns (a place saved or tiled that small), as far as the workspace
+    // widens a frame too narrow to show the row selectors and its first
+    // column whole (a place saved or tiled that small), as far as the workspace
     // goes. A maximised, minimised or docked window is left as it is.
     void LayOutAsShown();
 
