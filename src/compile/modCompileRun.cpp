@@ -206,9 +206,14 @@ void CompileRun::Stop(const QString& text, const QString& title)
     End(Outcome::LabelStop);
 }
 
-void CompileRun::WPComp_StatusText(qint32, qint32, const QString& text)
+void CompileRun::WPComp_StatusText(qint32 severity, qint32, const QString& text)
 {
-    if (!running()) return;
+    // Lines are taken from Prepare on: the options it hands the compiler (a
+    // refused dwell time) are findings of this run like any other.
+    if (finished()) return;
+    // The errors the results count are the error lines taken: a count
+    // without its line cannot be made. The error-limit line is no error.
+    if (severity == 2 && text != comp_.LimitText()) ++errorLines_;
     if (status_.size() >= kStatusLimit) {
         ++linesCut_;
         return;
@@ -353,7 +358,9 @@ QString CompileRun::StopText() const
 void CompileRun::Summary()
 {
     const QString warnings = WarningsOn ? QString::number(comp_.WarningCount()) : QStringLiteral("Turned Off");
-    errorCount_ = comp_.ErrorCount();
+    errorCount_ = errorLines_;
+    // Every error the compiler counted reached the results as a line.
+    Q_ASSERT(comp_.ErrorCount() == errorLines_);
     // The end of the run is added whatever the length of the text: where
     // the list was cut, the error limit reached, what was not compiled, and
     // the summary.
@@ -369,7 +376,7 @@ void CompileRun::Summary()
     Outcome outcome = Outcome::Clean;
     if (stopped_)
         outcome = Outcome::Stopped;
-    else if (errorCount_ != 0 || !QFileInfo(comp_.OutputPath()).isFile())
+    else if (errorCount_ != 0 || comp_.ErrorCount() != 0 || !QFileInfo(comp_.OutputPath()).isFile())
         outcome = Outcome::Errors;
 
     if (outcome == Outcome::Clean) {

@@ -121,6 +121,8 @@ private:
     Outcome outcome_ = Outcome::NotStarted;
     QString status_;
     qint32 errorCount_ = 0;
+    // The error lines the compiler gave this run (shown or cut at the limit).
+    qint32 errorLines_ = 0;
     bool stopped_ = false;
     // Lines dropped at the status limit; whether the compiler's error-limit
     // line was shown.

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -232,6 +233,67 @@ TEST_F(CompileRunTest, ErrorsKeepDownloadDisabledAndTheProgramUncompiled)
     EXPECT_FALSE(QFileInfo(binPath()).exists());
     EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
     EXPECT_FALSE(modGlobals::g().LastCompileDate.isValid());
+}
+
+// Every error the results count is a line naming its place and value, the
+// settings the compile reads before its first netlist (the dwell time, when
+// the options are handed over) as much as the rows: an older program file
+// can hold a setting its box refuses. The count is the number of error lines.
+TEST_F(CompileRunTest, EveryErrorCountedIsALineNamingItsValue)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> settings;
+        QStringList named;
+        qint16 limit = 0;  // an error limit set once the options are handed over
+    };
+    const Case cases[] = {
+        {"the dwell time alone", {{"DwellTime", "0,1"}}, {"the dwell time \"0,1\" is refused"}},
+        {"the dwell time and the test voltage",
+         {{"DwellTime", "0,1"}, {"TestVoltage", "5,5"}},
+         {"the dwell time \"0,1\" is refused", "the test voltage \"5,5\" is refused"}},
+        {"the dwell time and the test current",
+         {{"DwellTime", "0,1"}, {"TestCurrent", "9"}},
+         {"the dwell time \"0,1\" is refused", "the test current \"9\" is refused"}},
+        {"the dwell time and the threshold",
+         {{"DwellTime", "0,1"}, {"Threshold", "1,5"}},
+         {"the dwell time \"0,1\" is refused", "the threshold \"1,5\" is refused"}},
+        {"the dwell time out of its box's range", {{"DwellTime", "0"}}, {"the dwell time \"0\" is refused"}},
+        {"an error limit reached after the dwell time",
+         {{"DwellTime", "0,1"}, {"TestVoltage", "5,5"}},
+         {"the dwell time \"0,1\" is refused", "the test voltage \"5,5\" is refused"},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        modGlobals::g().ParamList->LoadFilePropertyParameters();
+        for (const auto& [name, value] : c.settings) SetParam(name, QString::fromLatin1(value));
+        restores = 0;
+        sink = RecordingSink();
+        QFile::remove(binPath());
+        WPComp comp;
+        modCompileRun::CompileRun run(comp, sink);
+        run.Prepare();
+        if (c.limit) comp.setInitValue(c.limit);
+        run.Start();
+        QElapsedTimer t;
+        t.start();
+        while (!run.finished() && t.elapsed() < 10000) QCoreApplication::processEvents();
+        ASSERT_TRUE(run.finished());
+        EXPECT_EQ(run.outcome(), c.limit ? Outcome::Stopped : Outcome::Errors);
+        EXPECT_EQ(run.statusText(), sink.text);
+        const QStringList lines = sink.text.split(kCrLf);
+        const QStringList errors = lines.filter(QRegularExpression("^Error: "));
+        for (const QString& value : c.named)
+            EXPECT_EQ(errors.filter(value).size(), 1) << value.toStdString() << "\n" << sink.text.toStdString();
+        EXPECT_EQ(sink.text.count("Error: Netlist MAIN, Settings: the dwell time"), 1) << sink.text.toStdString();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last(), QStringLiteral("Errors: %1").arg(errors.size())) << sink.text.toStdString();
+        EXPECT_EQ(comp.ErrorCount(), errors.size());
+        EXPECT_EQ(run.errorCount(), errors.size());
+        if (c.limit) EXPECT_EQ(errors.size(), c.limit);
+        EXPECT_FALSE(QFileInfo::exists(binPath()));
+    }
 }
 
 // The abort text names the first line whose netlist is missing and its

@@ -69,6 +69,7 @@ const std::vector<Check>& Checks()
         {"settings", SettingsHeldByTheirControls},
         {"list-escape", ListEscapeKeepsTheDialog},
         {"cut-rows", CutRowsKept},
+        {"compile-errors", CompileErrorsNamed},
     };
     return all;
 }

@@ -74,6 +74,7 @@ bool FindNextEndsOnAMatchOrSays(CheckContext&);
 bool SettingsHeldByTheirControls(CheckContext&);
 bool ListEscapeKeepsTheDialog(CheckContext&);
 bool CutRowsKept(CheckContext&);
+bool CompileErrorsNamed(CheckContext&);
 }  // namespace checks
 
 // The compile date a program file's header holds; none for a file that is

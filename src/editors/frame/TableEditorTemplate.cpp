@@ -24,10 +24,13 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -200,6 +203,56 @@ QWidget* TableEditorTemplate::frameWidget() { return sub_ ? static_cast<QWidget*
 
 // ---------------------------------------------------------------- showing
 
+namespace {
+
+// The layouts of a widget not on screen follow its size only when asked.
+void LayOut(QWidget& w)
+{
+    if (QLayout* l = w.layout()) {
+        l->invalidate();
+        l->activate();
+    }
+}
+
+}  // namespace
+
+void TableEditorTemplate::LayOutAsShown()
+{
+    if (!TDBGrid1 || docked_) return;
+    QWidget* frame = frameWidget();
+    if (frame->isMaximized() || frame->isMinimized() || LayoutState != 0) return;
+    const auto layOut = [this, frame] {
+        if (frame != this) {
+            LayOut(*frame);
+            // Hidden inside its frame (closed by the frame's close box), the
+            // window comes back at the frame's inside.
+            if (!frame->layout() || isHidden()) setGeometry(frame->contentsRect());
+        }
+        LayOut(*this);
+        // The grid's own parts (the rows' viewport, its scroll bars) follow
+        // its size when it is told of it.
+        QResizeEvent resized(TDBGrid1->size(), TDBGrid1->size());
+        QCoreApplication::sendEvent(TDBGrid1, &resized);
+    };
+    layOut();
+    int columns = 0;
+    int wanted = 0;
+    const QHeaderView* h = TDBGrid1->horizontalHeader();
+    for (int c = 0; c < model_.columnCount() && columns < 1; ++c) {
+        if (!model_.column(c).visible || h->isSectionHidden(c)) continue;
+        wanted += h->sectionSize(c);
+        ++columns;
+    }
+    const int shown = TDBGrid1->viewport()->width();
+    if (columns == 0 || shown >= wanted) return;
+    int width = frame->width() + wanted - shown;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+        width = std::min(width, sub->mdiArea()->viewport()->width());
+    if (width <= frame->width()) return;
+    frame->resize(width, frame->height());
+    layOut();
+}
+
 void TableEditorTemplate::createWidgets()
 {
     if (TDBGrid1) return;
@@ -367,6 +420,9 @@ void TableEditorTemplate::Show()
     // Closed with its frame's close box, the window itself was hidden inside
     // the frame: it comes back with it.
     if (sub_ && isHidden()) QWidget::show();
+    // A window coming on screen comes up wide enough to show its first
+    // column; one already on screen keeps the place the user gave it.
+    const bool comingUp = !frame->isVisible();
     frame->show();
     if (docked_) {
         // Shown while a row is being typed in a table window, the docked
@@ -378,7 +434,10 @@ void TableEditorTemplate::Show()
     else if (LayoutState == 1) frame->showMinimized();
     // Laid out while the workspace had another size (a program read before
     // the main window took its place on screen): it comes up inside.
-    else modFormSupport::KeepInsideWorkspace(*frame);
+    else {
+        if (comingUp) LayOutAsShown();
+        modFormSupport::KeepInsideWorkspace(*frame);
+    }
     if (!sub_) return;
     // Brought forward while the focus is elsewhere in the main window (the
     // docked window): the focus comes along, as with a click into the window.

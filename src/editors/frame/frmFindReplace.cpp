@@ -259,7 +259,11 @@ std::pair<int, int> frmFindReplace::ColumnsInView(const TableEditorTemplate& win
     const int n = window.gridModel().columnCount();
     int first = window.grid().firstVisibleColumn();
     int last = n - 1;
-    if (window.TDBGrid1 && window.TDBGrid1->isVisible()) {
+    // A window not on screen is searched in the columns it shows once the
+    // search shows it: laid out at the size it will be shown at.
+    if (window.TDBGrid1 && !window.TDBGrid1->isVisible())
+        const_cast<TableEditorTemplate&>(window).LayOutAsShown();
+    if (window.TDBGrid1) {
         const QHeaderView* h = window.TDBGrid1->horizontalHeader();
         const int left = h->logicalIndexAt(0);
         const int right = h->logicalIndexAt(window.TDBGrid1->viewport()->width() - 1);

@@ -1,0 +1,99 @@
+// Find Next with no table window active searches MAIN's tables in the columns
+// each window shows once the search shows it, and a window placed too narrow
+// to show its first columns (tiled that small, or its place saved that small)
+// comes up wide enough to show them: a match is always a cell the user sees.
+#include "app_fixture.h"
+#include "editors/frame/frmFindReplace.h"
+#include "editors/frame/modFormSupport.h"
+#include "model/CConnectorTable.h"
+#include "platform/settingsstore.h"
+#include "support/netlists.h"
+
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+class FindNextInView : public apptest::AppTest {
+protected:
+    void TearDown() override
+    {
+        delete frmFindReplace::instance();
+        AppTest::TearDown();
+    }
+    // The grid cell of w at (bookmark, col) lies whole inside its rows' view.
+    static bool Seen(TableEditorTemplate& w, int bookmark, int col)
+    {
+        TableGridView* v = w.TDBGrid1;
+        const QRect cell = v->visualRect(v->model()->index(bookmark - 1, col));
+        return w.frameWidget()->isVisible() && v->isVisible() && cell.isValid() &&
+               v->viewport()->rect().contains(cell);
+    }
+};
+
+class FindNextInNarrowWindow : public FindNextInView, public ::testing::WithParamInterface<bool> {};
+
+// The Connectors window came to be 55 pixels wide before it was hidden:
+// tiled that small (false), or opened at a place saved that small (true).
+TEST_P(FindNextInNarrowWindow, AMatchInAHiddenWindowIsACellTheUserSees)
+{
+    {
+        const struct {
+            bool saved;
+        } c{GetParam()};
+        if (c.saved)
+            for (const auto& [key, pixels] : {std::pair{"Form Left", 20}, {"Form Top", 20}, {"Form Width", 55},
+                                              {"Form Height", 300}})
+                settingsstore::SaveSetting(modFormSupport::AppName(), QStringLiteral("Connectors"),
+                                           QString::fromLatin1(key),
+                                           QString::number(pixels * modFormSupport::TwipsPerPixelX()));
+        NewProgram(QStringLiteral("Narrow.tvf"));
+        showMainWindow();
+        CConnectorTable& connectors = *modGlobals::g().MainNetlist->ConnectorTable;
+        // "77" only in the pins column (1), out of view in a narrow window.
+        testsupport::SetRows(connectors, {{"ZC1", 77, 0, "", "", ""}});
+        trigger("ID_Connectors");
+        auto* w = dynamic_cast<TableEditorTemplate*>(connectors.TableForm.get());
+        ASSERT_NE(w, nullptr);
+        w->Refresh();
+        if (!c.saved) w->frameWidget()->resize(55, w->frameWidget()->height());
+        QApplication::processEvents();
+        trigger("ID_HideAllTables");
+        ASSERT_FALSE(w->frameWidget()->isVisible());
+
+        Press(Qt::Key_H, Qt::ControlModifier);
+        frmFindReplace* d = frmFindReplace::instance();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        d->txtFind->setText(QStringLiteral("77"));
+        d->Timer1_Timer();
+        ASSERT_TRUE(d->cmdFindNext->isEnabled());
+        const qsizetype asked = prompts().shown.size();
+        QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
+        QApplication::processEvents();
+
+        // "77" is in the pins column only: once the window is shown, its
+        // cell is in view, or it is not searched and the search says so.
+        ASSERT_TRUE(w->frameWidget()->isVisible() || prompts().shown.size() > asked);
+        if (prompts().shown.size() > asked) {
+            EXPECT_EQ(prompts().lastText(), QStringLiteral("Search text not found"));
+            trigger("ID_Connectors");
+            ASSERT_TRUE(w->frameWidget()->isVisible());
+            EXPECT_FALSE(Seen(*w, 1, CConnectorTable::colNumPins)) << "a cell in view was not searched";
+        } else {
+            EXPECT_EQ(w->grid().bookmark(), 1);
+            EXPECT_EQ(w->grid().col(), int(CConnectorTable::colNumPins));
+            EXPECT_TRUE(Seen(*w, 1, CConnectorTable::colNumPins)) << w->frameWidget()->width();
+        }
+        // The window comes up wide enough to show its first column whole.
+        EXPECT_TRUE(Seen(*w, 1, CConnectorTable::colConnector)) << w->frameWidget()->width();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Placed, FindNextInNarrowWindow, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "SavedSmall" : "TiledSmall");
+                         });
+
+}  // namespace
