@@ -291,7 +291,9 @@ TEST_F(CompileRunTest, EveryErrorCountedIsALineNamingItsValue)
         EXPECT_EQ(lines.last(), QStringLiteral("Errors: %1").arg(errors.size())) << sink.text.toStdString();
         EXPECT_EQ(comp.ErrorCount(), errors.size());
         EXPECT_EQ(run.errorCount(), errors.size());
-        if (c.limit) EXPECT_EQ(errors.size(), c.limit);
+        if (c.limit) {
+            EXPECT_EQ(errors.size(), c.limit);
+        }
         EXPECT_FALSE(QFileInfo::exists(binPath()));
     }
 }
