@@ -23,18 +23,7 @@ std::optional<double> WholeNumber(const QVariant& value)
         if (!whole.match(value.toString()).hasMatch()) return std::nullopt;
         return value.toString().trimmed().toDouble();
     }
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULongLong: return value.toDouble();
-    default: return std::nullopt;
-    }
+    return HeldAsNumber(value);
 }
 
 // Why the control of the setting does not hold value; empty when it does.

@@ -196,23 +196,8 @@ std::optional<double> TypedNumber(const QString& text)
 // a text its keys type.
 std::optional<double> StoredNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QString: return TypedNumber(value.toString());
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULongLong: {
-        const double d = value.toDouble();
-        if (std::isfinite(d)) return d;
-        return std::nullopt;
-    }
-    default: return std::nullopt;
-    }
+    if (value.typeId() == QMetaType::QString) return TypedNumber(value.toString());
+    return HeldAsNumber(value);
 }
 
 // The places after the point a stored value is written with.
@@ -322,6 +307,26 @@ QString RefusedSetting(const QString& name, const QVariant& value)
     if (name == QLatin1String("TestCurrent")) return n && *n >= 0.04 && *n <= 6 ? QString() : refused("0.04 to 6");
     if (name == QLatin1String("Threshold")) return n && *n >= 0 && *n <= 10 ? QString() : refused("0 to 10");
     return QString();
+}
+
+std::optional<double> HeldAsNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong: {
+        const double d = value.toDouble();
+        if (std::isfinite(d)) return d;
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace explorer

@@ -64,4 +64,8 @@ bool IsSetTheProgramMakes(const QVariantList& four);
 inline const char* const kBoxSettings[] = {"DwellTime", "TestVoltage", "TestCurrent", "Threshold"};
 QString RefusedSetting(const QString& name, const QVariant& value);
 
+// A value the program holds as a number (not a text), read as one; none for
+// a text or a number that is not finite.
+std::optional<double> HeldAsNumber(const QVariant& value);
+
 }  // namespace explorer
