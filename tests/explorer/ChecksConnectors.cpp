@@ -8,6 +8,8 @@
 #include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
+#include "TableSnapshot.h"
+#include "TypedRows.h"
 
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CFixtureTable.h"
@@ -142,11 +144,27 @@ bool ConnectorsHeld(CheckContext& c)
     for (TableEditorTemplate* w : TableWindows())
         if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
     const bool imports = Imports(c);
+    // A connector row the user was typing before the step, stored by it (as
+    // every command stores the rows in edit first), may rename the
+    // connector: the window carries the switch rows along and leaves the pin
+    // and fixture rows naming the old name, as it does on any other road.
+    std::set<QString> typedConnectors;  // "netlist|connector", folded
+    for (const TypedRow& t : c.before.typed) {
+        const QString key = KeyOf(t.table);
+        const auto rows = c.before.tables.find(key);
+        if (key.isEmpty() || rows == c.before.tables.end() || t.bookmark < 1 || t.bookmark > rows->second.size())
+            continue;
+        for (const CNetList* n : g.NetlistCollection.Items())
+            if (n && t.table == n->ConnectorTable.get())
+                typedConnectors.insert(modNames::NameKey(n->NetlistName()) + '|' +
+                                       modNames::NameKey(rows->second[t.bookmark - 1].section('\t', 0, 0).trimmed()));
+    }
     for (const Naming& x : Namings()) {
         if (x.held || inEdit.count({x.table, x.row})) continue;
         // An import that took away a connector a row named is the import's
         // fault; one the rows named while it was missing stays theirs.
-        const bool takenAway = imports && before.count(x.key + QStringLiteral("|held"));
+        const bool renamed = typedConnectors.count(x.key.section('|', 0, 0) + '|' + x.key.section('|', 2)) > 0;
+        const bool takenAway = imports && !renamed && before.count(x.key + QStringLiteral("|held"));
         if (before.count(x.key) && !takenAway) continue;
         return c.x.Fail(QStringLiteral("%1 names the connector \"%2\", which its netlist does not hold (%3; %4)")
                             .arg(x.where, x.connector,

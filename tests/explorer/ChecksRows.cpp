@@ -148,7 +148,7 @@ bool NothingUnasked(CheckContext& c)
         if (it == c.before.tables.end() || stored.count(k)) continue;
         // A message row the user had typed, stored: the message lines follow it.
         if (SameButFilledIn(k, it->second, rows, stored, after) ||
-            SwitchesFollowedARename(k, it->second, rows, stored, c.before.tables, after))
+            SwitchesFollowTheirConnectors(k, it->second, rows, stored, c.before.tables, after))
             continue;
         return c.x.Fail(QStringLiteral("table %1 changed by a step that chose nothing:\nbefore: %2\nafter: %3\n(%4; "
                                        "asked: %5)")

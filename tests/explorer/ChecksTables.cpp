@@ -85,7 +85,7 @@ bool TablesActedOn(CheckContext& c)
         // file: what the file keeps as a number comes back as one.
         auto text = [&](const QStringList& r) { return "== " + k + "\n" + r.join('\n') + "\n"; };
         const bool same = SameButFilledIn(k, it->second, rows, mayChange, after) ||
-                          SwitchesFollowedARename(k, it->second, rows, mayChange, c.before.tables, after) ||
+                          SwitchesFollowTheirConnectors(k, it->second, rows, mayChange, c.before.tables, after) ||
                           (e.readsProgramAgain && SameTables(text(it->second), text(rows)));
         if (!same && !mayChange.count(k))
             return c.x.Fail(QStringLiteral("table %1 changed by a step that does not act on it:\nbefore: %2\nafter: "

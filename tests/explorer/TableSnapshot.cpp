@@ -179,26 +179,54 @@ bool OnlyComparisonColumnsRefilled(const QString& key, const QStringList& before
 // A connector row the step may change renamed its connector: the switch
 // rows of the same netlist follow it, each row naming the old name taking
 // the new one, nothing else changed.
-bool SwitchesFollowedARename(const QString& key, const QStringList& before, const QStringList& after,
-                             const std::set<QString>& mayChange, const Snapshot& tablesBefore, const Snapshot& now)
+bool SwitchesFollowTheirConnectors(const QString& key, const QStringList& before, const QStringList& after,
+                                   const std::set<QString>& mayChange, const Snapshot& tablesBefore,
+                                   const Snapshot& now)
 {
-    if (key.section('/', -1).toInt() != tblSwitches || before.size() != after.size()) return false;
+    if (key.section('/', -1).toInt() != tblSwitches) return false;
     const QString connectors = key.section('/', 0, -2) + "/" + QString::number(tblConnector);
     const auto was = tablesBefore.find(connectors);
     const auto is = now.find(connectors);
     if (!mayChange.count(connectors) || was == tablesBefore.end() || is == now.end()) return false;
-    auto names = [](const QStringList& rows) {
-        std::set<QString> out;
-        for (const QString& row : rows) out.insert(row.section('\t', 0, 0).trimmed());
+    auto name = [](const QString& row) { return row.section('\t', 0, 0).trimmed(); };
+    // Each connector's row, and each connector's block of switch rows.
+    auto byName = [&](const QStringList& rows) {
+        std::map<QString, QStringList> out;
+        for (const QString& row : rows) out[name(row)] << row;
         return out;
     };
-    const std::set<QString> old = names(was->second), renamed = names(is->second);
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (before[i] == after[i]) continue;
-        const QString from = before[i].section('\t', 0, 0).trimmed(), to = after[i].section('\t', 0, 0).trimmed();
-        if (before[i].section('\t', 1) != after[i].section('\t', 1) || renamed.count(from) || !old.count(from) ||
-            old.count(to) || !renamed.count(to))
-            return false;
+    const auto connectorsWas = byName(was->second), connectorsIs = byName(is->second);
+    auto changed = [&](const QString& connector) {
+        const auto w = connectorsWas.find(connector), i = connectorsIs.find(connector);
+        if (w == connectorsWas.end() || i == connectorsIs.end()) return true;
+        return w->second != i->second;
+    };
+    auto rest = [](const QString& row) { return row.section('\t', 1); };
+    // A connector row added, taken away, renamed or given another count of
+    // switches: only the blocks of such connectors change, and a renamed
+    // connector's block keeps its rows but for the name.
+    const auto blocksWas = byName(before), blocksIs = byName(after);
+    std::set<QString> names;
+    for (const auto& [n, rows] : blocksWas) names.insert(n);
+    for (const auto& [n, rows] : blocksIs) names.insert(n);
+    for (const QString& n : names) {
+        const auto w = blocksWas.find(n), i = blocksIs.find(n);
+        const QStringList none;
+        if ((w == blocksWas.end() ? none : w->second) == (i == blocksIs.end() ? none : i->second)) continue;
+        if (!changed(n)) return false;
+        // A connector renamed (its row the same but for the name) carries its
+        // block along as it was, each row taking the new name.
+        const auto i2 = connectorsIs.find(n);
+        if (i2 == connectorsIs.end() || connectorsWas.count(n) || i2->second.size() != 1) continue;
+        for (const auto& [m, rows] : connectorsWas) {
+            const auto old = blocksWas.find(m);
+            if (connectorsIs.count(m) || rows.size() != 1 || old == blocksWas.end() ||
+                rest(rows.first()) != rest(i2->second.first()))
+                continue;
+            QStringList carried;
+            for (const QString& row : old->second) carried << n + '\t' + rest(row);
+            if (i == blocksIs.end() || carried != i->second) return false;
+        }
     }
     return true;
 }

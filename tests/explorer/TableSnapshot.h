@@ -39,10 +39,12 @@ bool SameTables(const QString& memory, const QString& disk);
 // fixture in now has it).
 bool SameButFilledIn(const QString& key, const QStringList& before, const QStringList& after,
                      const std::set<QString>& messagesChanged, const Snapshot& now);
-// Whether the switches table key changed only as a connector renamed in a
-// connector table the step may change (in mayChange) asks: each switch row
-// naming the old name takes the new one.
-bool SwitchesFollowedARename(const QString& key, const QStringList& before, const QStringList& after,
-                             const std::set<QString>& mayChange, const Snapshot& tablesBefore, const Snapshot& now);
+// Whether the switches table key changed only as the connector table of its
+// netlist, which the step may change (in mayChange), asks: the blocks of
+// switch rows that changed are those of connectors whose rows were added,
+// taken away, renamed or given another count of switches.
+bool SwitchesFollowTheirConnectors(const QString& key, const QStringList& before, const QStringList& after,
+                                   const std::set<QString>& mayChange, const Snapshot& tablesBefore,
+                                   const Snapshot& now);
 
 }  // namespace explorer
