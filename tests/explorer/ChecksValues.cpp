@@ -70,14 +70,16 @@ bool MadeByTheProgram(const CTable& t, int r)
 // named the netlist, nor of an earlier one (an import that keeps such a line
 // says so).
 // A sequence line the user was typing before the step with this command and
-// no parameter: an import stores the rows in edit before it reads, so the
-// empty parameter is the user's, not the file's.
+// no parameter (none typed, or the one the line showed before its command was
+// changed, which the line gives anew as it is stored): an import stores the
+// rows in edit before it reads, so the empty parameter is the user's, not
+// the file's.
 bool TypedWithNoParameter(const CheckContext& c, const QString& command)
 {
     constexpr int commandColumn = 1, parameterColumn = 2;
     for (const TypedRow& r : c.before.typed)
         if (r.sequence && r.texts.value(commandColumn).trimmed().compare(command.trimmed(), Qt::CaseInsensitive) == 0 &&
-            r.texts.value(parameterColumn).trimmed().isEmpty())
+            (r.texts.value(parameterColumn).trimmed().isEmpty() || !r.typable.value(parameterColumn)))
             return true;
     return false;
 }
