@@ -9,6 +9,7 @@
 #include "StepHelpers.h"
 #include "StepKinds.h"
 
+#include "compile/frmCompiler.h"
 #include "model/CTable.h"
 #include "model/modDetailDialog.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -214,8 +216,21 @@ QString Explorer::CloseAsUser(QDialog& d, bool byBox)
 void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round, const Closing& closing)
 {
     if (!d || !d->isVisible()) return;
-    // The compiler's window holds the user while its run works.
-    const bool holdsWhileWorking = QLatin1String(d->metaObject()->className()) == QLatin1String("frmCompiler");
+    // The compiler's window holds the user while its run works: the answers
+    // wait for the run's end (a run that never ends is closed as any other
+    // dialog, after a minute). Its results then stay as a modeless window
+    // for the checks and the steps after it; they are no dialog to answer.
+    const auto* results = qobject_cast<const frmCompiler*>(d.data());
+    if (results && !results->isModal()) return;
+    if (results && results->cmdOK && !results->cmdOK->isEnabled()) {
+        const int waits = d->property("explorerWaits").toInt();
+        if (waits < 6000) {
+            d->setProperty("explorerWaits", waits + 1);
+            QTimer::singleShot(10, qApp, [this, d, answer, round, closing] { AnswerModal(d, answer, round, closing); });
+            return;
+        }
+    }
+    const bool holdsWhileWorking = results != nullptr;
     // Shown again since (the command asks once more): a new answer runs.
     const int shows = d->property("explorerShown").toInt();
     if (!closing.how.isEmpty() && !holdsWhileWorking && prompts().shown.size() == closing.shown &&
