@@ -222,6 +222,19 @@ private:
     QHash<QString, Held> held_;
 };
 
+// Whether a switch, pin or fixture row's connector cell names a connector
+// its netlist does not hold when the import ends (the fixture's common "0"
+// and an empty cell name none; MAIN's fixture may name a connector of a
+// netlist linked to it); refused tells whether that connector's row was
+// refused.
+bool NamesNoConnectorHeld(Connectors& connectors, const QString& netlist, const QString& name, bool fixture,
+                          bool mainsFixture, bool& refused)
+{
+    if (name.isEmpty() || (fixture && name == QLatin1String("0"))) return false;
+    if (connectors.Holds(netlist, name, refused)) return false;
+    return !(mainsFixture && connectors.HeldByLinked(name));
+}
+
 // The columns a program row is named by: the connector and the two names
 // beside it (switch and common, pin and wire, test point and pin).
 constexpr int NamedColumns = 3;
@@ -274,10 +287,8 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
             if (rows.ColumnCount() == 0 || rows.UpperBound(2) < col) continue;
             for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
                 const QString name = legacy::Trim(Text(rows.Value(r, col)));
-                if (name.isEmpty() || (fixture && name == QLatin1String("0"))) continue;
                 bool refused = false;
-                if (connectors.Holds(netlist, name, refused)) continue;
-                if (fixture && isMain && connectors.HeldByLinked(name)) continue;
+                if (!NamesNoConnectorHeld(connectors, netlist, name, fixture, fixture && isMain, refused)) continue;
                 out.programRows.push_back({netlist, kind, r - rows.LowerBound(1) + 1, name, ProgramRowText(rows, r)});
             }
         }
@@ -410,11 +421,8 @@ Outcome Admit(Intake& intake)
         for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
             if (!Brought(t, r) || leftOut.count(r) || refused[i].count(r)) continue;
             const QString name = legacy::Trim(Text(rows.Value(r, col)));
-            // The common of one common for all switches.
-            if (name.isEmpty() || (fixture && name == QLatin1String("0"))) continue;
             bool itsRowRefused = false;
-            if (connectors.Holds(t.netlist, name, itsRowRefused)) continue;
-            if (mainsFixture && connectors.HeldByLinked(name)) continue;
+            if (!NamesNoConnectorHeld(connectors, t.netlist, name, fixture, mainsFixture, itsRowRefused)) continue;
             Refusal f;
             f.table = int(i);
             f.row = r;
