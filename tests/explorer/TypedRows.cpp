@@ -53,13 +53,14 @@ std::vector<TypedRow> TypedRows()
     std::vector<TypedRow> out;
     for (TableEditorTemplate* w : TableWindows()) {
         if (!w->EditPending()) continue;
-        TypedRow r{w, w->ParentTable(), KeyOf(w->ParentTable()), RowTexts(*w), {}, {}, 0, 0, false, false, {}};
+        TypedRow r{w, w->ParentTable(), KeyOf(w->ParentTable()), RowTexts(*w), {}, {}, 0, 0, 0, false, false, {}};
         const TableGridModel& m = *w->grid().model();
         bool typed = false;
         // The sequence fills its line, description and version itself.
         const bool sequence = dynamic_cast<frmSequenceTable*>(w) != nullptr;
         r.bookmark = w->grid().bookmark();
         r.storedRows = m.storeRows();
+        r.column = w->grid().col();
         r.sequence = sequence;
         r.upperCase = CFieldDef().UpperCase();
         const auto last = std::find_if(seen.begin(), seen.end(), [&](const TypedRow& s) {

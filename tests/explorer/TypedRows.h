@@ -30,6 +30,8 @@ struct TypedRow {
     // stored then (a bookmark past them is a row being added).
     int bookmark = 0;
     int storedRows = 0;
+    // The grid column the cursor stood in.
+    int column = 0;
     // A sequence line: stored, it gives up the parameter of a command that
     // takes none.
     bool sequence = false;
