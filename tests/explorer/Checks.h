@@ -80,5 +80,8 @@ bool CompileErrorsNamed(CheckContext&);
 // The compile date a program file's header holds; none for a file that is
 // no program (".tvf", ".tvt", ".zev") or holds none.
 QDateTime ProgramFileCompileDate(const QString& file);
+// How many open dialogs (Open, New, an import's) were answered with a file
+// since the run began.
+quint64 FilesChosenToOpen();
 
 }  // namespace explorer

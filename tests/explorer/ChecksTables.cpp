@@ -53,7 +53,11 @@ bool CompileDateOfItsOwn(CheckContext& c)
     const auto same = [&g](const QDateTime& d) { return d.isValid() && std::abs(d.msecsTo(g.LastCompileDate)) < 1000; };
     for (const auto& [file, date] : c.before.fileCompileDates)
         if (same(date)) return true;
-    if (e.readsProgramAgain && same(c.before.compileDate)) return true;
+    // No file chosen to read (the Open or New dialog cancelled after the
+    // question about the changes saved an untitled program under a name of
+    // its own, and read it back): the program is the one before.
+    if ((e.readsProgramAgain || FilesChosenToOpen() == c.before.filesChosen) && same(c.before.compileDate))
+        return true;
     QStringList files;
     for (const auto& [file, date] : c.before.fileCompileDates)
         files << file + "=" + (date.isValid() ? date.toString(Qt::ISODate) : QStringLiteral("none"));

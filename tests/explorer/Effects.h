@@ -130,6 +130,8 @@ struct Before {
     // holds none).
     QDateTime compileDate;
     std::map<QString, QDateTime> fileCompileDates;
+    // The files chosen in an open dialog so far (FilesChosenToOpen).
+    quint64 filesChosen = 0;
 };
 
 }  // namespace explorer

@@ -35,6 +35,7 @@ namespace {
 // once"), and the messages shown meanwhile.
 int delayedTimers = 0;
 QStringList* lateShown = nullptr;
+quint64 filesChosen = 0;
 
 bool DelayedTimer(QObject* o, QEvent* e)
 {
@@ -70,7 +71,12 @@ public:
         Note(m.text);
         return p_->MsgBox(m);
     }
-    QString GetOpenFileName(const ports::FileDialogRequest& r) override { return p_->GetOpenFileName(r); }
+    QString GetOpenFileName(const ports::FileDialogRequest& r) override
+    {
+        QString chosen = p_->GetOpenFileName(r);
+        if (!chosen.isEmpty()) ++filesChosen;
+        return chosen;
+    }
     QString GetSaveFileName(const ports::FileDialogRequest& r) override { return p_->GetSaveFileName(r); }
     QString GetExistingDirectory(const QString& t, const QString& d) override { return p_->GetExistingDirectory(t, d); }
     QString InputBox(const QString& prompt, const QString& title, const QString& text, bool* ok) override
@@ -158,6 +164,8 @@ void WriteCompiledProgram(const QString& from, const QString& to)
 }
 
 }  // namespace
+
+quint64 FilesChosenToOpen() { return filesChosen; }
 
 void Explorer::Start()
 {
@@ -316,6 +324,7 @@ Before Explorer::TakeBefore() const
     if (b.open && g.ParamList)
         for (const char* name : kFileSettings) b.settings[QLatin1String(name)] = g.ParamList->Val(QLatin1String(name));
     b.compileDate = g.LastCompileDate;
+    b.filesChosen = filesChosen;
     for (const QString& f : current_.files)
         if (!f.isEmpty()) b.fileCompileDates[f] = ProgramFileCompileDate(path(f));
     return b;
