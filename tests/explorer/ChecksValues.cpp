@@ -365,7 +365,8 @@ bool AsEntered(CheckContext& c)
         const QStringList stored = StoredTexts(e);
         if (stored.isEmpty() || Refused(c, e, stored)) continue;
         const CFieldDef* rule = TableOf(e)->FieldDef(e.column);
-        if (std::any_of(stored.begin(), stored.end(), [&](const QString& s) { return StoredAsEntered(rule, e.text, s); }))
+        const QString entered = AsTheWindowStoresIt(TableOf(e)->TableIndex, e.column, e.text);
+        if (std::any_of(stored.begin(), stored.end(), [&](const QString& s) { return StoredAsEntered(rule, entered, s); }))
             continue;
         if (NamesWhatADialogAdded(c, e, stored) || e.beforeTablesReplaced) continue;
         return c.x.Fail(QStringLiteral("\"%1\" entered by %2 into %3 column %4 (%5) is stored as \"%6\", with no "

@@ -119,6 +119,15 @@ bool KeysNumber(const QString& text)
 }
 }  // namespace
 
+QString AsTheWindowStoresIt(int tableId, int storeColumn, const QString& entered)
+{
+    constexpr int switchesTable = 12, switchName = 1;
+    if (tableId != switchesTable || storeColumn != switchName) return entered;
+    QString s = entered;
+    while (s.endsWith(QLatin1Char('-'))) s.chop(1);
+    return s;
+}
+
 bool StoredAsEntered(const CFieldDef* rule, const QString& entered, const QString& stored,
                      std::optional<bool> upperCase)
 {

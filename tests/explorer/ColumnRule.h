@@ -35,6 +35,12 @@ QString RefusedByColumn(const CFieldDef& rule, const QVariant& value);
 bool StoredAsEntered(const CFieldDef* rule, const QString& entered, const QString& stored,
                      std::optional<bool> upperCase = std::nullopt);
 
+// What a cell of a table stands for as its window stores it, where the
+// window gives an entered text another form by a rule of its own: a switch
+// name loses its trailing hyphens (the common of a switch adds one).
+// Anything else stands for itself.
+QString AsTheWindowStoresIt(int tableId, int storeColumn, const QString& entered);
+
 // The rules a value is typed by where its column's own rule is not the whole
 // of it, written here as the explorer holds them (not asked of the program).
 // Each gives what the value breaks, empty when it meets the rule.

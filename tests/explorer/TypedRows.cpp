@@ -26,8 +26,12 @@ QStringList RowTexts(TableEditorTemplate& w)
     QStringList out;
     const TableGridModel& m = *w.grid().model();
     const GridController& c = w.grid();
-    for (int col = 0; col < m.columnCount(); ++col)
-        out << (c.editActive() && c.cellModified() && col == c.col() ? c.text() : m.cellText(c.bookmark(), col));
+    for (int col = 0; col < m.columnCount(); ++col) {
+        const QString shown = c.editActive() && c.cellModified() && col == c.col() ? c.text() : m.cellText(c.bookmark(), col);
+        // A text the window gives another form as it stores it stands for
+        // that form.
+        out << AsTheWindowStoresIt(w.TableIndex(), m.column(col).storeColumn, shown);
+    }
     return out;
 }
 
