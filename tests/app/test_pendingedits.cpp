@@ -637,6 +637,41 @@ TEST_F(PendingEdits, FindAndReplaceEndsTheRowBeingTypedBeforeAnotherWindow)
     ExpectNoEditOnEveryTab();
 }
 
+// Find Next judges a cell by what it shows: a message number typed over
+// another in a window left open behind the active one shows the typed
+// number, and the search passes over the number stored under it.
+TEST_F(PendingEdits, FindNextPassesOverTheValueUnderACellBeingTyped)
+{
+    ClickTab("MAIN");
+    RowStore& rows = modNetlists::GetNetlist("MAIN")->MessageTable->gridarray;
+    rows.ReDim(1, 1, 0, 3);
+    rows.SetValue(1, 0, 77);
+    rows.SetValue(1, 1, "Insert harness");
+    TableEditorTemplate* messages = Open("ID_Messages", "MAIN", tblMessage);
+    messages->grid().refresh();
+    TableEditorTemplate* colours = Open("ID_Colors", "MAIN", tblColor);
+    ASSERT_EQ(core::ActiveChildWidget(), colours);
+    // The number typed over the stored one, its cell still open, in the
+    // window behind the active one.
+    ASSERT_TRUE(messages->grid().moveTo(1, 0));
+    messages->grid().setText("5000");
+    ASSERT_TRUE(messages->grid().editActive());
+    ASSERT_EQ(core::ActiveChildWidget(), colours);
+
+    QTest::keyClick(colours->TDBGrid1, Qt::Key_H, Qt::ControlModifier);
+    QApplication::processEvents();
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->txtFind, "77");
+    d->Timer1_Timer();
+    prompts().shown.clear();
+    QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(), QStringList{"Search text not found"});
+    EXPECT_NE(core::ActiveChildWidget(), messages);
+    EXPECT_EQ(messages->grid().text(), "5000");
+}
+
 // A colour typed into a wire being typed, the cell still open, and Find Next
 // finding the text in another window: leaving the colour cell refuses
 // nothing, so the search asks about the row as for any other cell before the

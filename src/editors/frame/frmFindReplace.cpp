@@ -392,17 +392,22 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
     const int rows = rowCount(window);
     const TableGridModel& m = window.gridModel();
 
+    // A cell is judged by what it shows: the cell being typed shows its
+    // editor's text, not the value under it.
+    const auto shown = [&grid, &m](int r, int c) {
+        return r == grid.bookmark() && c == grid.col() ? grid.text() : m.cellText(r, c);
+    };
     int hitRow = 0, hitCol = -1;
     if (startRow >= 1) {
         const int last = ColumnsInView(window).second;
         for (int c = startCol; c <= last && hitCol < 0; ++c)
-            if (IsMatch(window, startRow, c, m.cellText(startRow, c), text)) hitCol = c;
+            if (IsMatch(window, startRow, c, shown(startRow, c), text)) hitCol = c;
         if (hitCol >= 0) hitRow = startRow;
     }
     for (int r = std::max(startRow + 1, 1); r <= rows && hitCol < 0; ++r) {
         const auto [first, last] = ColumnsInView(window);
         for (int c = first; c <= last; ++c) {
-            if (IsMatch(window, r, c, m.cellText(r, c), text)) {
+            if (IsMatch(window, r, c, shown(r, c), text)) {
                 hitRow = r;
                 hitCol = c;
                 break;
