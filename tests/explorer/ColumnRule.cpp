@@ -121,11 +121,26 @@ bool KeysNumber(const QString& text)
 
 QString AsTheWindowStoresIt(int tableId, int storeColumn, const QString& entered)
 {
-    constexpr int switchesTable = 12, switchName = 1;
-    if (tableId != switchesTable || storeColumn != switchName) return entered;
-    QString s = entered;
-    while (s.endsWith(QLatin1Char('-'))) s.chop(1);
-    return s;
+    constexpr int groups = 1, colours = 4, wires = 5, switches = 12;
+    if (tableId == switches && storeColumn == 1) {
+        QString s = entered;
+        while (s.endsWith(QLatin1Char('-'))) s.chop(1);
+        return s;
+    }
+    // A colour cell holds a colour of the program's colour table as the
+    // table writes it: a colour name is the same name whatever its letters.
+    const bool colourCell = (tableId == wires && (storeColumn == 1 || storeColumn == 2)) ||
+                            (tableId == groups && (storeColumn == 3 || storeColumn == 4));
+    const CNetList* main = modGlobals::g().MainNetlist;
+    const CTable* table = main ? main->GetTable(colours) : nullptr;
+    if (!colourCell || !table) return entered;
+    const QString wanted = legacy::Trim(entered).toUpper();
+    const RowStore& rows = table->gridarray;
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1) && !wanted.isEmpty(); ++r) {
+        const QString name = rows.Contains(r, 1) ? legacy::Trim(legacy::ToText(rows.Value(r, 1))) : QString();
+        if (!name.isEmpty() && name.toUpper() == wanted) return name;
+    }
+    return entered;
 }
 
 bool StoredAsEntered(const CFieldDef* rule, const QString& entered, const QString& stored,

@@ -37,8 +37,10 @@ bool StoredAsEntered(const CFieldDef* rule, const QString& entered, const QStrin
 
 // What a cell of a table stands for as its window stores it, where the
 // window gives an entered text another form by a rule of its own: a switch
-// name loses its trailing hyphens (the common of a switch adds one).
-// Anything else stands for itself.
+// name loses its trailing hyphens (the common of a switch adds one); a
+// colour cell's text naming a colour of the program's colour table, letter
+// case aside, is that colour as the table writes it. Anything else stands
+// for itself.
 QString AsTheWindowStoresIt(int tableId, int storeColumn, const QString& entered);
 
 // The rules a value is typed by where its column's own rule is not the whole
