@@ -48,9 +48,14 @@ bool TypedRowsKept(CheckContext& c)
         const bool actedOn = e.rowsActedOn.count(r.window.data()) || c.x.namedThroughDialog.count(r.window.data());
         if (actedOn && !e.endsRows) continue;
         if (RowKept(r)) continue;
-        // A connector "0" refused while one common serves all switches: the
-        // window takes the name back, emptying its cell; no loss.
-        if (c.Asked(editors::ReservedConnectorText) && StillTypedTakingBack(r, QStringLiteral("0"))) continue;
+        // A connector "0" refused while one common serves all switches (or
+        // not taken as that common: the question answered No): the window
+        // takes the name back, emptying its cell; no loss.
+        static const QString commonQuestion = QStringLiteral(
+            "Do you want to add this test point as the\r\nOne Common for All Switches (with the Pin named \"COM\")?");
+        if ((c.Asked(editors::ReservedConnectorText) || c.Answered(commonQuestion, false)) &&
+            StillTypedTakingBack(r, QStringLiteral("0")))
+            continue;
         const QString now = !r.window ? QStringLiteral("its window gone")
                             : !OnScreen(*r.window) ? QStringLiteral("its window not on screen, %1")
                                                          .arg(r.window->EditPending() ? "the row in edit" : "no row in edit")
