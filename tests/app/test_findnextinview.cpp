@@ -96,4 +96,43 @@ INSTANTIATE_TEST_SUITE_P(Placed, FindNextInNarrowWindow, ::testing::Values(false
                              return std::string(p.param ? "SavedSmall" : "TiledSmall");
                          });
 
+// The Connectors window was last on screen with switches on, showing their
+// column; switches were then turned off while it was hidden. Find Next with
+// no window active searches the columns the window shows when it comes up,
+// which no longer hold the switch count: the search passes over it.
+TEST_F(FindNextInView, AColumnTheSettingsHidSinceTheWindowWasShownIsNotSearched)
+{
+    NewProgram(QStringLiteral("Switches.tvf"));
+    showMainWindow();
+    auto& g = modGlobals::g();
+    g.ParamList->SetVal("Switches", 1);
+    CConnectorTable& connectors = *g.MainNetlist->ConnectorTable;
+    // "7" only in the switches column.
+    testsupport::SetRows(connectors, {{"ZC1", 4, 7, "", "", ""}});
+    trigger("ID_Connectors");
+    auto* w = dynamic_cast<TableEditorTemplate*>(connectors.TableForm.get());
+    ASSERT_NE(w, nullptr);
+    w->Refresh();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->gridModel().column(CConnectorTable::colNumSwitches).visible);
+    trigger("ID_HideAllTables");
+    ASSERT_FALSE(w->frameWidget()->isVisible());
+    g.ParamList->SetVal("Switches", 0);
+
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    d->txtFind->setText(QStringLiteral("7"));
+    d->Timer1_Timer();
+    const qsizetype asked = prompts().shown.size();
+    QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_GT(prompts().shown.size(), asked) << "the search stopped on row " << w->grid().bookmark() << ", column "
+                                             << w->grid().col();
+    EXPECT_EQ(prompts().lastText(), QStringLiteral("Search text not found"));
+    trigger("ID_Connectors");
+    EXPECT_FALSE(w->gridModel().column(CConnectorTable::colNumSwitches).visible);
+}
+
 }  // namespace

@@ -220,6 +220,7 @@ void TableEditorTemplate::LayOutAsShown()
 {
     if (!TDBGrid1 || docked_) return;
     QWidget* frame = frameWidget();
+    TakeColumnsShown();
     if (frame->isMaximized() || frame->isMinimized() || LayoutState != 0) return;
     const auto layOut = [this, frame] {
         if (frame != this) {

@@ -263,6 +263,9 @@ protected:
     // The window's own load step (column settings), after the layout.
     virtual void OnLoad() {}
     virtual void OnActivate() {}
+    // The columns the window shows once it comes up (the settings may have
+    // changed since it was last on screen), taken now.
+    virtual void TakeColumnsShown() {}
     // Rows about to be deleted by DeleteLines, highest first.
     virtual void BeforeDeleteLines(const QList<int>& rows) {}
     // A pasted row b passed its row check and stays in the store.

@@ -277,8 +277,10 @@ bool frmFindReplace::IsSearchable(const TableEditorTemplate& window, int row, in
 {
     const TableGridModel& m = window.gridModel();
     if (col < 0 || col >= m.columnCount()) return false;
-    if (!m.column(col).visible || window.CellLocked(row, col)) return false;
+    // The columns in view first: a window not on screen takes the columns it
+    // will show.
     const auto [first, last] = ColumnsInView(window);
+    if (!m.column(col).visible || window.CellLocked(row, col)) return false;
     return col >= first && col <= last;
 }
 

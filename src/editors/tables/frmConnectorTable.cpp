@@ -69,6 +69,11 @@ void frmConnectorTable::OnActivate()
     if (!modGlobals::g().EditInProgress && !controller_.rowDirty()) controller_.reopen();
     // The settings may have changed while another netlist's window was
     // current: the columns follow them now.
+    TakeColumnsShown();
+}
+
+void frmConnectorTable::TakeColumnsShown()
+{
     if (!ShowsWantedColumns()) SetVisibleColumns();
 }
 

@@ -27,6 +27,7 @@ public:
 protected:
     void OnLoad() override;
     void OnActivate() override;
+    void TakeColumnsShown() override;
     void OnBeforeRowColChange(bool& cancel) override;
     void BeforeDeleteLines(const QList<int>& rows) override;
     void OnRowPasted(int b) override;
