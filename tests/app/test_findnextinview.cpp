@@ -30,6 +30,20 @@ protected:
         return w.frameWidget()->isVisible() && v->isVisible() && cell.isValid() &&
                v->viewport()->rect().contains(cell);
     }
+    // Ctrl+H in the main window, the text typed into Find What, then Find
+    // Next clicked; false when the dialog did not come up ready.
+    bool FindNext(const QString& text)
+    {
+        Press(Qt::Key_H, Qt::ControlModifier);
+        frmFindReplace* d = frmFindReplace::instance();
+        if (!d || !QTest::qWaitForWindowActive(d)) return false;
+        d->txtFind->setText(text);
+        d->Timer1_Timer();
+        if (!d->cmdFindNext->isEnabled()) return false;
+        QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
+        QApplication::processEvents();
+        return true;
+    }
 };
 
 class FindNextInNarrowWindow : public FindNextInView, public ::testing::WithParamInterface<bool> {};
@@ -62,16 +76,8 @@ TEST_P(FindNextInNarrowWindow, AMatchInAHiddenWindowIsACellTheUserSees)
         trigger("ID_HideAllTables");
         ASSERT_FALSE(w->frameWidget()->isVisible());
 
-        Press(Qt::Key_H, Qt::ControlModifier);
-        frmFindReplace* d = frmFindReplace::instance();
-        ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        d->txtFind->setText(QStringLiteral("77"));
-        d->Timer1_Timer();
-        ASSERT_TRUE(d->cmdFindNext->isEnabled());
         const qsizetype asked = prompts().shown.size();
-        QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
-        QApplication::processEvents();
+        ASSERT_TRUE(FindNext(QStringLiteral("77")));
 
         // "77" is in the pins column only: once the window is shown, its
         // cell is in view, or it is not searched and the search says so.
@@ -119,15 +125,8 @@ TEST_F(FindNextInView, AColumnTheSettingsHidSinceTheWindowWasShownIsNotSearched)
     ASSERT_FALSE(w->frameWidget()->isVisible());
     g.ParamList->SetVal("Switches", 0);
 
-    Press(Qt::Key_H, Qt::ControlModifier);
-    frmFindReplace* d = frmFindReplace::instance();
-    ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-    d->txtFind->setText(QStringLiteral("7"));
-    d->Timer1_Timer();
     const qsizetype asked = prompts().shown.size();
-    QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_TRUE(FindNext(QStringLiteral("7")));
     ASSERT_GT(prompts().shown.size(), asked) << "the search stopped on row " << w->grid().bookmark() << ", column "
                                              << w->grid().col();
     EXPECT_EQ(prompts().lastText(), QStringLiteral("Search text not found"));
