@@ -51,9 +51,7 @@ bool TypedRowsKept(CheckContext& c)
         // A connector "0" refused while one common serves all switches (or
         // not taken as that common: the question answered No): the window
         // takes the name back, emptying its cell; no loss.
-        static const QString commonQuestion = QStringLiteral(
-            "Do you want to add this test point as the\r\nOne Common for All Switches (with the Pin named \"COM\")?");
-        if ((c.Asked(editors::ReservedConnectorText) || c.Answered(commonQuestion, false)) &&
+        if ((c.Asked(editors::ReservedConnectorText) || c.Answered(OneCommonQuestion(), false)) &&
             StillTypedTakingBack(r, QStringLiteral("0")))
             continue;
         const QString now = !r.window ? QStringLiteral("its window gone")
@@ -132,11 +130,14 @@ bool RowsInEditOnScreen(CheckContext& c)
 // went into edit. The rows the user had typed may be stored, and with them
 // what the questions of their store add on the user's OK: an unknown colour
 // to the colours, the row of Add New Connector or Add New Wire to its table.
+// A fixture row whose connector "0" the user took as the one common (Yes to
+// the question a cell left asks) has its pin made "COM": the Yes chose it.
 bool NothingUnasked(CheckContext& c)
 {
     if (!c.effects.choosesNothing) return true;
+    const bool commonTaken = c.Answered(OneCommonQuestion(), true);
     for (TableEditorTemplate* w : TableWindows())
-        if (w->EditPending() && !c.before.inEdit.count(w))
+        if (w->EditPending() && !c.before.inEdit.count(w) && !(commonTaken && w->TableIndex() == tblFixture))
             return c.x.Fail(QStringLiteral("a row of %1 (%2) went into edit by a step that chose nothing: %3 (%4)")
                                 .arg(w->windowTitle(), KeyOf(w->ParentTable()), RowTexts(*w).join(" | "), c.Where()));
     if (!c.before.open || !modGlobals::g().ProgramOpen || c.before.file != modGlobals::g().ProgramFilePath)

@@ -21,6 +21,13 @@ const QString& LostText()
     return text;
 }
 
+const QString& OneCommonQuestion()
+{
+    static const QString text = QStringLiteral(
+        "Do you want to add this test point as the\r\nOne Common for All Switches (with the Pin named \"COM\")?");
+    return text;
+}
+
 QStringList RowTexts(TableEditorTemplate& w)
 {
     QStringList out;

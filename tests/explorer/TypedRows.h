@@ -18,6 +18,9 @@ class TableEditorTemplate;
 namespace explorer {
 
 const QString& LostText();  // "New data will be lost."
+// The fixture window's question about a connector "0" left while one common
+// serves all switches.
+const QString& OneCommonQuestion();
 
 struct TypedRow {
     QPointer<TableEditorTemplate> window;
