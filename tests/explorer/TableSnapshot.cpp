@@ -6,6 +6,7 @@
 #include "model/modGlobals.h"
 #include "programfile/ProgramFileFormat.h"
 
+#include <algorithm>
 #include <QMap>
 
 namespace explorer {
@@ -215,7 +216,9 @@ bool SwitchesFollowTheirConnectors(const QString& key, const QStringList& before
         if ((w == blocksWas.end() ? none : w->second) == (i == blocksIs.end() ? none : i->second)) continue;
         if (!changed(n)) return false;
         // A connector renamed (its row the same but for the name) carries its
-        // block along as it was, each row taking the new name.
+        // block along as it was, each row taking the new name; a later save
+        // of its row (its name no longer being typed) brings the block to its
+        // switch count, adding rows after it or taking the last ones away.
         const auto i2 = connectorsIs.find(n);
         if (i2 == connectorsIs.end() || connectorsWas.count(n) || i2->second.size() != 1) continue;
         for (const auto& [m, rows] : connectorsWas) {
@@ -225,7 +228,12 @@ bool SwitchesFollowTheirConnectors(const QString& key, const QStringList& before
                 continue;
             QStringList carried;
             for (const QString& row : old->second) carried << n + '\t' + rest(row);
-            if (i == blocksIs.end() || carried != i->second) return false;
+            if (i == blocksIs.end()) return false;
+            const qsizetype count = i2->second.first().section('\t', 2, 2).trimmed().toLongLong();
+            const qsizetype kept = std::min(count, carried.size());
+            const bool broughtToCount =
+                i->second.size() == count && i->second.mid(0, kept) == carried.mid(0, kept);
+            if (carried != i->second && !broughtToCount) return false;
         }
     }
     return true;
