@@ -137,6 +137,9 @@ bool ConnectorsHeld(CheckContext& c)
     bool opened = another || c.effects.readsProgramAgain;
     for (const auto& d : c.x.Prompts().fileDialogs) opened = opened || d.title == QLatin1String("Open");
     if (opened && !archive) return true;
+    // The copy from another tab brings the rows as that tab holds them; the
+    // compile names a row whose connector its netlist does not define.
+    if (c.effects.copiedFromAnotherTab) return true;
     static const std::set<QString> none;
     const std::set<QString>& before = archive ? none : c.before.connectorsNamed;
     // A row its window holds while it is typed is not stored yet.

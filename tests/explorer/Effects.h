@@ -77,6 +77,9 @@ struct Effects {
     // Save As, Save As Template: the program is read again from the file
     // written, and holds what the file keeps (a number comes back as one).
     bool readsProgramAgain = false;
+    // Copy Table from Other Tab ran: it copies a table's rows as they are,
+    // with no check (rows naming a connector the netlist lacks included).
+    bool copiedFromAnotherTab = false;
     // A command that ends the rows being typed with "New data will be
     // lost." (it hides or discards their windows): only OK gives them up.
     bool endsRows = false;

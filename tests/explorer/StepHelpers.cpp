@@ -161,6 +161,7 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
     if (id == "ID_AbortEdit") e.everyRowActedOn = true;
     if (ReplacesTables(id)) e.tablesReplaced = true;
     if (id == "ID_SaveAs" || id == "ID_SaveAsTemplate") e.readsProgramAgain = true;
+    if (id == "ID_CopyTablefromOtherTab") e.copiedFromAnotherTab = true;
     if (EndsRowsInEdit(id)) e.endsRows = true;
 }
 
