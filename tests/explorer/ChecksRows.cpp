@@ -130,14 +130,16 @@ bool RowsInEditOnScreen(CheckContext& c)
 // went into edit. The rows the user had typed may be stored, and with them
 // what the questions of their store add on the user's OK: an unknown colour
 // to the colours, the row of Add New Connector or Add New Wire to its table.
-// A fixture row whose connector "0" the user took as the one common (Yes to
-// the question a cell left asks) has its pin made "COM": the Yes chose it.
+// A connector "0" left in a cell, even one not typed into, meets the rule of
+// the one common: the fixture's question (Yes makes the pin "COM", No takes
+// the "0" away) or the refusal that takes the "0" away; either puts its row
+// in edit, as the user's answer or the rule chose.
 bool NothingUnasked(CheckContext& c)
 {
     if (!c.effects.choosesNothing) return true;
-    const bool commonTaken = c.Answered(OneCommonQuestion(), true);
+    const bool commonRule = c.Asked(OneCommonQuestion()) || c.Asked(editors::ReservedConnectorText);
     for (TableEditorTemplate* w : TableWindows())
-        if (w->EditPending() && !c.before.inEdit.count(w) && !(commonTaken && w->TableIndex() == tblFixture))
+        if (w->EditPending() && !c.before.inEdit.count(w) && !commonRule)
             return c.x.Fail(QStringLiteral("a row of %1 (%2) went into edit by a step that chose nothing: %3 (%4)")
                                 .arg(w->windowTitle(), KeyOf(w->ParentTable()), RowTexts(*w).join(" | "), c.Where()));
     if (!c.before.open || !modGlobals::g().ProgramOpen || c.before.file != modGlobals::g().ProgramFilePath)
