@@ -84,17 +84,18 @@ bool TypedWithNoParameter(const CheckContext& c, const QString& command)
     return false;
 }
 
-// A sequence line the user was typing before the step at line r with this
-// command, showing this parameter, with the cursor out of the parameter cell:
+// A sequence line the user was typing before the step with this command,
+// showing this parameter, with the cursor out of the parameter cell (stored
+// where it was typed, or moved down by the line Insert Line puts above it):
 // the window checks a parameter only as its cell is left, and a command typed
 // over a line keeps the parameter the line showed (a number command keeps
 // it as it stood, even the "MAIN" a netlist command put there), so the
 // compile names the line.
-bool KeptByTheCommandTyped(const CheckContext& c, int r, const QString& command, const QString& parameter)
+bool KeptByTheCommandTyped(const CheckContext& c, const QString& command, const QString& parameter)
 {
     constexpr int commandColumn = 1, parameterColumn = 2;
     for (const TypedRow& t : c.before.typed)
-        if (t.sequence && t.bookmark == r && t.column != parameterColumn &&
+        if (t.sequence && t.column != parameterColumn &&
             t.texts.value(commandColumn).trimmed().compare(command.trimmed(), Qt::CaseInsensitive) == 0 &&
             t.texts.value(parameterColumn).trimmed() == parameter.trimmed())
             return true;
@@ -130,7 +131,7 @@ QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit
                     const QStringList cells = held.split('\t');
                     kept = kept || (cells.value(0) == numbered[0].toString() && cells.value(2) == numbered[2].toString());
                 }
-                if (kept || KeptByTheCommandTyped(c, r, line[0].toString(), line[1].toString())) continue;
+                if (kept || KeptByTheCommandTyped(c, line[0].toString(), line[1].toString())) continue;
                 if (line[1].toString().trimmed().isEmpty() && (!imports || TypedWithNoParameter(c, line[0].toString())))
                     continue;
                 bool namesNoNetlist = false;
