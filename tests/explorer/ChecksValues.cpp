@@ -345,8 +345,17 @@ bool AsEntered(CheckContext& c)
     // Rows given up (Abort Edit, OK to "New data will be lost.") are gone:
     // a stored row that looks like one of them is another.
     const bool givenUp = c.effects.everyRowActedOn || c.Answered(LostText(), true);
+    // A PID file's test-parameter section empties the table and gives it
+    // the file's sets: a set typed before is stored, then replaced.
+    bool testParametersReplaced = false;
+    if (c.step.kind == QLatin1String("pid"))
+        for (const QString& line : c.step.data)
+            testParametersReplaced = testParametersReplaced ||
+                                     line.trimmed().compare(QLatin1String("[testparameters]"), Qt::CaseInsensitive) == 0 ||
+                                     line.trimmed().compare(QLatin1String("[testparameter]"), Qt::CaseInsensitive) == 0;
     if (!givenUp) {
         for (TypedRow r : c.before.typed) {
+            if (testParametersReplaced && r.table && r.table->TableIndex == tblTestParameter) continue;
             // The cell the step typed into shows its own text added: what
             // it stores is held to the text as a whole at the next step.
             for (const auto& [window, column] : c.effects.cellsTypedInto)
