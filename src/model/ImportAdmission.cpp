@@ -265,6 +265,11 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
     bool mainsFixture = modNames::HasName(changed, mainName);
     for (const QString& n : connectors.Linked())
         if (modNames::HasName(changed, n)) mainsFixture = true;
+    // A netlist the import unlinks from MAIN's fixture (it brings a fixture
+    // of its own) no longer holds MAIN's rows of its connectors.
+    for (const CNetList* n : modGlobals::g().NetlistCollection.Items())
+        if (n && n->FixtureTable && n->FixtureTable->gridMain && !modNames::HasName(connectors.Linked(), n->NetlistName()))
+            mainsFixture = true;
     const auto brings = [&](qint16 kind, const QString& netlist) {
         for (const Rows& t : intake.tables)
             if (t.table && t.rows && t.table->TableIndex == kind && modNames::SameName(t.netlist, netlist)) return true;

@@ -1168,6 +1168,20 @@ TEST_F(PIDImport, RowsOfTheProgramNamingAConnectorTakenAwayGoWithIt)
     EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-001|J1|1"});
     EXPECT_EQ(Texts(), QStringList{why.arg("Fixture", "2", "MAIN", "0-002 JL 1", "JL")})
         << Texts().join("\n").toStdString();
+
+    // The import ends the netlist's link to MAIN's fixture (it brings a
+    // fixture of its own): MAIN's row of that netlist's connector, which no
+    // netlist using MAIN's fixture holds now, goes with the link.
+    OpenProgram("/work/Harness7.tvf");
+    ASSERT_EQ(Import("[netlist]\nNL\n[fixture]\nMAIN\n[connectors]\nJL 2 0 0 0 - x -1\n"), modPIDFile::Imported);
+    testsupport::SetRows(*Main().FixtureTable, {{"0-001", "J1", "1"}, {"0-002", "JL", "1"}});
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[netlist]\nNL\n[connectors]\nJM 2 0 0 0 - x -1\n[fixture]\n0-003 JM 1\n"),
+              modPIDFile::Imported);
+    EXPECT_FALSE(Net("NL")->FixtureTable->gridMain);
+    EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-001|J1|1"});
+    EXPECT_EQ(Texts(), QStringList{why.arg("Fixture", "2", "MAIN", "0-002 JL 1", "JL")})
+        << Texts().join("\n").toStdString();
 }
 
 // ---------------------------------------------------------------- failures
