@@ -88,7 +88,11 @@ std::optional<Refusal> CheckRow(const Rows& t, int r, const Intake& intake)
         const CFieldDef& rule = table.FieldDefs[size_t(c)];
         const QVariant& v = rows.Value(r, c);
         if (!v.isValid() || rule.ReadOnly()) continue;
-        if (v.typeId() == QMetaType::QString) {
+        // A sequence line's number, description and version are the
+        // program's to write (and to write anew as it reads the line): no
+        // key puts them in.
+        const bool programsOwn = table.TableIndex == tblSequence && c != 1 && c != 2;
+        if (v.typeId() == QMetaType::QString && !programsOwn) {
             const QString entered = Entered(table, c, v.toString(), intake.upperCase);
             if (entered != v.toString()) rows.SetValue(r, c, entered);
         }

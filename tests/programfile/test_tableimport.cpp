@@ -6,6 +6,7 @@
 
 #include "programfile/ProgramFileFormat.h"
 #include "programfile/TableImport.h"
+#include "model/CSystemSequenceTable.h"
 
 #include <random>
 
@@ -367,6 +368,16 @@ TEST_F(TableImport, UpperCaseOnlyPutsTheSequenceCommandsCopiedInIntoCapitals)
         for (const QString& row : Rows(main.SequenceTable->gridarray)) sequence << row.section('|', 0, 2);
         EXPECT_EQ(sequence.join(" / ").toStdString(),
                   upper ? "1|DELAY|5 / 2|GOTO|1 / 3|END|" : "1|delay|5 / 2|Goto|1 / 3|end|");
+        // The description is the command list's, as the program writes it
+        // and as the program reads it back from its file: no key puts it in.
+        if (upper) {
+            CSystemSequenceTable& list = *main.SequenceListTable;
+            const RowStore& rows = main.SequenceTable->gridarray;
+            for (int r = 1; r <= rows.UpperBound(1); ++r)
+                EXPECT_EQ(rows.Value(r, 3).toString(),
+                          list.GetCommandDescription(rows.Value(r, 1).toString()).trimmed())
+                    << r;
+        }
     }
 }
 
