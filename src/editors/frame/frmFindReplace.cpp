@@ -389,27 +389,30 @@ bool frmFindReplace::SearchNetlistTables(int startTable, int netlistIndex, int s
 bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString& text, int startRow, int startCol)
 {
     GridController& grid = window.grid();
-    if (startCol == -1) startCol = ColumnsInView(window).first;
+    // The columns in view are taken once (a window not on screen is laid out
+    // as it will be shown); nothing the search does changes them.
+    const auto [first, last] = ColumnsInView(window);
+    if (startCol == -1) startCol = first;
     if (startRow == -1) startRow = 1;
     const int rows = rowCount(window);
     const TableGridModel& m = window.gridModel();
 
     // A cell is judged by what it shows: the cell being typed shows its
-    // editor's text, not the value under it.
-    const auto shown = [&grid, &m](int r, int c) {
-        return r == grid.bookmark() && c == grid.col() ? grid.text() : m.cellText(r, c);
+    // editor's text, not the value under it. It is searched as IsMatch
+    // searches it.
+    const auto matches = [&](int r, int c) {
+        if (c < first || c > last || !m.column(c).visible || window.CellLocked(r, c)) return false;
+        return (r == grid.bookmark() && c == grid.col() ? grid.text() : m.cellText(r, c)) == text;
     };
     int hitRow = 0, hitCol = -1;
     if (startRow >= 1) {
-        const int last = ColumnsInView(window).second;
-        for (int c = startCol; c <= last && hitCol < 0; ++c)
-            if (IsMatch(window, startRow, c, shown(startRow, c), text)) hitCol = c;
+        for (int c = std::max(startCol, 0); c <= last && hitCol < 0; ++c)
+            if (matches(startRow, c)) hitCol = c;
         if (hitCol >= 0) hitRow = startRow;
     }
     for (int r = std::max(startRow + 1, 1); r <= rows && hitCol < 0; ++r) {
-        const auto [first, last] = ColumnsInView(window);
         for (int c = first; c <= last; ++c) {
-            if (IsMatch(window, r, c, shown(r, c), text)) {
+            if (matches(r, c)) {
                 hitRow = r;
                 hitCol = c;
                 break;
