@@ -74,14 +74,24 @@ bool MadeByTheProgram(const CTable& t, int r)
 // changed, which the line gives anew as it is stored): an import stores the
 // rows in edit before it reads, so the empty parameter is the user's, not
 // the file's.
-bool TypedWithNoParameter(const CheckContext& c, const QString& command)
+constexpr int commandColumn = 1, parameterColumn = 2;
+
+// Whether a sequence line the user was typing before the step shows this
+// command and meets what.
+bool TypedLine(const CheckContext& c, const QString& command, const std::function<bool(const TypedRow&)>& what)
 {
-    constexpr int commandColumn = 1, parameterColumn = 2;
-    for (const TypedRow& r : c.before.typed)
-        if (r.sequence && r.texts.value(commandColumn).trimmed().compare(command.trimmed(), Qt::CaseInsensitive) == 0 &&
-            (r.texts.value(parameterColumn).trimmed().isEmpty() || !r.typable.value(parameterColumn)))
+    for (const TypedRow& t : c.before.typed)
+        if (t.sequence && t.texts.value(commandColumn).trimmed().compare(command.trimmed(), Qt::CaseInsensitive) == 0 &&
+            what(t))
             return true;
     return false;
+}
+
+bool TypedWithNoParameter(const CheckContext& c, const QString& command)
+{
+    return TypedLine(c, command, [](const TypedRow& t) {
+        return t.texts.value(parameterColumn).trimmed().isEmpty() || !t.typable.value(parameterColumn);
+    });
 }
 
 // A sequence line the user was typing before the step with this command,
@@ -93,13 +103,9 @@ bool TypedWithNoParameter(const CheckContext& c, const QString& command)
 // compile names the line.
 bool KeptByTheCommandTyped(const CheckContext& c, const QString& command, const QString& parameter)
 {
-    constexpr int commandColumn = 1, parameterColumn = 2;
-    for (const TypedRow& t : c.before.typed)
-        if (t.sequence && t.column != parameterColumn &&
-            t.texts.value(commandColumn).trimmed().compare(command.trimmed(), Qt::CaseInsensitive) == 0 &&
-            t.texts.value(parameterColumn).trimmed() == parameter.trimmed())
-            return true;
-    return false;
+    return TypedLine(c, command, [&parameter](const TypedRow& t) {
+        return t.column != parameterColumn && t.texts.value(parameterColumn).trimmed() == parameter.trimmed();
+    });
 }
 
 QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit)

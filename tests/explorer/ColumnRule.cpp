@@ -6,6 +6,7 @@
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
 #include <QRegularExpression>
@@ -133,12 +134,11 @@ QString AsTheWindowStoresIt(int tableId, int storeColumn, const QString& entered
                             (tableId == groups && (storeColumn == 3 || storeColumn == 4));
     const CNetList* main = modGlobals::g().MainNetlist;
     const CTable* table = main ? main->GetTable(colours) : nullptr;
-    if (!colourCell || !table) return entered;
-    const QString wanted = legacy::Trim(entered).toUpper();
+    if (!colourCell || !table || legacy::Trim(entered).isEmpty()) return entered;
     const RowStore& rows = table->gridarray;
-    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1) && !wanted.isEmpty(); ++r) {
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
         const QString name = rows.Contains(r, 1) ? legacy::Trim(legacy::ToText(rows.Value(r, 1))) : QString();
-        if (!name.isEmpty() && name.toUpper() == wanted) return name;
+        if (!name.isEmpty() && modNames::SameName(name, entered)) return name;
     }
     return entered;
 }
