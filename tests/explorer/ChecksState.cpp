@@ -8,6 +8,7 @@
 #include "core/MainWindowCore.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/tables/ReservedConnector.h"
+#include "editors/tables/frmConnectorTable.h"
 #include "editors/tables/frmFixtureTable.h"
 #include "model/ITableWindow.h"
 #include "model/modGlobals.h"
@@ -109,8 +110,11 @@ bool StatusBar(CheckContext& c)
 // windows; in the fixture window also the question whether the test point
 // is that common, whatever its answer, and a cell its table's check
 // refused) turns its buttons on with the row still in edit: so they stay
-// until a cell of the row changes and the edit begins again. The windows so
-// left, with what their row showed then.
+// until a cell of the row changes and the edit begins again. The "0" the
+// connectors window writes into an empty Pins Qty of a new row as the cursor
+// leaves it is the window's own, not a change of the user's: the edit does
+// not begin again for it. The windows so left, with what their row showed
+// then.
 namespace {
 std::vector<std::pair<QPointer<TableEditorTemplate>, QStringList>>& EditEndedByRefusal()
 {
@@ -130,6 +134,18 @@ bool EndedItsEditMode(const CheckContext& c, const TableEditorTemplate& w)
         if (shown[i].title.startsWith(QLatin1String("TAVO Error - "))) return true;
     return false;
 }
+
+// The row differs from what it showed when its edit mode ended only by the
+// Pins Qty the connectors window filled in.
+bool OnlyPinsQtyFilledIn(TableEditorTemplate& w, const QStringList& then, const QStringList& now)
+{
+    if (!dynamic_cast<const frmConnectorTable*>(&w) || then.size() != now.size()) return false;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (then[i] != now[i]
+            && (w.grid().model()->column(int(i)).storeColumn != CConnectorTable::colNumPins || !then[i].isEmpty() || now[i] != QLatin1String("0")))
+            return false;
+    return true;
+}
 }  // namespace
 
 bool LineButtons(CheckContext& c)
@@ -144,6 +160,7 @@ bool LineButtons(CheckContext& c)
             it->second = RowTexts(*w);
             continue;
         }
+        if (it != ended.end() && OnlyPinsQtyFilledIn(*w, it->second, RowTexts(*w))) it->second = RowTexts(*w);
         if (it != ended.end() && it->second == RowTexts(*w)) continue;
         for (const char* name : {"cmdAdd", "cmdInsert", "cmdDelete"})
             if (auto* b = w->findChild<QPushButton*>(QLatin1String(name)); b && b->isVisible() && b->isEnabled())
