@@ -164,9 +164,9 @@ void frmSwitchTable::BeforeUpdate(bool& cancel)
     gridModel().setPendingValue(CSwitchesTable::colCommonName, CommonName(editors::SwitchType(), name));
 }
 
-bool frmSwitchTable::CommitAtEnd()
+bool frmSwitchTable::CommitAtEnd(bool markChanged)
 {
-    controller_.markRowChanged();
+    if (markChanged) controller_.markRowChanged();
     if (!controller_.update()) return false;
     modGlobals::SetDataChanged(true);
     if (modGlobals::g().EditInProgress) SetEditMode(false);
@@ -191,7 +191,7 @@ bool frmSwitchTable::TabKey()
     if (AtEndOfTable()) {
         // The edit ends only once the row is stored; a refused row stays
         // in edit with the check's message shown.
-        if (CommitAtEnd()) FocusAfterEnd();
+        if (CommitAtEnd(true)) FocusAfterEnd();
         return true;
     }
     if (!controller_.update()) return true;
@@ -205,7 +205,7 @@ void frmSwitchTable::GridLostFocus()
     auto& g = modGlobals::g();
     if (!g.EditInProgress || g.CheckFailed) return;
     if (AtEndOfTable()) {
-        if (CommitAtEnd()) controller_.reopen();
+        if (CommitAtEnd(false)) controller_.reopen();
         return;
     }
     TDBGrid1_LostFocus();

@@ -41,7 +41,10 @@ protected:
     void BeforeUpdate(bool& cancel) override;
 
 private:
-    // Commits the edited row; the edit ends only when the row was stored.
-    bool CommitAtEnd();
+    // Commits the current row; the edit ends only when the row was stored.
+    // Tab marks the row changed first, so it is stored (and its common
+    // derived) even untouched; the loss of the focus stores only a row with
+    // changes: a row the user did not edit keeps what it holds.
+    bool CommitAtEnd(bool markChanged);
     void FocusAfterEnd();
 };

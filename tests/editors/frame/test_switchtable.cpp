@@ -119,6 +119,31 @@ TEST_F(SwitchWindowTest, TabElsewhereStoresTheRowAndMovesDown)
     EXPECT_EQ(w->grid().col(), 0);
 }
 
+// Leaving the grid at the end of the table while an edit is under way (in
+// this window or, the flag being the program's, in another one) stores a
+// row with changes; a row the user did not touch keeps what it holds, such
+// as the common an imported file gave it.
+TEST_F(SwitchWindowTest, LeavingTheGridAtTheEndStoresOnlyARowWithChanges)
+{
+    SetSwitchType(1);
+    table->gridarray.SetValue(3, 2, QStringLiteral("C1"));
+    w->grid().reopen(1);
+    ASSERT_TRUE(w->grid().moveTo(3, 1));
+    modGlobals::g().EditInProgress = true;  // a row of another window in edit
+    ASSERT_TRUE(w->AtEndOfTable());
+    w->GridLostFocus();
+    EXPECT_EQ(table->gridarray.Value(3, 2).toString(), "C1") << "the untouched row is not stored again";
+    EXPECT_TRUE(ports.prompts->shown.isEmpty());
+
+    SetSwitchType(3);
+    Type(*w, 3, 1, "SWZ");
+    ASSERT_TRUE(modGlobals::g().EditInProgress);
+    w->GridLostFocus();
+    EXPECT_FALSE(modGlobals::g().EditInProgress);
+    EXPECT_EQ(table->gridarray.Value(3, 1).toString(), "SWZ");
+    EXPECT_EQ(table->gridarray.Value(3, 2).toString(), "SWZ-");
+}
+
 TEST_F(SwitchWindowTest, OneRowTableIsItsOwnEnd)
 {
     table->ReDimGrid(1, table->gridColumns);
