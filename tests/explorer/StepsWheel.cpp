@@ -89,8 +89,9 @@ void RunWheel(Explorer& x, const Step& s, Effects& e)
     for (int i = 0; i < list->count() && at < 0; ++i)
         if (list->itemText(i).compare(before, Qt::CaseInsensitive) == 0) at = i;
     // The notch moves to the neighbour that way, over entries the list
-    // does not offer; with none, or while the list is dropped down (the
-    // notch scrolls it), the cell keeps its entry.
+    // does not offer; with none, while the list is dropped down (the notch
+    // scrolls it), or while another popup is open (a menu the keys opened
+    // takes the wheel), the cell keeps its entry.
     WheelNotch notch{w, before, {}};
     const auto offered = [list](int i) {
         return bool(list->model()->flags(list->model()->index(i, list->modelColumn(), list->rootModelIndex())) &
@@ -98,7 +99,8 @@ void RunWheel(Explorer& x, const Step& s, Effects& e)
     };
     int next = at + (down ? 1 : -1);
     while (next >= 0 && next < list->count() && !offered(next)) next += down ? 1 : -1;
-    const bool dropped = list->view() && list->view()->isVisible();
+    const QWidget* popup = QApplication::activePopupWidget();
+    const bool dropped = (list->view() && list->view()->isVisible()) || (popup && popup != list->window());
     if (next >= 0 && next < list->count()) notch.allowed << list->itemText(next);
     if (notch.allowed.isEmpty() || dropped) notch.allowed << before;
     e.wheel = notch;
