@@ -28,6 +28,7 @@ namespace {
 // One row naming a connector.
 struct Naming {
     QString key;  // "netlist|table|connector", folded
+    const CNetList* netlist = nullptr;
     bool held = true;
     const CTable* table = nullptr;
     int row = 0;
@@ -80,6 +81,7 @@ std::vector<Naming> Namings()
                 const QString key = modNames::NameKey(name);
                 Naming x;
                 x.key = modNames::NameKey(n->NetlistName()) + '|' + QString::number(table->TableIndex) + '|' + key;
+                x.netlist = n;
                 x.held = held.count(key) || (fixture && main && linked.count(key));
                 x.table = table;
                 x.row = r;
@@ -147,6 +149,12 @@ bool ConnectorsHeld(CheckContext& c)
     for (TableEditorTemplate* w : TableWindows())
         if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
     const bool imports = Imports(c);
+    // A netlist the step renamed (Rename Netlist Tab) is looked up before the
+    // step by the name it had then.
+    const auto nameBefore = [&c](const CNetList* n) {
+        const auto it = c.before.netlistNames.find(n);
+        return modNames::NameKey(it != c.before.netlistNames.end() ? it->second : n->NetlistName());
+    };
     // A connector row the user was typing before the step, stored by it (as
     // every command stores the rows in edit first), may rename the
     // connector: the window carries the switch rows along and leaves the pin
@@ -159,16 +167,17 @@ bool ConnectorsHeld(CheckContext& c)
             continue;
         for (const CNetList* n : g.NetlistCollection.Items())
             if (n && t.table == n->ConnectorTable.get())
-                typedConnectors.insert(modNames::NameKey(n->NetlistName()) + '|' +
+                typedConnectors.insert(nameBefore(n) + '|' +
                                        modNames::NameKey(rows->second[t.bookmark - 1].section('\t', 0, 0).trimmed()));
     }
     for (const Naming& x : Namings()) {
         if (x.held || inEdit.count({x.table, x.row})) continue;
         // An import that took away a connector a row named is the import's
         // fault; one the rows named while it was missing stays theirs.
-        const bool renamed = typedConnectors.count(x.key.section('|', 0, 0) + '|' + x.key.section('|', 2)) > 0;
-        const bool takenAway = imports && !renamed && before.count(x.key + QStringLiteral("|held"));
-        if (before.count(x.key) && !takenAway) continue;
+        const QString key = x.netlist ? nameBefore(x.netlist) + '|' + x.key.section('|', 1) : x.key;
+        const bool renamed = typedConnectors.count(key.section('|', 0, 0) + '|' + key.section('|', 2)) > 0;
+        const bool takenAway = imports && !renamed && before.count(key + QStringLiteral("|held"));
+        if (before.count(key) && !takenAway) continue;
         return c.x.Fail(QStringLiteral("%1 names the connector \"%2\", which its netlist does not hold (%3; %4)")
                             .arg(x.where, x.connector,
                                  takenAway ? QStringLiteral("the import took it away and left the row")

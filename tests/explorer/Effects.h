@@ -18,6 +18,7 @@
 #include <set>
 #include <vector>
 
+class CNetList;
 class CTable;
 class TableEditorTemplate;
 
@@ -122,8 +123,10 @@ struct Before {
     // The netlists (folded names) the sequence or a ZEV record named that
     // the program did not hold.
     std::set<QString> unheldNetlists;
-    // The connectors the switch, fixture and pin rows named (ConnectorsNamed).
+    // The connectors the switch, fixture and pin rows named (ConnectorsNamed),
+    // and each netlist's name then (a step may rename one).
     std::set<QString> connectorsNamed;
+    std::map<const CNetList*, QString> netlistNames;
     QString focus;
     QString edit;
     // The settings the File Settings boxes edit, as the program held them.

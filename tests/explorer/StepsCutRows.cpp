@@ -86,10 +86,16 @@ void RunCutRow(Explorer& x, const Step& s, Effects& e)
         ~Chooses() { e.choosesNothing = false; }
     } chooses{e};
     const QString& tool = a[1];
+    // A Cancel to a question on the way (a row being typed elsewhere that
+    // the tool would leave) keeps the user where the question found them:
+    // the rest of the step is not done.
+    const BeforeCommand start = MarkBeforeCommand(x);
+    const auto cancelled = [&] { return StoppedByCancel(x, start, e); };
     // The source window, in front, its row chosen by its selector.
     if (!TriggerTool(x, tool, e)) return;
     e.broad = true;
     Explorer::Settle();
+    if (cancelled()) return;
     TableEditorTemplate* w = ActiveTableWindow(x);
     if (!w || !OnScreen(*w) || !w->TDBGrid1 || !w->TDBGrid1->model()) return;
     const int row = a[2].toInt();
@@ -98,23 +104,26 @@ void RunCutRow(Explorer& x, const Step& s, Effects& e)
     if (!at) return;
     Click(w->TDBGrid1->verticalHeader()->viewport(), *at);
     Explorer::Settle();
-    if (!TriggerTool(x, a[0] == "cut" ? "ID_Cut" : "ID_Copy", e)) return;
+    if (cancelled() || !TriggerTool(x, a[0] == "cut" ? "ID_Cut" : "ID_Copy", e)) return;
     Explorer::Settle();
+    if (cancelled()) return;
 
     // The same window of the netlist chosen, at its add-new row: Edit > Paste.
     Step tab;
     tab.arg = a[3];
     RunTab(x, tab, e);
     Explorer::Settle();
-    if (!TriggerTool(x, tool, e)) return;
+    if (cancelled() || !TriggerTool(x, tool, e)) return;
     Explorer::Settle();
+    if (cancelled()) return;
     TableEditorTemplate* t = ActiveTableWindow(x);
     if (!t || !OnScreen(*t) || !t->TDBGrid1 || t->EditPending()) return;
     t->TDBGrid1->setFocus();
     PressKey(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     Explorer::Settle();
-    if (!TriggerTool(x, "ID_Paste", e)) return;
+    if (cancelled() || !TriggerTool(x, "ID_Paste", e)) return;
     Explorer::Settle();
+    if (cancelled()) return;
 
     // What the user does then; a Cancel to its question keeps the screen
     // the paste left.
