@@ -273,15 +273,23 @@ std::pair<int, int> frmFindReplace::ColumnsInView(const TableEditorTemplate& win
     return {first, last};
 }
 
-bool frmFindReplace::IsSearchable(const TableEditorTemplate& window, int row, int col)
+namespace {
+// A cell the user can search: in a visible, unlocked column among those in
+// view.
+bool SearchableIn(const TableEditorTemplate& window, int row, int col, std::pair<int, int> inView)
 {
     const TableGridModel& m = window.gridModel();
-    if (col < 0 || col >= m.columnCount()) return false;
+    if (!m.column(col).visible || window.CellLocked(row, col)) return false;
+    return col >= inView.first && col <= inView.second;
+}
+}  // namespace
+
+bool frmFindReplace::IsSearchable(const TableEditorTemplate& window, int row, int col)
+{
+    if (col < 0 || col >= window.gridModel().columnCount()) return false;
     // The columns in view first: a window not on screen takes the columns it
     // will show.
-    const auto [first, last] = ColumnsInView(window);
-    if (!m.column(col).visible || window.CellLocked(row, col)) return false;
-    return col >= first && col <= last;
+    return SearchableIn(window, row, col, ColumnsInView(window));
 }
 
 bool frmFindReplace::IsMatch(const TableEditorTemplate& window, int row, int col, const QString& cellText,
@@ -391,18 +399,18 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
     GridController& grid = window.grid();
     // The columns in view are taken once (a window not on screen is laid out
     // as it will be shown); nothing the search does changes them.
-    const auto [first, last] = ColumnsInView(window);
+    const std::pair<int, int> inView = ColumnsInView(window);
+    const auto [first, last] = inView;
     if (startCol == -1) startCol = first;
     if (startRow == -1) startRow = 1;
     const int rows = rowCount(window);
     const TableGridModel& m = window.gridModel();
 
     // A cell is judged by what it shows: the cell being typed shows its
-    // editor's text, not the value under it. It is searched as IsMatch
-    // searches it.
+    // editor's text, not the value under it.
     const auto matches = [&](int r, int c) {
-        if (c < first || c > last || !m.column(c).visible || window.CellLocked(r, c)) return false;
-        return (r == grid.bookmark() && c == grid.col() ? grid.text() : m.cellText(r, c)) == text;
+        return SearchableIn(window, r, c, inView) &&
+               (r == grid.bookmark() && c == grid.col() ? grid.text() : m.cellText(r, c)) == text;
     };
     int hitRow = 0, hitCol = -1;
     if (startRow >= 1) {
