@@ -1019,3 +1019,67 @@ TEST_F(DockedAndTableWindows, FindNextSearchesEachSequenceLinesParameterByItsCom
     EXPECT_EQ(sequence->grid().col(), 2);
     delete find;
 }
+
+// A command cell opened on a line stored in small letters, its list shown or
+// not, chooses nothing by opening, nor when the keys leave it: for another
+// window, or for a command that closes the program's windows (Close, New,
+// Open). The list's entry "TEST" never replaces the line's "test": no line is
+// put into edit, and nothing is asked about a row the user never changed.
+TEST_F(DockedAndTableWindows, AListOpenedOnACommandInSmallLettersChoosesNothing)
+{
+    NewProgram("Other.tvf");
+    int made = 0;
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"another window", [this] { trigger("ID_Messages"); }},
+        {"Close", [this] { trigger("ID_Close"); }},
+        {"New",
+         [this, &made] {
+             prompts().fileNames.enqueue(path("Templates/tavo_def.tvt"));
+             prompts().fileNames.enqueue(path(QStringLiteral("Programs/New%1.tvf").arg(++made)));
+             trigger("ID_New");
+         }},
+        {"Open",
+         [this] {
+             prompts().fileNames.enqueue(path("Programs/Other.tvf"));
+             trigger("ID_Open");
+         }},
+    };
+    for (const bool openList : {false, true}) {
+        for (const auto& [road, run] : roads) {
+            SCOPED_TRACE(std::string(road) + (openList ? ", the list open" : ", the cell's box open"));
+            NewProgram("Open.tvf");
+            testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable, {{1, "test", "MAIN"}, {2, "END", ""}});
+            frmSequenceTable* w = ShowSequence();
+            ASSERT_NE(w, nullptr);
+            const QStringList lines{"1 test MAIN", "2 END"};
+            ASSERT_EQ(SequenceLines(), lines);
+            TableGridView* view = w->TDBGrid1;
+            const QPoint cell = view->visualRect(view->model()->index(0, 1)).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell, QApplication::doubleClickInterval() + 10);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+            QApplication::processEvents();
+            auto* list = qobject_cast<QComboBox*>(view->cellEditor());
+            ASSERT_NE(list, nullptr);
+            if (openList) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+                QApplication::processEvents();
+                ASSERT_TRUE(list->view()->isVisible());
+            }
+            EXPECT_EQ(list->currentText(), "test");
+            EXPECT_FALSE(w->EditPending());
+            prompts().shown.clear();
+            prompts().answers.enqueue(ports::Answer::Cancel);
+            run();
+            EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+            EXPECT_FALSE(modGlobals::g().EditInProgress);
+            if (std::string_view(road) == "another window") {
+                EXPECT_FALSE(w->EditPending());
+                EXPECT_EQ(SequenceLines(), lines);
+            } else {
+                EXPECT_NE(modGlobals::g().ProgramFilePath, path("Programs/Open.tvf")) << "the program is closed";
+            }
+            prompts().answers.clear();
+            prompts().shown.clear();
+        }
+    }
+}

@@ -167,6 +167,11 @@ QWidget* GridDropDownDelegate::createEditor(QWidget* parent, const QStyleOptionV
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->addItems(index.data(TableGridModel::ValueListRole).toStringList());
     cb->lineEdit()->installEventFilter(const_cast<GridDropDownDelegate*>(this));
+    // The box left (the keys going to its own list, another window, the
+    // window closed) is no choice of an entry: the toolkit would put the
+    // entry named like the text in other letters in its place ("test"
+    // becoming "TEST") and report it as chosen. The cell keeps what it shows.
+    QObject::disconnect(cb->lineEdit(), &QLineEdit::editingFinished, cb, nullptr);
     comboboxes::KeepTextOnCompletionKeys(cb);
     comboboxes::WheelFromShownEntry(cb);
     wireLineEdit(cb->lineEdit(), view_);
