@@ -1023,8 +1023,9 @@ TEST_F(DockedAndTableWindows, FindNextSearchesEachSequenceLinesParameterByItsCom
 // A command cell opened on a line stored in small letters, its list shown or
 // not, chooses nothing by opening, nor when the keys leave it: for another
 // window, or for a command that closes the program's windows (Close, New,
-// Open). The list's entry "TEST" never replaces the line's "test": no line is
-// put into edit, and nothing is asked about a row the user never changed.
+// Open). The list, by F4 or by its arrow, opens at the entry "TEST", but only
+// the user's choice puts it in the line's "test": no line is put into edit,
+// and nothing is asked about a row the user never changed.
 TEST_F(DockedAndTableWindows, AListOpenedOnACommandInSmallLettersChoosesNothing)
 {
     NewProgram("Other.tvf");
@@ -1044,9 +1045,12 @@ TEST_F(DockedAndTableWindows, AListOpenedOnACommandInSmallLettersChoosesNothing)
              trigger("ID_Open");
          }},
     };
-    for (const bool openList : {false, true}) {
+    enum class Opened { Box, ListByF4, ListByArrow };
+    for (const Opened opened : {Opened::Box, Opened::ListByF4, Opened::ListByArrow}) {
         for (const auto& [road, run] : roads) {
-            SCOPED_TRACE(std::string(road) + (openList ? ", the list open" : ", the cell's box open"));
+            SCOPED_TRACE(std::string(road) + (opened == Opened::Box        ? ", the cell's box open"
+                                              : opened == Opened::ListByF4 ? ", the list opened by F4"
+                                                                           : ", the list opened by its arrow"));
             NewProgram("Open.tvf");
             testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable, {{1, "test", "MAIN"}, {2, "END", ""}});
             frmSequenceTable* w = ShowSequence();
@@ -1060,10 +1064,13 @@ TEST_F(DockedAndTableWindows, AListOpenedOnACommandInSmallLettersChoosesNothing)
             QApplication::processEvents();
             auto* list = qobject_cast<QComboBox*>(view->cellEditor());
             ASSERT_NE(list, nullptr);
-            if (openList) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
-                QApplication::processEvents();
+            if (opened == Opened::ListByF4) QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+            if (opened == Opened::ListByArrow)
+                QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 4, list->height() / 2));
+            QApplication::processEvents();
+            if (opened != Opened::Box) {
                 ASSERT_TRUE(list->view()->isVisible());
+                EXPECT_EQ(list->view()->currentIndex().data().toString(), "TEST") << "the list opens at the entry";
             }
             EXPECT_EQ(list->currentText(), "test");
             EXPECT_FALSE(w->EditPending());

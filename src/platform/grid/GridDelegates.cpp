@@ -94,6 +94,24 @@ void wireLineEdit(QLineEdit* le, TableGridView* view)
     QObject::connect(le, &QLineEdit::cursorPositionChanged, view, reportSelection);
 }
 
+// A list cell's box: however its list is opened (its arrow, F4, Alt+Down), the
+// list opens at the cell's entry, or at the one it names in other letters,
+// which only an Enter or a click then chooses.
+class GridListBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        int row = findText(currentText());
+        if (row < 0) row = findText(currentText(), Qt::MatchFixedString);
+        if (row < 0 || !view()) return;
+        const QModelIndex entry = model()->index(row, modelColumn());
+        view()->setCurrentIndex(entry);
+        view()->scrollTo(entry);
+    }
+};
+
 QString editorText(TableGridView* view, const QModelIndex& index)
 {
     GridController* c = view->controller();
@@ -162,7 +180,7 @@ GridDropDownDelegate::GridDropDownDelegate(TableGridView* view) : GridLineEditDe
 
 QWidget* GridDropDownDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    auto* cb = new QComboBox(parent);
+    auto* cb = new GridListBox(parent);
     cb->setEditable(true);
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->addItems(index.data(TableGridModel::ValueListRole).toStringList());

@@ -461,14 +461,8 @@ bool TableGridView::openCellList()
     }
     auto* list = qobject_cast<QComboBox*>(editor_.data());
     if (!list) return false;
-    list->showPopup();
     // The list opens at the cell's entry (Enter keeps it).
-    const int row = list->findText(list->currentText());
-    if (row >= 0 && list->view()) {
-        const QModelIndex entry = list->model()->index(row, list->modelColumn());
-        list->view()->setCurrentIndex(entry);
-        list->view()->scrollTo(entry);
-    }
+    list->showPopup();
     return true;
 }
 
