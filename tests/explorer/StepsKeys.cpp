@@ -257,9 +257,8 @@ void CopyARow(Explorer& x, Effects& e)
     const std::optional<QPoint> at = RowSelectorPoint(*w, 1);
     if (!at) return;
     // The click leaves the cell in edit, whose check may ask or refuse even
-    // when no row is copied after it.
+    // when no row is copied after it. (The rows pasted next are a choice.)
     e.acted = true;
-    e.choosesNothing = true;
     e.mayChange.insert(KeyOf(w->ParentTable()));
     Click(w->TDBGrid1->verticalHeader()->viewport(), *at);
     if (x.Tools().Enabled("ID_Copy")) TriggerTool(x, "ID_Copy", e);
