@@ -134,4 +134,44 @@ TEST_F(FindNextInView, AColumnTheSettingsHidSinceTheWindowWasShownIsNotSearched)
     EXPECT_FALSE(w->gridModel().column(CConnectorTable::colNumSwitches).visible);
 }
 
+// The Connectors window minimized, by the user or by the default layout it
+// comes up with: Find Next finds "77" in it (the active window, and a window
+// the search brings forward) and shows the match, restoring the window, so
+// the cell is one the user sees.
+TEST_F(FindNextInView, AMatchInAMinimizedWindowIsShownRestored)
+{
+    NewProgram(QStringLiteral("Minimized.tvf"));
+    showMainWindow();
+    CConnectorTable& connectors = *modGlobals::g().MainNetlist->ConnectorTable;
+    testsupport::SetRows(connectors, {{"ZC1", 4, 0, "", "", ""}, {"ZC2", 77, 0, "", "", ""}});
+    trigger("ID_Connectors");
+    auto* w = dynamic_cast<TableEditorTemplate*>(connectors.TableForm.get());
+    ASSERT_NE(w, nullptr);
+    w->Refresh();
+    QApplication::processEvents();
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "the active window minimized" : "brought forward minimized by its layout");
+        w->grid().setBookmark(1);
+        w->grid().setCol(0);
+        if (active) {
+            w->frameWidget()->showMinimized();
+        } else {
+            w->LayoutState = 1;
+            trigger("ID_HideAllTables");
+            ASSERT_FALSE(w->frameWidget()->isVisible());
+        }
+        QApplication::processEvents();
+        const qsizetype asked = prompts().shown.size();
+        ASSERT_TRUE(FindNext(QStringLiteral("77")));
+        EXPECT_EQ(prompts().shown.size(), asked) << prompts().lastText().toStdString();
+        EXPECT_EQ(w->grid().bookmark(), 2);
+        EXPECT_EQ(w->grid().col(), int(CConnectorTable::colNumPins));
+        EXPECT_FALSE(w->frameWidget()->isMinimized());
+        EXPECT_TRUE(Seen(*w, 2, CConnectorTable::colNumPins));
+        EXPECT_TRUE(frmFindReplace::IsSearchable(*w, 2, CConnectorTable::colNumPins));
+        frmFindReplace::instance()->close();
+        showMainWindow();
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "TableSnapshot.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/tables/frmCodeTable.h"
 #include "editors/tables/frmSequenceTable.h"
 #include "model/CFixtureTable.h"
 #include "model/CTable.h"
@@ -153,11 +154,14 @@ bool StillTyped(const TypedRow& r)
 
 // The stored row that shows what was typed: a stored row typed over is
 // stored in its place (while no row came or went); a row being added is any
-// row the table holds.
+// row the table holds. The manual netlists window moves its last row up to
+// its netlist's other rows after any row is stored, so a row typed over
+// there may stand one place further down.
 bool AnyStoredRow(const TypedRow& r, const Comparison& same)
 {
     const TableGridModel& m = *r.window->grid().model();
-    const bool inPlace = r.bookmark >= 1 && r.bookmark <= r.storedRows && m.storeRows() == r.storedRows;
+    const bool inPlace = r.bookmark >= 1 && r.bookmark <= r.storedRows && m.storeRows() == r.storedRows &&
+                         !dynamic_cast<const frmCodeTable*>(r.window.data());
     for (int b = inPlace ? r.bookmark : 1; b <= (inPlace ? r.bookmark : m.storeRows()); ++b)
         if (ShowsTyped(r, [&](int c) { return c < m.columnCount() ? m.cellText(b, c) : QString(); }, true, same))
             return true;

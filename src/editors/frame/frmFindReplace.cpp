@@ -263,6 +263,10 @@ std::pair<int, int> frmFindReplace::ColumnsInView(const TableEditorTemplate& win
     // search shows it: laid out at the size it will be shown at.
     if (window.TDBGrid1 && !window.TDBGrid1->isVisible())
         const_cast<TableEditorTemplate&>(window).LayOutAsShown();
+    // A minimized window shows no column until a match restores it, its
+    // grid brought round to the match: every column from the first in view
+    // is searched.
+    if (const_cast<TableEditorTemplate&>(window).frameWidget()->isMinimized()) return {first, last};
     if (window.TDBGrid1) {
         const QHeaderView* h = window.TDBGrid1->horizontalHeader();
         const int left = h->logicalIndexAt(0);
@@ -435,8 +439,14 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
     // elsewhere is ended first, as leaving its grid ends it. Cancel leaves
     // the user in the row and stops the search there.
     if (!core::PassRowsInEdit(core::RowsInEdit::LeaveGrid, &window)) return true;
-    if (hitRow == startRow) {
+    // A match is a cell the user sees: a window minimized (by the user, or
+    // by the layout it comes up with) is restored to show it.
+    const auto show = [&window] {
         window.Show();
+        if (QWidget* frame = window.frameWidget(); frame->isMinimized()) frame->showNormal();
+    };
+    if (hitRow == startRow) {
+        show();
         grid.setBookmark(hitRow);
         grid.setCol(hitCol);
         grid.refresh();
@@ -445,7 +455,7 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
     } else {
         grid.setCol(hitCol);
         grid.setBookmark(1);
-        window.Show();
+        show();
         QApplication::processEvents();
         window.SetFocus();
         grid.setBookmark(hitRow);
