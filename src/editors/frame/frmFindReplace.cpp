@@ -256,17 +256,18 @@ void frmFindReplace::txtReplace_KeyDown(int key)
 
 std::pair<int, int> frmFindReplace::ColumnsInView(const TableEditorTemplate& window)
 {
+    // Laying the window out changes no row or setting of it.
+    auto& laidOut = const_cast<TableEditorTemplate&>(window);
     const int n = window.gridModel().columnCount();
     int first = window.grid().firstVisibleColumn();
     int last = n - 1;
     // A window not on screen is searched in the columns it shows once the
     // search shows it: laid out at the size it will be shown at.
-    if (window.TDBGrid1 && !window.TDBGrid1->isVisible())
-        const_cast<TableEditorTemplate&>(window).LayOutAsShown();
+    if (window.TDBGrid1 && !window.TDBGrid1->isVisible()) laidOut.LayOutAsShown();
     // A minimized window shows no column until a match restores it, its
     // grid brought round to the match: every column from the first in view
     // is searched.
-    if (const_cast<TableEditorTemplate&>(window).frameWidget()->isMinimized()) return {first, last};
+    if (laidOut.frameWidget()->isMinimized()) return {first, last};
     if (window.TDBGrid1) {
         const QHeaderView* h = window.TDBGrid1->horizontalHeader();
         const int left = h->logicalIndexAt(0);
