@@ -45,7 +45,7 @@ public:
     {
         setObjectName(QStringLiteral("ActivationDispatcher"));
         connect(area, &QMdiArea::subWindowActivated, this, &ActivationDispatcher::activated);
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+        connect(qApp, &QApplication::focusChanged, this, &ActivationDispatcher::focusMoved);
     }
     static ActivationDispatcher* of(QMdiArea* area)
     {
@@ -82,9 +82,18 @@ protected:
     }
 
 private:
-    void focusMoved(QWidget* now)
+    void focusMoved(QWidget* old, QWidget* now)
     {
         if (!now || !area_ || now->window() != area_->window()) return;
+        // The keys come back into the main window from another (a dialog, a
+        // message box): what the dialog did may have moved the main window's
+        // focus meanwhile (a search passing a window that refused its cell
+        // and kept it), and a count the status bar took then names a window
+        // the keys are not in. The count follows the keys back; a hint of the
+        // cell stays.
+        if ((!old || old->window() != now->window()) &&
+            modGlobals::StatusPanelText(3).endsWith(QLatin1String(" Records")))
+            modGlobals::ShowRecordCount(true);
         if (!area_->isAncestorOf(now)) {
             QWidget* child = ActiveChildWidget();
             if (last_ && child && !area_->isAncestorOf(child)) activated(nullptr);

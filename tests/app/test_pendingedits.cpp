@@ -8,6 +8,7 @@
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmFind.h"
 #include "editors/frame/frmFindReplace.h"
+#include "model/CConnectorTable.h"
 #include "model/CNetList.h"
 #include "model/CPinTable.h"
 #include "platform/grid/TableGridView.h"
@@ -878,6 +879,80 @@ TEST_P(SequenceRowDroppedBy, WhereverTheRowIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(PendingEdits, SequenceRowDroppedBy, ::testing::Values("AbortEdit", "Escape"));
+
+namespace {
+// The keys come back to the main window by a click on it (false) or by the
+// dialog closed with Cancel (true).
+class KeysBackFromTheSearch : public SequenceRowInEdit, public ::testing::WithParamInterface<bool> {};
+}  // namespace
+
+// Find Next of the Find and Replace dialog from Connectors, a connector being
+// typed there, passes the refused sequence line (its refusal puts the main
+// window's keys in the sequence while the dialog holds them) and finds its
+// text in Connectors again, storing the connector as it leaves the row.
+// When the keys come back to Connectors, the status bar counts Connectors'
+// rows, not the sequence's.
+TEST_P(KeysBackFromTheSearch, TheStatusBarCountsTheWindowTheKeysComeBackTo)
+{
+    ClickTab("MAIN");
+    TableEditorTemplate* connectors = Open("ID_Connectors", "MAIN", tblConnector);
+    TypeRow(connectors, {"J1", "12"});
+    Key(connectors, Qt::Key_Down);
+    ASSERT_EQ(Column("MAIN", tblConnector, 0), (QStringList{"J1"})) << Shown().join(" | ").toStdString();
+    testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable, {{1, "BEEP", ""}, {2, "END", ""}});
+    trigger("ID_Sequence");
+    TableEditorTemplate* sequence = Sequence();
+    ASSERT_NE(sequence, nullptr);
+    sequence->TDBGrid1->setFocus();
+    QApplication::processEvents();
+    // (Put in as Replace puts it: the keys take no "+" there.)
+    ASSERT_TRUE(sequence->EnterCellText(QStringLiteral("+7"), true));
+    Key(sequence, Qt::Key_Tab);
+    ASSERT_EQ(prompts().lastText(), "\"+7\" is not in the command list.");
+    ASSERT_TRUE(sequence->grid().rowDirty());
+    prompts().shown.clear();
+    QWidget* cells = connectors->TDBGrid1->viewport();
+    QTest::mouseClick(cells, Qt::LeftButton, {}, QPoint(4, 4));
+    QApplication::processEvents();
+    ASSERT_EQ(core::ActiveChildWidget(), connectors) << Shown().join(" | ").toStdString();
+    // (The line tools are off while the sequence line is in edit: Ctrl+End
+    // goes to the last cell of the new-row line.)
+    QTest::keyClick(KeyTarget(connectors), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    connectors->grid().setCol(CConnectorTable::colConnector);
+    Type(connectors, "J2");
+    Key(connectors, Qt::Key_Tab);
+    Type(connectors, "12");
+    ASSERT_TRUE(connectors->grid().rowDirty());
+    ASSERT_TRUE(sequence->grid().rowDirty());
+    QTest::keyClick(KeyTarget(connectors), Qt::Key_H, Qt::ControlModifier);
+    QApplication::processEvents();
+    frmFindReplace* d = frmFindReplace::instance();
+    ASSERT_NE(d, nullptr);
+    QApplication::setActiveWindow(d);
+    QApplication::processEvents();
+    d->txtFind->setText(QStringLiteral("J1"));
+    d->Timer1_Timer();
+    prompts().shown.clear();
+    QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(Column("MAIN", tblConnector, 0), (QStringList{"J1", "J2"})) << Shown().join(" | ").toStdString();
+    ASSERT_EQ(connectors->grid().bookmark(), 1);
+
+    if (GetParam())
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton, {}, d->cmdCancel->rect().center());
+    QApplication::setActiveWindow(main.get());
+    QApplication::processEvents();
+    ASSERT_EQ(core::ActiveChildWidget(), connectors);
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys && (keys == connectors->TDBGrid1 || connectors->TDBGrid1->isAncestorOf(keys)));
+    EXPECT_EQ(modGlobals::StatusPanelText(3), "Connectors: 2 Records") << Shown().join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PendingEdits, KeysBackFromTheSearch, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "DialogClosed" : "MainWindowClicked");
+                         });
 
 // Edit > New Netlist Tab ends the sequence row being typed first, as a tab
 // switch does: Cancel makes no netlist and keeps the row; OK drops it and
