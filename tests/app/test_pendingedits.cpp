@@ -115,6 +115,27 @@ protected:
         QTest::keyClick(KeyTarget(w), key);
         QApplication::processEvents();
     }
+    // Ctrl+H in w's grid: the Find and Replace dialog comes up holding the
+    // keys, as a desktop gives them to it.
+    frmFindReplace* FindAndReplaceFrom(TableEditorTemplate* w)
+    {
+        QTest::keyClick(KeyTarget(w), Qt::Key_H, Qt::ControlModifier);
+        QApplication::processEvents();
+        frmFindReplace* d = frmFindReplace::instance();
+        if (!d) return nullptr;
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
+        return d;
+    }
+    // Find Next clicked for text, the prompts cleared first.
+    void FindNext(frmFindReplace* d, const QString& text)
+    {
+        d->txtFind->setText(text);
+        d->Timer1_Timer();
+        prompts().shown.clear();
+        QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
+        QApplication::processEvents();
+    }
     // A new row (Ctrl+End) with the cells typed, Tab between them.
     void TypeRow(TableEditorTemplate* w, std::initializer_list<const char*> cells)
     {
@@ -776,18 +797,9 @@ TEST_F(PendingEdits, FindNextFindingNothingLeavesTheKeysInTheRowBeingTyped)
     TableEditorTemplate* connectors = Open("ID_Connectors", "N1", tblConnector);
     TypeRow(connectors, {"J1"});
     ASSERT_NE(connectors->TDBGrid1->cellEditor(), nullptr);
-    QTest::keyClick(KeyTarget(connectors), Qt::Key_H, Qt::ControlModifier);
-    QApplication::processEvents();
-    frmFindReplace* d = frmFindReplace::instance();
+    frmFindReplace* d = FindAndReplaceFrom(connectors);
     ASSERT_NE(d, nullptr);
-    // The dialog on screen holds the keys, as a desktop gives them to it.
-    QApplication::setActiveWindow(d);
-    QApplication::processEvents();
-    QTest::keyClicks(d->txtFind, "NOWHERE");
-    d->Timer1_Timer();
-    prompts().shown.clear();
-    QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
-    QApplication::processEvents();
+    FindNext(d, QStringLiteral("NOWHERE"));
     EXPECT_EQ(Shown(), QStringList{"Search text not found"});
     ASSERT_TRUE(connectors->grid().rowDirty());
 
@@ -925,17 +937,9 @@ TEST_P(KeysBackFromTheSearch, TheStatusBarCountsTheWindowTheKeysComeBackTo)
     Type(connectors, "12");
     ASSERT_TRUE(connectors->grid().rowDirty());
     ASSERT_TRUE(sequence->grid().rowDirty());
-    QTest::keyClick(KeyTarget(connectors), Qt::Key_H, Qt::ControlModifier);
-    QApplication::processEvents();
-    frmFindReplace* d = frmFindReplace::instance();
+    frmFindReplace* d = FindAndReplaceFrom(connectors);
     ASSERT_NE(d, nullptr);
-    QApplication::setActiveWindow(d);
-    QApplication::processEvents();
-    d->txtFind->setText(QStringLiteral("J1"));
-    d->Timer1_Timer();
-    prompts().shown.clear();
-    QTest::mouseClick(d->cmdFindNext, Qt::LeftButton);
-    QApplication::processEvents();
+    FindNext(d, QStringLiteral("J1"));
     ASSERT_EQ(Column("MAIN", tblConnector, 0), (QStringList{"J1", "J2"})) << Shown().join(" | ").toStdString();
     ASSERT_EQ(connectors->grid().bookmark(), 1);
 
