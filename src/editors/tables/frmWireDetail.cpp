@@ -155,10 +155,19 @@ void frmWireDetail::Unload()
     loaded_ = false;
 }
 
+namespace {
+// The rule the keys of a colour box follow: the colour table's for names.
+const CFieldDef* ColorNameRule()
+{
+    CColorTable* colors = colorcells::Colors();
+    return colors ? colors->FieldDef(1) : nullptr;
+}
+}  // namespace
+
 bool frmWireDetail::ColorComboKeyPress(QComboBox* box, QChar& key)
 {
     CColorTable* colors = colorcells::Colors();
-    const CFieldDef* rule = colors ? colors->FieldDef(1) : nullptr;
+    const CFieldDef* rule = ColorNameRule();
     QLineEdit* le = box->lineEdit();
     if (rule) {
         qint16 k = qint16(key.unicode());
@@ -187,7 +196,11 @@ bool frmWireDetail::cboColor_Validate(QComboBox* box)
     if (validating_) return true;
     QString text = box->currentText();
     if (text.isEmpty() || box->findText(text, Qt::MatchExactly) >= 0) return true;
+    // A text put in without the keys (pasted) is taken as they would have
+    // typed it (capitals where they type capitals), as a colour cell takes
+    // a paste.
     text = legacy::Trim(text);
+    if (const CFieldDef* rule = ColorNameRule()) text = rule->Entered(text);
     box->setEditText(text);
     if (text.isEmpty()) return true;
     validating_ = true;

@@ -295,6 +295,49 @@ TEST_F(DetailDialogTest, WireDialogRefusesAPastedColourItsColumnDoesNotTake)
     EXPECT_EQ(main->ColorTable->RowCount(), 3) << "no colour added";
 }
 
+// A colour pasted into a colour box is taken as its keys would type it:
+// in capitals while "Use UPPER CASE Only" is on, whether the question that
+// adds it is answered OK or Cancel (which keeps the text), as the wire
+// window's colour cells take a paste.
+TEST_F(DetailDialogTest, WireDialogTakesAPastedColourAsItsKeysTypeIt)
+{
+    main->ColorTable->AddNewColor("RED");
+    frmWireDetail& d = WireDialog();
+    const struct {
+        int upperCase;
+        ports::Answer answer;
+        const char* asked;
+        const char* stored;
+        int colours;
+    } cases[] = {
+        {1, ports::Answer::OK, "Add 'GRN' as a New Color?", "GRN", 2},
+        {1, ports::Answer::Cancel, "Add 'YEL' as a New Color?", "YEL", 2},
+        {0, ports::Answer::OK, "Add 'blu' as a New Color?", "blu", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SetParam("UpperCase", c.upperCase);
+        const int wires = main->WireTable->RowCount();
+        WhenShown([&] {
+            QComboBox* box = d.cboColor;
+            QApplication::clipboard()->setText(QString::fromLatin1(c.stored).toLower());
+            box->lineEdit()->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+            ports.prompts->shown.clear();
+            ports.prompts->answers.enqueue(c.answer);
+            d.cmdOK->click();
+            EXPECT_EQ(ports.prompts->lastText().toStdString(), c.asked);
+            if (d.isVisible()) d.cmdCancel->click();
+        });
+        QString name = QStringLiteral("W%1").arg(wires + 1);
+        EXPECT_EQ(main->WireTable->ShowDetail(name), 1);
+        ASSERT_EQ(main->WireTable->RowCount(), wires + 1);
+        EXPECT_EQ(Column(*main->WireTable, 1).last().toStdString(), c.stored);
+        EXPECT_EQ(main->ColorTable->RowCount(), c.colours);
+    }
+}
+
 TEST_F(DetailDialogTest, SplicesWindowAddsAMissingWireThroughTheDialog)
 {
     auto* splices = WindowOf<frmSpliceTable>(*main->SpliceTable);
