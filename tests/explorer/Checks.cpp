@@ -9,9 +9,16 @@ namespace explorer {
 
 bool CheckContext::Answered(const QString& text, bool okOrYes) const
 {
+    // The box's own going-on button: Yes where it offers Yes, OK elsewhere.
+    // The program takes any other answer (one the box does not offer,
+    // which a scripted answer may be) as the other way.
+    ports::Buttons buttons = ports::Buttons::OKCancel;
+    for (const ports::Message& m : x.Prompts().shown)
+        if (m.text == text) buttons = m.buttons;
+    const bool yesBox = buttons == ports::Buttons::YesNo || buttons == ports::Buttons::YesNoCancel;
     for (const auto& [t, answer] : x.Prompts().answered) {
         if (t != text) continue;
-        const bool ok = answer == ports::Answer::OK || answer == ports::Answer::Yes;
+        const bool ok = answer == (yesBox ? ports::Answer::Yes : ports::Answer::OK);
         if (ok == okOrYes) return true;
     }
     return false;
