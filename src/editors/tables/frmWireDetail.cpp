@@ -240,6 +240,12 @@ void frmWireDetail::cmdOK_Click()
 {
     for (QComboBox* box : {cboColor, cboColor2})
         if (!cboColor_Validate(box)) return;
+    // A text kept after Cancel to its question names a colour the other box
+    // has added since, in other letters: each box names its colour as the
+    // colour table writes it.
+    for (QComboBox* box : {cboColor, cboColor2})
+        if (const QString known = colorcells::KnownColor(box->currentText()); !known.isEmpty())
+            box->setEditText(known);
     // The name must be a valid new wire name, as its keys would have typed
     // it (capitals where they type capitals).
     if (const CFieldDef* rule = table_ ? table_->FieldDef(CWireTable::colWire) : nullptr) {

@@ -338,6 +338,30 @@ TEST_F(DetailDialogTest, WireDialogTakesAPastedColourAsItsKeysTypeIt)
     }
 }
 
+// "red" kept in the base box after Cancel to its question, then "RED" added
+// as a new colour through the stripe box, both checked by OK: the wire
+// names the one colour as the colour table writes it, in both cells.
+TEST_F(DetailDialogTest, WireDialogNamesAColourTheOtherBoxAddedAsTheTableWritesIt)
+{
+    frmWireDetail& d = WireDialog();
+    WhenShown([&] {
+        d.cboColor->setEditText(QStringLiteral("red"));
+        d.cboColor2->setEditText(QStringLiteral("RED"));
+        ports.prompts->shown.clear();
+        ports.prompts->answers.enqueue(ports::Answer::Cancel);
+        ports.prompts->answers.enqueue(ports::Answer::OK);
+        d.cmdOK->click();
+        if (d.isVisible()) d.cmdCancel->click();
+    });
+    QString name = QStringLiteral("W1");
+    EXPECT_EQ(main->WireTable->ShowDetail(name), 1);
+    EXPECT_EQ(ports.prompts->shown.size(), 2);
+    ASSERT_EQ(main->WireTable->RowCount(), 1);
+    EXPECT_EQ(Column(*main->WireTable, 1).last().toStdString(), "RED");
+    EXPECT_EQ(Column(*main->WireTable, 2).last().toStdString(), "RED");
+    EXPECT_EQ(main->ColorTable->RowCount(), 1);
+}
+
 TEST_F(DetailDialogTest, SplicesWindowAddsAMissingWireThroughTheDialog)
 {
     auto* splices = WindowOf<frmSpliceTable>(*main->SpliceTable);
