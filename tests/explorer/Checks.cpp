@@ -9,17 +9,12 @@ namespace explorer {
 
 bool CheckContext::Answered(const QString& text, bool okOrYes) const
 {
-    // The box's own going-on button: Yes where it offers Yes, OK elsewhere.
-    // The program takes any other answer (one the box does not offer,
-    // which a scripted answer may be) as the other way.
-    ports::Buttons buttons = ports::Buttons::OKCancel;
-    for (const ports::Message& m : x.Prompts().shown)
-        if (m.text == text) buttons = m.buttons;
-    const bool yesBox = buttons == ports::Buttons::YesNo || buttons == ports::Buttons::YesNoCancel;
-    for (const auto& [t, answer] : x.Prompts().answered) {
-        if (t != text) continue;
-        const bool ok = answer == (yesBox ? ports::Answer::Yes : ports::Answer::OK);
-        if (ok == okOrYes) return true;
+    const auto& answered = x.Prompts().answered;
+    const auto& buttons = x.Prompts().answeredButtons;
+    for (qsizetype i = 0; i < answered.size(); ++i) {
+        if (answered[i].first != text) continue;
+        const ports::Buttons b = i < buttons.size() ? buttons[i] : ports::Buttons::OKCancel;
+        if (testsupport::GoesOn(b, answered[i].second) == okOrYes) return true;
     }
     return false;
 }
@@ -40,10 +35,14 @@ QString CheckContext::AskedList() const
 
 bool CheckContext::ColourAdded() const
 {
-    for (const auto& [text, answer] : x.Prompts().answered)
+    const auto& answered = x.Prompts().answered;
+    const auto& buttons = x.Prompts().answeredButtons;
+    for (qsizetype i = 0; i < answered.size(); ++i) {
+        const QString& text = answered[i].first;
         if (text.startsWith(QLatin1String("Add '")) && text.endsWith(QLatin1String("' as a New Color?")) &&
-            (answer == ports::Answer::OK || answer == ports::Answer::Yes))
+            testsupport::GoesOn(i < buttons.size() ? buttons[i] : ports::Buttons::OKCancel, answered[i].second))
             return true;
+    }
     return false;
 }
 

@@ -292,6 +292,7 @@ void Explorer::Arm(const Step& s)
     p.defaultAnswer = ports::Answer::Cancel;
     p.shown.clear();
     p.answered.clear();
+    p.answeredButtons.clear();
     p.fileDialogs.clear();
 }
 

@@ -142,10 +142,12 @@ BeforeCommand MarkBeforeCommand(Explorer& x) { return {x.Prompts().answered.size
 bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e)
 {
     const auto& answered = x.Prompts().answered;
-    if (std::none_of(answered.begin() + std::min(before.asked, answered.size()), answered.end(), [](const auto& a) {
-            return a.second != ports::Answer::OK && a.second != ports::Answer::Yes;
-        }))
-        return false;
+    const auto& buttons = x.Prompts().answeredButtons;
+    bool stopped = false;
+    for (qsizetype i = std::min(before.asked, answered.size()); i < answered.size(); ++i)
+        stopped = stopped || !testsupport::GoesOn(i < buttons.size() ? buttons[i] : ports::Buttons::OKCancel,
+                                                  answered[i].second);
+    if (!stopped) return false;
     e.screenBeforeCancel = before.screen;
     return true;
 }

@@ -72,7 +72,8 @@ void RunCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys, 
 bool TriggerTool(Explorer& x, const QString& id, Effects& e);
 // A step of several commands, one after another: taken before each, the
 // questions asked so far and the screen a Cancel keeps; a question of the
-// command just run answered other than OK or Yes ends the step there.
+// command just run answered other than its going-on button ends the step
+// there.
 struct BeforeCommand {
     qsizetype asked = 0;
     Screen screen;

@@ -9,6 +9,7 @@ ports::Answer ScriptedPrompts::MsgBox(const ports::Message& m)
     if (!answers.isEmpty()) a = answers.dequeue();
     else if (m.buttons == ports::Buttons::OK) a = ports::Answer::OK;
     answered.append({m.text, a});
+    answeredButtons.append(m.buttons);
     return a;
 }
 

@@ -29,13 +29,25 @@ public:
     QQueue<QString> inputs;  // a null QString means Cancel
 
     QList<ports::Message> shown;
-    // Each message box's text with the answer it got, in order.
+    // Each message box's text with the answer it got, in order, and the
+    // buttons the box offered.
     QList<QPair<QString, ports::Answer>> answered;
+    QList<ports::Buttons> answeredButtons;
     QList<ports::FileDialogRequest> fileDialogs;
 
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     QString lastTitle() const { return shown.isEmpty() ? QString() : shown.last().title; }
 };
+
+// Whether an answer goes on past its box: the box's own going-on button
+// (Yes where it offers Yes, OK elsewhere). The program takes any other
+// answer, one the box does not offer included (a scripted answer may be), as
+// the other way.
+inline bool GoesOn(ports::Buttons buttons, ports::Answer answer)
+{
+    const bool yesBox = buttons == ports::Buttons::YesNo || buttons == ports::Buttons::YesNoCancel;
+    return answer == (yesBox ? ports::Answer::Yes : ports::Answer::OK);
+}
 
 class CountingBeeper : public ports::Beeper {
 public:
