@@ -1015,6 +1015,26 @@ TEST_F(PendingEdits, ShowingAWindowEndsTheSequenceRowFirst)
     EXPECT_TRUE(wires->IsVisible());
     EXPECT_TRUE(SequenceLines().isEmpty());
 }
+// Show Sequence while a fixture row whose test point was refused is being
+// typed: the docked window comes up and leaves the keys in the row, asking
+// nothing.
+TEST_F(PendingEdits, ShowingTheSequenceLeavesTheKeysInARefusedRow)
+{
+    ClickTab("MAIN");
+    TableEditorTemplate* fixture = Open("ID_Fixture", "MAIN", tblFixture);
+    TypeRow(fixture, {"12.510"});
+    Key(fixture, Qt::Key_Tab);
+    ASSERT_EQ(prompts().lastText(), "Invalid Test Pin Format or Value!");
+    ASSERT_TRUE(fixture->EditPending());
+    prompts().shown.clear();
+    prompts().answers.enqueue(ports::Answer::Cancel);
+    trigger("ID_Sequence");
+    EXPECT_TRUE(prompts().shown.isEmpty()) << Shown().join(" | ").toStdString();
+    EXPECT_TRUE(Window("MAIN", tblSequence)->IsVisible());
+    EXPECT_TRUE(fixture->EditPending());
+    QWidget* keys = QApplication::focusWidget();
+    EXPECT_TRUE(keys && (keys == fixture->TDBGrid1 || fixture->TDBGrid1->isAncestorOf(keys)));
+}
 // Find Next of a table's Find dialog leaves the row being typed through its
 // checks: a refusal is said once and keeps the user in the row; the next
 // Find Next, the row given up, finds the text.

@@ -15,6 +15,7 @@
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridView.h"
 #include "core/MainWindowCore.h"
+#include "core/RowsInEdit.h"
 #include "core/StorableKeys.h"
 
 #include <QApplication>
@@ -426,9 +427,14 @@ void TableEditorTemplate::Show()
     const bool comingUp = !frame->isVisible();
     frame->show();
     if (docked_) {
-        // Shown while a row is being typed in a table window, the docked
-        // window leaves the keys there: the row stays in edit in its window.
-        if (!modGlobals::g().EditInProgress || editing_) controller_.setFocus();
+        // Shown while a row is being typed in a table window (one a check
+        // has refused too, which holds no edit mode), the docked window
+        // leaves the keys there: the row stays in edit in its window.
+        const std::vector<TableEditorForm*> typing = core::FormsWithRowInEdit();
+        const bool typedElsewhere = std::any_of(typing.begin(), typing.end(), [this](const TableEditorForm* f) {
+            return f != static_cast<const TableEditorForm*>(this);
+        });
+        if ((!modGlobals::g().EditInProgress && !typedElsewhere) || editing_) controller_.setFocus();
         return;
     }
     if (LayoutState == 2) frame->showMaximized();
