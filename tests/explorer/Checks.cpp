@@ -10,12 +10,8 @@ namespace explorer {
 bool CheckContext::Answered(const QString& text, bool okOrYes) const
 {
     const auto& answered = x.Prompts().answered;
-    const auto& buttons = x.Prompts().answeredButtons;
-    for (qsizetype i = 0; i < answered.size(); ++i) {
-        if (answered[i].first != text) continue;
-        const ports::Buttons b = i < buttons.size() ? buttons[i] : ports::Buttons::OKCancel;
-        if (testsupport::GoesOn(b, answered[i].second) == okOrYes) return true;
-    }
+    for (qsizetype i = 0; i < answered.size(); ++i)
+        if (answered[i].first == text && x.Prompts().AnswerGoesOn(i) == okOrYes) return true;
     return false;
 }
 
@@ -36,11 +32,10 @@ QString CheckContext::AskedList() const
 bool CheckContext::ColourAdded() const
 {
     const auto& answered = x.Prompts().answered;
-    const auto& buttons = x.Prompts().answeredButtons;
     for (qsizetype i = 0; i < answered.size(); ++i) {
         const QString& text = answered[i].first;
         if (text.startsWith(QLatin1String("Add '")) && text.endsWith(QLatin1String("' as a New Color?")) &&
-            testsupport::GoesOn(i < buttons.size() ? buttons[i] : ports::Buttons::OKCancel, answered[i].second))
+            x.Prompts().AnswerGoesOn(i))
             return true;
     }
     return false;

@@ -141,12 +141,9 @@ BeforeCommand MarkBeforeCommand(Explorer& x) { return {x.Prompts().answered.size
 
 bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e)
 {
-    const auto& answered = x.Prompts().answered;
-    const auto& buttons = x.Prompts().answeredButtons;
+    const qsizetype asked = x.Prompts().answered.size();
     bool stopped = false;
-    for (qsizetype i = std::min(before.asked, answered.size()); i < answered.size(); ++i)
-        stopped = stopped || !testsupport::GoesOn(i < buttons.size() ? buttons[i] : ports::Buttons::OKCancel,
-                                                  answered[i].second);
+    for (qsizetype i = std::min(before.asked, asked); i < asked; ++i) stopped = stopped || !x.Prompts().AnswerGoesOn(i);
     if (!stopped) return false;
     e.screenBeforeCancel = before.screen;
     return true;

@@ -13,6 +13,11 @@ ports::Answer ScriptedPrompts::MsgBox(const ports::Message& m)
     return a;
 }
 
+bool ScriptedPrompts::AnswerGoesOn(qsizetype i) const
+{
+    return GoesOn(i < answeredButtons.size() ? answeredButtons[i] : ports::Buttons::OKCancel, answered[i].second);
+}
+
 QString ScriptedPrompts::GetOpenFileName(const ports::FileDialogRequest& r)
 {
     fileDialogs.append(r);

@@ -35,6 +35,9 @@ public:
     QList<ports::Buttons> answeredButtons;
     QList<ports::FileDialogRequest> fileDialogs;
 
+    // Whether the i-th answer in answered went on past its box (GoesOn).
+    bool AnswerGoesOn(qsizetype i) const;
+
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     QString lastTitle() const { return shown.isEmpty() ? QString() : shown.last().title; }
 };
