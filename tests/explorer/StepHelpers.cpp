@@ -149,6 +149,20 @@ bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e)
     return true;
 }
 
+namespace {
+// A command of several in a step, stopped by an answer to its own question:
+// what the step's earlier commands changed was theirs, and the screen the
+// stop keeps is the one this command started from. A stop earlier in the
+// step keeps the screen the earlier command started from.
+void NoteStoppedCommand(Explorer& x, const BeforeCommand& before, Effects& e)
+{
+    const auto& p = x.Prompts();
+    for (qsizetype i = 0; i < std::min(before.asked, p.answered.size()); ++i)
+        if (!p.AnswerGoesOn(i)) return;
+    if (!e.screenBeforeCancel) StoppedByCancel(x, before, e);
+}
+}  // namespace
+
 void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys)
 {
     if (id == "ID_Paste") NotePasteIntoCell(x, keys.active, x.Ports().clipboard->text, "Edit > Paste", e);
@@ -170,8 +184,8 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     if (!a || !a->isEnabled() || IsSkippedTool(id)) return false;
     // The click on the tool lands in the main window: it activates it.
     e.acted = true;
+    const BeforeCommand before = MarkBeforeCommand(x);
     if (!QApplication::activeModalWidget()) {
-        const BeforeCommand before = MarkBeforeCommand(x);
         ActivateWindowOf(&x.Main());
         // The keys coming into the main window may leave a row being typed
         // and ask about it before the tool hears of the click: a Cancel
@@ -179,6 +193,7 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
         if (StoppedByCancel(x, before, e)) return true;
     }
     RunCommand(x, id, e, KeysNow(x), [a] { a->trigger(); });
+    NoteStoppedCommand(x, before, e);
     return true;
 }
 
