@@ -6,6 +6,7 @@
 #include "Screen.h"
 #include "StepHelpers.h"
 #include "StepKinds.h"
+#include "TypedRows.h"
 
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmFindReplace.h"
@@ -160,6 +161,9 @@ void RunButton(Explorer& x, const Step& s, Effects& e)
     else if (s.arg.startsWith("frmFind")) ActOnActiveRow(x, e);
     NoteClickedWindow(b, e);
     Click(b, b->rect().center());
+    // The buttons that begin a row the window fills from a row it holds.
+    static const QStringList fill{"cmdNext", "cmdSame", "cmdNextPin", "cmdSamePin", "cmdNewPin", "cmdNextIO"};
+    if (TableEditorTemplate* w = WindowOf(b); w && fill.contains(b->objectName())) NoteRowTheWindowFilled(*w);
 }
 
 // A cell of a window on screen: "title|row|column" (the row after the last

@@ -29,17 +29,27 @@ const QString& OneCommonQuestion()
     return text;
 }
 
-QStringList RowTexts(TableEditorTemplate& w)
+namespace {
+// What each grid column of the current row shows, as it shows it.
+QStringList ShownTexts(TableEditorTemplate& w)
 {
     QStringList out;
     const TableGridModel& m = *w.grid().model();
     const GridController& c = w.grid();
-    for (int col = 0; col < m.columnCount(); ++col) {
-        const QString shown = c.editActive() && c.cellModified() && col == c.col() ? c.text() : m.cellText(c.bookmark(), col);
-        // A text the window gives another form as it stores it stands for
-        // that form.
-        out << AsTheWindowStoresIt(w.TableIndex(), m.column(col).storeColumn, shown);
-    }
+    for (int col = 0; col < m.columnCount(); ++col)
+        out << (c.editActive() && c.cellModified() && col == c.col() ? c.text() : m.cellText(c.bookmark(), col));
+    return out;
+}
+}  // namespace
+
+QStringList RowTexts(TableEditorTemplate& w)
+{
+    QStringList out = ShownTexts(w);
+    const TableGridModel& m = *w.grid().model();
+    // A text the window gives another form as it stores it stands for that
+    // form.
+    for (int col = 0; col < out.size(); ++col)
+        out[col] = AsTheWindowStoresIt(w.TableIndex(), m.column(col).storeColumn, out[col]);
     return out;
 }
 
@@ -57,11 +67,54 @@ bool ParameterGivenAnew(TableEditorTemplate& w, int col)
 
 }  // namespace
 
+namespace {
+struct FilledRow {
+    QPointer<TableEditorTemplate> window;
+    int bookmark = 0;
+    int storedRows = 0;
+    QStringList texts;
+};
+std::vector<FilledRow>& FilledRows()
+{
+    static std::vector<FilledRow> rows;
+    return rows;
+}
+}  // namespace
+
+namespace {
+// Under "Use UPPER CASE Only" the keys type capitals: the small letters a
+// cell shows came from elsewhere, in their order, when one of these texts
+// holds them (what the cell showed before, the row as stored, the window's
+// own filling, an entry of the cell's list). Backspace over "(none)" leaves
+// "(none"; a list's entry keeps its letters.
+bool SmallLettersFrom(const QString& text, const QStringList& sources)
+{
+    QString small;
+    for (const QChar ch : text)
+        if (legacy::UCase(QString(ch)) != QString(ch)) small += ch;
+    if (small.isEmpty()) return true;
+    return std::any_of(sources.begin(), sources.end(), [&small](const QString& source) {
+        qsizetype at = 0;
+        for (const QChar ch : source)
+            if (at < small.size() && ch == small[at]) ++at;
+        return at == small.size();
+    });
+}
+}  // namespace
+
+void NoteRowTheWindowFilled(TableEditorTemplate& w)
+{
+    auto& rows = FilledRows();
+    std::erase_if(rows, [&w](const FilledRow& f) { return !f.window || f.window == &w; });
+    if (w.EditPending()) rows.push_back({&w, w.grid().bookmark(), w.grid().model()->storeRows(), RowTexts(w)});
+}
+
 std::vector<TypedRow> TypedRows()
 {
     // The rows seen last: a cell showing the same text as then got it under
     // the setting it had then.
     static std::vector<TypedRow> seen;
+    std::erase_if(FilledRows(), [](const FilledRow& f) { return !f.window || !f.window->EditPending(); });
     std::vector<TypedRow> out;
     for (TableEditorTemplate* w : TableWindows()) {
         if (!w->EditPending()) continue;
@@ -78,8 +131,25 @@ std::vector<TypedRow> TypedRows()
         const auto last = std::find_if(seen.begin(), seen.end(), [&](const TypedRow& s) {
             return s.window == w && s.bookmark == r.bookmark && s.storedRows == r.storedRows;
         });
-        for (int c = 0; c < r.texts.size(); ++c)
-            r.upperCaseOf << (last != seen.end() && last->texts.value(c) == r.texts[c] ? last->UpperCaseOf(c) : r.upperCase);
+        const auto lastHere = std::find_if(seen.begin(), seen.end(), [&](const TypedRow& s) { return s.window == w; });
+        const auto filled = std::find_if(FilledRows().begin(), FilledRows().end(), [&](const FilledRow& f) {
+            return f.window == w && f.bookmark == r.bookmark && f.storedRows == r.storedRows;
+        });
+        const RowStore* stored = r.table && r.bookmark >= 1 && r.bookmark <= r.storedRows ? &r.table->gridarray : nullptr;
+        for (int c = 0; c < r.texts.size(); ++c) {
+            if (last != seen.end() && last->texts.value(c) == r.texts[c]) {
+                r.upperCaseOf << last->UpperCaseOf(c);
+                continue;
+            }
+            QStringList sources{CFieldDef::NoneMark()};
+            if (c < m.columnCount()) sources << m.column(c).valueList;
+            if (lastHere != seen.end()) sources << lastHere->texts.value(c);
+            if (filled != FilledRows().end()) sources << filled->texts.value(c);
+            if (const int at = stored ? stored->LowerBound(1) + r.bookmark - 1 : 0;
+                stored && c < m.columnCount() && stored->Contains(at, m.column(c).storeColumn))
+                sources << legacy::ToText(stored->Value(at, m.column(c).storeColumn));
+            r.upperCaseOf << (r.upperCase && !SmallLettersFrom(r.texts[c], sources));
+        }
         // A line without a command is never stored, by the window's own rule:
         // it goes without a question whatever else it holds.
         constexpr int command = 1;
@@ -93,13 +163,17 @@ std::vector<TypedRow> TypedRows()
         // A stored row in edit shows its other cells as stored: the user
         // typed none of them (they may hold small letters from before "Use
         // UPPER CASE Only" came on, or from a file).
+        // (Held as the cell shows it: a colour shown "1e2" is stored so while
+        // the colour table writes "1E2".)
         if (typed && r.table && r.bookmark >= 1 && r.bookmark <= r.storedRows) {
             const RowStore& rows = r.table->gridarray;
             const int at = rows.LowerBound(1) + r.bookmark - 1;
+            const QStringList shown = ShownTexts(*w);
             for (int c = 0; c < r.typable.size(); ++c) {
                 const int sc = m.column(c).storeColumn;
-                if (r.typable[c] && rows.Contains(at, sc) && legacy::ToText(rows.Value(at, sc)) == r.texts[c] &&
-                    r.texts[c] != r.texts[c].toUpper())
+                const QString cell = shown.value(c);
+                if (r.typable[c] && rows.Contains(at, sc) && legacy::ToText(rows.Value(at, sc)) == cell &&
+                    cell != cell.toUpper())
                     r.typable[c] = false;
             }
         }

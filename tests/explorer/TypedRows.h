@@ -52,6 +52,10 @@ QStringList RowTexts(TableEditorTemplate& w);
 // Every row being typed that holds something typed (a row number the window
 // fills in is no typing).
 std::vector<TypedRow> TypedRows();
+// The row in edit as the window's own button filled it (Next, Same, Next Pin,
+// Same Pin, New Pin): its cells hold the window's texts, in the letters of the
+// row they come from, which "Use UPPER CASE Only" does not change.
+void NoteRowTheWindowFilled(TableEditorTemplate& w);
 
 // Whether the row is still being typed with its text, or stored with it.
 bool RowKept(const TypedRow& r);
