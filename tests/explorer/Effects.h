@@ -95,6 +95,8 @@ struct Effects {
     // A step of several commands: the screen before the one its Cancel
     // stopped.
     std::optional<Screen> screenBeforeCancel;
+    // The screen before the step's last command.
+    std::optional<Screen> screenBeforeLastCommand;
     std::optional<WheelNotch> wheel;
     // A Find Next clicked that ended neither on a cell holding the text
     // sought nor with a word (a message, a beep): what it was.

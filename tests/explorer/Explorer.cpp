@@ -368,7 +368,11 @@ bool Explorer::Run(const Step& s)
     kind->run(*this, s, e);
     effects = nullptr;
     Settle();
-    if (!e.exited) GiveActivationBack(*main);
+    if (!e.exited) {
+        const qsizetype asked = prompts().answered.size();
+        GiveActivationBack(*main);
+        NoteStoppedAsTheMainWindowComesBack(*this, asked, e);
+    }
     for (const QString& m : SettleQuietly())
         if (!lateMessages.contains(m)) lateMessages << m;
     stats.settleMs += settledMs;

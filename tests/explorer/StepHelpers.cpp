@@ -163,6 +163,12 @@ void NoteStoppedCommand(Explorer& x, const BeforeCommand& before, Effects& e)
 }
 }  // namespace
 
+void NoteStoppedAsTheMainWindowComesBack(Explorer& x, qsizetype askedBefore, Effects& e)
+{
+    if (!e.screenBeforeLastCommand) return;
+    NoteStoppedCommand(x, {askedBefore, *e.screenBeforeLastCommand}, e);
+}
+
 void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys)
 {
     if (id == "ID_Paste") NotePasteIntoCell(x, keys.active, x.Ports().clipboard->text, "Edit > Paste", e);
@@ -185,6 +191,7 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     // The click on the tool lands in the main window: it activates it.
     e.acted = true;
     const BeforeCommand before = MarkBeforeCommand(x);
+    e.screenBeforeLastCommand = before.screen;
     if (!QApplication::activeModalWidget()) {
         ActivateWindowOf(&x.Main());
         // The keys coming into the main window may leave a row being typed

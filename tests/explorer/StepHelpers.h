@@ -80,6 +80,11 @@ struct BeforeCommand {
 };
 BeforeCommand MarkBeforeCommand(Explorer& x);
 bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e);
+// The main window given the keys back after the step (a dialog the step
+// closed had them): a question asked then about a row being typed is the
+// last command's, which a window manager gives the keys back within, and a
+// Cancel to it keeps the screen that command started from.
+void NoteStoppedAsTheMainWindowComesBack(Explorer& x, qsizetype askedBefore, Effects& e);
 
 // The middle of row's selector (1 the first row) in w's row header's
 // viewport; none when the header or that row is out of sight.
