@@ -1,5 +1,6 @@
 #include "shell/dlgCustomizeToolbars.h"
 
+#include "platform/grid/TableGridView.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
 #include "platform/toolbars/ToolDefs.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QFrame>
 #include <QGridLayout>
@@ -255,21 +258,35 @@ void dlgCustomizeToolbars::ShowCustomize(frmMDIMain* main)
     // commands list: the window system refuses drops into a window that a
     // modal dialog blocks, so the dialog is shown modeless and the main
     // window's menus, workspace and tool clicks are shut meanwhile.
+    // Shutting them moves the focus out of the workspace: that is no move
+    // of the user's, so a row being typed is not asked about, and the keys
+    // go back to where they were when the dialog closes (out of the menu
+    // bar, whose keyboard mode the dialog ends, to the active window).
     QPointer<dlgCustomizeToolbars> guard(d);
     QEventLoop loop;
     connect(d, &QDialog::finished, &loop, &QEventLoop::quit);
     connect(d, &QObject::destroyed, &loop, &QEventLoop::quit);
     QWidget* menus = main->menuBar();
     QWidget* workspace = main->centralWidget();
-    if (menus) menus->setEnabled(false);
-    if (workspace) workspace->setEnabled(false);
-    d->setModal(false);
-    d->show();
-    d->raise();
-    d->activateWindow();
-    loop.exec();
-    if (menus) menus->setEnabled(true);
-    if (workspace) workspace->setEnabled(true);
+    QPointer<QWidget> keys = main->focusWidget();
+    if (qobject_cast<QMenuBar*>(keys.data())) {
+        auto* area = main->findChild<QMdiArea*>();
+        QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+        keys = sub ? sub->focusWidget() : nullptr;
+    }
+    {
+        const TableGridView::FocusMovesHeld held;
+        if (workspace) workspace->setEnabled(false);
+        if (menus) menus->setEnabled(false);
+        d->setModal(false);
+        d->show();
+        d->raise();
+        d->activateWindow();
+        loop.exec();
+        if (menus) menus->setEnabled(true);
+        if (workspace) workspace->setEnabled(true);
+        if (keys && keys->isVisible() && keys->isEnabled()) keys->setFocus(Qt::OtherFocusReason);
+    }
     if (guard && guard->result() == QDialog::Accepted) delete guard;
 }
 

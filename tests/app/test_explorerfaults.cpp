@@ -5,6 +5,7 @@
 #include "shell/ShellUi.h"
 #include "shell/dlgCustomizeToolbars.h"
 
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
@@ -130,4 +131,41 @@ TEST_F(ExplorerFaults, TheFixtureWindowGoesWithItsCellEditorOpen)
     ASSERT_FALSE(w->EditPending());
     trigger("ID_Close");
     EXPECT_FALSE(modGlobals::g().ProgramOpen);
+}
+
+// Configure Toolbars is a dialog of its own: opened while a row is being
+// typed, with the keys in the row or in the menu bar (Alt), it asks nothing
+// about the row (an OK would have dropped it), and the keys come back to the
+// row when it closes.
+TEST_F(ExplorerFaults, ConfigureToolbarsLeavesARowBeingTypedAsItWas)
+{
+    for (const bool menuBar : {false, true}) {
+        SCOPED_TRACE(menuBar ? "keys in the menu bar" : "keys in the row");
+        TableEditorTemplate* messages = nullptr;
+        NewProgram("Toolbars.tvf");
+        showMainWindow();
+        trigger("ID_Messages");
+        messages = Window(tblMessage);
+        ASSERT_NE(messages, nullptr);
+        messages->SetFocus();
+        QApplication::processEvents();
+        Type("10");
+        ASSERT_TRUE(messages->EditPending());
+        if (menuBar) main->menuBar()->setFocus(Qt::ShortcutFocusReason);
+        QApplication::processEvents();
+
+        prompts().shown.clear();
+        // An OK to a question about the row would drop it.
+        prompts().defaultAnswer = ports::Answer::OK;
+        WhenShown<dlgCustomizeToolbars>([](dlgCustomizeToolbars& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        trigger("ID_ConfigureToolbars");
+        QApplication::setActiveWindow(main.get());
+        QApplication::processEvents();
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().shown.value(0).text.toStdString();
+        EXPECT_TRUE(messages->EditPending());
+        EXPECT_EQ(messages->grid().text(), "10");
+        EXPECT_TRUE(main->focusWidget() && messages->isAncestorOf(main->focusWidget()));
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    }
 }

@@ -71,8 +71,26 @@ QList<TableGridView*>& TableGridView::views()
     return list;
 }
 
+int& TableGridView::focusMovesHeld()
+{
+    static int depth = 0;
+    return depth;
+}
+
+TableGridView::FocusMovesHeld::FocusMovesHeld() { ++focusMovesHeld(); }
+
+TableGridView::FocusMovesHeld::~FocusMovesHeld()
+{
+    if (--focusMovesHeld() > 0) return;
+    for (TableGridView* v : views()) {
+        const QWidget* keys = v->window() ? v->window()->focusWidget() : nullptr;
+        v->hadFocus_ = keys && (keys == v || v->isAncestorOf(keys));
+    }
+}
+
 void TableGridView::focusMoved(QWidget* now)
 {
+    if (focusMovesHeld() > 0) return;
     // A message box, a dialog or another program taking the focus is no
     // move away from the grid: the focus comes back when it closes.
     if (!now || now->window() != window()) return;

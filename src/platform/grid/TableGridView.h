@@ -54,6 +54,19 @@ public:
     // leaves it there).
     bool holdsFocus() const { return hadFocus_; }
 
+    // A spell in which a window's input is shut and opened again (a dialog
+    // shown modeless over it, its workspace disabled meanwhile): the focus
+    // moves that makes are no moves away from a grid, which asks about no
+    // row for them. At its end each grid holds the focus where its window
+    // gives the keys.
+    class FocusMovesHeld {
+    public:
+        FocusMovesHeld();
+        ~FocusMovesHeld();
+        FocusMovesHeld(const FocusMovesHeld&) = delete;
+        FocusMovesHeld& operator=(const FocusMovesHeld&) = delete;
+    };
+
     // Columns this split does not show, whatever the model says.
     void setSplitColumnHidden(int col, bool hidden);
     // Applies the model's column settings (visibility, width, delegate).
@@ -121,6 +134,7 @@ private:
     void focusLeftGrid();
     // The grids made and not yet destroyed.
     static QList<TableGridView*>& views();
+    static int& focusMovesHeld();
 
     QPointer<GridController> controller_;
     GridLineEditDelegate* lineDelegate_;
