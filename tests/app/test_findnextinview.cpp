@@ -102,6 +102,40 @@ INSTANTIATE_TEST_SUITE_P(Placed, FindNextInNarrowWindow, ::testing::Values(false
                              return std::string(p.param ? "SavedSmall" : "TiledSmall");
                          });
 
+// A window on screen squeezed so small (tiled with many others) that its
+// grid shows no cell, across (true) or down (false): Find Next searches none
+// of its cells, and says so, rather than putting the cursor on a cell nobody
+// sees.
+class FindNextInSqueezedWindow : public FindNextInView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FindNextInSqueezedWindow, NoneOfItsCellsIsSearched)
+{
+    const bool across = GetParam();
+    NewProgram(QStringLiteral("Squeezed.tvf"));
+    showMainWindow();
+    CConnectorTable& connectors = *modGlobals::g().MainNetlist->ConnectorTable;
+    testsupport::SetRows(connectors, {{"ZC1", 77, 0, "", "", ""}});
+    trigger("ID_Connectors");
+    auto* w = dynamic_cast<TableEditorTemplate*>(connectors.TableForm.get());
+    ASSERT_NE(w, nullptr);
+    w->Refresh();
+    w->frameWidget()->resize(across ? 28 : 400, across ? 300 : 40);
+    QApplication::processEvents();
+    const QWidget* view = w->TDBGrid1->viewport();
+    ASSERT_TRUE(view->width() <= 0 || view->height() <= 0) << view->width() << "x" << view->height();
+
+    const qsizetype asked = prompts().shown.size();
+    ASSERT_TRUE(FindNext(QStringLiteral("77")));
+    ASSERT_GT(prompts().shown.size(), asked) << "the cursor went to row " << w->grid().bookmark() << ", column "
+                                             << w->grid().col() << " without a word";
+    EXPECT_EQ(prompts().lastText(), QStringLiteral("Search text not found"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Squeezed, FindNextInSqueezedWindow, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "Across" : "Down");
+                         });
+
 // The Connectors window was last on screen with switches on, showing their
 // column; switches were then turned off while it was hidden. Find Next with
 // no window active searches the columns the window shows when it comes up,

@@ -269,6 +269,10 @@ std::pair<int, int> frmFindReplace::ColumnsInView(const TableEditorTemplate& win
     // is searched.
     if (laidOut.frameWidget()->isMinimized()) return {first, last};
     if (window.TDBGrid1) {
+        // A grid squeezed to nothing (its window tiled with many others)
+        // shows no cell, across or down: none of its columns is in view.
+        const QWidget* view = window.TDBGrid1->viewport();
+        if (view->width() <= 0 || view->height() <= 0) return {first, first - 1};
         const QHeaderView* h = window.TDBGrid1->horizontalHeader();
         const int left = h->logicalIndexAt(0);
         const int right = h->logicalIndexAt(window.TDBGrid1->viewport()->width() - 1);
