@@ -156,6 +156,16 @@ void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
         }
         if (how == "keys") {
             TypeInto(box, text);
+            // A list box proposes the entry the keys begin (the rest of it
+            // selected): the box shows that entry whole, and takes it.
+            if (entry && box && box->text() != text && box->hasSelectedText() &&
+                box->text().startsWith(text, Qt::CaseInsensitive) &&
+                box->selectionStart() + box->selectedText().size() == box->text().size() &&
+                qobject_cast<QComboBox*>(box->parentWidget())) {
+                Entry& en = effects->entries[*entry];
+                en.text = box->text();
+                en.road += QStringLiteral(" (the list's entry it proposed, shown whole)");
+            }
         } else {
             if (how == "clip") {
                 QApplication::clipboard()->setText(text);
