@@ -75,6 +75,11 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (qobject_cast<QMenuBar*>(now) && now->window() == this && old && old->window() == this &&
+            !qobject_cast<QMenuBar*>(old))
+            keysBeforeMenuBar_ = old;
+    });
 
     MainToolbars = new toolbars::ToolCollection(this);
     NetlistToolbars = new toolbars::ToolCollection(this, toolbars::netlistTableToolIds());
@@ -184,6 +189,9 @@ QWidget* frmMDIMain::ActiveChild() const
     if (const MainWorkspace* workspace = MainWorkspace::Of(*this)) {
         QWidget* docked = workspace->DockedSequenceWindow();
         QWidget* focus = focusWidget();
+        // A menu opened by its access key holds the keys for a while: its
+        // commands act where they were.
+        if (qobject_cast<QMenuBar*>(focus)) focus = keysBeforeMenuBar_;
         if (docked && focus && docked->isVisible() && (focus == docked || docked->isAncestorOf(focus))) return docked;
     }
     // A window hidden by a tab switch stays the area's active one until

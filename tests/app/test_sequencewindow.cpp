@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QTest>
 
 using namespace shelltest;
@@ -1089,4 +1090,31 @@ TEST_F(DockedAndTableWindows, AListOpenedOnACommandInSmallLettersChoosesNothing)
             prompts().shown.clear();
         }
     }
+}
+
+// The keys in the docked sequence window, the Edit menu opened by its access
+// key (the menu bar takes the keys meanwhile): the menu's commands act on the
+// sequence window, not on the table window the document area holds active.
+TEST_F(DockedAndTableWindows, AMenuOpenedByItsKeyActsWhereTheKeysWere)
+{
+    NewProgram("Menu.tvf");
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    trigger("ID_Messages");
+    TableEditorTemplate* messages = Window(tblMessage);
+    ASSERT_NE(messages, nullptr);
+    ClickCell(sequence, 0, 1);
+    ASSERT_EQ(core::ActiveChildWidget(), sequence);
+    const int messageRows = messages->ParentTable()->gridarray.RowCount();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(core::ActiveChildWidget(), sequence);
+    menu->setActiveAction(tools->Tool(QStringLiteral("ID_AddLine")));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(messages->EditPending());
+    EXPECT_EQ(messages->ParentTable()->gridarray.RowCount(), messageRows);
+    EXPECT_TRUE(sequence->grid().isAddNewRow());
 }
