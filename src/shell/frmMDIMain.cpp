@@ -75,10 +75,8 @@ frmMDIMain::frmMDIMain(QWidget* parent) : QMainWindow(parent)
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (qobject_cast<QMenuBar*>(now) && now->window() == this && old && old->window() == this &&
-            !qobject_cast<QMenuBar*>(old))
-            keysBeforeMenuBar_ = old;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && !qobject_cast<QMenuBar*>(now)) keysBeforeMenuBar_ = now;
     });
 
     MainToolbars = new toolbars::ToolCollection(this);
@@ -192,6 +190,7 @@ QWidget* frmMDIMain::ActiveChild() const
         // A menu opened by its access key holds the keys for a while: its
         // commands act where they were.
         if (qobject_cast<QMenuBar*>(focus)) focus = keysBeforeMenuBar_;
+        else if (focus) keysBeforeMenuBar_ = focus;
         if (docked && focus && docked->isVisible() && (focus == docked || docked->isAncestorOf(focus))) return docked;
     }
     // A window hidden by a tab switch stays the area's active one until

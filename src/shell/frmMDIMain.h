@@ -196,7 +196,7 @@ private:
     QMdiArea* mdiArea_ = nullptr;
     // Where the keys were when the menu bar took them (a menu opened by its
     // access key): its commands act there.
-    QPointer<QWidget> keysBeforeMenuBar_;
+    mutable QPointer<QWidget> keysBeforeMenuBar_;
     QList<QToolBar*> toolbars_;
     // The save question of File > New is naming the program just made.
     bool namingNewProgram_ = false;
