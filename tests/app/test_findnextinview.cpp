@@ -30,6 +30,19 @@ protected:
         return w.frameWidget()->isVisible() && v->isVisible() && cell.isValid() &&
                v->viewport()->rect().contains(cell);
     }
+    // A new program whose one connector holds "77" only in its pins column
+    // (1), its window shown (null when it did not come up).
+    TableEditorTemplate* ShowConnectorsHolding77(const QString& file)
+    {
+        NewProgram(file);
+        showMainWindow();
+        CConnectorTable& connectors = *modGlobals::g().MainNetlist->ConnectorTable;
+        testsupport::SetRows(connectors, {{"ZC1", 77, 0, "", "", ""}});
+        trigger("ID_Connectors");
+        auto* w = dynamic_cast<TableEditorTemplate*>(connectors.TableForm.get());
+        if (w) w->Refresh();
+        return w;
+    }
     // Ctrl+H in the main window, the text typed into Find What, then Find
     // Next clicked; false when the dialog did not come up ready.
     bool FindNext(const QString& text)
@@ -62,15 +75,9 @@ TEST_P(FindNextInNarrowWindow, AMatchInAHiddenWindowIsACellTheUserSees)
                 settingsstore::SaveSetting(modFormSupport::AppName(), QStringLiteral("Connectors"),
                                            QString::fromLatin1(key),
                                            QString::number(pixels * modFormSupport::TwipsPerPixelX()));
-        NewProgram(QStringLiteral("Narrow.tvf"));
-        showMainWindow();
-        CConnectorTable& connectors = *modGlobals::g().MainNetlist->ConnectorTable;
-        // "77" only in the pins column (1), out of view in a narrow window.
-        testsupport::SetRows(connectors, {{"ZC1", 77, 0, "", "", ""}});
-        trigger("ID_Connectors");
-        auto* w = dynamic_cast<TableEditorTemplate*>(connectors.TableForm.get());
+        // "77" is out of view in a narrow window.
+        TableEditorTemplate* w = ShowConnectorsHolding77(QStringLiteral("Narrow.tvf"));
         ASSERT_NE(w, nullptr);
-        w->Refresh();
         if (!c.saved) w->frameWidget()->resize(55, w->frameWidget()->height());
         QApplication::processEvents();
         trigger("ID_HideAllTables");
@@ -111,14 +118,8 @@ class FindNextInSqueezedWindow : public FindNextInView, public ::testing::WithPa
 TEST_P(FindNextInSqueezedWindow, NoneOfItsCellsIsSearched)
 {
     const bool across = GetParam();
-    NewProgram(QStringLiteral("Squeezed.tvf"));
-    showMainWindow();
-    CConnectorTable& connectors = *modGlobals::g().MainNetlist->ConnectorTable;
-    testsupport::SetRows(connectors, {{"ZC1", 77, 0, "", "", ""}});
-    trigger("ID_Connectors");
-    auto* w = dynamic_cast<TableEditorTemplate*>(connectors.TableForm.get());
+    TableEditorTemplate* w = ShowConnectorsHolding77(QStringLiteral("Squeezed.tvf"));
     ASSERT_NE(w, nullptr);
-    w->Refresh();
     w->frameWidget()->resize(across ? 28 : 400, across ? 300 : 40);
     QApplication::processEvents();
     const QWidget* view = w->TDBGrid1->viewport();
