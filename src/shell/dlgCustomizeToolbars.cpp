@@ -16,8 +16,6 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QEventLoop>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QFrame>
 #include <QGridLayout>
@@ -261,19 +259,14 @@ void dlgCustomizeToolbars::ShowCustomize(frmMDIMain* main)
     // Shutting them moves the focus out of the workspace: that is no move
     // of the user's, so a row being typed is not asked about, and the keys
     // go back to where they were when the dialog closes (out of the menu
-    // bar, whose keyboard mode the dialog ends, to the active window).
+    // bar, whose keyboard mode the dialog ends, to where they were before).
     QPointer<dlgCustomizeToolbars> guard(d);
     QEventLoop loop;
     connect(d, &QDialog::finished, &loop, &QEventLoop::quit);
     connect(d, &QObject::destroyed, &loop, &QEventLoop::quit);
     QWidget* menus = main->menuBar();
     QWidget* workspace = main->centralWidget();
-    QPointer<QWidget> keys = main->focusWidget();
-    if (qobject_cast<QMenuBar*>(keys.data())) {
-        auto* area = main->findChild<QMdiArea*>();
-        QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
-        keys = sub ? sub->focusWidget() : nullptr;
-    }
+    const QPointer<QWidget> keys = main->KeysWidget();
     {
         const TableGridView::FocusMovesHeld held;
         if (workspace) workspace->setEnabled(false);

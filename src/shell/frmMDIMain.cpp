@@ -180,17 +180,25 @@ QMdiSubWindow* frmMDIMain::AddChildWindow(QWidget* w)
     return sub;
 }
 
+QWidget* frmMDIMain::KeysWidget() const
+{
+    QWidget* focus = focusWidget();
+    if (qobject_cast<QMenuBar*>(focus)) return keysBeforeMenuBar_;
+    // (A widget given the keys while the window was inactive moved no focus
+    // the window heard of.)
+    if (focus) keysBeforeMenuBar_ = focus;
+    return focus;
+}
+
 QWidget* frmMDIMain::ActiveChild() const
 {
     // The docked sequence window is the active child while the focus is in
-    // it; otherwise the document area's active window is.
+    // it; otherwise the document area's active window is. A menu opened by
+    // its access key holds the keys for a while: its commands act where they
+    // were.
     if (const MainWorkspace* workspace = MainWorkspace::Of(*this)) {
         QWidget* docked = workspace->DockedSequenceWindow();
-        QWidget* focus = focusWidget();
-        // A menu opened by its access key holds the keys for a while: its
-        // commands act where they were.
-        if (qobject_cast<QMenuBar*>(focus)) focus = keysBeforeMenuBar_;
-        else if (focus) keysBeforeMenuBar_ = focus;
+        QWidget* focus = KeysWidget();
         if (docked && focus && docked->isVisible() && (focus == docked || docked->isAncestorOf(focus))) return docked;
     }
     // A window hidden by a tab switch stays the area's active one until

@@ -43,6 +43,9 @@ public:
     QMdiSubWindow* AddChildWindow(QWidget* w);
     // The widget of the active child window; null when there is none.
     QWidget* ActiveChild() const override;
+    // The widget of this window that holds the keys, or held them last when
+    // the menu bar took them (a menu opened by its access key).
+    QWidget* KeysWidget() const;
 
     // What the window libraries see of the main window.
     QWidget* Widget() const override { return const_cast<frmMDIMain*>(this); }

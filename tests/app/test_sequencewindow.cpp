@@ -266,6 +266,12 @@ protected:
         CTable* t = modGlobals::g().MainNetlist->GetTable(table);
         return t ? dynamic_cast<TableEditorTemplate*>(t->TableForm.get()) : nullptr;
     }
+    // The Messages window brought up by its tool (null when it did not come).
+    TableEditorTemplate* ShowMessages()
+    {
+        trigger("ID_Messages");
+        return Window(tblMessage);
+    }
     // The sequence window's own Ins clicked: a line inserted above the
     // current one, being typed.
     static void ClickInsert(frmSequenceTable* sequence)
@@ -759,8 +765,7 @@ TEST_F(DockedAndTableWindows, AButtonRefusedForARefusedRowGivesTheKeysBackToIt)
     testsupport::SetRows(*modGlobals::g().MainNetlist->MessageTable, {{1, "HELLO"}});
     frmSequenceTable* sequence = ShowSequence();
     ASSERT_NE(sequence, nullptr);
-    trigger("ID_Messages");
-    TableEditorTemplate* messages = Window(tblMessage);
+    TableEditorTemplate* messages = ShowMessages();
     ASSERT_NE(messages, nullptr);
     ClickCell(messages, 0, 1);
     trigger("ID_AddLine");
@@ -857,8 +862,7 @@ TEST_F(DockedAndTableWindows, CancelToTheSearchKeepsTheLineBeingTypedUnstored)
     testsupport::SetRows(*modGlobals::g().MainNetlist->MessageTable, {{1, "HI"}, {2, "HELLO"}});
     frmSequenceTable* sequence = ShowSequence();
     ASSERT_NE(sequence, nullptr);
-    trigger("ID_Messages");
-    TableEditorTemplate* messages = Window(tblMessage);
+    TableEditorTemplate* messages = ShowMessages();
     ASSERT_NE(messages, nullptr);
     ClickCell(messages, 0, 1);
     Press(Qt::Key_H, Qt::ControlModifier);
@@ -919,8 +923,7 @@ TEST_F(DockedAndTableWindows, FindNextFromTheSequencePassesCellsItCannotEnter)
     testsupport::SetRows(*modGlobals::g().MainNetlist->MessageTable, {{1, "HELLO"}});
     frmSequenceTable* sequence = ShowSequence();
     ASSERT_NE(sequence, nullptr);
-    trigger("ID_Messages");
-    TableEditorTemplate* messages = Window(tblMessage);
+    TableEditorTemplate* messages = ShowMessages();
     ASSERT_NE(messages, nullptr);
     const QStringList stored = SequenceLines();
     Press(Qt::Key_H, Qt::ControlModifier);
@@ -1002,8 +1005,7 @@ TEST_F(DockedAndTableWindows, FindNextSearchesEachSequenceLinesParameterByItsCom
     ASSERT_NE(sequence, nullptr);
     ClickCell(sequence, 1, 1);
     ASSERT_EQ(sequence->grid().bookmark(), 2);
-    trigger("ID_Messages");
-    TableEditorTemplate* messages = Window(tblMessage);
+    TableEditorTemplate* messages = ShowMessages();
     ASSERT_NE(messages, nullptr);
     ClickCell(messages, 0, 1);
     Press(Qt::Key_H, Qt::ControlModifier);
@@ -1100,8 +1102,7 @@ TEST_F(DockedAndTableWindows, AMenuOpenedByItsKeyActsWhereTheKeysWere)
     NewProgram("Menu.tvf");
     frmSequenceTable* sequence = ShowSequence();
     ASSERT_NE(sequence, nullptr);
-    trigger("ID_Messages");
-    TableEditorTemplate* messages = Window(tblMessage);
+    TableEditorTemplate* messages = ShowMessages();
     ASSERT_NE(messages, nullptr);
     ClickCell(sequence, 0, 1);
     ASSERT_EQ(core::ActiveChildWidget(), sequence);

@@ -142,11 +142,12 @@ BeforeCommand MarkBeforeCommand(Explorer& x) { return {x.Prompts().answered.size
 bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e)
 {
     const qsizetype asked = x.Prompts().answered.size();
-    bool stopped = false;
-    for (qsizetype i = std::min(before.asked, asked); i < asked; ++i) stopped = stopped || !x.Prompts().AnswerGoesOn(i);
-    if (!stopped) return false;
-    e.screenBeforeCancel = before.screen;
-    return true;
+    for (qsizetype i = std::min(before.asked, asked); i < asked; ++i)
+        if (!x.Prompts().AnswerGoesOn(i)) {
+            e.screenBeforeCancel = before.screen;
+            return true;
+        }
+    return false;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/legacy.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace explorer {
 
@@ -65,9 +66,7 @@ bool ParameterGivenAnew(TableEditorTemplate& w, int col)
     return col == parameter && c.editActive() && c.cellModified() && c.col() == command;
 }
 
-}  // namespace
-
-namespace {
+// The rows a window's own button filled (NoteRowTheWindowFilled).
 struct FilledRow {
     QPointer<TableEditorTemplate> window;
     int bookmark = 0;
@@ -79,9 +78,19 @@ std::vector<FilledRow>& FilledRows()
     static std::vector<FilledRow> rows;
     return rows;
 }
-}  // namespace
 
-namespace {
+// What grid column c of a stored row in edit holds as stored; none for a
+// row being added or a cell the row store lacks.
+std::optional<QString> StoredCell(const TypedRow& r, const TableGridModel& m, int c)
+{
+    if (!r.table || r.bookmark < 1 || r.bookmark > r.storedRows || c >= m.columnCount()) return std::nullopt;
+    const RowStore& rows = r.table->gridarray;
+    const int at = rows.LowerBound(1) + r.bookmark - 1;
+    const int sc = m.column(c).storeColumn;
+    if (!rows.Contains(at, sc)) return std::nullopt;
+    return legacy::ToText(rows.Value(at, sc));
+}
+
 // Under "Use UPPER CASE Only" the keys type capitals: the small letters a
 // cell shows came from elsewhere, in their order, when one of these texts
 // holds them (what the cell showed before, the row as stored, the window's
@@ -135,7 +144,6 @@ std::vector<TypedRow> TypedRows()
         const auto filled = std::find_if(FilledRows().begin(), FilledRows().end(), [&](const FilledRow& f) {
             return f.window == w && f.bookmark == r.bookmark && f.storedRows == r.storedRows;
         });
-        const RowStore* stored = r.table && r.bookmark >= 1 && r.bookmark <= r.storedRows ? &r.table->gridarray : nullptr;
         for (int c = 0; c < r.texts.size(); ++c) {
             if (last != seen.end() && last->texts.value(c) == r.texts[c]) {
                 r.upperCaseOf << last->UpperCaseOf(c);
@@ -145,9 +153,7 @@ std::vector<TypedRow> TypedRows()
             if (c < m.columnCount()) sources << m.column(c).valueList;
             if (lastHere != seen.end()) sources << lastHere->texts.value(c);
             if (filled != FilledRows().end()) sources << filled->texts.value(c);
-            if (const int at = stored ? stored->LowerBound(1) + r.bookmark - 1 : 0;
-                stored && c < m.columnCount() && stored->Contains(at, m.column(c).storeColumn))
-                sources << legacy::ToText(stored->Value(at, m.column(c).storeColumn));
+            if (const std::optional<QString> stored = StoredCell(r, m, c)) sources << *stored;
             r.upperCaseOf << (r.upperCase && !SmallLettersFrom(r.texts[c], sources));
         }
         // A line without a command is never stored, by the window's own rule:
@@ -165,16 +171,11 @@ std::vector<TypedRow> TypedRows()
         // UPPER CASE Only" came on, or from a file).
         // (Held as the cell shows it: a colour shown "1e2" is stored so while
         // the colour table writes "1E2".)
-        if (typed && r.table && r.bookmark >= 1 && r.bookmark <= r.storedRows) {
-            const RowStore& rows = r.table->gridarray;
-            const int at = rows.LowerBound(1) + r.bookmark - 1;
+        if (typed) {
             const QStringList shown = ShownTexts(*w);
             for (int c = 0; c < r.typable.size(); ++c) {
-                const int sc = m.column(c).storeColumn;
                 const QString cell = shown.value(c);
-                if (r.typable[c] && rows.Contains(at, sc) && legacy::ToText(rows.Value(at, sc)) == cell &&
-                    cell != cell.toUpper())
-                    r.typable[c] = false;
+                if (r.typable[c] && StoredCell(r, m, c) == cell && cell != cell.toUpper()) r.typable[c] = false;
             }
         }
         if (typed) out.push_back(r);

@@ -275,7 +275,7 @@ std::pair<int, int> frmFindReplace::ColumnsInView(const TableEditorTemplate& win
         if (view->width() <= 0 || view->height() <= 0) return {first, first - 1};
         const QHeaderView* h = window.TDBGrid1->horizontalHeader();
         const int left = h->logicalIndexAt(0);
-        const int right = h->logicalIndexAt(window.TDBGrid1->viewport()->width() - 1);
+        const int right = h->logicalIndexAt(view->width() - 1);
         if (left >= 0) first = left;
         if (right >= 0) last = right;
     }
