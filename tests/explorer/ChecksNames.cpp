@@ -4,8 +4,9 @@
 // record names a netlist of the program, unless it named none before the
 // step too or the step showed a message naming it (an import that could not
 // bring the netlist in keeps the lines naming it and says so), or the step
-// read a program (another one, or the one open read again from its file: one
-// the run wrote may keep those lines) and a message named it so earlier.
+// read a program (another one, or the one open read again from its file, or a
+// template under the name of the one open: one the run wrote may keep those
+// lines) and a message named it so earlier.
 #include "Checks.h"
 #include "Explorer.h"
 
@@ -112,17 +113,21 @@ bool MessageNames(const CheckContext& c, const QString& name)
 
 namespace {
 
-// The step read the program open now from its file again: the Open
-// picker chose the file it was open from (the program then holds what that
-// file holds, whatever was done to it since it was written).
+// The step read the program open now from a file under the name it had: the
+// Open picker chose the file it was open from, or the New picker chose a file
+// (a template, or a program taken as one) and the new program was named as
+// the one before. Either way the program holds what that file holds, whatever
+// was done to it since it was written.
 bool ReadAgain(const CheckContext& c)
 {
     const auto& dialogs = c.x.Prompts().fileDialogs;
     const QString open = QFileInfo(modGlobals::g().ProgramFilePath).absoluteFilePath();
-    for (qsizetype i = 0; i < dialogs.size() && i < c.step.files.size(); ++i)
-        if (dialogs[i].title == QLatin1String("Open") && !c.step.files[i].isEmpty() &&
-            QFileInfo(c.x.Path(c.step.files[i])).absoluteFilePath() == open)
-            return true;
+    for (qsizetype i = 0; i < dialogs.size() && i < c.step.files.size(); ++i) {
+        if (c.step.files[i].isEmpty()) continue;
+        const QString chosen = QFileInfo(c.x.Path(c.step.files[i])).absoluteFilePath();
+        if (dialogs[i].title == QLatin1String("New") && QFileInfo::exists(chosen)) return true;
+        if (dialogs[i].title == QLatin1String("Open") && chosen == open) return true;
+    }
     return false;
 }
 
