@@ -8,7 +8,10 @@
 #include "editors/tables/frmCodeTable.h"
 #include "editors/tables/frmSequenceTable.h"
 #include "model/CFixtureTable.h"
+#include "model/CNetList.h"
+#include "model/CSystemSequenceTable.h"
 #include "model/CTable.h"
+#include "model/modGlobals.h"
 #include "platform/grid/TableGridModel.h"
 #include "platform/legacy.h"
 
@@ -232,13 +235,35 @@ bool StillTyped(const TypedRow& r)
 // row the table holds. The manual netlists window moves its last row up to
 // its netlist's other rows after any row is stored, so a row typed over
 // there may stand one place further down.
+// A line number typed as a sequence line's branch target follows the line it
+// names when the step inserts or deletes lines (Insert Line, Delete Line, a
+// cut): stored, it may stand as many lines on, or back, as the step added or
+// took away.
+bool BranchTargetRenumbered(const TypedRow& r, const TableGridModel& m, int c, const QString& typed, const QString& now)
+{
+    constexpr int command = 1, parameter = 2;
+    if (!r.sequence || c != parameter) return false;
+    const CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || !main->SequenceListTable ||
+        main->SequenceListTable->GetCommandType(legacy::Trim(r.texts.value(command))) != CSystemSequenceTable::LineParameter)
+        return false;
+    const int lines = m.storeRows() - r.storedRows - (r.bookmark > r.storedRows ? 1 : 0);
+    bool ok = false, okNow = false;
+    const int moved = now.trimmed().toInt(&okNow) - typed.trimmed().toInt(&ok);
+    return ok && okNow && lines != 0 && moved >= std::min(0, lines) && moved <= std::max(0, lines);
+}
+
 bool AnyStoredRow(const TypedRow& r, const Comparison& same)
 {
     const TableGridModel& m = *r.window->grid().model();
     const bool inPlace = r.bookmark >= 1 && r.bookmark <= r.storedRows && m.storeRows() == r.storedRows &&
                          !dynamic_cast<const frmCodeTable*>(r.window.data());
+    const Comparison sameOrRenumbered = [&](int c, const QString& typed, const QString& now) {
+        return same(c, typed, now) || BranchTargetRenumbered(r, m, c, typed, now);
+    };
     for (int b = inPlace ? r.bookmark : 1; b <= (inPlace ? r.bookmark : m.storeRows()); ++b)
-        if (ShowsTyped(r, [&](int c) { return c < m.columnCount() ? m.cellText(b, c) : QString(); }, true, same))
+        if (ShowsTyped(r, [&](int c) { return c < m.columnCount() ? m.cellText(b, c) : QString(); }, true,
+                       sameOrRenumbered))
             return true;
     return false;
 }
