@@ -28,7 +28,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 
+#include <algorithm>
 #include <map>
 
 namespace explorer {
@@ -131,7 +133,11 @@ void RunClose(Explorer& x, const Step& s, Effects& e)
     // that brings up takes the release, so a Cancel there leaves the window.
     const qsizetype asked = x.Prompts().answered.size();
     QPointer<QMdiSubWindow> guard(sub);
-    ActivateWindowOf(sub);
+    // (A click on its title bar, away from its buttons, is that press: the
+    // window is entered, and the keys leave where they were.)
+    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    Click(sub, QPoint(sub->width() / 3, std::max(1, title / 2)));
+    Explorer::Settle();
     const auto& answered = x.Prompts().answered;
     for (qsizetype i = asked; i < answered.size(); ++i)
         if (answered[i].first == LostText() && answered[i].second != ports::Answer::OK) return;
