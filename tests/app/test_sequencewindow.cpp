@@ -604,9 +604,11 @@ TEST_F(SequenceWindow, TheSequenceToolFollowsThePane)
     settingsstore::DeleteSetting(frmTutorial::SettingsApp, frmTutorial::SettingsSection);
 }
 
-// A table window closed by its close box while a line is being typed in the
-// docked sequence window leaves the keys and the line where they are: the
-// window left on top is not entered, nothing is asked, the line stays typed.
+// A table window closed while a line is being typed in the docked sequence
+// window, without being entered first, leaves the keys and the line where
+// they are: the window left on top is not entered, nothing is asked, the line
+// stays typed. (A desktop's press on the close box enters the window first,
+// and the line's question comes there.)
 TEST_F(DockedAndTableWindows, ClosingAnotherWindowLeavesTheLineBeingTyped)
 {
     NewProgram("Closing.tvf");
