@@ -136,6 +136,7 @@ void RunClose(Explorer& x, const Step& s, Effects& e)
     // (A click on its title bar, away from its buttons, is that press: the
     // window is entered, and the keys leave where they were.)
     const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    NoteClickedWindow(sub, e);
     Click(sub, QPoint(sub->width() / 3, std::max(1, title / 2)));
     Explorer::Settle();
     const auto& answered = x.Prompts().answered;
