@@ -28,9 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QStyle>
 
-#include <algorithm>
 #include <map>
 
 namespace explorer {
@@ -133,11 +131,15 @@ void RunClose(Explorer& x, const Step& s, Effects& e)
     // that brings up takes the release, so a Cancel there leaves the window.
     const qsizetype asked = x.Prompts().answered.size();
     QPointer<QMdiSubWindow> guard(sub);
-    // (A click on its title bar, away from its buttons, is that press: the
-    // window is entered, and the keys leave where they were.)
-    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    // (The window is entered as the press enters it, and the keys leave
+    // where they were; a maximized window has no title bar of its own to
+    // press.)
+    ActivateWindowOf(sub);
     NoteClickedWindow(sub, e);
-    Click(sub, QPoint(sub->width() / 3, std::max(1, title / 2)));
+    if (QMdiArea* area = sub->mdiArea(); area && !QApplication::activePopupWidget()) {
+        area->setActiveSubWindow(sub);
+        if (QWidget* f = QApplication::focusWidget(); !f || !sub->isAncestorOf(f)) sub->setFocus(Qt::MouseFocusReason);
+    }
     Explorer::Settle();
     const auto& answered = x.Prompts().answered;
     for (qsizetype i = asked; i < answered.size(); ++i)
