@@ -136,8 +136,7 @@ bool ConnectorsHeld(CheckContext& c)
     const bool another = !c.before.open || c.before.file != g.ProgramFilePath;
     // An archive refused or given up leaves the program as it was.
     const bool archive = ImportedArchive(c) && another;
-    bool opened = another || c.effects.readsProgramAgain;
-    for (const auto& d : c.x.Prompts().fileDialogs) opened = opened || d.title == QLatin1String("Open");
+    const bool opened = another || c.effects.readsProgramAgain || c.x.Prompts().ShowedFileDialog(QStringLiteral("Open"));
     if (opened && !archive) return true;
     // The copy from another tab brings the rows as that tab holds them; the
     // compile names a row whose connector its netlist does not define.

@@ -20,8 +20,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
-
 namespace explorer::steps {
 
 namespace {
@@ -164,15 +162,6 @@ bool SaysNotImported(Explorer& x)
     return false;
 }
 
-// The command reached its file dialog. One stopped before it (a row being
-// typed refused as the command stored it, the dialog adding its connector
-// cancelled) read no file, and nothing of it came in.
-bool ReachedItsFileDialog(Explorer& x, const QString& title)
-{
-    const auto& dialogs = x.Prompts().fileDialogs;
-    return std::any_of(dialogs.begin(), dialogs.end(), [&](const auto& d) { return d.title == title; });
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- PID files
@@ -283,7 +272,9 @@ void RunPid(Explorer& x, const Step& s, Effects& e)
     }
     TriggerTool(x, "ID_ImportPID", e);
     Explorer::Settle();
-    if (SaysNotImported(x) || !ReachedItsFileDialog(x, QStringLiteral("Import PID File"))) e.entries.clear();
+    // A command stopped before its file dialog (a row being typed refused as
+    // it was stored, the dialog adding its connector cancelled) read no file.
+    if (SaysNotImported(x) || !x.Prompts().ShowedFileDialog(QStringLiteral("Import PID File"))) e.entries.clear();
 }
 
 // ---------------------------------------------------------------- older archives
@@ -385,7 +376,7 @@ void RunArchive(Explorer& x, const Step& s, Effects& e)
     Explorer::Settle();
     // The archive became the open program, or nothing came in.
     const QString file = modGlobals::g().ProgramFilePath;
-    if (SaysNotImported(x) || !ReachedItsFileDialog(x, QStringLiteral("Open")) || !modGlobals::g().ProgramOpen ||
+    if (SaysNotImported(x) || !x.Prompts().ShowedFileDialog(QStringLiteral("Open")) || !modGlobals::g().ProgramOpen ||
         file.endsWith(".tav", Qt::CaseInsensitive))
         e.entries.clear();
 }

@@ -230,11 +230,6 @@ bool StillTyped(const TypedRow& r)
                       [&r](int c, const QString& a, const QString& b) { return SameText(r.rules.value(c), a, b); });
 }
 
-// The stored row that shows what was typed: a stored row typed over is
-// stored in its place (while no row came or went); a row being added is any
-// row the table holds. The manual netlists window moves its last row up to
-// its netlist's other rows after any row is stored, so a row typed over
-// there may stand one place further down.
 // A line number typed as a sequence line's branch target follows the line it
 // names when the step inserts or deletes lines (Insert Line, Delete Line, a
 // cut): stored, it may stand as many lines on, or back, as the step added or
@@ -253,6 +248,11 @@ bool BranchTargetRenumbered(const TypedRow& r, const TableGridModel& m, int c, c
     return ok && okNow && lines != 0 && moved >= std::min(0, lines) && moved <= std::max(0, lines);
 }
 
+// The stored row that shows what was typed: a stored row typed over is
+// stored in its place (while no row came or went); a row being added is any
+// row the table holds. The manual netlists window moves its last row up to
+// its netlist's other rows after any row is stored, so a row typed over
+// there may stand one place further down.
 bool AnyStoredRow(const TypedRow& r, const Comparison& same)
 {
     const TableGridModel& m = *r.window->grid().model();

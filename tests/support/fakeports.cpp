@@ -1,5 +1,7 @@
 #include "support/fakeports.h"
 
+#include <algorithm>
+
 namespace testsupport {
 
 ports::Answer ScriptedPrompts::MsgBox(const ports::Message& m)
@@ -11,6 +13,12 @@ ports::Answer ScriptedPrompts::MsgBox(const ports::Message& m)
     answered.append({m.text, a});
     answeredButtons.append(m.buttons);
     return a;
+}
+
+bool ScriptedPrompts::ShowedFileDialog(const QString& title) const
+{
+    return std::any_of(fileDialogs.begin(), fileDialogs.end(),
+                       [&](const ports::FileDialogRequest& d) { return d.title == title; });
 }
 
 bool ScriptedPrompts::AnswerGoesOn(qsizetype i) const

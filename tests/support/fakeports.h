@@ -37,6 +37,8 @@ public:
 
     // Whether the i-th answer in answered went on past its box (GoesOn).
     bool AnswerGoesOn(qsizetype i) const;
+    // Whether a file dialog of that title was shown.
+    bool ShowedFileDialog(const QString& title) const;
 
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     QString lastTitle() const { return shown.isEmpty() ? QString() : shown.last().title; }
