@@ -137,37 +137,66 @@ INSTANTIATE_TEST_SUITE_P(Squeezed, FindNextInSqueezedWindow, ::testing::Values(t
                              return std::string(p.param ? "Across" : "Down");
                          });
 
-// The Connectors window was last on screen with switches on, showing their
-// column; switches were then turned off while it was hidden. Find Next with
-// no window active searches the columns the window shows when it comes up,
-// which no longer hold the switch count: the search passes over it.
-TEST_F(FindNextInView, AColumnTheSettingsHidSinceTheWindowWasShownIsNotSearched)
+// The switches setting changed while the Connectors window was not on
+// screen, and nothing told the window: switches turned off after it was last
+// shown with their column (ShownBefore), or a program read with switches on
+// into a window never shown, made before the program's settings were read
+// (NeverShown). Find Next with no window active searches the columns the
+// window shows when it comes up: the switch count "7" is passed over in the
+// first case and found, in view, in the second.
+class FindNextAfterSwitchesChanged : public FindNextInView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FindNextAfterSwitchesChanged, TheColumnsSearchedAreThoseTheWindowComesUpWith)
 {
+    const bool shownBefore = GetParam();
     NewProgram(QStringLiteral("Switches.tvf"));
     showMainWindow();
     auto& g = modGlobals::g();
     g.ParamList->SetVal("Switches", 1);
-    CConnectorTable& connectors = *g.MainNetlist->ConnectorTable;
     // "7" only in the switches column.
-    testsupport::SetRows(connectors, {{"ZC1", 4, 7, "", "", ""}});
-    trigger("ID_Connectors");
-    auto* w = dynamic_cast<TableEditorTemplate*>(connectors.TableForm.get());
+    testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"ZC1", 4, 7, "", "", ""}});
+    if (!shownBefore) {
+        modGlobals::SetDataChanged(true);
+        trigger("ID_Save");
+        prompts().fileNames.enqueue(path("Programs/Switches.tvf"));
+        prompts().fileNames.enqueue(path("Programs/Read.tvf"));
+        main->MainToolbars_ToolClick("ID_New");
+        ASSERT_EQ(g.ProgramFilePath, path("Programs/Read.tvf"));
+        ASSERT_EQ(g.ParamList->Val(QStringLiteral("Switches")).toInt(), 1);
+    }
+    auto* w = dynamic_cast<TableEditorTemplate*>(g.MainNetlist->ConnectorTable->TableForm.get());
     ASSERT_NE(w, nullptr);
-    w->Refresh();
-    QApplication::processEvents();
-    ASSERT_TRUE(w->gridModel().column(CConnectorTable::colNumSwitches).visible);
-    trigger("ID_HideAllTables");
+    if (shownBefore) {
+        trigger("ID_Connectors");
+        w->Refresh();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->gridModel().column(CConnectorTable::colNumSwitches).visible);
+        trigger("ID_HideAllTables");
+        g.ParamList->SetVal("Switches", 0);
+    }
+    ASSERT_EQ(w->IsLoaded(), shownBefore);
     ASSERT_FALSE(w->frameWidget()->isVisible());
-    g.ParamList->SetVal("Switches", 0);
 
     const qsizetype asked = prompts().shown.size();
     ASSERT_TRUE(FindNext(QStringLiteral("7")));
-    ASSERT_GT(prompts().shown.size(), asked) << "the search stopped on row " << w->grid().bookmark() << ", column "
-                                             << w->grid().col();
-    EXPECT_EQ(prompts().lastText(), QStringLiteral("Search text not found"));
-    trigger("ID_Connectors");
-    EXPECT_FALSE(w->gridModel().column(CConnectorTable::colNumSwitches).visible);
+    if (shownBefore) {
+        ASSERT_GT(prompts().shown.size(), asked)
+            << "the search stopped on row " << w->grid().bookmark() << ", column " << w->grid().col();
+        EXPECT_EQ(prompts().lastText(), QStringLiteral("Search text not found"));
+        trigger("ID_Connectors");
+        EXPECT_FALSE(w->gridModel().column(CConnectorTable::colNumSwitches).visible);
+    } else {
+        ASSERT_EQ(prompts().shown.size(), asked) << qPrintable(prompts().lastText());
+        EXPECT_EQ(w->grid().bookmark(), 1);
+        EXPECT_EQ(w->grid().col(), int(CConnectorTable::colNumSwitches));
+        EXPECT_TRUE(Seen(*w, 1, CConnectorTable::colNumSwitches)) << w->frameWidget()->width();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, FindNextAfterSwitchesChanged, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return std::string(p.param ? "ShownBefore" : "NeverShown");
+                         });
 
 // The Connectors window minimized, by the user or by the default layout it
 // comes up with: Find Next finds "77" in it (the active window, and a window

@@ -219,9 +219,11 @@ void LayOut(QWidget& w)
 
 void TableEditorTemplate::LayOutAsShown()
 {
+    // The columns follow the settings first, in a window never shown too:
+    // the settings may have changed since it was made.
+    TakeColumnsShown();
     if (!TDBGrid1 || docked_) return;
     QWidget* frame = frameWidget();
-    TakeColumnsShown();
     if (frame->isMaximized() || frame->isMinimized() || LayoutState != 0) return;
     const auto layOut = [this, frame] {
         if (frame != this) {

@@ -217,8 +217,10 @@ public:
 
     // The window's frame in the workspace (its sub-window), or itself.
     QWidget* frameWidget();
-    // Lays the window out at the size its frame has, on screen or not (a
-    // window not on screen shows, once shown, what this lays out), and
+    // Takes the columns the settings ask for (a window never shown, or not
+    // yet made on screen, too), lays the window out at the size its frame
+    // has, on screen or not (a window not on screen shows, once shown, what
+    // this lays out), and
     // widens a frame too narrow to show the row selectors and its first
     // column whole (a place saved or tiled that small), as far as the workspace
     // goes. A maximised, minimised or docked window is left as it is.

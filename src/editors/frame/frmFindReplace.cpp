@@ -262,8 +262,10 @@ std::pair<int, int> frmFindReplace::ColumnsInView(const TableEditorTemplate& win
     int first = window.grid().firstVisibleColumn();
     int last = n - 1;
     // A window not on screen is searched in the columns it shows once the
-    // search shows it: laid out at the size it will be shown at.
-    if (window.TDBGrid1 && !window.TDBGrid1->isVisible()) laidOut.LayOutAsShown();
+    // search shows it: those the settings ask for now (a window never shown
+    // was made under the settings of its day), laid out at the size it will
+    // be shown at.
+    if (!window.TDBGrid1 || !window.TDBGrid1->isVisible()) laidOut.LayOutAsShown();
     // A minimized window shows no column until a match restores it, its
     // grid brought round to the match: every column from the first in view
     // is searched.
