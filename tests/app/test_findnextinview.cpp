@@ -238,4 +238,29 @@ TEST_F(FindNextInView, AMatchInAMinimizedWindowIsShownRestored)
     }
 }
 
+// Find Next leaves the keys in its dialog, ready for the next search, and
+// gives them to the match's grid for when the user comes back: the cell
+// found is marked as the keys' cell meanwhile, as the user sees it (the same
+// cell drawn without the mark once the cursor has moved on differs).
+TEST_F(FindNextInView, TheMatchIsMarkedWhileTheDialogKeepsTheKeys)
+{
+    TableEditorTemplate* w = ShowConnectorsHolding77(QStringLiteral("Marked.tvf"));
+    ASSERT_NE(w, nullptr);
+    w->grid().setBookmark(1);
+    w->grid().setCol(CConnectorTable::colConnector);
+    QApplication::processEvents();
+    ASSERT_TRUE(FindNext(QStringLiteral("77")));
+    ASSERT_EQ(w->grid().col(), int(CConnectorTable::colNumPins));
+    ASSERT_TRUE(frmFindReplace::instance()->isActiveWindow());
+    ASSERT_FALSE(w->TDBGrid1->hasFocus());
+    TableGridView* v = w->TDBGrid1;
+    const QRect cell = v->visualRect(v->model()->index(0, CConnectorTable::colNumPins));
+    ASSERT_TRUE(v->viewport()->rect().contains(cell));
+    const QImage marked = v->viewport()->grab(cell).toImage();
+    w->grid().setCol(CConnectorTable::colConnector);
+    QApplication::processEvents();
+    ASSERT_TRUE(frmFindReplace::instance()->isActiveWindow());
+    EXPECT_NE(marked, v->viewport()->grab(cell).toImage()) << "the cell found looks as any other";
+}
+
 }  // namespace

@@ -176,6 +176,14 @@ bool GridLineEditDelegate::eventFilter(QObject* object, QEvent* event)
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
+void GridLineEditDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!view_ || index != view_->currentIndex()) return;
+    const QWidget* keys = view_->window()->focusWidget();
+    if (keys == view_ || keys == view_->viewport()) option->state |= QStyle::State_HasFocus;
+}
+
 GridDropDownDelegate::GridDropDownDelegate(TableGridView* view) : GridLineEditDelegate(view) {}
 
 QWidget* GridDropDownDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const

@@ -24,6 +24,11 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
+    // The current cell is marked as the keys' cell while another window (the
+    // search dialog, a message) is active and the grid is where the keys
+    // come back to: a match Find Next shows is marked with the dialog still
+    // open.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     TableGridView* view_;
 };
 
