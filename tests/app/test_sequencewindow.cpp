@@ -1025,6 +1025,35 @@ TEST_F(DockedAndTableWindows, FindNextSearchesEachSequenceLinesParameterByItsCom
     delete find;
 }
 
+// A command without a parameter typed into a line, then Find Next: the
+// search leaves the command cell, whose parameter is passed over once the
+// grid is done, and by then the search has put the cursor on its match, the
+// parameter of another line. The cursor stays on the match.
+TEST_F(DockedAndTableWindows, FindNextFromACommandWithoutAParameterStaysOnItsMatch)
+{
+    NewProgram("LeaveParameter.tvf");
+    testsupport::SetRows(*modGlobals::g().MainNetlist->SequenceTable,
+                         {{1, "CONTINUITY", "MAIN"}, {2, "BEEP", ""}, {3, "END", ""}});
+    frmSequenceTable* sequence = ShowSequence();
+    ASSERT_NE(sequence, nullptr);
+    ClickCell(sequence, 1, 1);
+    Type("END");
+    ASSERT_EQ(EditorText(sequence), QStringLiteral("END"));
+    Press(Qt::Key_H, Qt::ControlModifier);
+    frmFindReplace* find = frmFindReplace::instance();
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find->txtFind, QStringLiteral("MAIN"));
+    find->Timer1_Timer();
+    prompts().shown.clear();
+    QTest::mouseClick(find->cmdFindNext, Qt::LeftButton);
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_EQ(sequence->grid().bookmark(), 1);
+    EXPECT_EQ(sequence->grid().col(), 2);
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 CONTINUITY MAIN", "2 END", "3 END"}));
+    delete find;
+}
+
 // A command cell opened on a line stored in small letters, its list shown or
 // not, chooses nothing by opening, nor when the keys leave it: for another
 // window, or for a command that closes the program's windows (Close, New,

@@ -333,6 +333,7 @@ void frmSequenceTable::AfterColUpdate(int col)
         case CSystemSequenceTable::ExpandedMacro:
             SetPending(colParameter, QString());
             leaveParameterSent_ = true;
+            leaveParameterRow_ = b;
             controller_.postMessage(MsgLeaveParameter);
             break;
         case CSystemSequenceTable::LineParameter:
@@ -472,7 +473,8 @@ void frmSequenceTable::PostEvent(int msgId)
         commandCell_.PostEvent(msgId);
         break;
     case MsgLeaveParameter:
-        if (std::exchange(leaveParameterSent_, false) && controller_.col() == colParameter)
+        if (std::exchange(leaveParameterSent_, false) && controller_.col() == colParameter &&
+            controller_.bookmark() == leaveParameterRow_)
             controller_.moveNextCell();
         break;
     case MsgTableFull:

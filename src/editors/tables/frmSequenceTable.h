@@ -110,6 +110,9 @@ private:
     bool detailView_ = false;
     CommandCell commandCell_;
     // The Tab that leaves the parameter of a command without one is on its
-    // way (a Cancel that keeps the user in the line stops it).
+    // way (a Cancel that keeps the user in the line stops it), for the line
+    // it was sent for: a cursor moved to another line meanwhile (Find Next
+    // showing its match) stays where it was put.
     bool leaveParameterSent_ = false;
+    int leaveParameterRow_ = 0;
 };
