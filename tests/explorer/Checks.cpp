@@ -15,6 +15,14 @@ bool CheckContext::Answered(const QString& text, bool okOrYes) const
     return false;
 }
 
+bool CheckContext::LastAnswered(const QString& text, bool okOrYes) const
+{
+    const auto& answered = x.Prompts().answered;
+    for (qsizetype i = answered.size() - 1; i >= 0; --i)
+        if (answered[i].first == text) return x.Prompts().AnswerGoesOn(i) == okOrYes;
+    return false;
+}
+
 bool CheckContext::Asked(const QString& text) const
 {
     for (const auto& [t, answer] : x.Prompts().answered)

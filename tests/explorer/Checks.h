@@ -20,6 +20,9 @@ struct CheckContext {
     const Effects& effects;
     // Each message box of the step with its answer.
     bool Answered(const QString& text, bool okOrYes) const;
+    // The step's last answer to that message went on (OK, or Yes where the
+    // box offers Yes) or not; false when it was not asked.
+    bool LastAnswered(const QString& text, bool okOrYes) const;
     bool Asked(const QString& text) const;
     QString AskedList() const;
     // An unknown colour added to the colours by the user's OK.

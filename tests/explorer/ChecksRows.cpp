@@ -74,10 +74,13 @@ bool TypedRowsKept(CheckContext& c)
 // changed: the same windows on screen in the same order, the docked pane,
 // the tab, no tutorial started or ended, no netlist added or gone, the same
 // program; and it kept the user in the row the question was about: its
-// window on screen, the row in edit, the keys in it.
+// window on screen, the row in edit, the keys in it. Keys typed on after
+// the Cancel can ask again (a space on the focused Find Next button runs
+// the search once more): an OK to that later question lets its command
+// through, and the step ends as that command leaves it.
 bool CancelChangedNothing(CheckContext& c)
 {
-    if (!c.Answered(LostText(), false)) return true;
+    if (!c.LastAnswered(LostText(), false)) return true;
     // Where the keys are in a window of its own (Find and Replace, the
     // tutorial), the main window holds them in the row for the user's return.
     TableEditorTemplate* w = WindowOf(QApplication::focusWidget());
