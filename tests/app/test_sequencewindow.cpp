@@ -58,6 +58,21 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QApplication::processEvents();
     }
+    // Ctrl+H where the keys are, the text typed into Find What, then Find
+    // Next clicked and its events run: the dialog (null when it did not come
+    // up). Only what the search said is left in prompts().shown.
+    frmFindReplace* FindNextFor(const QString& text)
+    {
+        Press(Qt::Key_H, Qt::ControlModifier);
+        frmFindReplace* find = frmFindReplace::instance();
+        if (!find) return nullptr;
+        QTest::keyClicks(find->txtFind, text);
+        find->Timer1_Timer();
+        prompts().shown.clear();
+        QTest::mouseClick(find->cmdFindNext, Qt::LeftButton);
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        return find;
+    }
     // The text of the open cell editor (empty without one).
     QString EditorText(TableEditorTemplate* w) const
     {
@@ -1010,14 +1025,8 @@ TEST_F(DockedAndTableWindows, FindNextSearchesEachSequenceLinesParameterByItsCom
     TableEditorTemplate* messages = ShowMessages();
     ASSERT_NE(messages, nullptr);
     ClickCell(messages, 0, 1);
-    Press(Qt::Key_H, Qt::ControlModifier);
-    frmFindReplace* find = frmFindReplace::instance();
+    frmFindReplace* find = FindNextFor(QStringLiteral("MAIN"));
     ASSERT_NE(find, nullptr);
-    QTest::keyClicks(find->txtFind, QStringLiteral("MAIN"));
-    find->Timer1_Timer();
-    prompts().shown.clear();
-    QTest::mouseClick(find->cmdFindNext, Qt::LeftButton);
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
     EXPECT_EQ(core::ActiveChildWidget(), sequence);
     EXPECT_EQ(sequence->grid().bookmark(), 1);
@@ -1039,14 +1048,8 @@ TEST_F(DockedAndTableWindows, FindNextFromACommandWithoutAParameterStaysOnItsMat
     ClickCell(sequence, 1, 1);
     Type("END");
     ASSERT_EQ(EditorText(sequence), QStringLiteral("END"));
-    Press(Qt::Key_H, Qt::ControlModifier);
-    frmFindReplace* find = frmFindReplace::instance();
+    frmFindReplace* find = FindNextFor(QStringLiteral("MAIN"));
     ASSERT_NE(find, nullptr);
-    QTest::keyClicks(find->txtFind, QStringLiteral("MAIN"));
-    find->Timer1_Timer();
-    prompts().shown.clear();
-    QTest::mouseClick(find->cmdFindNext, Qt::LeftButton);
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
     EXPECT_EQ(sequence->grid().bookmark(), 1);
     EXPECT_EQ(sequence->grid().col(), 2);
