@@ -10,6 +10,8 @@
 
 #include "editors/frame/TableEditorTemplateHooks.h"
 #include "editors/frame/modGridSupport.h"
+#include "model/CNetList.h"
+#include "model/CSequenceTable.h"
 #include "model/CTable.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
@@ -170,6 +172,10 @@ void TableEditorTemplate::RemovePendingInsertedRow()
             controller_.discardRow();
             table_->gridarray.DeleteRow(table_->gridarray.LowerBound(1) + b - 1);
             controller_.reopen(b);
+            // A message given up this way is gone again: the sequence lines
+            // naming its number follow, as they followed it in.
+            if (CNetList* main = modGlobals::g().MainNetlist; main && main->SequenceTable)
+                main->SequenceTable->FollowMessages();
         }
     }
     insertPending_ = false;
