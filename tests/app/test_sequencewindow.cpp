@@ -773,37 +773,47 @@ TEST_F(DockedAndTableWindows, FindNextPassesAHiddenWindowsCellsUnchecked)
     delete find;
 }
 
-// A message row pasted in and given up (its number refused, then its window
-// closed with OK to "New data will be lost."): the line naming that number
-// showed the pasted text while the row stood in the table, and shows the
-// message it names once the row is gone again, as it did before.
+// A message row pasted in and given up (its number refused, then the row
+// left with OK to "New data will be lost." as its window closes, or taken
+// away by Escape): the line naming that number showed the pasted text while
+// the row stood in the table, and shows the message it names once the row
+// is gone again, as it did before.
 TEST_F(DockedAndTableWindows, AMessageLineFollowsAPastedMessageGivenUp)
 {
-    NewProgram("PastedMessage.tvf");
-    auto& g = modGlobals::g();
-    testsupport::SetRows(*g.MainNetlist->MessageTable, {{1, "A B"}});
-    testsupport::SetRows(*g.MainNetlist->SequenceTable, {{1, "MESSAGE", "0"}, {2, "END", ""}});
-    const auto description = [&g] { return legacy::ToText(g.MainNetlist->SequenceTable->gridarray.Value(1, 3)); };
-    frmSequenceTable* sequence = ShowSequence();
-    ASSERT_NE(sequence, nullptr);
-    TableEditorTemplate* messages = ShowMessages();
-    ASSERT_NE(messages, nullptr);
-    // Paste comes on with a row copied; another program then puts rows there.
-    ClickRowSelector(messages, 1);
-    trigger("ID_Copy");
-    ClickCell(messages, 0, 1);
-    ASSERT_EQ(description(), QString());
-    ports_->clipboard->text = QStringLiteral("$CopyData~%1~2~-0~ZR 83~~").arg(messages->TableIndex());
-    trigger("ID_Paste");
-    ASSERT_TRUE(messages->EditPending()) << prompts().lastText().toStdString();
-    ASSERT_EQ(description(), QStringLiteral("ZR 83"));
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "the window closed, OK");
+        NewProgram(escape ? "PastedEscape.tvf" : "PastedClosed.tvf");
+        auto& g = modGlobals::g();
+        testsupport::SetRows(*g.MainNetlist->MessageTable, {{1, "A B"}});
+        testsupport::SetRows(*g.MainNetlist->SequenceTable, {{1, "MESSAGE", "0"}, {2, "END", ""}});
+        const auto description = [&g] { return legacy::ToText(g.MainNetlist->SequenceTable->gridarray.Value(1, 3)); };
+        frmSequenceTable* sequence = ShowSequence();
+        ASSERT_NE(sequence, nullptr);
+        TableEditorTemplate* messages = ShowMessages();
+        ASSERT_NE(messages, nullptr);
+        // Paste comes on with a row copied; another program then puts rows there.
+        ClickRowSelector(messages, 1);
+        trigger("ID_Copy");
+        ClickCell(messages, 0, 1);
+        ASSERT_EQ(description(), QString());
+        ports_->clipboard->text = QStringLiteral("$CopyData~%1~2~-0~ZR 83~~").arg(messages->TableIndex());
+        trigger("ID_Paste");
+        ASSERT_TRUE(messages->EditPending()) << prompts().lastText().toStdString();
+        ASSERT_EQ(description(), QStringLiteral("ZR 83"));
 
-    prompts().answers.enqueue(ports::Answer::OK);  // New data will be lost.
-    messages->frameWidget()->close();
-    QApplication::processEvents();
-    ASSERT_FALSE(messages->EditPending());
-    EXPECT_EQ(description(), QString());
-    EXPECT_EQ(sequence->gridModel().cellText(1, 3), QString());
+        if (escape) {
+            ClickCell(messages, 0, 1);
+            Press(Qt::Key_Escape);
+        } else {
+            prompts().answers.enqueue(ports::Answer::OK);  // New data will be lost.
+            messages->frameWidget()->close();
+            QApplication::processEvents();
+        }
+        ASSERT_FALSE(messages->EditPending());
+        EXPECT_EQ(legacy::ToText(g.MainNetlist->MessageTable->gridarray.Value(1, 1)), QStringLiteral("A B"));
+        EXPECT_EQ(description(), QString());
+        EXPECT_EQ(sequence->gridModel().cellText(1, 3), QString());
+    }
 }
 
 // A click on another window's button while a row its check has just refused
