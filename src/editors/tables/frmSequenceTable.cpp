@@ -332,7 +332,6 @@ void frmSequenceTable::AfterColUpdate(int col)
         case CSystemSequenceTable::NoParameter:
         case CSystemSequenceTable::ExpandedMacro:
             SetPending(colParameter, QString());
-            leaveParameterSent_ = true;
             leaveParameterRow_ = b;
             controller_.postMessage(MsgLeaveParameter);
             break;
@@ -463,7 +462,7 @@ void frmSequenceTable::OnStayingInRow()
 {
     // The search (or whatever else left the command cell) asked about the
     // line and the user stays in it: the Tab would store it.
-    leaveParameterSent_ = false;
+    leaveParameterRow_ = 0;
 }
 
 void frmSequenceTable::PostEvent(int msgId)
@@ -473,8 +472,7 @@ void frmSequenceTable::PostEvent(int msgId)
         commandCell_.PostEvent(msgId);
         break;
     case MsgLeaveParameter:
-        if (std::exchange(leaveParameterSent_, false) && controller_.col() == colParameter &&
-            controller_.bookmark() == leaveParameterRow_)
+        if (std::exchange(leaveParameterRow_, 0) == controller_.bookmark() && controller_.col() == colParameter)
             controller_.moveNextCell();
         break;
     case MsgTableFull:

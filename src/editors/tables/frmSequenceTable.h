@@ -109,10 +109,9 @@ private:
 
     bool detailView_ = false;
     CommandCell commandCell_;
-    // The Tab that leaves the parameter of a command without one is on its
-    // way (a Cancel that keeps the user in the line stops it), for the line
-    // it was sent for: a cursor moved to another line meanwhile (Find Next
+    // The line the Tab that leaves the parameter of a command without one
+    // is on its way for, 0 when none is (a Cancel that keeps the user in the
+    // line stops it): a cursor moved to another line meanwhile (Find Next
     // showing its match) stays where it was put.
-    bool leaveParameterSent_ = false;
     int leaveParameterRow_ = 0;
 };
