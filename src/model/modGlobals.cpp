@@ -62,8 +62,13 @@ void SetDataChanged()
     g().ChangedSinceCompile = true;
     // Every change of the tables marks the program changed: the sequence's
     // message lines follow the messages here.
-    if (CNetList* main = g().MainNetlist; main && main->SequenceTable) main->SequenceTable->FollowMessages();
+    FollowMessages();
     if (hooks().DataChangedChanged) hooks().DataChangedChanged();
+}
+
+void FollowMessages()
+{
+    if (CNetList* main = g().MainNetlist; main && main->SequenceTable) main->SequenceTable->FollowMessages();
 }
 
 void ClearDataChanged()

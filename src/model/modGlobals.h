@@ -131,8 +131,12 @@ ShellHooks& hooks();
 // passes, calls it.
 void ForgetProgram();
 
-// Sets DataChanged and ChangedSinceCompile.
+// Sets DataChanged and ChangedSinceCompile; the sequence's message lines
+// follow the messages.
 void SetDataChanged();
+// The message lines of MAIN's sequence take the texts of the messages they
+// name (nothing to do when neither changed since the last time).
+void FollowMessages();
 void ClearDataChanged();
 // DataChanged := flag (true as SetDataChanged, false as ClearDataChanged);
 // the DataChangedChanged hook then enables or disables the save tool.

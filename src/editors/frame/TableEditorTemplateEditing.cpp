@@ -10,8 +10,6 @@
 
 #include "editors/frame/TableEditorTemplateHooks.h"
 #include "editors/frame/modGridSupport.h"
-#include "model/CNetList.h"
-#include "model/CSequenceTable.h"
 #include "model/CTable.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
@@ -174,8 +172,7 @@ void TableEditorTemplate::RemovePendingInsertedRow()
             controller_.reopen(b);
             // A message given up this way is gone again: the sequence lines
             // naming its number follow, as they followed it in.
-            if (CNetList* main = modGlobals::g().MainNetlist; main && main->SequenceTable)
-                main->SequenceTable->FollowMessages();
+            modGlobals::FollowMessages();
         }
     }
     insertPending_ = false;
