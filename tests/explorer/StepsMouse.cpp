@@ -143,7 +143,7 @@ void RunClose(Explorer& x, const Step& s, Effects& e)
     Explorer::Settle();
     const auto& answered = x.Prompts().answered;
     for (qsizetype i = asked; i < answered.size(); ++i)
-        if (answered[i].first == LostText() && answered[i].second != ports::Answer::OK) return;
+        if (answered[i].first == LostText() && !x.Prompts().AnswerGoesOn(i)) return;
     if (guard) guard->close();
 }
 
