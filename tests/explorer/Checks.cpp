@@ -23,6 +23,13 @@ bool CheckContext::LastAnswered(const QString& text, bool okOrYes) const
     return false;
 }
 
+bool CheckContext::ReadAProgramFile() const
+{
+    const auto& prompts = x.Prompts();
+    return FilesChosenToOpen() != before.filesChosen &&
+           (prompts.ShowedFileDialog(QStringLiteral("Open")) || prompts.ShowedFileDialog(QStringLiteral("New")));
+}
+
 bool CheckContext::Asked(const QString& text) const
 {
     for (const auto& [t, answer] : x.Prompts().answered)

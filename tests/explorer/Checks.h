@@ -24,6 +24,10 @@ struct CheckContext {
     // box offers Yes) or not; false when it was not asked.
     bool LastAnswered(const QString& text, bool okOrYes) const;
     bool Asked(const QString& text) const;
+    // The step read a program from its file through Open or New: the
+    // program open before included, read again with its changes left
+    // unsaved.
+    bool ReadAProgramFile() const;
     QString AskedList() const;
     // An unknown colour added to the colours by the user's OK.
     bool ColourAdded() const;

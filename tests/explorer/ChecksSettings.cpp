@@ -63,8 +63,8 @@ bool MadeFromAnArchive(const CheckContext& c)
 // holds once a step stored it: one the step changed, and after an archive
 // became the program every one (a setting the archive does not give, or
 // gives in a form its control refuses, keeps the new program's). A program
-// another step read may hold an older value: the run judged it when it
-// stored it.
+// another step read, or the one open read again from its file, may hold an
+// older value: the run judged it when it stored it.
 bool SettingsHeldByTheirControls(CheckContext& c)
 {
     const auto& g = modGlobals::g();
@@ -72,7 +72,7 @@ bool SettingsHeldByTheirControls(CheckContext& c)
     const bool imports = c.step.kind == QLatin1String("pid") || c.step.kind == QLatin1String("archive") ||
                          c.step.kind == QLatin1String("copyfile");
     if (!imports && !c.effects.readsProgramAgain &&
-        (c.before.open != g.ProgramOpen || c.before.file != g.ProgramFilePath))
+        (c.before.open != g.ProgramOpen || c.before.file != g.ProgramFilePath || c.ReadAProgramFile()))
         return true;
     const bool archive = MadeFromAnArchive(c);
     for (const char* setting : kFileSettings) {

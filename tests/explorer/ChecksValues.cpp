@@ -112,12 +112,13 @@ QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit
 {
     const bool imports = c.step.kind == QLatin1String("pid") || c.step.kind == QLatin1String("archive") ||
                          c.step.kind == QLatin1String("copyfile");
-    // Another program the step read (Open, New) holds what the run stored
+    // Another program the step read (Open, New), or the one open read again
+    // from its file with its changes left unsaved, holds what the run stored
     // before, each value judged then. (Save As reads the program open again:
     // what it stored is the step's.)
     const auto& g = modGlobals::g();
     if (!imports && !c.effects.readsProgramAgain &&
-        (c.before.open != g.ProgramOpen || c.before.file != g.ProgramFilePath))
+        (c.before.open != g.ProgramOpen || c.before.file != g.ProgramFilePath || c.ReadAProgramFile()))
         return QString();
     QString failure;
     ForEachTable([&](const QString& key, CTable& t) {
