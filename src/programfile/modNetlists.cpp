@@ -360,7 +360,9 @@ bool IsNameCharacter(QChar c)
 int FilterNameKey(int code, bool upperCase)
 {
     if (code == 32 || !IsNameCharacter(QChar(code))) return 0;
-    if (upperCase && code >= 97 && code <= 122) return code - 32;
+    // Any letter is turned into its capital as the table columns turn it,
+    // an accented one too.
+    if (upperCase) return legacy::UCase(QString(QChar(code))).at(0).unicode();
     return code;
 }
 

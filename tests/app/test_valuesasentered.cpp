@@ -350,6 +350,29 @@ TEST_F(ValuesAsEntered, UpperCaseOnlyHoldsOnEveryRoad)
     EXPECT_EQ(Column(tblConnector, CConnectorTable::colConnector), typed);
 }
 
+// With "Use UPPER CASE Only" on, the sequence's command column takes a
+// letter into its capital as every other column does, an accented one too:
+// the dropped "zoë" comes in as "ZOË".
+TEST_F(ValuesAsEntered, UpperCaseOnlyPutsEveryLetterOfASequenceCommandIntoItsCapital)
+{
+    modGlobals::g().ParamList->SetVal("UpperCase", 1);
+    CSequenceTable& sequence = *modGlobals::g().MainNetlist->SequenceTable;
+    sequence.ReDimGrid(1, sequence.gridColumns);
+    sequence.AddRecord_v1(1, 1, "END", "", "", "0", 10, 0);
+    modGlobals::SetDataChanged(true);
+    TableEditorTemplate* w = Open("ID_Sequence", tblSequence);
+    ASSERT_NE(w, nullptr);
+    ClickCell(w, 0, 1);
+    QLineEdit* box = EmptyEditor(w);
+    ASSERT_NE(box, nullptr);
+    Drop(box, QStringLiteral("zo\u00EB"));
+    QApplication::processEvents();
+    EXPECT_EQ(w->grid().text(), QStringLiteral("ZO\u00CB"));
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(SequenceLines(), QStringList{"1 END"});
+}
+
 // Text the mouse or an input method brings into an open cell (the cell
 // editor's context menu's Paste, a drop, an input method's text; a
 // middle-click paste of the selection takes the same road where the

@@ -123,12 +123,16 @@ TEST_F(Netlists, RenameResults)
 TEST_F(Netlists, NameKeys)
 {
     struct Case {
-        char typed;
+        int typed;
         bool capitals;
         int result;
     };
-    const Case cases[] = {{' ', false, 0}, {'!', false, 0}, {'"', false, 0}, {'\'', true, 0}, {',', false, 0}, {'~', false, 0}, {'-', false, '-'},
-                          {'_', true, '_'}, {'a', true, 'A'}, {'a', false, 'a'}, {'z', true, 'Z'}, {'7', true, '7'}};
+    // An accented letter takes its capital as a-z do; the micro sign, whose
+    // capital no program file can hold, stays.
+    const Case cases[] = {{' ', false, 0},      {'!', false, 0},      {'"', false, 0},       {'\'', true, 0},
+                          {',', false, 0},      {'~', false, 0},      {'-', false, '-'},     {'_', true, '_'},
+                          {'a', true, 'A'},     {'a', false, 'a'},    {'z', true, 'Z'},      {'7', true, '7'},
+                          {0xEB, true, 0xCB},   {0xEB, false, 0xEB},  {0xE9, true, 0xC9},    {0xB5, true, 0xB5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(modNetlists::FilterNameKey(c.typed, c.capitals), c.result);

@@ -260,7 +260,10 @@ void frmSequenceTable::FilterPastedKey(int& keyAscii)
 void frmSequenceTable::SequenceKey(int& keyAscii) const
 {
     if (keyAscii == 0) return;
-    if (UpperCaseOn() && keyAscii >= 'a' && keyAscii <= 'z') keyAscii -= 'a' - 'A';
+    // A letter is turned into its capital as every column's rule turns it
+    // (an accented letter too), not only a to z.
+    if (UpperCaseOn() && keyAscii > 0 && keyAscii <= 0xFFFF)
+        keyAscii = legacy::UCase(QString(QChar(char16_t(keyAscii)))).at(0).unicode();
     if (controller_.col() != colParameter) return;
     const int type = RowCommandType();
     const bool numbers = type == CSystemSequenceTable::NumberParameter ||
