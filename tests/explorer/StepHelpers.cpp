@@ -5,9 +5,13 @@
 
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/modGlobals.h"
+#include "platform/toolbars/ToolDefs.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
@@ -185,6 +189,88 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
     if (EndsRowsInEdit(id)) e.endsRows = true;
 }
 
+namespace {
+// What the command noted after it acted: Exit, another file read (Save of
+// an untitled program reads the file it wrote, as Save As does): its tables
+// replace those typed in. A command that ends the rows (Close, Open, New)
+// asked about them before.
+void NoteCommandDone(Explorer& x, const QString& id, const QString& fileBefore, Effects& e)
+{
+    e.exited = id == "ID_Exit" && !x.Main().isVisible();
+    if (modGlobals::g().ProgramFilePath != fileBefore && !EndsRowsInEdit(id)) {
+        e.tablesReplaced = true;
+        e.readsProgramAgain = true;
+    }
+}
+
+QString ToolIdOf(Explorer& x, const QAction* a)
+{
+    if (!a || a->menu()) return QString();
+    for (const auto& d : toolbars::toolDefinitions())
+        if (x.Tools().Tool(d.id) == a) return d.id;
+    return QString();
+}
+
+// The item of menu a key press chooses, as the menu takes it: Return (or
+// Enter, or Space) the item lit; a letter the one item whose mnemonic it is
+// (two or more with it only move the light).
+QAction* ItemChosen(QMenu& menu, const QKeyEvent& k)
+{
+    if (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter || k.key() == Qt::Key_Space) return menu.activeAction();
+    if (k.text().isEmpty() || (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return nullptr;
+    const QChar typed = k.text().at(0).toUpper();
+    QAction* found = nullptr;
+    int matches = 0;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+        if (mnemonic.isEmpty() || QChar(char16_t(mnemonic[0].key())).toUpper() != typed) continue;
+        found = a;
+        ++matches;
+    }
+    return matches == 1 ? found : nullptr;
+}
+}  // namespace
+
+class CommandsByKeys::Filter : public QObject {
+public:
+    Filter(Explorer& x, Effects& e) : x_(x), e_(e), keys_(KeysNow(x)) { qApp->installEventFilter(this); }
+    ~Filter() override
+    {
+        qApp->removeEventFilter(this);
+        for (const auto& [id, file] : run_) NoteCommandDone(x_, id, file, e_);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        QAction* chosen = nullptr;
+        if (ev->type() == QEvent::KeyPress) {
+            if (auto* menu = qobject_cast<QMenu*>(o)) chosen = ItemChosen(*menu, *static_cast<QKeyEvent*>(ev));
+        } else if (ev->type() == QEvent::Shortcut && (qobject_cast<QMenuBar*>(QApplication::focusWidget()) ||
+                                                      qobject_cast<QMenu*>(QApplication::activePopupWidget()))) {
+            chosen = qobject_cast<QAction*>(o);
+        }
+        const QString id = chosen && chosen->isEnabled() ? ToolIdOf(x_, chosen) : QString();
+        if (id.isEmpty()) return false;
+        if (IsSkippedTool(id)) return true;
+        e_.acted = true;
+        DeclareCommand(x_, id, e_, keys_);
+        run_.emplace_back(id, modGlobals::g().ProgramFilePath);
+        return false;
+    }
+
+private:
+    Explorer& x_;
+    Effects& e_;
+    const KeysAt keys_;
+    std::vector<std::pair<QString, QString>> run_;
+};
+
+CommandsByKeys::CommandsByKeys(Explorer& x, Effects& e) : filter_(std::make_unique<Filter>(x, e)) {}
+
+CommandsByKeys::~CommandsByKeys() = default;
+
 bool TriggerTool(Explorer& x, const QString& id, Effects& e)
 {
     QAction* a = x.Tools().Tool(id);
@@ -210,14 +296,7 @@ void RunCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys, 
     DeclareCommand(x, id, e, keys);
     const QString file = modGlobals::g().ProgramFilePath;
     give();
-    e.exited = id == "ID_Exit" && !x.Main().isVisible();
-    // Another file read (Save of an untitled program reads the file it
-    // wrote, as Save As does): its tables replace those typed in. A command
-    // that ends the rows (Close, Open, New) asked about them before.
-    if (modGlobals::g().ProgramFilePath != file && !EndsRowsInEdit(id)) {
-        e.tablesReplaced = true;
-        e.readsProgramAgain = true;
-    }
+    NoteCommandDone(x, id, file, e);
 }
 
 std::optional<QPoint> RowSelectorPoint(TableEditorTemplate& w, int row)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include <Qt>
 
@@ -68,6 +69,22 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
 // Gives the command (give clicks its tool or its menu item) with what it acts
 // on declared first, and notes what it did: Exit, another file read.
 void RunCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys, const std::function<void()>& give);
+// While it lives, a command the step's keys run through a menu or the menu
+// bar (the keys left there: a letter opens a menu by its mnemonic, another
+// chooses an item, Return the item lit, a shortcut its command) is declared
+// as a menu step declares it, before it acts, and what it did is noted as
+// RunCommand notes it. A command that leaves the program is not let through.
+class CommandsByKeys {
+public:
+    CommandsByKeys(Explorer& x, Effects& e);
+    ~CommandsByKeys();
+    CommandsByKeys(const CommandsByKeys&) = delete;
+    CommandsByKeys& operator=(const CommandsByKeys&) = delete;
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> filter_;
+};
 // Clicks the tool as a user does; false when it is off or never clicked.
 bool TriggerTool(Explorer& x, const QString& id, Effects& e);
 // A step of several commands, one after another: taken before each, the

@@ -174,6 +174,7 @@ void RunType(Explorer& x, const Step& s, Effects& e)
     ActOnActiveRow(x, e);
     e.broad = e.broad || WindowOf(target) == nullptr;  // a dialog's field
     TypeIntoFocusedCell(e);
+    const CommandsByKeys commands(x, e);
     TypeText(s.arg);
 }
 
@@ -217,7 +218,10 @@ void RunKey(Explorer& x, const Step& s, Effects& e)
             moved = QObject::connect(ws->mdiArea, &QMdiArea::subWindowActivated, [&e](QMdiSubWindow* sub) {
                 if (sub && !e.clickedWindow) e.clickedWindow = sub;
             });
-    PressKey(target, it->second.first, it->second.second);
+    {
+        const CommandsByKeys commands(x, e);
+        PressKey(target, it->second.first, it->second.second);
+    }
     QObject::disconnect(moved);
 }
 
