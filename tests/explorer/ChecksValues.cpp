@@ -367,6 +367,9 @@ bool AsEntered(CheckContext& c)
             // it stores is held to the text as a whole at the next step.
             for (const auto& [window, column] : c.effects.cellsTypedInto)
                 if (window == r.window && column >= 0 && column < r.texts.size()) r.texts[column].clear();
+            // A line the user deleted (Delete Line answered OK) is gone: a
+            // stored row that shows its typed cells, loosely, is another.
+            if (c.effects.linesDeletedIn.count(r.window.data()) && RowGone(r)) continue;
             if (!RowFound(r) || RowStoredAsEntered(r)) continue;
             if (refusedAny && TakenBack(c, r)) continue;
             if (c.x.namedThroughDialog.count(r.window.data())) continue;

@@ -71,6 +71,9 @@ struct Effects {
     // into it, a line tool, Clear Table).
     std::set<const TableEditorTemplate*> rowsActedOn;
     bool everyRowActedOn = false;  // Abort Edit
+    // Windows whose lines the step deletes (Delete Line, Cut, the window's
+    // Del button): the row being typed there may go on the user's OK.
+    std::set<const TableEditorTemplate*> linesDeletedIn;
     // The cell (window, grid column) the step's own text went into: it
     // shows the text typed before with the step's text added.
     std::set<std::pair<const TableEditorTemplate*, int>> cellsTypedInto;

@@ -182,6 +182,9 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
     // stores only rows in edit and changes nothing else.
     if (id != "ID_Save" && id != "ID_SaveAs") AddFocused(keys, e);
     if (IsLineTool(id) || id == "ID_ClearTable") ActOnActiveRow(keys, e);
+    if (id == "ID_DeleteLine" || id == "ID_Cut")
+        for (TableEditorTemplate* w : {keys.focused, keys.active})
+            if (w) e.linesDeletedIn.insert(w);
     if (id == "ID_AbortEdit") e.everyRowActedOn = true;
     if (ReplacesTables(id)) e.tablesReplaced = true;
     if (id == "ID_SaveAs" || id == "ID_SaveAsTemplate") e.readsProgramAgain = true;

@@ -166,8 +166,10 @@ void RunButton(Explorer& x, const Step& s, Effects& e)
     e.broad = true;
     // A table window's own buttons, and those of its Find dialogs, act on
     // its row.
-    if (TableEditorTemplate* w = WindowOf(b)) e.rowsActedOn.insert(w);
-    else if (s.arg.startsWith("frmFind")) ActOnActiveRow(x, e);
+    if (TableEditorTemplate* w = WindowOf(b)) {
+        e.rowsActedOn.insert(w);
+        if (b->objectName() == QLatin1String("cmdDelete")) e.linesDeletedIn.insert(w);
+    } else if (s.arg.startsWith("frmFind")) ActOnActiveRow(x, e);
     NoteClickedWindow(b, e);
     Click(b, b->rect().center());
     // The buttons that begin a row the window fills from a row it holds.

@@ -321,6 +321,22 @@ bool RowFound(const TypedRow& r)
            });
 }
 
+bool RowGone(const TypedRow& r)
+{
+    if (!r.window || !TableExists(r.table)) return true;
+    if (RowInEdit(r)) return false;
+    const TableGridModel& m = *r.window->grid().model();
+    QList<int> shownUntyped;
+    for (int c = 0; c < r.texts.size() && c < m.columnCount(); ++c)
+        if (m.column(c).visible && !r.typable.value(c) && !r.texts[c].trimmed().isEmpty()) shownUntyped << c;
+    if (shownUntyped.isEmpty()) return false;
+    for (int b = 1; b <= m.storeRows(); ++b)
+        if (std::all_of(shownUntyped.begin(), shownUntyped.end(),
+                        [&](int c) { return Loosely(r.texts[c], m.cellText(b, c)); }))
+            return false;
+    return true;
+}
+
 bool RowStoredAsEntered(const TypedRow& r)
 {
     if (!r.window || !TableExists(r.table)) return true;

@@ -70,6 +70,10 @@ bool RowInEditTakingBack(const TypedRow& r);
 // Whether the row is still there in some form: in edit, or stored showing
 // its typed cells, letter case aside.
 bool RowFound(const TypedRow& r);
+// Whether the row is gone from its window: not in edit, and no stored row
+// shows the cells on screen the user did not type (its name as stored, say);
+// false where it showed none.
+bool RowGone(const TypedRow& r);
 // Whether the row, still in edit or stored, shows each typed cell as entered
 // (StoredAsEntered).
 bool RowStoredAsEntered(const TypedRow& r);
