@@ -182,6 +182,11 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
     // stores only rows in edit and changes nothing else.
     if (id != "ID_Save" && id != "ID_SaveAs") AddFocused(keys, e);
     if (IsLineTool(id) || id == "ID_ClearTable") ActOnActiveRow(keys, e);
+    // Cut and Paste edit the text of the cell being typed where there is
+    // one (its selection), as Ctrl+X and Ctrl+V do: what it then holds is
+    // the user's, and a paste is judged as its entry.
+    if ((id == "ID_Cut" || id == "ID_Paste") && keys.active)
+        e.cellsTypedInto.emplace(keys.active, keys.active->grid().col());
     if (id == "ID_DeleteLine" || id == "ID_Cut")
         for (TableEditorTemplate* w : {keys.focused, keys.active})
             if (w) e.linesDeletedIn.insert(w);
