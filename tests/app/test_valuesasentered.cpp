@@ -84,6 +84,15 @@ protected:
         }
         return box;
     }
+    // The sequence window open on a sequence of one line, END.
+    TableEditorTemplate* OpenSequenceOfEnd()
+    {
+        CSequenceTable& sequence = *modGlobals::g().MainNetlist->SequenceTable;
+        sequence.ReDimGrid(1, sequence.gridColumns);
+        sequence.AddRecord_v1(1, 1, "END", "", "", "0", 10, 0);
+        modGlobals::SetDataChanged(true);
+        return Open("ID_Sequence", tblSequence);
+    }
     // Ctrl+H on the cell (row, col), the texts typed into the dialog's boxes,
     // a click on Replace; the dialog then closes.
     void Replace(TableEditorTemplate* w, int row, int col, const QString& find, const QString& replaceWith)
@@ -274,11 +283,7 @@ TEST_F(ValuesAsEntered, AddNewConnectorTakesOnlyANumberItsKeysType)
 // stays "END".
 TEST_F(ValuesAsEntered, TheSequencesCommandMeetsItsColumnsRule)
 {
-    CSequenceTable& sequence = *modGlobals::g().MainNetlist->SequenceTable;
-    sequence.ReDimGrid(1, sequence.gridColumns);
-    sequence.AddRecord_v1(1, 1, "END", "", "", "0", 10, 0);
-    modGlobals::SetDataChanged(true);
-    TableEditorTemplate* w = Open("ID_Sequence", tblSequence);
+    TableEditorTemplate* w = OpenSequenceOfEnd();
     ASSERT_NE(w, nullptr);
     Replace(w, 0, 1, "END", "A B");
     EXPECT_EQ(FirstShown(), Holds("a blank"));
@@ -356,11 +361,7 @@ TEST_F(ValuesAsEntered, UpperCaseOnlyHoldsOnEveryRoad)
 TEST_F(ValuesAsEntered, UpperCaseOnlyPutsEveryLetterOfASequenceCommandIntoItsCapital)
 {
     modGlobals::g().ParamList->SetVal("UpperCase", 1);
-    CSequenceTable& sequence = *modGlobals::g().MainNetlist->SequenceTable;
-    sequence.ReDimGrid(1, sequence.gridColumns);
-    sequence.AddRecord_v1(1, 1, "END", "", "", "0", 10, 0);
-    modGlobals::SetDataChanged(true);
-    TableEditorTemplate* w = Open("ID_Sequence", tblSequence);
+    TableEditorTemplate* w = OpenSequenceOfEnd();
     ASSERT_NE(w, nullptr);
     ClickCell(w, 0, 1);
     QLineEdit* box = EmptyEditor(w);
