@@ -343,6 +343,9 @@ protected:
     // Refuses the edit under way: the move is cancelled, the check has shown
     // its message (the grid adds none) and the cell shows its text again.
     void RefuseEdit(bool& cancel);
+    // Set while a row is stored as the keys leave the grid: a refusal then
+    // takes the keys back once the move under way has ended, never inside it.
+    bool storingAsKeysLeave_ = false;
     bool escapePressed_ = false;
     qint32 checkResult_ = 0;
     bool gridFocused_ = false;

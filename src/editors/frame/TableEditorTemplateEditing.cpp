@@ -252,6 +252,13 @@ void TableEditorTemplate::RefuseEdit(bool& cancel)
 {
     cancel = true;
     suppressGridError_ = true;
+    if (storingAsKeysLeave_) {
+        // Taken back inside the focus change, the keys would pass between
+        // the window they go to and this one without end.
+        controller_.refresh();
+        QTimer::singleShot(0, this, [this] { TakeKeysBack(); });
+        return;
+    }
     modGridSupport::RefreshGridEdit(controller_);
 }
 

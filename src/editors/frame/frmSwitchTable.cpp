@@ -9,6 +9,8 @@
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
+
+#include <utility>
 #include "platform/ports.h"
 #include "core/MainWindowCore.h"
 
@@ -205,7 +207,12 @@ void frmSwitchTable::GridLostFocus()
     auto& g = modGlobals::g();
     if (!g.EditInProgress || g.CheckFailed) return;
     if (AtEndOfTable()) {
-        if (CommitAtEnd(false)) controller_.reopen();
+        // A refused row stays in edit, its message shown, and the keys come
+        // back to it once they have left.
+        const bool before = std::exchange(storingAsKeysLeave_, true);
+        const bool stored = CommitAtEnd(false);
+        storingAsKeysLeave_ = before;
+        if (stored) controller_.reopen();
         return;
     }
     TDBGrid1_LostFocus();
