@@ -329,7 +329,9 @@ bool RowGone(const TypedRow& r)
     QList<int> shownUntyped;
     for (int c = 0; c < r.texts.size() && c < m.columnCount(); ++c)
         if (m.column(c).visible && !r.typable.value(c) && !r.texts[c].trimmed().isEmpty()) shownUntyped << c;
-    if (shownUntyped.isEmpty()) return false;
+    // Nothing on screen tells it from another row: gone when the window
+    // holds fewer rows than when it was typed.
+    if (shownUntyped.isEmpty()) return m.storeRows() < r.storedRows;
     for (int b = 1; b <= m.storeRows(); ++b)
         if (std::all_of(shownUntyped.begin(), shownUntyped.end(),
                         [&](int c) { return Loosely(r.texts[c], m.cellText(b, c)); }))

@@ -72,7 +72,7 @@ bool RowInEditTakingBack(const TypedRow& r);
 bool RowFound(const TypedRow& r);
 // Whether the row is gone from its window: not in edit, and no stored row
 // shows the cells on screen the user did not type (its name as stored, say);
-// false where it showed none.
+// where it showed none, whether its window holds fewer rows than then.
 bool RowGone(const TypedRow& r);
 // Whether the row, still in edit or stored, shows each typed cell as entered
 // (StoredAsEntered).
