@@ -105,11 +105,6 @@ const QString& CFieldDef::NoneMark()
     return mark;
 }
 
-namespace {
-// A character as a key types it where capitals are typed.
-QChar Capital(QChar c) { return legacy::UCase(QString(c)).at(0); }
-}  // namespace
-
 QString CFieldDef::Entered(const QString& text) const
 {
     if (eFieldType != Text || text == NoneMark() || !UpperCase()) return text;
@@ -120,14 +115,12 @@ QString CFieldDef::Entered(const QString& text, bool upperCaseOnly) const
 {
     const bool capitals = CapsType == 1 || (CapsType == 2 && upperCaseOnly);
     if (eFieldType != Text || text == NoneMark() || !capitals) return text;
-    QString out = text;
-    for (QChar& c : out) c = Capital(c);
-    return out;
+    return legacy::UCase(text);
 }
 
 QChar CFieldDef::Typed(QChar c) const
 {
-    if (eFieldType == Text && UpperCase()) return Capital(c);
+    if (eFieldType == Text && UpperCase()) return legacy::UCase(c);
     return c;
 }
 

@@ -425,15 +425,18 @@ QDateTime FromOleDate(double d)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }
 
+QChar UCase(QChar c)
+{
+    // Letters whose capital lies outside Windows-1252 (micro sign, florin)
+    // stay as they are, as do letters without a one-character capital.
+    if (c.unicode() == 0x00B5 || c.unicode() == 0x0192) return c;
+    return c.toUpper();
+}
+
 QString UCase(const QString& s)
 {
     QString out = s;
-    for (QChar& c : out) {
-        // Letters whose capital lies outside Windows-1252 (micro sign, florin)
-        // stay as they are, as do letters without a one-character capital.
-        if (c.unicode() == 0x00B5 || c.unicode() == 0x0192) continue;
-        c = c.toUpper();
-    }
+    for (QChar& c : out) c = UCase(c);
     return out;
 }
 

@@ -89,7 +89,9 @@ QString FormatNumber(double d, const QString& format);
 double ToOleDate(const QDateTime& dt);
 QDateTime FromOleDate(double d);
 
-// Upper-casing for comparison of names (Windows-1252 letters included).
+// Upper-casing for comparison of names (Windows-1252 letters included), and
+// of one character as a key types it where capitals are typed.
 QString UCase(const QString& s);
+QChar UCase(QChar c);
 
 }  // namespace legacy

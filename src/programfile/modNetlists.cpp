@@ -362,7 +362,7 @@ int FilterNameKey(int code, bool upperCase)
     if (code == 32 || !IsNameCharacter(QChar(code))) return 0;
     // Any letter is turned into its capital as the table columns turn it,
     // an accented one too.
-    if (upperCase) return legacy::UCase(QString(QChar(code))).at(0).unicode();
+    if (upperCase) return legacy::UCase(QChar(code)).unicode();
     return code;
 }
 

@@ -263,7 +263,7 @@ void frmSequenceTable::SequenceKey(int& keyAscii) const
     // A letter is turned into its capital as every column's rule turns it
     // (an accented letter too), not only a to z.
     if (UpperCaseOn() && keyAscii > 0 && keyAscii <= 0xFFFF)
-        keyAscii = legacy::UCase(QString(QChar(char16_t(keyAscii)))).at(0).unicode();
+        keyAscii = legacy::UCase(QChar(char16_t(keyAscii))).unicode();
     if (controller_.col() != colParameter) return;
     const int type = RowCommandType();
     const bool numbers = type == CSystemSequenceTable::NumberParameter ||
