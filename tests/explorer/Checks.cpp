@@ -23,8 +23,10 @@ bool CheckContext::LastAnswered(const QString& text, bool okOrYes) const
     return false;
 }
 
-bool CheckContext::ReadAProgramFile() const
+bool CheckContext::ReadAProgram() const
 {
+    const auto& g = modGlobals::g();
+    if (before.open != g.ProgramOpen || before.file != g.ProgramFilePath) return true;
     const auto& prompts = x.Prompts();
     return FilesChosenToOpen() != before.filesChosen &&
            (prompts.ShowedFileDialog(QStringLiteral("Open")) || prompts.ShowedFileDialog(QStringLiteral("New")));

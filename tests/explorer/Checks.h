@@ -24,10 +24,10 @@ struct CheckContext {
     // box offers Yes) or not; false when it was not asked.
     bool LastAnswered(const QString& text, bool okOrYes) const;
     bool Asked(const QString& text) const;
-    // The step read a program from its file through Open or New: the
-    // program open before included, read again with its changes left
-    // unsaved.
-    bool ReadAProgramFile() const;
+    // The step read a program: another one than before, or any through Open
+    // or New, the one open before included (read again from its file with
+    // its changes left unsaved).
+    bool ReadAProgram() const;
     QString AskedList() const;
     // An unknown colour added to the colours by the user's OK.
     bool ColourAdded() const;

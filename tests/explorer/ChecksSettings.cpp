@@ -71,8 +71,7 @@ bool SettingsHeldByTheirControls(CheckContext& c)
     if (!g.ProgramOpen || !g.ParamList) return true;
     const bool imports = c.step.kind == QLatin1String("pid") || c.step.kind == QLatin1String("archive") ||
                          c.step.kind == QLatin1String("copyfile");
-    if (!imports && !c.effects.readsProgramAgain &&
-        (c.before.open != g.ProgramOpen || c.before.file != g.ProgramFilePath || c.ReadAProgramFile()))
+    if (!imports && !c.effects.readsProgramAgain && c.ReadAProgram())
         return true;
     const bool archive = MadeFromAnArchive(c);
     for (const char* setting : kFileSettings) {

@@ -117,8 +117,7 @@ QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit
     // before, each value judged then. (Save As reads the program open again:
     // what it stored is the step's.)
     const auto& g = modGlobals::g();
-    if (!imports && !c.effects.readsProgramAgain &&
-        (c.before.open != g.ProgramOpen || c.before.file != g.ProgramFilePath || c.ReadAProgramFile()))
+    if (!imports && !c.effects.readsProgramAgain && c.ReadAProgram())
         return QString();
     QString failure;
     ForEachTable([&](const QString& key, CTable& t) {
