@@ -346,6 +346,7 @@ protected:
     // Set while a row is stored as the keys leave the grid: a refusal then
     // takes the keys back once the move under way has ended, never inside it.
     bool storingAsKeysLeave_ = false;
+    void TakeKeysBackAfterTheMove();
     bool escapePressed_ = false;
     qint32 checkResult_ = 0;
     bool gridFocused_ = false;

@@ -68,10 +68,15 @@ void TableEditorTemplate::TDBGrid1_LostFocus()
     // not when the keys leave it for a row the user has just chosen to stay
     // in: its own row stays in edit, unasked.
     if (leaving_ || keysComingBack || !g.EditInProgress || !RowPendingHere() || g.CheckFailed) return;
-    // The user stays in the row: the window takes the focus back once the
-    // focus change under way has ended. Taken back inside it, the window
-    // being shown and this one pass the focus to and fro without end.
-    if (!LeaveUnfinishedEdit()) QTimer::singleShot(0, this, [this] { TakeKeysBack(); });
+    // The user stays in the row.
+    if (!LeaveUnfinishedEdit()) TakeKeysBackAfterTheMove();
+}
+
+void TableEditorTemplate::TakeKeysBackAfterTheMove()
+{
+    // Once the focus change under way has ended: taken back inside it, the
+    // window the keys go to and this one pass them to and fro without end.
+    QTimer::singleShot(0, this, [this] { TakeKeysBack(); });
 }
 
 void TableEditorTemplate::TakeKeysBack()
@@ -253,10 +258,8 @@ void TableEditorTemplate::RefuseEdit(bool& cancel)
     cancel = true;
     suppressGridError_ = true;
     if (storingAsKeysLeave_) {
-        // Taken back inside the focus change, the keys would pass between
-        // the window they go to and this one without end.
         controller_.refresh();
-        QTimer::singleShot(0, this, [this] { TakeKeysBack(); });
+        TakeKeysBackAfterTheMove();
         return;
     }
     modGridSupport::RefreshGridEdit(controller_);

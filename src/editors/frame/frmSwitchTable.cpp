@@ -9,12 +9,12 @@
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
-
-#include <utility>
 #include "platform/ports.h"
 #include "core/MainWindowCore.h"
 
 #include <QKeyEvent>
+
+#include <utility>
 
 namespace {
 
