@@ -44,8 +44,10 @@ protected:
         shell::installDocumentOpener(nullptr);
         settingsstore::DeleteSetting("TAVO 6.0", kSection);
         core::installAutoGenCommand(nullptr);
+        // Only what this test made goes: the tests of this file run side by
+        // side in processes of their own and share the program folder, which
+        // stays.
         for (const QString& f : made) QFile::remove(f);
-        if (madeShare) QDir(modFileManagement::ProgramFolder()).removeRecursively();
         ShellTest::TearDown();
     }
 
@@ -53,7 +55,7 @@ protected:
     QString ProgramFile(const QString& name)
     {
         const QString folder = modFileManagement::ProgramFolder();
-        if (!QDir(folder).exists()) madeShare = QDir().mkpath(folder);
+        QDir().mkpath(folder);
         const QString f = folder + "/" + name;
         WriteFile(f, "x");
         made << f;
@@ -72,7 +74,6 @@ protected:
     QList<QUrl> opened;
     bool opens = true;
     QStringList made;
-    bool madeShare = false;
 };
 
 TEST_F(HelpCommands, LabelApplicationMessagesInTheirOrder)
