@@ -5,6 +5,7 @@
 #include "model/FileExtension.h"
 #include "model/modGlobals.h"
 #include "platform/ports.h"
+#include "programfile/CompiledImage.h"
 #include "zev/ZevLists.h"
 #include "zev/modPCompile.h"
 #include "zev/modZEV.h"
@@ -51,11 +52,15 @@ void ZEVTestCompile()
 
     modPCompile::Snapshot before;
     before.Take();
+    const QDateTime compiled = g.LastCompileDate;
     // Puts the ZEV program back as it was before the run, while it is still
-    // the program open under the ZEV file's name.
+    // the program open under the ZEV file's name: its compiled image and
+    // compile date with it.
     auto putBack = [&] {
         if (!g.ProgramOpen || g.ProgramFilePath != saved) return false;
         before.Restore();
+        compiledimage::GiveBack();
+        g.LastCompileDate = compiled;
         return true;
     };
     try {
@@ -68,6 +73,11 @@ void ZEVTestCompile()
             z.NetlistInfoList.Clear();
             z.AssemblyOrderList.Clear();
             modPCompile::RestoreNetlistCollection();
+            // The expanded program is a new one, never compiled: the ZEV
+            // program's image and compile date are not its own, and its file
+            // is saved without them (Download stays off for it).
+            compiledimage::Withhold();
+            g.LastCompileDate = QDateTime();
             ports::MsgBox(QStringLiteral("ZEV Test Compile has expanded all patterns within your sequence table.\r\n"
                                          "To save and use this data, please select or enter a name for the new "
                                          "test program that will be created."),
