@@ -4,6 +4,7 @@
 #include "core/ProgramCommands.h"
 #include "model/FileExtension.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/ports.h"
 #include "programfile/CompiledImage.h"
 #include "zev/ZevLists.h"
@@ -53,14 +54,18 @@ void ZEVTestCompile()
     modPCompile::Snapshot before;
     before.Take();
     const QDateTime compiled = g.LastCompileDate;
+    const auto downloadTool = [](bool on) {
+        if (modGlobals::hooks().SetToolEnabled) modGlobals::hooks().SetToolEnabled(toolid::ID_Download, on);
+    };
     // Puts the ZEV program back as it was before the run, while it is still
-    // the program open under the ZEV file's name: its compiled image and
-    // compile date with it.
+    // the program open under the ZEV file's name: its compiled image, compile
+    // date and Download with it.
     auto putBack = [&] {
         if (!g.ProgramOpen || g.ProgramFilePath != saved) return false;
         before.Restore();
         compiledimage::GiveBack();
         g.LastCompileDate = compiled;
+        downloadTool(compiledimage::Has());
         return true;
     };
     try {
@@ -78,6 +83,7 @@ void ZEVTestCompile()
             // is saved without them (Download stays off for it).
             compiledimage::Withhold();
             g.LastCompileDate = QDateTime();
+            downloadTool(false);
             ports::MsgBox(QStringLiteral("ZEV Test Compile has expanded all patterns within your sequence table.\r\n"
                                          "To save and use this data, please select or enter a name for the new "
                                          "test program that will be created."),
