@@ -214,14 +214,17 @@ void CompileRun::WPComp_StatusText(qint32 severity, qint32, const QString& text)
     // The errors the results count are the error lines taken: a count
     // without its line cannot be made. The error-limit line is no error.
     if (severity == 2 && text != comp_.LimitText()) ++errorLines_;
+    const bool limitLine = comp_.Stopped() && text == comp_.LimitText();
     if (status_.size() >= kStatusLimit) {
-        ++linesCut_;
+        // The error-limit line is shown below the note all the same (the end
+        // of the run): the note counts only the lines that are not shown.
+        if (!limitLine) ++linesCut_;
         return;
     }
     const QString added = text + kCrLf;
     status_ += added;
     sink_.StatusAppended(added);
-    if (!limitShown_ && comp_.Stopped() && text == comp_.LimitText()) limitShown_ = true;
+    if (limitLine) limitShown_ = true;
 }
 
 void CompileRun::WPComp_LabelMessage(qint32 id, const QString& text)

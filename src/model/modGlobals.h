@@ -49,10 +49,12 @@ struct GlobalState {
     bool ConvertOldZEVFile = false;
     // The open program's compiled image (programfile/CompiledImage.h): its
     // bytes (none: the program has none), the ".bin" beside the program they
-    // belong in, and whether this instance wrote that file with them.
+    // belong in, whether this instance wrote that file with them, and whether
+    // the program in memory is another one made of the compiled one.
     std::optional<QByteArray> CompiledImage;
     QString CompiledImagePath;
     bool CompiledImageWritten = false;
+    bool CompiledImageWithheld = false;
     // The "Link to MAIN" choice of the new-netlist dialog.
     bool LinkFixtureToMain = true;
     // The state of the layers above the model (the ZEV lists, the windows'

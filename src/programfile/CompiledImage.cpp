@@ -36,6 +36,7 @@ void Keep(const QString& binPath, const QByteArray& bytes, bool written)
     g.CompiledImage = bytes;
     g.CompiledImagePath = QFileInfo(binPath).absoluteFilePath();
     g.CompiledImageWritten = written;
+    g.CompiledImageWithheld = false;
 }
 
 void Forget()
@@ -44,11 +45,21 @@ void Forget()
     g.CompiledImage.reset();
     g.CompiledImagePath.clear();
     g.CompiledImageWritten = false;
+    g.CompiledImageWithheld = false;
 }
 
-std::optional<QByteArray> Bytes() { return modGlobals::g().CompiledImage; }
+void Withhold() { modGlobals::g().CompiledImageWithheld = true; }
 
-bool Has() { return modGlobals::g().CompiledImage.has_value(); }
+void GiveBack() { modGlobals::g().CompiledImageWithheld = false; }
+
+std::optional<QByteArray> Bytes()
+{
+    const auto& g = modGlobals::g();
+    if (g.CompiledImageWithheld) return std::nullopt;
+    return g.CompiledImage;
+}
+
+bool Has() { return Bytes().has_value(); }
 
 void RemoveWrittenFile()
 {

@@ -29,6 +29,15 @@ void Keep(const QString& binPath, const QByteArray& bytes, bool written);
 // The open program has no image (it was closed, another one was opened, or a
 // compile of it began).
 void Forget();
+// The program in memory is no longer the one the image was compiled from:
+// another program is made of it (the ZEV test compile's expanded program),
+// which has no image until it is compiled. Bytes and Has give none from now
+// on; the ".bin" this instance wrote stays its own work file, removed as
+// before when the program goes. Another image kept, or Forget, ends it.
+void Withhold();
+// The program is the one the image was compiled from again (the program made
+// of it was not saved): its image is back.
+void GiveBack();
 // The bytes of the open program's image; none when it has none.
 std::optional<QByteArray> Bytes();
 bool Has();

@@ -138,8 +138,9 @@ void WriteRows(RecordWriter& w, const TableRecord& rec, const RowStore& store)
     }
 }
 
-// The netlist index of a table record: the netlist's position counted from 0.
-// The reader finds the netlist only when the netlist record lists as many
+// The netlist index of a table record: the netlist's position counted from 0,
+// which is the number its row of the netlist record carries (below). The
+// reader finds the netlist only when the netlist record lists as many
 // netlists besides "MAIN"; a record it could not place is not written.
 qint16 RecordNetlistIndex(int position)
 {
@@ -206,6 +207,15 @@ void WriteNetlistTable(RecordWriter& w)
     w.Header(recNetlist, 1, n, 0);
     // The reader refuses a list that names a netlist twice (in any case),
     // names "MAIN" or has an empty name.
+    //
+    // Each row carries the index the reader gives its netlist: the reader
+    // adds the netlists in the order of the rows, each taking the smallest
+    // free index, so the netlist of row r is netlist r, at position r + 1,
+    // whatever indexes the netlists deleted since left free here. The table
+    // records name it by that same number (RecordNetlistIndex), and a save
+    // of what was read writes the same bytes. The rows follow the netlists'
+    // order; a netlist elsewhere would be read back with another's tables.
+    const auto& netlists = modGlobals::g().NetlistCollection;
     QSet<QString> listed;
     listed.reserve(n);
     for (int r = 1; r <= n; ++r) {
@@ -216,7 +226,8 @@ void WriteNetlistTable(RecordWriter& w)
         if (key.isEmpty() || key == modNetlists::MainName || listed.contains(key))
             throw RecordWriteError("a netlist name the reader refuses");
         listed.insert(key);
-        w.Field(FieldType::Integer, main->gridarray.Value(r, 0));
+        if (netlists.PositionOf(netlist) != r + 1) throw RecordWriteError("the netlists out of their order");
+        w.Integer(qint16(r));
         w.Integer(netlist->netlistType);
         try {
             w.String(name);

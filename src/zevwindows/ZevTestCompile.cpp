@@ -4,7 +4,9 @@
 #include "core/ProgramCommands.h"
 #include "model/FileExtension.h"
 #include "model/modGlobals.h"
+#include "platform/ToolIds.h"
 #include "platform/ports.h"
+#include "programfile/CompiledImage.h"
 #include "zev/ZevLists.h"
 #include "zev/modPCompile.h"
 #include "zev/modZEV.h"
@@ -51,11 +53,19 @@ void ZEVTestCompile()
 
     modPCompile::Snapshot before;
     before.Take();
+    const QDateTime compiled = g.LastCompileDate;
+    const auto downloadTool = [](bool on) {
+        if (modGlobals::hooks().SetToolEnabled) modGlobals::hooks().SetToolEnabled(toolid::ID_Download, on);
+    };
     // Puts the ZEV program back as it was before the run, while it is still
-    // the program open under the ZEV file's name.
+    // the program open under the ZEV file's name: its compiled image, compile
+    // date and Download with it.
     auto putBack = [&] {
         if (!g.ProgramOpen || g.ProgramFilePath != saved) return false;
         before.Restore();
+        compiledimage::GiveBack();
+        g.LastCompileDate = compiled;
+        downloadTool(compiledimage::Has());
         return true;
     };
     try {
@@ -68,6 +78,12 @@ void ZEVTestCompile()
             z.NetlistInfoList.Clear();
             z.AssemblyOrderList.Clear();
             modPCompile::RestoreNetlistCollection();
+            // The expanded program is a new one, never compiled: the ZEV
+            // program's image and compile date are not its own, and its file
+            // is saved without them (Download stays off for it).
+            compiledimage::Withhold();
+            g.LastCompileDate = QDateTime();
+            downloadTool(false);
             ports::MsgBox(QStringLiteral("ZEV Test Compile has expanded all patterns within your sequence table.\r\n"
                                          "To save and use this data, please select or enter a name for the new "
                                          "test program that will be created."),

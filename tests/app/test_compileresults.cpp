@@ -55,7 +55,9 @@ protected:
 // errors, the run stops at 1000, and the list is far longer than the 50000
 // characters the results hold. The results still end with the line that says
 // where the list was cut, the limit reached, the netlist the run stopped in
-// and those it did not compile, and the summary, with that end in view.
+// and those it did not compile, and the summary, with that end in view. The
+// lines the note counts are the errors not shown: with those shown they make
+// the 1000 counted (the limit line below the note is shown, no error).
 TEST_F(CompileResults, ARunStoppedAtItsErrorLimitShowsTheEndOfTheRunBelowTheCutList)
 {
     NewProgram("Limit.tvf");
@@ -88,6 +90,11 @@ TEST_F(CompileResults, ARunStoppedAtItsErrorLimitShowsTheEndOfTheRunBelowTheCutL
     EXPECT_EQ(endLines[3], "");
     EXPECT_TRUE(endLines[4].startsWith("Warnings: "));
     EXPECT_EQ(endLines[5], "Errors: 1000");
+    const qsizetype shownErrors =
+        text.left(cut).count(QRegularExpression("^Error: ", QRegularExpression::MultilineOption));
+    const QRegularExpressionMatch notShown = QRegularExpression("^The list is cut here: (\\d+) ").match(endLines[0]);
+    ASSERT_TRUE(notShown.hasMatch());
+    EXPECT_EQ(shownErrors + notShown.captured(1).toInt(), 1000) << shownErrors << " shown";
     QScrollBar* bar = results->txtCompilerStatus->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum()) << "the end of the run is in view";
     EXPECT_FALSE(tools->Enabled("ID_Download"));

@@ -1,11 +1,15 @@
 // A program file opened through File > Open whose records contradict each
 // other as a damaged file may: what it holds is kept, and what it repeats
-// without rows changes nothing.
+// without rows changes nothing. A program whose netlists were deleted is
+// saved as it reads back.
 #include "app_fixture.h"
 #include "platform/legacy.h"
 #include "programfile/modNetlists.h"
+#include "shell/frmDeleteNetlist.h"
+#include "support/netlists.h"
 #include "support/zipbuilder.h"
 
+#include <QComboBox>
 #include <QFile>
 
 using namespace shelltest;
@@ -73,4 +77,48 @@ TEST_F(ProgramFileOpen, ASecondFixtureRecordOfMainHoldingOnlyTheSelfLinkKeepsMai
     ASSERT_TRUE(g.ProgramOpen);
     EXPECT_EQ(FixtureRows(*g.MainNetlist->FixtureTable), rows);
     EXPECT_EQ(Messages().last(), "SAVED AGAIN");
+}
+
+// Two netlists deleted by Delete Netlist Tab and one added after: Save, open
+// the file again and save it once more, and the two files are the same bytes;
+// each netlist read back holds its own rows.
+TEST_F(ProgramFileOpen, AProgramWhoseNetlistsWereDeletedIsSavedAsItReadsBack)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Deleted.tvf");
+    showMainWindow();
+    const auto add = [](const QString& name) {
+        QString n = name;
+        modNetlists::AddNetlist(n);
+        CNetList* netlist = modNetlists::GetNetlist(name);
+        ASSERT_NE(netlist, nullptr);
+        testsupport::SetRows(*netlist->ConnectorTable, {{name + "C", 2, 0, "", "", ""}});
+    };
+    for (const char* name : {"N1", "N2", "N3", "N4"}) add(name);
+    for (const char* name : {"N1", "N2"}) {
+        WhenShown<frmDeleteNetlist>([name](frmDeleteNetlist& d) {
+            d.cmbNetlists->setCurrentText(QString::fromLatin1(name));
+            QTest::keyClick(d.cmbNetlists, Qt::Key_Return);
+        });
+        trigger("ID_DeleteNetlistTab");
+        ASSERT_EQ(modNetlists::GetNetlist(name), nullptr);
+    }
+    add("N5");
+    trigger("ID_Save");
+    const QByteArray saved = ReadFile(path("Programs/Deleted.tvf"));
+
+    trigger("ID_Close");
+    main->CommandLine = path("Programs/Deleted.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    for (const char* name : {"N3", "N4", "N5"}) {
+        CNetList* n = modNetlists::GetNetlist(name);
+        ASSERT_NE(n, nullptr) << name;
+        ASSERT_EQ(n->ConnectorTable->RowCount(), 1) << name;
+        EXPECT_EQ(legacy::ToText(n->ConnectorTable->gridarray.Value(1, 0)), QString(name) + "C");
+    }
+    prompts().fileNames.enqueue(path("Programs/Again.tvf"));
+    trigger("ID_SaveAs");
+    ASSERT_EQ(g.ProgramFilePath, path("Programs/Again.tvf"));
+    EXPECT_EQ(ReadFile(path("Programs/Again.tvf")).toHex(' ').toStdString(), saved.toHex(' ').toStdString());
 }

@@ -1,16 +1,21 @@
 // The ZEV test compile through the main window: a ".zev" program with two
 // netlists and one pattern block is expanded for a feature code and saved as
 // a new ".tvf"; a cancelled name dialog, or the ZEV file's own name, leaves
-// the ZEV program as it was, and the ZEV file on disk is never touched.
+// the ZEV program as it was, and the ZEV file on disk is never touched. The
+// expanded program is a new one: it carries no compiled image of the program
+// it was made from.
 #include "app_fixture.h"
 #include "app/Composition.h"
+#include "compile/frmCompiler.h"
 #include "programfile/modNetlists.h"
+#include "support/netlists.h"
 #include "support/qtprinters.h"
 #include "zevwindows/ZevTestCompile.h"
 #include "zevwindows/dlgSelectFeatureCodes.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace shelltest;
@@ -204,4 +209,92 @@ TEST_F(ZevTestCompile, AListFileWithTheUtf8MarkMarksItsFirstCodeAndNamesWhatMatc
     // The program built, read back from its file, tests the netlist of F1.
     ASSERT_EQ(modGlobals::g().ProgramFilePath, path("Programs/Harness_F1.tvf"));
     EXPECT_EQ(Sequence(), QStringList{"TEST H1"});
+}
+
+// A compiled program saved under a new name as ".zev" keeps its image; the
+// program its ZEV test compile makes has none, nor the compile date: its file
+// ends without an image, nothing is written beside it, and Download stays off
+// for it, read from its file and opened again. The ".bin" the ZEV program's
+// open wrote goes with that program. A run whose name dialog is cancelled
+// leaves the ZEV program with its image and Download.
+TEST_F(ZevTestCompile, TheExpandedProgramCarriesNoImageOfTheProgramItWasMadeFrom)
+{
+    auto& g = modGlobals::g();
+    const QByteArray endWithoutImage("\xE7\x03\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12);
+    NewProgram("small.tvf");
+    showMainWindow();
+    CNetList& m = *g.MainNetlist;
+    testsupport::SetRows(*m.ConnectorTable, {{"C1", 2, 0, "", "", ""}});
+    testsupport::SetRows(*m.WireTable, {{"W1", "(none)", "(none)"}});
+    testsupport::SetRows(*m.PinTable, {{"C1", "1", "W1"}, {"C1", "2", "W1"}});
+    testsupport::SetRows(*m.FixtureTable, {{"1-001", "C1", "1"}, {"1-002", "C1", "2"}});
+    testsupport::SetRows(*m.SequenceTable, {{1, "TEST", "MAIN"}, {2, "END", ""}});
+    modGlobals::SetDataChanged(true);
+    trigger("ID_Compile");
+    QString results;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmCompiler*>(top); f && f->isVisible()) {
+            results = f->txtCompilerStatus->toPlainText();
+            f->close();
+        }
+    QApplication::processEvents();
+    ASSERT_TRUE(results.endsWith("Errors: 0")) << results.toStdString();
+    const QByteArray image = ReadFile(path("Programs/small.bin"));
+    ASSERT_FALSE(image.isEmpty());
+
+    // Saved under a new name, the program keeps its image.
+    prompts().fileNames.enqueue(path("Programs/small.zev"));
+    trigger("ID_SaveAs");
+    ASSERT_EQ(g.ProgramFilePath, path("Programs/small.zev"));
+    EXPECT_TRUE(ReadFile(path("Programs/small.zev")).endsWith(image));
+    EXPECT_TRUE(tools->Enabled("ID_Download"));
+    const QDateTime compiled = g.LastCompileDate;
+    ASSERT_TRUE(compiled.isValid());
+
+    // The ZEV data and a pattern block.
+    for (QString name : {QString("H1"), QString("H2")}) modNetlists::AddNetlist(name);
+    testsupport::SetRows(*g.NetlistCollection.Find("H1")->PinTable, {{"J1", "1", "W1", 1, 1}});
+    testsupport::SetRows(*g.MainNetlist->SequenceTable,
+                         {{1, "TEST", "MAIN"}, {2, "PBEGIN", "1"}, {3, "TEST", "THIS"}, {4, "PEND", ""}, {5, "END", ""}});
+    auto& z = zev::lists();
+    z.FeatureCodeList = {"F1,H1,H2"};
+    for (const char* n : {"MAIN", "H1", "H2"}) z.AssemblyOrderList.Add(n, true);
+    z.NetlistInfoList.Add("H1", "Left", "ST1", 1, true, true);
+    z.NetlistInfoList.Add("H2", "Right", "ST1", 1, true, false);
+    modGlobals::SetDataChanged(true);
+    trigger("ID_Save");
+    ASSERT_TRUE(ReadFile(path("Programs/small.zev")).endsWith(image));
+    ASSERT_EQ(ReadFile(path("Programs/small.bin")), image);
+
+    // The name dialog cancelled: the ZEV program as it was, image and all.
+    prompts().fileNames.enqueue("");
+    Run();
+    ASSERT_EQ(g.ProgramFilePath, path("Programs/small.zev"));
+    EXPECT_TRUE(tools->Enabled("ID_Download"));
+    EXPECT_EQ(g.LastCompileDate, compiled);
+    EXPECT_EQ(ReadFile(path("Programs/small.bin")), image);
+    EditMessage("CHANGED");
+    trigger("ID_Save");
+    EXPECT_TRUE(ReadFile(path("Programs/small.zev")).endsWith(image));
+
+    prompts().fileNames.enqueue(path("Programs/expanded.tvf"));
+    Run();
+    ASSERT_EQ(g.ProgramFilePath, path("Programs/expanded.tvf"));
+    ASSERT_FALSE(Sequence().contains("PBEGIN 1"));
+    const QByteArray expanded = ReadFile(path("Programs/expanded.tvf"));
+    EXPECT_TRUE(expanded.endsWith(endWithoutImage));
+    EXPECT_FALSE(expanded.contains(image));
+    EXPECT_EQ(expanded.mid(15, 8), QByteArray(8, '\0')) << "no compile date";
+    EXPECT_FALSE(g.LastCompileDate.isValid());
+    EXPECT_FALSE(tools->Enabled("ID_Download"));
+    EXPECT_FALSE(Exists("Programs/expanded.bin"));
+    EXPECT_FALSE(Exists("Programs/small.bin"));
+    EXPECT_TRUE(ReadFile(path("Programs/small.zev")).endsWith(image));
+
+    trigger("ID_Close");
+    main->CommandLine = path("Programs/expanded.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_FALSE(tools->Enabled("ID_Download"));
+    EXPECT_FALSE(Exists("Programs/expanded.bin"));
 }

@@ -426,9 +426,10 @@ TEST_F(CompileRunTest, ARunStoppedAtItsErrorLimitEndsWithWhereItStoppedAndWhatIt
                                  "fixture test point\r\n"));
     EXPECT_GE(shown.size(), modCompileRun::kStatusLimit);
     EXPECT_LT(shown.size(), modCompileRun::kStatusLimit + 100);
-    // Every line the compiler gave is either shown or counted as cut.
+    // Every line the run took ("Compiling: BIG" and the compiler's) is shown
+    // in the list, counted as cut, or is the limit line shown below the note.
     const int shownLines = int(shown.count(kCrLf));
-    const int cutLines = emitted + 1 - shownLines;
+    const int cutLines = emitted + 1 - shownLines - 1;
     ASSERT_GT(cutLines, 0);
     EXPECT_EQ(text.mid(cut), modCompileRun::CutText(cutLines) + kCrLf +
                                  "Error limit of 1000 reached: compilation stopped.\r\n"

@@ -17,12 +17,14 @@ namespace {
 // A hand-made file: the header, then records added in order.
 struct FileBuilder {
     explicit FileBuilder(const QString& version = "2") : bytes(FileHeader(version)), w(bytes) {}
-    FileBuilder& Netlists(const QStringList& names)
+    // The netlist record, the netlists numbered 1, 2, 3 ... or by indexes.
+    FileBuilder& Netlists(const QStringList& names, const std::vector<qint16>& indexes = {})
     {
         w.Header(recNetlist, 1, qint32(names.size()), 0);
         qint16 i = 1;
         for (const QString& n : names) {
-            w.Integer(i++);
+            w.Integer(indexes.empty() ? i : indexes[size_t(i - 1)]);
+            ++i;
             w.Integer(n == "MANUAL NETLISTS" ? 1 : 0);
             w.String(n);
         }
@@ -333,6 +335,100 @@ TEST_F(Reader, ThousandsOfNetlistsGetTheirIndexes)
         ASSERT_EQ(legacy::CLng(list.Value(i, 0)), i);
         ASSERT_EQ(Cell(list, i, 1), names[i - 1]);
     }
+}
+
+// The index numbers of the netlist record, as the file's header ends.
+std::vector<qint16> NetlistIndexes(const QByteArray& file)
+{
+    RecordReader rd(file.constData(), file.size());
+    rd.String();
+    rd.String();
+    rd.Integer();
+    rd.Double();
+    rd.Integer();
+    rd.String();
+    const RecordHeader h = ReadHeader(rd);
+    EXPECT_EQ(h.type, recNetlist);
+    std::vector<qint16> indexes;
+    for (int r = 1; r <= h.count; ++r) {
+        indexes.push_back(rd.Integer());
+        rd.Integer();
+        rd.String();
+    }
+    return indexes;
+}
+
+// A file an older save wrote after netlists were deleted numbers its netlists
+// with gaps (1, 3, 4) while its table records name them by their places (1,
+// 2, 3): each netlist reads its own rows, numbered 1, 2, 3 as read. Saved,
+// the netlists are numbered so, and a save of that file read gives the same
+// bytes.
+TEST_F(Reader, NetlistsNumberedWithGapsReadByTheirPlacesAndSaveNumberedAsRead)
+{
+    FileBuilder f;
+    f.Netlists({"N1", "N3", "N4"}, {1, 3, 4});
+    for (qint16 place = 1; place <= 3; ++place) {
+        f.w.Header(recWire, 2, 1, place);
+        f.w.Long(1);
+        f.w.String(QString("W%1").arg(place));
+        f.w.String("RED");
+        f.w.String("");
+    }
+    f.End();
+    ASSERT_EQ(Read("GAPS.tvf", f.bytes), 6) << Shown().join('\n').toStdString();
+    auto& g = modGlobals::g();
+    const QStringList names{"N1", "N3", "N4"};
+    for (int i = 1; i <= 3; ++i) {
+        CNetList* n = modNetlists::GetNetlist(names[i - 1]);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(g.NetlistCollection.PositionOf(n), i + 1);
+        EXPECT_EQ(n->netlistIndex(), i);
+        ASSERT_EQ(n->WireTable->gridarray.UpperBound(1), 1);
+        EXPECT_EQ(Cell(n->WireTable->gridarray, 1, 0), QString("W%1").arg(i));
+    }
+
+    QString first = Path("FIRST.tvf");
+    ASSERT_EQ(modFileManagement::WriteProgramFile(first), 6);
+    EXPECT_EQ(NetlistIndexes(ReadBytes(first)), (std::vector<qint16>{1, 2, 3}));
+    SaveAndReadBack("FIRST.tvf");
+    QString second = Path("SECOND.tvf");
+    ASSERT_EQ(modFileManagement::WriteProgramFile(second), 6);
+    EXPECT_TRUE(ReadBytes(second) == ReadBytes(first));
+}
+
+// A program whose netlists were deleted (and one added after, taking the
+// smallest index left free) is saved with its netlists numbered as the
+// reader numbers them: by their places. Read back, each holds its own rows,
+// and a save of what was read gives the same bytes.
+TEST_F(Reader, AProgramWhoseNetlistsWereDeletedSavesWhatItReadsBack)
+{
+    NewProgram(Path("DEL.tvf"));
+    for (const char* name : {"N1", "N2", "N3", "N4"}) {
+        CNetList& n = *AddNetlist(name);
+        n.WireTable->ReDimGrid(1, n.WireTable->gridColumns);
+        n.WireTable->AddRecord_v1(1, QString(name) + "W", "RED", 1, qint16(n.netlistIndex()), "");
+    }
+    ASSERT_TRUE(modNetlists::RemoveNetlist("N1"));
+    ASSERT_TRUE(modNetlists::RemoveNetlist("N3"));
+    CNetList& n5 = *AddNetlist("N5");
+    ASSERT_EQ(n5.netlistIndex(), 1);
+    n5.WireTable->ReDimGrid(1, n5.WireTable->gridColumns);
+    n5.WireTable->AddRecord_v1(1, "N5W", "RED", 1, 1, "");
+
+    QString first = Path("DEL.tvf");
+    ASSERT_EQ(modFileManagement::WriteProgramFile(first), 6);
+    const QByteArray saved = ReadBytes(first);
+    EXPECT_EQ(NetlistIndexes(saved), (std::vector<qint16>{1, 2, 3}));
+    SaveAndReadBack("DEL.tvf");
+    for (const char* name : {"N2", "N4", "N5"}) {
+        CNetList* n = modNetlists::GetNetlist(name);
+        ASSERT_NE(n, nullptr) << name;
+        ASSERT_EQ(n->WireTable->gridarray.UpperBound(1), 1) << name;
+        EXPECT_EQ(Cell(n->WireTable->gridarray, 1, 0), QString(name) + "W");
+    }
+    QString second = Path("AGAIN.tvf");
+    ASSERT_EQ(modFileManagement::WriteProgramFile(second), 6);
+    EXPECT_TRUE(ReadBytes(second) == saved);
 }
 
 TEST_F(Reader, ColourRecordWithCountZeroOnANetlistIsAccepted)

@@ -276,13 +276,16 @@ QVariant BlankCell(Blank b)
 
 struct NumberCell {
     std::string name;
-    qint16 type;  // record type (150: the netlist list)
+    qint16 type;  // record type
     int column;
 };
 
+// The number fields of the table records. (The netlist record's numbers are
+// no cells: the netlists are numbered by their places, as the reader numbers
+// them.)
 std::vector<NumberCell> EveryNumberCell()
 {
-    std::vector<NumberCell> out{{"netlist_list_col0", recNetlist, 0}};
+    std::vector<NumberCell> out;
     for (const TableRecord& rec : TableRecords())
         for (const FieldSpec& f : rec.fields)
             if (f.type != FieldType::String && f.column != RowPosition)
@@ -300,7 +303,6 @@ RowStore& StoreOf(qint16 type)
     auto& g = modGlobals::g();
     CNetList& main = *g.MainNetlist;
     switch (type) {
-    case recNetlist: return main.gridarray;
     case recPLabel: return main.MessageTable->plabelarray;
     case recPLabel2: return main.MessageTable->plabel2array;
     case recCode: return modNetlists::GetNetlist("MANUAL NETLISTS")->CodeTable->gridarray;
