@@ -398,8 +398,8 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows, cons
             parts << QStringLiteral("Lines with a value its column does not take (left out):\r\n   ") +
                          Listed(s.RefusedValueLines, comma);
         if (!s.ConnectorRows.isEmpty())
-            parts << QStringLiteral("Switches, pins and fixture rows naming a connector the netlist does not hold (left "
-                                    "out):\r\n   ") +
+            parts << QStringLiteral("Switch, pin, fixture, group and reversible-pair rows naming a connector the "
+                                    "netlist does not hold (left out):\r\n   ") +
                          Listed(s.ConnectorRows, comma);
         if (!s.RefusedSettings.isEmpty())
             parts << QStringLiteral("Settings the File Settings refuse (the settings keep their values):\r\n   ") +

@@ -241,15 +241,21 @@ bool UpperCaseAfter(const Plan& plan)
 }
 
 // The netlists whose fixture is linked to MAIN's once the plan is applied.
+// The manual netlists' tab the file makes is linked as it is made; one the
+// program has keeps its fixture as it is.
 QStringList LinkedToMainAfter(const Plan& plan)
 {
-    QStringList linked;
-    for (const CNetList* n : modGlobals::g().NetlistCollection.Items())
-        if (n && n->FixtureTable && n->FixtureTable->gridMain) linked << n->NetlistName();
+    QStringList linked, held;
+    for (const CNetList* n : modGlobals::g().NetlistCollection.Items()) {
+        if (!n) continue;
+        held << n->NetlistName();
+        if (n->FixtureTable && n->FixtureTable->gridMain) linked << n->NetlistName();
+    }
     for (const PlanStep& step : plan.steps) {
-        if (step.kind == Section::Netlist && step.netlistName == modNetlists::ManualName &&
-            !modNames::HasName(linked, step.netlistName))
-            linked << step.netlistName;
+        if (step.kind == Section::Netlist && !step.netlistName.isEmpty() && !modNames::HasName(held, step.netlistName)) {
+            held << step.netlistName;
+            if (step.netlistName == modNetlists::ManualName) linked << step.netlistName;
+        }
         if (step.kind != Section::Fixture) continue;
         if (!step.rows.empty())
             linked.removeIf([&](const QString& n) { return modNames::SameName(n, step.netlist); });
@@ -280,7 +286,7 @@ QString Why(const importadmission::Refusal& f, const QString& setting)
 // reader's among them, are named line by line in file order; the netlists
 // the sequence names that the program will not hold are returned, and the
 // program's rows that leave with the connectors the plan takes away (named
-// after the lines) are put in programRows.
+// in one message once the import is stored) are put in programRows.
 QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& programRows)
 {
     importadmission::Intake intake;
@@ -390,8 +396,6 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
     for (const LineRefusal& r : named)
         refusedrows::Refuse(r.section, (r.kept ? QStringLiteral("%1: %2") : QStringLiteral("%1 is not imported: %2"))
                                            .arg(LineName(r.line, r.section), r.why));
-    for (const importadmission::ProgramRow& p : out.programRows)
-        refusedrows::Refuse(CNetList::GetTableName(p.table), importadmission::ProgramRowWhy(p));
     programRows = out.programRows;
     return out.netlistsNotHeld;
 }
@@ -543,6 +547,7 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     }
     if (replaced) *replaced = tables;
     refusals.ShowHeld();
+    importadmission::TellDeletedProgramRows(programRows);
     // Lines naming a netlist the program does not hold are kept (one may be
     // added; the compile refuses them until then): the user is told which.
     if (!netlistsNotHeld.isEmpty())

@@ -1,8 +1,11 @@
 #include "model/ImportAdmission.h"
 
 #include "model/CCodeTable.h"
+#include "model/CConnectorTable.h"
 #include "model/CFixtureTable.h"
+#include "model/CGroupTable.h"
 #include "model/CNetList.h"
+#include "model/CReverseTable.h"
 #include "model/CSequenceTable.h"
 #include "model/CSystemSequenceTable.h"
 #include "model/CTestParameterTable.h"
@@ -12,6 +15,7 @@
 #include "model/modPropertyRules.h"
 #include "platform/legacy.h"
 #include "platform/numbers.h"
+#include "platform/ports.h"
 
 #include <QHash>
 #include <QSet>
@@ -37,16 +41,22 @@ bool NamesNetlistParameter(qint16 type)
     return type == CSystemSequenceTable::NetlistParameter || type == CSystemSequenceTable::AutoNetlistParameter;
 }
 
-// The column of a table's rows that names a connector (-1: none does).
-int ConnectorColumn(qint16 table)
+// The columns of a table's rows that name a connector of their netlist
+// (none: the table names no connector).
+std::vector<int> ConnectorColumns(qint16 table)
 {
     switch (table) {
-    case tblSwitches: return 0;
-    case tblPin: return 0;
-    case tblFixture: return CFixtureTable::colConnector;
-    default: return -1;
+    case tblSwitches: return {0};
+    case tblPin: return {0};
+    case tblFixture: return {CFixtureTable::colConnector};
+    case tblGroups: return {CGroupTable::colConnector};
+    case tblReversible: return {CReverseTable::colConnector1, CReverseTable::colConnector2};
+    default: return {};
     }
 }
+
+// The tables whose rows hang on the connectors of their netlist.
+constexpr qint16 ConnectorNamingTables[] = {tblSwitches, tblPin, tblFixture, tblGroups, tblReversible};
 
 CNetList* NetlistNamed(const QString& name)
 {
@@ -164,13 +174,12 @@ class Connectors {
 public:
     Connectors(const Intake& intake, const std::vector<std::set<int>>& refused) : intake_(intake), refused_(refused)
     {
-        linked_ = intake.linkedToMain ? *intake.linkedToMain : QStringList();
-        if (!intake.linkedToMain)
-            for (CNetList* n : modGlobals::g().NetlistCollection.Items())
-                if (n && n->FixtureTable && n->FixtureTable->gridMain) linked_ << n->NetlistName();
+        for (CNetList* n : modGlobals::g().NetlistCollection.Items())
+            if (n && n->FixtureTable && n->FixtureTable->gridMain) linkedBefore_ << n->NetlistName();
+        linked_ = intake.linkedToMain ? *intake.linkedToMain : linkedBefore_;
     }
-    // Whether the netlist holds the connector; refused: the import refused
-    // the row of a connector of that name.
+    // Whether the netlist holds the connector when the import ends;
+    // refused: the import refused the row of a connector of that name.
     bool Holds(const QString& netlist, const QString& name, bool& refused)
     {
         const QString key = modNames::NameKey(name);
@@ -178,9 +187,12 @@ public:
         refused = h.refused.contains(key);
         return h.names.contains(key);
     }
-    // The netlists whose fixture is linked to MAIN's when the import ends.
+    // The netlists whose fixture is linked to MAIN's when the import ends,
+    // and before it.
     const QStringList& Linked() const { return linked_; }
-    // For a fixture row of MAIN: a netlist linked to MAIN's fixture uses it.
+    const QStringList& LinkedBefore() const { return linkedBefore_; }
+    // For a fixture row of MAIN: a netlist linked to MAIN's fixture when the
+    // import ends uses it.
     bool HeldByLinked(const QString& name)
     {
         bool refused = false;
@@ -223,14 +235,14 @@ private:
     const Intake& intake_;
     const std::vector<std::set<int>>& refused_;
     QStringList linked_;
+    QStringList linkedBefore_;
     QHash<QString, Held> held_;
 };
 
-// Whether a switch, pin or fixture row's connector cell names a connector
-// its netlist does not hold when the import ends (the fixture's common "0"
-// and an empty cell name none; MAIN's fixture may name a connector of a
-// netlist linked to it); refused tells whether that connector's row was
-// refused.
+// Whether a row's connector cell names a connector its netlist does not hold
+// when the import ends (the fixture's common "0" and an empty cell name
+// none; MAIN's fixture may name a connector of a netlist linked to it);
+// refused tells whether that connector's row was refused.
 bool NamesNoConnectorHeld(Connectors& connectors, const QString& netlist, const QString& name, bool fixture,
                           bool mainsFixture, bool& refused)
 {
@@ -239,25 +251,43 @@ bool NamesNoConnectorHeld(Connectors& connectors, const QString& netlist, const 
     return !(mainsFixture && connectors.HeldByLinked(name));
 }
 
-// The columns a program row is named by: the connector and the two names
-// beside it (switch and common, pin and wire, test point and pin).
-constexpr int NamedColumns = 3;
-
-QString ProgramRowText(const RowStore& rows, int r)
+// The netlist that holds the connector in the program as it is before the
+// import: the row's own; for a fixture row of MAIN, MAIN or a netlist
+// linked to MAIN's fixture (empty: none does).
+QString HolderBefore(const Connectors& connectors, const QString& netlist, const QString& name, bool mainsFixture)
 {
+    const auto holds = [&name](const QString& n) {
+        const CNetList* net = NetlistNamed(n);
+        return net && net->ConnectorTable && net->ConnectorTable->HoldsConnector(name);
+    };
+    if (holds(netlist)) return netlist;
+    if (mainsFixture)
+        for (const QString& n : connectors.LinkedBefore())
+            if (holds(n)) return NetlistNamed(n)->NetlistName();
+    return QString();
+}
+
+// The cells a program row is named by: the connector and the names beside
+// it (switch and common, pin and wire, test point and pin, group and pin;
+// both ends of a reversible pair).
+QString ProgramRowText(qint16 table, const RowStore& rows, int r)
+{
+    const int named = table == tblReversible ? CReverseTable::colPin2 + 1 : 3;
     QStringList cells;
-    for (int c = std::max(0, rows.LowerBound(2)); c < NamedColumns && c <= rows.UpperBound(2); ++c) {
+    for (int c = std::max(0, rows.LowerBound(2)); c < named && c <= rows.UpperBound(2); ++c) {
         const QString cell = legacy::Trim(Text(rows.Value(r, c)));
         if (!cell.isEmpty()) cells << cell;
     }
     return cells.join(QLatin1Char(' '));
 }
 
-// The rows the program holds in the switch, pin and fixture tables the
-// import does not bring, of each netlist whose connectors it brings (and
-// MAIN's fixture while one of the netlists it serves is such a netlist):
-// each is held to the connectors its netlist holds when the import ends, as
-// a row brought is.
+// The rows the program holds in the tables the import does not bring whose
+// rows hang on connectors (switches, pins, fixture, groups, reversible
+// pairs), of each netlist whose connectors it brings, and MAIN's fixture
+// while a netlist it serves is such a netlist or the netlists on it change:
+// a row naming a connector its netlist holds now and will no longer hold
+// when the import ends goes with that connector. A row naming a connector
+// that was missing before stays (the compile names it, as it did).
 void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
 {
     const QString mainName = QStringLiteral("MAIN");
@@ -265,15 +295,21 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
     for (const Rows& t : intake.tables)
         if (t.table && t.rows && t.table->TableIndex == tblConnector && !modNames::HasName(changed, t.netlist))
             changed << t.netlist;
-    if (changed.isEmpty()) return;
     bool mainsFixture = modNames::HasName(changed, mainName);
-    for (const QString& n : connectors.Linked())
-        if (modNames::HasName(changed, n)) mainsFixture = true;
-    // A netlist the import unlinks from MAIN's fixture (it brings a fixture
-    // of its own) no longer holds MAIN's rows of its connectors.
-    for (const CNetList* n : modGlobals::g().NetlistCollection.Items())
-        if (n && n->FixtureTable && n->FixtureTable->gridMain && !modNames::HasName(connectors.Linked(), n->NetlistName()))
-            mainsFixture = true;
+    for (const QStringList* linked : {&connectors.Linked(), &connectors.LinkedBefore()})
+        for (const QString& n : *linked)
+            if (modNames::HasName(changed, n)) mainsFixture = true;
+    // A netlist the import takes off MAIN's fixture (it brings a fixture of
+    // its own) or puts on it changes the connectors MAIN's fixture serves.
+    const auto sameNames = [](const QStringList& a, const QStringList& b) {
+        for (const QString& n : a)
+            if (!modNames::HasName(b, n)) return false;
+        for (const QString& n : b)
+            if (!modNames::HasName(a, n)) return false;
+        return true;
+    };
+    if (!sameNames(connectors.Linked(), connectors.LinkedBefore())) mainsFixture = true;
+    if (changed.isEmpty() && !mainsFixture) return;
     const auto brings = [&](qint16 kind, const QString& netlist) {
         for (const Rows& t : intake.tables)
             if (t.table && t.rows && t.table->TableIndex == kind && modNames::SameName(t.netlist, netlist)) return true;
@@ -283,22 +319,36 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
         if (!n) continue;
         const QString netlist = n->NetlistName();
         const bool isMain = modNames::SameName(netlist, mainName);
-        for (const qint16 kind : {qint16(tblSwitches), qint16(tblPin), qint16(tblFixture)}) {
+        for (const qint16 kind : ConnectorNamingTables) {
             const bool fixture = kind == tblFixture;
-            if (!(modNames::HasName(changed, netlist) || (fixture && isMain && mainsFixture))) continue;
+            const bool heldByMainsFixture = fixture && isMain;
+            if (!(modNames::HasName(changed, netlist) || (heldByMainsFixture && mainsFixture))) continue;
             if (brings(kind, netlist)) continue;
             const CTable* table = n->GetTable(kind);
             if (!table) continue;
             // A fixture linked to MAIN's keeps no rows of its own.
             if (fixture && !isMain && static_cast<const CFixtureTable*>(table)->gridMain) continue;
             const RowStore& rows = table->gridarray;
-            const int col = ConnectorColumn(kind);
-            if (rows.ColumnCount() == 0 || rows.UpperBound(2) < col) continue;
+            if (rows.ColumnCount() == 0) continue;
             for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
-                const QString name = legacy::Trim(Text(rows.Value(r, col)));
-                bool refused = false;
-                if (!NamesNoConnectorHeld(connectors, netlist, name, fixture, fixture && isMain, refused)) continue;
-                out.programRows.push_back({netlist, kind, r - rows.LowerBound(1) + 1, name, ProgramRowText(rows, r)});
+                for (const int col : ConnectorColumns(kind)) {
+                    if (rows.UpperBound(2) < col) continue;
+                    const QString name = legacy::Trim(Text(rows.Value(r, col)));
+                    bool refused = false;
+                    if (!NamesNoConnectorHeld(connectors, netlist, name, fixture, heldByMainsFixture, refused))
+                        continue;
+                    const QString holder = HolderBefore(connectors, netlist, name, heldByMainsFixture);
+                    if (holder.isEmpty()) continue;
+                    ProgramRow p;
+                    p.netlist = netlist;
+                    p.table = kind;
+                    p.row = r - rows.LowerBound(1) + 1;
+                    p.connector = name;
+                    p.text = ProgramRowText(kind, rows, r);
+                    p.heldBy = holder;
+                    out.programRows.push_back(p);
+                    break;
+                }
             }
         }
     }
@@ -401,7 +451,7 @@ Outcome Admit(Intake& intake)
         const std::set<int> leftOut(t.leftOut.begin(), t.leftOut.end());
         const RowStore& rows = *t.rows;
         for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
-            if (!Brought(t, r) || leftOut.count(r)) continue;
+            if (!Brought(t, r) || leftOut.count(r) || t.asTheyStand) continue;
             // A set of nothing is no set: empty, or (where the file writes
             // them for a set it does not use) zeros.
             if (t.table->TableIndex == tblTestParameter &&
@@ -420,28 +470,31 @@ Outcome Admit(Intake& intake)
     Connectors connectors(intake, refused);
     for (size_t i = 0; i < tables; ++i) {
         Rows& t = intake.tables[i];
-        if (!t.table || !t.rows) continue;
-        const int col = ConnectorColumn(t.table->TableIndex);
+        if (!t.table || !t.rows || t.asTheyStand) continue;
+        const std::vector<int> columns = ConnectorColumns(t.table->TableIndex);
         const RowStore& rows = *t.rows;
-        if (col < 0 || rows.UpperBound(2) < col) continue;
         const std::set<int> leftOut(t.leftOut.begin(), t.leftOut.end());
         const bool fixture = t.table->TableIndex == tblFixture;
         const bool mainsFixture = fixture && modNames::SameName(t.netlist, QStringLiteral("MAIN"));
         for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
             if (!Brought(t, r) || leftOut.count(r) || refused[i].count(r)) continue;
-            const QString name = legacy::Trim(Text(rows.Value(r, col)));
-            bool itsRowRefused = false;
-            if (!NamesNoConnectorHeld(connectors, t.netlist, name, fixture, mainsFixture, itsRowRefused)) continue;
-            Refusal f;
-            f.table = int(i);
-            f.row = r;
-            f.origin = t.origins.value(r - 1);
-            f.column = col;
-            f.value = name;
-            f.connector = name;
-            f.connectorRefused = itsRowRefused;
-            out.refusals.push_back(f);
-            refused[i].insert(r);
+            for (const int col : columns) {
+                if (rows.UpperBound(2) < col) continue;
+                const QString name = legacy::Trim(Text(rows.Value(r, col)));
+                bool itsRowRefused = false;
+                if (!NamesNoConnectorHeld(connectors, t.netlist, name, fixture, mainsFixture, itsRowRefused)) continue;
+                Refusal f;
+                f.table = int(i);
+                f.row = r;
+                f.origin = t.origins.value(r - 1);
+                f.column = col;
+                f.value = name;
+                f.connector = name;
+                f.connectorRefused = itsRowRefused;
+                out.refusals.push_back(f);
+                refused[i].insert(r);
+                break;
+            }
         }
     }
     HoldProgramRows(intake, connectors, out);
@@ -481,10 +534,91 @@ QString ProgramRow::Name() const
     return QStringLiteral("%1 row %2 of netlist %3 (%4)").arg(CNetList::GetTableName(table), QString::number(row), netlist, text);
 }
 
-QString ProgramRowWhy(const ProgramRow& row)
+namespace {
+
+// The rows by the netlist that held their connector, in the order the
+// netlists first come.
+std::vector<std::pair<QString, std::vector<const ProgramRow*>>> ByHolder(const std::vector<ProgramRow>& rows)
 {
-    return QStringLiteral("%1 is deleted: it names the connector \"%2\", which the netlist no longer holds.")
-        .arg(row.Name(), row.connector);
+    std::vector<std::pair<QString, std::vector<const ProgramRow*>>> out;
+    for (const ProgramRow& p : rows) {
+        const QString holder = p.heldBy.isEmpty() ? p.netlist : p.heldBy;
+        auto it = std::find_if(out.begin(), out.end(), [&](const auto& g) { return modNames::SameName(g.first, holder); });
+        if (it == out.end()) it = out.insert(out.end(), {holder, {}});
+        it->second.push_back(&p);
+    }
+    return out;
+}
+
+// The connectors the rows name, each once, as first written.
+QStringList ConnectorsOf(const std::vector<const ProgramRow*>& rows)
+{
+    QStringList names;
+    for (const ProgramRow* p : rows)
+        if (!modNames::HasName(names, p->connector)) names << p->connector;
+    return names;
+}
+
+QString RowCount(size_t n) { return n == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(n); }
+
+// "   Netlist MAIN: 11 rows (connectors J1, J5, J7)", a line a netlist; at
+// most ten connectors a line.
+QString Summary(const std::vector<ProgramRow>& rows)
+{
+    constexpr qsizetype named = 10;
+    QStringList lines;
+    for (const auto& [holder, held] : ByHolder(rows)) {
+        const QStringList connectors = ConnectorsOf(held);
+        QString list = connectors.mid(0, named).join(QStringLiteral(", "));
+        if (connectors.size() > named) list += QStringLiteral(", ... (%1 in all)").arg(connectors.size());
+        lines << QStringLiteral("   Netlist %1: %2 (%3 %4)")
+                     .arg(holder, RowCount(held.size()),
+                          connectors.size() == 1 ? QStringLiteral("connector") : QStringLiteral("connectors"), list);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+QString DeletedRowsList(const std::vector<ProgramRow>& rows)
+{
+    QStringList lines;
+    for (const auto& [holder, held] : ByHolder(rows)) {
+        const QStringList connectors = ConnectorsOf(held);
+        lines << QStringLiteral("Netlist %1 (%2 %3):")
+                     .arg(holder, connectors.size() == 1 ? QStringLiteral("connector") : QStringLiteral("connectors"),
+                          connectors.join(QStringLiteral(", ")));
+        for (const ProgramRow* p : held) {
+            // A row of another netlist's table (MAIN's fixture) says whose.
+            const QString of = modNames::SameName(p->netlist, holder) ? QString()
+                                                                       : QStringLiteral(" of netlist ") + p->netlist;
+            lines << QStringLiteral("   %1 row %2%3 (%4)")
+                         .arg(CNetList::GetTableName(p->table), QString::number(p->row), of, p->text);
+        }
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+bool AskToDeleteProgramRows(const std::vector<ProgramRow>& rows)
+{
+    if (rows.empty()) return true;
+    const QString text =
+        QStringLiteral("The copy takes away connectors that rows of other tables name. These rows would be deleted "
+                       "with them:\r\n\r\n") +
+        Summary(rows) +
+        QStringLiteral("\r\n\r\nThe details list every row. Copy the table and delete these rows?");
+    return ports::MsgBox(text, ports::Buttons::OKCancel, ports::Icon::Exclamation, QString(), DeletedRowsList(rows)) ==
+           ports::Answer::OK;
+}
+
+void TellDeletedProgramRows(const std::vector<ProgramRow>& rows)
+{
+    if (rows.empty()) return;
+    const QString text =
+        QStringLiteral("The import took away connectors that rows of other tables named. These rows were deleted "
+                       "with them:\r\n\r\n") +
+        Summary(rows) + QStringLiteral("\r\n\r\nThe details list every row.");
+    ports::MsgBox(text, ports::Buttons::OK, ports::Icon::Information, QString(), DeletedRowsList(rows));
 }
 
 std::vector<CTable*> TakeOutProgramRows(const std::vector<ProgramRow>& programRows)

@@ -11,16 +11,20 @@
 //    row's test point to the test-point form; a sequence line's parameter
 //    to its command's rule (CSequenceTable::CheckParameter); a manual
 //    netlist row's command to the manual netlist commands;
-//  - a switch, fixture or pin row to the connectors its netlist holds when
-//    the import ends: a row naming one the import refused goes with it, and
-//    so does a row naming one the netlist does not hold (the fixture's
-//    common "0" aside; MAIN's fixture may name the connectors of a netlist
-//    linked to it);
-//  - the switch, fixture and pin rows the program holds, of a netlist whose
-//    connectors the import brings, in the tables it does not bring: a row
-//    naming a connector the netlist no longer holds when the import ends
-//    leaves with it (Outcome::programRows; TakeOutProgramRows takes them
-//    out once the import is stored);
+//  - a switch, fixture, pin, group or reversible-pair row to the connectors
+//    its netlist holds when the import ends: a row naming one the import
+//    refused goes with it, and so does a row naming one the netlist does
+//    not hold (the fixture's common "0" aside; MAIN's fixture may name the
+//    connectors of the netlists linked to it when the import ends);
+//  - the rows of those kinds the program holds, in the tables the import
+//    does not bring, of a netlist whose connectors the import brings (and
+//    MAIN's fixture while a netlist it serves is one, or the netlists
+//    linked to it change): a row naming a connector its netlist holds
+//    before the import and no longer holds when it ends leaves with it
+//    (Outcome::programRows, each under the netlist that held the
+//    connector; a copy asks first, AskToDeleteProgramRows, an import tells
+//    after, TellDeletedProgramRows; TakeOutProgramRows takes them out once
+//    the import is stored);
 //  - a setting to the rule of the File Settings (modPropertyRules).
 // The rows that pass stay, each value as CFieldDef::StoredValue keeps it; a
 // refused row is taken out (the sequence's lines as deleting them in the
@@ -66,6 +70,10 @@ struct Rows {
     // columns (a PID file); else it is a set of nothing, as a program file
     // and an archive write the sets they do not use.
     bool zerosAreSets = false;
+    // The rows are the program's own, copied as they stand (from another
+    // netlist of the program): they are held to no rule, but they are the
+    // table when the import ends (the connectors a connector table holds).
+    bool asTheyStand = false;
     // After Admit: for each row left, the row it was.
     std::vector<int> keptFrom;
 };
@@ -141,6 +149,9 @@ struct ProgramRow {
     QString connector;
     // Its cells as the window shows them, one space apart ("J1 W01 COM").
     QString text;
+    // The netlist that held the connector before the import: the row's own,
+    // or for a fixture row of MAIN the netlist linked to it that did.
+    QString heldBy;
     // "Switches row 1 of netlist MAIN (J1 W01 COM)".
     QString Name() const;
 };
@@ -167,7 +178,19 @@ Outcome Admit(Intake& intake);
 // tables changed.
 std::vector<CTable*> TakeOutProgramRows(const std::vector<ProgramRow>& programRows);
 
-// Why a program row leaves, for the import's own message.
-QString ProgramRowWhy(const ProgramRow& row);
+// Every row of programRows, under the netlist that held its connector:
+// "Netlist MAIN (connectors J1, J5):" then "   Switches row 1 (J1 W01 COM)"
+// a line (a row of another netlist's table says whose).
+QString DeletedRowsList(const std::vector<ProgramRow>& programRows);
+
+// The one question of a copy (a table copied from another netlist or
+// another file) before it changes anything: the rows it would delete, by
+// netlist, with every row in the details. True on OK (and when there are
+// none), false on Cancel.
+bool AskToDeleteProgramRows(const std::vector<ProgramRow>& programRows);
+
+// The one message of an import once it is stored: the rows it deleted, by
+// netlist, with every row in the details. Nothing when there are none.
+void TellDeletedProgramRows(const std::vector<ProgramRow>& programRows);
 
 }  // namespace importadmission

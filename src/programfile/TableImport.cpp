@@ -28,6 +28,9 @@ struct ImportRefusal {
 
 [[noreturn]] void Refuse(const char* text) { throw ImportRefusal{QString::fromLatin1(text)}; }
 
+// The user's Cancel to the question of the rows the copy would delete.
+struct ImportCancelled {};
+
 // The tables that only MAIN has: no other netlist is listed for them.
 bool MainOnlyTable(int tableId)
 {
@@ -139,9 +142,10 @@ QString SequenceLine(const RowStore& rows, int line)
 // it: the table keeps its rows while those decoded meet their rules (the
 // import's admission) and only the rows admitted replace them. Rows the
 // table refuses, and rows the admission refuses, leave no empty row behind.
-// The program's switch, pin and fixture rows of the connectors a copy into
-// the connector table takes away leave with them, and are named: the tables
-// they left are returned.
+// The program's rows of other tables naming the connectors a copy into the
+// connector table takes away leave with them, once the user has said they
+// may (Cancel: ImportCancelled, and nothing changed): the tables they left
+// are returned.
 std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableRow>& rows,
                                  qint16 netlist)
 {
@@ -182,6 +186,9 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         intake.tables.push_back(std::move(brought));
         intake.upperCase = CFieldDef().UpperCase();
         const importadmission::Outcome out = importadmission::Admit(intake);
+        // The rows of other tables that would go with the connectors the
+        // copy takes away: the user says first whether they may.
+        if (!importadmission::AskToDeleteProgramRows(out.programRows)) throw ImportCancelled{};
         for (const importadmission::Refusal& f : out.refusals)
             refusedrows::Refuse(table, QStringLiteral("%1 is not copied: %2").arg(f.origin, Why(f)));
         // The lines stay numbered by place with their branch targets, as the
@@ -202,8 +209,6 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
             if (manual.Refused(incoming, r, origins.value(r - 1))) unnamed.push_back(r);
         for (auto it = unnamed.rbegin(); it != unnamed.rend(); ++it) incoming.DeleteRow(*it);
         manual.RefuseLeavingNamed();
-        for (const importadmission::ProgramRow& p : out.programRows)
-            refusedrows::Refuse(CNetList::GetTableName(p.table), importadmission::ProgramRowWhy(p));
         refusals.ShowHeld();
         if (sequence) TellNetlistsNotHeld(out.netlistsNotHeld);
         target.gridarray = std::move(incoming);
@@ -282,6 +287,7 @@ QString TableImportFile::Open(const QString& path, int importTable)
 QString TableImportFile::ImportInto(int position, CTable& target, qint16 destinationNetlist)
 {
     alsoChanged_.clear();
+    cancelled_ = false;
     if (!open_) return QString::fromLatin1(kFileReadError);
     const qint16 wanted = target.RecordIndex;
     QString message;
@@ -326,6 +332,8 @@ QString TableImportFile::ImportInto(int position, CTable& target, qint16 destina
         }
     } catch (const ImportRefusal& refusal) {
         message = refusal.message;
+    } catch (const ImportCancelled&) {
+        cancelled_ = true;
     } catch (const std::exception&) {
         message = QString::fromLatin1(kFileReadError);
     }

@@ -50,13 +50,17 @@ public:
     // found.", "Data format error.", a version or "Must Be on MAIN Netlist!"
     // message, "File Read Error") and target is unchanged. Closes the file.
     QString ImportInto(int position, CTable& target, qint16 destinationNetlist);
-    // The other tables the last ImportInto changed: the switch, pin and
-    // fixture rows of the connectors a copy into the connector table took
-    // away leave with them (and are named).
+    // The other tables the last ImportInto changed: the rows naming the
+    // connectors a copy into the connector table took away leave with them,
+    // after the user said they may.
     const std::vector<CTable*>& AlsoChanged() const { return alsoChanged_; }
+    // Whether the user answered Cancel to that question in the last
+    // ImportInto: nothing was changed, and it returned no message.
+    bool Cancelled() const { return cancelled_; }
 
 private:
     std::vector<CTable*> alsoChanged_;
+    bool cancelled_ = false;
     QByteArray bytes_;
     qsizetype afterNetlists_ = 0;
     QString headerVersion_;

@@ -1,10 +1,12 @@
-// The connectors the rows name: no switch, fixture or pin row names a
-// connector its netlist does not hold, unless a row of that table named it
-// before the step (deleting a connector leaves the pins and fixture rows
-// naming it, by design). An import brings no such row: a row naming a
-// connector the import left out goes with it; and it leaves none: a row
-// the program holds naming a connector the import took away (one held
-// before the step) goes with it too.
+// The connectors the rows name: no switch, fixture, pin, group or
+// reversible-pair row names a connector its netlist does not hold, unless a
+// row of that table named it before the step (deleting a connector leaves
+// the pins and fixture rows naming it, by design). An import brings no such
+// row: a row naming a connector the import left out goes with it; and it
+// leaves none: a row the program holds naming a connector the import took
+// away (one held before the step) goes with it too. Copy Table from Other
+// Tab brings its rows as that tab holds them, and takes away what an import
+// takes away.
 #include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
@@ -13,7 +15,9 @@
 
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CFixtureTable.h"
+#include "model/CGroupTable.h"
 #include "model/CNetList.h"
+#include "model/CReverseTable.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
 #include "model/modNames.h"
@@ -51,7 +55,8 @@ std::set<QString> ConnectorsOf(const CNetList& n)
     return out;
 }
 
-// Every switch, pin and fixture row naming a connector, with whether its
+// Every switch, pin, fixture, group and reversible-pair row naming a
+// connector (a pair names two), with whether its
 // netlist holds it: the fixture's common "0" is none; a fixture linked to
 // MAIN's keeps no rows of its own (MAIN's serve it), so MAIN's fixture may
 // name the connectors of every netlist linked to it.
@@ -69,7 +74,10 @@ std::vector<Naming> Namings()
         const bool main = n == g.MainNetlist;
         const std::pair<const CTable*, int> tables[] = {{n->SwitchesTable.get(), 0},
                                                         {n->PinTable.get(), 0},
-                                                        {n->FixtureTable.get(), int(CFixtureTable::colConnector)}};
+                                                        {n->FixtureTable.get(), int(CFixtureTable::colConnector)},
+                                                        {n->GroupTable.get(), int(CGroupTable::colConnector)},
+                                                        {n->ReverseTable.get(), int(CReverseTable::colConnector1)},
+                                                        {n->ReverseTable.get(), int(CReverseTable::colConnector2)}};
         for (const auto& [table, col] : tables) {
             if (!table) continue;
             const bool fixture = table == n->FixtureTable.get();
@@ -138,16 +146,18 @@ bool ConnectorsHeld(CheckContext& c)
     const bool archive = ImportedArchive(c) && another;
     const bool opened = another || c.effects.readsProgramAgain || c.x.Prompts().ShowedFileDialog(QStringLiteral("Open"));
     if (opened && !archive) return true;
-    // The copy from another tab brings the rows as that tab holds them; the
-    // compile names a row whose connector its netlist does not define.
-    if (c.effects.copiedFromAnotherTab) return true;
+    // The copy from another tab brings the rows as that tab holds them (the
+    // compile names a row whose connector its netlist does not define): a
+    // row naming a connector no row of its table named before is the
+    // copy's. What it takes away is held as an import's.
+    const bool copiedFromTab = c.effects.copiedFromAnotherTab;
     static const std::set<QString> none;
     const std::set<QString>& before = archive ? none : c.before.connectorsNamed;
     // A row its window holds while it is typed is not stored yet.
     std::set<std::pair<const CTable*, int>> inEdit;
     for (TableEditorTemplate* w : TableWindows())
         if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
-    const bool imports = Imports(c);
+    const bool imports = Imports(c) || copiedFromTab;
     // A netlist the step renamed (Rename Netlist Tab) is looked up before the
     // step by the name it had then.
     const auto nameBefore = [&c](const CNetList* n) {
@@ -177,6 +187,7 @@ bool ConnectorsHeld(CheckContext& c)
         const bool renamed = typedConnectors.count(key.section('|', 0, 0) + '|' + key.section('|', 2)) > 0;
         const bool takenAway = imports && !renamed && before.count(key + QStringLiteral("|held"));
         if (before.count(key) && !takenAway) continue;
+        if (copiedFromTab && !before.count(key)) continue;
         return c.x.Fail(QStringLiteral("%1 names the connector \"%2\", which its netlist does not hold (%3; %4)")
                             .arg(x.where, x.connector,
                                  takenAway ? QStringLiteral("the import took it away and left the row")

@@ -1,7 +1,8 @@
 // Imports that take connectors away while rows name them: a PID file whose
 // connector section replaces a netlist's connectors (or, with no lines,
 // empties them), and Copy Table from Other File into the Connectors window,
-// while switch, pin and fixture rows of the netlist name its connectors.
+// while switch, pin, fixture, group and reversible-pair rows of the netlist
+// name its connectors.
 // When no row names one, the step first imports a PID file that brings
 // connectors with rows naming them.
 #include "Explorer.h"
@@ -39,8 +40,8 @@ CNetList* Target()
     return n && n->netlistType == 0 ? n : g.MainNetlist;
 }
 
-// The connectors the netlist holds that its switch, pin and fixture rows
-// name, each once.
+// The connectors the netlist holds that its switch, pin, fixture, group and
+// reversible-pair rows name, each once.
 QStringList NamedAndHeld(const CNetList& n)
 {
     QStringList held, named;
@@ -49,7 +50,9 @@ QStringList NamedAndHeld(const CNetList& n)
     for (int r = 1; r <= connectors.UpperBound(1); ++r)
         if (const QString name = Cell(connectors, r, 0); !name.isEmpty()) held << name;
     const std::pair<const CTable*, int> tables[] = {
-        {n.SwitchesTable.get(), 0}, {n.PinTable.get(), 0}, {n.FixtureTable.get(), int(CFixtureTable::colConnector)}};
+        {n.SwitchesTable.get(), 0},         {n.PinTable.get(), 0}, {n.FixtureTable.get(), int(CFixtureTable::colConnector)},
+        {n.GroupTable.get(), 1},            {n.ReverseTable.get(), 1},
+        {n.ReverseTable.get(), 3}};
     for (const auto& [table, col] : tables) {
         if (!table) continue;
         const RowStore& rows = table->gridarray;
@@ -63,8 +66,9 @@ QStringList NamedAndHeld(const CNetList& n)
 
 QString NewName(Rng& rng) { return QStringLiteral("ZK%1").arg(rng.Pick(100000)); }
 
-// A PID file that brings two connectors to the netlist with a switch, pin
-// and fixture rows naming them; their names are put in named.
+// A PID file that brings two connectors to the netlist with switch, pin,
+// fixture, group and reversible-pair rows naming them; their names are put
+// in named.
 QStringList BringingLines(Rng& rng, const QString& netlist, QStringList& named)
 {
     const QString a = NewName(rng), b = NewName(rng) + QStringLiteral("B");
@@ -80,7 +84,11 @@ QStringList BringingLines(Rng& rng, const QString& netlist, QStringList& named)
             QStringLiteral("%1 %2 1").arg(1 + rng.Pick(60)).arg(a),
             QStringLiteral("%1 %2 2").arg(61 + rng.Pick(60)).arg(b),
             "[pins]",
-            b + " 1 *UNC*"};
+            b + " 1 *UNC*",
+            "[groups]",
+            QStringLiteral("G%1 %2 1 X RED").arg(rng.Pick(10)).arg(a),
+            "[reverse]",
+            QStringLiteral("1 %1 1 %2 2").arg(a, b)};
 }
 
 // The connectors of the file that takes them away: none, or one of those

@@ -1500,8 +1500,8 @@ TEST_F(OldImport, TheSwitchesAndFixtureRowsOfAConnectorLeftOutGoWithIt)
     EXPECT_EQ(rows(m.SwitchesTable->gridarray, 3), (QStringList{"J1|W01|COM", "J1|S9|COM"}));
     EXPECT_EQ(rows(m.FixtureTable->gridarray, 3), (QStringList{"0-003|J1|1", "0-004|0|COM"}));
     const QString report = EndReport();
-    EXPECT_TRUE(report.contains("Switches, pins and fixture rows naming a connector the netlist does not hold (left "
-                                "out):\r\n   "))
+    EXPECT_TRUE(report.contains("Switch, pin, fixture, group and reversible-pair rows naming a connector the netlist "
+                                "does not hold (left out):\r\n   "))
         << report.toStdString();
     const QString tooLong = "\"" + longName + "\": Entered data exceeds Maximum allowed Length)";
     for (const QString& named :
@@ -1517,6 +1517,27 @@ TEST_F(OldImport, TheSwitchesAndFixtureRowsOfAConnectorLeftOutGoWithIt)
           QString("c.asn line 5 (the connector \"J8\" is left out)")})
         EXPECT_TRUE(report.contains(named)) << named.toStdString() << "\n" << report.toStdString();
     EXPECT_TRUE(report.contains("c.bft line 3")) << report.toStdString();
+}
+
+// Group and reversible-pair lines naming a connector their netlist does not
+// hold are left out and named, as the switch, pin and fixture lines are; a
+// line naming a connector left out goes with it.
+TEST_F(OldImport, GroupAndReversiblePairLinesNamingNoConnectorHeldAreLeftOut)
+{
+    ASSERT_EQ(Import("g.tav", {Con("g", {"1", "0", "0", "G"}),
+                               {"g.bft", Lines({"J1 4 0 0 0 - 0 0", "J2 4 0 0 0 - 0 0", "J8 5000 0 0 0 - 0 0"})},
+                               {"g.bar", Lines({"G1 J9 5 X RED BLU", "G1 J1 5 X RED BLU", "G2 J8 1 X RED ---"})},
+                               {"g.rev", Lines({"1 J1 1 J9 2", "2 J1 1 J2 2", "3 J8 1 J2 2"})}}),
+              6);
+    const auto rows = testsupport::JoinedRows;
+    EXPECT_EQ(rows(Main().GroupTable->gridarray, 3), QStringList{"G1|J1|5"});
+    EXPECT_EQ(rows(Main().ReverseTable->gridarray, 5), QStringList{"2|J1|1|J2|2"});
+    const QString report = EndReport();
+    for (const QString& named : {QString("g.bar line 1 (no connector \"J9\" in the netlist)"),
+                                 QString("g.bar line 3 (the connector \"J8\" is left out)"),
+                                 QString("g.rev line 1 (no connector \"J9\" in the netlist)"),
+                                 QString("g.rev line 3 (the connector \"J8\" is left out)")})
+        EXPECT_TRUE(report.contains(named)) << named.toStdString() << "\n" << report.toStdString();
 }
 
 // An end report listing more than twenty lines of a kind keeps its text

@@ -1122,28 +1122,38 @@ TEST_F(PIDImport, RowsNamingAConnectorRefusedGoWithIt)
 }
 
 // A connector section takes away the connectors it does not hold: the
-// switch, pin and fixture rows the program holds naming one leave with it,
-// each named, in the netlist it changed (MAIN's fixture serves the netlists
-// linked to it); a section with no lines takes every connector away, and the
-// rows the same file brings are held to none.
+// switch, pin, fixture, group and reversible-pair rows the program holds
+// naming one leave with it, named in one message once the import is stored,
+// under the netlist that held the connector (MAIN's fixture serves the
+// netlists linked to it); a section with no lines takes every connector
+// away, and the rows the same file brings are held to none. A row naming a
+// connector that was missing before stays.
 TEST_F(PIDImport, RowsOfTheProgramNamingAConnectorTakenAwayGoWithIt)
 {
-    const QString why = "%1 row %2 of netlist %3 (%4) is deleted: it names the connector \"%5\", which the netlist no "
-                        "longer holds.";
+    const QString deleted = "The import took away connectors that rows of other tables named. These rows were deleted "
+                            "with them:\r\n\r\n%1\r\n\r\nThe details list every row.";
     ASSERT_EQ(Import("[connectors]\nJ1 24 1 0 0 - x -1\n[switches]\nJ1 W01 COM\n[fixture]\n0-001 J1 1\n"
-                     "[pins]\nJ1 2 OLD1\n"),
+                     "[pins]\nJ1 2 OLD1\n[groups]\nG1 J1 2 X RED\n[reverse]\n1 J1 1 J1 2\n"),
               modPIDFile::Imported);
     ASSERT_EQ(Rows(*Main().SwitchesTable, 3), QStringList{"J1|W01|COM"});
+    testsupport::SetRows(*Main().PinTable, {{"J1", "2", "OLD1"}, {"J9", "1", "OLD1"}});
     ports.prompts->shown.clear();
     ASSERT_EQ(Import("[connectors]\nJ2 4 0 0 0 - x -1\n"), modPIDFile::Imported);
     EXPECT_EQ(Rows(*Main().ConnectorTable, 1), QStringList{"J2"});
     EXPECT_EQ(Main().SwitchesTable->RowCount(), 0);
-    EXPECT_EQ(Main().PinTable->RowCount(), 0);
+    EXPECT_EQ(Rows(*Main().PinTable, 3), QStringList{"J9|1|OLD1"});
     EXPECT_EQ(Main().FixtureTable->RowCount(), 0);
-    EXPECT_EQ(Texts(), (QStringList{why.arg("Switches", "1", "MAIN", "J1 W01 COM", "J1"),
-                                    why.arg("Pin", "1", "MAIN", "J1 2 OLD1", "J1"),
-                                    why.arg("Fixture", "1", "MAIN", "0-001 J1 1", "J1")}))
-        << Texts().join("\n").toStdString();
+    EXPECT_EQ(Main().GroupTable->RowCount(), 0);
+    EXPECT_EQ(Main().ReverseTable->RowCount(), 0);
+    ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join("\n").toStdString();
+    EXPECT_EQ(Texts().first().toStdString(), deleted.arg("   Netlist MAIN: 5 rows (connector J1)").toStdString());
+    EXPECT_EQ(ports.prompts->shown.first().detail.toStdString(),
+              "Netlist MAIN (connector J1):\r\n"
+              "   Switches row 1 (J1 W01 COM)\r\n"
+              "   Pin row 1 (J1 2 OLD1)\r\n"
+              "   Fixture row 1 (0-001 J1 1)\r\n"
+              "   Groups row 1 (G1 J1 2)\r\n"
+              "   Reversible row 1 (1 J1 1 J1 2)");
 
     // An empty section: the rows the file brings are held to no connector.
     OpenProgram("/work/Harness7.tvf");
@@ -1155,19 +1165,23 @@ TEST_F(PIDImport, RowsOfTheProgramNamingAConnectorTakenAwayGoWithIt)
     EXPECT_EQ(Main().PinTable->RowCount(), 0);
     EXPECT_EQ(Texts(), (QStringList{"Line 3 of the PID file (section [switches]) is not imported: it names the "
                                     "connector \"J1\", which the netlist does not hold.",
-                                    why.arg("Pin", "1", "MAIN", "J3 1 OLD1", "J3")}))
+                                    deleted.arg("   Netlist MAIN: 1 row (connector J3)")}))
         << Texts().join("\n").toStdString();
+    EXPECT_EQ(ports.prompts->shown.last().detail.toStdString(), "Netlist MAIN (connector J3):\r\n   Pin row 1 (J3 1 OLD1)");
 
     // MAIN's fixture row of a netlist linked to it leaves with that
-    // netlist's connector; a row of MAIN's own connector stays.
+    // netlist's connector, named under that netlist; a row of MAIN's own
+    // connector stays.
     OpenProgram("/work/Harness7.tvf");
     ASSERT_EQ(Import("[netlist]\nNL\n[fixture]\nMAIN\n[connectors]\nJL 2 0 0 0 - x -1\n"), modPIDFile::Imported);
     testsupport::SetRows(*Main().FixtureTable, {{"0-001", "J1", "1"}, {"0-002", "JL", "1"}});
     ports.prompts->shown.clear();
     ASSERT_EQ(Import("[netlist]\nNL\n[connectors]\nJM 2 0 0 0 - x -1\n"), modPIDFile::Imported);
     EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-001|J1|1"});
-    EXPECT_EQ(Texts(), QStringList{why.arg("Fixture", "2", "MAIN", "0-002 JL 1", "JL")})
+    EXPECT_EQ(Texts(), QStringList{deleted.arg("   Netlist NL: 1 row (connector JL)")})
         << Texts().join("\n").toStdString();
+    EXPECT_EQ(ports.prompts->shown.last().detail.toStdString(),
+              "Netlist NL (connector JL):\r\n   Fixture row 2 of netlist MAIN (0-002 JL 1)");
 
     // The import ends the netlist's link to MAIN's fixture (it brings a
     // fixture of its own): MAIN's row of that netlist's connector, which no
@@ -1180,8 +1194,121 @@ TEST_F(PIDImport, RowsOfTheProgramNamingAConnectorTakenAwayGoWithIt)
               modPIDFile::Imported);
     EXPECT_FALSE(Net("NL")->FixtureTable->gridMain);
     EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-001|J1|1"});
-    EXPECT_EQ(Texts(), QStringList{why.arg("Fixture", "2", "MAIN", "0-002 JL 1", "JL")})
+    EXPECT_EQ(Texts(), QStringList{deleted.arg("   Netlist NL: 1 row (connector JL)")})
         << Texts().join("\n").toStdString();
+}
+
+// An import deleting many rows says so in one message, whatever their count
+// and tables: the text counts them by netlist, the details list every one of
+// them, and nothing calls them refused.
+TEST_F(PIDImport, ManyRowsDeletedAreNamedInOneMessageWithEveryRowInItsDetails)
+{
+    testsupport::SetRows(*Main().ConnectorTable,
+                         {{"J1", 24, 0, 0, 0, "", 0, 0}, {"J7", 24, 0, 0, 0, "", 0, 0}, {"J5", 24, 0, 0, 0, "", 0, 0}});
+    auto& pins = *Main().PinTable;
+    pins.ReDimGrid(20, pins.gridColumns);
+    for (int r = 1; r <= 20; ++r) {
+        pins.gridarray.SetValue(r, 0, r % 2 ? "J1" : "J7");
+        pins.gridarray.SetValue(r, 1, QString::number(r));
+        pins.gridarray.SetValue(r, 2, "OLD1");
+    }
+    testsupport::SetRows(*Main().SwitchesTable, {{"J5", "S1", "C1"}, {"J5", "S2", "C1"}, {"J5", "S3", "C1"}});
+    testsupport::SetRows(*Main().FixtureTable, {{"0-001", "J1", "1"}, {"0-002", "J7", "2"}});
+    modGlobals::ClearDataChanged();
+    ASSERT_EQ(Import("[connectors]\nJ2 4 0 0 0 - x -1\n"), modPIDFile::Imported);
+    EXPECT_EQ(Main().PinTable->RowCount() + Main().SwitchesTable->RowCount() + Main().FixtureTable->RowCount(), 0);
+    ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join("\n").toStdString();
+    const ports::Message& m = ports.prompts->shown.first();
+    EXPECT_EQ(m.buttons, ports::Buttons::OK);
+    EXPECT_TRUE(m.text.contains("These rows were deleted with them")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("   Netlist MAIN: 25 rows (connectors J5, J1, J7)")) << m.text.toStdString();
+    EXPECT_FALSE(m.text.contains("refused", Qt::CaseInsensitive)) << m.text.toStdString();
+    const QStringList detail = m.detail.split("\r\n");
+    ASSERT_EQ(detail.size(), 26) << m.detail.toStdString();
+    EXPECT_EQ(detail.first(), "Netlist MAIN (connectors J5, J1, J7):");
+    for (int r = 1; r <= 20; ++r)
+        EXPECT_TRUE(detail.contains(QString("   Pin row %1 (%2 %1 OLD1)").arg(r).arg(r % 2 ? "J1" : "J7"))) << r;
+    for (int r = 1; r <= 3; ++r) EXPECT_TRUE(detail.contains(QString("   Switches row %1 (J5 S%1 C1)").arg(r))) << r;
+    EXPECT_TRUE(detail.contains("   Fixture row 2 (0-002 J7 2)"));
+}
+
+// Group and reversible-pair lines naming a connector their netlist does not
+// hold when the import ends are refused by line, as typing them is, and
+// those naming a connector whose line was refused go with it.
+TEST_F(PIDImport, GroupAndReversiblePairLinesNamingNoConnectorHeldAreRefused)
+{
+    testsupport::SetRows(*Main().ConnectorTable, {{"J1", 24, 0, 0, 0, "", 0, 0}, {"J2", 24, 0, 0, 0, "", 0, 0}});
+    ASSERT_EQ(Import("[groups]\n"             // 1
+                     "G1 J9 5 X RED BLU\n"    // 2
+                     "G1 J1 5 X RED BLU\n"    // 3
+                     "[reversible]\n"         // 4
+                     "1 J1 1 J9 2\n"          // 5
+                     "2 J9 1 J2 2\n"          // 6
+                     "3 J1 1 J2 2\n"          // 7
+                     "[netlist]\n"            // 8
+                     "N1\n"                   // 9
+                     "[connectors]\n"         // 10
+                     "J8 5000 0 0 0 - x -1\n" // 11
+                     "[groups]\n"             // 12
+                     "G2 J8 1 X RED\n"),      // 13
+              modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().GroupTable, 3), QStringList{"G1|J1|5"});
+    EXPECT_EQ(Rows(*Main().ReverseTable, 5), QStringList{"3|J1|1|J2|2"});
+    EXPECT_EQ(Net("N1")->GroupTable->RowCount(), 0);
+    const QString line = "Line %1 of the PID file (section %2) is not imported: it names the connector \"J9\", which "
+                         "the netlist does not hold.";
+    const QStringList shown = Texts();
+    ASSERT_EQ(shown.size(), 5) << shown.join("\n").toStdString();
+    EXPECT_EQ(shown.mid(0, 3), (QStringList{line.arg(2).arg("[groups]"), line.arg(5).arg("[reversible]"),
+                                            line.arg(6).arg("[reversible]")}))
+        << shown.join("\n").toStdString();
+    EXPECT_EQ(shown[4].toStdString(), "Line 13 of the PID file (section [groups]) is not imported: it names the "
+                                      "connector \"J8\", whose line is not imported.");
+}
+
+// MAIN's fixture rows are judged by the netlists on MAIN's fixture when the
+// import ends: a netlist the file gives a fixture of its own is no longer
+// on it (MAIN's row of its connector goes, named), and "MANUAL NETLISTS" is
+// on it only when the file makes it, not because the file names the one the
+// program has.
+TEST_F(PIDImport, MainsFixtureIsJudgedByTheNetlistsOnItWhenTheImportEnds)
+{
+    ASSERT_EQ(Import("[netlist]\nNETLIST1\n[fixture]\nMAIN\n[connectors]\nP7 4 0 0 0 - x -1\n"),
+              modPIDFile::Imported);
+    ASSERT_TRUE(Net("NETLIST1")->FixtureTable->gridMain);
+    testsupport::SetRows(*Main().FixtureTable, {{"0-001", "J1", "1"}, {"0-003", "P7", "3"}});
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[netlist]\nNETLIST1\n[fixture]\n0-021 P7 1\n"), modPIDFile::Imported);
+    EXPECT_FALSE(Net("NETLIST1")->FixtureTable->gridMain);
+    EXPECT_EQ(Rows(*Net("NETLIST1")->FixtureTable, 3), QStringList{"0-021|P7|1"});
+    EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-001|J1|1"});
+    ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join("\n").toStdString();
+    EXPECT_TRUE(Texts().first().contains("   Netlist NETLIST1: 1 row (connector P7)")) << Texts().first().toStdString();
+    EXPECT_EQ(ports.prompts->shown.first().detail.toStdString(),
+              "Netlist NETLIST1 (connector P7):\r\n   Fixture row 2 of netlist MAIN (0-003 P7 3)");
+
+    // The program's manual netlists keep a fixture of their own: a file
+    // naming them does not put their connectors on MAIN's fixture.
+    OpenProgram("/work/Harness7.tvf");
+    ASSERT_EQ(Import("[netlist]\nMANUAL NETLISTS\n[fixture]\n0-009 JM 1\n[connectors]\nJM 4 0 0 0 - x -1\n"),
+              modPIDFile::Imported);
+    ASSERT_FALSE(Net("MANUAL NETLISTS")->FixtureTable->gridMain);
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[fixture]\n5 JM 1\n6 J1 1\n[netlist]\nMANUAL NETLISTS\n"), modPIDFile::Imported);
+    EXPECT_FALSE(Net("MANUAL NETLISTS")->FixtureTable->gridMain);
+    EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-006|J1|1"});
+    EXPECT_EQ(Texts(), QStringList{"Line 2 of the PID file (section [fixture]) is not imported: it names the "
+                                   "connector \"JM\", which the netlist does not hold."})
+        << Texts().join("\n").toStdString();
+
+    // Manual netlists the file makes are on MAIN's fixture as they are made.
+    OpenProgram("/work/Harness7.tvf");
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[fixture]\n5 JM 1\n[netlist]\nMANUAL NETLISTS\n[connectors]\nJM 4 0 0 0 - x -1\n"),
+              modPIDFile::Imported);
+    EXPECT_TRUE(Net("MANUAL NETLISTS")->FixtureTable->gridMain);
+    EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-005|JM|1"});
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join("\n").toStdString();
 }
 
 // ---------------------------------------------------------------- failures

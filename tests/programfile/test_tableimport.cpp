@@ -239,6 +239,8 @@ TEST_F(TableImport, SplitsVersion1ColoursAsTheReaderDoes)
     CNetList& x = Destination();
     EXPECT_EQ(Import(path, tblWire, "N1", *x.WireTable), QString());
     EXPECT_EQ(RowsWithoutNetlist(x.WireTable->gridarray), wires);
+    // The connector the group row names.
+    testsupport::SetRows(*x.ConnectorTable, {{"C1", 4, 0, 0, 0, "", 1, 1}});
     EXPECT_EQ(Import(path, tblGroups, "N1", *x.GroupTable), QString());
     EXPECT_EQ(RowsWithoutNetlist(x.GroupTable->gridarray), groups);
     CColorTable& c = *modGlobals::g().MainNetlist->ColorTable;
@@ -343,6 +345,32 @@ TEST_F(TableImport, RowsCopiedInMeetTheirRulesAsTheirKeysWouldTypeThem)
     EXPECT_EQ(Shown().last(), "Row 2 is not copied: it names the connector \"J9\", which the netlist does not hold.");
 }
 
+// Group and reversible-pair rows copied in naming a connector the netlist
+// does not hold are refused by name, as typing them is; the others come in.
+TEST_F(TableImport, GroupAndReversiblePairRowsNamingNoConnectorHeldAreRefused)
+{
+    FileBuilder b;
+    b.Netlists({{1, 0, "N1"}});
+    b.Header(recGroup, 2, 2, 1);
+    for (const char* connector : {"J9", "J1"})
+        b.w.Long(1), b.w.String("G1"), b.w.String(connector), b.w.String("5"), b.w.String("RED"), b.w.String("BLU");
+    b.Header(recReverse, 1, 2, 1);
+    b.w.Long(1), b.w.Integer(1), b.w.String("J1"), b.w.String("1"), b.w.String("J9"), b.w.String("2");
+    b.w.Long(2), b.w.Integer(2), b.w.String("J1"), b.w.String("1"), b.w.String("J2"), b.w.String("2");
+    const QString path = Path("GROUPS.tvf");
+    WriteBytes(path, b.End().bytes);
+    CNetList& x = Destination();
+    testsupport::SetRows(*x.ConnectorTable, {{"J1", 24, 0, 0, 0, "", 1, 1}, {"J2", 24, 0, 0, 0, "", 2, 1}});
+    const QString why = "Row 1 is not copied: it names the connector \"J9\", which the netlist does not hold.";
+    EXPECT_EQ(Import(path, tblGroups, "N1", *x.GroupTable), QString());
+    EXPECT_EQ(RowsWithoutNetlist(x.GroupTable->gridarray).join(" / ").section('|', 0, 2).toStdString(), "G1|J1|5");
+    EXPECT_EQ(Shown(), QStringList{why});
+    EXPECT_EQ(Import(path, tblReversible, "N1", *x.ReverseTable), QString());
+    EXPECT_EQ(RowsWithoutNetlist(x.ReverseTable->gridarray).join(" / ").section('|', 0, 4).toStdString(),
+              "2|J1|1|J2|2");
+    EXPECT_EQ(Shown(), (QStringList{why, why}));
+}
+
 // "Use UPPER CASE Only" puts the commands of the sequence lines copied in
 // into capitals too, as the sequence window's keys do; off, a command comes
 // in as written.
@@ -381,10 +409,12 @@ TEST_F(TableImport, UpperCaseOnlyPutsTheSequenceCommandsCopiedInIntoCapitals)
     }
 }
 
-// Connectors copied in take away those they do not hold: the switch, pin and
-// fixture rows of the netlist naming one leave with it, each named; the
-// rows naming a connector copied in stay.
-TEST_F(TableImport, RowsNamingAConnectorTheCopyTakesAwayGoWithIt)
+// Connectors copied in take away those they do not hold: the switch, pin,
+// fixture, group and reversible-pair rows of the netlist naming one leave
+// with it, once the user has said they may in one question that lists them
+// all (Cancel: nothing changes); the rows naming a connector copied in, or
+// one that was missing before, stay.
+TEST_F(TableImport, RowsNamingAConnectorTheCopyTakesAwayGoWithItAfterOneQuestion)
 {
     FileBuilder b;
     b.Netlists({{1, 0, "N1"}});
@@ -397,17 +427,50 @@ TEST_F(TableImport, RowsNamingAConnectorTheCopyTakesAwayGoWithIt)
     testsupport::SetRows(*x.SwitchesTable, {{"J1", "W01", "COM"}});
     x.FixtureTable->gridMain = false;
     testsupport::SetRows(*x.FixtureTable, {{"0-001", "J1", "1"}, {"0-002", "J2", "1"}});
+    testsupport::SetRows(*x.GroupTable, {{"G1", "J9", "1"}, {"G1", "J1", "2"}});
+    testsupport::SetRows(*x.ReverseTable, {{1, "J2", "1", "OWN", "2"}});
+    const auto tables = [&x] {
+        QStringList out;
+        for (const CTable* t : {(const CTable*)x.ConnectorTable.get(), (const CTable*)x.SwitchesTable.get(),
+                                (const CTable*)x.PinTable.get(), (const CTable*)x.FixtureTable.get(),
+                                (const CTable*)x.GroupTable.get(), (const CTable*)x.ReverseTable.get()})
+            out << Rows(t->gridarray).join(" / ");
+        return out;
+    };
+    const QStringList before = tables();
+
+    ports->prompts->answers.enqueue(ports::Answer::Cancel);
+    TableImportFile file;
+    ASSERT_EQ(file.Open(path, tblConnector), QString());
+    EXPECT_EQ(file.ImportInto(file.PositionOf("N1"), *x.ConnectorTable, qint16(x.netlistIndex())), QString());
+    EXPECT_TRUE(file.Cancelled());
+    EXPECT_TRUE(file.AlsoChanged().empty());
+    EXPECT_EQ(tables(), before);
+    ASSERT_EQ(ports->prompts->shown.size(), 1) << Shown().join("\n").toStdString();
+    const ports::Message question = ports->prompts->shown.first();
+    EXPECT_EQ(question.buttons, ports::Buttons::OKCancel);
+    EXPECT_EQ(question.text.toStdString(),
+              "The copy takes away connectors that rows of other tables name. These rows would be deleted with "
+              "them:\r\n\r\n   Netlist X: 5 rows (connectors J1, OWN)\r\n\r\nThe details list every row. Copy the "
+              "table and delete these rows?");
+    EXPECT_EQ(question.detail.toStdString(),
+              "Netlist X (connectors J1, OWN):\r\n"
+              "   Switches row 1 (J1 W01 COM)\r\n"
+              "   Pin row 1 (OWN 1 OWNWIRE)\r\n"
+              "   Fixture row 1 (0-001 J1 1)\r\n"
+              "   Groups row 2 (G1 J1 2)\r\n"
+              "   Reversible row 1 (1 J2 1 OWN 2)");
+
+    ports->prompts->shown.clear();
     EXPECT_EQ(Import(path, tblConnector, "N1", *x.ConnectorTable), QString());
+    EXPECT_EQ(Shown().size(), 1);
     EXPECT_EQ(legacy::ToText(x.ConnectorTable->gridarray.Value(1, 0)), "J2");
     EXPECT_EQ(x.SwitchesTable->RowCount(), 0);
     EXPECT_EQ(x.PinTable->RowCount(), 0);
     ASSERT_EQ(x.FixtureTable->RowCount(), 1);
     EXPECT_EQ(legacy::ToText(x.FixtureTable->gridarray.Value(1, 1)), "J2");
-    const QString why = "%1 row 1 of netlist X (%2) is deleted: it names the connector \"%3\", which the netlist no "
-                        "longer holds.";
-    EXPECT_EQ(Shown(), (QStringList{why.arg("Switches", "J1 W01 COM", "J1"), why.arg("Pin", "OWN 1 OWNWIRE", "OWN"),
-                                    why.arg("Fixture", "0-001 J1 1", "J1")}))
-        << Shown().join("\n").toStdString();
+    EXPECT_EQ(RowsWithoutNetlist(x.GroupTable->gridarray).join(" / ").section('|', 0, 2), "G1|J9|1");
+    EXPECT_EQ(x.ReverseTable->RowCount(), 0);
 }
 
 TEST_F(TableImport, RowsTheTableRefusesLeaveNoEmptyRows)
@@ -513,6 +576,8 @@ protected:
         golden = ReadBytes(Save("GOLD.tvf"));
         ASSERT_GT(golden.size(), 500);
         CNetList& x = Destination();
+        // The connector N1's group rows name.
+        testsupport::SetRows(*x.ConnectorTable, {{"AC1", 12, 0, 1, 1, "G", 1, 1}});
         target = x.GroupTable.get();
         // The record a good read gives, and the target as it stands before.
         ASSERT_EQ(Import(Path("GOLD.tvf"), tblGroups, "N1", *target), QString());

@@ -5,6 +5,8 @@
 #include "editors/frame/modFormSupport.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
+#include "model/ITableWindow.h"
+#include "model/ImportAdmission.h"
 #include "model/modGlobals.h"
 #include "platform/ports.h"
 #include "programfile/modNetlists.h"
@@ -142,6 +144,27 @@ void frmCopyDetail::CopyRows(const CTable& source, CTable& destination)
     }
 }
 
+std::vector<importadmission::ProgramRow> frmCopyDetail::ProgramRowsGoing(const CTable& source, CTable& destination)
+{
+    // The rows as the copy leaves them, apart from the table.
+    const RowStore before = destination.gridarray;
+    const qint16 columnsBefore = destination.gridColumns;
+    CopyRows(source, destination);
+    RowStore copied(destination.gridarray);
+    destination.gridarray = before;
+    destination.gridColumns = columnsBefore;
+
+    importadmission::Intake intake;
+    importadmission::Rows rows;
+    rows.table = &destination;
+    rows.netlist = destination.netlist() ? destination.netlist()->NetlistName() : modNetlists::MainName;
+    rows.rows = &copied;
+    for (int r = 1; r <= copied.UpperBound(1); ++r) rows.origins << QStringLiteral("Row %1").arg(r);
+    rows.asTheyStand = true;
+    intake.tables.push_back(std::move(rows));
+    return importadmission::Admit(intake).programRows;
+}
+
 void frmCopyDetail::OKButton_Click()
 {
     if (!OKButton->isEnabled()) return;
@@ -172,11 +195,27 @@ void frmCopyDetail::OKButton_Click()
         return;
     }
     CTable& destination = *target_->ParentTable();
-    if (source != &destination) CopyRows(*source, destination);
+    std::vector<CTable*> alsoChanged;
+    if (source != &destination) {
+        // The rows of other tables naming a connector the copy takes away
+        // go with it, as with every import: the user says first whether
+        // they may, and a Cancel changes nothing.
+        const std::vector<importadmission::ProgramRow> rows = ProgramRowsGoing(*source, destination);
+        if (!importadmission::AskToDeleteProgramRows(rows)) {
+            n->copyTable = nullptr;
+            hide();
+            reject();
+            return;
+        }
+        CopyRows(*source, destination);
+        alsoChanged = importadmission::TakeOutProgramRows(rows);
+    }
     n->copyTable = nullptr;
     modGlobals::SetDataChanged(true);
     if (t == tblFixture) static_cast<CFixtureTable&>(destination).UpdateTableSplits();
     target_->grid().reopen();
+    for (CTable* other : alsoChanged)
+        if (other != &destination && other->TableForm && other->TableForm->IsLoaded()) other->TableForm->Refresh();
     // The window shows the copied rows: so does the status bar's count.
     modGlobals::ShowRecordCount(true);
     hide();

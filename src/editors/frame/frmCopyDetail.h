@@ -3,8 +3,11 @@
 // table of the active table window, overwriting it.
 #pragma once
 
+#include "model/ImportAdmission.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -37,6 +40,9 @@ public:
     // Copies table tableId of source into the same table of destination
     // (the destination's own rows and netlist index are replaced).
     static void CopyRows(const class CTable& source, class CTable& destination);
+    // The program's rows of other tables that would go with the connectors
+    // copying source into destination takes away (destination unchanged).
+    static std::vector<importadmission::ProgramRow> ProgramRowsGoing(const CTable& source, CTable& destination);
 
     QListWidget* lstTab = nullptr;
     QPushButton* CancelButton = nullptr;

@@ -134,6 +134,13 @@ void frmImportDetail::OKButton_Click()
         // lists, as a manual netlist whose last row is deleted does.
         const QStringList manualBefore = modNetlists::ManualNetlistNames();
         const QString message = file_.ImportInto(position, *table, netlist);
+        if (file_.Cancelled()) {
+            // The user kept the rows the copy would have deleted: the
+            // program is as it was.
+            file_.Close();
+            accept();
+            return;
+        }
         if (!message.isEmpty()) abortFileRead(message);
         modNetlists::FollowManualNetlists(manualBefore, modNetlists::ManualNetlistNames());
         // The program counts as changed whatever the import's outcome (the
