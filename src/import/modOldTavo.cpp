@@ -19,6 +19,7 @@
 #include "platform/legacy.h"
 #include "platform/numbers.h"
 #include "platform/ports.h"
+#include "programfile/BackupCopy.h"
 #include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlistNames.h"
@@ -227,33 +228,16 @@ void UseNetlist(const QString& name)
     }
 }
 
-// Moves the archive into the backup folder: copied whole first, an older file
-// of that name replaced, and the archive deleted only after that. False when
-// it stays where it was; copiedOnly when the copy is there but the archive
-// could not be deleted.
-bool MoveToBackup(const QString& archivePath, const QString& target, bool& copiedOnly)
+// " as <became>" when the file took another name than its own.
+QString AsName(const QString& name, const QString& became)
 {
-    copiedOnly = false;
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(archivePath, part)) {
-        QFile::remove(part);
-        return false;
-    }
-    if (QFileInfo(part).size() != QFileInfo(archivePath).size()) {
-        QFile::remove(part);
-        return false;
-    }
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        QFile::remove(part);
-        return false;
-    }
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        return false;
-    }
-    copiedOnly = !QFile::remove(archivePath);
-    return true;
+    return became == name ? QString() : QStringLiteral(" as ") + became;
+}
+
+void ShowMoved(const QString& name, const QString& became)
+{
+    ports::MsgBox(name + QStringLiteral(" was moved to backup folder") + AsName(name, became), ports::Buttons::OK,
+                  ports::Icon::Information, QStringLiteral("Import Completed"));
 }
 
 // The program label on line 4 of the control member's lines; empty when
@@ -803,23 +787,26 @@ void ImportOldProgramFiles(const QString& archivePath)
                       ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
     } else {
         modGlobals::ClearDataChanged();
-        QDir().mkpath(D);
+        // An older backup of that name is kept: the archive takes a free
+        // name beside it, and the message names it.
         const QString target = Join(D, N);
-        bool moved = true;
-        bool copiedOnly = false;
         if (legacy::Trim(QFileInfo(archivePath).absoluteFilePath()).compare(
-                legacy::Trim(QFileInfo(target).absoluteFilePath()), Qt::CaseInsensitive) != 0)
-            moved = MoveToBackup(archivePath, target, copiedOnly);
-        if (moved && copiedOnly)
-            ports::MsgBox(N + QStringLiteral(" was copied to the backup folder but could not be deleted"),
-                          ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
-        else if (moved)
-            ports::MsgBox(N + QStringLiteral(" was moved to backup folder"), ports::Buttons::OK,
-                          ports::Icon::Information, QStringLiteral("Import Completed"));
-        else
-            ports::MsgBox(N + QStringLiteral(" could not be moved to backup folder ") + D +
-                              QStringLiteral("; it stayed where it was"),
-                          ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+                legacy::Trim(QFileInfo(target).absoluteFilePath()), Qt::CaseInsensitive) == 0) {
+            ShowMoved(N, N);
+        } else {
+            const backupcopy::Placed placed = backupcopy::Place(archivePath, D, true);
+            const QString became = GetFileName(placed.path);
+            if (!placed.ok())
+                ports::MsgBox(N + QStringLiteral(" could not be moved to backup folder ") + D + QStringLiteral(" (") +
+                                  placed.error + QStringLiteral("); it stayed where it was"),
+                              ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+            else if (placed.sourceKept)
+                ports::MsgBox(N + QStringLiteral(" was copied to the backup folder") + AsName(N, became) +
+                                  QStringLiteral(" but could not be deleted"),
+                              ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+            else
+                ShowMoved(N, became);
+        }
     }
     if (commands::hasHandler(toolid::ID_Settings)) commands::run(toolid::ID_Settings);
 }

@@ -1273,15 +1273,44 @@ TEST_F(OldImport, DamagedMembersAreNamedInTheEndReport)
     EXPECT_EQ(t.last(), "d.tav was moved to backup folder");
 }
 
+// The archive moved into the backup folder never replaces a file there: an
+// older backup of its name (letter case aside) is kept, and the archive takes
+// the first free name "<name> (n).<ext>", which the message names. It keeps
+// the archive's permissions.
 TEST_F(OldImport, BackupMove)
 {
-    // An older file of the same name in the backup folder is replaced.
     QDir().mkpath(backup() + "/DOS");
     ASSERT_TRUE(testsupport::WriteAll(backup() + "/DOS/b.tav", "older"));
-    ASSERT_EQ(Import("b.tav", {Con("b", {"3", "0", "0", "B"})}), 6);
-    EXPECT_FALSE(QFileInfo::exists(folder() + "/b.tav"));
-    EXPECT_NE(testsupport::ReadAll(backup() + "/DOS/b.tav"), QByteArray("older"));
-    EXPECT_EQ(ports.prompts->lastText(), "b.tav was moved to backup folder");
+    ASSERT_TRUE(testsupport::WriteAll(backup() + "/DOS/B (2).TAV", "older in capitals"));
+    const struct {
+        const char* control;
+        const char* became;
+        const char* message;
+    } cases[] = {
+        {"B", "b (3).tav", "b.tav was moved to backup folder as b (3).tav"},
+        {"C", "b (4).tav", "b.tav was moved to backup folder as b (4).tav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.became);
+        const QString a = folder() + "/b.tav";
+        ASSERT_TRUE(WriteZip(a, {Con("b", {"3", "0", "0", c.control})}));
+        const QByteArray archive = testsupport::ReadAll(a);
+        const QFile::Permissions readable =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+            QFile::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(a, readable));
+        ASSERT_EQ(OpenArchive(a), 6);
+        EXPECT_FALSE(QFileInfo::exists(a));
+        EXPECT_EQ(testsupport::ReadAll(backup() + "/DOS/" + c.became), archive);
+        // Readable as the archive was.
+        EXPECT_EQ(QFile::permissions(backup() + "/DOS/" + c.became), readable);
+        EXPECT_EQ(ports.prompts->lastText(), c.message);
+    }
+    EXPECT_EQ(testsupport::ReadAll(backup() + "/DOS/b.tav"), QByteArray("older"));
+    EXPECT_EQ(testsupport::ReadAll(backup() + "/DOS/B (2).TAV"), QByteArray("older in capitals"));
+    // Nothing else: no temporary file is left.
+    EXPECT_EQ(QDir(backup() + "/DOS").entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"B (2).TAV", "b (3).tav", "b (4).tav", "b.tav"}));
 
     // A backup folder that cannot be made: the archive stays, and says so.
     QDir(backup()).removeRecursively();
