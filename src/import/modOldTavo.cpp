@@ -35,6 +35,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace modOldTavo {
@@ -135,13 +136,40 @@ archive::ExtractResult Unpack(const QString& archivePath, bool showBar)
     });
 }
 
+// "copy 2", "copies 1 and 3", "copies 1, 2 and 4" of a member held more than
+// once, each copy named when the copies' names differ in letter case.
+QString CopiesText(const archive::ExtractResult::Copies& c, const QList<int>& which)
+{
+    const bool named = std::any_of(c.names.cbegin(), c.names.cend(),
+                                   [&c](const QString& n) { return n != c.names.first(); });
+    QStringList each;
+    for (const int i : which)
+        each << (named ? QStringLiteral("%1 (%2)").arg(i).arg(c.names.value(i - 1)) : QString::number(i));
+    if (each.size() == 1) return QStringLiteral("copy ") + each.first();
+    return QStringLiteral("copies ") + each.mid(0, each.size() - 1).join(QStringLiteral(", ")) +
+           QStringLiteral(" and ") + each.constLast();
+}
+
 // The members an archive's unpacking left out for a later one of the same
-// name in another letter case, for the end report.
+// name in another letter case, or held more than once, for the end report:
+// of a member with a copy that could not be read, which copy was imported
+// and which could not be read.
 void NoteCaseTwins(const archive::ExtractResult& r)
 {
     for (const auto& [leftOut, kept] : r.replaced)
         state().CaseTwins << leftOut + QStringLiteral(" (") + kept + QLatin1Char(')');
     for (const QString& name : r.repeated) state().RepeatedMembers << name;
+    for (const archive::ExtractResult::Copies& c : r.copiesUnread) {
+        const QString all = QString::number(c.names.size());
+        if (c.used == 0) {
+            state().CopiesUnread << c.names.first() + QStringLiteral(": none of its ") + all +
+                                        QStringLiteral(" copies could be read (not imported)");
+            continue;
+        }
+        state().CopiesUnread << c.names.value(c.used - 1) + QStringLiteral(": ") + CopiesText(c, {c.used}) +
+                                    QStringLiteral(" of ") + all + QStringLiteral(" imported; ") +
+                                    CopiesText(c, c.unreadable) + QStringLiteral(" could not be read");
+    }
 }
 
 // The files beside the archive whose names differ only in letter case from
@@ -367,6 +395,10 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows, cons
             parts << QStringLiteral("Members the archive holds more than once: each is imported from its last copy, the "
                                     "earlier left out:\r\n   ") +
                          s.RepeatedMembers.join(comma);
+        if (!s.CopiesUnread.isEmpty())
+            parts << QStringLiteral("Members the archive holds more than once, a copy of which could not be "
+                                    "read:") +
+                         line + s.CopiesUnread.join(line);
         if (!s.CaseTwinArchives.isEmpty())
             parts << QStringLiteral("Netlist archives beside the archive left out for another whose name differs only in "
                                     "letter case (imported in their place):\r\n   ") +

@@ -861,6 +861,41 @@ TEST_F(OldImport, AMemberWrittenTwiceIsImportedFromItsLastCopyAndNamed)
         << EndReport().toStdString();
 }
 
+// A member the archive holds twice with one copy damaged, in either order:
+// the other copy is imported, and the end report says which copy was
+// imported and which could not be read.
+TEST_F(OldImport, AMemberHeldTwiceWithACopyDamagedNamesTheCopyImported)
+{
+    const struct {
+        const char* damaged;
+        const char* imported;
+        const char* named;
+    } cases[] = {
+        {"1 later", "early", "GOLDT.mes: copy 1 of 2 imported; copy 2 could not be read"},
+        {"1 early", "later", "GOLDT.mes: copy 2 of 2 imported; copy 1 could not be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        ports.prompts->shown.clear();
+        QFile::remove(folder() + "/GOLDT.tvf");
+        const QString a = folder() + "/GOLDT.tav";
+        ASSERT_TRUE(testsupport::WriteZipRepeatingNames(
+            a, {Con("GOLDT", {"3", "0", "0", "GOLDT", "0.5"}), {"GOLDT.mes", Lines({"1 early"})},
+                {"GOLDT.mes", Lines({"1 later"})}}));
+        QByteArray bytes = testsupport::ReadAll(a);
+        bytes[bytes.indexOf(c.damaged) + 2] = 'X';
+        ASSERT_TRUE(testsupport::WriteAll(a, bytes));
+        ASSERT_EQ(OpenArchive(a), 6) << Texts().join("\n").toStdString();
+        ASSERT_EQ(Main().MessageTable->RowCount(), 1);
+        EXPECT_EQ(Cell(Main().MessageTable->gridarray, 1, 1), c.imported);
+        EXPECT_EQ(EndReport(), QString("The import of GOLDT.tav is incomplete.\r\n\r\n"
+                                       "Members the archive holds more than once, a copy of which could not be "
+                                       "read:\r\n   ") +
+                                   c.named)
+            << EndReport().toStdString();
+    }
+}
+
 // Two netlist archives beside the program's whose names differ only in
 // letter case: the netlist comes from the one found first, the other is
 // named as left out, and a name of the sequence in another letter case takes
