@@ -8,6 +8,7 @@
 #include "core/ProgressSink.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/CSequenceTable.h"
 #include "model/ImportAdmission.h"
 #include "model/RefusedRows.h"
 #include "model/modGlobals.h"
@@ -357,7 +358,9 @@ void AdmitImported()
     for (const importadmission::ProgramRow& p : out.programRows)
         s.ConnectorRows << p.Name() + QStringLiteral(" (no connector \"%1\" in the netlist)").arg(p.connector);
     importadmission::TakeOutProgramRows(out.programRows);
-    for (const importadmission::Branch& b : out.branchesMoved) s.LostBranches << b.origin + QStringLiteral(": ") + b.brought;
+    for (const importadmission::Branch& b : out.branchesMoved)
+        s.LostBranches << b.origin + QStringLiteral(": ") + b.brought + QStringLiteral(" (") +
+                              modGridSupport::LeftOutBranchFate(b.lineAfter) + QLatin1Char(')');
     for (const importadmission::Branch& b : out.branchesNowhere)
         s.BranchesNowhere << b.origin + QStringLiteral(": ") + b.brought;
     // The settings that passed, as they are written (the dwell time in
@@ -430,8 +433,7 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows, cons
             parts << QStringLiteral("Manual netlist lines whose command is not known (left out):\r\n   ") +
                          Listed(s.UnknownCodes, line);
         if (!s.LostBranches.isEmpty())
-            parts << QStringLiteral("Sequence branches to a line left out (they now go to the next line imported):") +
-                         line + Listed(s.LostBranches, line);
+            parts << QStringLiteral("Sequence branches to a line left out:") + line + Listed(s.LostBranches, line);
         if (!s.BranchesNowhere.isEmpty())
             parts << QStringLiteral("Sequence branches to a line the sequence does not have (kept as they are):") + line +
                          Listed(s.BranchesNowhere, line);

@@ -1107,8 +1107,8 @@ TEST_F(OldImport, LeftOutSequenceLinesKeepBranchesOnTheirLines)
         << EndReport().toStdString();
     EXPECT_TRUE(EndReport().contains("Sequence lines whose command is not known (left out):\r\n   p.sqf line 2: FOO"))
         << EndReport().toStdString();
-    EXPECT_TRUE(EndReport().contains("Sequence branches to a line left out (they now go to the next line "
-                                     "imported):\r\n   p.sqf line 8: BER 2"))
+    EXPECT_TRUE(EndReport().contains("Sequence branches to a line left out:\r\n   p.sqf line 8: BER 2 (it now "
+                                     "branches to the line after it)"))
         << EndReport().toStdString();
 }
 
