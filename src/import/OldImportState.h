@@ -66,6 +66,7 @@ struct OldImportState {
     QStringList UnreadMembers;     // members that could not be read ("<member>" or "<member> (<why>)")
     QStringList CaseTwins;         // "<left out> (<member unpacked in its place>)": names differing only in case
     QStringList RepeatedMembers;   // "<member>": a name the archive gives twice, its last copy unpacked
+    QStringList CopiesUnread;      // "<member>: copy <n> of <m> imported; copy <k> could not be read"
     QStringList CaseTwinArchives;  // "<left out> (<netlist archive imported>)": files beside it differing only in case
     QStringList BadNumberLines;    // "<member> line <n>"
     QStringList DroppedLines;      // lines beyond a table's limit, per member

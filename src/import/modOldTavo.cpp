@@ -8,6 +8,7 @@
 #include "core/ProgressSink.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/CSequenceTable.h"
 #include "model/ImportAdmission.h"
 #include "model/RefusedRows.h"
 #include "model/modGlobals.h"
@@ -19,6 +20,7 @@
 #include "platform/legacy.h"
 #include "platform/numbers.h"
 #include "platform/ports.h"
+#include "programfile/BackupCopy.h"
 #include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlistNames.h"
@@ -34,6 +36,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 
 namespace modOldTavo {
@@ -134,13 +137,40 @@ archive::ExtractResult Unpack(const QString& archivePath, bool showBar)
     });
 }
 
+// "copy 2", "copies 1 and 3", "copies 1, 2 and 4" of a member held more than
+// once, each copy named when the copies' names differ in letter case.
+QString CopiesText(const archive::ExtractResult::Copies& c, const QList<int>& which)
+{
+    const bool named = std::any_of(c.names.cbegin(), c.names.cend(),
+                                   [&c](const QString& n) { return n != c.names.first(); });
+    QStringList each;
+    for (const int i : which)
+        each << (named ? QStringLiteral("%1 (%2)").arg(i).arg(c.names.value(i - 1)) : QString::number(i));
+    if (each.size() == 1) return QStringLiteral("copy ") + each.first();
+    return QStringLiteral("copies ") + each.mid(0, each.size() - 1).join(QStringLiteral(", ")) +
+           QStringLiteral(" and ") + each.constLast();
+}
+
 // The members an archive's unpacking left out for a later one of the same
-// name in another letter case, for the end report.
+// name in another letter case, or held more than once, for the end report:
+// of a member with a copy that could not be read, which copy was imported
+// and which could not be read.
 void NoteCaseTwins(const archive::ExtractResult& r)
 {
     for (const auto& [leftOut, kept] : r.replaced)
         state().CaseTwins << leftOut + QStringLiteral(" (") + kept + QLatin1Char(')');
     for (const QString& name : r.repeated) state().RepeatedMembers << name;
+    for (const archive::ExtractResult::Copies& c : r.copiesUnread) {
+        const QString all = QString::number(c.names.size());
+        if (c.used == 0) {
+            state().CopiesUnread << c.names.first() + QStringLiteral(": none of its ") + all +
+                                        QStringLiteral(" copies could be read (not imported)");
+            continue;
+        }
+        state().CopiesUnread << c.names.value(c.used - 1) + QStringLiteral(": ") + CopiesText(c, {c.used}) +
+                                    QStringLiteral(" of ") + all + QStringLiteral(" imported; ") +
+                                    CopiesText(c, c.unreadable) + QStringLiteral(" could not be read");
+    }
 }
 
 // The files beside the archive whose names differ only in letter case from
@@ -227,33 +257,16 @@ void UseNetlist(const QString& name)
     }
 }
 
-// Moves the archive into the backup folder: copied whole first, an older file
-// of that name replaced, and the archive deleted only after that. False when
-// it stays where it was; copiedOnly when the copy is there but the archive
-// could not be deleted.
-bool MoveToBackup(const QString& archivePath, const QString& target, bool& copiedOnly)
+// " as <became>" when the file took another name than its own.
+QString AsName(const QString& name, const QString& became)
 {
-    copiedOnly = false;
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(archivePath, part)) {
-        QFile::remove(part);
-        return false;
-    }
-    if (QFileInfo(part).size() != QFileInfo(archivePath).size()) {
-        QFile::remove(part);
-        return false;
-    }
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        QFile::remove(part);
-        return false;
-    }
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        return false;
-    }
-    copiedOnly = !QFile::remove(archivePath);
-    return true;
+    return became == name ? QString() : QStringLiteral(" as ") + became;
+}
+
+void ShowMoved(const QString& name, const QString& became)
+{
+    ports::MsgBox(name + QStringLiteral(" was moved to backup folder") + AsName(name, became), ports::Buttons::OK,
+                  ports::Icon::Information, QStringLiteral("Import Completed"));
 }
 
 // The program label on line 4 of the control member's lines; empty when
@@ -345,7 +358,9 @@ void AdmitImported()
     for (const importadmission::ProgramRow& p : out.programRows)
         s.ConnectorRows << p.Name() + QStringLiteral(" (no connector \"%1\" in the netlist)").arg(p.connector);
     importadmission::TakeOutProgramRows(out.programRows);
-    for (const importadmission::Branch& b : out.branchesMoved) s.LostBranches << b.origin + QStringLiteral(": ") + b.brought;
+    for (const importadmission::Branch& b : out.branchesMoved)
+        s.LostBranches << b.origin + QStringLiteral(": ") + b.brought + QStringLiteral(" (") +
+                              modGridSupport::LeftOutBranchFate(b.lineAfter) + QLatin1Char(')');
     for (const importadmission::Branch& b : out.branchesNowhere)
         s.BranchesNowhere << b.origin + QStringLiteral(": ") + b.brought;
     // The settings that passed, as they are written (the dwell time in
@@ -383,6 +398,10 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows, cons
             parts << QStringLiteral("Members the archive holds more than once: each is imported from its last copy, the "
                                     "earlier left out:\r\n   ") +
                          s.RepeatedMembers.join(comma);
+        if (!s.CopiesUnread.isEmpty())
+            parts << QStringLiteral("Members the archive holds more than once, a copy of which could not be "
+                                    "read:") +
+                         line + s.CopiesUnread.join(line);
         if (!s.CaseTwinArchives.isEmpty())
             parts << QStringLiteral("Netlist archives beside the archive left out for another whose name differs only in "
                                     "letter case (imported in their place):\r\n   ") +
@@ -414,8 +433,7 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows, cons
             parts << QStringLiteral("Manual netlist lines whose command is not known (left out):\r\n   ") +
                          Listed(s.UnknownCodes, line);
         if (!s.LostBranches.isEmpty())
-            parts << QStringLiteral("Sequence branches to a line left out (they now go to the next line imported):") +
-                         line + Listed(s.LostBranches, line);
+            parts << QStringLiteral("Sequence branches to a line left out:") + line + Listed(s.LostBranches, line);
         if (!s.BranchesNowhere.isEmpty())
             parts << QStringLiteral("Sequence branches to a line the sequence does not have (kept as they are):") + line +
                          Listed(s.BranchesNowhere, line);
@@ -803,23 +821,26 @@ void ImportOldProgramFiles(const QString& archivePath)
                       ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
     } else {
         modGlobals::ClearDataChanged();
-        QDir().mkpath(D);
+        // An older backup of that name is kept: the archive takes a free
+        // name beside it, and the message names it.
         const QString target = Join(D, N);
-        bool moved = true;
-        bool copiedOnly = false;
         if (legacy::Trim(QFileInfo(archivePath).absoluteFilePath()).compare(
-                legacy::Trim(QFileInfo(target).absoluteFilePath()), Qt::CaseInsensitive) != 0)
-            moved = MoveToBackup(archivePath, target, copiedOnly);
-        if (moved && copiedOnly)
-            ports::MsgBox(N + QStringLiteral(" was copied to the backup folder but could not be deleted"),
-                          ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
-        else if (moved)
-            ports::MsgBox(N + QStringLiteral(" was moved to backup folder"), ports::Buttons::OK,
-                          ports::Icon::Information, QStringLiteral("Import Completed"));
-        else
-            ports::MsgBox(N + QStringLiteral(" could not be moved to backup folder ") + D +
-                              QStringLiteral("; it stayed where it was"),
-                          ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+                legacy::Trim(QFileInfo(target).absoluteFilePath()), Qt::CaseInsensitive) == 0) {
+            ShowMoved(N, N);
+        } else {
+            const backupcopy::Placed placed = backupcopy::Place(archivePath, D, true);
+            const QString became = GetFileName(placed.path);
+            if (!placed.ok())
+                ports::MsgBox(N + QStringLiteral(" could not be moved to backup folder ") + D + QStringLiteral(" (") +
+                                  placed.error + QStringLiteral("); it stayed where it was"),
+                              ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+            else if (placed.sourceKept)
+                ports::MsgBox(N + QStringLiteral(" was copied to the backup folder") + AsName(N, became) +
+                                  QStringLiteral(" but could not be deleted"),
+                              ports::Buttons::OK, ports::Icon::Information, QStringLiteral("Import Completed"));
+            else
+                ShowMoved(N, became);
+        }
     }
     if (commands::hasHandler(toolid::ID_Settings)) commands::run(toolid::ID_Settings);
 }

@@ -104,10 +104,12 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
     }
     const auto commandType = [&list](const QString& command) { return int(list.GetCommandType(command)); };
     // A branch naming no line is kept as written, for the end report to name.
-    for (const int line : modGridSupport::RenumberBeforeRemoval(work, leftOut, commandType, true))
+    QList<int> noLineAfter;
+    for (const int line : modGridSupport::RenumberBeforeRemoval(work, leftOut, commandType, true, &noLineAfter))
         s.LostBranches << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(line) +
                               QStringLiteral(": ") + legacy::ToText(work.Value(line, 1)) + QLatin1Char(' ') +
-                              legacy::Trim(targets[line - 1]);
+                              legacy::Trim(targets[line - 1]) + QStringLiteral(" (") +
+                              modGridSupport::LeftOutBranchFate(!noLineAfter.contains(line)) + QLatin1Char(')');
     QList<bool> left(count + 1, false);
     for (const int line : leftOut) left[line] = true;
     s.RecordCount = 1;

@@ -4,6 +4,7 @@
 
 #include "model/CNetList.h"
 #include "model/CParamList.h"
+#include "model/CSequenceTable.h"
 #include "model/ImportAdmission.h"
 #include "model/RefusedRows.h"
 #include "model/modDeviceFiles.h"
@@ -366,9 +367,8 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
         for (const importadmission::Branch& b : out.branchesMoved)
             if (b.table == int(j))
                 named.push_back({lines.at(size_t(b.line - 1)), step.header,
-                                 QStringLiteral("its branch %1 named a line not imported: it now branches to the line "
-                                                "after it.")
-                                     .arg(b.brought),
+                                 QStringLiteral("its branch %1 named a line not imported: %2.")
+                                     .arg(b.brought, modGridSupport::LeftOutBranchFate(b.lineAfter)),
                                  true});
         step.rows = std::move(rows);
         step.rowLines = std::move(lines);

@@ -295,7 +295,8 @@ void CSequenceTable::RemoveLines(const std::vector<int>& positions)
 {
     if (positions.empty()) return;
     const QList<int> leaving(positions.begin(), positions.end());
-    const QList<int> lost = modGridSupport::RenumberBeforeRemoval(gridarray, leaving, LineCommandType);
+    QList<int> noLineAfter;
+    const QList<int> lost = modGridSupport::RenumberBeforeRemoval(gridarray, leaving, LineCommandType, false, &noLineAfter);
     std::vector<int> sorted = positions;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -304,9 +305,9 @@ void CSequenceTable::RemoveLines(const std::vector<int>& positions)
     for (qsizetype i = 0; i < lost.size(); ++i) {
         const int now = lost[i] - int(std::lower_bound(sorted.begin(), sorted.end(), lost[i]) - sorted.begin());
         refusedrows::Refuse(CNetList::GetTableName(tblSequence),
-                            QStringLiteral("Line %1 branched to a line left out: it now branches to the line after "
-                                           "it.")
-                                .arg(LineText(gridarray, now)));
+                            QStringLiteral("Line %1 branched to a line left out: %2.")
+                                .arg(LineText(gridarray, now),
+                                     modGridSupport::LeftOutBranchFate(!noLineAfter.contains(lost[i]))));
     }
 }
 
@@ -333,8 +334,14 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
     }
 }
 
+QString LeftOutBranchFate(bool lineAfter)
+{
+    return lineAfter ? QStringLiteral("it now branches to the line after it")
+                     : QStringLiteral("no line follows it, so the branch is kept as it was and names no line");
+}
+
 QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::function<int(const QString&)>& commandType,
-                                 bool keepNowhere)
+                                 bool keepNowhere, QList<int>* noLineAfter)
 {
     QList<int> named;
     if (rows.ColumnCount() < 3 || rows.RowCount() < 1 || lines.isEmpty()) return named;
@@ -368,8 +375,13 @@ QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::fu
         const std::optional<qint64> target = numbers::ReadWhole(p);
         if (!target) continue;
         if (keepNowhere && *target > upper - lower + 1) continue;
-        if (leaves(double(*target))) named << line;
-        if (const int shift = below(double(*target))) rows.SetValue(i, 2, QString::number(*target - shift));
+        const int shift = below(double(*target));
+        if (leaves(double(*target))) {
+            named << line;
+            // The lines staying after the removal: none from the target on.
+            if (noLineAfter && *target - shift > upper - lower + 1 - int(lines.size())) *noLineAfter << line;
+        }
+        if (shift) rows.SetValue(i, 2, QString::number(*target - shift));
     }
     return named;
 }

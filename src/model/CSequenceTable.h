@@ -120,8 +120,18 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
 // positions of the rows whose target named a leaving line, in order.
 // keepNowhere: a target beyond the last line names no line and is kept as
 // written (an import's lines left out move no branch that names no line).
+// noLineAfter, when given, gets those of the returned rows whose target
+// then names no line: no line stays after the one it named, and the target
+// is kept as written.
 QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines,
-                                 const std::function<int(const QString&)>& commandType, bool keepNowhere = false);
+                                 const std::function<int(const QString&)>& commandType, bool keepNowhere = false,
+                                 QList<int>* noLineAfter = nullptr);
+
+// What became of a branch whose target line was left out (a row returned by
+// RenumberBeforeRemoval), as every report of it says it: it now names the
+// line that followed, or, when no line followed (lineAfter false), it is kept
+// as written and names no line. Without a full stop.
+QString LeftOutBranchFate(bool lineAfter);
 
 // Lines that carry numbers other than their places (a gap, a number twice:
 // a damaged file) are numbered by place, 1, 2, 3 ..., and each branch

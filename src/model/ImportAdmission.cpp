@@ -381,14 +381,16 @@ void TakeOut(Rows& t, int index, const std::set<int>& leaving, Outcome& out)
         QStringList brought;
         for (int r = first; r <= last; ++r) brought << LineText(rows, r);
         const QList<int> lines(leaving.begin(), leaving.end());
+        QList<int> noLineAfter;
         const QList<int> lost = modGridSupport::RenumberBeforeRemoval(
-            rows, lines, [](const QString& command) { return int(CommandType(command)); }, true);
+            rows, lines, [](const QString& command) { return int(CommandType(command)); }, true, &noLineAfter);
         for (const int line : lost) {
             Branch b;
             b.table = index;
             b.line = line - int(std::count_if(leaving.begin(), leaving.end(), [&](int l) { return l < line; }));
             b.origin = t.origins.value(line - 1);
             b.brought = brought.value(line - first);
+            b.lineAfter = !noLineAfter.contains(line);
             out.branchesMoved.push_back(b);
         }
     }

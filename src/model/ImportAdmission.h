@@ -137,6 +137,9 @@ struct Branch {
     int line = 0;
     QString origin;
     QString brought;
+    // A moved branch: false when no line followed the one it named, and it
+    // is kept as brought, naming no line.
+    bool lineAfter = true;
 };
 
 // A row the program holds, in a table the import does not bring, naming a

@@ -194,9 +194,9 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         // The lines stay numbered by place with their branch targets, as the
         // window's own deletion leaves them.
         for (const importadmission::Branch& b : out.branchesMoved)
-            refusedrows::Refuse(table, QStringLiteral("Line %1 branched to a line left out: it now branches to the "
-                                                      "line after it.")
-                                           .arg(SequenceLine(incoming, b.line)));
+            refusedrows::Refuse(table, QStringLiteral("Line %1 branched to a line left out: %2.")
+                                           .arg(SequenceLine(incoming, b.line),
+                                                modGridSupport::LeftOutBranchFate(b.lineAfter)));
         for (const importadmission::Branch& b : out.branchesNowhere)
             refusedrows::Refuse(table, QStringLiteral("Line %1 branches to a line the sequence does not have; it is "
                                                       "kept as it is.")

@@ -13,6 +13,7 @@
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "platform/toolbars/ToolCollection.h"
+#include "programfile/BackupCopy.h"
 #include "programfile/modFileManagement.h"
 #include "shell/FileOps.h"
 #include "shell/LockFile.h"
@@ -383,10 +384,16 @@ void frmMDIMain::AfterOpen()
 void frmMDIMain::ConvertOldZEV()
 {
     auto& g = modGlobals::g();
+    // The file as it was goes to the backup folder beside any older backup
+    // of its name (it takes a free name then); the conversion writes a
+    // ".zev", so the file itself stays where it is whatever becomes of the
+    // copy.
     const QString backupFolder = param("BackupFilesDirectory");
-    const QString backup = backupFolder + QLatin1Char('/') + GetFileName(g.ProgramFilePath);
-    QFile::remove(backup);
-    QFile::copy(g.ProgramFilePath, backup);
+    const backupcopy::Placed backup = backupcopy::Place(g.ProgramFilePath, backupFolder, false);
+    if (!backup.ok())
+        ports::MsgBox(GetFileName(g.ProgramFilePath) + QStringLiteral(" could not be copied to the backup folder ") +
+                          backupFolder + QStringLiteral(" (") + backup.error + QStringLiteral("); it stays where it is"),
+                      ports::Buttons::OK, ports::Icon::Exclamation, ports::applicationTitle());
     bool saveAs = false;
     if (QuerySaveChanges(false, saveAs, false) == 6) {
         fileOps().LoadSystemSequenceList(g.ProgramFilePath);

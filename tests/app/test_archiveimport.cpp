@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
@@ -215,8 +216,8 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
               "Settings the File Settings refuse (the settings keep their values):\r\n   prog.par line 1 "
               "(TestVoltage \"abc\": Enter Real Number)\r\n\r\n"
               "Sequence lines whose command is not known (left out):\r\n   prog.sqf line 2: BOGUS\r\n\r\n"
-              "Sequence branches to a line left out (they now go to the next line imported):\r\n"
-              "   prog.sqf line 6: GOTO 2\r\n\r\n"
+              "Sequence branches to a line left out:\r\n"
+              "   prog.sqf line 6: GOTO 2 (it now branches to the line after it)\r\n\r\n"
               "Files beside the archive imported as manual netlists (they are no part of the archive):\r\n"
               "   X2.MAN");
 
@@ -268,6 +269,46 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
     main->Timer2_Timer();
     ASSERT_TRUE(g.ProgramOpen);
     compare("saved and opened again");
+}
+
+// Two older archives of one file name, each opened by File > Open: the
+// second moved into the backup folder keeps the first one's backup and takes
+// a free name, which its message names; both archives are on disk after.
+TEST_F(ArchiveImport, ASecondArchiveOfTheSameNameKeepsTheFirstOnesBackup)
+{
+    auto& g = modGlobals::g();
+    ASSERT_TRUE(QDir().mkpath(path("Programs/oldA")));
+    ASSERT_TRUE(QDir().mkpath(path("Programs/oldB")));
+    const QString a = path("Programs/oldA/PROG.tav");
+    const QString b = path("Programs/oldB/PROG.tav");
+    ASSERT_TRUE(WriteZip(a, {{"PROG.con", Lines({"1", "0", "0", "FIRST", "0.5"})},
+                             {"PROG.mes", Lines({"1 From the first"})}}));
+    ASSERT_TRUE(WriteZip(b, {{"PROG.con", Lines({"1", "0", "0", "SECOND", "0.5"})},
+                             {"PROG.mes", Lines({"1 From the second"})}}));
+    const QByteArray bytesA = ReadFile(a);
+    const QByteArray bytesB = ReadFile(b);
+
+    OpenArchive(a);
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/oldA/FIRST.tvf"));
+    EXPECT_EQ(prompts().lastText(), "PROG.tav was moved to backup folder");
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(ReadFile(path("Backups/DOS/PROG.tav")), bytesA);
+
+    trigger("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+    OpenArchive(b);
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/oldB/SECOND.tvf"));
+    EXPECT_EQ(Messages(), QStringList{"From the second"});
+    EXPECT_EQ(prompts().lastText(), "PROG.tav was moved to backup folder as PROG (2).tav");
+    EXPECT_EQ(prompts().lastTitle(), "Import Completed");
+    EXPECT_FALSE(QFileInfo::exists(b));
+    // Both archives, whole, in the backup folder.
+    EXPECT_EQ(ReadFile(path("Backups/DOS/PROG.tav")), bytesA);
+    EXPECT_EQ(ReadFile(path("Backups/DOS/PROG (2).tav")), bytesB);
+    EXPECT_EQ(QDir(path("Backups/DOS")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"PROG (2).tav", "PROG.tav"}));
 }
 
 // An archive whose members begin with the UTF-8 mark, whose sequence names

@@ -861,6 +861,41 @@ TEST_F(OldImport, AMemberWrittenTwiceIsImportedFromItsLastCopyAndNamed)
         << EndReport().toStdString();
 }
 
+// A member the archive holds twice with one copy damaged, in either order:
+// the other copy is imported, and the end report says which copy was
+// imported and which could not be read.
+TEST_F(OldImport, AMemberHeldTwiceWithACopyDamagedNamesTheCopyImported)
+{
+    const struct {
+        const char* damaged;
+        const char* imported;
+        const char* named;
+    } cases[] = {
+        {"1 later", "early", "GOLDT.mes: copy 1 of 2 imported; copy 2 could not be read"},
+        {"1 early", "later", "GOLDT.mes: copy 2 of 2 imported; copy 1 could not be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        ports.prompts->shown.clear();
+        QFile::remove(folder() + "/GOLDT.tvf");
+        const QString a = folder() + "/GOLDT.tav";
+        ASSERT_TRUE(testsupport::WriteZipRepeatingNames(
+            a, {Con("GOLDT", {"3", "0", "0", "GOLDT", "0.5"}), {"GOLDT.mes", Lines({"1 early"})},
+                {"GOLDT.mes", Lines({"1 later"})}}));
+        QByteArray bytes = testsupport::ReadAll(a);
+        bytes[bytes.indexOf(c.damaged) + 2] = 'X';
+        ASSERT_TRUE(testsupport::WriteAll(a, bytes));
+        ASSERT_EQ(OpenArchive(a), 6) << Texts().join("\n").toStdString();
+        ASSERT_EQ(Main().MessageTable->RowCount(), 1);
+        EXPECT_EQ(Cell(Main().MessageTable->gridarray, 1, 1), c.imported);
+        EXPECT_EQ(EndReport(), QString("The import of GOLDT.tav is incomplete.\r\n\r\n"
+                                       "Members the archive holds more than once, a copy of which could not be "
+                                       "read:\r\n   ") +
+                                   c.named)
+            << EndReport().toStdString();
+    }
+}
+
 // Two netlist archives beside the program's whose names differ only in
 // letter case: the netlist comes from the one found first, the other is
 // named as left out, and a name of the sequence in another letter case takes
@@ -1072,8 +1107,8 @@ TEST_F(OldImport, LeftOutSequenceLinesKeepBranchesOnTheirLines)
         << EndReport().toStdString();
     EXPECT_TRUE(EndReport().contains("Sequence lines whose command is not known (left out):\r\n   p.sqf line 2: FOO"))
         << EndReport().toStdString();
-    EXPECT_TRUE(EndReport().contains("Sequence branches to a line left out (they now go to the next line "
-                                     "imported):\r\n   p.sqf line 8: BER 2"))
+    EXPECT_TRUE(EndReport().contains("Sequence branches to a line left out:\r\n   p.sqf line 8: BER 2 (it now "
+                                     "branches to the line after it)"))
         << EndReport().toStdString();
 }
 
@@ -1273,15 +1308,44 @@ TEST_F(OldImport, DamagedMembersAreNamedInTheEndReport)
     EXPECT_EQ(t.last(), "d.tav was moved to backup folder");
 }
 
+// The archive moved into the backup folder never replaces a file there: an
+// older backup of its name (letter case aside) is kept, and the archive takes
+// the first free name "<name> (n).<ext>", which the message names. It keeps
+// the archive's permissions.
 TEST_F(OldImport, BackupMove)
 {
-    // An older file of the same name in the backup folder is replaced.
     QDir().mkpath(backup() + "/DOS");
     ASSERT_TRUE(testsupport::WriteAll(backup() + "/DOS/b.tav", "older"));
-    ASSERT_EQ(Import("b.tav", {Con("b", {"3", "0", "0", "B"})}), 6);
-    EXPECT_FALSE(QFileInfo::exists(folder() + "/b.tav"));
-    EXPECT_NE(testsupport::ReadAll(backup() + "/DOS/b.tav"), QByteArray("older"));
-    EXPECT_EQ(ports.prompts->lastText(), "b.tav was moved to backup folder");
+    ASSERT_TRUE(testsupport::WriteAll(backup() + "/DOS/B (2).TAV", "older in capitals"));
+    const struct {
+        const char* control;
+        const char* became;
+        const char* message;
+    } cases[] = {
+        {"B", "b (3).tav", "b.tav was moved to backup folder as b (3).tav"},
+        {"C", "b (4).tav", "b.tav was moved to backup folder as b (4).tav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.became);
+        const QString a = folder() + "/b.tav";
+        ASSERT_TRUE(WriteZip(a, {Con("b", {"3", "0", "0", c.control})}));
+        const QByteArray archive = testsupport::ReadAll(a);
+        const QFile::Permissions readable =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
+            QFile::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(a, readable));
+        ASSERT_EQ(OpenArchive(a), 6);
+        EXPECT_FALSE(QFileInfo::exists(a));
+        EXPECT_EQ(testsupport::ReadAll(backup() + "/DOS/" + c.became), archive);
+        // Readable as the archive was.
+        EXPECT_EQ(QFile::permissions(backup() + "/DOS/" + c.became), readable);
+        EXPECT_EQ(ports.prompts->lastText(), c.message);
+    }
+    EXPECT_EQ(testsupport::ReadAll(backup() + "/DOS/b.tav"), QByteArray("older"));
+    EXPECT_EQ(testsupport::ReadAll(backup() + "/DOS/B (2).TAV"), QByteArray("older in capitals"));
+    // Nothing else: no temporary file is left.
+    EXPECT_EQ(QDir(backup() + "/DOS").entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"B (2).TAV", "b (3).tav", "b (4).tav", "b.tav"}));
 
     // A backup folder that cannot be made: the archive stays, and says so.
     QDir(backup()).removeRecursively();

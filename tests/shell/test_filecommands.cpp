@@ -6,6 +6,8 @@
 #include "shell/modNetlistTabs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -316,6 +318,44 @@ TEST_F(FileCommands, AnOlderTemplateIsConvertedToZevWithoutAskingForAName)
     EXPECT_FALSE(g.ConvertOldZEVFile);
     EXPECT_EQ(g.MainNetlist->SequenceTable->gridarray.Value(1, 1).toString(), QString("PBEGIN"));
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+}
+
+// The copy of the file as it was, put into the backup folder before it is
+// converted, keeps an older backup of its name: it takes a free name. A copy
+// that cannot be made is named; the file stays where it was.
+TEST_F(FileCommands, TheBackupOfAConvertedFileKeepsAnOlderBackupOfItsName)
+{
+    auto& g = modGlobals::g();
+    WriteOlderProgram(path("Programs/Old.tvt"));
+    const QByteArray older = ReadFile(path("Programs/Old.tvt"));
+    WriteFile(path("Backups/Old.tvt"), "an older backup");
+    programfile::installShell(std::make_shared<ConvertingPort>());
+
+    prompts().fileNames.enqueue(path("Programs/Old.tvt"));
+    main->MainToolbars_ToolClick("ID_Open");
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/Old.zev"));
+    EXPECT_EQ(ReadFile(path("Backups/Old.tvt")), QByteArray("an older backup"));
+    EXPECT_EQ(ReadFile(path("Backups/Old (2).tvt")), older);
+    EXPECT_EQ(QDir(path("Backups")).entryList(QDir::Files | QDir::Hidden), (QStringList{"Old (2).tvt", "Old.tvt"}));
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+
+    // No backup folder can be made: the user is told, and the older file
+    // stays beside the ".zev" written.
+    main->MainToolbars_ToolClick("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+    ASSERT_TRUE(QFile::remove(path("Programs/Old.zev")));
+    ASSERT_TRUE(QDir(path("Backups")).removeRecursively());
+    WriteFile(path("Backups"), "a file, not a folder");
+    prompts().fileNames.enqueue(path("Programs/Old.tvt"));
+    main->MainToolbars_ToolClick("ID_Open");
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_TRUE(prompts().lastText().startsWith("Old.tvt could not be copied to the backup folder " + path("Backups")))
+        << prompts().lastText().toStdString();
+    EXPECT_TRUE(prompts().lastText().endsWith("; it stays where it is"));
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(g.ProgramFilePath, path("Programs/Old.zev"));
+    EXPECT_EQ(ReadFile(path("Programs/Old.tvt")), older);
 }
 
 // The converted file is named without asking; when another instance holds

@@ -259,6 +259,10 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
     QHash<QString, QString> fileOf;
     // The member of this archive each such file holds.
     QHash<QString, QString> memberOf;
+    // Every member of a name (letter case aside), read or not, by name in
+    // the order first given.
+    QHash<QString, QList<std::pair<QString, bool>>> copiesOf;
+    QStringList keys;
     const int members = int(entries.size());
     int done = 0;
     for (const Entry& e : entries) {
@@ -266,7 +270,10 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
         const QString key = e.name.toCaseFolded();
         QString fileName = fileOf.value(key);
         if (fileName.isEmpty()) fileName = present.contains(e.name) ? e.name : presentOf.value(key, e.name);
-        if (!e.readable || !ReadMember(z.get(), e.index, e.size, data) || !WriteMember(dir, fileName, data)) {
+        const bool read = e.readable && ReadMember(z.get(), e.index, e.size, data) && WriteMember(dir, fileName, data);
+        if (!copiesOf.contains(key)) keys << key;
+        copiesOf[key].push_back({e.name, read});
+        if (!read) {
             r.failed << e.name;
         } else {
             if (!fileOf.contains(key)) {
@@ -283,6 +290,24 @@ ExtractResult ExtractAll(const QString& archivePath, const QString& folder, cons
         }
         if (progress) progress(++done, members);
     }
+    // A name with a copy that could not be read says which copy was unpacked
+    // and which could not be: its copies leave the other lists.
+    for (const QString& key : keys) {
+        const QList<std::pair<QString, bool>>& copies = copiesOf.value(key);
+        if (copies.size() < 2) continue;
+        ExtractResult::Copies c;
+        for (qsizetype i = 0; i < copies.size(); ++i) {
+            c.names << copies[i].first;
+            if (copies[i].second) c.used = int(i) + 1;
+            else c.unreadable << int(i) + 1;
+        }
+        if (c.unreadable.isEmpty()) continue;
+        const auto ofKey = [&key](const QString& name) { return name.toCaseFolded() == key; };
+        r.failed.removeIf(ofKey);
+        r.repeated.removeIf(ofKey);
+        r.replaced.removeIf([&ofKey](const std::pair<QString, QString>& p) { return ofKey(p.first); });
+        r.copiesUnread << c;
+    }
     return r;
 }
 
@@ -293,18 +318,19 @@ bool ReadMemberNoCase(const QString& archivePath, const QString& fileName, QByte
     ZipPtr z = OpenToRead(archivePath, errorCode);
     if (!z) return false;
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
-    zip_int64_t found = -1;
-    for (zip_int64_t i = 0; i < count; ++i)
-        if (EntryName(z.get(), zip_uint64_t(i)).compare(fileName, Qt::CaseInsensitive) == 0) found = i;
-    if (found < 0 || IsLink(z.get(), zip_uint64_t(found))) return false;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z.get(), zip_uint64_t(found), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-        st.size > zip_uint64_t(MaxMemberSize))
-        return false;
-    if (!CanUnpack(st)) return false;
-    if (ReadMember(z.get(), zip_uint64_t(found), qint64(st.size), data)) return true;
-    data.clear();
+    // The last copy that can be read, as unpacking leaves it.
+    for (zip_int64_t i = count - 1; i >= 0; --i) {
+        if (EntryName(z.get(), zip_uint64_t(i)).compare(fileName, Qt::CaseInsensitive) != 0) continue;
+        if (IsLink(z.get(), zip_uint64_t(i))) return false;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            st.size > zip_uint64_t(MaxMemberSize))
+            return false;
+        if (!CanUnpack(st)) continue;
+        if (ReadMember(z.get(), zip_uint64_t(i), qint64(st.size), data)) return true;
+        data.clear();
+    }
     return false;
 }
 

@@ -46,6 +46,20 @@ struct ExtractResult {
     // Names the archive gives to more than one member: the last of each is
     // unpacked, the earlier left out (each name once, in archive order).
     QStringList repeated;
+    // A name (letter case aside) given to more than one member of which a
+    // copy could not be read: its copies in archive order, the one unpacked
+    // and those that could not be read. Such a name is in none of failed,
+    // replaced and repeated.
+    struct Copies {
+        // The copies' names as the archive gives them, in archive order.
+        QStringList names;
+        // The copy unpacked, counting from 1 (the last that could be read);
+        // 0 when none could be.
+        int used = 0;
+        // The copies that could not be read, counting from 1.
+        QList<int> unreadable;
+    };
+    QList<Copies> copiesUnread;
     bool ok() const { return status == Status::Ok; }
 };
 
@@ -69,9 +83,10 @@ using MemberProgress = std::function<void(int done, int total)>;
 ExtractResult ExtractAll(const QString& archivePath, const QString& folder, const MemberProgress& progress = {});
 
 // Reads the member whose name equals fileName ignoring letter case whole into
-// data (of several such members the last, the one ExtractAll leaves). False
-// when the archive cannot be opened, holds no such member, or the member
-// cannot be read or unpacks beyond MaxMemberSize; data is then empty.
+// data (of several such members the one ExtractAll leaves: the last that can
+// be read). False when the archive cannot be opened, holds no such member,
+// none of them can be read, or one it comes to is a link or unpacks beyond
+// MaxMemberSize; data is then empty.
 bool ReadMemberNoCase(const QString& archivePath, const QString& fileName, QByteArray& data);
 
 // The path of the file in folder whose name equals fileName ignoring letter

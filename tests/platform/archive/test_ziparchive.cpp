@@ -250,6 +250,62 @@ TEST_F(ZipArchiveTest, DamagedAndUnreadableMembersAreNamed)
     EXPECT_EQ(QDir(work()).entryList(QDir::Files), QStringList{"d.con"});
 }
 
+// A name given to two members, one copy damaged (its checksum no longer
+// fits), in either order, or both: the copy that could be read is unpacked
+// and reading the member alone gives the same; the result says which copy
+// was unpacked and which could not be read, and lists the name nowhere else.
+TEST_F(ZipArchiveTest, ANameGivenTwiceWithACopyDamagedSaysWhichCopyWasUnpacked)
+{
+    using Copies = archive::ExtractResult::Copies;
+    const struct {
+        const char* what;
+        QByteArray first, second;  // the member's names
+        QList<QByteArray> damaged;  // the data of the copies damaged
+        QByteArray unpacked;        // empty: none
+        int used;
+        QList<int> unreadable;
+    } cases[] = {
+        {"the later damaged", "GOLDT.mes", "GOLDT.mes", {"1 later"}, "1 early", 1, {2}},
+        {"the earlier damaged", "GOLDT.mes", "GOLDT.mes", {"1 early"}, "1 later", 2, {1}},
+        {"both damaged", "GOLDT.mes", "GOLDT.mes", {"1 early", "1 later"}, "", 0, {1, 2}},
+        {"names in two cases, the later damaged", "GOLDT.MES", "goldt.mes", {"1 later"}, "1 early", 1, {2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString a = in() + "/GOLDT.tav";
+        ASSERT_TRUE(testsupport::WriteZipRepeatingNames(
+            a, {{"GOLDT.con", "3\r\n"}, {c.first, "1 early"}, {"GOLDT.sqf", "END\r\n"}, {c.second, "1 later"}}));
+        QByteArray bytes = testsupport::ReadAll(a);
+        for (const QByteArray& data : c.damaged) {
+            const qsizetype at = bytes.indexOf(data);
+            ASSERT_GT(at, 0);
+            bytes[at + 2] = 'X';
+        }
+        ASSERT_TRUE(testsupport::WriteAll(a, bytes));
+        for (const QString& f : QDir(work()).entryList(QDir::Files)) QFile::remove(work() + "/" + f);
+
+        const auto r = archive::ExtractAll(a, work());
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        ASSERT_EQ(r.copiesUnread.size(), 1);
+        const Copies& copies = r.copiesUnread.first();
+        EXPECT_EQ(copies.names, (QStringList{c.first, c.second}));
+        EXPECT_EQ(copies.used, c.used);
+        EXPECT_EQ(copies.unreadable, c.unreadable);
+        EXPECT_TRUE(r.failed.isEmpty()) << r.failed.join(", ").toStdString();
+        EXPECT_TRUE(r.repeated.isEmpty());
+        EXPECT_TRUE(r.replaced.isEmpty());
+        const QString file = archive::FindNoCase(work(), "goldt.mes");
+        QByteArray alone;
+        EXPECT_EQ(archive::ReadMemberNoCase(a, "GOLDT.MES", alone), !c.unpacked.isEmpty());
+        EXPECT_EQ(alone, c.unpacked);
+        if (c.unpacked.isEmpty()) {
+            EXPECT_TRUE(file.isEmpty());
+        } else {
+            EXPECT_EQ(testsupport::ReadAll(file), c.unpacked);
+        }
+    }
+}
+
 // One member read without unpacking: found ignoring case, the later of two
 // names differing only in case (as unpacking leaves it); nothing for a
 // missing, damaged or linked member or for no archive at all.
