@@ -144,6 +144,67 @@ TEST_F(NoColour, WrittenAsZeroAndReadBackAsNone)
     EXPECT_FALSE(g.DataChanged);
 }
 
+// Rows another program put on the clipboard, their colours written as files
+// write no colour (0, "---"), pasted by Edit > Paste, and colour cells typed
+// so: each is no colour, "(none)", and nothing asks to add a colour "0" or
+// "---", in the wire window and in the group window.
+TEST_F(NoColour, NoColourWrittenAsFilesWriteItIsTakenAsNone)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Colours.tvf");
+    showMainWindow();
+    g.MainNetlist->ColorTable->AddNewColor("RED");
+    testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J1", 4, 0, "", "", ""}});
+    const auto rows = [](const CTable& t, const std::vector<int>& columns) {
+        QStringList out;
+        for (int r = 1; r <= t.RowCount(); ++r) {
+            QStringList cells;
+            for (int c : columns) cells << legacy::ToText(t.gridarray.Value(r, c));
+            out << cells.join('|');
+        }
+        return out;
+    };
+    const struct {
+        const char* tool;
+        CTable* table;
+        QString pasted;
+        std::vector<const char*> typed;
+        std::vector<int> columns;
+        QStringList rows;
+    } cases[] = {{"ID_Wires", g.MainNetlist->WireTable.get(), "W1~0~---~W2~RED~0", {"W3", "0", "---"}, {0, 1, 2},
+                  {"W3|(none)|(none)", "W1|(none)|(none)", "W2|RED|(none)"}},
+                 {"ID_Groups", g.MainNetlist->GroupTable.get(), "1~J1~1~0~---~1~J1~2~RED~0",
+                  {"2", "J1", "3", "0", "---"}, {0, 1, 2, 3, 4},
+                  {"2|J1|3|(none)|(none)", "1|J1|1|(none)|(none)", "1|J1|2|RED|(none)"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        trigger(c.tool);
+        TableEditorTemplate* w = window(*c.table);
+        ASSERT_NE(w, nullptr);
+        // Were a colour asked about, the user would add it.
+        for (int i = 0; i < 6; ++i) prompts().answers.enqueue(ports::Answer::OK);
+        trigger("ID_AddLine");
+        for (const char* cell : c.typed) {
+            Type(cell);
+            Press(Qt::Key_Tab);
+        }
+        ASSERT_EQ(c.table->RowCount(), 1) << prompts().lastText().toStdString();
+        // The row copied, then the other program's rows put in its place.
+        ClickRowSelector(w, 1);
+        trigger("ID_Copy");
+        const int cells = int(c.pasted.split('~').size());
+        ports_->clipboard->text = QString("$CopyData~%1~%2~%3~~").arg(w->TableIndex()).arg(cells).arg(c.pasted);
+        w->TDBGrid1->setFocus();
+        Press(Qt::Key_End, Qt::ControlModifier);
+        ASSERT_TRUE(w->grid().isAddNewRow());
+        trigger("ID_Paste");
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        prompts().answers.clear();
+        EXPECT_EQ(rows(*c.table, c.columns), c.rows);
+        EXPECT_EQ(rows(*g.MainNetlist->ColorTable, {1}), QStringList{"RED"});
+    }
+}
+
 namespace {
 
 // The rows every road gives: a wire and a group row without any colour, then
