@@ -182,6 +182,14 @@ QString CColorTable::FormatColor(const QString& baseColor, const QString& stripe
 
 bool CColorTable::IsColorText(const QString& text) { return !(text.isEmpty() || text == kNone); }
 
+bool CColorTable::IsNoColor(const QString& text)
+{
+    const QString t = legacy::Trim(text);
+    return t.isEmpty() || t == kNone || t == QLatin1String("0") || t == QLatin1String("---");
+}
+
+QString CColorTable::CellColor(const QString& text) { return IsNoColor(text) ? kNone : text; }
+
 void CColorTable::SortColors()
 {
     // Every distinct non-empty name once, in character-code order (case counts).

@@ -1,5 +1,6 @@
 #include "model/CGroupTable.h"
 
+#include "model/CColorTable.h"
 #include "model/CNetList.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
@@ -11,16 +12,6 @@ using modDataValidation::CountRows;
 using modDataValidation::NameIn;
 using modDataValidation::ValueIn;
 using modGridSupport::NewFieldDef;
-
-namespace {
-// A colour as the table keeps it: "---" is "(none)".
-const QString& normalColor(const QString& color)
-{
-    static const QString none = QStringLiteral("(none)");
-    const QChar* c = color.constData();
-    return color.size() == 3 && c[0] == u'-' && c[1] == u'-' && c[2] == u'-' ? none : color;
-}
-}  // namespace
 
 CGroupTable::CGroupTable() : CTable(tblGroups, 70, ColumnCount)
 {
@@ -36,8 +27,8 @@ void CGroupTable::AddRecord_v1(qint16 iRowNumber, const QString& GroupName, cons
                                const QString& PinName, QString& baseColor, qint32 sequenceNum, qint16 netlist,
                                QString& stripeColor)
 {
-    baseColor = normalColor(baseColor);
-    stripeColor = normalColor(stripeColor);
+    baseColor = CColorTable::CellColor(baseColor);
+    stripeColor = CColorTable::CellColor(stripeColor);
     AddRecord_v1(iRowNumber, GroupName, Connector, PinName, std::as_const(baseColor), sequenceNum, netlist,
                  std::as_const(stripeColor));
 }
@@ -49,8 +40,8 @@ void CGroupTable::AddRecord_v1(qint16 iRowNumber, const QString& GroupName, cons
     SetTrimmedText(iRowNumber, colGroup, GroupName);
     SetTrimmedText(iRowNumber, colConnector, Connector);
     SetTrimmedText(iRowNumber, colPin, PinName);
-    gridarray.SetText(iRowNumber, colBaseColor, normalColor(baseColor));
-    gridarray.SetText(iRowNumber, colStripeColor, normalColor(stripeColor));
+    gridarray.SetText(iRowNumber, colBaseColor, CColorTable::CellColor(baseColor));
+    gridarray.SetText(iRowNumber, colStripeColor, CColorTable::CellColor(stripeColor));
     gridarray.SetInt(iRowNumber, colSequenceNum, sequenceNum);
     gridarray.SetInt(iRowNumber, colNetlist, netlist);
 }
@@ -87,8 +78,5 @@ QString CGroupTable::GetLastColor(const QString& groupID, const QVariant&) const
                 found = modDataValidation::CellText(gridarray, r, colBaseColor);
         }
     }
-    if (found.isEmpty() || found == QStringLiteral("0") || found == QStringLiteral("(none)")
-        || found == QStringLiteral("---"))
-        return QStringLiteral("(none)");
-    return found;
+    return CColorTable::CellColor(found);
 }

@@ -19,12 +19,14 @@ public:
 
     CGroupTable();
 
-    // The stripe colour is the last parameter; "---" becomes "(none)", in the
-    // caller's variable too; colours are stored untrimmed, names trimmed.
+    // The stripe colour is the last parameter; a colour that says no colour
+    // (CColorTable::IsNoColor) becomes "(none)", in the caller's variable too;
+    // colours are stored untrimmed, names trimmed.
     void AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector, const QString& PinName,
                       const QString& baseColor, qint32 sequenceNum, qint16 netlist,
                       const QString& stripeColor);
-    // The same, turning "---" into "(none)" in the caller's colours as well.
+    // The same, turning no colour into "(none)" in the caller's colours as
+    // well.
     void AddRecord_v1(qint16 iRowNumber, const QString& GroupName, const QString& Connector, const QString& PinName,
                       QString& baseColor, qint32 sequenceNum, qint16 netlist, QString& stripeColor);
 

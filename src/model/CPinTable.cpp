@@ -31,7 +31,7 @@ void CPinTable::AddRecord_v1(qint16 iRowNumber, const QString& ConnectorName, co
 {
     SetTrimmedText(iRowNumber, colConnector, ConnectorName);
     SetTrimmedText(iRowNumber, colPin, PinName);
-    SetTrimmedText(iRowNumber, colWire, WireName);
+    SetTrimmedText(iRowNumber, colWire, legacy::Trim(WireName).isEmpty() ? kNone : WireName);
     gridarray.SetInt(iRowNumber, colSequenceNum, sequenceNum);
     gridarray.SetInt(iRowNumber, colNetlist, netlist);
 }

@@ -21,6 +21,8 @@ public:
 
     CPinTable();
 
+    // The names are stored trimmed; no wire (an empty or blank name) is
+    // stored as "(none)", as the window stores a Wire cell left empty.
     void AddRecord_v1(qint16 iRowNumber, const QString& ConnectorName, const QString& PinName,
                       const QString& WireName, qint32 sequenceNum, qint16 netlist);
 

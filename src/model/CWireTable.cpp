@@ -1,5 +1,6 @@
 #include "model/CWireTable.h"
 
+#include "model/CColorTable.h"
 #include "model/modDataValidation.h"
 #include "model/modDetailDialog.h"
 #include "platform/legacy.h"
@@ -7,17 +8,6 @@
 #include <utility>
 
 using modGridSupport::NewFieldDef;
-
-namespace {
-// "---" is the blank colour of older program files.
-// A colour as the table keeps it: "---" is "(none)".
-const QString& normalColor(const QString& color)
-{
-    static const QString none = QStringLiteral("(none)");
-    const QChar* c = color.constData();
-    return color.size() == 3 && c[0] == u'-' && c[1] == u'-' && c[2] == u'-' ? none : color;
-}
-}  // namespace
 
 CWireTable::CWireTable() : CTable(tblWire, 30, ColumnCount)
 {
@@ -30,8 +20,8 @@ CWireTable::CWireTable() : CTable(tblWire, 30, ColumnCount)
 void CWireTable::AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor, qint32 sequenceNum,
                               qint16 netlist, QString& stripeColor)
 {
-    baseColor = normalColor(baseColor);
-    stripeColor = normalColor(stripeColor);
+    baseColor = CColorTable::CellColor(baseColor);
+    stripeColor = CColorTable::CellColor(stripeColor);
     AddRecord_v1(iRowNumber, wire, std::as_const(baseColor), sequenceNum, netlist, std::as_const(stripeColor));
 }
 
@@ -39,8 +29,8 @@ void CWireTable::AddRecord_v1(qint16 iRowNumber, const QString& wire, const QStr
                               qint16 netlist, const QString& stripeColor)
 {
     SetTrimmedText(iRowNumber, colWire, wire);
-    gridarray.SetText(iRowNumber, colBaseColor, normalColor(baseColor));
-    gridarray.SetText(iRowNumber, colStripeColor, normalColor(stripeColor));
+    gridarray.SetText(iRowNumber, colBaseColor, CColorTable::CellColor(baseColor));
+    gridarray.SetText(iRowNumber, colStripeColor, CColorTable::CellColor(stripeColor));
     gridarray.SetInt(iRowNumber, colSequenceNum, sequenceNum);
     gridarray.SetInt(iRowNumber, colNetlist, netlist);
 }

@@ -16,12 +16,14 @@ public:
 
     CWireTable();
 
-    // The stripe colour is the last parameter. A colour given as "---" (the
+    // The stripe colour is the last parameter. A colour that says no colour
+    // (CColorTable::IsNoColor: nothing, the 0 of a program file, "---", the
     // blank colour of older files) becomes "(none)", in the caller's variable
     // too; colours are stored untrimmed, the wire name trimmed.
     void AddRecord_v1(qint16 iRowNumber, const QString& wire, const QString& baseColor, qint32 sequenceNum,
                       qint16 netlist, const QString& stripeColor);
-    // The same, turning "---" into "(none)" in the caller's colours as well.
+    // The same, turning no colour into "(none)" in the caller's colours as
+    // well.
     void AddRecord_v1(qint16 iRowNumber, const QString& wire, QString& baseColor, qint32 sequenceNum, qint16 netlist,
                       QString& stripeColor);
 

@@ -1,19 +1,32 @@
 // No colour through a save and a reopen: the wire and group colour cells
-// left "(none)" are stored as 0 and shown as "(none)" again, in the cell and
-// in its editor, while the store keeps the 0.
+// left "(none)" are written as 0 and read back as "(none)", shown so in the
+// cell and in its editor. No colour (and a pin without a wire) is one value
+// whatever road brought it: typed, read from a file, imported from a PID
+// file or an older archive, copied in by Copy Table from another file or
+// another tab; a copied row of it pastes back as no colour, asking nothing.
 #include "app_fixture.h"
 #include "support/qtprinters.h"
 #include "editors/frame/TableEditorTemplate.h"
+#include "editors/frame/frmCopyDetail.h"
+#include "editors/frame/frmImportDetail.h"
+#include "editors/tables/frmWireDelete.h"
 #include "model/CColorTable.h"
 #include "model/CConnectorTable.h"
 #include "model/CGroupTable.h"
+#include "model/CPinTable.h"
 #include "model/CWireTable.h"
 #include "platform/grid/TableGridView.h"
+#include "settings/frmSettings.h"
 #include "support/netlists.h"
+#include "support/zipbuilder.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace shelltest;
@@ -56,7 +69,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NoColour, StoredAsZeroAndShownAsNoneAfterAReopen)
+TEST_F(NoColour, WrittenAsZeroAndReadBackAsNone)
 {
     auto& g = modGlobals::g();
     NewProgram("Colours.tvf");
@@ -113,20 +126,320 @@ TEST_F(NoColour, StoredAsZeroAndShownAsNoneAfterAReopen)
         TableEditorTemplate* w = window(*c.table);
         ASSERT_NE(w, nullptr) << c.tool;
         ASSERT_EQ(c.table->RowCount(), 1) << c.tool;
-        // Stored as 0, shown as no colour, like the add-new row's cells.
-        EXPECT_EQ(legacy::ToText(c.table->gridarray.Value(1, c.stripe)), "0") << c.tool;
+        // Read back as no colour, shown so, like the add-new row's cells.
+        EXPECT_EQ(legacy::ToText(c.table->gridarray.Value(1, c.stripe)), "(none)") << c.tool;
         EXPECT_EQ(Shown(w, 1, c.base), c.baseShown) << c.tool;
         EXPECT_EQ(Shown(w, 1, c.stripe), "(none)") << c.tool;
         // The cell's editor opens with the text the cell shows; leaving it
-        // unchanged keeps the stored 0.
+        // unchanged keeps it.
         w->TDBGrid1->setFocus();
         QApplication::processEvents();
         ASSERT_TRUE(w->grid().moveTo(1, c.stripe));
         Press(Qt::Key_F2);
         EXPECT_EQ(EditorText(w), "(none)") << c.tool;
         Press(Qt::Key_Escape);
-        EXPECT_EQ(legacy::ToText(c.table->gridarray.Value(1, c.stripe)), "0") << c.tool;
+        EXPECT_EQ(legacy::ToText(c.table->gridarray.Value(1, c.stripe)), "(none)") << c.tool;
         EXPECT_EQ(Shown(w, 1, c.stripe), "(none)") << c.tool;
     }
     EXPECT_FALSE(g.DataChanged);
+}
+
+// Rows another program put on the clipboard, their colours written as files
+// write no colour (0, "---"), pasted by Edit > Paste, and colour cells typed
+// so: each is no colour, "(none)", and nothing asks to add a colour "0" or
+// "---", in the wire window and in the group window.
+TEST_F(NoColour, NoColourWrittenAsFilesWriteItIsTakenAsNone)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Colours.tvf");
+    showMainWindow();
+    g.MainNetlist->ColorTable->AddNewColor("RED");
+    testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J1", 4, 0, "", "", ""}});
+    const auto rows = [](const CTable& t, const std::vector<int>& columns) {
+        QStringList out;
+        for (int r = 1; r <= t.RowCount(); ++r) {
+            QStringList cells;
+            for (int c : columns) cells << legacy::ToText(t.gridarray.Value(r, c));
+            out << cells.join('|');
+        }
+        return out;
+    };
+    const struct {
+        const char* tool;
+        CTable* table;
+        QString pasted;
+        std::vector<const char*> typed;
+        std::vector<int> columns;
+        QStringList rows;
+    } cases[] = {{"ID_Wires", g.MainNetlist->WireTable.get(), "W1~0~---~W2~RED~0", {"W3", "0", "---"}, {0, 1, 2},
+                  {"W3|(none)|(none)", "W1|(none)|(none)", "W2|RED|(none)"}},
+                 {"ID_Groups", g.MainNetlist->GroupTable.get(), "1~J1~1~0~---~1~J1~2~RED~0",
+                  {"2", "J1", "3", "0", "---"}, {0, 1, 2, 3, 4},
+                  {"2|J1|3|(none)|(none)", "1|J1|1|(none)|(none)", "1|J1|2|RED|(none)"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        trigger(c.tool);
+        TableEditorTemplate* w = window(*c.table);
+        ASSERT_NE(w, nullptr);
+        // Were a colour asked about, the user would add it.
+        for (int i = 0; i < 6; ++i) prompts().answers.enqueue(ports::Answer::OK);
+        trigger("ID_AddLine");
+        for (const char* cell : c.typed) {
+            Type(cell);
+            Press(Qt::Key_Tab);
+        }
+        ASSERT_EQ(c.table->RowCount(), 1) << prompts().lastText().toStdString();
+        // The row copied, then the other program's rows put in its place.
+        ClickRowSelector(w, 1);
+        trigger("ID_Copy");
+        const int cells = int(c.pasted.split('~').size());
+        ports_->clipboard->text = QString("$CopyData~%1~%2~%3~~").arg(w->TableIndex()).arg(cells).arg(c.pasted);
+        w->TDBGrid1->setFocus();
+        Press(Qt::Key_End, Qt::ControlModifier);
+        ASSERT_TRUE(w->grid().isAddNewRow());
+        trigger("ID_Paste");
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        prompts().answers.clear();
+        EXPECT_EQ(rows(*c.table, c.columns), c.rows);
+        EXPECT_EQ(rows(*g.MainNetlist->ColorTable, {1}), QStringList{"RED"});
+    }
+}
+
+namespace {
+
+// The rows every road gives: a wire and a group row without any colour, then
+// one with a base colour and no stripe; a pin with a wire, then one without.
+const QStringList kWires{"W1|(none)|(none)", "W2|RED|(none)"};
+const QStringList kGroups{"1|J1|1|(none)|(none)", "1|J1|2|RED|(none)"};
+const QStringList kPins{"J1|1|W1", "J1|2|(none)"};
+
+QByteArray ReadFileBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class NoColourRoads;
+
+struct Road {
+    const char* name;
+    // Brings the rows into a netlist of the open program: that netlist.
+    CNetList* (NoColourRoads::*bring)();
+};
+
+void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
+
+class NoColourRoads : public NoColour, public ::testing::WithParamInterface<Road> {
+public:
+    void TearDown() override
+    {
+        frmWireDelete::Release();
+        NoColour::TearDown();
+    }
+    // Cells of a table's rows, each row's cells joined by "|".
+    static QStringList Rows(const CTable& t, std::initializer_list<int> columns)
+    {
+        QStringList out;
+        for (int r = 1; r <= t.gridarray.RowCount(); ++r) {
+            QStringList cells;
+            for (int c : columns) cells << legacy::ToText(t.gridarray.Value(r, c));
+            out << cells.join('|');
+        }
+        return out;
+    }
+    static QStringList Wires(const CNetList& n) { return Rows(*n.WireTable, {0, 1, 2}); }
+    static QStringList Groups(const CNetList& n) { return Rows(*n.GroupTable, {0, 1, 2, 3, 4}); }
+    static QStringList Pins(const CNetList& n) { return Rows(*n.PinTable, {0, 1, 2}); }
+    static QStringList Colours() { return Rows(*modGlobals::g().MainNetlist->ColorTable, {1}); }
+
+    // A row typed into the window of tool (opened when it is not on
+    // screen): each cell's keys, then Tab (an empty text leaves the cell as
+    // the new row has it).
+    void TypeRow(const char* tool, CTable& table, std::initializer_list<const char*> cells)
+    {
+        if (!table.TableForm->IsVisible()) trigger(tool);
+        trigger("ID_AddLine");
+        for (const char* cell : cells) {
+            Type(cell);
+            Press(Qt::Key_Tab);
+        }
+    }
+
+    // The roads.
+    CNetList* Typed()
+    {
+        auto& g = modGlobals::g();
+        NewProgram("Source.tvf");
+        showMainWindow();
+        g.MainNetlist->ColorTable->AddNewColor("RED");
+        testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J1", 2, 0, "", "", ""}});
+        CNetList& m = *g.MainNetlist;
+        TypeRow("ID_Wires", *m.WireTable, {"W1", "", ""});
+        TypeRow("ID_Wires", *m.WireTable, {"W2", "RED", ""});
+        TypeRow("ID_Groups", *m.GroupTable, {"1", "J1", "1", "", ""});
+        TypeRow("ID_Groups", *m.GroupTable, {"1", "J1", "2", "RED", ""});
+        TypeRow("ID_Pins", *m.PinTable, {"J1", "1", "W1"});
+        TypeRow("ID_Pins", *m.PinTable, {"J1", "2", ""});
+        return g.MainNetlist;
+    }
+    CNetList* ReadFromFile()
+    {
+        Typed();
+        trigger("ID_Save");
+        EXPECT_FALSE(modGlobals::g().DataChanged) << prompts().lastText().toStdString();
+        CloseReopen();
+        return modGlobals::g().MainNetlist;
+    }
+    CNetList* CopyTableFromOtherTab()
+    {
+        ReadFromFile();
+        QString name = "OTHER";
+        CNetList* other = modNetlistTabs::AddNetlist(name);
+        if (!other) return nullptr;
+        for (const char* tool : {"ID_Connectors", "ID_Wires", "ID_Groups", "ID_Pins"}) {
+            trigger(tool);
+            WhenShown<frmCopyDetail>([](frmCopyDetail& d) {
+                const auto found = d.lstTab->findItems("MAIN", Qt::MatchExactly);
+                if (found.size() == 1) d.lstTab->setCurrentItem(found.first());
+                d.OKButton->click();
+                if (d.isVisible()) d.CancelButton->click();
+            });
+            trigger("ID_CopyTablefromOtherTab");
+        }
+        return other;
+    }
+    CNetList* CopyTableFromOtherFile()
+    {
+        Typed();
+        trigger("ID_Save");
+        NewProgram("Dest.tvf");
+        for (const char* tool : {"ID_Connectors", "ID_Wires", "ID_Groups", "ID_Pins"}) {
+            trigger(tool);
+            prompts().fileNames.enqueue(path("Programs/Source.tvf"));
+            WhenShown<frmImportDetail>([](frmImportDetail& d) {
+                const auto found = d.lstTab->findItems("MAIN", Qt::MatchExactly);
+                if (found.size() == 1) d.lstTab->setCurrentItem(found.first());
+                d.OKButton->click();
+                if (d.isVisible()) d.CancelButton->click();
+            });
+            trigger("ID_CopyTablefromOtherFile");
+        }
+        return modGlobals::g().MainNetlist;
+    }
+    // A PID file writes no colour as "---" or leaves it out, and a pin
+    // without a wire without its wire.
+    CNetList* PidFile()
+    {
+        NewProgram("Pid.tvf");
+        const QString pid = path("Pid/harness.pid");
+        WriteFile(pid, "[color]\nRED 1\n[connectors]\nJ1 2 0 0 0 - X -1\n"
+                       "[wires]\nW1 X ---\nW2 X RED\n"
+                       "[groups]\n1 J1 1 X\n1 J1 2 X RED ---\n"
+                       "[pins]\nJ1 1 W1\nJ1 2\n");
+        prompts().fileNames.enqueue(pid);
+        trigger("ID_ImportPID");
+        return modGlobals::g().MainNetlist;
+    }
+    // An older archive: no colour written as "---" or left out, a pin line
+    // without its wire.
+    CNetList* Archive()
+    {
+        const QString archive = path("Programs/prog.tav");
+        EXPECT_TRUE(testsupport::WriteZip(
+            archive, {{"prog.con", testsupport::Lines({"1", "0", "0", "HARNESS", "0.5"})},
+                      {"prog.col", testsupport::Lines({"RED 1"})},
+                      {"prog.bft", testsupport::Lines({"J1 2 0 0 0 A1 0 0"})},
+                      {"prog.bar", testsupport::Lines({"1 J1 1 X", "1 J1 2 X RED ---"})},
+                      {"prog.cir", testsupport::Lines({"W1 1 --- ---", "W2 1 RED"})},
+                      {"prog.end", testsupport::Lines({"J1 1 W1", "J1 2"})}}));
+        // The import ends in File Settings, which the user closes.
+        WhenShown<frmSettings>([](frmSettings& d) { d.cmdCancel->click(); });
+        prompts().fileNames.enqueue(archive);
+        trigger("ID_Open");
+        return modGlobals::g().ProgramOpen ? modGlobals::g().MainNetlist : nullptr;
+    }
+};
+
+}  // namespace
+
+// Each road gives the one value of no colour in every colour cell of wires
+// and groups, and of no wire in a pin's wire cell, and asks nothing about a
+// colour.
+TEST_P(NoColourRoads, NoColourIsOneValue)
+{
+    CNetList* n = (this->*GetParam().bring)();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(Wires(*n), kWires);
+    EXPECT_EQ(Groups(*n), kGroups);
+    EXPECT_EQ(Pins(*n), kPins);
+    EXPECT_FALSE(Colours().contains("0"));
+    for (const auto& m : prompts().shown) EXPECT_FALSE(m.text.startsWith("Add '")) << m.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, NoColourRoads,
+                         ::testing::Values(Road{"Typed", &NoColourRoads::Typed},
+                                           Road{"ReadFromFile", &NoColourRoads::ReadFromFile},
+                                           Road{"PidFile", &NoColourRoads::PidFile},
+                                           Road{"Archive", &NoColourRoads::Archive},
+                                           Road{"CopyTableFromOtherFile", &NoColourRoads::CopyTableFromOtherFile},
+                                           Road{"CopyTableFromOtherTab", &NoColourRoads::CopyTableFromOtherTab}),
+                         [](const ::testing::TestParamInfo<Road>& i) { return std::string(i.param.name); });
+
+// A program read from its file: the last wire and group rows, which have a
+// base colour and no stripe, copied by their row selectors with Edit > Copy,
+// deleted and pasted back with Edit > Paste, ask nothing, add no colour and
+// are stored as they were; saved again, the program writes the bytes it was
+// read from.
+TEST_F(NoColourRoads, ARowWithoutAStripeCopiedAndPastedIsStoredAsItWas)
+{
+    auto& g = modGlobals::g();
+    ReadFromFile();
+    const QByteArray saved = ReadFileBytes(g.ProgramFilePath);
+    ASSERT_FALSE(saved.isEmpty());
+    const struct {
+        const char* tool;
+        CTable* table;
+        QStringList rows;
+    } cases[] = {{"ID_Wires", g.MainNetlist->WireTable.get(), Wires(*g.MainNetlist)},
+                 {"ID_Groups", g.MainNetlist->GroupTable.get(), Groups(*g.MainNetlist)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        if (!c.table->TableForm->IsVisible()) trigger(c.tool);
+        TableEditorTemplate* w = window(*c.table);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(c.table->RowCount(), 2);
+        ClickRowSelector(w, 2);
+        ASSERT_EQ(w->grid().selectedBookmarks(), QList<int>{2});
+        trigger("ID_Copy");
+        // The copy goes in place of the row, which is deleted first (a wire
+        // by "Delete Wire", the row alone).
+        prompts().answers.enqueue(ports::Answer::OK);
+        if (c.table == g.MainNetlist->WireTable.get())
+            WhenShown<frmWireDelete>([](frmWireDelete& d) {
+                d.optSingle->setChecked(true);
+                d.OKButton->click();
+            });
+        ClickRowSelector(w, 2);
+        ASSERT_EQ(w->grid().selectedBookmarks(), QList<int>{2});
+        trigger("ID_DeleteLine");
+        ASSERT_EQ(c.table->RowCount(), 1) << prompts().lastText().toStdString();
+        prompts().answers.clear();
+        // The dialog gone, the main window is active again, as on a desktop.
+        showMainWindow();
+        w->TDBGrid1->setFocus();
+        Press(Qt::Key_End, Qt::ControlModifier);
+        ASSERT_TRUE(w->grid().isAddNewRow());
+        // Were a colour asked about, the user would add it.
+        prompts().shown.clear();
+        for (int i = 0; i < 4; ++i) prompts().answers.enqueue(ports::Answer::OK);
+        trigger("ID_Paste");
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+        prompts().answers.clear();
+    }
+    EXPECT_EQ(Colours(), QStringList{"RED"});
+    EXPECT_EQ(Wires(*g.MainNetlist), kWires);
+    EXPECT_EQ(Groups(*g.MainNetlist), kGroups);
+    trigger("ID_Save");
+    EXPECT_FALSE(g.DataChanged);
+    EXPECT_TRUE(ReadFileBytes(g.ProgramFilePath) == saved);
 }

@@ -208,8 +208,9 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
     // MAIN's fixture window shows its rows, MAIN's own.
     EXPECT_EQ(Shown(*m.FixtureTable, 0), QStringList({"0-003"}));
 
-    // noColour: a wire without stripe colour, which the program file keeps as 0.
-    const auto compare = [&](const char* when, const QString& noColour) {
+    // A wire without a stripe colour holds "(none)", which the program file
+    // writes as 0 and gives back as "(none)".
+    const auto compare = [&](const char* when) {
         SCOPED_TRACE(when);
         QStringList netlists;
         for (CNetList* n : g.NetlistCollection.Items()) netlists << n->NetlistName();
@@ -224,7 +225,7 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
         EXPECT_FALSE(main.FixtureTable->gridMain);
         EXPECT_EQ(texts(*main.FixtureTable, 3), QStringList({"0-003|J9|1"}));
 
-        EXPECT_EQ(texts(*n1.WireTable, 3), QStringList({"A1|RED|" + noColour, "A2|BLUE|" + noColour}));
+        EXPECT_EQ(texts(*n1.WireTable, 3), QStringList({"A1|RED|(none)", "A2|BLUE|(none)"}));
         EXPECT_EQ(texts(*n1.PinTable, 3), QStringList({"J1|1|A1", "J1|2|(none)"}));
         EXPECT_EQ(texts(*n1.ComponentTable, 4), QStringList({"RESISTOR|1|A1|A2"}));
         EXPECT_EQ(texts(*n1.SwitchesTable, 3), QStringList({"J1|S1|C1"}));
@@ -246,7 +247,7 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
         EXPECT_EQ(legacy::ToText(g.ParamList->Val("Customer")), QString::fromUtf8("Grüße GmbH"));
         EXPECT_EQ(legacy::ToText(g.ParamList->Val("LampPin")), "1");
     };
-    compare("imported", "(none)");
+    compare("imported");
 
     trigger("ID_Save");
     EXPECT_FALSE(g.DataChanged);
@@ -255,7 +256,7 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
     main->CommandLine = path("Programs/Harness.tvf");
     main->Timer2_Timer();
     ASSERT_TRUE(g.ProgramOpen);
-    compare("saved and opened again", "0");
+    compare("saved and opened again");
 }
 
 // A sequence branch of 0 (DBNZS takes it: it names no line) comes in as 0;

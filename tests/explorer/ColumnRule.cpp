@@ -1,5 +1,6 @@
 #include "ColumnRule.h"
 
+#include "model/CColorTable.h"
 #include "model/CFieldDef.h"
 #include "model/CFixtureTable.h"
 #include "model/CParamList.h"
@@ -130,11 +131,14 @@ QString AsTheWindowStoresIt(int tableId, int storeColumn, const QString& entered
     }
     // A colour cell holds a colour of the program's colour table as the
     // table writes it: a colour name is the same name whatever its letters.
+    // No colour however written (0, "---") is "(none)".
     const bool colourCell = (tableId == wires && (storeColumn == 1 || storeColumn == 2)) ||
                             (tableId == groups && (storeColumn == 3 || storeColumn == 4));
     const CNetList* main = modGlobals::g().MainNetlist;
     const CTable* table = main ? main->GetTable(colours) : nullptr;
-    if (!colourCell || !table || legacy::Trim(entered).isEmpty()) return entered;
+    if (!colourCell || legacy::Trim(entered).isEmpty()) return entered;
+    if (CColorTable::IsNoColor(entered)) return CFieldDef::NoneMark();
+    if (!table) return entered;
     const RowStore& rows = table->gridarray;
     for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
         const QString name = rows.Contains(r, 1) ? legacy::Trim(legacy::ToText(rows.Value(r, 1))) : QString();

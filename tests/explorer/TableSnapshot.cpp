@@ -93,9 +93,9 @@ QStringList KeptLines(const QString& text)
 }  // namespace
 
 // A cell left empty in memory reads back as a number where the file keeps
-// its column as numbers (0), a column the file does not keep is not compared
-// (KeptByTheFile), and a colour "(none)" is stored as 0 (both show
-// "(none)"). Every other cell, and every row, reads back as it is.
+// its column as numbers (0), and a column the file does not keep is not
+// compared (KeptByTheFile). Every other cell, and every row, reads back as
+// it is (a colour "(none)", which the file writes as 0, as "(none)").
 bool SameTables(const QString& memory, const QString& disk)
 {
     const QStringList a = KeptLines(memory);
@@ -114,9 +114,7 @@ bool SameTables(const QString& memory, const QString& disk)
             bool number = false;
             cb[c].toLongLong(&number);
             const bool numberColumn = !field || *field != programfile::FieldType::String;
-            const bool colour = ((table == tblWire && (c == 1 || c == 2)) || (table == tblGroups && (c == 3 || c == 4)));
             if (ca[c].isEmpty() && number && numberColumn) continue;
-            if (colour && ca[c] == "(none)" && cb[c] == "0") continue;
             return false;
         }
     }

@@ -104,7 +104,7 @@ TEST_F(Reader, OldWireColourAndGroupRecords)
     const RowStore& wires = modNetlists::GetNetlist("N1")->WireTable->gridarray;
     ASSERT_EQ(wires.UpperBound(1), 3);
     EXPECT_EQ(Cell(wires, 1, 1) + "," + Cell(wires, 1, 2), "RED,BLU");
-    EXPECT_EQ(Cell(wires, 2, 1) + "," + Cell(wires, 2, 2), "GRN,");
+    EXPECT_EQ(Cell(wires, 2, 1) + "," + Cell(wires, 2, 2), "GRN,(none)");  // no stripe
     EXPECT_EQ(Cell(wires, 3, 1) + "," + Cell(wires, 3, 2), "A,B/C");  // cut at the first "/"
     const RowStore& groups = Main().GroupTable->gridarray;
     EXPECT_EQ(Cell(groups, 1, 3) + "," + Cell(groups, 1, 4), "WHT,RED");
@@ -113,6 +113,88 @@ TEST_F(Reader, OldWireColourAndGroupRecords)
     for (int r = 1; r <= Main().ColorTable->gridarray.UpperBound(1); ++r)
         colours << Cell(Main().ColorTable->gridarray, r, 1);
     EXPECT_TRUE(colours.contains("YEL") && colours.contains("VIO")) << colours.join(',').toStdString();
+}
+
+// No colour as files write it: the 0 this program writes, nothing (an
+// older program's empty cell, a version 1 field without a stripe), "---"
+// (the blank colour of older files) and "(none)" itself, with blanks around
+// or not, each read as "(none)" in the wire and group colour cells; a pin's
+// wire written as nothing is no wire, "(none)". A colour reads as written.
+// Saved, every one is written as 0, and that file reads back alike and
+// saves to the same bytes.
+TEST_F(Reader, NoColourAndNoWireReadAsNoneHoweverWritten)
+{
+    const char* written[] = {"0", "", "---", "(none)", " 0 ", "  ", "RED"};
+    const int n = int(std::size(written));
+    auto held = [](const char* text) { return QString(text) == "RED" ? QString("RED") : QString("(none)"); };
+    FileBuilder f;
+    f.Netlists({"N1"});
+    f.w.Header(recWire, 2, qint16(n), 0);
+    for (int r = 0; r < n; ++r) {
+        f.w.Long(r + 1);
+        f.w.String(QString("W%1").arg(r + 1));
+        f.w.String(written[r]);
+        f.w.String(written[(r + 1) % n]);
+    }
+    f.w.Header(recGroup, 2, qint16(n), 0);
+    for (int r = 0; r < n; ++r) {
+        f.w.Long(r + 1);
+        f.w.String("G1");
+        f.w.String("J1");
+        f.w.String(QString::number(r + 1));
+        f.w.String(written[r]);
+        f.w.String(written[(r + 1) % n]);
+    }
+    f.w.Header(recWire, 1, 3, 1);
+    for (const char* colours : {"GRN", "RED/", "---/BLU"}) {
+        f.w.Long(1);
+        f.w.String("W");
+        f.w.String(colours);
+    }
+    f.w.Header(recPin, 1, 3, 0);
+    for (const char* wire : {"W1", "", "  "}) {
+        f.w.Long(1);
+        f.w.String("J1");
+        f.w.String("1");
+        f.w.String(wire);
+    }
+    f.End();
+    ASSERT_EQ(Read("NONE.tvf", f.bytes), 6) << Shown().join('\n').toStdString();
+
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const RowStore& wires = Main().WireTable->gridarray;
+        const RowStore& groups = Main().GroupTable->gridarray;
+        ASSERT_EQ(wires.UpperBound(1), n);
+        ASSERT_EQ(groups.UpperBound(1), n);
+        for (int r = 0; r < n; ++r) {
+            SCOPED_TRACE(written[r]);
+            const QString pair = held(written[r]) + "," + held(written[(r + 1) % n]);
+            EXPECT_EQ(Cell(wires, r + 1, 1) + "," + Cell(wires, r + 1, 2), pair);
+            EXPECT_EQ(Cell(groups, r + 1, 3) + "," + Cell(groups, r + 1, 4), pair);
+        }
+        const RowStore& old = modNetlists::GetNetlist("N1")->WireTable->gridarray;
+        ASSERT_EQ(old.UpperBound(1), 3);
+        EXPECT_EQ(Cell(old, 1, 1) + "," + Cell(old, 1, 2), "GRN,(none)");
+        EXPECT_EQ(Cell(old, 2, 1) + "," + Cell(old, 2, 2), "RED,(none)");
+        EXPECT_EQ(Cell(old, 3, 1) + "," + Cell(old, 3, 2), "(none),BLU");
+        const RowStore& pins = Main().PinTable->gridarray;
+        ASSERT_EQ(pins.UpperBound(1), 3);
+        EXPECT_EQ((QStringList{Cell(pins, 1, 2), Cell(pins, 2, 2), Cell(pins, 3, 2)}),
+                  (QStringList{"W1", "(none)", "(none)"}));
+    };
+    check("read");
+
+    QString p = Path("NONE.tvf");
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    const QByteArray saved = ReadBytes(p);
+    EXPECT_FALSE(saved.contains("---"));
+    modFileManagement::CloseProgram();
+    ASSERT_EQ(Read("NONE.tvf", saved), 6) << Shown().join('\n').toStdString();
+    check("saved and read again");
+    ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+    EXPECT_TRUE(ReadBytes(p) == saved);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
 }
 
 TEST_F(Reader, HeaderVersionOneReadsFiveFieldNetlistInfo)
@@ -670,7 +752,8 @@ TEST_F(Reader, TextsOfConsecutiveRowsReadAsWritten)
         const QString want = textcodec::DecodeWindows1252(texts[r]);
         EXPECT_EQ(Cell(pins, r + 1, CPinTable::colConnector), want);
         EXPECT_EQ(Cell(pins, r + 1, CPinTable::colPin), textcodec::DecodeWindows1252(texts[(r + 1) % n]));
-        EXPECT_EQ(Cell(pins, r + 1, CPinTable::colWire), want);
+        // A pin without a wire is held as "(none)".
+        EXPECT_EQ(Cell(pins, r + 1, CPinTable::colWire), want.isEmpty() ? QString("(none)") : want);
     }
 }
 

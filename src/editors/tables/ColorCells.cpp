@@ -165,9 +165,9 @@ void ColorCells::AfterColUpdate(int col)
         setCell(text);
         return;
     }
-    if (text == colorcells::NoneText()) {
-        ColorCellText = text;
-        setCell(text);
+    if (CColorTable::IsNoColor(text)) {
+        ColorCellText = colorcells::NoneText();
+        setCell(ColorCellText);
         grid.postMessage(3);
         return;
     }
@@ -197,7 +197,7 @@ void ColorCells::FinishPastedRow(int b)
         if (!rows.Contains(row, store)) continue;
         const QString cell = legacy::ToText(rows.Value(row, store));
         QString text = legacy::Trim(cell);
-        if (text.isEmpty()) {
+        if (CColorTable::IsNoColor(text)) {
             text = colorcells::NoneText();
         } else if (text.startsWith(QLatin1Char('*'))) {
             CColorTable* colors = colorcells::Colors();

@@ -1,9 +1,10 @@
 // The colour cells of the wire and group windows: the value lists of their
 // colour columns ("(none)" and the colour names of MAIN's colour table),
 // completion while a name is typed ("/" and Backspace included), "*" and a
-// colour number, and the finishing of a typed text: a known name (case
-// ignored) is written as the colour table spells it, a new one is checked
-// with the colour-name rule and added after a question. A window owns one
+// colour number, and the finishing of a typed text: no colour is "(none)"
+// however written (CColorTable::IsNoColor), a known name (case ignored) is
+// written as the colour table spells it, a new one is checked with the
+// colour-name rule and added after a question. A window owns one
 // ColorCells and hands it its key, cell-stored and message events.
 #pragma once
 
@@ -52,10 +53,11 @@ public:
     // A colour cell was stored into the row buffer (the edit ended).
     void AfterColUpdate(int col);
     // The colour cells of a pasted row b (in the store) finished as typed
-    // ones are (AfterColUpdate): empty becomes "(none)", "*" and a number the
-    // colour's name ("Color not defined": emptied), a known name the colour
-    // table's spelling, and a new one is added after "Add '<t>' as a New
-    // Color?" (Cancel, or the colour-name rule's refusal, keeps the text).
+    // ones are (AfterColUpdate): no colour (CColorTable::IsNoColor: empty,
+    // "0", "---") becomes "(none)", "*" and a number the colour's name
+    // ("Color not defined": emptied), a known name the colour table's
+    // spelling, and a new one is added after "Add '<t>' as a New Color?"
+    // (Cancel, or the colour-name rule's refusal, keeps the text).
     void FinishPastedRow(int b);
     // Messages 2 (completion) and 3 (write-back done); true when handled.
     bool PostEvent(int msgId);

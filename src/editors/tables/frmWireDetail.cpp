@@ -216,7 +216,9 @@ bool frmWireDetail::cboColor_Validate(QComboBox* box)
         } else {
             box->setEditText(name);
         }
-    } else if (text != colorcells::NoneText()) {
+    } else if (CColorTable::IsNoColor(text)) {
+        box->setEditText(colorcells::NoneText());
+    } else {
         bool added = false;
         if (colorcells::AcceptColorText(text, added)) {
             // A new colour joins this box's list only.
@@ -257,10 +259,7 @@ void frmWireDetail::cmdOK_Click()
         txtData0->selectAll();
         return;
     }
-    auto colour = [](const QComboBox* box) {
-        const QString t = box->currentText();
-        return t.isEmpty() ? colorcells::NoneText() : t;
-    };
+    auto colour = [](const QComboBox* box) { return CColorTable::CellColor(box->currentText()); };
     txtData1->setText(colour(cboColor));
     txtData2->setText(colour(cboColor2));
     txtResultBox->setText(QStringLiteral("OK"));

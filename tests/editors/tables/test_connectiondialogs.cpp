@@ -362,6 +362,29 @@ TEST_F(DetailDialogTest, WireDialogNamesAColourTheOtherBoxAddedAsTheTableWritesI
     EXPECT_EQ(main->ColorTable->RowCount(), 1);
 }
 
+// No colour typed into a colour box as files write it (0, "---") is no
+// colour: OK stores "(none)" and asks nothing about a colour "0" or "---".
+TEST_F(DetailDialogTest, WireDialogTakesNoColourWrittenAsAFileWritesIt)
+{
+    main->ColorTable->AddNewColor("RED");
+    frmWireDetail& d = WireDialog();
+    WhenShown([&] {
+        d.cboColor->setEditText(QStringLiteral("0"));
+        d.cboColor2->setEditText(QStringLiteral("---"));
+        ports.prompts->shown.clear();
+        for (int i = 0; i < 2; ++i) ports.prompts->answers.enqueue(ports::Answer::OK);
+        d.cmdOK->click();
+        if (d.isVisible()) d.cmdCancel->click();
+    });
+    QString name = QStringLiteral("W1");
+    EXPECT_EQ(main->WireTable->ShowDetail(name), 1);
+    EXPECT_TRUE(ports.prompts->shown.isEmpty()) << ports.prompts->lastText().toStdString();
+    ASSERT_EQ(main->WireTable->RowCount(), 1);
+    EXPECT_EQ(Column(*main->WireTable, 1).last().toStdString(), "(none)");
+    EXPECT_EQ(Column(*main->WireTable, 2).last().toStdString(), "(none)");
+    EXPECT_EQ(main->ColorTable->RowCount(), 1);
+}
+
 TEST_F(DetailDialogTest, SplicesWindowAddsAMissingWireThroughTheDialog)
 {
     auto* splices = WindowOf<frmSpliceTable>(*main->SpliceTable);
