@@ -167,6 +167,8 @@ bool TableEditorTemplate::pasteLinesChecked()
     RowStore& rows = table_->gridarray;
     const int at = controller_.isAddNewRow() || controller_.bookmark() < 1 ? rows.RowCount() + 1 : controller_.bookmark();
     int added = 0;
+    // Rows stored under a name an answer gave them: the rows copied stay.
+    QList<int> renamed;
     bool refused = false;
     qint32 errCol = 0;
     {
@@ -192,10 +194,20 @@ bool TableEditorTemplate::pasteLinesChecked()
             const int b = rows.RowCount();
             controller_.placeAt(b);
             errCol = 0;
-            // The columns' rules first, as for a typed cell; then the row's
-            // check, which names a value missing in the window's words.
+            // The columns' rules first, as for a typed cell; then the checks
+            // and questions of a typed row as it is left, which name a value
+            // missing in the window's words.
             checkResult_ = RefusePastedValue(row, k, errCol);
-            if (checkResult_ == 0) checkResult_ = CheckRow(errCol, b);
+            if (checkResult_ == 0) {
+                const quint64 beforeCheck = rows.Revision();
+                bool declined = false;
+                pastedRowRenamed_ = false;
+                checkResult_ = RowRefusal(errCol, declined);
+                // A name an answer gave the row (Add New Connector...) is
+                // the row's in the store.
+                if (model_.hasPending() && model_.pendingBookmark() == b) model_.commitPending();
+                if (rows.Revision() != beforeCheck) index.RowChanged(rows, row, beforeCheck);
+            }
             // A value the row check leaves alone (a column it does not
             // check) must still be one the program file can hold.
             for (int c = 0; checkResult_ == 0 && c < k && rows.Contains(row, c); ++c) {
@@ -208,6 +220,7 @@ bool TableEditorTemplate::pasteLinesChecked()
             const quint64 beforeHook = rows.Revision();
             OnRowPasted(b);
             index.RowChanged(rows, row, beforeHook);
+            if (pastedRowRenamed_) renamed << i;
         }
     }
     if (added > 0) {
@@ -225,7 +238,9 @@ bool TableEditorTemplate::pasteLinesChecked()
         modGlobals::g().CheckFailed = true;
         modGridSupport::RefreshGridEdit(controller_);
     }
-    pasteLeftRows_ = refused || added * k < count;
+    // A row refused, or one the paste never reached, is no row of the
+    // table; a row stored under another name is not the row copied.
+    pasteLeftRows_ = refused || added * k < count || !renamed.isEmpty();
     modGlobals::SetDataChanged(true);
     modGlobals::ShowRecordCount(true);
     return true;
