@@ -1,6 +1,7 @@
 // Rows pasted from the row clipboard meet what rows typed meet: in every
 // window that pastes rows, a row typing refuses is refused pasted, with the
-// same words, and stays in edit where the user can mend or drop it.
+// same words, and stays in edit where the user can mend or drop it; only
+// what a paste did not store waits on the clipboard.
 #include "app_fixture.h"
 #include "support/netlists.h"
 #include "model/CColorTable.h"
@@ -344,5 +345,54 @@ TEST_F(PastedIntoAnotherNetlist, ARowStoredUnderAnotherNameLeavesTheRowCutOnTheC
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
     EXPECT_EQ(PinRows(), (QStringList{"J1 1 W1", "J1 2 (none)"}));
     EXPECT_FALSE(tools->Tool("ID_Paste")->isEnabled());
+}
+
+
+namespace {
+
+class RowsLeftByAPaste : public PinRowsPasted {};
+
+}  // namespace
+
+// Three rows pasted (put on the clipboard by another program: a window
+// copies one row at a time), the second refused: the first is stored, and
+// only the second and third wait on the clipboard; Escape gives the refused
+// row up, and the next Paste stores those two, the first not a second time.
+TEST_F(RowsLeftByAPaste, OnlyTheRowsNotStoredWaitForTheNextPaste)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Partial.tvf");
+    showMainWindow();
+    // J1 2 W2 is there, where a pasted J1 2 W2 is refused.
+    TableEditorTemplate* w = PinsWindow({{"J1", "2", "W2"}});
+    ASSERT_NE(w, nullptr);
+    ClickRowSelector(w, 1);
+    trigger("ID_Copy");
+    ports_->clipboard->text = RowText(tblPin, {"J1", "1", "W1", "J1", "2", "W2", "J1", "3", "W3"});
+
+    prompts().shown.clear();
+    PasteAtTheEnd(w);
+    ASSERT_EQ(prompts().shown.size(), 1);
+    EXPECT_EQ(prompts().lastText(), "Connector/Pin/Wire Exists!");
+    EXPECT_TRUE(w->EditPending());
+    EXPECT_TRUE(tools->Tool("ID_Paste")->isEnabled());
+    EXPECT_EQ(ports_->clipboard->text, RowText(tblPin, {"J1", "2", "W2", "J1", "3", "W3"}));
+    Press(Qt::Key_Escape);
+    ASSERT_FALSE(w->EditPending());
+    EXPECT_EQ(PinRows(), (QStringList{"J1 1 W1", "J1 2 W2"}));
+    EXPECT_TRUE(tools->Tool("ID_Paste")->isEnabled());
+
+    // The row in the way goes; the next Paste stores the two rows left.
+    ClickRowSelector(w, 1);
+    prompts().answers.enqueue(ports::Answer::OK);
+    trigger("ID_DeleteLine");
+    ASSERT_EQ(PinRows(), QStringList{"J1 1 W1"});
+    prompts().shown.clear();
+    PasteAtTheEnd(w);
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_FALSE(w->EditPending());
+    EXPECT_EQ(PinRows(), (QStringList{"J1 1 W1", "J1 2 W2", "J1 3 W3"}));
+    EXPECT_FALSE(tools->Tool("ID_Paste")->isEnabled());
+    EXPECT_TRUE(g.DataChanged);
 }
 

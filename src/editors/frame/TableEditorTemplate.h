@@ -132,7 +132,6 @@ public:
     bool CutLines() override;
     bool DeleteLines() override;
     bool PasteLines() override;
-    bool PasteLeftRows() const override { return pasteLeftRows_; }
     bool ClearTable() override;
     bool cmdAdd_Click() override;
     bool cmdDelete_Click() override;
@@ -366,8 +365,6 @@ protected:
     bool gridFocused_ = false;
     // A paste is checking its rows (each in the store, as the current row).
     bool pastingRows_ = false;
-    // The last paste left a row of the clipboard out of the table.
-    bool pasteLeftRows_ = true;
     // The row pasted took a name an answer gave it (TakeAnsweredName).
     bool pastedRowRenamed_ = false;
 

@@ -134,7 +134,6 @@ qint32 TableEditorTemplate::RefusePastedValue(int row, int width, qint32& errCol
 
 bool TableEditorTemplate::PasteLines()
 {
-    pasteLeftRows_ = true;
     if (!d_.hasLineCopy) return false;
     if (readOnly_) return true;
     const bool checkFailed = modGlobals::g().CheckFailed;
@@ -167,6 +166,7 @@ bool TableEditorTemplate::pasteLinesChecked()
     RowStore& rows = table_->gridarray;
     const int at = controller_.isAddNewRow() || controller_.bookmark() < 1 ? rows.RowCount() + 1 : controller_.bookmark();
     int added = 0;
+    int stored = 0;
     // Rows stored under a name an answer gave them: the rows copied stay.
     QList<int> renamed;
     bool refused = false;
@@ -221,6 +221,7 @@ bool TableEditorTemplate::pasteLinesChecked()
             OnRowPasted(b);
             index.RowChanged(rows, row, beforeHook);
             if (pastedRowRenamed_) renamed << i;
+            ++stored;
         }
     }
     if (added > 0) {
@@ -238,9 +239,15 @@ bool TableEditorTemplate::pasteLinesChecked()
         modGlobals::g().CheckFailed = true;
         modGridSupport::RefreshGridEdit(controller_);
     }
-    // A row refused, or one the paste never reached, is no row of the
-    // table; a row stored under another name is not the row copied.
-    pasteLeftRows_ = refused || added * k < count || !renamed.isEmpty();
+    // The rows stored are the table's now; the others (the row refused, in
+    // edit, and those after it; a row stored under another name) wait on
+    // the clipboard for the next paste.
+    QStringList left = data.mid(0, 3);
+    for (int i : renamed) left += data.mid(i, k);
+    left += data.mid(3 + stored * k, count - stored * k);
+    left[2] = QString::number(left.size() - 3);
+    left << QString() << QString();
+    modGlobals::g().CopyData = left;
     modGlobals::SetDataChanged(true);
     modGlobals::ShowRecordCount(true);
     return true;

@@ -219,10 +219,11 @@ bool frmComponentTable::CopyLines()
 bool frmComponentTable::PasteLines()
 {
     auto& g = modGlobals::g();
-    const QStringList original = g.CopyData;
-    QStringList wide = original;
-    if (regroup(wide, TableIndex(), 5, 8, CopiedColumns(), allColumns())) g.CopyData = wide;
+    QStringList wide = g.CopyData;
+    if (!regroup(wide, TableIndex(), 5, 8, CopiedColumns(), allColumns())) return TableEditorTemplate::PasteLines();
+    g.CopyData = wide;
     TableEditorTemplate::PasteLines();
-    g.CopyData = original;
+    // The rows the paste left wait as they were copied.
+    regroup(g.CopyData, TableIndex(), 8, 5, allColumns(), CopiedColumns());
     return true;
 }
