@@ -102,14 +102,14 @@ void frmMDIMain::ClipboardCommand(const QString& id, TableEditorForm& form, QWid
         } else {
             return;
         }
-        MainToolbars->SetEnabled(toolid::ID_Paste, true);
+        modToolStates::SetPasteWaiting(true);
         return;
     }
 
     ClipboardText = clipboard.Text();
     if (!rowclipboard::IsCopyDataText(ClipboardText)) {
         form.ReplaceSelText(ClipboardText);
-        MainToolbars->SetEnabled(toolid::ID_Paste, false);
+        modToolStates::SetPasteWaiting(false);
     } else {
         // Rows only into a window of the table they were copied from; a
         // damaged row text is refused the same way.
@@ -130,7 +130,7 @@ void frmMDIMain::ClipboardCommand(const QString& id, TableEditorForm& form, QWid
                 const auto left = rowclipboard::FromClipboardText(rowclipboard::ToClipboardText(g.CopyData));
                 if (left && left->tableIndex == rows->tableIndex && left->values.size() < rows->values.size()) {
                     if (left->values.isEmpty()) {
-                        MainToolbars->SetEnabled(toolid::ID_Paste, false);
+                        modToolStates::SetPasteWaiting(false);
                     } else {
                         ClipboardText = rowclipboard::ToClipboardText(g.CopyData);
                         clipboard.SetText(ClipboardText);

@@ -1,7 +1,8 @@
 // Rows pasted from the row clipboard meet what rows typed meet: in every
 // window that pastes rows, a row typing refuses is refused pasted, with the
 // same words, and stays in edit where the user can mend or drop it; only
-// what a paste did not store waits on the clipboard.
+// what a paste did not store waits on the clipboard, whatever program is
+// open meanwhile.
 #include "app_fixture.h"
 #include "support/netlists.h"
 #include "model/CColorTable.h"
@@ -395,4 +396,68 @@ TEST_F(RowsLeftByAPaste, OnlyTheRowsNotStoredWaitForTheNextPaste)
     EXPECT_FALSE(tools->Tool("ID_Paste")->isEnabled());
     EXPECT_TRUE(g.DataChanged);
 }
+
+namespace {
+
+struct OpenRoad {
+    const char* name;
+    // Opens a program after the one the row was cut from was closed.
+    std::function<void(apptest::AppTest&)> open;
+};
+
+void PrintTo(const OpenRoad& r, std::ostream* os) { *os << r.name; }
+
+class ACutRowOverClose : public PinRowsPasted, public ::testing::WithParamInterface<OpenRoad> {
+public:
+    using PinRowsPasted::NewProgram;
+    using PinRowsPasted::path;
+    using PinRowsPasted::prompts;
+    using PinRowsPasted::trigger;
+};
+
+}  // namespace
+
+// A row cut, and the program saved and closed: with no program open Paste
+// is off; once a program is open again (New, or Open of the program the row
+// was cut from) Paste is on and puts the row into its Pins window.
+TEST_P(ACutRowOverClose, WaitsForThePasteInTheNextProgram)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Cut.tvf");
+    showMainWindow();
+    TableEditorTemplate* w = PinsWindow({{"J1", "1", "W1"}, {"J1", "2", "W2"}});
+    ASSERT_NE(w, nullptr);
+    ClickRowSelector(w, 2);
+    trigger("ID_Cut");
+    ASSERT_EQ(PinRows(), QStringList{"J1 1 W1"});
+    ASSERT_TRUE(tools->Tool("ID_Paste")->isEnabled());
+
+    prompts().answers.enqueue(ports::Answer::Yes);  // save the changes
+    trigger("ID_Close");
+    ASSERT_FALSE(g.ProgramOpen);
+    EXPECT_FALSE(tools->Tool("ID_Paste")->isEnabled());
+
+    GetParam().open(*this);
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_TRUE(tools->Tool("ID_Paste")->isEnabled());
+    if (!tools->Tool("ID_Paste")->isEnabled()) return;
+    w = PinsWindow({{"J1", "1", "W1"}});
+    ASSERT_NE(w, nullptr);
+    prompts().shown.clear();
+    PasteAtTheEnd(w);
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    EXPECT_EQ(PinRows(), (QStringList{"J1 1 W1", "J1 2 W2"}));
+    EXPECT_FALSE(tools->Tool("ID_Paste")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ACutRowOverClose,
+    ::testing::Values(OpenRoad{"New", [](apptest::AppTest& a) { static_cast<ACutRowOverClose&>(a).NewProgram("Next.tvf"); }},
+                      OpenRoad{"Open",
+                               [](apptest::AppTest& a) {
+                                   auto& t = static_cast<ACutRowOverClose&>(a);
+                                   t.prompts().fileNames.enqueue(t.path("Programs/Cut.tvf"));
+                                   t.trigger("ID_Open");
+                               }}),
+    [](const ::testing::TestParamInfo<OpenRoad>& i) { return std::string(i.param.name); });
 
