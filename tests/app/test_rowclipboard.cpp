@@ -4,6 +4,7 @@
 #include "support/netlists.h"
 #include "support/qtprinters.h"
 #include "model/CColorTable.h"
+#include "model/CComponentTable.h"
 #include "model/CConnectorTable.h"
 #include "model/CFixtureTable.h"
 #include "model/CPinTable.h"
@@ -12,6 +13,7 @@
 #include "editors/tables/frmWireDetail.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QDialog>
 #include <QTimer>
 #include <QLineEdit>
@@ -354,6 +356,15 @@ public:
     using RowsToOther::ClickTab;
     using RowsToOther::Press;
     using RowsToOther::trigger;
+    // A click on the workspace beside the windows.
+    void ClickTheWorkspace()
+    {
+        QWidget* vp = MainWorkspace::Of(*main)->mdiArea->viewport();
+        const QPoint at(vp->width() - 3, vp->height() - 3);
+        QWidget* target = vp->childAt(at) ? vp->childAt(at) : vp;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(vp, at));
+        QApplication::processEvents();
+    }
 };
 
 class ACutRowRefusedWherePasted : public PastedRowRefused,
@@ -390,6 +401,10 @@ TEST_P(ACutRowRefusedWherePasted, TheRowStaysInATableOrOnTheClipboard)
     NewProgram("CutRefused.tvf");
     showMainWindow();
     testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J7", 4, 0, "", "", ""}});
+    testsupport::SetRows(*g.MainNetlist->WireTable, {{"W8", "(none)", "(none)"}, {"W9", "(none)", "(none)"}});
+    CComponent device;
+    device.ComponentName = "RES";
+    g.DeviceList.append(device);
     if (&c.table(*g.MainNetlist) != g.MainNetlist->ConnectorTable.get())
         testsupport::SetRows(c.table(*g.MainNetlist), {c.row});
     QStringList row;
@@ -453,7 +468,14 @@ INSTANTIATE_TEST_SUITE_P(
                        [](CNetList& o) { testsupport::SetRows(*o.WireTable, {{"W9", "(none)", "(none)"}}); }},
             CutRowCase{"Connectors", "ID_Connectors", [](CNetList& n) -> CTable& { return *n.ConnectorTable; },
                        {"J7", 4, 0, "", "", ""},
-                       [](CNetList& o) { testsupport::SetRows(*o.ConnectorTable, {{"J7", 4, 0, "", "", ""}}); }}),
+                       [](CNetList& o) { testsupport::SetRows(*o.ConnectorTable, {{"J7", 4, 0, "", "", ""}}); }},
+            // OTHER lacks the wire (Add New Wire, cancelled) or connector.
+            CutRowCase{"Splices", "ID_Splices", [](CNetList& n) -> CTable& { return *n.SpliceTable; },
+                       {1, "W9"}, {}},
+            CutRowCase{"Components", "ID_Components", [](CNetList& n) -> CTable& { return *n.ComponentTable; },
+                       {"RES", 1, "W9", "W8", "", "", "", 1}, {}},
+            CutRowCase{"ReversiblePairs", "ID_ReversiblePairs",
+                       [](CNetList& n) -> CTable& { return *n.ReverseTable; }, {1, "J7", "1", "J7", "2"}, {}}),
         ::testing::Values(
             LeaveRoad{"Escape",
                       [](apptest::AppTest& a, TableEditorTemplate* w) {
@@ -472,8 +494,16 @@ INSTANTIATE_TEST_SUITE_P(
                       [](apptest::AppTest& a, TableEditorTemplate*) {
                           static_cast<PastedRowRefused&>(a).trigger("ID_HideAllTables");
                       }},
-            LeaveRoad{"AddLine", [](apptest::AppTest& a, TableEditorTemplate*) {
+            LeaveRoad{"AddLine",
+                      [](apptest::AppTest& a, TableEditorTemplate*) {
                           static_cast<PastedRowRefused&>(a).trigger("ID_AddLine");
+                      }},
+            LeaveRoad{"ClickAway",
+                      [](apptest::AppTest& a, TableEditorTemplate*) {
+                          static_cast<PastedRowRefused&>(a).ClickTheWorkspace();
+                      }},
+            LeaveRoad{"Save", [](apptest::AppTest& a, TableEditorTemplate*) {
+                          static_cast<PastedRowRefused&>(a).trigger("ID_Save");
                       }})),
     [](const ::testing::TestParamInfo<std::tuple<CutRowCase, LeaveRoad>>& i) {
         return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
