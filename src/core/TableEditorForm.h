@@ -13,11 +13,11 @@ public:
     virtual bool CopyLines() { return false; }
     virtual bool CutLines() { return false; }
     virtual bool DeleteLines() { return false; }
+    // Stores the rows of CopyData, each through the checks of a row typed,
+    // and takes those it stored out of CopyData: the rows left there (a row
+    // a check refused, which stays in edit, and the rows after it) wait for
+    // the next paste.
     virtual bool PasteLines() { return false; }
-    // After PasteLines: a row of the clipboard is not stored in the table (a
-    // check refused it, or the paste stopped before it). The rows then stay
-    // on the clipboard for the user to paste where they belong.
-    virtual bool PasteLeftRows() const { return true; }
     virtual bool ClearTable() { return false; }
     virtual bool cmdAdd_Click() { return false; }
     virtual bool cmdDelete_Click() { return false; }

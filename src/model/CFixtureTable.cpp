@@ -224,9 +224,9 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
         }
         break;
     case colPin: {
-        // The connector/pin pair must be unique; the edited row takes part
-        // with the values it holds before the edit.
-        if (holdsConnectorPin(legacy::ToText(optData2), legacy::ToText(fldData)))
+        // The connector/pin pair must be unique: no row but the one checked
+        // (optData1) holds it.
+        if (holdsConnectorPin(legacy::ToText(optData2), legacy::ToText(fldData), SkipRow(optData1)))
             code = modDataValidation::DuplicateConnectorPin;
         break;
     }
@@ -251,10 +251,14 @@ bool CFixtureTable::anotherRowHoldsPoint(const QVariant& point, const QVariant& 
     return anotherRowHolds(gridarray, colTestPoint, point, skipRow);
 }
 
-bool CFixtureTable::holdsConnectorPin(const QString& connector, const QString& pin) const
+bool CFixtureTable::holdsConnectorPin(const QString& connector, const QString& pin, const QVariant& skipRow) const
 {
     if (gridarray.ColumnCount() <= colPin) return false;
-    return gridarray.RowsWithKey(connectorPinIndex_, connectorPinKey(connector, pin)).value_or(0) > 0;
+    const QString key = connectorPinKey(connector, pin);
+    int rows = gridarray.RowsWithKey(connectorPinIndex_, key).value_or(0);
+    const qint32 skip = legacy::TryCLng(skipRow).value_or(-1);
+    if (rows > 0 && gridarray.Contains(skip, colPin) && connectorPinKey(gridarray, skip) == key) --rows;
+    return rows > 0;
 }
 
 void CFixtureTable::ShowFieldError(qint32 code, qint32 fld, const QVariant& fldData)
@@ -271,13 +275,15 @@ qint32 CFixtureTable::CheckRecord(qint32& errCol, const QVariant& options, const
     if (!TableForm) return 0;
     const int columns = TableForm->GridColumnCount();
     const QVariant testPoint = legacy::ToText(TableForm->GridColumnValue(colTestPoint));
+    const QVariant connector = legacy::ToText(TableForm->GridColumnValue(colConnector));
     // The common's connector "0" is no connector of the table: the window
     // may take its row without one, but the row's other cells (its pin) are
     // checked all the same, and their refusal comes first.
     qint32 commonCode = 0;
     for (int i = 0; i < columns; ++i) {
         const QVariant value = legacy::ToText(TableForm->GridColumnValue(i));
-        const qint32 code = CheckField(i, value, options, optData1, testPoint);
+        // The pin is checked with the row's connector, as its cell is.
+        const qint32 code = CheckField(i, value, options, optData1, i == colPin ? connector : testPoint);
         if (code == modDataValidation::UnknownConnector && i == colConnector && value.toString() == QLatin1String("0")) {
             commonCode = code;
             continue;

@@ -73,8 +73,8 @@ public:
     // puts the grid, the pointer and the working lists back.
     void AutoGen();
 
-    // Every grid column is checked with the row's test point as optData2;
-    // the optData2 given is not used.
+    // Every grid column is checked with the row's test point as optData2,
+    // the pin with the row's connector; the optData2 given is not used.
     qint32 CheckRecord(qint32& errCol, const QVariant& options = 0, const QVariant& optData1 = QVariant(),
                        const QVariant& optData2 = QVariant()) override;
 
@@ -113,8 +113,8 @@ protected:
     // CheckField's own rules. Column 0: optData2 is the test point to check
     // (22 invalid, 21 held by another row). Column 1: 30 when the current
     // netlist has no such connector (returned without a message). Column 2:
-    // optData2 is the row's connector; 36 when any row, the edited one
-    // included, holds that connector with the pin.
+    // optData2 is the row's connector; 36 when a row other than optData1
+    // holds that connector with the pin.
     qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,
                       const QVariant& optData1, const QVariant& optData2) override;
     void ShowFieldError(qint32 code, qint32 fld, const QVariant& fldData) override;
@@ -127,9 +127,9 @@ private:
 
     // Whether a row other than skipRow holds the test point (trimmed).
     bool anotherRowHoldsPoint(const QVariant& point, const QVariant& skipRow) const;
-    // Whether a row holds the connector (the same name: j3 is J3) with the
-    // pin (exactly).
-    bool holdsConnectorPin(const QString& connector, const QString& pin) const;
+    // Whether a row other than skipRow holds the connector (the same name:
+    // j3 is J3) with the pin (exactly).
+    bool holdsConnectorPin(const QString& connector, const QString& pin, const QVariant& skipRow) const;
 
     // The working lists of the auto-generation; one empty record each
     // between runs.

@@ -72,6 +72,9 @@ struct ShellState {
     bool PreCompileActive = false;
     // The file-in-use dialog was answered with Cancel.
     bool FileInUseCancelled = false;
+    // What the last Cut or Copy put on the clipboard waits for Edit > Paste
+    // (modToolStates::SetPasteWaiting), whatever program is open meanwhile.
+    bool PasteWaiting = false;
     // The lock file this instance wrote over another instance's (Open
     // Anyway): another program of the same lock name may be open there.
     QString LockTakenOver;

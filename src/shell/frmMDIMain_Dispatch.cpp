@@ -102,14 +102,14 @@ void frmMDIMain::ClipboardCommand(const QString& id, TableEditorForm& form, QWid
         } else {
             return;
         }
-        MainToolbars->SetEnabled(toolid::ID_Paste, true);
+        modToolStates::SetPasteWaiting(true);
         return;
     }
 
     ClipboardText = clipboard.Text();
     if (!rowclipboard::IsCopyDataText(ClipboardText)) {
         form.ReplaceSelText(ClipboardText);
-        MainToolbars->SetEnabled(toolid::ID_Paste, false);
+        modToolStates::SetPasteWaiting(false);
     } else {
         // Rows only into a window of the table they were copied from; a
         // damaged row text is refused the same way.
@@ -120,11 +120,23 @@ void frmMDIMain::ClipboardCommand(const QString& id, TableEditorForm& form, QWid
                           ports::Icon::Critical, QStringLiteral("Paste Aborted"));
         } else {
             g.CopyData = rowclipboard::ToCopyData(*rows);
-            // Paste goes off once every row stands stored in the table. Rows
-            // a check refused, or the paste never reached, stay on the
-            // clipboard with Paste on: giving up a refused row (Escape, Abort
-            // Edit, leaving it) loses nothing the user cut.
-            if (form.PasteLines() && !form.PasteLeftRows()) MainToolbars->SetEnabled(toolid::ID_Paste, false);
+            // The rows the paste stored leave the clipboard; Paste goes off
+            // once every row stands stored in the table. Rows a check
+            // refused, or the paste never reached, stay on the clipboard
+            // with Paste on: giving up a refused row (Escape, Abort Edit,
+            // leaving it) loses nothing the user cut, and the next Paste
+            // stores none a second time.
+            if (form.PasteLines()) {
+                const auto left = rowclipboard::FromClipboardText(rowclipboard::ToClipboardText(g.CopyData));
+                if (left && left->tableIndex == rows->tableIndex && left->values.size() < rows->values.size()) {
+                    if (left->values.isEmpty()) {
+                        modToolStates::SetPasteWaiting(false);
+                    } else {
+                        ClipboardText = rowclipboard::ToClipboardText(g.CopyData);
+                        clipboard.SetText(ClipboardText);
+                    }
+                }
+            }
         }
     }
     g.CopyData = QStringList{QString()};

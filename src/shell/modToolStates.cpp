@@ -142,6 +142,8 @@ void SetToolStatesForFile()
         EnableSaveTools();
         m.enable({toolid::ID_Close, toolid::ID_ImportPID, toolid::ID_Print, toolid::ID_PrintFromToolbar,
                   toolid::ID_Properties, toolid::ID_Settings, toolid::ID_NewNetlistTab});
+        // Rows cut before another program was opened wait for it.
+        m.enable({toolid::ID_Paste}, shell::state().PasteWaiting);
         if (g.NetlistCollection.Count() > 1) {
             m.enable({toolid::ID_DeleteNetlistTab, toolid::ID_RenameNetlistTab});
             setPopupItems(true);
@@ -318,6 +320,12 @@ void DisableLineTools()
     Batch(mainTools())
         .disable({toolid::ID_AddLine, toolid::ID_InsertLine, toolid::ID_DeleteLine, toolid::ID_CopyTablefromOtherTab,
                   toolid::ID_CopyTablefromOtherFile, toolid::ID_ClearTable});
+}
+
+void SetPasteWaiting(bool waiting)
+{
+    shell::state().PasteWaiting = waiting;
+    Batch(mainTools()).enable({toolid::ID_Paste}, waiting && modGlobals::g().ProgramOpen);
 }
 
 void EnableFindTool() { Batch(mainTools()).enable({toolid::ID_Find}); }

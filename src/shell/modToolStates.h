@@ -45,6 +45,10 @@ void EnableLineTools();
 void DisableLineTools();
 void EnableFindTool();
 void DisableFindTool();
+// What the last Cut or Copy put on the clipboard (rows no paste has stored
+// yet, or a cell's text) waits for Edit > Paste: Paste is on while a
+// program is open, off while none is, and on again when one is opened.
+void SetPasteWaiting(bool waiting);
 
 // Fills the ShellHooks entries of the tool states, the status bar and the
 // data-changed notice with the routines above.

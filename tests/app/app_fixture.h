@@ -68,6 +68,16 @@ protected:
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     }
+    // A dialog closed, the main window is active again, as a desktop makes
+    // it (the offscreen platform leaves the closed dialog active): the keys
+    // go where the main window left them.
+    void MainWindowActiveAgain()
+    {
+        QApplication::processEvents();
+        if (QApplication::activeWindow() == main.get()) return;
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
     // Where the user's keys go: an open menu holds the keyboard, else the
     // widget with the focus, else the active window itself.
     static QWidget* KeysReceiver()

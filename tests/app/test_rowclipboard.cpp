@@ -4,13 +4,16 @@
 #include "support/netlists.h"
 #include "support/qtprinters.h"
 #include "model/CColorTable.h"
+#include "model/CComponentTable.h"
 #include "model/CConnectorTable.h"
 #include "model/CFixtureTable.h"
 #include "model/CPinTable.h"
 #include "model/CWireTable.h"
+#include "editors/tables/frmConnectorDetail.h"
 #include "editors/tables/frmWireDetail.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QDialog>
 #include <QTimer>
 #include <QLineEdit>
@@ -64,8 +67,9 @@ TEST_P(RowClipboard, CutThenPasteGivesBackEveryColumnShown)
         ASSERT_EQ(w->grid().selectedBookmarks(), QList<int>{1}) << command;
         trigger(command);
         if (QLatin1String(command) == QLatin1String("ID_Copy")) {
-            // The copy goes in place of the row, which is removed first.
-            prompts().answers.enqueue(ports::Answer::Yes);
+            // The copy goes in place of the row, which is removed first (OK
+            // to the question).
+            prompts().answers.enqueue(ports::Answer::OK);
             ClickRowSelector(w, 1);
             trigger("ID_DeleteLine");
         }
@@ -95,12 +99,38 @@ struct UnknownConnectorCase {
     std::function<CTable&(CNetList&)> table;
     QVariantList row;
     int connectorColumn;
+    // What leaving such a row typed tells: Add New Connector, after the
+    // window's message where it has one.
+    QStringList told;
 };
 
 void PrintTo(const UnknownConnectorCase& c, std::ostream* os) { *os << c.name; }
 
 class RowsToOther : public apptest::AppTest {
 protected:
+    // The dialogs that come up (named by their titles), closed by their
+    // Cancel as they come.
+    class Dialogs {
+    public:
+        Dialogs()
+        {
+            timer_.setInterval(5);
+            QObject::connect(&timer_, &QTimer::timeout, [this] {
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!d) return;
+                shown << d->windowTitle();
+                auto* cancel = d->findChild<QPushButton*>("cmdCancel");
+                if (cancel) cancel->click();
+                else d->reject();
+            });
+            timer_.start();
+        }
+        QStringList shown;
+
+    private:
+        QTimer timer_;
+    };
+
     // Copies (or with command, cuts) the row shown in MAIN's window of tool
     // (its table's row 1), then pastes it at the end of the same window of a
     // new netlist "OTHER" (no connectors, fixture rows of its own; what
@@ -131,15 +161,24 @@ protected:
     }
 };
 
+QStringList TextsOf(const QList<ports::Message>& shown)
+{
+    QStringList out;
+    for (const ports::Message& m : shown) out << m.text;
+    return out;
+}
+
 class PasteWithoutTheConnector : public RowsToOther,
                                  public ::testing::WithParamInterface<UnknownConnectorCase> {};
 
 }  // namespace
 
 // A row copied in MAIN and pasted in the same window of another netlist that
-// lacks its connector: the paste says at once why it stopped, and the row is
-// left for the user to correct on its connector (Abort Edit on, Compile off).
-TEST_P(PasteWithoutTheConnector, ThePasteSaysWhyItStopped)
+// lacks its connector: the paste offers Add New Connector, as leaving such a
+// row typed does; cancelled, the row is left for the user to correct on its
+// connector (Abort Edit on, Compile off). (Before, the paste said only
+// "Connector Name Does Not Exist!" and offered nothing.)
+TEST_P(PasteWithoutTheConnector, ThePasteOffersToAddTheConnector)
 {
     const UnknownConnectorCase& c = GetParam();
     auto& g = modGlobals::g();
@@ -147,24 +186,54 @@ TEST_P(PasteWithoutTheConnector, ThePasteSaysWhyItStopped)
     showMainWindow();
     testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J7", 4, 0, "", "", ""}});
     testsupport::SetRows(c.table(*g.MainNetlist), {c.row});
+    Dialogs dialogs;
     TableEditorTemplate* t = CopyToOther(c.tool, c.table);
     ASSERT_NE(t, nullptr);
-    ASSERT_EQ(prompts().shown.size(), 1) << prompts().lastText().toStdString();
-    EXPECT_EQ(prompts().lastText(), "Connector Name Does Not Exist!");
+    EXPECT_EQ(TextsOf(prompts().shown) + dialogs.shown, c.told);
+    EXPECT_TRUE(t->EditPending());
     EXPECT_EQ(t->grid().col(), c.connectorColumn);
+    EXPECT_EQ(c.table(*g.CurrentNetlist).RowCount(), 1);
+    EXPECT_EQ(g.CurrentNetlist->ConnectorTable->RowCount(), 0);
     EXPECT_TRUE(tools->Tool("ID_AbortEdit")->isEnabled());
     EXPECT_FALSE(tools->Tool("ID_Compile")->isEnabled());
+}
+
+// OK to Add New Connector adds it, and the row pasted is stored.
+TEST_P(PasteWithoutTheConnector, TheConnectorAddedTheRowIsStored)
+{
+    const UnknownConnectorCase& c = GetParam();
+    auto& g = modGlobals::g();
+    NewProgram("Added.tvf");
+    showMainWindow();
+    testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J7", 4, 0, "", "", ""}});
+    testsupport::SetRows(c.table(*g.MainNetlist), {c.row});
+    QString offered;
+    WhenShown<frmConnectorDetail>([&offered](frmConnectorDetail& d) {
+        offered = d.txtDataBox[CConnectorTable::colConnector]->text();
+        d.txtDataBox[CConnectorTable::colNumPins]->setText("4");
+        d.cmdOK->click();
+    });
+    TableEditorTemplate* t = CopyToOther(c.tool, c.table);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(offered, "J7");
+    EXPECT_FALSE(t->EditPending());
+    ASSERT_EQ(g.CurrentNetlist->ConnectorTable->RowCount(), 1);
+    EXPECT_EQ(legacy::ToText(g.CurrentNetlist->ConnectorTable->gridarray.Value(1, 0)), "J7");
+    ASSERT_EQ(c.table(*g.CurrentNetlist).RowCount(), 1);
+    EXPECT_EQ(legacy::ToText(c.table(*g.CurrentNetlist).gridarray.Value(1, c.connectorColumn)), "J7");
+    EXPECT_FALSE(tools->Tool("ID_Paste")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, PasteWithoutTheConnector,
     ::testing::Values(
         UnknownConnectorCase{"Pins", "ID_Pins", [](CNetList& n) -> CTable& { return *n.PinTable; },
-                             {"J7", "1", "(none)"}, CPinTable::colConnector},
+                             {"J7", "1", "(none)"}, CPinTable::colConnector, {"Add New Connector"}},
         UnknownConnectorCase{"Fixture", "ID_Fixture", [](CNetList& n) -> CTable& { return *n.FixtureTable; },
-                             {"0-001", "J7", "1"}, CFixtureTable::colConnector},
+                             {"0-001", "J7", "1"}, CFixtureTable::colConnector, {"Add New Connector"}},
         UnknownConnectorCase{"Groups", "ID_Groups", [](CNetList& n) -> CTable& { return *n.GroupTable; },
-                             {"G1", "J7", "1", "(none)", "(none)"}, 1}),
+                             {"G1", "J7", "1", "(none)", "(none)"}, 1,
+                             {"Connector Name Does Not Exist!", "Add New Connector"}}),
     [](const ::testing::TestParamInfo<UnknownConnectorCase>& i) { return std::string(i.param.name); });
 
 // The common's fixture row ("0", pin "COM") pasted where no switch has a
@@ -184,14 +253,6 @@ TEST_F(PasteWithoutTheConnector, TheCommonsFixtureRowIsTakenAsTyped)
     EXPECT_FALSE(tools->Tool("ID_AbortEdit")->isEnabled());
 }
 
-namespace {
-QStringList TextsOf(const QList<ports::Message>& shown)
-{
-    QStringList out;
-    for (const ports::Message& m : shown) out << m.text;
-    return out;
-}
-}  // namespace
 
 // A pasted row meets the questions a typed row meets. A Wires row whose
 // colour the colour table lacks asks "Add '<colour>' as a New Color?" as
@@ -224,10 +285,11 @@ TEST_F(PasteWithoutTheConnector, AWiresRowWithAColourTheTableLacksAsksToAddIt)
     }
 }
 
-// A pasted Pins row whose wire the netlist lacks says so once, and leaving
-// the row offers Add New Wire, as a missing connector offers Add New
-// Connector (before, leaving it said "Wire Does Not Exist!" again and again).
-TEST_F(PasteWithoutTheConnector, APinsRowWithoutItsWireOffersAddNewWireWhenLeft)
+// A pasted Pins row whose wire the netlist lacks offers Add New Wire, as a
+// missing connector offers Add New Connector and as typing the row does
+// (before, the paste said "Wire Does Not Exist!" and offered it only when
+// the row was left).
+TEST_F(PasteWithoutTheConnector, APinsRowWithoutItsWireOffersAddNewWire)
 {
     auto& g = modGlobals::g();
     NewProgram("Wires.tvf");
@@ -235,28 +297,24 @@ TEST_F(PasteWithoutTheConnector, APinsRowWithoutItsWireOffersAddNewWireWhenLeft)
     testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J7", 4, 0, "", "", ""}});
     testsupport::SetRows(*g.MainNetlist->WireTable, {{"W9", "(none)", "(none)"}});
     testsupport::SetRows(*g.MainNetlist->PinTable, {{"J7", "1", "W9"}});
-    TableEditorTemplate* t =
-        CopyToOther("ID_Pins", [](CNetList& n) -> CTable& { return *n.PinTable; }, [](CNetList& other) {
-            testsupport::SetRows(*other.ConnectorTable, {{"J7", 4, 0, "", "", ""}});
-        });
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(TextsOf(prompts().shown), QStringList{"Wire Does Not Exist!"});
-    EXPECT_EQ(t->grid().col(), int(CPinTable::colWire));
-    CNetList& other = *g.CurrentNetlist;
-
     QString offered;
     WhenShown<frmWireDetail>([&offered](frmWireDetail& d) {
         offered = d.txtData0->text();
         d.cmdOK->click();
     });
-    prompts().shown.clear();
-    Press(Qt::Key_Down);
+    TableEditorTemplate* t =
+        CopyToOther("ID_Pins", [](CNetList& n) -> CTable& { return *n.PinTable; }, [](CNetList& other) {
+            testsupport::SetRows(*other.ConnectorTable, {{"J7", 4, 0, "", "", ""}});
+        });
+    ASSERT_NE(t, nullptr);
     EXPECT_EQ(offered, "W9");
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+    CNetList& other = *g.CurrentNetlist;
     ASSERT_EQ(other.WireTable->RowCount(), 1);
     EXPECT_EQ(legacy::ToText(other.WireTable->gridarray.Value(1, CWireTable::colWire)), "W9");
     ASSERT_EQ(other.PinTable->RowCount(), 1);
     EXPECT_EQ(legacy::ToText(other.PinTable->gridarray.Value(1, CPinTable::colWire)), "W9");
+    EXPECT_FALSE(t->EditPending());
     EXPECT_FALSE(tools->Tool("ID_AbortEdit")->isEnabled());
 }
 
@@ -298,6 +356,15 @@ public:
     using RowsToOther::ClickTab;
     using RowsToOther::Press;
     using RowsToOther::trigger;
+    // A click on the workspace beside the windows.
+    void ClickTheWorkspace()
+    {
+        QWidget* vp = MainWorkspace::Of(*main)->mdiArea->viewport();
+        const QPoint at(vp->width() - 3, vp->height() - 3);
+        QWidget* target = vp->childAt(at) ? vp->childAt(at) : vp;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(vp, at));
+        QApplication::processEvents();
+    }
 };
 
 class ACutRowRefusedWherePasted : public PastedRowRefused,
@@ -334,16 +401,24 @@ TEST_P(ACutRowRefusedWherePasted, TheRowStaysInATableOrOnTheClipboard)
     NewProgram("CutRefused.tvf");
     showMainWindow();
     testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J7", 4, 0, "", "", ""}});
+    testsupport::SetRows(*g.MainNetlist->WireTable, {{"W8", "(none)", "(none)"}, {"W9", "(none)", "(none)"}});
+    CComponent device;
+    device.ComponentName = "RES";
+    g.DeviceList.append(device);
     if (&c.table(*g.MainNetlist) != g.MainNetlist->ConnectorTable.get())
         testsupport::SetRows(c.table(*g.MainNetlist), {c.row});
     QStringList row;
     for (const QVariant& v : c.row) row << v.toString();
     row = row.mid(0, std::min<qsizetype>(row.size(), 3));
 
+    // The paste's Add New Connector, where it comes, is cancelled.
+    auto dialogs = std::make_unique<Dialogs>();
     TableEditorTemplate* t = CopyToOther(c.tool, c.table, c.prepareOther, "ID_Cut");
     ASSERT_NE(t, nullptr);
     ASSERT_FALSE(Holds(c.table(*g.MainNetlist), row));
-    ASSERT_FALSE(prompts().shown.isEmpty());
+    ASSERT_FALSE(prompts().shown.isEmpty() && dialogs->shown.isEmpty());
+    dialogs.reset();
+    MainWindowActiveAgain();
     ASSERT_TRUE(t->EditPending());
     CNetList* other = g.CurrentNetlist;
     ASSERT_EQ(other->NetlistName(), "OTHER");
@@ -393,7 +468,14 @@ INSTANTIATE_TEST_SUITE_P(
                        [](CNetList& o) { testsupport::SetRows(*o.WireTable, {{"W9", "(none)", "(none)"}}); }},
             CutRowCase{"Connectors", "ID_Connectors", [](CNetList& n) -> CTable& { return *n.ConnectorTable; },
                        {"J7", 4, 0, "", "", ""},
-                       [](CNetList& o) { testsupport::SetRows(*o.ConnectorTable, {{"J7", 4, 0, "", "", ""}}); }}),
+                       [](CNetList& o) { testsupport::SetRows(*o.ConnectorTable, {{"J7", 4, 0, "", "", ""}}); }},
+            // OTHER lacks the wire (Add New Wire, cancelled) or connector.
+            CutRowCase{"Splices", "ID_Splices", [](CNetList& n) -> CTable& { return *n.SpliceTable; },
+                       {1, "W9"}, {}},
+            CutRowCase{"Components", "ID_Components", [](CNetList& n) -> CTable& { return *n.ComponentTable; },
+                       {"RES", 1, "W9", "W8", "", "", "", 1}, {}},
+            CutRowCase{"ReversiblePairs", "ID_ReversiblePairs",
+                       [](CNetList& n) -> CTable& { return *n.ReverseTable; }, {1, "J7", "1", "J7", "2"}, {}}),
         ::testing::Values(
             LeaveRoad{"Escape",
                       [](apptest::AppTest& a, TableEditorTemplate* w) {
@@ -412,8 +494,16 @@ INSTANTIATE_TEST_SUITE_P(
                       [](apptest::AppTest& a, TableEditorTemplate*) {
                           static_cast<PastedRowRefused&>(a).trigger("ID_HideAllTables");
                       }},
-            LeaveRoad{"AddLine", [](apptest::AppTest& a, TableEditorTemplate*) {
+            LeaveRoad{"AddLine",
+                      [](apptest::AppTest& a, TableEditorTemplate*) {
                           static_cast<PastedRowRefused&>(a).trigger("ID_AddLine");
+                      }},
+            LeaveRoad{"ClickAway",
+                      [](apptest::AppTest& a, TableEditorTemplate*) {
+                          static_cast<PastedRowRefused&>(a).ClickTheWorkspace();
+                      }},
+            LeaveRoad{"Save", [](apptest::AppTest& a, TableEditorTemplate*) {
+                          static_cast<PastedRowRefused&>(a).trigger("ID_Save");
                       }})),
     [](const ::testing::TestParamInfo<std::tuple<CutRowCase, LeaveRoad>>& i) {
         return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;

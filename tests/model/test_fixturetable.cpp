@@ -173,9 +173,13 @@ TEST_F(FixtureCheckTest, ConnectorColumnReturns30WithoutAMessage)
     EXPECT_EQ(check(1, "0", QVariant(), "0-000", 0), 30);  // the common connector is not exempted here
 }
 
-TEST_F(FixtureCheckTest, PinColumnTestsEveryRowIncludingTheEditedOne)
+TEST_F(FixtureCheckTest, PinColumnTestsEveryRowButTheOneChecked)
 {
-    EXPECT_EQ(check(2, "2", 2, "J1"), 36);   // row 2 holds J1/2 before the edit
+    EXPECT_EQ(check(2, "2", QVariant(), "J1"), 36);  // row 2 holds J1/2
+    EXPECT_EQ(check(2, "2", 3, "J1"), 36);
+    // Row 2 itself (a row pasted, standing in the table as it is checked; a
+    // pin typed back to what its row holds) is no other row.
+    EXPECT_EQ(check(2, "2", 2, "J1"), 0);
     EXPECT_EQ(check(2, "2", QVariant(), "J2"), 0);  // pin 2 only with another connector
     EXPECT_EQ(check(2, "3", QVariant(), "J1"), 0);
     EXPECT_EQ(check(2, "1", QVariant(), "j1"), 36);  // the connector whatever its letters
@@ -193,13 +197,17 @@ TEST_F(FixtureCheckTest, MessageRefreshesTheGridThenShowsTheCode)
     EXPECT_EQ(fixture().CheckField(3, 5, 0), 0);  // no rule
 }
 
-TEST_F(FixtureCheckTest, CheckRecordGivesEveryColumnTheRowsTestPoint)
+TEST_F(FixtureCheckTest, CheckRecordChecksThePinWithTheRowsConnector)
 {
     auto& w = window();
     qint32 errCol = -1;
-    // A row repeating J1/1 passes the row check: the pin column is compared
-    // with the row's test point, not its connector.
+    // A row repeating J1/1 is refused at its pin, as the pin's cell is: the
+    // pin is compared with the row's connector, not its test point.
     w.currentRow = {QStringLiteral("0-005"), QStringLiteral("J1"), QStringLiteral("1")};
+    EXPECT_EQ(fixture().CheckRecord(errCol, 1, QVariant(), QStringLiteral("ignored")), 36);
+    EXPECT_EQ(errCol, 2);
+    EXPECT_EQ(fixture().CheckRecord(errCol, 1, 1), 0);  // row 1 is the row checked
+    w.currentRow = {QStringLiteral("0-005"), QStringLiteral("J2"), QStringLiteral("2")};
     EXPECT_EQ(fixture().CheckRecord(errCol, 0, QVariant(), QStringLiteral("ignored")), 0);
     w.currentRow = {QStringLiteral("0-001"), QStringLiteral("J1"), QStringLiteral("3")};
     EXPECT_EQ(fixture().CheckRecord(errCol, 1), 21);
@@ -250,11 +258,12 @@ TEST_F(FixtureTableTest, CellChecksAgreeWithASearchOfEveryRowAfterAnyEdit)
     auto exactly = [](const QVariant& cell, const QString& text) {
         return !legacy::IsNull(cell) && legacy::ToText(cell) == text;
     };
-    // The connector is the same name (j1 is J1), the pin its text exactly.
-    auto searchPair = [&](const QString& connector, const QString& pin) -> int {
+    // The connector is the same name (j1 is J1), the pin its text exactly;
+    // the row checked (skip) is no other row.
+    auto searchPair = [&](const QString& connector, const QString& pin, int skip) -> int {
         for (int r = 1; r <= f.UpperBound(1); ++r)
-            if (!legacy::IsNull(f.Value(r, 1)) && modNames::SameName(legacy::ToText(f.Value(r, 1)), connector)
-                && exactly(f.Value(r, 2), pin))
+            if (r != skip && !legacy::IsNull(f.Value(r, 1))
+                && modNames::SameName(legacy::ToText(f.Value(r, 1)), connector) && exactly(f.Value(r, 2), pin))
                 return int(modDataValidation::DuplicateConnectorPin);
         return 0;
     };
@@ -308,8 +317,12 @@ TEST_F(FixtureTableTest, CellChecksAgreeWithASearchOfEveryRowAfterAnyEdit)
             ASSERT_EQ(t.CheckField(1, name, 1, QVariant(), QStringLiteral("0-000")), searchConnector(name))
                 << "step " << step << " connector " << name.toStdString();
             for (const QString& pin : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")})
-                ASSERT_EQ(t.CheckField(2, pin, 1, QVariant(), name), searchPair(name, pin))
-                    << "step " << step << " pair " << name.toStdString() << "/" << pin.toStdString();
+                for (const QVariant& skip : {QVariant(), QVariant(1 + pick(std::max(1, f.RowCount())))}) {
+                    const int skipRow = skip.isValid() ? skip.toInt() : -1;
+                    ASSERT_EQ(t.CheckField(2, pin, 1, skip, name), searchPair(name, pin, skipRow))
+                        << "step " << step << " pair " << name.toStdString() << "/" << pin.toStdString() << " skip "
+                        << skipRow;
+                }
         }
     }
 }

@@ -15,8 +15,10 @@
 #include "editors/frame/frmSpliceTable.h"
 #include "editors/frame/frmSwitchTable.h"
 #include "editors/frame/frmTestParameterTable.h"
+#include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/CTable.h"
+#include "model/CWireTable.h"
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
 #include "platform/legacy.h"
@@ -69,6 +71,23 @@ int SwitchType()
 {
     const CParamList* params = modGlobals::g().ParamList.get();
     return params ? legacy::TryCLng(params->Val(QStringLiteral("SwitchType"))).value_or(0) : 0;
+}
+
+bool AddNewWire(TableEditorTemplate& window, QString& wire)
+{
+    auto& g = modGlobals::g();
+    CTable* table = window.ParentTable();
+    CNetList* owner = table && table->netlist() ? table->netlist() : g.CurrentNetlist;
+    modGlobals::ShowRecordCount(true);
+    g.CheckFailed = true;
+    const qint16 result = (owner && owner->WireTable) ? owner->WireTable->ShowDetail(wire) : 2;
+    g.CheckFailed = false;
+    if (result != 1) return false;
+    if (auto* wires = dynamic_cast<TableEditorTemplate*>(owner->WireTable->TableForm.get());
+        wires && wires->IsVisible())
+        wires->Refresh();
+    window.grid().setFocus();
+    return true;
 }
 
 GridColumn BoundColumn(int store, const char* caption, bool visible, int widthTwips)

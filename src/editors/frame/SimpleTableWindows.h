@@ -41,4 +41,10 @@ TableEditorTemplate* ActiveTableWindow();
 // The value of the program parameter "SwitchType" (0 when unset).
 int SwitchType();
 
+// Add New Wire for a wire the netlist of window's table lacks, as a wire
+// cell of the splices and components windows offers it: true when the user
+// added it (wire is then the name as the dialog stored it, and the wires
+// window shows it).
+bool AddNewWire(TableEditorTemplate& window, QString& wire);
+
 }  // namespace editors

@@ -132,7 +132,6 @@ public:
     bool CutLines() override;
     bool DeleteLines() override;
     bool PasteLines() override;
-    bool PasteLeftRows() const override { return pasteLeftRows_; }
     bool ClearTable() override;
     bool cmdAdd_Click() override;
     bool cmdDelete_Click() override;
@@ -237,6 +236,20 @@ protected:
     // options 0). bookmark is Null for a new row.
     virtual qint32 CheckCell(int col, const QString& text, const QVariant& bookmark);
     virtual qint32 CheckRow(qint32& errCol, const QVariant& bookmark);
+    // The checks the row at the cursor meets as it is stored, whatever
+    // brought it there: a row typed, as it is left (BeforeUpdate), and each
+    // row pasted, standing in the store as the current row (the paste). What
+    // the window asks about such a row is asked here (Add New Connector, Add
+    // New Wire...), and a name the answer gives is put into the row. 0: the
+    // row may be stored. Otherwise its code, with errCol the grid column at
+    // fault: its message was shown, or (declined) the user cancelled the
+    // question and nothing more is said. Default: CheckRow.
+    virtual qint32 RowRefusal(qint32& errCol, bool& declined);
+    // The name an answer gave the current row in grid column col (the one
+    // Add New Connector or Add New Wire stored when the user changed it) is
+    // put into the row. A row pasted so is no longer the row copied, which
+    // stays on the clipboard.
+    void TakeAnsweredName(int col, const QString& name);
     // Filters a typed character (default: the column rule). Sets it to 0 to
     // refuse it.
     virtual void FilterKeyPress(int& keyAscii);
@@ -352,8 +365,8 @@ protected:
     bool gridFocused_ = false;
     // A paste is checking its rows (each in the store, as the current row).
     bool pastingRows_ = false;
-    // The last paste left a row of the clipboard out of the table.
-    bool pasteLeftRows_ = true;
+    // The row pasted took a name an answer gave it (TakeAnsweredName).
+    bool pastedRowRenamed_ = false;
 
 private:
     // The status bar counts this window's rows while it is the window on

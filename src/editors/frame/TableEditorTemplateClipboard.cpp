@@ -134,7 +134,6 @@ qint32 TableEditorTemplate::RefusePastedValue(int row, int width, qint32& errCol
 
 bool TableEditorTemplate::PasteLines()
 {
-    pasteLeftRows_ = true;
     if (!d_.hasLineCopy) return false;
     if (readOnly_) return true;
     const bool checkFailed = modGlobals::g().CheckFailed;
@@ -167,6 +166,9 @@ bool TableEditorTemplate::pasteLinesChecked()
     RowStore& rows = table_->gridarray;
     const int at = controller_.isAddNewRow() || controller_.bookmark() < 1 ? rows.RowCount() + 1 : controller_.bookmark();
     int added = 0;
+    int stored = 0;
+    // Rows stored under a name an answer gave them: the rows copied stay.
+    QList<int> renamed;
     bool refused = false;
     qint32 errCol = 0;
     {
@@ -192,10 +194,20 @@ bool TableEditorTemplate::pasteLinesChecked()
             const int b = rows.RowCount();
             controller_.placeAt(b);
             errCol = 0;
-            // The columns' rules first, as for a typed cell; then the row's
-            // check, which names a value missing in the window's words.
+            // The columns' rules first, as for a typed cell; then the checks
+            // and questions of a typed row as it is left, which name a value
+            // missing in the window's words.
             checkResult_ = RefusePastedValue(row, k, errCol);
-            if (checkResult_ == 0) checkResult_ = CheckRow(errCol, b);
+            if (checkResult_ == 0) {
+                const quint64 beforeCheck = rows.Revision();
+                bool declined = false;
+                pastedRowRenamed_ = false;
+                checkResult_ = RowRefusal(errCol, declined);
+                // A name an answer gave the row (Add New Connector...) is
+                // the row's in the store.
+                if (model_.hasPending() && model_.pendingBookmark() == b) model_.commitPending();
+                if (rows.Revision() != beforeCheck) index.RowChanged(rows, row, beforeCheck);
+            }
             // A value the row check leaves alone (a column it does not
             // check) must still be one the program file can hold.
             for (int c = 0; checkResult_ == 0 && c < k && rows.Contains(row, c); ++c) {
@@ -208,6 +220,8 @@ bool TableEditorTemplate::pasteLinesChecked()
             const quint64 beforeHook = rows.Revision();
             OnRowPasted(b);
             index.RowChanged(rows, row, beforeHook);
+            if (pastedRowRenamed_) renamed << i;
+            ++stored;
         }
     }
     if (added > 0) {
@@ -225,7 +239,15 @@ bool TableEditorTemplate::pasteLinesChecked()
         modGlobals::g().CheckFailed = true;
         modGridSupport::RefreshGridEdit(controller_);
     }
-    pasteLeftRows_ = refused || added * k < count;
+    // The rows stored are the table's now; the others (the row refused, in
+    // edit, and those after it; a row stored under another name) wait on
+    // the clipboard for the next paste.
+    QStringList left = data.mid(0, 3);
+    for (int i : renamed) left += data.mid(i, k);
+    left += data.mid(3 + stored * k, count - stored * k);
+    left[2] = QString::number(left.size() - 3);
+    left << QString() << QString();
+    modGlobals::g().CopyData = left;
     modGlobals::SetDataChanged(true);
     modGlobals::ShowRecordCount(true);
     return true;

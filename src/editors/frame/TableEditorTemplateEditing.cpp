@@ -238,6 +238,20 @@ qint32 TableEditorTemplate::CheckRow(qint32& errCol, const QVariant& bookmark)
     return table_->CheckRecord(errCol, 0, bookmark);
 }
 
+qint32 TableEditorTemplate::RowRefusal(qint32& errCol, bool&)
+{
+    return CheckRow(errCol, controller_.isNewRow() ? QVariant(0) : QVariant(controller_.bookmark()));
+}
+
+void TableEditorTemplate::TakeAnsweredName(int col, const QString& name)
+{
+    const int b = controller_.bookmark();
+    if (model_.cellText(b, col) == name) return;
+    model_.beginPending(b);
+    model_.setPendingValue(col, name);
+    if (pastingRows_) pastedRowRenamed_ = true;
+}
+
 // ---------------------------------------------------------------- grid events
 
 void TableEditorTemplate::Change() { SetEditMode(true); }
@@ -365,16 +379,17 @@ void TableEditorTemplate::BeforeRowColChange(bool& cancel)
 
 void TableEditorTemplate::BeforeUpdate(bool& cancel)
 {
-    const QVariant bookmark = controller_.isNewRow() ? QVariant(0) : QVariant(controller_.bookmark());
     qint32 errCol = 0;
-    checkResult_ = CheckRow(errCol, bookmark);
-    if (checkResult_ != 0) {
-        if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
-        cancel = true;
-        controller_.setCol(errCol);
-        suppressGridError_ = true;
-        modGridSupport::RefreshGridEdit(controller_);
-    }
+    bool declined = false;
+    checkResult_ = RowRefusal(errCol, declined);
+    if (checkResult_ == 0) return;
+    if (d_.setsCheckFailed) modGlobals::g().CheckFailed = true;
+    cancel = true;
+    suppressGridError_ = true;
+    // A question the user cancelled leaves the cursor where it is.
+    if (declined) return;
+    controller_.setCol(errCol);
+    modGridSupport::RefreshGridEdit(controller_);
 }
 
 void TableEditorTemplate::AfterUpdate()

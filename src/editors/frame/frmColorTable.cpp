@@ -90,7 +90,6 @@ bool frmColorTable::PasteLines()
     if (ok && data.value(1) == QString::number(TableIndex()) && count > 0) {
         const int rows = (count + d_.copyWidth - 1) / d_.copyWidth;
         if (table_->gridarray.RowCount() + rows > CColorTable::MaxColors) {
-            pasteLeftRows_ = true;
             ShowLimit();
             return true;
         }

@@ -146,7 +146,6 @@ void frmComponentTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     const QString text = controller_.text();
     const QVariant bookmark = controller_.isNewRow() ? legacy::Null() : QVariant(controller_.bookmark());
     checkResult_ = table_->CheckField(col, text, 1, bookmark);
-    auto& g = modGlobals::g();
     if (checkResult_ == 0) {
         if (col == CComponentTable::colComponentType && text == QLatin1String("DIODE")) {
             gridModel().beginPending(controller_.bookmark());
@@ -154,30 +153,46 @@ void frmComponentTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
         }
         return;
     }
-    if (checkResult_ == 70) {
+    if (checkResult_ == modDataValidation::UnknownWire) {
         // The wire is new to the netlist: offer to add it.
-        modGlobals::ShowRecordCount(true);
-        g.CheckFailed = true;
-        CNetList* owner = table_->netlist() ? table_->netlist() : g.CurrentNetlist;
         QString wire = text;
-        const qint16 result = (owner && owner->WireTable) ? owner->WireTable->ShowDetail(wire) : 2;
-        if (result == 1) {
+        if (editors::AddNewWire(*this, wire)) {
             // The cell takes the name as the dialog stored it.
             if (wire != text) controller_.setText(wire);
-            controller_.setFocus();
-            if (auto* wires = dynamic_cast<TableEditorTemplate*>(owner->WireTable->TableForm.get());
-                wires && wires->IsVisible())
-                wires->Refresh();
         } else {
             cancel = true;
             suppressGridError_ = true;
         }
-        g.CheckFailed = false;
         return;
     }
     modGlobals::ShowRecordCount(true);
     modDataValidation::ShowValidationError(checkResult_, table_->FieldDef(col));
     RefuseEdit(cancel);
+}
+
+qint32 frmComponentTable::RowRefusal(qint32& errCol, bool& declined)
+{
+    const int b = controller_.bookmark();
+    const QVariant row = controller_.isNewRow() ? QVariant(0) : QVariant(b);
+    // A wire the netlist lacks is offered to Add New Wire, as its cell does
+    // (once for each wire column).
+    QList<int> added;
+    for (;;) {
+        errCol = 0;
+        const qint32 code = table_->CheckRecord(errCol, 1, row);
+        if (code == 0) return 0;
+        if (code != modDataValidation::UnknownWire || added.contains(errCol)) {
+            modDataValidation::ShowFieldError(code, table_->FieldDef(errCol), GridColumnValue(errCol));
+            return code;
+        }
+        QString wire = gridModel().cellText(b, errCol);
+        if (!editors::AddNewWire(*this, wire)) {
+            declined = true;
+            return code;
+        }
+        added << errCol;
+        TakeAnsweredName(errCol, wire);
+    }
 }
 
 void frmComponentTable::RowColChange(int lastBookmark, int lastCol)
@@ -204,10 +219,11 @@ bool frmComponentTable::CopyLines()
 bool frmComponentTable::PasteLines()
 {
     auto& g = modGlobals::g();
-    const QStringList original = g.CopyData;
-    QStringList wide = original;
-    if (regroup(wide, TableIndex(), 5, 8, CopiedColumns(), allColumns())) g.CopyData = wide;
+    QStringList wide = g.CopyData;
+    if (!regroup(wide, TableIndex(), 5, 8, CopiedColumns(), allColumns())) return TableEditorTemplate::PasteLines();
+    g.CopyData = wide;
     TableEditorTemplate::PasteLines();
-    g.CopyData = original;
+    // The rows the paste left wait as they were copied.
+    regroup(g.CopyData, TableIndex(), 8, 5, allColumns(), CopiedColumns());
     return true;
 }

@@ -34,5 +34,7 @@ protected:
     void SetButtonsEnabled(bool enabled) override;
     void OnBeforeRowColChange(bool& cancel) override;
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
+    // The row's checks, Add New Wire for a wire the netlist lacks.
+    qint32 RowRefusal(qint32& errCol, bool& declined) override;
     void RowColChange(int lastBookmark, int lastCol) override;
 };

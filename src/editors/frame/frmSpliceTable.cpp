@@ -128,15 +128,10 @@ void frmSpliceTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     const QVariant bookmark = controller_.isNewRow() ? legacy::Null() : QVariant(controller_.bookmark());
     checkResult_ = table_->CheckField(col, controller_.text(), 1, bookmark);
     if (checkResult_ == 0) return;
-    auto& g = modGlobals::g();
-    if (checkResult_ == 70) {
-        modGlobals::ShowRecordCount(true);
-        g.CheckFailed = true;
+    if (checkResult_ == modDataValidation::UnknownWire) {
         QString wire = col == CSpliceTable::colWire ? controller_.text()
                                                     : gridModel().cellText(controller_.bookmark(), CSpliceTable::colWire);
-        CNetList* owner = table_->netlist() ? table_->netlist() : g.CurrentNetlist;
-        const qint16 result = (owner && owner->WireTable) ? owner->WireTable->ShowDetail(wire) : 2;
-        if (result == 1) {
+        if (editors::AddNewWire(*this, wire)) {
             // The cell takes the name as the dialog stored it.
             if (col == CSpliceTable::colWire) {
                 if (controller_.text() != wire) controller_.setText(wire);
@@ -144,18 +139,36 @@ void frmSpliceTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
                 gridModel().beginPending(controller_.bookmark());
                 gridModel().setPendingValue(CSpliceTable::colWire, wire);
             }
-            if (auto* wires = dynamic_cast<TableEditorTemplate*>(owner->WireTable->TableForm.get());
-                wires && wires->IsVisible())
-                wires->Refresh();
-            controller_.setFocus();
         } else {
             cancel = true;
             suppressGridError_ = true;
         }
-        g.CheckFailed = false;
         return;
     }
     modDataValidation::ShowValidationError(checkResult_, table_->FieldDef(col));
     RefuseEdit(cancel);
 }
 
+qint32 frmSpliceTable::RowRefusal(qint32& errCol, bool& declined)
+{
+    const int b = controller_.bookmark();
+    const QVariant row = controller_.isNewRow() ? QVariant(0) : QVariant(b);
+    // A wire the netlist lacks is offered to Add New Wire, as its cell does.
+    bool added = false;
+    for (;;) {
+        errCol = 0;
+        const qint32 code = table_->CheckRecord(errCol, 1, row);
+        if (code == 0) return 0;
+        if (code != modDataValidation::UnknownWire || added) {
+            modDataValidation::ShowFieldError(code, table_->FieldDef(errCol), GridColumnValue(errCol));
+            return code;
+        }
+        QString wire = gridModel().cellText(b, errCol);
+        if (!editors::AddNewWire(*this, wire)) {
+            declined = true;
+            return code;
+        }
+        added = true;
+        TakeAnsweredName(errCol, wire);
+    }
+}

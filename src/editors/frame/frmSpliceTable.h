@@ -35,6 +35,8 @@ protected:
     void SetButtonsEnabled(bool enabled) override;
     bool FunctionKey(int keyCode) override;
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
+    // The row's checks, Add New Wire for a wire the netlist lacks.
+    qint32 RowRefusal(qint32& errCol, bool& declined) override;
 
 private:
     QString StoredNumber(int row) const;

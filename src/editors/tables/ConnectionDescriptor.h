@@ -5,8 +5,6 @@
 #pragma once
 
 #include "editors/frame/TableEditorTemplate.h"
-#include "model/CTable.h"
-#include "model/modDataValidation.h"
 
 namespace editors {
 
@@ -19,17 +17,6 @@ inline TableWindowDescriptor ConnectionWindowDescriptor()
     d.deleteLinesEndsWithAdd = true;
     d.usesFindTool = true;
     return d;
-}
-
-// The code of a row check made where no Add New dialog follows (a pasted
-// row): a connector the netlist lacks, of which the pin and fixture tables'
-// checks keep quiet for their windows to offer "Add New Connector" when a
-// typed row is left, is said at once.
-inline qint32 SayUnknownConnector(qint32 code, const CTable& table, int errCol)
-{
-    if (code == modDataValidation::UnknownConnector)
-        modDataValidation::ShowValidationError(code, table.FieldDef(errCol));
-    return code;
 }
 
 }  // namespace editors

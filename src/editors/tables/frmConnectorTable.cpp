@@ -151,14 +151,21 @@ void frmConnectorTable::OnBeforeRowColChange(bool& cancel)
         gridModel().beginPending(b);
         gridModel().setPendingValue(CConnectorTable::colNumPins, QStringLiteral("0"));
     }
-    if (col == CConnectorTable::colConnector && gridModel().cellText(b, col) == QLatin1String("0")
-        && ParamValue("Switches") != 0) {
-        ports::MsgBox(editors::ReservedConnectorText,
-                      ports::Buttons::OK, ports::Icon::Exclamation);
+    if (col == CConnectorTable::colConnector && editors::RefusedAsTheCommon(gridModel().cellText(b, col))) {
         skipCellCheck_ = true;
         cancel = true;
         EmptyCellAndEndEdit(col);
     }
+}
+
+qint32 frmConnectorTable::RowRefusal(qint32& errCol, bool& declined)
+{
+    // The common's connector "0", as leaving its cell says.
+    if (editors::RefusedAsTheCommon(gridModel().cellText(controller_.bookmark(), CConnectorTable::colConnector))) {
+        errCol = CConnectorTable::colConnector;
+        return editors::CommonRefused;
+    }
+    return TableEditorTemplate::RowRefusal(errCol, declined);
 }
 
 void frmConnectorTable::BeforeUpdate(bool& cancel)

@@ -34,6 +34,8 @@ protected:
     void BeforeClearTable() override;
 
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
+    // The row's checks; the common's connector "0" is no connector's name.
+    qint32 RowRefusal(qint32& errCol, bool& declined) override;
     void BeforeUpdate(bool& cancel) override;
     void BeforeDelete(bool& cancel) override;
     void AfterDelete() override;

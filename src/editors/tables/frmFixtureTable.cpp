@@ -33,6 +33,8 @@ constexpr int colMainConnector = CFixtureTable::colMainConnector;
 constexpr int colMainPin = CFixtureTable::colMainPin;
 
 const QString kCommon = QStringLiteral("0");
+// The pin of the One Common for All Switches.
+const QString kCommonPin = QStringLiteral("COM");
 
 QString storeText(const RowStore& rows, int r, int c)
 {
@@ -461,55 +463,53 @@ void frmFixtureTable::RefreshConnectorWindow()
     if (w->IsLoaded()) w->Refresh();
 }
 
-void frmFixtureTable::BeforeUpdate(bool& cancel)
+qint32 frmFixtureTable::RowRefusal(qint32& errCol, bool& declined)
 {
     auto* fixture = static_cast<CFixtureTable*>(table_);
     const int b = controller_.bookmark();
     const QVariant rowArg = (b < 1 || NewRowPending()) ? QVariant(0) : QVariant(b);
+    // The common's row meets the one-common rule of its connector cell; a
+    // pin "COM" is the answer already given.
+    if (CellNow(colConnector) == kCommon && CellNow(colPin) != kCommonPin) {
+        switch (AskCommon()) {
+        case Common::Refused:
+            errCol = colConnector;
+            declined = true;
+            return editors::CommonRefused;
+        case Common::Taken:
+            model_.beginPending(b);
+            model_.setPendingValue(colPin, kCommonPin);
+            controller_.refresh();
+            break;
+        case Common::NotAsked: break;
+        }
+    }
     bool added = false;
-    qint32 errCol = 0;
     for (;;) {
         errCol = 0;
-        checkResult_ = Checked([&] { return fixture->CheckRecord(errCol, 0, rowArg, 0); });
-        if (checkResult_ != modDataValidation::UnknownConnector) break;
+        const qint32 code = Checked([&] { return fixture->CheckRecord(errCol, 0, rowArg, 0); });
+        if (code != modDataValidation::UnknownConnector) return code;
         const QString connector = model_.cellText(b, colConnector);
-        if (connector == kCommon) {
-            checkResult_ = 0;
-            break;
-        }
-        if (added) break;  // still unknown after the dialog stored it
+        // The common "0" is no connector of the table.
+        if (connector == kCommon) return 0;
+        if (added) return code;  // still unknown after the dialog stored it
         QString name = connector;
         if (!AddNewConnector(name)) {
-            cancel = true;
-            suppressGridError_ = true;
-            break;
+            errCol = colConnector;
+            declined = true;
+            return code;
         }
         added = true;
         // The row takes the name the dialog stored; the row check runs again
         // (it stopped at the connector, so the pin was never checked).
-        if (name != connector) {
-            model_.beginPending(b);
-            model_.setPendingValue(colConnector, name);
-        }
+        TakeAnsweredName(colConnector, name);
     }
-    if (!cancel && checkResult_ != 0) {
-        cancel = true;
-        controller_.setCol(errCol);
-        suppressGridError_ = true;
-        modGridSupport::RefreshGridEdit(controller_);
-    }
-    fixture->UpdateRowSplits();
 }
 
-qint32 frmFixtureTable::CheckRow(qint32& errCol, const QVariant& bookmark)
+void frmFixtureTable::BeforeUpdate(bool& cancel)
 {
-    const qint32 code = TableEditorTemplate::CheckRow(errCol, bookmark);
-    // The common "0" is no connector of the table: its row is taken as
-    // leaving a typed one takes it while no switch has a common, else left
-    // to the rule of its cell.
-    if (code == modDataValidation::UnknownConnector && CellNow(colConnector) == kCommon)
-        return ParamValue("Switches") == 0 ? 0 : code;
-    return editors::SayUnknownConnector(code, *table_, errCol);
+    TableEditorTemplate::BeforeUpdate(cancel);
+    static_cast<CFixtureTable*>(table_)->UpdateRowSplits();
 }
 
 // ---------------------------------------------------------------- leaving a cell
@@ -530,31 +530,36 @@ void frmFixtureTable::OnBeforeRowColChange(bool& cancel)
     }
 }
 
-void frmFixtureTable::OneCommonRule(bool& cancel)
+frmFixtureTable::Common frmFixtureTable::AskCommon()
 {
-    if (ParamValue("Switches") == 0) return;
+    if (ParamValue("Switches") == 0) return Common::NotAsked;
     const long type = ParamValue("SwitchType");
     if (type == 2 || type == 3) {
         ports::MsgBox(editors::ReservedConnectorText,
                       ports::Buttons::OK, ports::Icon::None, ports::applicationTitle());
-        RefuseCommonCell(cancel);
-        return;
+        return Common::Refused;
     }
-    if (type != 1) return;
+    if (type != 1) return Common::NotAsked;
     const ports::Answer a =
         ports::MsgBox(QStringLiteral("Do you want to add this test point as the\r\n"
                                      "One Common for All Switches (with the Pin named \"COM\")?"),
                       ports::Buttons::YesNo, ports::Icon::Question, ports::applicationTitle());
-    if (a != ports::Answer::Yes) {
-        RefuseCommonCell(cancel);
-        return;
+    return a == ports::Answer::Yes ? Common::Taken : Common::Refused;
+}
+
+void frmFixtureTable::OneCommonRule(bool& cancel)
+{
+    switch (AskCommon()) {
+    case Common::NotAsked: return;
+    case Common::Refused: RefuseCommonCell(cancel); return;
+    case Common::Taken: break;
     }
     // Yes: the row is the common; the move goes on.
     skipNextCheck_ = true;
     controller_.setFocus();
     const int b = controller_.bookmark();
     model_.beginPending(b);
-    model_.setPendingValue(colPin, QStringLiteral("COM"));
+    model_.setPendingValue(colPin, kCommonPin);
     SetEditMode(false);
     controller_.refresh();
 }

@@ -90,11 +90,11 @@ protected:
     void OnBeforeRowColChange(bool& cancel) override;
 
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
+    // The row's checks, the pin with the row's connector; the common's
+    // row ("0") meets the one-common rule of its cell, and a connector the
+    // netlist lacks is offered to Add New Connector.
+    qint32 RowRefusal(qint32& errCol, bool& declined) override;
     void BeforeUpdate(bool& cancel) override;
-    // A row checked whole where no Add New dialog follows (a pasted row): a
-    // connector the netlist lacks is said at once; the common's row ("0")
-    // is taken as the row check of a typed row takes it.
-    qint32 CheckRow(qint32& errCol, const QVariant& bookmark) override;
     void RowColChange(int lastBookmark, int lastCol) override;
 
 private:
@@ -113,6 +113,11 @@ private:
     // current column).
     QString CellNow(int col) const;
     QString LastRowText(int col) const;
+    // Connector "0" while the program has switches: SwitchType 2 or 3
+    // refuse it (said), SwitchType 1 asks whether the test point is the One
+    // Common for All Switches.
+    enum class Common { NotAsked, Refused, Taken };
+    Common AskCommon();
     // Connector "0": the one-common rule on leaving the cell.
     void OneCommonRule(bool& cancel);
     void RefuseCommonCell(bool& cancel);

@@ -240,10 +240,7 @@ void frmGroupTable::OnBeforeRowColChange(bool& cancel)
     skipCellCheck_ = false;
     const int b = controller_.bookmark();
     const int col = controller_.col();
-    if (col == CGroupTable::colConnector && gridModel().cellText(b, col) == QLatin1String("0")
-        && ParamValue("Switches") != 0) {
-        ports::MsgBox(editors::ReservedConnectorText,
-                      ports::Buttons::OK, ports::Icon::Exclamation);
+    if (col == CGroupTable::colConnector && editors::RefusedAsTheCommon(gridModel().cellText(b, col))) {
         skipCellCheck_ = true;
         cancel = true;
         EmptyCellAndEndEdit(col);
@@ -257,36 +254,45 @@ void frmGroupTable::OnBeforeRowColChange(bool& cancel)
     controller_.setFocus();
 }
 
-void frmGroupTable::BeforeUpdate(bool& cancel)
+qint32 frmGroupTable::RowRefusal(qint32& errCol, bool& declined)
 {
     auto* groups = static_cast<CGroupTable*>(table_);
     const int b = controller_.bookmark();
     const QVariant row = b < 1 || controller_.isNewRow() ? QVariant(0) : QVariant(b);
+    // The common's connector "0", as leaving its cell says.
+    if (editors::RefusedAsTheCommon(gridModel().cellText(b, CGroupTable::colConnector))) {
+        errCol = CGroupTable::colConnector;
+        return editors::CommonRefused;
+    }
     bool added = false;
     for (;;) {
         const QString typed = gridModel().cellText(b, CGroupTable::colConnector);
-        qint32 errCol = 0;
+        errCol = 0;
         // The check shows its own messages ("Connector Name Does Not Exist!"
         // before the dialog).
-        checkResult_ = groups->CheckRecord(errCol, 0, row, typed);
-        if (checkResult_ == 0) {
-            SetEmptyColorsToNone();
-            return;
+        const qint32 code = groups->CheckRecord(errCol, 0, row, typed);
+        if (code != modDataValidation::UnknownConnector || added) return code;
+        QString name = typed;
+        if (!AddNewConnector(name)) {
+            declined = true;
+            return code;
         }
-        if (checkResult_ == modDataValidation::UnknownConnector && !added) {
-            QString name = typed;
-            if (!AddNewConnector(name)) break;
-            added = true;
-            // The row names the connector as added and must pass the checks
-            // of the columns after it as well.
-            if (name != typed) {
-                gridModel().beginPending(b);
-                gridModel().setPendingValue(CGroupTable::colConnector, name);
-            }
-            controller_.refresh();
-            continue;
-        }
-        break;
+        added = true;
+        // The row names the connector as added and must pass the checks of
+        // the columns after it as well.
+        TakeAnsweredName(CGroupTable::colConnector, name);
+        controller_.refresh();
+    }
+}
+
+void frmGroupTable::BeforeUpdate(bool& cancel)
+{
+    qint32 errCol = 0;
+    bool declined = false;
+    checkResult_ = RowRefusal(errCol, declined);
+    if (checkResult_ == 0) {
+        SetEmptyColorsToNone();
+        return;
     }
     // Refused: the current column stays where it is.
     cancel = true;

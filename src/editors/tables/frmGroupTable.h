@@ -42,6 +42,9 @@ protected:
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void AfterColUpdate(int col) override;
     void OnRowPasted(int b) override;
+    // The row's checks with its connector, Add New Connector for a
+    // connector the netlist lacks.
+    qint32 RowRefusal(qint32& errCol, bool& declined) override;
     void BeforeUpdate(bool& cancel) override;
     void RowColChange(int lastBookmark, int lastCol) override;
     void OnAddNew() override;

@@ -233,7 +233,7 @@ void frmPinTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
     }
 }
 
-void frmPinTable::BeforeUpdate(bool& cancel)
+qint32 frmPinTable::RowRefusal(qint32& errCol, bool& declined)
 {
     auto* pins = static_cast<CPinTable*>(table_);
     const int b = controller_.bookmark();
@@ -242,52 +242,43 @@ void frmPinTable::BeforeUpdate(bool& cancel)
         gridModel().beginPending(b);
         gridModel().setPendingValue(col, value);
     };
+    // The common's connector "0", as leaving its cell says.
+    if (editors::RefusedAsTheCommon(gridModel().cellText(b, CPinTable::colConnector))) {
+        errCol = CPinTable::colConnector;
+        return editors::CommonRefused;
+    }
     // A connector or wire the netlist lacks is offered to Add New Connector
-    // or Add New Wire once each, as when its cell is typed (a pasted row
-    // meets its questions when it is left).
+    // or Add New Wire once each, as when its cell is typed.
     bool addedConnector = false;
     bool addedWire = false;
     for (;;) {
         if (gridModel().cellText(b, CPinTable::colWire).isEmpty()) setCell(CPinTable::colWire, kNone);
         // The check shows no message: what is offered is asked instead.
-        qint32 errCol = 0;
-        checkResult_ = pins->CheckRecord(errCol, 1, row, gridModel().cellText(b, CPinTable::colConnector));
-        if (checkResult_ == 0) return;
-        if (checkResult_ == modDataValidation::UnknownWire && gridModel().cellText(b, CPinTable::colWire).isEmpty())
-            continue;
-        const bool unknown =
-            checkResult_ == modDataValidation::UnknownConnector || checkResult_ == modDataValidation::UnknownWire;
-        bool& added = checkResult_ == modDataValidation::UnknownWire ? addedWire : addedConnector;
+        errCol = 0;
+        const qint32 code = pins->CheckRecord(errCol, 1, row, gridModel().cellText(b, CPinTable::colConnector));
+        if (code == 0) return 0;
+        if (code == modDataValidation::UnknownWire && gridModel().cellText(b, CPinTable::colWire).isEmpty()) continue;
+        const bool unknown = code == modDataValidation::UnknownConnector || code == modDataValidation::UnknownWire;
+        bool& added = code == modDataValidation::UnknownWire ? addedWire : addedConnector;
         if (unknown && !added) {
-            const int col = checkResult_ == modDataValidation::UnknownWire ? CPinTable::colWire : CPinTable::colConnector;
-            const QString typed = gridModel().cellText(b, col);
-            QString name = typed;
-            if (!AddNew(checkResult_, name, false)) {
-                cancel = true;
-                suppressGridError_ = true;
-                return;
+            const int col = code == modDataValidation::UnknownWire ? CPinTable::colWire : CPinTable::colConnector;
+            QString name = gridModel().cellText(b, col);
+            if (!AddNew(code, name, false)) {
+                errCol = col;
+                declined = true;
+                return code;
             }
             added = true;
             // The row names what was added and must pass the checks of the
             // columns after it as well.
-            if (name != typed) setCell(col, name);
+            TakeAnsweredName(col, name);
             controller_.refresh();
             continue;
         }
-        if (checkResult_ != CPinTable::codeDouble && checkResult_ != CPinTable::codeMultiple)
-            modDataValidation::ShowValidationError(checkResult_, table_->FieldDef(errCol));
-        cancel = true;
-        controller_.setCol(errCol);
-        suppressGridError_ = true;
-        modGridSupport::RefreshGridEdit(controller_);
-        return;
+        if (code != CPinTable::codeDouble && code != CPinTable::codeMultiple)
+            modDataValidation::ShowValidationError(code, table_->FieldDef(errCol));
+        return code;
     }
-}
-
-qint32 frmPinTable::CheckRow(qint32& errCol, const QVariant& bookmark)
-{
-    const qint32 code = TableEditorTemplate::CheckRow(errCol, bookmark);
-    return editors::SayUnknownConnector(code, *table_, errCol);
 }
 
 void frmPinTable::OnBeforeRowColChange(bool& cancel)
@@ -295,10 +286,7 @@ void frmPinTable::OnBeforeRowColChange(bool& cancel)
     skipNextCheck_ = false;
     const int b = controller_.bookmark();
     const int col = controller_.col();
-    if (col == CPinTable::colConnector && gridModel().cellText(b, col) == QLatin1String("0")) {
-        if (ParamValue("Switches") == 0) return;
-        ports::MsgBox(editors::ReservedConnectorText,
-                      ports::Buttons::OK, ports::Icon::Exclamation);
+    if (col == CPinTable::colConnector && editors::RefusedAsTheCommon(gridModel().cellText(b, col))) {
         skipNextCheck_ = true;
         cancel = true;
         EmptyCellAndEndEdit(col);

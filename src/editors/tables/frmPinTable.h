@@ -56,10 +56,9 @@ protected:
     void OnBeforeRowColChange(bool& cancel) override;
 
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
-    void BeforeUpdate(bool& cancel) override;
-    // A row checked whole where no Add New dialog follows (a pasted row): a
-    // connector the netlist lacks is said at once.
-    qint32 CheckRow(qint32& errCol, const QVariant& bookmark) override;
+    // The row's checks with its connector and pin, Add New Connector and
+    // Add New Wire for what the netlist lacks.
+    qint32 RowRefusal(qint32& errCol, bool& declined) override;
     void RowColChange(int lastBookmark, int lastCol) override;
     void AfterDelete() override;
     void mouseReleaseEvent(QMouseEvent* event) override;

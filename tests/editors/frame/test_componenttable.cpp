@@ -143,7 +143,17 @@ TEST_F(ComponentWindowTest, CopyAndPasteCarryFiveCells)
     EXPECT_EQ(table->gridarray.Value(2, 3).toString(), "W4");
     EXPECT_EQ(table->gridarray.Value(2, 7).toString(), "5");
     EXPECT_TRUE(table->gridarray.Value(2, 4).toString().isEmpty()) << "Value is not pasted";
-    EXPECT_EQ(modGlobals::g().CopyData[2], "5") << "the clipboard keeps its form";
+    // The row stored leaves the clipboard.
+    EXPECT_EQ(modGlobals::g().CopyData, (QStringList{"$CopyData", "8", "0", "", ""}));
+
+    // A row refused waits on the clipboard in its copied form, five cells.
+    modGlobals::g().CopyData = {"$CopyData", "8", "10", "RES", "10", "W5", "W6", "5", "XYZ", "11", "W5", "W6", "5", "", ""};
+    w->cmdAdd_Click();
+    w->PasteLines();
+    EXPECT_EQ(ports.prompts->lastText(), "Component Does Not Exist!");
+    EXPECT_EQ(table->gridarray.Value(3, 1).toInt(), 10);
+    EXPECT_EQ(modGlobals::g().CopyData, (QStringList{"$CopyData", "8", "5", "XYZ", "11", "W5", "W6", "5", "", ""}))
+        << "the clipboard keeps its form";
 }
 
 TEST_F(ComponentWindowTest, SingleSelectedRowIsTheRowDeleted)
