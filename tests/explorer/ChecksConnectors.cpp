@@ -4,7 +4,8 @@
 // naming it, by design). An import brings no such row: a row naming a
 // connector the import left out goes with it; and it leaves none: a row
 // the program holds naming a connector the import took away (one held
-// before the step) goes with it too.
+// before the step) goes with it too. Copy Table from Other Tab brings the
+// rows as they are, but leaves none either.
 #include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
@@ -139,15 +140,17 @@ bool ConnectorsHeld(CheckContext& c)
     const bool opened = another || c.effects.readsProgramAgain || c.x.Prompts().ShowedFileDialog(QStringLiteral("Open"));
     if (opened && !archive) return true;
     // The copy from another tab brings the rows as that tab holds them; the
-    // compile names a row whose connector its netlist does not define.
-    if (c.effects.copiedFromAnotherTab) return true;
+    // compile names a row whose connector its netlist does not define. A copy
+    // into Connectors that takes away a connector rows named is the copy's
+    // fault, as an import's is.
+    const bool copied = c.effects.copiedFromAnotherTab;
     static const std::set<QString> none;
     const std::set<QString>& before = archive ? none : c.before.connectorsNamed;
     // A row its window holds while it is typed is not stored yet.
     std::set<std::pair<const CTable*, int>> inEdit;
     for (TableEditorTemplate* w : TableWindows())
         if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
-    const bool imports = Imports(c);
+    const bool imports = Imports(c) || copied;
     // A netlist the step renamed (Rename Netlist Tab) is looked up before the
     // step by the name it had then.
     const auto nameBefore = [&c](const CNetList* n) {
@@ -176,10 +179,11 @@ bool ConnectorsHeld(CheckContext& c)
         const QString key = x.netlist ? nameBefore(x.netlist) + '|' + x.key.section('|', 1) : x.key;
         const bool renamed = typedConnectors.count(key.section('|', 0, 0) + '|' + key.section('|', 2)) > 0;
         const bool takenAway = imports && !renamed && before.count(key + QStringLiteral("|held"));
-        if (before.count(key) && !takenAway) continue;
+        if ((before.count(key) || copied) && !takenAway) continue;
         return c.x.Fail(QStringLiteral("%1 names the connector \"%2\", which its netlist does not hold (%3; %4)")
                             .arg(x.where, x.connector,
-                                 takenAway ? QStringLiteral("the import took it away and left the row")
+                                 takenAway ? QStringLiteral("the %1 took it away and left the row")
+                                                 .arg(copied ? QStringLiteral("copy") : QStringLiteral("import"))
                                            : QStringLiteral("no row of the table named it before the step"),
                                  c.Where()));
     }

@@ -86,6 +86,8 @@ void RunConnectorPid(Explorer&, const Step&, Effects&);
 bool GenConnectorCopy(Explorer&, Rng&, Step&);
 void RunConnectorCopy(Explorer&, const Step&, Effects&);
 void RunCopyFile(Explorer&, const Step&, Effects&);
+bool GenCopyTab(Explorer&, Rng&, Step&);
+void RunCopyTab(Explorer&, const Step&, Effects&);
 // A list of a dialog opened and left by Escape (StepsDialogLists.cpp); the
 // dialogs' answer "list:..." runs it.
 bool GenListEscape(Explorer&, Rng&, Step&);
