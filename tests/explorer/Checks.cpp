@@ -87,6 +87,7 @@ const std::vector<Check>& Checks()
         {"settings", SettingsHeldByTheirControls},
         {"list-escape", ListEscapeKeepsTheDialog},
         {"cut-rows", CutRowsKept},
+        {"row-rules", RowsMeetTheirWindowsRules},
         {"compile-errors", CompileErrorsNamed},
     };
     return all;

@@ -143,6 +143,9 @@ struct Before {
     std::map<QString, QDateTime> fileCompileDates;
     // The files chosen in an open dialog so far (FilesChosenToOpen).
     quint64 filesChosen = 0;
+    // The rows that break a rule their window's typing holds them to, each
+    // with how many rows (or wire ends) it counts (RowRuleBreaks).
+    std::map<QString, int> rowRuleBreaks;
 };
 
 }  // namespace explorer

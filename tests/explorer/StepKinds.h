@@ -93,10 +93,11 @@ void RunCopyTab(Explorer&, const Step&, Effects&);
 bool GenListEscape(Explorer&, Rng&, Step&);
 void RunListEscape(Explorer&, const Step&, Effects&);
 void EscapeOnList(Explorer&, QDialog&, const QString& answer);
-// A row cut or copied, pasted into the same window of a netlist, then left
-// (StepsCutRows.cpp).
+// A row cut or copied, pasted into the same window of a netlist, then left;
+// rows copied where typing them is refused (StepsCutRows.cpp).
 bool GenCutRow(Explorer&, Rng&, Step&);
 void RunCutRow(Explorer&, const Step&, Effects&);
+bool GenTwinRow(Explorer&, Rng&, Step&);
 }  // namespace steps
 
 }  // namespace explorer
