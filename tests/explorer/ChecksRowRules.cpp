@@ -192,25 +192,32 @@ std::map<QString, int> RowRuleBreaks()
 namespace checks {
 
 namespace {
-// The step brought rows as they come: a program read from its file (or read
-// again), an import (a PID file, an older archive, Copy Table from Other
-// File), Copy Table from Other Tab, or another command that replaces tables.
-bool BroughtAsTheyCome(const CheckContext& c)
+// The step imported rows (a PID file, an older archive, Copy Table from
+// Other File) or copied a table from another tab.
+bool Imported(const CheckContext& c)
 {
     static const QStringList imports{"pid", "archive", "copyfile", "conncopy", "connpid"};
+    return imports.contains(c.step.kind) || c.effects.copiedFromAnotherTab;
+}
+
+// The step brought rows as they come: a program read from its file (or read
+// again), an import, or another command that replaces tables.
+bool BroughtAsTheyCome(const CheckContext& c)
+{
     const Effects& e = c.effects;
-    return imports.contains(c.step.kind) || e.tablesReplaced || e.readsProgramAgain || e.copiedFromAnotherTab ||
-           c.ReadAProgram();
+    return Imported(c) || e.tablesReplaced || e.readsProgramAgain || c.ReadAProgram();
 }
 }  // namespace
 
 // No stored row breaks a rule its window's typing holds it to, beyond what
 // the tables broke before the step (the rows of a program read, of an
-// import), unless the step brought rows as they come.
+// import), unless the step brought rows as they come. A step that read a
+// program and then pasted into it is judged from the program it read.
 bool RowsMeetTheirWindowsRules(CheckContext& c)
 {
-    if (!modGlobals::g().ProgramOpen || BroughtAsTheyCome(c)) return true;
-    const std::map<QString, int>& before = c.before.rowRuleBreaks;
+    const auto& read = c.effects.readBeforePaste;
+    if (!modGlobals::g().ProgramOpen || (read ? Imported(c) : BroughtAsTheyCome(c))) return true;
+    const std::map<QString, int>& before = read ? read->rowRuleBreaks : c.before.rowRuleBreaks;
     for (const auto& [what, count] : RowRuleBreaks()) {
         const auto was = before.find(what);
         if (was != before.end() && count <= was->second) continue;

@@ -107,6 +107,16 @@ struct Effects {
     // Escape on a list open in a dialog closed the dialog or took a choice
     // made in it away: what it did.
     QString listEscape;
+    // The tables as the step left them for another program (Close, New,
+    // Open after a cut).
+    std::optional<Snapshot> programLeft;
+    // The program the step read (Close then New or Open) as it stood before
+    // the step pasted into it: the checks judge the paste from there.
+    struct ReadBeforePaste {
+        Snapshot tables;
+        std::map<QString, int> rowRuleBreaks;
+    };
+    std::optional<ReadBeforePaste> readBeforePaste;
 };
 
 // The state before a step.

@@ -34,6 +34,7 @@ const std::vector<StepKind>& StepKinds()
         {"conncopy", 5, GenConnectorCopy, RunConnectorCopy},
         {"cutrow", 20, GenCutRow, RunCutRow},
         {"twinrow", 40, GenTwinRow, RunCutRow},
+        {"cutclose", 20, GenCutClose, RunCutClose},
         {"copytab", 15, GenCopyTab, RunCopyTab},
     };
     return kinds;

@@ -5,7 +5,9 @@
 //   Edit, a click away, another tab, the window's close box, or another
 //   command (a second paste among them);
 // - copied and pasted where typing the same row is refused: a twin in the
-//   same window, a wire a third time.
+//   same window, a wire a third time;
+// - cut, then Close and New or Open, then pasted into the program read.
+#include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
 #include "StepHelpers.h"
@@ -20,6 +22,7 @@
 #include "shell/CommandRowRules.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 
@@ -71,6 +74,9 @@ std::vector<std::pair<QString, int>> ToolsWithRows(Explorer& x, const QStringLis
     }
     return out;
 }
+
+// The program the step read, as it stands before the step pastes into it.
+void NoteReadBeforePaste(Effects& e) { e.readBeforePaste = Effects::ReadBeforePaste{TakeSnapshot(), RowRuleBreaks()}; }
 
 // The user's way out of what the paste left.
 void Leave(Explorer& x, const QString& then, const QString& pastedTab, TableEditorTemplate* t, Effects& e)
@@ -228,6 +234,80 @@ bool GenTwinRow(Explorer& x, Rng& rng, Step& s)
                         QString::number(count)}
                 .join('|');
     return true;
+}
+
+// Rows cut, then Close (its question answered), then New or Open, then
+// (mostly) Edit > Paste into the same window of the program read.
+bool GenCutClose(Explorer& x, Rng& rng, Step& s)
+{
+    const auto& g = modGlobals::g();
+    if (!g.ProgramOpen || RowsInEdit() || !x.Tools().Enabled("ID_Close")) return false;
+    const auto tools = ToolsWithRows(x, RowTools());
+    if (tools.empty()) return false;
+    const auto& [tool, rows] = tools[size_t(rng.Pick(int(tools.size())))];
+    const bool open = rng.Chance(50);
+    s.arg = QStringList{tool, QString::number(1 + rng.Pick(rows)), open ? "ID_Open" : "ID_New",
+                        rng.Chance(80) ? "paste" : "keep"}
+                .join(' ');
+    // The question about the changes (where there are any): Yes or No; an
+    // overwrite: OK.
+    s.answers = QStringList{"OK", "OK", "Yes"};
+    if (g.DataChanged) s.answers.prepend(rng.Chance(50) ? "Yes" : "No");
+    // Open: the program's own file (read back) or another; New: the
+    // template, then the name of the program made from it.
+    const QString file = QDir(x.Folder()).relativeFilePath(g.ProgramFilePath);
+    const bool own = !g.ProgramFilePath.isEmpty() && !file.startsWith(QLatin1String("..")) &&
+                     !file.endsWith(QLatin1String(".tvt"), Qt::CaseInsensitive);
+    QStringList files;
+    if (g.ProgramFilePath.isEmpty()) files << QStringLiteral("Programs/P%1.tvf").arg(rng.Pick(4));
+    if (open) files << (own && rng.Chance(60) ? file : QStringLiteral("Programs/Compiled.tvf"));
+    else files << QStringLiteral("Templates/tavo_def.tvt") << QStringLiteral("Programs/P%1.tvf").arg(rng.Pick(4));
+    s.files = files;
+    return true;
+}
+
+void RunCutClose(Explorer& x, const Step& s, Effects& e)
+{
+    const QStringList a = s.arg.split(' ');
+    if (a.size() != 4) return;
+    struct Chooses {
+        Effects& e;
+        ~Chooses() { e.choosesNothing = false; }
+    } chooses{e};
+    const QString& tool = a[0];
+    const BeforeCommand start = MarkBeforeCommand(x);
+    const auto cancelled = [&] { return StoppedByCancel(x, start, e); };
+    if (!TriggerTool(x, tool, e)) return;
+    e.broad = true;
+    Explorer::Settle();
+    if (cancelled()) return;
+    TableEditorTemplate* w = ActiveTableWindow(x);
+    if (!w || !OnScreen(*w) || !w->TDBGrid1 || !w->TDBGrid1->model()) return;
+    const int row = a[1].toInt();
+    if (row > w->TDBGrid1->model()->rowCount() - 1) return;
+    const std::optional<QPoint> at = RowSelectorPoint(*w, row);
+    if (!at) return;
+    Click(w->TDBGrid1->verticalHeader()->viewport(), *at);
+    Explorer::Settle();
+    if (cancelled() || !TriggerTool(x, "ID_Cut", e)) return;
+    Explorer::Settle();
+    if (cancelled()) return;
+    e.programLeft = TakeSnapshot();
+    if (!TriggerTool(x, "ID_Close", e)) return;
+    Explorer::Settle();
+    if (cancelled() || modGlobals::g().ProgramOpen || !TriggerTool(x, a[2], e)) return;
+    Explorer::Settle();
+    if (cancelled() || !modGlobals::g().ProgramOpen || a[3] != "paste") return;
+    if (!TriggerTool(x, tool, e)) return;
+    Explorer::Settle();
+    TableEditorTemplate* t = ActiveTableWindow(x);
+    if (cancelled() || !t || !OnScreen(*t) || !t->TDBGrid1 || t->EditPending()) return;
+    t->TDBGrid1->setFocus();
+    PressKey(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    Explorer::Settle();
+    if (cancelled()) return;
+    NoteReadBeforePaste(e);
+    TriggerTool(x, "ID_Paste", e);
 }
 
 }  // namespace steps
