@@ -88,6 +88,8 @@ const std::vector<Check>& Checks()
         {"list-escape", ListEscapeKeepsTheDialog},
         {"cut-rows", CutRowsKept},
         {"row-rules", RowsMeetTheirWindowsRules},
+        {"colours", ColoursTheUserGave},
+        {"paste-fields", PastedRowKeepsItsFields},
         {"compile-errors", CompileErrorsNamed},
     };
     return all;

@@ -87,6 +87,8 @@ bool SettingsHeldByTheirControls(CheckContext&);
 bool ListEscapeKeepsTheDialog(CheckContext&);
 bool CutRowsKept(CheckContext&);
 bool RowsMeetTheirWindowsRules(CheckContext&);
+bool ColoursTheUserGave(CheckContext&);
+bool PastedRowKeepsItsFields(CheckContext&);
 bool CompileErrorsNamed(CheckContext&);
 }  // namespace checks
 

@@ -35,6 +35,7 @@ const std::vector<StepKind>& StepKinds()
         {"cutrow", 20, GenCutRow, RunCutRow},
         {"twinrow", 40, GenTwinRow, RunCutRow},
         {"cutclose", 20, GenCutClose, RunCutClose},
+        {"readback", 20, GenReadBack, RunReadBack},
         {"copytab", 15, GenCopyTab, RunCopyTab},
     };
     return kinds;

@@ -6,7 +6,10 @@
 //   command (a second paste among them);
 // - copied and pasted where typing the same row is refused: a twin in the
 //   same window, a wire a third time;
-// - cut, then Close and New or Open, then pasted into the program read.
+// - cut, then Close and New or Open, then pasted into the program read;
+// - copied from a program read back from its file (Save As, then Open now
+//   and then) into the empty table of another netlist (one made for it by
+//   New Netlist Tab where none has the table empty).
 #include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
@@ -17,12 +20,15 @@
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
+#include "platform/grid/RowClipboardText.h"
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
+#include "platform/legacy.h"
 #include "shell/CommandRowRules.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 
@@ -75,6 +81,16 @@ std::vector<std::pair<QString, int>> ToolsWithRows(Explorer& x, const QStringLis
     return out;
 }
 
+QStringList Cells(const CTable& t, int row)
+{
+    QStringList out;
+    const RowStore& rows = t.gridarray;
+    const int r = rows.LowerBound(1) + row - 1;
+    for (int c = rows.LowerBound(2); c <= rows.UpperBound(2); ++c)
+        out << (rows.Contains(r, c) ? legacy::ToText(rows.Value(r, c)) : QString());
+    return out;
+}
+
 // The program the step read, as it stands before the step pastes into it.
 void NoteReadBeforePaste(Effects& e) { e.readBeforePaste = Effects::ReadBeforePaste{TakeSnapshot(), RowRuleBreaks()}; }
 
@@ -117,7 +133,7 @@ void Leave(Explorer& x, const QString& then, const QString& pastedTab, TableEdit
 // TAB at its add-new row; Edit > Paste; then THEN. A Cancel to a question on the way (a row
 // being typed elsewhere that a tool would leave) keeps the user where the
 // question found them: the rest is not done.
-void CopyAndPaste(Explorer& x, const QStringList& a, Effects& e)
+void CopyAndPaste(Explorer& x, const QStringList& a, Effects& e, bool afterRead = false)
 {
     if (a.size() < 5) return;
     // The step cuts, copies and pastes: what its clicks and keys would
@@ -138,6 +154,8 @@ void CopyAndPaste(Explorer& x, const QStringList& a, Effects& e)
     if (!w || !OnScreen(*w) || !w->TDBGrid1 || !w->TDBGrid1->model() || !w->ParentTable()) return;
     const int row = a[2].toInt();
     const int count = std::max(1, a.value(5, "1").toInt());
+    const CTable* from = w->ParentTable();
+    const QStringList source = row >= 1 && row <= from->RowCount() ? Cells(*from, row) : QStringList();
     for (int r = row; r < row + count; ++r) {
         // The add-new row is no row to cut.
         const std::optional<QPoint> at =
@@ -152,6 +170,7 @@ void CopyAndPaste(Explorer& x, const QStringList& a, Effects& e)
     if (!TriggerTool(x, a[0] == "cut" ? "ID_Cut" : "ID_Copy", e)) return;
     Explorer::Settle();
     if (cancelled()) return;
+    const auto copied = rowclipboard::FromClipboardText(x.Ports().clipboard->text);
 
     // The same window of the netlist chosen, at its add-new row: Edit > Paste.
     Step tab;
@@ -167,7 +186,17 @@ void CopyAndPaste(Explorer& x, const QStringList& a, Effects& e)
     PressKey(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     Explorer::Settle();
     if (cancelled()) return;
+    const CTable* into = t->ParentTable();
+    const bool empty = into && into != from && TableExists(from) && into->RowCount() == 0;
+    if (afterRead) NoteReadBeforePaste(e);
     if (!TriggerTool(x, "ID_Paste", e)) return;
+    // A row copied into the empty table of another netlist.
+    if (empty && copied && !source.isEmpty() && copied->tableIndex == into->TableIndex) {
+        int rows = 0;
+        for (int r = row; r < row + count && r <= from->RowCount(); ++r) ++rows;
+        const qsizetype width = rows > 0 ? copied->values.size() / rows : 0;
+        if (width > 0) e.pastedIntoEmpty = PasteIntoEmpty{into, KeyOf(into), source, copied->values.mid(0, width)};
+    }
     Explorer::Settle();
     if (cancelled()) return;
     Leave(x, a[4], a[3], t, e);
@@ -308,6 +337,84 @@ void RunCutClose(Explorer& x, const Step& s, Effects& e)
     if (cancelled()) return;
     NoteReadBeforePaste(e);
     TriggerTool(x, "ID_Paste", e);
+}
+
+// SOURCETAB|OPEN|copy|TOOL|ROW|TARGETTAB|THEN: the program saved as
+// a file and read back (Save As reads it; "open" reads it again by Open),
+// a netlist made by New Netlist Tab where TARGETTAB is none yet, then a row
+// of SOURCETAB copied and pasted into TARGETTAB's empty table of its kind.
+bool GenReadBack(Explorer& x, Rng& rng, Step& s)
+{
+    const auto& g = modGlobals::g();
+    if (!g.ProgramOpen || !g.CurrentNetlist || RowsInEdit() || !x.Tools().Enabled("ID_SaveAs")) return false;
+    // The tables of a netlist of their own; wires and groups hold colours.
+    static const QStringList netlistTools{"ID_Wires", "ID_Wires", "ID_Groups", "ID_Groups", "ID_Pins",
+                                          "ID_Connectors", "ID_Splices", "ID_Components", "ID_Fixture",
+                                          "ID_ReversiblePairs"};
+    const auto tools = ToolsWithRows(x, netlistTools);
+    const QStringList tabs = Tabs(x.Main());
+    const QString source = g.CurrentNetlist->NetlistName();
+    if (tools.empty() || !tabs.contains(source)) return false;
+    const auto& [tool, rows] = tools[size_t(rng.Pick(int(tools.size())))];
+    const std::optional<shell::ShownTable> shown = shell::TableShownBy(tool);
+    // A netlist whose table of that kind is empty, or a new one.
+    QStringList empty;
+    for (const CNetList* n : g.NetlistCollection.Items())
+        if (n && n != g.CurrentNetlist && shown && tabs.contains(n->NetlistName()))
+            if (const CTable* t = n->GetTable(shown->table); t && t->RowCount() == 0) empty << n->NetlistName();
+    QString target;
+    if (!empty.isEmpty() && rng.Chance(70)) {
+        target = rng.Of(empty);
+    } else {
+        do target = QStringLiteral("RB%1").arg(rng.Pick(1000));
+        while (tabs.contains(target, Qt::CaseInsensitive));
+    if (source.contains('|') || target.contains('|')) return false;
+    }
+    // Another file than the program's own: Save As reads the program back.
+    const QString own = QFileInfo(g.ProgramFilePath).fileName();
+    QString file = QStringLiteral("RB%1.tvf").arg(rng.Pick(3));
+    if (file.compare(own, Qt::CaseInsensitive) == 0) file = QStringLiteral("RB3.tvf");
+    file.prepend(QStringLiteral("Programs/"));
+    s.arg = QStringList{source, rng.Chance(40) ? "open" : "saveas", "copy", tool, QString::number(1 + rng.Pick(rows)),
+                        target, rng.Chance(60) ? "away" : rng.Of(Leavings())}
+                .join('|');
+    // An overwrite: OK.
+    s.answers = QStringList{"OK", "OK", "Yes"};
+    s.files = QStringList{file, file};
+    s.modal = QStringList{"name:" + target, "reject"};
+    return true;
+}
+
+void RunReadBack(Explorer& x, const Step& s, Effects& e)
+{
+    const QStringList a = s.arg.split('|');
+    if (a.size() != 7) return;
+    struct Chooses {
+        Effects& e;
+        ~Chooses() { e.choosesNothing = false; }
+    } chooses{e};
+    const BeforeCommand start = MarkBeforeCommand(x);
+    const auto cancelled = [&] { return StoppedByCancel(x, start, e); };
+    const QString file = modGlobals::g().ProgramFilePath;
+    if (!TriggerTool(x, "ID_SaveAs", e)) return;
+    Explorer::Settle();
+    if (cancelled() || !modGlobals::g().ProgramOpen || modGlobals::g().ProgramFilePath == file) return;
+    if (a[1] == "open") {
+        if (!TriggerTool(x, "ID_Open", e)) return;
+        Explorer::Settle();
+        if (cancelled() || !modGlobals::g().ProgramOpen) return;
+    }
+    if (!Tabs(x.Main()).contains(a[5])) {
+        if (!TriggerTool(x, "ID_NewNetlistTab", e)) return;
+        Explorer::Settle();
+        if (cancelled() || !Tabs(x.Main()).contains(a[5])) return;
+    }
+    Step tab;
+    tab.arg = a[0];
+    RunTab(x, tab, e);
+    Explorer::Settle();
+    if (cancelled()) return;
+    CopyAndPaste(x, a.mid(2), e, true);
 }
 
 }  // namespace steps
