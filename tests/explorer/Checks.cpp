@@ -87,6 +87,9 @@ const std::vector<Check>& Checks()
         {"settings", SettingsHeldByTheirControls},
         {"list-escape", ListEscapeKeepsTheDialog},
         {"cut-rows", CutRowsKept},
+        {"row-rules", RowsMeetTheirWindowsRules},
+        {"colours", ColoursTheUserGave},
+        {"paste-fields", PastedRowKeepsItsFields},
         {"compile-errors", CompileErrorsNamed},
     };
     return all;

@@ -6,6 +6,7 @@
 #include "Effects.h"
 #include "Step.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -53,6 +54,10 @@ std::set<QString> UnheldNetlists();
 // Every switch, fixture and pin row's connector, as "netlist|table|name"
 // (folded).
 std::set<QString> ConnectorsNamed();
+// The stored rows that break a rule their window's typing holds each row to
+// against the others (a twin where typing refuses one, a wire on more than
+// two ends...): what each break is, with the rows (or wire ends) it counts.
+std::map<QString, int> RowRuleBreaks();
 
 // The checks, by where they look (Checks*.cpp).
 namespace checks {
@@ -81,6 +86,9 @@ bool FindNextEndsOnAMatchOrSays(CheckContext&);
 bool SettingsHeldByTheirControls(CheckContext&);
 bool ListEscapeKeepsTheDialog(CheckContext&);
 bool CutRowsKept(CheckContext&);
+bool RowsMeetTheirWindowsRules(CheckContext&);
+bool ColoursTheUserGave(CheckContext&);
+bool PastedRowKeepsItsFields(CheckContext&);
 bool CompileErrorsNamed(CheckContext&);
 }  // namespace checks
 

@@ -147,17 +147,17 @@ bool ConnectorsHeld(CheckContext& c)
     const bool opened = another || c.effects.readsProgramAgain || c.x.Prompts().ShowedFileDialog(QStringLiteral("Open"));
     if (opened && !archive) return true;
     // The copy from another tab brings the rows as that tab holds them (the
-    // compile names a row whose connector its netlist does not define): a
-    // row naming a connector no row of its table named before is the
-    // copy's. What it takes away is held as an import's.
-    const bool copiedFromTab = c.effects.copiedFromAnotherTab;
+    // compile names a row whose connector its netlist does not define). A
+    // copy into Connectors that takes away a connector rows named is the
+    // copy's fault, as an import's is.
+    const bool copied = c.effects.copiedFromAnotherTab;
     static const std::set<QString> none;
     const std::set<QString>& before = archive ? none : c.before.connectorsNamed;
     // A row its window holds while it is typed is not stored yet.
     std::set<std::pair<const CTable*, int>> inEdit;
     for (TableEditorTemplate* w : TableWindows())
         if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
-    const bool imports = Imports(c) || copiedFromTab;
+    const bool imports = Imports(c) || copied;
     // A netlist the step renamed (Rename Netlist Tab) is looked up before the
     // step by the name it had then.
     const auto nameBefore = [&c](const CNetList* n) {
@@ -186,11 +186,11 @@ bool ConnectorsHeld(CheckContext& c)
         const QString key = x.netlist ? nameBefore(x.netlist) + '|' + x.key.section('|', 1) : x.key;
         const bool renamed = typedConnectors.count(key.section('|', 0, 0) + '|' + key.section('|', 2)) > 0;
         const bool takenAway = imports && !renamed && before.count(key + QStringLiteral("|held"));
-        if (before.count(key) && !takenAway) continue;
-        if (copiedFromTab && !before.count(key)) continue;
+        if ((before.count(key) || copied) && !takenAway) continue;
         return c.x.Fail(QStringLiteral("%1 names the connector \"%2\", which its netlist does not hold (%3; %4)")
                             .arg(x.where, x.connector,
-                                 takenAway ? QStringLiteral("the import took it away and left the row")
+                                 takenAway ? QStringLiteral("the %1 took it away and left the row")
+                                                 .arg(copied ? QStringLiteral("copy") : QStringLiteral("import"))
                                            : QStringLiteral("no row of the table named it before the step"),
                                  c.Where()));
     }

@@ -1,7 +1,8 @@
 // A row the user cut is never lost: it stands in a table (stored, or in
 // edit where a paste left it), or it is on the clipboard with Edit > Paste
 // on, until a paste puts it in a table or a new cut or copy (or any other
-// text) takes the clipboard's place.
+// text) takes the clipboard's place; across Close, New and Open too, with
+// Paste off while no program is open.
 #include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
@@ -82,17 +83,31 @@ bool InEdit(const CutRows& held)
 
 }  // namespace
 
+// Close, New and Open: the rows cut wait on the clipboard for a paste into
+// the program open next. A program read (New, Open, an archive) starts the
+// count of the rows holding each anew from its own tables, as the step read
+// them (before it pasted into them).
+void CountAnew(const CheckContext& c, CutRows& held)
+{
+    const Snapshot& read = c.effects.readBeforePaste ? c.effects.readBeforePaste->tables : TakeSnapshot();
+    for (size_t i = 0; i < held.rows.size(); ++i) held.left[i] = Count(read, held.table, held.rows[i]);
+}
+
 bool CutRowsKept(CheckContext& c)
 {
     CutRows& held = Held();
     const auto& g = modGlobals::g();
     const QString clipboard = c.x.Ports().clipboard->text;
     const bool pasteOn = c.x.Tools().Enabled(QStringLiteral("ID_Paste"));
-    // Another program, or the user's answer to the save question, took the
+    // With no program open there is nothing to paste into.
+    if (!g.ProgramOpen && pasteOn)
+        return c.x.Fail(QStringLiteral("Edit > Paste is on with no program open (%1)").arg(c.Where()));
+    const bool across = !c.effects.exited && !c.effects.readsProgramAgain && (!g.ProgramOpen || c.ReadAProgram());
+    // The program ended, or the user saved it as another: that took the
     // tables the rows were cut from.
     // (A program chosen in a file dialog may be the one open: read again.)
-    if (c.effects.exited || !g.ProgramOpen || !c.before.open || c.before.file != g.ProgramFilePath ||
-        !c.x.Prompts().fileDialogs.isEmpty()) {
+    if (!across && (c.effects.exited || !g.ProgramOpen || !c.before.open || c.before.file != g.ProgramFilePath ||
+                    !c.x.Prompts().fileDialogs.isEmpty())) {
         held.rows.clear();
         held.clipboard = clipboard;
         return true;
@@ -106,10 +121,13 @@ bool CutRowsKept(CheckContext& c)
         if (parsed && !parsed->values.isEmpty()) {
             // A cut took its rows out of a table of their id (the same step
             // may have pasted them into another).
+            // (Taken from the tables as the step left them for another
+            // program, where it did.)
+            const Snapshot& cutFrom = c.effects.programLeft ? *c.effects.programLeft : now;
             int removed = 0;
             for (const auto& [key, rows] : c.before.tables) {
-                const auto after = now.find(key);
-                if (IdOf(key) == parsed->tableIndex && after != now.end())
+                const auto after = cutFrom.find(key);
+                if (IdOf(key) == parsed->tableIndex && after != cutFrom.end())
                     removed += std::max(0, int(rows.size()) - int(after->second.size()));
             }
             if (removed > 0 && parsed->values.size() % removed == 0) {
@@ -124,6 +142,8 @@ bool CutRowsKept(CheckContext& c)
             }
         }
     }
+    if (!g.ProgramOpen) return true;
+    if (across) CountAnew(c, held);
     if (held.rows.empty()) return true;
     QStringList lost;
     for (size_t i = 0; i < held.rows.size(); ++i)

@@ -63,6 +63,16 @@ struct WheelNotch {
     QStringList allowed;
 };
 
+// A row copied from one netlist and pasted into the empty table of the
+// same kind of another: the cells the copy gave, the source row's cells as
+// stored, and the table pasted into.
+struct PasteIntoEmpty {
+    const CTable* into = nullptr;
+    QString where;          // "N2/6", for the report
+    QStringList source;     // the source row's stored cells
+    QStringList copied;     // the values the copy gave
+};
+
 struct Effects {
     bool acted = false;  // false: the step found nothing to act on
     std::set<QString> mayChange;  // tables the step may change
@@ -107,6 +117,19 @@ struct Effects {
     // Escape on a list open in a dialog closed the dialog or took a choice
     // made in it away: what it did.
     QString listEscape;
+    // A row copied and pasted into an empty table of another netlist.
+    std::optional<PasteIntoEmpty> pastedIntoEmpty;
+    // The tables as the step left them for another program (Close, New,
+    // Open after a cut).
+    std::optional<Snapshot> programLeft;
+    // The program the step read (Close then New or Open, Save As) as it
+    // stood before the step pasted into it: the checks judge the paste
+    // from there.
+    struct ReadBeforePaste {
+        Snapshot tables;
+        std::map<QString, int> rowRuleBreaks;
+    };
+    std::optional<ReadBeforePaste> readBeforePaste;
 };
 
 // The state before a step.
@@ -143,6 +166,9 @@ struct Before {
     std::map<QString, QDateTime> fileCompileDates;
     // The files chosen in an open dialog so far (FilesChosenToOpen).
     quint64 filesChosen = 0;
+    // The rows that break a rule their window's typing holds them to, each
+    // with how many rows (or wire ends) it counts (RowRuleBreaks).
+    std::map<QString, int> rowRuleBreaks;
 };
 
 }  // namespace explorer

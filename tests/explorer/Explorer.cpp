@@ -319,6 +319,7 @@ Before Explorer::TakeBefore() const
     b.shown = ports_->prompts->shown.size();
     if (b.open) b.unheldNetlists = UnheldNetlists();
     if (b.open) b.connectorsNamed = ConnectorsNamed();
+    if (b.open) b.rowRuleBreaks = RowRuleBreaks();
     if (b.open)
         for (const CNetList* n : g.NetlistCollection.Items())
             if (n) b.netlistNames[n] = n->NetlistName();

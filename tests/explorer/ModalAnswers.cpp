@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -101,6 +102,21 @@ void EnterIntoNamedBox(Explorer& x, QDialog& d, const QString& answer)
     QApplication::clipboard()->setText(text);
     x.Ports().clipboard->text = text;
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+// "choose:TEXT": the entry of that text clicked in the dialog's list.
+void ChooseListEntry(QDialog& d, const QString& text)
+{
+    for (QListWidget* list : d.findChildren<QListWidget*>()) {
+        if (!list->isVisible() || !list->isEnabled()) continue;
+        const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+        if (items.isEmpty()) continue;
+        list->scrollToItem(items.first());
+        ActivateWindowOf(&d);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center(),
+                          QApplication::doubleClickInterval() + 10);
+        return;
+    }
 }
 
 }  // namespace
@@ -273,7 +289,8 @@ void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round
             tablesAddedToByDialog.insert(KeyOf(detail->ParentTable()));
         const bool clicks = answer.startsWith("click:");
         const bool box = answer.startsWith("box:");
-        const bool names = answer != "ok" && !clicks && !box;
+        const bool choose = answer.startsWith("choose:");
+        const bool names = answer != "ok" && !clicks && !box && !choose;
         if (names) {
             if (TableEditorTemplate* w = WindowOf(d->parentWidget())) namedThroughDialog.insert(w);
             if (auto* w = dynamic_cast<TableEditorTemplate*>(main->ActiveChild())) namedThroughDialog.insert(w);
@@ -290,6 +307,8 @@ void Explorer::AnswerModal(QPointer<QDialog> d, const QString& answer, int round
             ClickButton(*d, answer.mid(6));
         } else if (box) {
             EnterIntoNamedBox(*this, *d, answer);
+        } else if (choose) {
+            ChooseListEntry(*d, answer.mid(7));
         } else if (names) {
             EnterIntoBoxes(*d, answer);
         }

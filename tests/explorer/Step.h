@@ -22,7 +22,8 @@ struct Step {
     // then OK), paste (the clipboard pasted into its first box, then OK),
     // keys:<t1>|<t2>... and clip:<t1>|<t2>... (typed, or pasted from the
     // clipboard, into its boxes one after another, then OK), click:<name>
-    // (its button of that name clicked, then OK), list:... (a list of it
+    // (its button of that name clicked, then OK), choose:<text> (the entry
+    // of that text clicked in its list, then OK), list:... (a list of it
     // opened and left by Escape, then it is closed: StepsDialogLists.cpp).
     QStringList modal;
     // What the step writes before it runs: the lines of a file it imports,

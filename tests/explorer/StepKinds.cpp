@@ -33,6 +33,10 @@ const std::vector<StepKind>& StepKinds()
         {"connpid", 6, GenConnectorPid, RunConnectorPid},
         {"conncopy", 5, GenConnectorCopy, RunConnectorCopy},
         {"cutrow", 20, GenCutRow, RunCutRow},
+        {"twinrow", 40, GenTwinRow, RunCutRow},
+        {"cutclose", 20, GenCutClose, RunCutClose},
+        {"readback", 20, GenReadBack, RunReadBack},
+        {"copytab", 15, GenCopyTab, RunCopyTab},
     };
     return kinds;
 }

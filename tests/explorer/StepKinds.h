@@ -86,15 +86,24 @@ void RunConnectorPid(Explorer&, const Step&, Effects&);
 bool GenConnectorCopy(Explorer&, Rng&, Step&);
 void RunConnectorCopy(Explorer&, const Step&, Effects&);
 void RunCopyFile(Explorer&, const Step&, Effects&);
+bool GenCopyTab(Explorer&, Rng&, Step&);
+void RunCopyTab(Explorer&, const Step&, Effects&);
 // A list of a dialog opened and left by Escape (StepsDialogLists.cpp); the
 // dialogs' answer "list:..." runs it.
 bool GenListEscape(Explorer&, Rng&, Step&);
 void RunListEscape(Explorer&, const Step&, Effects&);
 void EscapeOnList(Explorer&, QDialog&, const QString& answer);
-// A row cut or copied, pasted into the same window of a netlist, then left
-// (StepsCutRows.cpp).
+// A row cut or copied, pasted into the same window of a netlist, then left;
+// rows copied where typing them is refused; rows cut, then Close and New or
+// Open, then pasted; a row of a program read back from its file pasted
+// into the empty table of another netlist (StepsCutRows.cpp).
 bool GenCutRow(Explorer&, Rng&, Step&);
 void RunCutRow(Explorer&, const Step&, Effects&);
+bool GenTwinRow(Explorer&, Rng&, Step&);
+bool GenCutClose(Explorer&, Rng&, Step&);
+void RunCutClose(Explorer&, const Step&, Effects&);
+bool GenReadBack(Explorer&, Rng&, Step&);
+void RunReadBack(Explorer&, const Step&, Effects&);
 }  // namespace steps
 
 }  // namespace explorer

@@ -4,7 +4,8 @@
 // while switch, pin, fixture, group and reversible-pair rows of the netlist
 // name its connectors.
 // When no row names one, the step first imports a PID file that brings
-// connectors with rows naming them.
+// connectors with rows naming them. And Copy Table from Other Tab, of every
+// kind of table, into Connectors while rows name them.
 #include "Explorer.h"
 #include "StepHelpers.h"
 #include "StepKinds.h"
@@ -183,6 +184,63 @@ void RunConnectorCopy(Explorer& x, const Step& s, Effects& e)
     copy.data = s.data.mid(next + 1);
     copy.files = QStringList{s.files.value(next >= 0 ? 1 : 0)};
     RunCopyFile(x, copy, e);
+}
+
+// Copy Table from Other Tab into a window of the netlist on screen, of
+// every kind of table it copies; into Connectors mostly, while other tables
+// of the netlist name its connectors. A PID file comes first where it is
+// needed: one bringing connectors with rows naming them to the netlist, and
+// a netlist of other connectors to copy from where there is only the one.
+bool GenCopyTab(Explorer&, Rng& rng, Step& s)
+{
+    const auto& g = modGlobals::g();
+    CNetList* target = Target();
+    if (!g.ProgramOpen || !target) return false;
+    static const QStringList tools{"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components", "ID_Groups",
+                                   "ID_Fixture", "ID_ReversiblePairs", "ID_Switches"};
+    const QString tool = rng.Chance(45) ? QStringLiteral("ID_Connectors") : rng.Of(tools);
+    const QString netlist = target->NetlistName();
+    QStringList others;
+    for (const CNetList* n : g.NetlistCollection.Items())
+        if (n && n != target && n->netlistType == 0) others << n->NetlistName();
+    QStringList data, named;
+    if (tool == "ID_Connectors" && (NamedAndHeld(*target).isEmpty() || rng.Chance(20)))
+        data = BringingLines(rng, netlist, named);
+    QString source = others.isEmpty() ? QString() : rng.Of(others);
+    if (source.isEmpty() || rng.Chance(15)) {
+        source = QStringLiteral("ZN%1").arg(rng.Pick(1000));
+        data << "[netlist]" << source << "[connectors]";
+        for (int i = 0, n = 1 + rng.Pick(2); i < n; ++i) data << NewName(rng) + " 4 1 0 0 - x -1";
+    }
+    if (netlist.contains('|') || source.contains('|')) return false;
+    if (!data.isEmpty()) s.files.prepend(QStringLiteral("Pid/explorer.pid"));
+    s.data = data;
+    s.arg = QStringList{netlist, tool, source}.join('|');
+    s.modal.prepend("choose:" + source);
+    return true;
+}
+
+// The PID file first, if the step has one; then the netlist's tab, its
+// window, and the copy from the netlist chosen in the dialog.
+void RunCopyTab(Explorer& x, const Step& s, Effects& e)
+{
+    const QStringList a = s.arg.split('|');
+    if (a.size() != 3) return;
+    // The step copies a table: what its clicks would choose alone, it chooses.
+    struct Chooses {
+        Effects& e;
+        ~Chooses() { e.choosesNothing = false; }
+    } chooses{e};
+    if (!s.data.isEmpty() && !ImportPid(x, s.data, e)) return;
+    const BeforeCommand start = MarkBeforeCommand(x);
+    Step tab;
+    tab.arg = a[0];
+    RunTab(x, tab, e);
+    Explorer::Settle();
+    if (StoppedByCancel(x, start, e) || !TriggerTool(x, a[1], e)) return;
+    Explorer::Settle();
+    if (QApplication::activeModalWidget() || StoppedByCancel(x, start, e)) return;
+    TriggerTool(x, "ID_CopyTablefromOtherTab", e);
 }
 
 }  // namespace explorer::steps

@@ -1,0 +1,236 @@
+// The rules a window's typing holds each row to against the other rows,
+// written here as the explorer holds them (never asked of the program's
+// checks): no twin where typing refuses one, a wire on at most two ends, a
+// pin left unconnected in one row only. A stored row that breaks one came
+// by a road that skipped the window's check: a fault, unless the road is one
+// that brings rows as they come (a program read from its file, an import,
+// Copy Table from Other Tab), whose rows the compile names.
+#include "Checks.h"
+#include "Explorer.h"
+#include "Screen.h"
+#include "TableSnapshot.h"
+
+#include "editors/frame/TableEditorTemplate.h"
+#include "model/CNetList.h"
+#include "model/CTable.h"
+#include "model/modGlobals.h"
+#include "platform/legacy.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace explorer {
+
+namespace {
+
+const QString kNone = QStringLiteral("(none)");
+const char* const kUnique = "Value already Exists! Enter a unique value.";
+const char* const kConnectorPin = "No Duplicate Connector/Pin Designations!";
+
+// A rule against twins: no two rows of the table hold the same texts in
+// these columns (outer blanks aside, letters as they are). The columns a
+// value is required in: a row without one there is the column rule's.
+struct TwinRule {
+    int table;
+    std::vector<int> columns;
+    std::vector<int> required;
+    const char* refusal;
+};
+
+const std::vector<TwinRule>& TwinRules()
+{
+    static const std::vector<TwinRule> rules{
+        {tblConnector, {0}, {0}, kUnique},                         // the connector's name
+        {tblWire, {0}, {0}, kUnique},                              // the wire's name
+        {tblColor, {0}, {0}, kUnique},                             // the colour's number
+        {tblColor, {1}, {1}, kUnique},                             // the colour's name
+        {tblMessage, {0}, {0}, kUnique},                           // the message's number
+        {tblReversible, {0}, {0}, kUnique},                        // the pair's number
+        {tblGroups, {1, 2}, {1, 2}, kConnectorPin},                // connector and pin, in any group
+        {tblFixture, {0}, {0}, "No Duplicate Test Pin Locations!"},  // the test point
+        {tblPin, {0, 1, 2}, {0, 1}, "Connector/Pin/Wire Exists!"},  // connector, pin and wire
+        {tblSwitches, {0, 1}, {0, 1}, "No Duplicate Switch Names!"},  // a switch's name in its connector
+    };
+    return rules;
+}
+
+QString Cell(const RowStore& rows, int r, int c)
+{
+    return rows.Contains(r, c) ? legacy::Trim(legacy::ToText(rows.Value(r, c))) : QString();
+}
+
+using RowsInEdit = std::set<std::pair<const CTable*, int>>;
+
+RowsInEdit RowsBeingTyped()
+{
+    RowsInEdit out;
+    for (TableEditorTemplate* w : TableWindows())
+        if (w->EditPending()) out.emplace(w->ParentTable(), w->grid().bookmark());
+    return out;
+}
+
+// The stored rows of a table (1-based), those in edit left out: a row a
+// window holds while it is typed is not stored yet.
+std::vector<int> StoredRows(const CTable& t, const RowsInEdit& inEdit)
+{
+    std::vector<int> out;
+    for (int r = 1; r <= t.gridarray.UpperBound(1); ++r)
+        if (!inEdit.count({&t, r})) out.push_back(r);
+    return out;
+}
+
+void Twins(const CNetList& n, const CTable& t, const RowsInEdit& inEdit, std::map<QString, int>& out)
+{
+    for (const TwinRule& rule : TwinRules()) {
+        if (rule.table != t.TableIndex) continue;
+        std::map<QStringList, int> held;
+        for (int r : StoredRows(t, inEdit)) {
+            QStringList key;
+            for (int c : rule.columns) key << Cell(t.gridarray, r, c);
+            bool missing = false;
+            for (int c : rule.required) missing = missing || Cell(t.gridarray, r, c).isEmpty();
+            if (!missing) ++held[key];
+        }
+        for (const auto& [key, count] : held)
+            if (count > 1)
+                out[QStringLiteral("%1 %2 rows holding \"%3\" (typing refuses a twin: \"%4\")")
+                        .arg(n.NetlistName(), CNetList::GetTableName(qint16(t.TableIndex)), key.join(" | "),
+                             QLatin1String(rule.refusal))] = count;
+    }
+}
+
+// A wire's ends: its pin rows, splice rows and the components' two wire
+// columns of one netlist. "(none)" is no wire, nor is an empty cell.
+void WireEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int>& out)
+{
+    std::map<QString, int> ends;
+    const std::pair<const CTable*, std::vector<int>> places[] = {
+        {n.PinTable.get(), {2}}, {n.SpliceTable.get(), {1}}, {n.ComponentTable.get(), {2, 3}}};
+    for (const auto& [table, columns] : places) {
+        if (!table) continue;
+        for (int r : StoredRows(*table, inEdit))
+            for (int c : columns)
+                if (const QString wire = Cell(table->gridarray, r, c); !wire.isEmpty() && wire != kNone) ++ends[wire];
+    }
+    for (const auto& [wire, count] : ends)
+        if (count > 2)
+            out[QStringLiteral("%1 wire \"%2\" on its pin, splice and component rows (typing refuses a third end: "
+                               "\"Wire Can Not Appear More than Twice!\")")
+                    .arg(n.NetlistName(), wire)] = count;
+}
+
+// A pin left unconnected ("(none)" for its wire) stands in one row only:
+// typing refuses another row of it ("Connector/Pin is Unconnected
+// Elsewhere!", or "Connector/Pin Already Contains Wire Definition!" for an
+// unconnected row of a pin that has a wire).
+void UnconnectedPins(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int>& out)
+{
+    const CTable* pins = n.PinTable.get();
+    if (!pins) return;
+    std::map<QStringList, std::pair<int, bool>> held;  // rows, one unconnected
+    for (int r : StoredRows(*pins, inEdit)) {
+        const QStringList pin{Cell(pins->gridarray, r, 0), Cell(pins->gridarray, r, 1)};
+        if (pin[0].isEmpty() || pin[1].isEmpty()) continue;
+        auto& [rows, unconnected] = held[pin];
+        ++rows;
+        unconnected = unconnected || Cell(pins->gridarray, r, 2) == kNone;
+    }
+    for (const auto& [pin, h] : held)
+        if (h.second && h.first > 1)
+            out[QStringLiteral("%1 Pin rows of \"%2\", one unconnected (typing refuses another row of it: "
+                               "\"Connector/Pin is Unconnected Elsewhere!\")")
+                    .arg(n.NetlistName(), pin.join(" | "))] = h.first;
+}
+
+// A reversible pair's ends: an end that is the first end of one pair is no
+// end of another pair, nor the second end of its own (typing refuses "No
+// Duplicate Connector/Pin Designations!"); second ends may repeat.
+void ReversibleEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int>& out)
+{
+    const CTable* pairs = n.ReverseTable.get();
+    if (!pairs) return;
+    std::map<QStringList, int> first, others;
+    for (int r : StoredRows(*pairs, inEdit)) {
+        const QStringList a{Cell(pairs->gridarray, r, 1), Cell(pairs->gridarray, r, 2)};
+        const QStringList b{Cell(pairs->gridarray, r, 3), Cell(pairs->gridarray, r, 4)};
+        if (a[0].isEmpty() || a[1].isEmpty()) continue;
+        ++first[a];
+        if (a == b)
+            ++out[QStringLiteral("%1 Reversible rows whose two ends are both \"%2\" (typing refuses them: \"%3\")")
+                      .arg(n.NetlistName(), a.join(" | "), QLatin1String(kConnectorPin))];
+        else if (!b[0].isEmpty() && !b[1].isEmpty())
+            ++others[b];
+    }
+    // Twin first ends are the twin rule's.
+    for (const auto& [end, count] : first) {
+        const auto o = others.find(end);
+        if (count == 1 && o != others.end())
+            out[QStringLiteral("%1 Reversible rows naming \"%2\", the first end of one of them (typing refuses it "
+                               "as an end of another: \"%3\")")
+                    .arg(n.NetlistName(), end.join(" | "), QLatin1String(kConnectorPin))] = 1 + o->second;
+    }
+}
+
+}  // namespace
+
+std::map<QString, int> RowRuleBreaks()
+{
+    std::map<QString, int> out;
+    const RowsInEdit inEdit = RowsBeingTyped();
+    for (const CNetList* n : modGlobals::g().NetlistCollection.Items()) {
+        if (!n) continue;
+        for (int id = tblGroups; id <= tblCode; ++id)
+            if (const CTable* t = n->GetTable(qint16(id))) Twins(*n, *t, inEdit, out);
+        WireEnds(*n, inEdit, out);
+        UnconnectedPins(*n, inEdit, out);
+        ReversibleEnds(*n, inEdit, out);
+    }
+    return out;
+}
+
+namespace checks {
+
+namespace {
+// The step imported rows (a PID file, an older archive, Copy Table from
+// Other File) or copied a table from another tab.
+bool Imported(const CheckContext& c)
+{
+    static const QStringList imports{"pid", "archive", "copyfile", "conncopy", "connpid"};
+    return imports.contains(c.step.kind) || c.effects.copiedFromAnotherTab;
+}
+
+// The step brought rows as they come: a program read from its file (or read
+// again), an import, or another command that replaces tables.
+bool BroughtAsTheyCome(const CheckContext& c)
+{
+    const Effects& e = c.effects;
+    return Imported(c) || e.tablesReplaced || e.readsProgramAgain || c.ReadAProgram();
+}
+}  // namespace
+
+// No stored row breaks a rule its window's typing holds it to, beyond what
+// the tables broke before the step (the rows of a program read, of an
+// import), unless the step brought rows as they come. A step that read a
+// program and then pasted into it is judged from the program it read.
+bool RowsMeetTheirWindowsRules(CheckContext& c)
+{
+    const auto& read = c.effects.readBeforePaste;
+    if (!modGlobals::g().ProgramOpen || (read ? Imported(c) : BroughtAsTheyCome(c))) return true;
+    const std::map<QString, int>& before = read ? read->rowRuleBreaks : c.before.rowRuleBreaks;
+    for (const auto& [what, count] : RowRuleBreaks()) {
+        const auto was = before.find(what);
+        if (was != before.end() && count <= was->second) continue;
+        return c.x.Fail(QStringLiteral("a stored row breaks a rule its window's typing holds it to: %1: %2 of them, "
+                                       "%3 before (asked: %4; %5)")
+                            .arg(what)
+                            .arg(count)
+                            .arg(was == before.end() ? 0 : was->second)
+                            .arg(c.AskedList(), c.Where()));
+    }
+    return true;
+}
+
+}  // namespace checks
+
+}  // namespace explorer
