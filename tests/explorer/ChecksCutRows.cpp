@@ -1,7 +1,9 @@
 // A row the user cut is never lost: it stands in a table (stored, or in
 // edit where a paste left it), or it is on the clipboard with Edit > Paste
-// on, until a paste puts it in a table or a new cut or copy (or any other
-// text) takes the clipboard's place.
+// on, until a paste puts it in a table or the user's own new cut or copy
+// (or another program's text the user put there) takes the clipboard's
+// place. Text the program puts on the clipboard by itself takes no cut
+// row's place.
 #include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
@@ -19,13 +21,12 @@ namespace explorer::checks {
 
 namespace {
 
-// The rows of the last cut, while no paste has put them in a table.
+// The rows of the user's last cut, while no paste has put them in a table.
 struct CutRows {
     QString text;          // the clipboard text the cut put there
     int table = 0;         // their table id
     std::vector<QStringList> rows;
     std::vector<int> left; // how many rows holding each the tables kept past the cut
-    QString clipboard;     // the clipboard text after the last step checked
 };
 
 CutRows& Held()
@@ -94,15 +95,15 @@ bool CutRowsKept(CheckContext& c)
     if (c.effects.exited || !g.ProgramOpen || !c.before.open || c.before.file != g.ProgramFilePath ||
         !c.x.Prompts().fileDialogs.isEmpty()) {
         held.rows.clear();
-        held.clipboard = clipboard;
         return true;
     }
     const Snapshot now = TakeSnapshot();
-    if (clipboard != held.clipboard) {
-        // A new cut or copy, or other text: it takes the clipboard's place.
-        held.clipboard = clipboard;
+    if (const std::optional<QString>& own = c.x.clipboardByUser) {
+        // The user's new cut or copy, or other text: it takes the
+        // clipboard's place. Its rows are followed as the cut left them
+        // there, whatever the program put on the clipboard after it.
         held.rows.clear();
-        const auto parsed = rowclipboard::FromClipboardText(clipboard);
+        const auto parsed = rowclipboard::FromClipboardText(*own);
         if (parsed && !parsed->values.isEmpty()) {
             // A cut took its rows out of a table of their id (the same step
             // may have pasted them into another).
@@ -114,7 +115,7 @@ bool CutRowsKept(CheckContext& c)
             }
             if (removed > 0 && parsed->values.size() % removed == 0) {
                 const int width = int(parsed->values.size()) / removed;
-                held.text = clipboard;
+                held.text = *own;
                 held.table = parsed->tableIndex;
                 held.left.clear();
                 for (int i = 0; i + width <= parsed->values.size(); i += width) {
@@ -135,10 +136,16 @@ bool CutRowsKept(CheckContext& c)
         return true;
     }
     if (pasteOn && clipboard == held.text) return true;
+    const QString paste = !pasteOn                ? QStringLiteral("off")
+                          : clipboard.isEmpty()     ? QStringLiteral("on with the clipboard empty")
+                                                    : QStringLiteral("on with other text");
     return c.x.Fail(QStringLiteral("a row the user cut (table %1: %2) is in no table, and Edit > Paste is %3: the row "
-                                   "is lost (asked: %4; %5)")
+                                   "is lost (the clipboard %4; asked: %5; %6)")
                         .arg(held.table)
-                        .arg(lost.join(" | "), pasteOn ? "on with other text" : "off", c.AskedList(), c.Where()));
+                        .arg(lost.join(" | "), paste,
+                             clipboard == held.text ? QStringLiteral("holds the cut rows")
+                                                    : QStringLiteral("was changed since by the program itself"),
+                             c.AskedList(), c.Where()));
 }
 
 }  // namespace explorer::checks

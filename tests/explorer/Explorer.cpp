@@ -9,6 +9,7 @@
 #include "StepKinds.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "platform/toolbars/ToolCollection.h"
 #include "shell/MainWorkspace.h"
 #include "shell/modNetlistTabs.h"
 
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -181,6 +183,13 @@ void Explorer::Start()
 void Explorer::Started()
 {
     ports::installPrompts(std::make_shared<NotingPrompts>(ports_->prompts));
+    // The program runs a tool's command as the tool reports its click; this
+    // hears of the click after it, so what the command wrote is known.
+    QObject::connect(tools, &toolbars::ToolCollection::ToolClick, this, [this](const QString& id, int) {
+        if (id != clipboardCommand_) return;
+        clipboardCommand_.clear();
+        if (ports_->clipboard->writes != clipboardWritesAt_) clipboardByUser = ports_->clipboard->text;
+    });
     lateShown = &lateMessages;
     qApp->installEventFilter(this);
     showMainWindow();
@@ -265,6 +274,19 @@ QStringList Explorer::SettleQuietly()
     return late;
 }
 
+void Explorer::GivingClipboardCommand(const QString& id)
+{
+    clipboardCommand_ = id;
+    clipboardWritesAt_ = ports_->clipboard->writes;
+}
+
+void Explorer::PutOnClipboard(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    ports_->clipboard->text = text;
+    clipboardByUser = text;
+}
+
 bool Explorer::Fail(const QString& what)
 {
     if (failure.isEmpty()) failure = what;
@@ -280,6 +302,8 @@ void Explorer::Arm(const Step& s)
     tablesAddedToByDialog.clear();
     lateMessages.clear();
     dialogsLeftOpen.clear();
+    clipboardByUser.reset();
+    clipboardCommand_.clear();
     auto& p = prompts();
     p.answers.clear();
     p.fileNames.clear();

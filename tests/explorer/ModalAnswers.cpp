@@ -98,8 +98,7 @@ void EnterIntoNamedBox(Explorer& x, QDialog& d, const QString& answer)
         TypeInto(box, text);
         return;
     }
-    QApplication::clipboard()->setText(text);
-    x.Ports().clipboard->text = text;
+    x.PutOnClipboard(text);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
@@ -167,10 +166,7 @@ void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
                 en.road += QStringLiteral(" (the list's entry it proposed, shown whole)");
             }
         } else {
-            if (how == "clip") {
-                QApplication::clipboard()->setText(text);
-                ports_->clipboard->text = text;
-            }
+            if (how == "clip") PutOnClipboard(text);
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         }
         // A text the box refused whole (a beep or a message, the box keeping
