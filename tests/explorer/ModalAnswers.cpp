@@ -201,10 +201,18 @@ QString Explorer::CloseAsUser(QDialog& d, bool byBox)
     for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i)
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     if (!byBox)
-        for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+        for (QPointer<QAbstractButton> b : d.findChildren<QAbstractButton*>()) {
             if (!b->isVisible() || !b->isEnabled()) continue;
             if (b->objectName() != "cmdCancel" && b->text().remove('&') != "Cancel") continue;
+            // The pointer comes over the dialog, which the desktop activates
+            // first: what runs meanwhile (the dialog's own timer) may take
+            // Cancel away. The click is judged by the button as it lands: on
+            // a Cancel turned off it does nothing, and the user goes on to
+            // the close box.
+            QPointer<QDialog> dialog(&d);
             ActivateWindowOf(&d);
+            if (!dialog || !dialog->isVisible()) return QString();
+            if (!b || !b->isVisible() || !b->isEnabled()) break;
             QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center(), QApplication::doubleClickInterval() + 10);
             return QStringLiteral("its Cancel clicked");
         }
