@@ -77,6 +77,16 @@ void RunNewName(Explorer&, const Step&, Effects&);
 // Imports and copies of generated files (StepsImports.cpp).
 bool GenPid(Explorer&, Rng&, Step&);
 void RunPid(Explorer&, const Step&, Effects&);
+// Counts how the PID import of a step of that kind ended (read, refused
+// whole and where, stopped before its file was chosen), from the file
+// dialogs and messages since the mark taken before it; true when it was
+// read.
+struct PidImportMark {
+    qsizetype shown = 0;
+    qsizetype dialogs = 0;
+};
+PidImportMark MarkPidImport(Explorer&);
+bool NotePidImport(Explorer&, const char* kind, const PidImportMark& before);
 bool GenArchive(Explorer&, Rng&, Step&);
 void RunArchive(Explorer&, const Step&, Effects&);
 bool GenCopyFile(Explorer&, Rng&, Step&);
