@@ -33,6 +33,7 @@ const std::vector<StepKind>& StepKinds()
         {"connpid", 6, GenConnectorPid, RunConnectorPid},
         {"conncopy", 5, GenConnectorCopy, RunConnectorCopy},
         {"cutrow", 20, GenCutRow, RunCutRow},
+        {"seqpaste", 12, GenSequencePaste, RunSequencePaste},
     };
     return kinds;
 }

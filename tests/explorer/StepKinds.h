@@ -101,6 +101,12 @@ void RunCopyFile(Explorer&, const Step&, Effects&);
 bool GenListEscape(Explorer&, Rng&, Step&);
 void RunListEscape(Explorer&, const Step&, Effects&);
 void EscapeOnList(Explorer&, QDialog&, const QString& answer);
+// A text pasted as a sequence line's parameter, mostly one its command
+// refuses, then the cell left (StepsSequencePaste.cpp); and the count of
+// such pastes by any step.
+bool GenSequencePaste(Explorer&, Rng&, Step&);
+void RunSequencePaste(Explorer&, const Step&, Effects&);
+void NoteSequenceParameterPaste(Explorer&, const QString& kind, const QString& pasted);
 // A row cut or copied, pasted into the same window of a netlist, then left
 // (StepsCutRows.cpp).
 bool GenCutRow(Explorer&, Rng&, Step&);

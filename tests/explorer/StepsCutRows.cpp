@@ -65,7 +65,14 @@ bool GenCutRow(Explorer& x, Rng& rng, Step& s)
     }
     const QStringList tabs = Tabs(x.Main());
     if (tools.isEmpty() || tabs.isEmpty()) return false;
-    const int at = rng.Pick(int(tools.size()));
+    // The windows whose rows name another table's (a wire, a connector),
+    // which a netlist without them refuses, more often than the others.
+    static const QStringList naming{"ID_Pins", "ID_Groups", "ID_Fixture", "ID_Splices", "ID_Components",
+                                    "ID_ReversiblePairs"};
+    std::vector<int> weighted;
+    for (int i = 0; i < int(tools.size()); ++i)
+        for (int w = naming.contains(tools[i]) ? 3 : 1; w > 0; --w) weighted.push_back(i);
+    const int at = weighted[size_t(rng.Pick(int(weighted.size())))];
     // Mostly into another netlist's window, where a check may refuse it.
     QStringList others = tabs;
     if (g.CurrentNetlist && others.size() > 1) others.removeAll(g.CurrentNetlist->NetlistName());
@@ -77,8 +84,10 @@ bool GenCutRow(Explorer& x, Rng& rng, Step& s)
 
 void RunCutRow(Explorer& x, const Step& s, Effects& e)
 {
-    const QStringList a = s.arg.split(' ');
-    if (a.size() != 5) return;
+    // "cut|copy TOOL ROW TAB THEN": the tab's name may hold blanks.
+    QStringList a = s.arg.split(' ');
+    if (a.size() < 5) return;
+    a = a.mid(0, 3) << a.mid(3, a.size() - 4).join(' ') << a.last();
     // The step cuts, copies and pastes: what its clicks and keys would
     // choose alone, it chooses.
     struct Chooses {

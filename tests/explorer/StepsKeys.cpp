@@ -313,7 +313,10 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
         AddFocused(x, e);
         if (!WindowOf(target)) e.broad = true;
         TypeIntoFocusedCell(e);
-        if (qobject_cast<QLineEdit*>(target)) NotePasteIntoCell(x, WindowOf(target), text, "Ctrl+V", e);
+        if (qobject_cast<QLineEdit*>(target)) {
+            NotePasteIntoCell(x, WindowOf(target), text, "Ctrl+V", e);
+            NoteSequenceParameterPaste(x, s.kind, text);
+        }
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         return;
     }
@@ -322,7 +325,10 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
                                                                                     : "ID_NewNetlistTab";
     if (!x.Tools().Enabled(QString::fromLatin1(tool))) return;
     e.broad = e.broad || way == "name";
-    if (way == "paste") TypeIntoFocusedCell(e);
+    if (way == "paste") {
+        TypeIntoFocusedCell(e);
+        NoteSequenceParameterPaste(x, s.kind, text);
+    }
     TriggerTool(x, QString::fromLatin1(tool), e);
 }
 
