@@ -143,6 +143,10 @@ struct Before {
     std::map<QString, QDateTime> fileCompileDates;
     // The files chosen in an open dialog so far (FilesChosenToOpen).
     quint64 filesChosen = 0;
+    // The clipboard's text (the program's, and the toolkit's the cell
+    // editors copy to).
+    QString clipboard;
+    QString toolkitClipboard;
 };
 
 }  // namespace explorer

@@ -347,6 +347,8 @@ Before Explorer::TakeBefore() const
         for (const CNetList* n : g.NetlistCollection.Items())
             if (n) b.netlistNames[n] = n->NetlistName();
     b.beeps = ports_->beeper->beeps;
+    b.clipboard = ports_->clipboard->text;
+    b.toolkitClipboard = QApplication::clipboard()->text();
     b.focus = FocusText();
     b.edit = EditText();
     if (b.open && g.ParamList)
@@ -362,6 +364,7 @@ void Explorer::Count(const Step& s, const Before& before, const Effects& e)
 {
     KindCount& k = stats.kinds[s.kind];
     ++k.ran;
+    mark = 'n';
     if (!e.acted) return;
     if (s.kind == "tool" && !before.inEdit.empty() && RowEndingTools().contains(s.arg)) ++stats.rowEndingInEdit[s.arg];
     ++k.acted;
@@ -379,10 +382,27 @@ void Explorer::Count(const Step& s, const Before& before, const Effects& e)
     k.program += program || e.exited;
     k.edit += edit;
     k.changed += tables || windows || tab || focus || program || e.exited || edit;
+    const auto& g = modGlobals::g();
+    if (program || e.exited || FilesChosenToOpen() != before.filesChosen) {
+        mark = 'r';
+    } else if (tables || windows || tab || focus || edit || modalAt_ > 0 || !prompts().shown.isEmpty() ||
+               !prompts().fileDialogs.isEmpty() || ports_->beeper->beeps != before.beeps ||
+               ports_->clipboard->text != before.clipboard || QApplication::clipboard()->text() != before.toolkitClipboard ||
+               (now.open && FileHash(now.file) != before.hash)) {
+        mark = 'c';
+    } else {
+        mark = 'u';
+        if (now.open && g.ParamList)
+            for (const char* name : kFileSettings) {
+                const auto was = before.settings.find(QLatin1String(name));
+                if (was == before.settings.end() || g.ParamList->Val(QLatin1String(name)) != was->second) mark = 'c';
+            }
+    }
 }
 
 bool Explorer::Run(const Step& s)
 {
+    mark = 'n';
     Arm(s);
     const Before before = TakeBefore();
     const StepKind* kind = FindKind(s.kind);

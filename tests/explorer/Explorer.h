@@ -35,6 +35,13 @@ public:
     bool Run(const Step& s);
     Step Generate(Rng& rng);
 
+    // What the last step did, for the shrinking: 'n' it found nothing to act
+    // on; 'r' it read a program (another, or the one open again) or ended
+    // the program; 'u' it acted and changed nothing (no table, window, tab,
+    // place of the keys, row being typed, message or dialog, beep,
+    // clipboard, program file or setting); 'c' it changed something.
+    char mark = 'n';
+
     // A failure found by the checks; empty while all holds.
     QString failure;
     bool Fail(const QString& what);
