@@ -1,8 +1,10 @@
 // A row the user cut is never lost: it stands in a table (stored, or in
 // edit where a paste left it), or it is on the clipboard with Edit > Paste
-// on, until a paste puts it in a table or a new cut or copy (or any other
-// text) takes the clipboard's place; across Close, New and Open too, with
-// Paste off while no program is open.
+// on, until a paste puts it in a table or the user's own new cut or copy
+// (or another program's text the user put there) takes the clipboard's
+// place; across Close, New and Open too, with Paste off while no program is
+// open. Text the program puts on the clipboard by itself takes no cut row's
+// place.
 #include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
@@ -20,13 +22,12 @@ namespace explorer::checks {
 
 namespace {
 
-// The rows of the last cut, while no paste has put them in a table.
+// The rows of the user's last cut, while no paste has put them in a table.
 struct CutRows {
     QString text;          // the clipboard text the cut put there
     int table = 0;         // their table id
     std::vector<QStringList> rows;
     std::vector<int> left; // how many rows holding each the tables kept past the cut
-    QString clipboard;     // the clipboard text after the last step checked
 };
 
 CutRows& Held()
@@ -81,6 +82,27 @@ bool InEdit(const CutRows& held)
     return false;
 }
 
+// Whether the clipboard's row text holds each of the rows (of the held
+// rows' table): a paste that stored some rows of a cut puts the rest back,
+// which wait there for the next paste.
+bool OnClipboard(const QString& clipboard, const CutRows& held, const std::vector<QStringList>& rows)
+{
+    const auto parsed = rowclipboard::FromClipboardText(clipboard);
+    if (!parsed || parsed->tableIndex != held.table || held.rows.empty()) return false;
+    const int width = int(held.rows.front().size());
+    if (width < 1 || parsed->values.size() % width != 0) return false;
+    for (const QStringList& row : rows) {
+        bool found = false;
+        for (int i = 0; !found && i + width <= parsed->values.size(); i += width) {
+            const QStringList there = parsed->values.mid(i, width);
+            found = std::equal(there.begin(), there.end(), row.begin(), row.end(),
+                               [](const QString& a, const QString& b) { return Folded(a) == Folded(b); });
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Close, New and Open: the rows cut wait on the clipboard for a paste into
@@ -109,15 +131,15 @@ bool CutRowsKept(CheckContext& c)
     if (!across && (c.effects.exited || !g.ProgramOpen || !c.before.open || c.before.file != g.ProgramFilePath ||
                     !c.x.Prompts().fileDialogs.isEmpty())) {
         held.rows.clear();
-        held.clipboard = clipboard;
         return true;
     }
     const Snapshot now = TakeSnapshot();
-    if (clipboard != held.clipboard) {
-        // A new cut or copy, or other text: it takes the clipboard's place.
-        held.clipboard = clipboard;
+    if (const std::optional<QString>& own = c.x.clipboardByUser) {
+        // The user's new cut or copy, or other text: it takes the
+        // clipboard's place. Its rows are followed as the cut left them
+        // there, whatever the program put on the clipboard after it.
         held.rows.clear();
-        const auto parsed = rowclipboard::FromClipboardText(clipboard);
+        const auto parsed = rowclipboard::FromClipboardText(*own);
         if (parsed && !parsed->values.isEmpty()) {
             // A cut took its rows out of a table of their id (the same step
             // may have pasted them into another).
@@ -132,7 +154,7 @@ bool CutRowsKept(CheckContext& c)
             }
             if (removed > 0 && parsed->values.size() % removed == 0) {
                 const int width = int(parsed->values.size()) / removed;
-                held.text = clipboard;
+                held.text = *own;
                 held.table = parsed->tableIndex;
                 held.left.clear();
                 for (int i = 0; i + width <= parsed->values.size(); i += width) {
@@ -146,19 +168,29 @@ bool CutRowsKept(CheckContext& c)
     if (across) CountAnew(c, held);
     if (held.rows.empty()) return true;
     QStringList lost;
+    std::vector<QStringList> lostRows;
     for (size_t i = 0; i < held.rows.size(); ++i)
-        if (Count(now, held.table, held.rows[i]) <= held.left[i]) lost << held.rows[i].join(' ');
+        if (Count(now, held.table, held.rows[i]) <= held.left[i]) {
+            lost << held.rows[i].join(' ');
+            lostRows.push_back(held.rows[i]);
+        }
     if (lost.isEmpty()) {
         // A paste that put every row in a table, none left in edit, turned
         // Paste off: they are the tables' now.
         if (!pasteOn && !InEdit(held)) held.rows.clear();
         return true;
     }
-    if (pasteOn && clipboard == held.text) return true;
+    if (pasteOn && (clipboard == held.text || OnClipboard(clipboard, held, lostRows))) return true;
+    const QString paste = !pasteOn                ? QStringLiteral("off")
+                          : clipboard.isEmpty()     ? QStringLiteral("on with the clipboard empty")
+                                                    : QStringLiteral("on with other text");
     return c.x.Fail(QStringLiteral("a row the user cut (table %1: %2) is in no table, and Edit > Paste is %3: the row "
-                                   "is lost (asked: %4; %5)")
+                                   "is lost (the clipboard %4; asked: %5; %6)")
                         .arg(held.table)
-                        .arg(lost.join(" | "), pasteOn ? "on with other text" : "off", c.AskedList(), c.Where()));
+                        .arg(lost.join(" | "), paste,
+                             clipboard == held.text ? QStringLiteral("holds the cut rows")
+                                                    : QStringLiteral("was changed since by the program itself"),
+                             c.AskedList(), c.Where()));
 }
 
 }  // namespace explorer::checks

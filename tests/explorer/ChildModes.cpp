@@ -59,11 +59,17 @@ int RunChild(int argc, char** argv)
     std::unique_ptr<QApplication> app(Explorer::MakeApplication(argc, argv));
     ::testing::InitGoogleTest(&argc, argv);
     const Options& o = opts();
-    QFile rec(o.record);
-    if (!o.record.isEmpty() && !rec.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return 3;
+    // The list replayed is read before the record is written (it may be the
+    // same file).
     bool readable = true;
     const QList<Step> replay = o.replay.isEmpty() ? QList<Step>() : ReplayedSteps(o.replay, readable);
     if (!readable) return 3;
+    QFile rec(o.record);
+    if (!o.record.isEmpty() && !rec.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return 3;
+    // What each step did, one character a step (Explorer::mark), for the
+    // shrinking.
+    QFile marks(o.marks);
+    if (!o.marks.isEmpty() && !marks.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 3;
 
     Explorer x;
     x.Start();
@@ -92,7 +98,12 @@ int RunChild(int argc, char** argv)
         // A step that never ends (a question asked again and again) is a
         // failure too: the runner sees the process die.
         ::alarm(180);
-        if (!x.Run(s)) {
+        const bool held = x.Run(s);
+        if (marks.isOpen()) {
+            marks.write(&x.mark, 1);
+            marks.flush();
+        }
+        if (!held) {
             std::fprintf(stderr, "explorer: step %lld (%s) failed: %s\n", n + 1, qPrintable(s.Line().left(2000)),
                          qPrintable(x.failure));
             rc = 1;

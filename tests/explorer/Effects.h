@@ -169,6 +169,10 @@ struct Before {
     // The rows that break a rule their window's typing holds them to, each
     // with how many rows (or wire ends) it counts (RowRuleBreaks).
     std::map<QString, int> rowRuleBreaks;
+    // The clipboard's text (the program's, and the toolkit's the cell
+    // editors copy to).
+    QString clipboard;
+    QString toolkitClipboard;
 };
 
 }  // namespace explorer

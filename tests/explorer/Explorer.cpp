@@ -9,6 +9,7 @@
 #include "StepKinds.h"
 
 #include "editors/frame/TableEditorTemplate.h"
+#include "platform/toolbars/ToolCollection.h"
 #include "shell/MainWorkspace.h"
 #include "shell/modNetlistTabs.h"
 
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -181,6 +183,13 @@ void Explorer::Start()
 void Explorer::Started()
 {
     ports::installPrompts(std::make_shared<NotingPrompts>(ports_->prompts));
+    // The program runs a tool's command as the tool reports its click; this
+    // hears of the click after it, so what the command wrote is known.
+    QObject::connect(tools, &toolbars::ToolCollection::ToolClick, this, [this](const QString& id, int) {
+        if (id != clipboardCommand_) return;
+        clipboardCommand_.clear();
+        if (ports_->clipboard->writes != clipboardWritesAt_) clipboardByUser = ports_->clipboard->text;
+    });
     lateShown = &lateMessages;
     qApp->installEventFilter(this);
     showMainWindow();
@@ -265,6 +274,19 @@ QStringList Explorer::SettleQuietly()
     return late;
 }
 
+void Explorer::GivingClipboardCommand(const QString& id)
+{
+    clipboardCommand_ = id;
+    clipboardWritesAt_ = ports_->clipboard->writes;
+}
+
+void Explorer::PutOnClipboard(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    ports_->clipboard->text = text;
+    clipboardByUser = text;
+}
+
 bool Explorer::Fail(const QString& what)
 {
     if (failure.isEmpty()) failure = what;
@@ -280,6 +302,8 @@ void Explorer::Arm(const Step& s)
     tablesAddedToByDialog.clear();
     lateMessages.clear();
     dialogsLeftOpen.clear();
+    clipboardByUser.reset();
+    clipboardCommand_.clear();
     auto& p = prompts();
     p.answers.clear();
     p.fileNames.clear();
@@ -324,6 +348,8 @@ Before Explorer::TakeBefore() const
         for (const CNetList* n : g.NetlistCollection.Items())
             if (n) b.netlistNames[n] = n->NetlistName();
     b.beeps = ports_->beeper->beeps;
+    b.clipboard = ports_->clipboard->text;
+    b.toolkitClipboard = QApplication::clipboard()->text();
     b.focus = FocusText();
     b.edit = EditText();
     if (b.open && g.ParamList)
@@ -339,6 +365,7 @@ void Explorer::Count(const Step& s, const Before& before, const Effects& e)
 {
     KindCount& k = stats.kinds[s.kind];
     ++k.ran;
+    mark = 'n';
     if (!e.acted) return;
     if (s.kind == "tool" && !before.inEdit.empty() && RowEndingTools().contains(s.arg)) ++stats.rowEndingInEdit[s.arg];
     ++k.acted;
@@ -356,10 +383,27 @@ void Explorer::Count(const Step& s, const Before& before, const Effects& e)
     k.program += program || e.exited;
     k.edit += edit;
     k.changed += tables || windows || tab || focus || program || e.exited || edit;
+    const auto& g = modGlobals::g();
+    if (program || e.exited || FilesChosenToOpen() != before.filesChosen) {
+        mark = 'r';
+    } else if (tables || windows || tab || focus || edit || modalAt_ > 0 || !prompts().shown.isEmpty() ||
+               !prompts().fileDialogs.isEmpty() || ports_->beeper->beeps != before.beeps ||
+               ports_->clipboard->text != before.clipboard || QApplication::clipboard()->text() != before.toolkitClipboard ||
+               (now.open && FileHash(now.file) != before.hash)) {
+        mark = 'c';
+    } else {
+        mark = 'u';
+        if (now.open && g.ParamList)
+            for (const char* name : kFileSettings) {
+                const auto was = before.settings.find(QLatin1String(name));
+                if (was == before.settings.end() || g.ParamList->Val(QLatin1String(name)) != was->second) mark = 'c';
+            }
+    }
 }
 
 bool Explorer::Run(const Step& s)
 {
+    mark = 'n';
     Arm(s);
     const Before before = TakeBefore();
     const StepKind* kind = FindKind(s.kind);

@@ -13,6 +13,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 #include <set>
 
 class QApplication;
@@ -32,6 +34,13 @@ public:
     // Runs one step and the checks after it; false on a failure.
     bool Run(const Step& s);
     Step Generate(Rng& rng);
+
+    // What the last step did, for the shrinking: 'n' it found nothing to act
+    // on; 'r' it read a program (another, or the one open again) or ended
+    // the program; 'u' it acted and changed nothing (no table, window, tab,
+    // place of the keys, row being typed, message or dialog, beep,
+    // clipboard, program file or setting); 'c' it changed something.
+    char mark = 'n';
 
     // A failure found by the checks; empty while all holds.
     QString failure;
@@ -84,6 +93,19 @@ public:
     // The step's effects while it runs (the dialogs add what they enter).
     Effects* effects = nullptr;
 
+    // The clipboard as the user changes it: the text the step's last Cut or
+    // Copy (its tool, its menu item, its keys in a menu) put there, or a
+    // text the step put there as another program does; none when the step
+    // put none there. What the program puts there by itself is not the
+    // user's.
+    std::optional<QString> clipboardByUser;
+    // The step gives the Cut or Copy command: what the command writes to
+    // the clipboard is the user's (ClipboardCommandGiven ends it).
+    void GivingClipboardCommand(const QString& id);
+    void ClipboardCommandGiven() { clipboardCommand_.clear(); }
+    // Text put on the clipboard by another program, as the user has one do.
+    void PutOnClipboard(const QString& text);
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -106,6 +128,9 @@ private:
 
     Step current_;
     int modalAt_ = 0;
+    // The Cut or Copy being given, and the program's clipboard writes then.
+    QString clipboardCommand_;
+    int clipboardWritesAt_ = 0;
 };
 
 }  // namespace explorer

@@ -99,8 +99,7 @@ void EnterIntoNamedBox(Explorer& x, QDialog& d, const QString& answer)
         TypeInto(box, text);
         return;
     }
-    QApplication::clipboard()->setText(text);
-    x.Ports().clipboard->text = text;
+    x.PutOnClipboard(text);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
@@ -183,10 +182,7 @@ void Explorer::EnterIntoBoxes(QDialog& d, const QString& answer)
                 en.road += QStringLiteral(" (the list's entry it proposed, shown whole)");
             }
         } else {
-            if (how == "clip") {
-                QApplication::clipboard()->setText(text);
-                ports_->clipboard->text = text;
-            }
+            if (how == "clip") PutOnClipboard(text);
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         }
         // A text the box refused whole (a beep or a message, the box keeping
@@ -221,10 +217,18 @@ QString Explorer::CloseAsUser(QDialog& d, bool byBox)
     for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i)
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     if (!byBox)
-        for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+        for (QPointer<QAbstractButton> b : d.findChildren<QAbstractButton*>()) {
             if (!b->isVisible() || !b->isEnabled()) continue;
             if (b->objectName() != "cmdCancel" && b->text().remove('&') != "Cancel") continue;
+            // The pointer comes over the dialog, which the desktop activates
+            // first: what runs meanwhile (the dialog's own timer) may take
+            // Cancel away. The click is judged by the button as it lands: on
+            // a Cancel turned off it does nothing, and the user goes on to
+            // the close box.
+            QPointer<QDialog> dialog(&d);
             ActivateWindowOf(&d);
+            if (!dialog || !dialog->isVisible()) return QString();
+            if (!b || !b->isVisible() || !b->isEnabled()) break;
             QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center(), QApplication::doubleClickInterval() + 10);
             return QStringLiteral("its Cancel clicked");
         }

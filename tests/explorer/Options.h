@@ -12,6 +12,7 @@ struct Options {
     double minutes = 0;
     QString record;  // the steps written as they run
     QString replay;  // steps read from this file
+    QString marks;   // what each step did written here (Explorer::mark)
     QString exe;     // this program, for the child processes
     // Checks left out (by their names, see Checks.h): to hunt past a fault
     // already known.

@@ -177,6 +177,7 @@ void NoteStoppedAsTheMainWindowComesBack(Explorer& x, qsizetype askedBefore, Eff
 void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys)
 {
     if (id == "ID_Paste") NotePasteIntoCell(x, keys.active, x.Ports().clipboard->text, "Edit > Paste", e);
+    if (id == "ID_Cut" || id == "ID_Copy") x.GivingClipboardCommand(id);
     if (ChangesAnyTable(id)) e.broad = true;
     // The active window's row is stored or given up by any command; a save
     // stores only rows in edit and changes nothing else.
@@ -246,6 +247,7 @@ public:
     ~Filter() override
     {
         qApp->removeEventFilter(this);
+        x_.ClipboardCommandGiven();
         for (const auto& [id, file] : run_) NoteCommandDone(x_, id, file, e_);
     }
 
@@ -304,6 +306,7 @@ void RunCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys, 
     DeclareCommand(x, id, e, keys);
     const QString file = modGlobals::g().ProgramFilePath;
     give();
+    x.ClipboardCommandGiven();
     NoteCommandDone(x, id, file, e);
 }
 

@@ -37,6 +37,7 @@ const std::vector<StepKind>& StepKinds()
         {"cutclose", 20, GenCutClose, RunCutClose},
         {"readback", 20, GenReadBack, RunReadBack},
         {"copytab", 15, GenCopyTab, RunCopyTab},
+        {"seqpaste", 12, GenSequencePaste, RunSequencePaste},
     };
     return kinds;
 }

@@ -77,6 +77,16 @@ void RunNewName(Explorer&, const Step&, Effects&);
 // Imports and copies of generated files (StepsImports.cpp).
 bool GenPid(Explorer&, Rng&, Step&);
 void RunPid(Explorer&, const Step&, Effects&);
+// Counts how the PID import of a step of that kind ended (read, refused
+// whole and where, stopped before its file was chosen), from the file
+// dialogs and messages since the mark taken before it; true when it was
+// read.
+struct PidImportMark {
+    qsizetype shown = 0;
+    qsizetype dialogs = 0;
+};
+PidImportMark MarkPidImport(Explorer&);
+bool NotePidImport(Explorer&, const char* kind, const PidImportMark& before);
 bool GenArchive(Explorer&, Rng&, Step&);
 void RunArchive(Explorer&, const Step&, Effects&);
 bool GenCopyFile(Explorer&, Rng&, Step&);
@@ -93,6 +103,12 @@ void RunCopyTab(Explorer&, const Step&, Effects&);
 bool GenListEscape(Explorer&, Rng&, Step&);
 void RunListEscape(Explorer&, const Step&, Effects&);
 void EscapeOnList(Explorer&, QDialog&, const QString& answer);
+// A text pasted as a sequence line's parameter, mostly one its command
+// refuses, then the cell left (StepsSequencePaste.cpp); and the count of
+// such pastes by any step.
+bool GenSequencePaste(Explorer&, Rng&, Step&);
+void RunSequencePaste(Explorer&, const Step&, Effects&);
+void NoteSequenceParameterPaste(Explorer&, const QString& kind, const QString& pasted);
 // A row cut or copied, pasted into the same window of a netlist, then left;
 // rows copied where typing them is refused; rows cut, then Close and New or
 // Open, then pasted; a row of a program read back from its file pasted

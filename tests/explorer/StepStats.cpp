@@ -33,6 +33,7 @@ QString StepStats::Text() const
     for (const auto& [id, n] : rowEndingInEdit) ending << QStringLiteral("%1 %2").arg(id).arg(n);
     lines << "row-ending commands run with a row in edit: " + (ending.isEmpty() ? QStringLiteral("none") : ending.join(", "));
     lines << QStringLiteral("settling: %1 ms in all, %2 steps waited for a timer").arg(settleMs).arg(timerWaits);
+    for (const auto& [what, n] : met) lines << QStringLiteral("met %1 times: %2").arg(n, 5).arg(what);
     return lines.join('\n');
 }
 

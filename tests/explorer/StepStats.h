@@ -29,6 +29,9 @@ struct StepStats {
     // long all the steps waited to settle.
     long timerWaits = 0;
     qint64 settleMs = 0;
+    // How often the steps met situations of their own (an imported file
+    // refused whole, or read; a rare state reached), by name.
+    std::map<QString, long> met;
     QString Text() const;
 };
 

@@ -128,8 +128,10 @@ bool ImportPid(Explorer& x, const QStringList& lines, Effects& e)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     f.write((lines.join('\n') + '\n').toUtf8());
     f.close();
+    const PidImportMark mark = MarkPidImport(x);
     TriggerTool(x, "ID_ImportPID", e);
     Explorer::Settle();
+    NotePidImport(x, "connpid", mark);
     return !QApplication::activeModalWidget();
 }
 

@@ -215,21 +215,34 @@ bool GenCutRow(Explorer& x, Rng& rng, Step& s)
     const auto tools = ToolsWithRows(x, RowTools());
     const QStringList tabs = Tabs(x.Main());
     if (tools.empty() || tabs.isEmpty()) return false;
-    const auto& [tool, rows] = tools[size_t(rng.Pick(int(tools.size())))];
+    // The windows whose rows name another table's (a wire, a connector),
+    // which a netlist without them refuses, more often than the others.
+    static const QStringList naming{"ID_Pins", "ID_Groups", "ID_Fixture", "ID_Splices", "ID_Components",
+                                    "ID_ReversiblePairs"};
+    std::vector<size_t> weighted;
+    for (size_t i = 0; i < tools.size(); ++i)
+        for (int w = naming.contains(tools[i].first) ? 3 : 1; w > 0; --w) weighted.push_back(i);
+    const auto& [tool, rows] = tools[weighted[size_t(rng.Pick(int(weighted.size())))]];
     // Mostly into another netlist's window, where a check may refuse it.
     const auto& g = modGlobals::g();
     QStringList others = tabs;
     if (g.CurrentNetlist && others.size() > 1) others.removeAll(g.CurrentNetlist->NetlistName());
-    s.arg = QStringList{rng.Chance(70) ? "cut" : "copy", tool, QString::number(1 + rng.Pick(rows)),
-                        rng.Chance(80) ? rng.Of(others) : rng.Of(tabs), rng.Of(Leavings())}
-                .join(' ');
+    const QString into = rng.Chance(80) ? rng.Of(others) : rng.Of(tabs);
+    if (into.contains(QLatin1Char('|'))) return false;
+    s.arg = QStringList{rng.Chance(70) ? "cut" : "copy", tool, QString::number(1 + rng.Pick(rows)), into,
+                        rng.Of(Leavings())}
+                .join('|');
     return true;
 }
 
-// (The fields are separated by "|", or by blanks in the older lists.)
+// (The fields are separated by "|", or by blanks in the older lists, where
+// the tab's name, the fourth field, may hold blanks.)
 void RunCutRow(Explorer& x, const Step& s, Effects& e)
 {
-    CopyAndPaste(x, s.arg.split(s.arg.contains('|') ? '|' : ' '), e);
+    if (s.arg.contains('|')) return CopyAndPaste(x, s.arg.split('|'), e);
+    QStringList a = s.arg.split(' ');
+    if (a.size() > 5) a = a.mid(0, 3) << a.mid(3, a.size() - 4).join(' ') << a.last();
+    CopyAndPaste(x, a, e);
 }
 
 // Rows copied and pasted where typing them is refused: into the same window

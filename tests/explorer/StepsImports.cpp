@@ -14,15 +14,22 @@
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "programfile/modNetlists.h"
 #include "support/zipbuilder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace explorer::steps {
 
 namespace {
+
+// Between the files of a step that imports two, one after the other.
+const QString kNextPidFile = QStringLiteral("--next file--");
 
 const QStringList& Numbers()
 {
@@ -164,6 +171,54 @@ bool SaysNotImported(Explorer& x)
 
 }  // namespace
 
+namespace {
+// A file with no nets section naming a manual netlist of the program (as
+// written, in other letters or with blanks) in a netlist section followed
+// by sections filling that netlist's tables: the name is one no netlist may
+// take.
+bool NamesAManualNetlistWithTables(const QStringList& lines)
+{
+    if (lines.contains(QStringLiteral("[nets]"))) return false;
+    const QStringList manual = modNetlists::ManualNetlistNames();
+    static const QStringList tables{"[connectors]", "[splices]", "[wires]", "[pins]", "[switches]", "[fixture]"};
+    for (qsizetype i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i] != QLatin1String("[netlist]")) continue;
+        const QString name = lines[i + 1].trimmed();
+        if (std::none_of(manual.begin(), manual.end(), [&](const QString& m) { return modNames::SameName(m, name); }))
+            continue;
+        for (qsizetype j = i + 2; j < lines.size() && lines[j] != QLatin1String("[netlist]"); ++j)
+            if (tables.contains(lines[j])) return true;
+    }
+    return false;
+}
+}  // namespace
+
+PidImportMark MarkPidImport(Explorer& x) { return {x.Prompts().shown.size(), x.Prompts().fileDialogs.size()}; }
+
+bool NotePidImport(Explorer& x, const char* kind, const PidImportMark& before)
+{
+    const auto& shown = x.Prompts().shown;
+    const auto& dialogs = x.Prompts().fileDialogs;
+    const bool chosen = std::any_of(dialogs.begin() + before.dialogs, dialogs.end(), [](const auto& d) {
+        return d.title == QLatin1String("Import PID File");
+    });
+    QString outcome = chosen ? QStringLiteral("imported") : QStringLiteral("stopped before its file was chosen");
+    for (qsizetype i = before.shown; chosen && i < shown.size(); ++i) {
+        const QString& t = shown[i].text;
+        if (t.startsWith(QLatin1String("Failure reading PID file at "))) {
+            // Where the reader stopped: the section (or line) it names.
+            outcome = "refused whole at " + t.mid(28).section(',', 0, 0).left(40);
+            break;
+        }
+        if (t.contains(QLatin1String("Not Imported")) || shown[i].title.contains(QLatin1String("Abort"))) {
+            outcome = "not imported: " + t.left(50);
+            break;
+        }
+    }
+    ++x.stats.met[QStringLiteral("%1: PID file %2").arg(QLatin1String(kind), outcome)];
+    return outcome == QLatin1String("imported");
+}
+
 // ---------------------------------------------------------------- PID files
 
 // The sections whose numbers every rule reads: the sequence by its commands,
@@ -201,6 +256,17 @@ void PidNumberSections(Rng& rng, QStringList& lines)
     lines << "[pins]" << kept + " 1 W1" << other + " 1 W1";
 }
 
+// A connector's lamp point as a file writes it: mostly none ("-1") or a
+// board and a point; now and then one the reader refuses, and with it the
+// whole file.
+QString LampPoint(Rng& rng)
+{
+    const int kind = rng.Pick(10);
+    if (kind < 6) return QStringLiteral("-1");
+    if (kind < 9) return QStringLiteral("%1-%2").arg(rng.Pick(4)).arg(rng.Pick(128));
+    return rng.Of(QStringList{"1", "3-", "x-1"});
+}
+
 bool GenPid(Explorer&, Rng& rng, Step& s)
 {
     QStringList lines, named;
@@ -210,19 +276,52 @@ bool GenPid(Explorer&, Rng& rng, Step& s)
         named << written.trimmed();
         return written;
     };
-    for (int section = 0, n = 1 + rng.Pick(3); section < n; ++section) {
-        if (rng.Chance(50)) lines << "[netlist]" << name();
-        switch (rng.Pick(5)) {
+    // A table section of the netlist named last.
+    auto tables = [&](int kind) {
+        switch (kind) {
         case 0:
             lines << "[connectors]";
             for (int i = 0, m = 1 + rng.Pick(2); i < m; ++i)
-                lines << QStringLiteral("%1 %2 0 0 0 - x 1").arg(Unique("ZC", rng, rng.Chance(15)), rng.Of(Numbers()));
+                lines << QStringLiteral("%1 %2 0 0 0 - x %3")
+                             .arg(Unique("ZC", rng, rng.Chance(15)), rng.Of(Numbers()), LampPoint(rng));
             break;
         case 1:
             lines << "[splices]" << QStringLiteral("%1 %2").arg(rng.Of(Numbers()), Unique("ZW", rng));
             break;
-        case 2:
+        default:
             lines << "[wires]" << QStringLiteral("%1 X RED").arg(Unique("ZW", rng, rng.Chance(20)));
+            break;
+        }
+    };
+    // Now and then a file naming a manual netlist of the program (as
+    // written, in other letters, with blanks) as the netlist its tables
+    // fill, with no nets section: no netlist may take a manual netlist's
+    // name. A program without one gets one first, from a file of its own
+    // imported before (or, now and then, from a nets section of this file).
+    QStringList manual = modNetlists::ManualNetlistNames();
+    bool made = false;
+    if (manual.isEmpty() && rng.Chance(40)) {
+        const QString name = Unique("MN", rng);
+        lines << "[netlist]" << "MANUAL NETLISTS" << "[nets]" << QStringLiteral("%1 RESM 0-000 0-001").arg(name);
+        if (rng.Chance(70)) {
+            lines << kNextPidFile;
+            s.files.prepend(QStringLiteral("Pid/explorer.pid"));
+            manual = QStringList{name};
+            made = true;
+        }
+    }
+    const bool namesManual = !manual.isEmpty() && (made || rng.Chance(50));
+    if (namesManual) {
+        lines << "[netlist]" << Written(rng.Of(manual), rng);
+        tables(rng.Pick(3));
+    }
+    for (int section = 0, n = (namesManual ? 0 : 1) + rng.Pick(3); section < n; ++section) {
+        if (rng.Chance(50)) lines << "[netlist]" << name();
+        switch (const int kind = rng.Pick(namesManual ? 4 : 5)) {
+        case 0:
+        case 1:
+        case 2:
+            tables(kind);
             break;
         case 3:
             lines << "[messages]" << QStringLiteral("%1 %2").arg(rng.Of(Numbers()), Unique("zmsg ", rng));
@@ -241,18 +340,33 @@ bool GenPid(Explorer&, Rng& rng, Step& s)
 
 void RunPid(Explorer& x, const Step& s, Effects& e)
 {
+    QStringList data = s.data;
     QFile f(x.Path("Pid/explorer.pid"));
+    if (const qsizetype next = data.indexOf(kNextPidFile); next >= 0) {
+        // The file before, imported first: a question it asks answered
+        // other than OK, or a dialog left up, ends the step there.
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        f.write((data.mid(0, next).join('\n') + '\n').toUtf8());
+        f.close();
+        const BeforeCommand before = MarkBeforeCommand(x);
+        const PidImportMark mark = MarkPidImport(x);
+        TriggerTool(x, "ID_ImportPID", e);
+        Explorer::Settle();
+        NotePidImport(x, "pid", mark);
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
+        data = data.mid(next + 1);
+    }
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    f.write((s.data.join('\n') + '\n').toUtf8());
+    f.write((data.join('\n') + '\n').toUtf8());
     f.close();
     const CNetList* current = modGlobals::g().CurrentNetlist;
     QString netlist = current ? current->NetlistName() : QStringLiteral("MAIN");
     const Followed* section = nullptr;
     QString header;
-    for (int i = 0; i < s.data.size(); ++i) {
-        const QString& line = s.data[i];
+    for (int i = 0; i < data.size(); ++i) {
+        const QString& line = data[i];
         const QString named = QStringLiteral("Line %1 of the PID file").arg(i + 1);
-        if (line == "[netlist]") netlist = s.data.value(i + 1).trimmed().toUpper();
+        if (line == "[netlist]") netlist = data.value(i + 1).trimmed().toUpper();
         if (line.startsWith('[')) {
             header = line;
             section = line == "[connectors]" ? &kConnectors : line == "[splices]" ? &kSplices
@@ -270,8 +384,13 @@ void RunPid(Explorer& x, const Step& s, Effects& e)
             for (int c = 1; c <= 4; ++c) FollowCell(e, tblTestParameter, "MAIN", 0, f[0], c, f[c], named, road);
         if (header == "[fixture]" && f.size() >= 3) FollowCell(e, tblFixture, netlist, 1, f[1], 0, f[0], named, road);
     }
+    const PidImportMark mark = MarkPidImport(x);
+    const bool manual = NamesAManualNetlistWithTables(data);
     TriggerTool(x, "ID_ImportPID", e);
     Explorer::Settle();
+    if (NotePidImport(x, "pid", mark) && manual)
+        ++x.stats.met[QStringLiteral("pid: a file with no nets section naming a manual netlist of the program, with "
+                                     "tables, read")];
     // A command stopped before its file dialog (a row being typed refused as
     // it was stored, the dialog adding its connector cancelled) read no file.
     if (SaysNotImported(x) || !x.Prompts().ShowedFileDialog(QStringLiteral("Import PID File"))) e.entries.clear();

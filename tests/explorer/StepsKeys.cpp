@@ -273,8 +273,7 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
 {
     const QString way = s.arg.section(':', 0, 0);
     const QString text = s.arg.mid(way.size() + 1);
-    QApplication::clipboard()->setText(text);
-    x.Ports().clipboard->text = text;
+    x.PutOnClipboard(text);
     // Pasted into the cell in edit, the text acts on its row; a name box's
     // command passes the rows through its rule.
     if (way != "name") ActOnActiveRow(x, e);
@@ -303,8 +302,7 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
         // the user copies one, another program puts rows of its own on the
         // clipboard, and the user pastes them.
         CopyARow(x, e);
-        QApplication::clipboard()->setText(text);
-        x.Ports().clipboard->text = text;
+        x.PutOnClipboard(text);
         if (x.Tools().Enabled("ID_Paste")) TriggerTool(x, "ID_Paste", e);
         return;
     }
@@ -315,7 +313,10 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
         AddFocused(x, e);
         if (!WindowOf(target)) e.broad = true;
         TypeIntoFocusedCell(e);
-        if (qobject_cast<QLineEdit*>(target)) NotePasteIntoCell(x, WindowOf(target), text, "Ctrl+V", e);
+        if (qobject_cast<QLineEdit*>(target)) {
+            NotePasteIntoCell(x, WindowOf(target), text, "Ctrl+V", e);
+            NoteSequenceParameterPaste(x, s.kind, text);
+        }
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         return;
     }
@@ -324,7 +325,10 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
                                                                                     : "ID_NewNetlistTab";
     if (!x.Tools().Enabled(QString::fromLatin1(tool))) return;
     e.broad = e.broad || way == "name";
-    if (way == "paste") TypeIntoFocusedCell(e);
+    if (way == "paste") {
+        TypeIntoFocusedCell(e);
+        NoteSequenceParameterPaste(x, s.kind, text);
+    }
     TriggerTool(x, QString::fromLatin1(tool), e);
 }
 

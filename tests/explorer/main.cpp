@@ -13,6 +13,7 @@
 //   tavo_explorer --replay FILE                            replay (and shrink) a list
 //   tavo_explorer --child --seed S --steps N --record FILE one run (used by the runner)
 //   tavo_explorer --child --replay FILE                    one replay (used by the runner)
+//   --marks FILE                                           (a child) what each step did, one letter a step
 //   --skip-check NAME                                      leaves a check out (names in Checks.cpp)
 //   tavo_explorer --dump FILE                              a program file's tables, as read
 //   tavo_explorer --make-program FILE ROWS                 a program file made from rows
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
         else if (a == "--minutes") o.minutes = next().toDouble();
         else if (a == "--record") o.record = next();
         else if (a == "--replay") o.replay = next();
+        else if (a == "--marks") o.marks = next();
         else if (a == "--dump") dump = next();
         else if (a == "--make-program") make = next(), makeRows = next();
         else if (a == "--skip-check") o.skip << next();

@@ -71,8 +71,13 @@ public:
 class MemoryClipboard : public ports::Clipboard {
 public:
     QString Text() override { return text; }
-    void SetText(const QString& t) override { text = t; }
+    void SetText(const QString& t) override
+    {
+        text = t;
+        ++writes;
+    }
     QString text;
+    int writes = 0;  // the program's SetText calls
 };
 
 // Installs fresh fakes for the lifetime of the object and puts silent ports
