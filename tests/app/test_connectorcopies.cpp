@@ -85,33 +85,24 @@ protected:
 
 public:
     // Copy Table from Other Tab from NETLIST1, the question answered so.
-    void CopyFromTab(ports::Answer answer)
-    {
-        prompts().answers.enqueue(answer);
-        bool chosen = false;
-        WhenShown<frmCopyDetail>([&chosen](frmCopyDetail& d) {
-            const QList<QListWidgetItem*> items = d.lstTab->findItems("NETLIST1", Qt::MatchExactly);
-            if (items.size() != 1) {
-                d.CancelButton->click();
-                return;
-            }
-            d.lstTab->setCurrentItem(items[0]);
-            chosen = true;
-            QTest::mouseClick(d.OKButton, Qt::LeftButton);
-        });
-        trigger("ID_CopyTablefromOtherTab");
-        EXPECT_TRUE(chosen);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    }
+    void CopyFromTab(ports::Answer answer) { Copy<frmCopyDetail>("ID_CopyTablefromOtherTab", answer); }
 
     // Copy Table from Other File from NETLIST1 of Other.tvf, the question
     // answered so.
     void CopyFromFile(ports::Answer answer)
     {
         prompts().fileNames.enqueue(path("Programs/Other.tvf"));
+        Copy<frmImportDetail>("ID_CopyTablefromOtherFile", answer);
+    }
+
+private:
+    // The copy by its tool, NETLIST1 chosen in its dialog (of type Dialog).
+    template <class Dialog>
+    void Copy(const char* tool, ports::Answer answer)
+    {
         prompts().answers.enqueue(answer);
         bool chosen = false;
-        WhenShown<frmImportDetail>([&chosen](frmImportDetail& d) {
+        WhenShown<Dialog>([&chosen](Dialog& d) {
             const QList<QListWidgetItem*> items = d.lstTab->findItems("NETLIST1", Qt::MatchExactly);
             if (items.size() != 1) {
                 d.CancelButton->click();
@@ -121,7 +112,7 @@ public:
             chosen = true;
             QTest::mouseClick(d.OKButton, Qt::LeftButton);
         });
-        trigger("ID_CopyTablefromOtherFile");
+        trigger(tool);
         EXPECT_TRUE(chosen);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }

@@ -86,7 +86,7 @@ const std::vector<Check>& Checks()
         {"find-next", FindNextEndsOnAMatchOrSays},
         {"settings", SettingsHeldByTheirControls},
         {"list-escape", ListEscapeKeepsTheDialog},
-        {"cut-rows", CutRowsKept},
+        {"cut-rows", CutRowsKept, true},
         {"row-rules", RowsMeetTheirWindowsRules},
         {"colours", ColoursTheUserGave},
         {"paste-fields", PastedRowKeepsItsFields},

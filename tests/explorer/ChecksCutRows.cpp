@@ -118,6 +118,12 @@ void CountAnew(const CheckContext& c, CutRows& held)
 bool CutRowsKept(CheckContext& c)
 {
     CutRows& held = Held();
+    // Exit ended the program, and with it the clipboard's rows: the program
+    // started again begins with none.
+    if (c.effects.exited) {
+        held.rows.clear();
+        return true;
+    }
     const auto& g = modGlobals::g();
     const QString clipboard = c.x.Ports().clipboard->text;
     const bool pasteOn = c.x.Tools().Enabled(QStringLiteral("ID_Paste"));

@@ -52,9 +52,14 @@ bool PastedRowKeepsItsFields(CheckContext& c)
     if (!p || !modGlobals::g().ProgramOpen || !TableExists(p->into)) return true;
     const RowStore& rows = p->into->gridarray;
     if (rows.UpperBound(1) < 1) return true;
-    // A row the window refused stays in edit there: not stored.
-    for (TableEditorTemplate* w : TableWindows())
-        if (w->EditPending() && w->ParentTable() == p->into && w->grid().bookmark() == 1) return true;
+    for (TableEditorTemplate* w : TableWindows()) {
+        if (w->ParentTable() != p->into) continue;
+        // A row the window refused stays in edit there: not stored.
+        if (w->EditPending() && w->grid().bookmark() == 1) return true;
+        // A name the user gave a dialog the paste brought (Add New Wire,
+        // Add New Connector) went into the row: the user changed it.
+        if (c.x.namedThroughDialog.count(w)) return true;
+    }
     QStringList stored;
     for (int col = rows.LowerBound(2); col <= rows.UpperBound(2); ++col)
         stored << (rows.Contains(1, col) ? legacy::ToText(rows.Value(1, col)) : QString());

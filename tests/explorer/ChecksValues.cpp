@@ -279,6 +279,7 @@ bool Refused(CheckContext& c, const Entry& e, const QStringList& stored)
     // A row the step added held nothing: a number column stores nothing as 0.
     QStringList before = HeldBefore(c, e);
     if (before.isEmpty()) before << QString();
+    if (e.cellShown) before << *e.cellShown;
     const CFieldDef* rule = TableOf(e) ? TableOf(e)->FieldDef(e.column) : nullptr;
     const bool number = rule && rule->eFieldType != CFieldDef::Text;
     // A key refused with a beep leaves the others in.

@@ -48,6 +48,9 @@ struct Entry {
     qsizetype shownAt = 0;
     int beepsAt = 0;
     QString named;
+    // What the cell showed as the text was entered into it: a refusal keeps
+    // it (a new line's parameter its command filled in, not stored yet).
+    std::optional<QString> cellShown;
     // Entered in a dialog of a command that then replaces tables (a row
     // stored before a PID import asked Add New Wire): the replacement may
     // take the row away.

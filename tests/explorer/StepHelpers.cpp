@@ -125,6 +125,7 @@ void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& paste
     if (c.bookmark() < 1 || c.col() < 0 || c.col() >= m.columnCount() || m.column(c.col()).locked || m.readOnly())
         return;
     QString now = c.text();
+    const QString shown = now;
     const int start = std::clamp(c.selStart(), 0, int(now.size()));
     const int length = std::clamp(c.selLength(), 0, int(now.size()) - start);
     Entry en;
@@ -138,8 +139,11 @@ void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& paste
     en.road = road;
     en.shownAt = x.Prompts().shown.size();
     en.beepsAt = x.Ports().beeper->beeps;
+    en.cellShown = shown;
     e.entries.push_back(en);
 }
+
+StepChooses::~StepChooses() { e.choosesNothing = false; }
 
 BeforeCommand MarkBeforeCommand(Explorer& x) { return {x.Prompts().answered.size(), TakeScreen(x.Main())}; }
 

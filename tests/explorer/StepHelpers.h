@@ -97,6 +97,12 @@ struct BeforeCommand {
 };
 BeforeCommand MarkBeforeCommand(Explorer& x);
 bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e);
+// A step of several commands chooses what its clicks and keys would choose
+// alone, all the way through: held while it runs, it says so when it ends.
+struct StepChooses {
+    Effects& e;
+    ~StepChooses();
+};
 // The main window given the keys back after the step (a dialog the step
 // closed had them): a question asked then about a row being typed is the
 // last command's, which a window manager gives the keys back within, and a

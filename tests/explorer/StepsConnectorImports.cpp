@@ -229,10 +229,7 @@ void RunCopyTab(Explorer& x, const Step& s, Effects& e)
     const QStringList a = s.arg.split('|');
     if (a.size() != 3) return;
     // The step copies a table: what its clicks would choose alone, it chooses.
-    struct Chooses {
-        Effects& e;
-        ~Chooses() { e.choosesNothing = false; }
-    } chooses{e};
+    const StepChooses chooses{e};
     if (!s.data.isEmpty() && !ImportPid(x, s.data, e)) return;
     const BeforeCommand start = MarkBeforeCommand(x);
     Step tab;

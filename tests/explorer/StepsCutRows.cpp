@@ -138,10 +138,7 @@ void CopyAndPaste(Explorer& x, const QStringList& a, Effects& e, bool afterRead 
     if (a.size() < 5) return;
     // The step cuts, copies and pastes: what its clicks and keys would
     // choose alone, it chooses.
-    struct Chooses {
-        Effects& e;
-        ~Chooses() { e.choosesNothing = false; }
-    } chooses{e};
+    const StepChooses chooses{e};
     const QString& tool = a[1];
     const BeforeCommand start = MarkBeforeCommand(x);
     const auto cancelled = [&] { return StoppedByCancel(x, start, e); };
@@ -312,10 +309,7 @@ void RunCutClose(Explorer& x, const Step& s, Effects& e)
 {
     const QStringList a = s.arg.split(' ');
     if (a.size() != 4) return;
-    struct Chooses {
-        Effects& e;
-        ~Chooses() { e.choosesNothing = false; }
-    } chooses{e};
+    const StepChooses chooses{e};
     const QString& tool = a[0];
     const BeforeCommand start = MarkBeforeCommand(x);
     const auto cancelled = [&] { return StoppedByCancel(x, start, e); };
@@ -402,10 +396,7 @@ void RunReadBack(Explorer& x, const Step& s, Effects& e)
 {
     const QStringList a = s.arg.split('|');
     if (a.size() != 7) return;
-    struct Chooses {
-        Effects& e;
-        ~Chooses() { e.choosesNothing = false; }
-    } chooses{e};
+    const StepChooses chooses{e};
     const BeforeCommand start = MarkBeforeCommand(x);
     const auto cancelled = [&] { return StoppedByCancel(x, start, e); };
     const QString file = modGlobals::g().ProgramFilePath;

@@ -274,6 +274,9 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
     const QString way = s.arg.section(':', 0, 0);
     const QString text = s.arg.mid(way.size() + 1);
     x.PutOnClipboard(text);
+    // The user's text takes the clipboard's place (of rows cut among them)
+    // whatever the paste does with it after.
+    e.acted = true;
     // Pasted into the cell in edit, the text acts on its row; a name box's
     // command passes the rows through its rule.
     if (way != "name") ActOnActiveRow(x, e);

@@ -132,10 +132,7 @@ void RunSequencePaste(Explorer& x, const Step& s, Effects& e)
     const QString text = a.mid(4).join('|');
     // The step types and pastes: what its clicks and keys would choose
     // alone, it chooses.
-    struct Chooses {
-        Effects& e;
-        ~Chooses() { e.choosesNothing = false; }
-    } chooses{e};
+    const StepChooses chooses{e};
     // Each action in turn; a Cancel to a question it brings (a row being
     // typed elsewhere that it leaves) keeps the user where the question
     // found them, the screen as that action found it: the step ends there.

@@ -245,6 +245,10 @@ protected:
     // fault: its message was shown, or (declined) the user cancelled the
     // question and nothing more is said. Default: CheckRow.
     virtual qint32 RowRefusal(qint32& errCol, bool& declined);
+    // RowRefusal of a window whose wire cells offer a wire the netlist lacks
+    // to Add New Wire: the row check, with such a wire offered as its cell
+    // offers it (once for each wire column) before the row is refused.
+    qint32 RowRefusalOfferingNewWires(qint32& errCol, bool& declined);
     // The name an answer gave the current row in grid column col (the one
     // Add New Connector or Add New Wire stored when the user changed it) is
     // put into the row. A row pasted so is no longer the row copied, which

@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/TableEditorTemplateHooks.h"
 #include "editors/frame/modGridSupport.h"
 #include "model/CTable.h"
@@ -241,6 +242,29 @@ qint32 TableEditorTemplate::CheckRow(qint32& errCol, const QVariant& bookmark)
 qint32 TableEditorTemplate::RowRefusal(qint32& errCol, bool&)
 {
     return CheckRow(errCol, controller_.isNewRow() ? QVariant(0) : QVariant(controller_.bookmark()));
+}
+
+qint32 TableEditorTemplate::RowRefusalOfferingNewWires(qint32& errCol, bool& declined)
+{
+    const int b = controller_.bookmark();
+    const QVariant row = controller_.isNewRow() ? QVariant(0) : QVariant(b);
+    QList<int> added;
+    for (;;) {
+        errCol = 0;
+        const qint32 code = table_->CheckRecord(errCol, 1, row);
+        if (code == 0) return 0;
+        if (code != modDataValidation::UnknownWire || added.contains(errCol)) {
+            modDataValidation::ShowFieldError(code, table_->FieldDef(errCol), GridColumnValue(errCol));
+            return code;
+        }
+        QString wire = model_.cellText(b, errCol);
+        if (!editors::AddNewWire(*this, wire)) {
+            declined = true;
+            return code;
+        }
+        added << errCol;
+        TakeAnsweredName(errCol, wire);
+    }
 }
 
 void TableEditorTemplate::TakeAnsweredName(int col, const QString& name)

@@ -172,27 +172,8 @@ void frmComponentTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
 
 qint32 frmComponentTable::RowRefusal(qint32& errCol, bool& declined)
 {
-    const int b = controller_.bookmark();
-    const QVariant row = controller_.isNewRow() ? QVariant(0) : QVariant(b);
-    // A wire the netlist lacks is offered to Add New Wire, as its cell does
-    // (once for each wire column).
-    QList<int> added;
-    for (;;) {
-        errCol = 0;
-        const qint32 code = table_->CheckRecord(errCol, 1, row);
-        if (code == 0) return 0;
-        if (code != modDataValidation::UnknownWire || added.contains(errCol)) {
-            modDataValidation::ShowFieldError(code, table_->FieldDef(errCol), GridColumnValue(errCol));
-            return code;
-        }
-        QString wire = gridModel().cellText(b, errCol);
-        if (!editors::AddNewWire(*this, wire)) {
-            declined = true;
-            return code;
-        }
-        added << errCol;
-        TakeAnsweredName(errCol, wire);
-    }
+    // A wire the netlist lacks is offered to Add New Wire, as its cell does.
+    return RowRefusalOfferingNewWires(errCol, declined);
 }
 
 void frmComponentTable::RowColChange(int lastBookmark, int lastCol)

@@ -151,24 +151,6 @@ void frmSpliceTable::BeforeColUpdate(int col, const QVariant&, bool& cancel)
 
 qint32 frmSpliceTable::RowRefusal(qint32& errCol, bool& declined)
 {
-    const int b = controller_.bookmark();
-    const QVariant row = controller_.isNewRow() ? QVariant(0) : QVariant(b);
     // A wire the netlist lacks is offered to Add New Wire, as its cell does.
-    bool added = false;
-    for (;;) {
-        errCol = 0;
-        const qint32 code = table_->CheckRecord(errCol, 1, row);
-        if (code == 0) return 0;
-        if (code != modDataValidation::UnknownWire || added) {
-            modDataValidation::ShowFieldError(code, table_->FieldDef(errCol), GridColumnValue(errCol));
-            return code;
-        }
-        QString wire = gridModel().cellText(b, errCol);
-        if (!editors::AddNewWire(*this, wire)) {
-            declined = true;
-            return code;
-        }
-        added = true;
-        TakeAnsweredName(errCol, wire);
-    }
+    return RowRefusalOfferingNewWires(errCol, declined);
 }
