@@ -13,6 +13,7 @@
 #include "settings/frmSettings.h"
 #include "shell/MainWorkspace.h"
 #include "shell/modNetlistTabs.h"
+#include "support/netlists.h"
 #include "support/qtprinters.h"
 #include "support/zipbuilder.h"
 
@@ -67,26 +68,8 @@ protected:
     bool settingsClosed = false;
 
     // Columns of a table's rows, each row's cells joined by "|".
-    static QStringList Rows(const CTable& t, std::initializer_list<int> columns)
-    {
-        QStringList out;
-        for (int r = 1; r <= t.gridarray.RowCount(); ++r) {
-            QStringList cells;
-            for (int c : columns) cells << legacy::ToText(t.gridarray.Value(r, c));
-            out << cells.join('|');
-        }
-        return out;
-    }
-    static QStringList Rows(const RowStore& s, std::initializer_list<int> columns)
-    {
-        QStringList out;
-        for (int r = 1; r <= s.RowCount(); ++r) {
-            QStringList cells;
-            for (int c : columns) cells << legacy::ToText(s.Value(r, c));
-            out << cells.join('|');
-        }
-        return out;
-    }
+    static QStringList Rows(const CTable& t, const std::vector<int>& columns) { return testsupport::JoinedRows(t, columns); }
+    static QStringList Rows(const RowStore& s, const std::vector<int>& columns) { return testsupport::JoinedRows(s, columns); }
     static QString Param(const char* name) { return legacy::ToText(modGlobals::g().ParamList->Val(name)); }
     // The end report among the messages shown; empty when none was.
     QString EndReport()

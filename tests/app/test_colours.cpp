@@ -155,15 +155,7 @@ TEST_F(NoColour, NoColourWrittenAsFilesWriteItIsTakenAsNone)
     showMainWindow();
     g.MainNetlist->ColorTable->AddNewColor("RED");
     testsupport::SetRows(*g.MainNetlist->ConnectorTable, {{"J1", 4, 0, "", "", ""}});
-    const auto rows = [](const CTable& t, const std::vector<int>& columns) {
-        QStringList out;
-        for (int r = 1; r <= t.RowCount(); ++r) {
-            QStringList cells;
-            for (int c : columns) cells << legacy::ToText(t.gridarray.Value(r, c));
-            out << cells.join('|');
-        }
-        return out;
-    };
+    const auto rows = [](const CTable& t, const std::vector<int>& columns) { return testsupport::JoinedRows(t, columns); };
     const struct {
         const char* tool;
         CTable* table;
@@ -237,16 +229,7 @@ public:
         NoColour::TearDown();
     }
     // Cells of a table's rows, each row's cells joined by "|".
-    static QStringList Rows(const CTable& t, std::initializer_list<int> columns)
-    {
-        QStringList out;
-        for (int r = 1; r <= t.gridarray.RowCount(); ++r) {
-            QStringList cells;
-            for (int c : columns) cells << legacy::ToText(t.gridarray.Value(r, c));
-            out << cells.join('|');
-        }
-        return out;
-    }
+    static QStringList Rows(const CTable& t, const std::vector<int>& columns) { return testsupport::JoinedRows(t, columns); }
     static QStringList Wires(const CNetList& n) { return Rows(*n.WireTable, {0, 1, 2}); }
     static QStringList Groups(const CNetList& n) { return Rows(*n.GroupTable, {0, 1, 2, 3, 4}); }
     static QStringList Pins(const CNetList& n) { return Rows(*n.PinTable, {0, 1, 2}); }

@@ -25,16 +25,7 @@ protected:
         frmWireDelete::Release();
         AppTest::TearDown();
     }
-    static QStringList Rows(const CTable& t, std::initializer_list<int> columns)
-    {
-        QStringList out;
-        for (int r = 1; r <= t.RowCount(); ++r) {
-            QStringList cells;
-            for (int c : columns) cells << legacy::ToText(t.gridarray.Value(r, c));
-            out << cells.join('|');
-        }
-        return out;
-    }
+    static QStringList Rows(const CTable& t, const std::vector<int>& columns) { return testsupport::JoinedRows(t, columns); }
 };
 
 }  // namespace

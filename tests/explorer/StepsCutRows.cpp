@@ -32,6 +32,8 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 
+#include <functional>
+
 namespace explorer {
 
 namespace {
@@ -127,6 +129,19 @@ void Leave(Explorer& x, const QString& then, const QString& pastedTab, TableEdit
     }
 }
 
+// The window of a table tool, brought in front by its tool; none where a
+// Cancel to a question on the way stopped the step, or it is not on screen.
+TableEditorTemplate* WindowInFront(Explorer& x, const QString& tool, Effects& e, const std::function<bool()>& cancelled)
+{
+    if (!TriggerTool(x, tool, e)) return nullptr;
+    e.broad = true;
+    Explorer::Settle();
+    if (cancelled()) return nullptr;
+    TableEditorTemplate* w = ActiveTableWindow(x);
+    if (!w || !OnScreen(*w) || !w->TDBGrid1 || !w->TDBGrid1->model() || !w->ParentTable()) return nullptr;
+    return w;
+}
+
 // "cut" or "copy", TOOL, ROW, TAB, THEN [, ROWS]: ROWS rows from ROW on of
 // the window of TOOL chosen by their selectors (the first clicked, the
 // others added with Ctrl), cut or copied; the same window of the netlist of
@@ -143,12 +158,8 @@ void CopyAndPaste(Explorer& x, const QStringList& a, Effects& e, bool afterRead 
     const BeforeCommand start = MarkBeforeCommand(x);
     const auto cancelled = [&] { return StoppedByCancel(x, start, e); };
     // The source window, in front, its rows chosen by their selectors.
-    if (!TriggerTool(x, tool, e)) return;
-    e.broad = true;
-    Explorer::Settle();
-    if (cancelled()) return;
-    TableEditorTemplate* w = ActiveTableWindow(x);
-    if (!w || !OnScreen(*w) || !w->TDBGrid1 || !w->TDBGrid1->model() || !w->ParentTable()) return;
+    TableEditorTemplate* w = WindowInFront(x, tool, e, cancelled);
+    if (!w) return;
     const int row = a[2].toInt();
     const int count = std::max(1, a.value(5, "1").toInt());
     const CTable* from = w->ParentTable();
@@ -313,12 +324,8 @@ void RunCutClose(Explorer& x, const Step& s, Effects& e)
     const QString& tool = a[0];
     const BeforeCommand start = MarkBeforeCommand(x);
     const auto cancelled = [&] { return StoppedByCancel(x, start, e); };
-    if (!TriggerTool(x, tool, e)) return;
-    e.broad = true;
-    Explorer::Settle();
-    if (cancelled()) return;
-    TableEditorTemplate* w = ActiveTableWindow(x);
-    if (!w || !OnScreen(*w) || !w->TDBGrid1 || !w->TDBGrid1->model()) return;
+    TableEditorTemplate* w = WindowInFront(x, tool, e, cancelled);
+    if (!w) return;
     const int row = a[1].toInt();
     if (row > w->TDBGrid1->model()->rowCount() - 1) return;
     const std::optional<QPoint> at = RowSelectorPoint(*w, row);

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -62,6 +63,22 @@ inline QStringList JoinedRows(const RowStore& t, int columns)
         out << cells.join('|');
     }
     return out;
+}
+
+// The rows of a table, each as "cell|cell|..." over the columns given.
+inline QStringList JoinedRows(const RowStore& t, const std::vector<int>& columns)
+{
+    QStringList out;
+    for (int r = 1; r <= t.RowCount(); ++r) {
+        QStringList cells;
+        for (int c : columns) cells << legacy::ToText(t.Value(r, c));
+        out << cells.join('|');
+    }
+    return out;
+}
+inline QStringList JoinedRows(const CTable& t, const std::vector<int>& columns)
+{
+    return JoinedRows(t.gridarray, columns);
 }
 
 }  // namespace testsupport
