@@ -215,6 +215,9 @@ void RunReplace(Explorer& x, const Step& s, Effects& e)
                 en.shownAt = x.Prompts().shown.size();
                 en.beepsAt = x.Ports().beeper->beeps;
                 e.entries.push_back(en);
+                // A row being typed takes the replacement into its cell as
+                // keys would: the cell holds what Replace typed there now.
+                if (en.window && en.window->EditPending()) e.cellsTypedInto.emplace(en.window.data(), en.gridColumn);
             }
         }
         const BeforeCommand before = MarkBeforeCommand(x);
