@@ -388,6 +388,15 @@ bool AsEntered(CheckContext& c)
         const QString entered = AsTheWindowStoresIt(TableOf(e)->TableIndex, e.column, e.text);
         if (std::any_of(stored.begin(), stored.end(), [&](const QString& s) { return StoredAsEntered(rule, entered, s); }))
             continue;
+        // Pasted into a cell: the keys put the text in by the column's rule
+        // and leave what the cell held round it as it was.
+        if (e.cellShown) {
+            const QString keyed = e.cellShown->left(e.pastedAt) + (rule ? rule->Entered(e.pasted) : e.pasted) +
+                                  e.cellShown->mid(e.pastedAt + e.replacedLength);
+            if (std::any_of(stored.begin(), stored.end(),
+                            [&](const QString& s) { return legacy::Trim(s) == legacy::Trim(keyed); }))
+                continue;
+        }
         if (NamesWhatADialogAdded(c, e, stored) || e.beforeTablesReplaced) continue;
         return c.x.Fail(QStringLiteral("\"%1\" entered by %2 into %3 column %4 (%5) is stored as \"%6\", with no "
                                        "refusal of it shown (held before: \"%7\"; asked: %8)")

@@ -51,6 +51,11 @@ struct Entry {
     // What the cell showed as the text was entered into it: a refusal keeps
     // it (a new line's parameter its command filled in, not stored yet).
     std::optional<QString> cellShown;
+    // The text pasted into it and where: the keys turn what they put in
+    // into the column's letter case, and leave what the cell held.
+    QString pasted;
+    int pastedAt = 0;
+    int replacedLength = 0;
     // Entered in a dialog of a command that then replaces tables (a row
     // stored before a PID import asked Add New Wire): the replacement may
     // take the row away.

@@ -140,6 +140,9 @@ void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& paste
     en.shownAt = x.Prompts().shown.size();
     en.beepsAt = x.Ports().beeper->beeps;
     en.cellShown = shown;
+    en.pasted = pasted;
+    en.pastedAt = start;
+    en.replacedLength = length;
     e.entries.push_back(en);
 }
 
