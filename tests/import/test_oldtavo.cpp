@@ -1558,7 +1558,7 @@ TEST_F(OldImport, TheSwitchesAndFixtureRowsOfAConnectorLeftOutGoWithIt)
                                {"c.dlb", Lines({"J1 x S9 COM", "x~y x S8 COM", "J8 x S7 COM"})},
                                {"c.asn", Lines({"1 x~y 1", "2 J9 1", "3 J1 1", "4 0 COM", "5 J8 1"})}}),
               6);
-    const auto rows = testsupport::JoinedRows;
+    const auto rows = [](const RowStore& t, int columns) { return testsupport::JoinedRows(t, columns); };
     CNetList& m = Main();
     EXPECT_EQ(rows(m.ConnectorTable->gridarray, 1), QStringList{"J1"});
     EXPECT_EQ(rows(m.SwitchesTable->gridarray, 3), (QStringList{"J1|W01|COM", "J1|S9|COM"}));
@@ -1593,7 +1593,7 @@ TEST_F(OldImport, GroupAndReversiblePairLinesNamingNoConnectorHeldAreLeftOut)
                                {"g.bar", Lines({"G1 J9 5 X RED BLU", "G1 J1 5 X RED BLU", "G2 J8 1 X RED ---"})},
                                {"g.rev", Lines({"1 J1 1 J9 2", "2 J1 1 J2 2", "3 J8 1 J2 2"})}}),
               6);
-    const auto rows = testsupport::JoinedRows;
+    const auto rows = [](const RowStore& t, int columns) { return testsupport::JoinedRows(t, columns); };
     EXPECT_EQ(rows(Main().GroupTable->gridarray, 3), QStringList{"G1|J1|5"});
     EXPECT_EQ(rows(Main().ReverseTable->gridarray, 5), QStringList{"2|J1|1|J2|2"});
     const QString report = EndReport();
