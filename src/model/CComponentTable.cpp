@@ -1,9 +1,11 @@
 #include "model/CComponentTable.h"
 
 #include "model/CNetList.h"
+#include "model/ITableWindow.h"
 #include "model/modDataValidation.h"
 #include "model/modDeviceFiles.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "model/modWireEnds.h"
 #include "platform/legacy.h"
 
@@ -59,8 +61,15 @@ qint32 CComponentTable::TableRules(qint32 fld, const QVariant& fldData, qint32 c
     if (fld != colWire1 && fld != colWire2) return code;
 
     const QString wire = legacy::Trim(value);
-    const qint32 ends = modWireEnds::CountWireEnds(modGlobals::g().CurrentNetlist, wire,
-                                                   modWireEnds::Skip{tblComponent, optData1, fld});
+    qint32 ends = modWireEnds::CountWireEnds(modGlobals::g().CurrentNetlist, wire,
+                                             modWireEnds::Skip{tblComponent, optData1, fld});
+    // A new row is in no table yet: its other wire cell, as its window holds
+    // it, is an end too (a component from W1 to W1 is two ends of W1).
+    const bool newRow = legacy::TryCLng(optData1).value_or(0) < 1;
+    const int other = fld == colWire1 ? colWire2 : colWire1;
+    if (newRow && TableForm &&
+        modNames::SameName(legacy::Trim(legacy::ToText(TableForm->GridColumnValue(other))), wire))
+        ++ends;
     if (modWireEnds::TooManyEnds(ends, wire)) return modDataValidation::TooManyWireEnds;
     const CNetList* owner = netlist();
     if (code == 0 && owner && owner->WireTable && !owner->WireTable->HoldsWire(wire))

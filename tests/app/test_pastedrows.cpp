@@ -93,6 +93,9 @@ struct RefusedRowCase {
     // of the window was copied, which turns Paste on).
     int copied;
     QStringList pasted = {};
+    // The grid column a paste stops in where it differs: a row pasted is
+    // checked whole, a row typed cell by cell as it is typed.
+    int pastedColumn = -1;
 };
 
 void PrintTo(const RefusedRowCase& c, std::ostream* os) { *os << c.name; }
@@ -147,7 +150,7 @@ TEST_P(PastedLikeTyped, ARowTypingRefusesIsRefusedPastedWithTheSameWords)
     EXPECT_EQ(told.Said(), typedSaid) << "pasted";
     // The refused row stays in edit at the cell refused, and on the clipboard.
     EXPECT_TRUE(w->EditPending());
-    EXPECT_EQ(w->grid().col(), c.column) << "pasted";
+    EXPECT_EQ(w->grid().col(), c.pastedColumn >= 0 ? c.pastedColumn : c.column) << "pasted";
     EXPECT_TRUE(tools->Tool("ID_Paste")->isEnabled());
     MainWindowActiveAgain();
     for (int i = 0; i < 3 && w->EditPending(); ++i) Press(Qt::Key_Escape);
@@ -242,6 +245,22 @@ INSTANTIATE_TEST_SUITE_P(
                            testsupport::SetRows(*n.ComponentTable, {{"RES", 1, "W1", "W8", "", "", "", 1, 0, 0}});
                        },
                        {"RES", "2", "W1", "W8"}, {"Add New Wire"}, 3, 1},
+        // The row's own two wire ends count with the others: W1 ends on a
+        // pin already, and a component from W1 to W1 would give it three.
+        // Typed, the second wire is refused; pasted, the row stands whole
+        // and its first wire meets the second.
+        RefusedRowCase{"ComponentsBothEndsOnAWireEndedOnce", "ID_Components", Components,
+                       [](CNetList& n) {
+                           CComponent device;
+                           device.ComponentName = "RES";
+                           modGlobals::g().DeviceList.append(device);
+                           TwoConnectors(n);
+                           testsupport::SetRows(*n.WireTable, {{"W1", "(none)", "(none)"}, {"W2", "(none)", "(none)"}});
+                           testsupport::SetRows(*n.PinTable, {{"J1", "1", "W1"}});
+                           testsupport::SetRows(*n.ComponentTable, {{"RES", 1, "W2", "W2", "", "", "", 1, 0, 0}});
+                       },
+                       {"RES", "2", "W1", "W1"}, {"Wire Can Not Appear More than Twice!"}, 3, 0,
+                       {"RES", "2", "W1", "W1", "", "", "", "1"}, 2},
         RefusedRowCase{"ReversiblePairsConnectorPinThere", "ID_ReversiblePairs", Reversible,
                        [](CNetList& n) {
                            TwoConnectors(n);
