@@ -324,13 +324,16 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
     const int upper = rows.UpperBound(1);
     // Line numbers: after an insert every row from b on carries its own number.
     for (int i = std::max(lower + b - 1, lower); i <= upper; ++i) rows.SetValue(i, 0, i - lower + 1);
-    // Branch targets follow the lines they name.
+    // Branch targets follow the lines they name. A target at the top of
+    // the range names no line (the sequence holds fewer): it stays, where
+    // one more would be a line no sequence holds.
     for (int i = lower; i <= upper; ++i) {
         if (!commandType || commandType(legacy::Trim(legacy::ToText(rows.Value(i, 1)))) != 3) continue;
         const QString p = legacy::ToText(rows.Value(i, 2));
         if (!modGlobals::IsShortNumber(p)) continue;
         const std::optional<qint64> target = numbers::ReadWhole(p);
-        if (target && *target >= b) rows.SetValue(i, 2, QString::number(*target + 1));
+        if (target && *target >= b && *target < CSequenceTable::MaxCommands)
+            rows.SetValue(i, 2, QString::number(*target + 1));
     }
 }
 

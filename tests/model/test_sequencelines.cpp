@@ -83,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"1 GOTO END", "2 GOSUB X1"}},
         RenumberCase{"OnlyBranchesMove", {{"DELAY", "5"}, {"BEEP", ""}, {"GOTO", "2"}}, 1, true,
                      {"1", "2 DELAY 5", "3 BEEP", "4 GOTO 3"}},
+        // A target at the top of the range names no line an insert moves
+        // (the sequence holds fewer lines): it stays, where one more would
+        // leave the range.
+        RenumberCase{"InsertKeepsATargetAtTheTopOfTheRange", {{"GOTO", "1024"}, {"GOTO", "2"}}, 1, true,
+                     {"1", "2 GOTO 1024", "3 GOTO 3"}},
         // A removal moves only targets of fewer than five characters.
         RenumberCase{"LongTargetStaysOnDelete", {{"GOTO", "00003"}, {"BEEP", ""}, {"END", ""}}, 2, false,
                      {"1 GOTO 00003", "2 END"}}),
