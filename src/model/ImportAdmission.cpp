@@ -644,4 +644,14 @@ std::vector<CTable*> TakeOutProgramRows(const std::vector<ProgramRow>& programRo
     return changed;
 }
 
+Rows RowsIntoTable(const CTable& table, RowStore& rows)
+{
+    Rows out;
+    out.table = &table;
+    out.netlist = table.netlist() ? table.netlist()->NetlistName() : QStringLiteral("MAIN");
+    out.rows = &rows;
+    for (int r = 1; r <= rows.UpperBound(1); ++r) out.origins << QStringLiteral("Row %1").arg(r);
+    return out;
+}
+
 }  // namespace importadmission

@@ -78,6 +78,10 @@ struct Rows {
     std::vector<int> keptFrom;
 };
 
+// The rows a table copy brings into table (a netlist's table by Copy Table
+// from Other Tab or from Other File): each named "Row N" by its place.
+Rows RowsIntoTable(const CTable& table, RowStore& rows);
+
 // A setting a file gives.
 struct Setting {
     QString name;

@@ -175,11 +175,7 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         // numbered by their places, with their branches.
         if (sequence) CSequenceTable::NumberLinesByPlace(incoming);
         importadmission::Intake intake;
-        importadmission::Rows brought;
-        brought.table = &target;
-        brought.netlist = target.netlist() ? target.netlist()->NetlistName() : modNetlists::MainName;
-        brought.rows = &incoming;
-        for (int r = 1; r <= incoming.UpperBound(1); ++r) brought.origins << QStringLiteral("Row %1").arg(r);
+        importadmission::Rows brought = importadmission::RowsIntoTable(target, incoming);
         brought.leftOut = refused;
         // The test-parameter sets keep their numbers: one refused stays, empty.
         brought.keepPlaces = target.TableIndex == tblTestParameter;

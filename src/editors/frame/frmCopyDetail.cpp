@@ -155,11 +155,7 @@ std::vector<importadmission::ProgramRow> frmCopyDetail::ProgramRowsGoing(const C
     destination.gridColumns = columnsBefore;
 
     importadmission::Intake intake;
-    importadmission::Rows rows;
-    rows.table = &destination;
-    rows.netlist = destination.netlist() ? destination.netlist()->NetlistName() : modNetlists::MainName;
-    rows.rows = &copied;
-    for (int r = 1; r <= copied.UpperBound(1); ++r) rows.origins << QStringLiteral("Row %1").arg(r);
+    importadmission::Rows rows = importadmission::RowsIntoTable(destination, copied);
     rows.asTheyStand = true;
     intake.tables.push_back(std::move(rows));
     return importadmission::Admit(intake).programRows;
