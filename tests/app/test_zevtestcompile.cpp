@@ -39,6 +39,17 @@ protected:
         AppTest::TearDown();
     }
 
+    // Complete ZEV data for netlists H1 and H2: one feature code naming
+    // both, the assembly order, and their stations.
+    static void GiveZevData()
+    {
+        auto& z = zev::lists();
+        z.FeatureCodeList = {"F1,H1,H2"};
+        for (const char* n : {"MAIN", "H1", "H2"}) z.AssemblyOrderList.Add(n, true);
+        z.NetlistInfoList.Add("H1", "Left", "ST1", 1, true, true);
+        z.NetlistInfoList.Add("H2", "Right", "ST1", 1, true, false);
+    }
+
     // A saved ".zev" program: netlists H1 (part of MAIN, one pin) and H2,
     // a sequence with one block of pattern 1, and complete ZEV data.
     void MakeZevProgram()
@@ -52,11 +63,7 @@ protected:
         s.AddRecord_v1(1, 1, "PBEGIN", "1", "", "1", 0, 0);
         s.AddRecord_v1(2, 2, "TEST", "H1", "", "1", 0, 0);
         s.AddRecord_v1(3, 3, "PEND", "", "", "1", 0, 0);
-        auto& z = zev::lists();
-        z.FeatureCodeList = {"F1,H1,H2"};
-        for (const char* n : {"MAIN", "H1", "H2"}) z.AssemblyOrderList.Add(n, true);
-        z.NetlistInfoList.Add("H1", "Left", "ST1", 1, true, true);
-        z.NetlistInfoList.Add("H2", "Right", "ST1", 1, true, false);
+        GiveZevData();
         modGlobals::SetDataChanged(true);
         trigger("ID_Save");
         ASSERT_FALSE(modGlobals::g().DataChanged);
@@ -256,11 +263,7 @@ TEST_F(ZevTestCompile, TheExpandedProgramCarriesNoImageOfTheProgramItWasMadeFrom
     testsupport::SetRows(*g.NetlistCollection.Find("H1")->PinTable, {{"J1", "1", "W1", 1, 1}});
     testsupport::SetRows(*g.MainNetlist->SequenceTable,
                          {{1, "TEST", "MAIN"}, {2, "PBEGIN", "1"}, {3, "TEST", "THIS"}, {4, "PEND", ""}, {5, "END", ""}});
-    auto& z = zev::lists();
-    z.FeatureCodeList = {"F1,H1,H2"};
-    for (const char* n : {"MAIN", "H1", "H2"}) z.AssemblyOrderList.Add(n, true);
-    z.NetlistInfoList.Add("H1", "Left", "ST1", 1, true, true);
-    z.NetlistInfoList.Add("H2", "Right", "ST1", 1, true, false);
+    GiveZevData();
     modGlobals::SetDataChanged(true);
     trigger("ID_Save");
     ASSERT_TRUE(ReadFile(path("Programs/small.zev")).endsWith(image));
