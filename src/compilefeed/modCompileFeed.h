@@ -58,6 +58,11 @@ public:
     static QString ComponentCode(const QString& name);
 
 private:
+    // Names every stored row of the netlist's tables that breaks a rule its
+    // window holds a typed row to (tablerules::Judge), as an error at its
+    // row.
+    void JudgeRows(CNetList& netlist);
+
     struct Build {
         CNetList* netlist;
         QStringList lines;

@@ -196,6 +196,10 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
               "The import of prog.tav is incomplete.\r\n\r\n"
               "Members left out for a later member whose name differs only in letter case (imported in their "
               "place):\r\n   prog.cir (PROG.CIR)\r\n\r\n"
+              // The splice is a third end of W1, which both pin lines end on:
+              // typing it is refused, and so is importing it.
+              "Lines that break a rule against the lines before them, as typing them would (left out):\r\n"
+              "   prog.spl line 1 (\"W1\": Wire Can Not Appear More than Twice!)\r\n\r\n"
               "Settings the File Settings refuse (the settings keep their values):\r\n   prog.par line 1 "
               "(TestVoltage \"abc\": Enter Real Number)\r\n\r\n"
               "Sequence lines whose command is not known (left out):\r\n   prog.sqf line 2: BOGUS\r\n\r\n"
@@ -229,7 +233,7 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
     EXPECT_EQ(Rows(*m.FixtureTable, {0, 1, 2}), (QStringList{"0-001|J1|1", "0-002|J1|2"}));  // test points
     EXPECT_EQ(Rows(*m.WireTable, {0, 1}), QStringList{"W1|RED"});
     EXPECT_EQ(Rows(*m.PinTable, {0, 1, 2}), (QStringList{"J1|1|W1", "J1|2|W1"}));
-    EXPECT_EQ(Rows(*m.SpliceTable, {0, 1}), QStringList{"1|W1"});
+    EXPECT_EQ(Rows(*m.SpliceTable, {0, 1}), QStringList{});
     EXPECT_EQ(Rows(*m.ComponentTable, {0, 1}), QStringList{"RESISTOR|1"});
     EXPECT_EQ(Rows(*m.ReverseTable, {0, 1, 2, 3, 4}), QStringList{"1|J1|1|J1|2"});
     // The netlist the sequence names, from its archive beside the program's.
