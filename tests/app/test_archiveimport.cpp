@@ -13,6 +13,7 @@
 #include "settings/frmSettings.h"
 #include "shell/MainWorkspace.h"
 #include "shell/modNetlistTabs.h"
+#include "support/filetimes.h"
 #include "support/netlists.h"
 #include "support/qtprinters.h"
 #include "support/zipbuilder.h"
@@ -260,7 +261,8 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
 
 // Two older archives of one file name, each opened by File > Open: the
 // second moved into the backup folder keeps the first one's backup and takes
-// a free name, which its message names; both archives are on disk after.
+// a free name, which its message names; both archives are on disk after,
+// each with its own modification time (the only record of when it was made).
 TEST_F(ArchiveImport, ASecondArchiveOfTheSameNameKeepsTheFirstOnesBackup)
 {
     auto& g = modGlobals::g();
@@ -274,6 +276,9 @@ TEST_F(ArchiveImport, ASecondArchiveOfTheSameNameKeepsTheFirstOnesBackup)
                              {"PROG.mes", Lines({"1 From the second"})}}));
     const QByteArray bytesA = ReadFile(a);
     const QByteArray bytesB = ReadFile(b);
+    const testsupport::FileTime madeA{983500000LL, 123456789L}, madeB{1015000000LL, 987654321L};
+    ASSERT_TRUE(testsupport::SetModifiedAt(a, madeA));
+    ASSERT_TRUE(testsupport::SetModifiedAt(b, madeB));
 
     OpenArchive(a);
     ASSERT_TRUE(g.ProgramOpen);
@@ -294,6 +299,8 @@ TEST_F(ArchiveImport, ASecondArchiveOfTheSameNameKeepsTheFirstOnesBackup)
     // Both archives, whole, in the backup folder.
     EXPECT_EQ(ReadFile(path("Backups/DOS/PROG.tav")), bytesA);
     EXPECT_EQ(ReadFile(path("Backups/DOS/PROG (2).tav")), bytesB);
+    EXPECT_EQ(testsupport::ModifiedAt(path("Backups/DOS/PROG.tav")), madeA);
+    EXPECT_EQ(testsupport::ModifiedAt(path("Backups/DOS/PROG (2).tav")), madeB);
     EXPECT_EQ(QDir(path("Backups/DOS")).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"PROG (2).tav", "PROG.tav"}));
 }

@@ -109,6 +109,7 @@ public:
     virtual qint32 AddReversePair(qint32 number, const QString& connector1, const QString& pin1,
                                   const QString& connector2, const QString& pin2);
     // The next wire of the sequential build of the netlist just ended; "" after the last.
+    // The image holds the netlist's wires in this order.
     virtual QString GetBuiltLine(qint32 which);
     virtual qint32 AddSwitch(const QString& connector, const QString& switchName, const QString& commonName,
                              qint16& occurrence);
