@@ -82,6 +82,9 @@ struct LineRefusal {
     QString section;  // the header line of its section
     QString why;
     bool kept = false;
+    // Kept: the line refused that it is named for (its branch named it),
+    // whose refusal it follows.
+    qsizetype after = 0;
 };
 
 // The whole file as sections to apply.

@@ -26,6 +26,7 @@
 #include <QVariantList>
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace modPIDFile {
@@ -368,8 +369,8 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
             if (b.table == int(j))
                 named.push_back({lines.at(size_t(b.line - 1)), step.header,
                                  QStringLiteral("its branch %1 named a line not imported: %2.")
-                                     .arg(b.brought, modGridSupport::LeftOutBranchFate(b.lineAfter)),
-                                 true});
+                                     .arg(b.brought, modGridSupport::LeftOutBranchFate(b.nowNames)),
+                                 true, b.named >= 1 ? step.rowLines.at(size_t(b.named - 1)) : 0});
         step.rows = std::move(rows);
         step.rowLines = std::move(lines);
         step.rowParams = std::move(params);
@@ -391,8 +392,13 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
         step.params[k].second =
             *box == modPropertyRules::ValueBox::DwellTime ? QVariant::fromValue(float(*d)) : QVariant(*d);
     }
+    // In file order; a branch's note follows the refusal of the line it
+    // named.
+    const auto order = [](const LineRefusal& r) {
+        return std::make_tuple(r.kept ? r.after : r.line, r.kept, r.line);
+    };
     std::stable_sort(named.begin(), named.end(),
-                     [](const LineRefusal& a, const LineRefusal& b) { return a.line < b.line; });
+                     [&order](const LineRefusal& a, const LineRefusal& b) { return order(a) < order(b); });
     for (const LineRefusal& r : named)
         refusedrows::Refuse(r.section, (r.kept ? QStringLiteral("%1: %2") : QStringLiteral("%1 is not imported: %2"))
                                            .arg(LineName(r.line, r.section), r.why));

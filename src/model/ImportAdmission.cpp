@@ -378,8 +378,11 @@ void TakeOut(Rows& t, int index, const std::set<int>& leaving, Outcome& out)
         // branch follows the line it named; one naming a line taken out goes
         // on to the next line kept, and is named. A branch naming no line is
         // kept as it is written (and named so).
-        QStringList brought;
-        for (int r = first; r <= last; ++r) brought << LineText(rows, r);
+        QStringList brought, targets;
+        for (int r = first; r <= last; ++r) {
+            brought << LineText(rows, r);
+            targets << Text(rows.Value(r, 2));
+        }
         const QList<int> lines(leaving.begin(), leaving.end());
         QList<int> noLineAfter;
         const QList<int> lost = modGridSupport::RenumberBeforeRemoval(
@@ -391,6 +394,8 @@ void TakeOut(Rows& t, int index, const std::set<int>& leaving, Outcome& out)
             b.origin = t.origins.value(line - 1);
             b.brought = brought.value(line - first);
             b.lineAfter = !noLineAfter.contains(line);
+            b.named = int(numbers::ReadWhole(targets.value(line - first)).value_or(0));
+            if (b.lineAfter) b.nowNames = int(numbers::ReadWhole(Text(rows.Value(first + line - 1, 2))).value_or(0));
             out.branchesMoved.push_back(b);
         }
     }

@@ -188,11 +188,12 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         for (const importadmission::Refusal& f : out.refusals)
             refusedrows::Refuse(table, QStringLiteral("%1 is not copied: %2").arg(f.origin, Why(f)));
         // The lines stay numbered by place with their branch targets, as the
-        // window's own deletion leaves them.
+        // window's own deletion leaves them: each named by its place now and
+        // its branch as copied.
         for (const importadmission::Branch& b : out.branchesMoved)
-            refusedrows::Refuse(table, QStringLiteral("Line %1 branched to a line left out: %2.")
-                                           .arg(SequenceLine(incoming, b.line),
-                                                modGridSupport::LeftOutBranchFate(b.lineAfter)));
+            refusedrows::Refuse(table, QStringLiteral("Line %1 (%2) branched to a line left out: %3.")
+                                           .arg(QString::number(b.line), b.brought,
+                                                modGridSupport::LeftOutBranchFate(b.nowNames)));
         for (const importadmission::Branch& b : out.branchesNowhere)
             refusedrows::Refuse(table, QStringLiteral("Line %1 branches to a line the sequence does not have; it is "
                                                       "kept as it is.")

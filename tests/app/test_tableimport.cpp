@@ -219,7 +219,8 @@ TEST_F(TableImportEndToEnd, ARefusedSequenceLineLeavesTheLinesAsDeletingItWould)
     for (const auto& m : prompts().shown) shown << m.text;
     EXPECT_EQ(shown, (QStringList{"Row 2 is not copied: the value \"A B\" is refused: Entered data holds a blank, "
                                   "which can not be entered here!",
-                                  "Line 5 (GOTO 2) branched to a line left out: it now branches to the line after it."}));
+                                  "Line 5 (GOTO 2) branched to a line left out: it now branches to line 2, the line "
+                                  "after it."}));
     const QStringList copied{"1 CONTINUITY MAIN", "2 DELAY 2", "3 BEEP", "4 GOTO 2", "5 GOTO 2"};
     EXPECT_EQ(SequenceLines(), copied);
     SaveCloseReopen();

@@ -1108,7 +1108,7 @@ TEST_F(OldImport, LeftOutSequenceLinesKeepBranchesOnTheirLines)
     EXPECT_TRUE(EndReport().contains("Sequence lines whose command is not known (left out):\r\n   p.sqf line 2: FOO"))
         << EndReport().toStdString();
     EXPECT_TRUE(EndReport().contains("Sequence branches to a line left out:\r\n   p.sqf line 8: BER 2 (it now "
-                                     "branches to the line after it)"))
+                                     "branches to line 2, the line after it)"))
         << EndReport().toStdString();
 }
 

@@ -122,12 +122,9 @@ protected:
     static CNetList& Main() { return *modGlobals::g().MainNetlist; }
     static CNetList* Net(const QString& name) { return modNetlists::GetNetlist(name); }
     static QString Param(const char* name) { return legacy::ToText(modGlobals::g().ParamList->Val(name)); }
-    QStringList Texts() const
-    {
-        QStringList out;
-        for (const auto& m : ports.prompts->shown) out << m.text;
-        return out;
-    }
+    // The texts shown, the lines refused given each as its own (the import
+    // tells them in one message, every one in its details).
+    QStringList Texts() const { return ports.prompts->TextsListedOut(); }
 };
 
 // ---------------------------------------------------------------- the sections
@@ -744,6 +741,56 @@ TEST_F(PIDImport, BranchTargetsFollowTheLinesTheyNamed)
                                   Cell(*Main().SequenceTable, r, 2));
         EXPECT_EQ(lines, c.lines);
         EXPECT_TRUE(Texts().isEmpty()) << Texts().join('\n').toStdString();
+    }
+}
+
+// A branch to a line not imported goes on to the line after it, and is
+// named with the line it names now; when no line is imported after the one
+// it named (whatever lines before it are left out too) it is stored as
+// written, as the note says, for every branch command. The note follows the
+// refusal of the line the branch named.
+TEST_F(PIDImport, ABranchToALineNotImportedIsStoredAsItsNoteSays)
+{
+    const QString refused = "Line %1 of the PID file (section [sequence]) is not imported: the value 99999 is "
+                            "refused: Enter a Numeric Value From 0 to 1023";
+    const QString note = "Line %1 of the PID file (section [sequence]): its branch %2 named a line not imported: %3.";
+    const QString none = "no line follows it, so the branch is kept as it was and names no line";
+    const struct {
+        const char* name;
+        QByteArray sequence;  // from line 2 of the file
+        QStringList lines;
+        QStringList said;
+    } cases[] = {
+        {"the two last lines", "1 GOTO 3\n2 DELAY 99999\n3 DELAY 99999\n", {"1 GOTO 3"},
+         {refused.arg(3), refused.arg(4), note.arg(2).arg("GOTO 3", none)}},
+        {"every line after the branch", "1 GOSUB 5\n2 DELAY 99999\n3 DELAY 99999\n4 DELAY 99999\n5 DELAY 99999\n",
+         {"1 GOSUB 5"}, {refused.arg(3), refused.arg(4), refused.arg(5), refused.arg(6), note.arg(2).arg("GOSUB 5", none)}},
+        {"a line before the target and the target", "1 BEEP\n2 DELAY 99999\n3 BER 4\n4 DELAY 99999\n",
+         {"1 BEEP", "2 BER 4"}, {refused.arg(3), refused.arg(5), note.arg(4).arg("BER 4", none)}},
+        {"a branch back to the last line", "1 DBNZS 4\n2 BKEY 4\n3 BNOP 4\n4 BSS 4\n5 DELAY 99999\n",
+         {"1 DBNZS 4", "2 BKEY 4", "3 BNOP 4", "4 BSS 4"}, {refused.arg(6)}},
+        {"each branch command to the lines left out at the end",
+         "1 BER 5\n2 DBNZS 6\n3 BKEY 5\n4 BNOP 6\n5 DELAY 99999\n6 DELAY 99999\n",
+         {"1 BER 5", "2 DBNZS 6", "3 BKEY 5", "4 BNOP 6"},
+         {refused.arg(6), note.arg(2).arg("BER 5", none), note.arg(4).arg("BKEY 5", none), refused.arg(7),
+          note.arg(3).arg("DBNZS 6", none), note.arg(5).arg("BNOP 6", none)}},
+        {"the target and the line before it, a line after", "1 BSS 3\n2 DELAY 99999\n3 DELAY 99999\n4 END\n",
+         {"1 BSS 2", "2 END"},
+         {refused.arg(3), refused.arg(4), note.arg(2).arg("BSS 3", "it now branches to line 2, the line after it")}},
+        {"a branch to the line kept after two left out", "1 GOTO 4\n2 DELAY 99999\n3 DELAY 99999\n4 END\n",
+         {"1 GOTO 2", "2 END"}, {refused.arg(3), refused.arg(4)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import("[sequence]\n" + c.sequence), modPIDFile::Imported);
+        QStringList lines;
+        for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
+            lines << legacy::Trim(Cell(*Main().SequenceTable, r, 0) + " " + Cell(*Main().SequenceTable, r, 1) + " " +
+                                  Cell(*Main().SequenceTable, r, 2));
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(Texts(), c.said) << Texts().join('\n').toStdString();
     }
 }
 

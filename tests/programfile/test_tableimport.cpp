@@ -331,7 +331,8 @@ TEST_F(TableImport, RowsCopiedInMeetTheirRulesAsTheirKeysWouldTypeThem)
     ASSERT_EQ(Shown().size(), 4) << Shown().join("\n").toStdString();
     EXPECT_EQ(Shown()[0], "Row 1 is not copied: the value \"1,5\" is refused: Enter a Numeric Value From 0 to 1023");
     EXPECT_EQ(Shown()[1], "Row 2 is not copied: the value \"&H10\" is refused: Enter a Numeric Value From 0 to 1023");
-    EXPECT_EQ(Shown()[2], "Line 2 (GOTO 1) branched to a line left out: it now branches to the line after it.");
+    // Named by its place now and its branch as copied, with the line it names now.
+    EXPECT_EQ(Shown()[2], "Line 2 (GOTO 2) branched to a line left out: it now branches to line 1, the line after it.");
     EXPECT_EQ(Shown()[3], "Line 3 (GOTO 999) branches to a line the sequence does not have; it is kept as it is.");
 
     EXPECT_EQ(Import(path, tblMessage, "MAIN", *main.MessageTable), QString());
