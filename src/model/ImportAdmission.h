@@ -164,6 +164,9 @@ struct ProgramRow {
     // The netlist that held the connector before the import: the row's own,
     // or for a fixture row of MAIN the netlist linked to it that did.
     QString heldBy;
+    // A fixture row of MAIN whose connector heldBy still holds when the
+    // import ends: heldBy left MAIN's fixture (its connectors stay its own).
+    bool leftMainsFixture = false;
     // "Switches row 1 of netlist MAIN (J1 W01 COM)".
     QString Name() const;
 };

@@ -794,6 +794,57 @@ TEST_F(PIDImport, ABranchToALineNotImportedIsStoredAsItsNoteSays)
     }
 }
 
+// A netlist a PID file takes off MAIN's fixture (it gives the netlist a
+// fixture of its own) keeps its connectors: the rows of MAIN's fixture that
+// named them are deleted for that, and the one message says so, beside the
+// rows of connectors the file took away.
+TEST_F(PIDImport, RowsOfMainsFixtureGoingWithANetlistLeavingItAreNamedForThat)
+{
+    const QString netlistLeft = "With the import, the netlist NL left MAIN's fixture for a fixture of its own. The rows "
+                                "of MAIN's fixture that named its connectors were deleted:";
+    const QString both = "The import took away connectors that rows of other tables named, and the netlist NL left "
+                         "MAIN's fixture for a fixture of its own, whose rows named its connectors. These rows were "
+                         "deleted:";
+    const QString takenAway = "The import took away connectors that rows of other tables named. These rows were "
+                              "deleted with them:";
+    const QString left = "Netlist NL, which left MAIN's fixture";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString heading;
+        QStringList summary;
+        QString detail;
+    } cases[] = {
+        {"the netlist leaves MAIN's fixture", "[netlist]\nNL\n[fixture]\n0-003 JL 1\n", netlistLeft,
+         {"   " + left + ": 1 row (connector JL)"},
+         left + " (connector JL):\r\n   Fixture row 2 of netlist MAIN (0-002 JL 1)"},
+        {"and MAIN's connector is taken away",
+         "[connectors]\nJ2 24 0 0 0 - x -1\n[netlist]\nNL\n[fixture]\n0-003 JL 1\n", both,
+         {"   Netlist MAIN: 1 row (connector J1)", "   " + left + ": 1 row (connector JL)"},
+         "Netlist MAIN (connector J1):\r\n   Fixture row 1 (0-001 J1 1)\r\n" + left +
+             " (connector JL):\r\n   Fixture row 2 of netlist MAIN (0-002 JL 1)"},
+        {"and its connector is taken away",
+         "[netlist]\nNL\n[connectors]\nJM 2 0 0 0 - x -1\n[fixture]\n0-003 JM 1\n", takenAway,
+         {"   Netlist NL: 1 row (connector JL)"}, "Netlist NL (connector JL):\r\n   Fixture row 2 of netlist MAIN (0-002 JL 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        ASSERT_EQ(Import("[netlist]\nNL\n[fixture]\nMAIN\n[connectors]\nJL 2 0 0 0 - x -1\n"), modPIDFile::Imported);
+        testsupport::SetRows(*Main().FixtureTable, {{"0-001", "J1", "1"}, {"0-002", "JL", "1"}});
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import(c.file), modPIDFile::Imported);
+        EXPECT_FALSE(Net("NL")->FixtureTable->gridMain);
+        EXPECT_FALSE(Rows(*Main().FixtureTable, 3).contains("0-002|JL|1"));
+        ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join('\n').toStdString();
+        const ports::Message& m = ports.prompts->shown.first();
+        EXPECT_EQ(m.text.toStdString(), (c.heading + "\r\n\r\n" + c.summary.join("\r\n") +
+                                         "\r\n\r\nThe details list every row.")
+                                            .toStdString());
+        EXPECT_EQ(m.detail.toStdString(), c.detail.toStdString());
+    }
+}
+
 // The message lines of the sequence show the texts of the messages the file
 // brought, whichever of the sequence and the messages it holds and in
 // whichever order.
@@ -1330,9 +1381,12 @@ TEST_F(PIDImport, MainsFixtureIsJudgedByTheNetlistsOnItWhenTheImportEnds)
     EXPECT_EQ(Rows(*Net("NETLIST1")->FixtureTable, 3), QStringList{"0-021|P7|1"});
     EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-001|J1|1"});
     ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join("\n").toStdString();
-    EXPECT_TRUE(Texts().first().contains("   Netlist NETLIST1: 1 row (connector P7)")) << Texts().first().toStdString();
+    // Named for the netlist leaving MAIN's fixture: its connector is still its own.
+    EXPECT_TRUE(Texts().first().contains("   Netlist NETLIST1, which left MAIN's fixture: 1 row (connector P7)"))
+        << Texts().first().toStdString();
     EXPECT_EQ(ports.prompts->shown.first().detail.toStdString(),
-              "Netlist NETLIST1 (connector P7):\r\n   Fixture row 2 of netlist MAIN (0-003 P7 3)");
+              "Netlist NETLIST1, which left MAIN's fixture (connector P7):\r\n   Fixture row 2 of netlist MAIN (0-003 P7 "
+              "3)");
 
     // The program's manual netlists keep a fixture of their own: a file
     // naming them does not put their connectors on MAIN's fixture.
