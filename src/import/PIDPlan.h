@@ -41,6 +41,10 @@ enum class Section {
 // The rows a table of the section is pre-sized to while it is filled.
 int PreSize(Section s);
 
+// The message number of a header section's first data line; each line after
+// it takes the next.
+constexpr int kFirstHeaderMessage = 101;
+
 // A parameter a section sets.
 using Param = std::pair<QString, QVariant>;
 

@@ -700,8 +700,8 @@ void ImportOldProgramFiles(const QString& archivePath)
         s.Progress->SetValue(0);
     }
     QCoreApplication::processEvents();
-    // The tables' refusals: ten boxes a table, the rest in the end report.
-    refusedrows::Batch refusals;
+    // The tables' refusals: every one in the end report.
+    refusedrows::Batch refusals(refusedrows::Telling::OneMessage);
     // 6
     s.OpenRetries = 0;
     // 7

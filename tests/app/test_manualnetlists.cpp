@@ -1042,7 +1042,7 @@ TEST_F(ManualNetlistNames, NoRoadTakesAManualNetlistTheSequenceNames)
     MakeProgram();
     const QStringList names{"XD", "XA", "XB"};
     ImportPid("[netlist]\nMANUAL NETLISTS\n[nets]\nXA NET 3\nXB NET 4\n");
-    EXPECT_EQ(prompts().shown.first().text,
+    EXPECT_EQ(prompts().TextsListedOut().first(),
               "Line 3 of the PID file (section [nets]) is not imported: the section leaves out the manual netlist "
               "\"XD\", and the sequence still names \"XD\". None of its lines is imported.");
     EXPECT_EQ(Names(), names);

@@ -794,6 +794,86 @@ TEST_F(PIDImport, ABranchToALineNotImportedIsStoredAsItsNoteSays)
     }
 }
 
+// The lines a PID file's import refuses are told once, in one message whose
+// details hold every one of them, whatever their count and sections.
+TEST_F(PIDImport, TheLinesRefusedAreToldInOneMessage)
+{
+    QByteArray file = "[wires]\n";
+    for (int i = 1; i <= 12; ++i) file += "W" + QByteArray::number(i) + "~ X RED\n";
+    file += "[splices]\n-1 W1\n";
+    ASSERT_EQ(Import(file), modPIDFile::Imported);
+    ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join('\n').toStdString();
+    const ports::Message& m = ports.prompts->shown.first();
+    EXPECT_EQ(m.buttons, ports::Buttons::OK);
+    EXPECT_TRUE(m.text.startsWith("The PID file was imported, but the program refused lines of it:\r\n\r\n"
+                                  "   Line 2 of the PID file (section [wires]) is not imported: the value W1~ is "
+                                  "refused"))
+        << m.text.toStdString();
+    EXPECT_TRUE(m.text.endsWith("\r\n   Line 15 of the PID file (section [splices]) is not imported: the value -1 is "
+                                "refused: Number must be Greater Than or Equal To 1!\r\n\r\nThe details list every "
+                                "one."))
+        << m.text.toStdString();
+    const QStringList listed = Texts();
+    ASSERT_EQ(listed.size(), 13) << listed.join('\n').toStdString();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(listed[i].startsWith(QString("Line %1 of the PID file (section [wires]) is not imported: the value "
+                                                 "W%2~ is refused")
+                                             .arg(i + 2)
+                                             .arg(i + 1)))
+            << listed[i].toStdString();
+    // A list longer than the text shows is whole in the details.
+    OpenProgram("/work/Harness7.tvf");
+    ports.prompts->shown.clear();
+    file = "[wires]\n";
+    for (int i = 1; i <= 30; ++i) file += "W" + QByteArray::number(i) + "~ X RED\n";
+    ASSERT_EQ(Import(file), modPIDFile::Imported);
+    ASSERT_EQ(ports.prompts->shown.size(), 1);
+    EXPECT_TRUE(ports.prompts->shown.first().text.contains("\r\n   ... and 10 more\r\n\r\nThe details list every one."))
+        << ports.prompts->shown.first().text.toStdString();
+    EXPECT_EQ(Texts().size(), 30);
+    EXPECT_TRUE(Texts().last().startsWith("Line 31 of the PID file (section [wires])")) << Texts().last().toStdString();
+}
+
+// A header line is the message its place numbers from 101, and meets the
+// message number rule as a messages line does: a section of more lines than
+// the numbers up to 1023 leave room for has those after them refused, named
+// with the real limit in one message, and every message stored can be typed.
+TEST_F(PIDImport, HeaderLinesBeyondTheMessageNumbersAreRefusedByLine)
+{
+    const QString refused = "Line %1 of the PID file (section [header]) is not imported: its place would make it "
+                            "message %2, and messages are numbered up to 1023: a header section takes at most 923 "
+                            "lines (messages 101 to 1023).";
+    const struct {
+        int lines;
+        QStringList said;
+    } cases[] = {
+        {923, {}},
+        {924, {refused.arg(925).arg(1024)}},
+        {926, {refused.arg(925).arg(1024), refused.arg(926).arg(1025), refused.arg(927).arg(1026)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        OpenProgram("/work/Harness7.tvf");
+        ports.prompts->shown.clear();
+        QByteArray file = "[header]\n";
+        for (int i = 1; i <= c.lines; ++i) file += "line " + QByteArray::number(i) + "\n";
+        ASSERT_EQ(Import(file), modPIDFile::Imported);
+        const CTable& messages = *Main().MessageTable;
+        ASSERT_EQ(messages.RowCount(), 923);
+        EXPECT_EQ(Cell(messages, 1, 0) + "|" + Cell(messages, 1, 1), "101|line 1");
+        EXPECT_EQ(Cell(messages, 923, 0) + "|" + Cell(messages, 923, 1), "1023|line 923");
+        for (int r = 1; r <= messages.RowCount(); ++r)
+            ASSERT_EQ(messages.FieldDefs[0].Check(messages.gridarray.Value(r, 0)), 0) << r;
+        EXPECT_EQ(Texts(), c.said) << Texts().join('\n').toStdString();
+        EXPECT_LE(ports.prompts->shown.size(), 1);
+    }
+    // A line refused keeps the numbers of the lines after it.
+    OpenProgram("/work/Harness7.tvf");
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[header]\nFirst\n\nThird\n"), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"101|First", "103|Third"}));
+}
+
 // A netlist a PID file takes off MAIN's fixture (it gives the netlist a
 // fixture of its own) keeps its connectors: the rows of MAIN's fixture that
 // named them are deleted for that, and the one message says so, beside the
@@ -1501,23 +1581,31 @@ TEST_F(PIDImport, RowsTheLimitedTablesRefuseAreDroppedWithTheirMessage)
     ASSERT_EQ(Import(colours + "[message]\n1 one\n2000 big\n2 two\n"), modPIDFile::Imported);
     EXPECT_EQ(Main().ColorTable->RowCount(), 128);
     EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"1|one", "2|two"}));
-    EXPECT_EQ(ports.prompts->shown.size(), 3);
+    // In one message.
+    EXPECT_EQ(ports.prompts->shown.size(), 1);
+    EXPECT_EQ(Texts().size(), 3) << Texts().join('\n').toStdString();
 }
 
-// A header of 5,000 lines: the message table takes 924 of them and refuses
-// the rest with ten boxes and one list.
-TEST_F(PIDImport, RefusedRowsBeyondTenATableAreListedOnce)
+// A header of 5,000 lines: the message table takes the 923 the message
+// numbers leave room for, and the lines refused are told in one message,
+// every one in its details.
+TEST_F(PIDImport, ThousandsOfLinesRefusedAreToldInOneMessage)
 {
     QByteArray file = "[header]\n";
     for (int i = 1; i <= 5000; ++i) file += "line " + QByteArray::number(i) + "\n";
     ASSERT_EQ(Import(file), modPIDFile::Imported);
-    EXPECT_EQ(Main().MessageTable->RowCount(), 924);
-    const QStringList shown = Texts();
-    ASSERT_EQ(shown.size(), 11) << shown.mid(0, 12).join('\n').toStdString();
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(shown[i], "Record:925 not added.\r\nMaximum number of messages is 1024.");
-    EXPECT_TRUE(shown[10].contains("Message table: 4066 more rows refused\r\n"
-                                   "   Record:925 not added. Maximum number of messages is 1024. (4066 times)"))
-        << shown[10].toStdString();
+    EXPECT_EQ(Main().MessageTable->RowCount(), 923);
+    ASSERT_EQ(ports.prompts->shown.size(), 1);
+    EXPECT_TRUE(ports.prompts->shown.first().text.contains("\r\n   ... and 4057 more\r\n"))
+        << ports.prompts->shown.first().text.toStdString();
+    const QStringList listed = Texts();
+    ASSERT_EQ(listed.size(), 4077);
+    EXPECT_TRUE(listed.first().startsWith("Line 925 of the PID file (section [header]) is not imported: its place would "
+                                          "make it message 1024"))
+        << listed.first().toStdString();
+    EXPECT_TRUE(listed.last().startsWith("Line 5001 of the PID file (section [header]) is not imported: its place "
+                                         "would make it message 5100"))
+        << listed.last().toStdString();
 }
 
 // A line with a text longer than a program file holds is refused, named by
