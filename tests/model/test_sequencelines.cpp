@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RenumberCase{"DeleteLineTwo", kFour, 2, false, {"1 GOTO 2", "2 GOTO 1", "3 END"}},
         RenumberCase{"DeleteLineThreeKeepsATargetOfThree", kFour, 3, false, {"1 GOTO 3", "2 BEEP", "3 END"}},
+        // The window's deletion of the last line a branch names keeps the
+        // branch as written, naming no line, as the imports keep it.
+        RenumberCase{"DeleteTheLastLineKeepsABranchToItAsWritten", {{"GOTO", "3"}, {"BEEP", ""}, {"DELAY", "5"}}, 3,
+                     false, {"1 GOTO 3", "2 BEEP"}},
         RenumberCase{"InsertAtLineTwo", kFour, 2, true, {"1 GOTO 4", "2", "3 BEEP", "4 GOTO 1", "5 END"}},
         RenumberCase{"InsertAtTheTargetItself", kFour, 3, true, {"1 GOTO 4", "2 BEEP", "3", "4 GOTO 1", "5 END"}},
         RenumberCase{"TextTargetsStay", {{"GOTO", "END"}, {"BEEP", ""}, {"GOSUB", "X1"}}, 1, true,
