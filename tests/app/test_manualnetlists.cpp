@@ -1177,7 +1177,7 @@ TEST_F(ManualNetlistCommands, TheCommandCellTakesOnlyACommandOfItsListOnEveryRoa
     prompts().shown.clear();
     CopyManualFromFile({{"XD", "NET", "1 2"}, {"XA", "NM", "3"}, {"XB", "RESM", "4"}});
     ASSERT_FALSE(prompts().shown.isEmpty());
-    EXPECT_EQ(prompts().shown.first().text, "Row 2 is not copied: \"NM\" is not a manual netlist command.");
+    EXPECT_EQ(prompts().TextsListedOut().first(), "Row 2 is not copied: \"NM\" is not a manual netlist command.");
     EXPECT_EQ(Names(), (QStringList{"XD", "XB"}));
     EXPECT_EQ(Commands(), (QStringList{"NET", "RESM"}));
 }

@@ -346,6 +346,36 @@ TEST_F(TableImport, RowsCopiedInMeetTheirRulesAsTheirKeysWouldTypeThem)
     EXPECT_EQ(Shown().last(), "Row 2 is not copied: it names the connector \"J9\", which the netlist does not hold.");
 }
 
+// The rows a copy refuses, those the table refuses as it decodes them and
+// those their rules refuse, are told once, in one message whose details
+// list every one: no box a row.
+TEST_F(TableImport, TheRowsRefusedAreToldInOneMessage)
+{
+    FileBuilder b;
+    b.Netlists({});
+    b.Header(recMessage, 1, 13, 0);
+    for (int r = 1; r <= 13; ++r)
+        b.w.Long(r), b.w.Integer(qint16(r <= 6 ? 2000 + r : r <= 12 ? 1024 : 5)), b.w.String(QString("M%1").arg(r));
+    const QString path = Path("MESSAGES.tvf");
+    WriteBytes(path, b.End().bytes);
+    Destination();
+    CMessageTable& m = *modGlobals::g().MainNetlist->MessageTable;
+    EXPECT_EQ(Import(path, tblMessage, "MAIN", m), QString());
+    EXPECT_EQ(RowsWithoutNetlist(m.gridarray).join(" / ").toStdString(), "5|M13|13");
+    ASSERT_EQ(ports->prompts->shown.size(), 1) << Shown().join("\n").toStdString();
+    EXPECT_TRUE(ports->prompts->shown.first().text.startsWith(
+        "The table was copied, but the program refused rows of it:\r\n\r\n   Record:1 not added. Maximum number of "
+        "messages is 1024.\r\n"))
+        << ports->prompts->shown.first().text.toStdString();
+    QStringList expected;
+    for (int r = 1; r <= 6; ++r) expected << QString("Record:%1 not added. Maximum number of messages is 1024.").arg(r);
+    for (int r = 7; r <= 12; ++r)
+        expected << QString("Row %1 is not copied: the value \"1024\" is refused: Number must be Less Than or Equal To "
+                            "1023!")
+                        .arg(r);
+    EXPECT_EQ(Shown(), expected);
+}
+
 // Group and reversible-pair rows copied in naming a connector the netlist
 // does not hold are refused by name, as typing them is; the others come in.
 TEST_F(TableImport, GroupAndReversiblePairRowsNamingNoConnectorHeldAreRefused)
