@@ -60,6 +60,9 @@ struct OldImportState {
     // line each row of a table was read from (by the table's row store), and
     // the test settings of the parameter member.
     QHash<const RowStore*, QStringList> Origins;
+    // The rows (from 1) of a table a member left out while reading, held
+    // among the others for the admission to take out with those it refuses.
+    QHash<const RowStore*, std::vector<int>> LeftOut;
     std::vector<importadmission::Setting> Settings;
 
     // The end report: what could not be imported, collected while reading.

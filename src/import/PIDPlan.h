@@ -41,6 +41,10 @@ enum class Section {
 // The rows a table of the section is pre-sized to while it is filled.
 int PreSize(Section s);
 
+// The message number of a header section's first data line; each line after
+// it takes the next.
+constexpr int kFirstHeaderMessage = 101;
+
 // A parameter a section sets.
 using Param = std::pair<QString, QVariant>;
 
@@ -82,6 +86,9 @@ struct LineRefusal {
     QString section;  // the header line of its section
     QString why;
     bool kept = false;
+    // Kept: the line refused that it is named for (its branch named it),
+    // whose refusal it follows.
+    qsizetype after = 0;
 };
 
 // The whole file as sections to apply.

@@ -380,6 +380,7 @@ private:
         const bool reads = !skipped && (s != Section::Nets || manual);
         if (!skipped) open_ = headerLine;
         mainLines_.clear();
+        dataLines_ = 0;
         // A nets section replaces the manual netlists whole: its names are
         // decided against the netlists and the names it brought before.
         if (s == Section::Nets) {
@@ -405,6 +406,7 @@ private:
             const size_t rows = step.rows.size();
             const size_t params = step.params.size();
             refusal_.clear();
+            ++dataLines_;
             DataLine(step);
             step.rowParams.resize(step.rows.size());
             step.paramLines.resize(step.params.size(), next_);
@@ -622,8 +624,10 @@ private:
         const QVariant none;
         switch (step.kind) {
         case Section::Header:
-            // The number is the row's place, from 101.
-            rows.push_back({none, line_});
+            // The message number is the line's place among the section's
+            // data lines, from 101, as written: it meets the message number
+            // rule in the admission.
+            rows.push_back({QString::number(kFirstHeaderMessage + dataLines_ - 1), line_});
             break;
         case Section::Properties:
             Property(step);
@@ -874,6 +878,8 @@ private:
     std::vector<SectionNote> notes_;
     // The "MAIN" lines of the fixture section being read.
     std::vector<qsizetype> mainLines_;
+    // The data lines of the section being read so far.
+    int dataLines_ = 0;
     // Why the data line being converted is refused (empty: it is not).
     QString refusal_;
     // The netlist sections read so far.

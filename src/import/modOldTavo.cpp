@@ -315,6 +315,7 @@ void AdmitImported()
         brought.netlist = netlist;
         brought.rows = &rows;
         brought.origins = *origins;
+        brought.leftOut = s.LeftOut.value(&rows);
         brought.keepPlaces = keepPlaces;
         intake.tables.push_back(std::move(brought));
     };
@@ -360,9 +361,18 @@ void AdmitImported()
     for (const importadmission::ProgramRow& p : out.programRows)
         s.ConnectorRows << p.Name() + QStringLiteral(" (no connector \"%1\" in the netlist)").arg(p.connector);
     importadmission::TakeOutProgramRows(out.programRows);
+    // The sequence lines kept carry their places as their sequence numbers.
+    if (CSequenceTable* sequence = g.MainNetlist ? g.MainNetlist->SequenceTable.get() : nullptr) {
+        RowStore& rows = sequence->gridarray;
+        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+            rows.SetValue(r, 0, qint16(r));
+            rows.SetValue(r, 5, r);
+        }
+    }
+    s.LeftOut.clear();
     for (const importadmission::Branch& b : out.branchesMoved)
         s.LostBranches << b.origin + QStringLiteral(": ") + b.brought + QStringLiteral(" (") +
-                              modGridSupport::LeftOutBranchFate(b.lineAfter) + QLatin1Char(')');
+                              modGridSupport::LeftOutBranchFate(b.nowNames) + QLatin1Char(')');
     for (const importadmission::Branch& b : out.branchesNowhere)
         s.BranchesNowhere << b.origin + QStringLiteral(": ") + b.brought;
     // The settings that passed, as they are written (the dwell time in
@@ -377,9 +387,9 @@ void AdmitImported()
 }
 
 // What could not be imported, once, before the import is reported complete;
-// refused rows are the tables' refusals held back after ten boxes a table
-// (refusedRowsAll: every one of them). A list cut short in the text is
-// whole in the box's details.
+// refused rows are the tables' refusals, every one held for this report,
+// each table's list cut short (refusedRowsAll: every one of them). A list
+// cut short in the text is whole in the box's details.
 void ShowEndReport(const QString& fileName, const QStringList& refusedRows, const QStringList& refusedRowsAll)
 {
     const auto& s = state();
@@ -696,8 +706,8 @@ void ImportOldProgramFiles(const QString& archivePath)
         s.Progress->SetValue(0);
     }
     QCoreApplication::processEvents();
-    // The tables' refusals: ten boxes a table, the rest in the end report.
-    refusedrows::Batch refusals;
+    // The tables' refusals: every one in the end report.
+    refusedrows::Batch refusals(refusedrows::Telling::OneMessage);
     // 6
     s.OpenRetries = 0;
     // 7
@@ -720,7 +730,10 @@ void ImportOldProgramFiles(const QString& archivePath)
     // the names the sequence gives it.
     QSet<QString> fromArchive;
     const RowStore& sequence = main.SequenceTable->gridarray;
+    // The lines the sequence member left out name no netlist.
+    const std::vector<int> sequenceLeftOut = s.LeftOut.value(&sequence);
     for (int r = sequence.LowerBound(1); r <= sequence.UpperBound(1); ++r) {
+        if (std::find(sequenceLeftOut.begin(), sequenceLeftOut.end(), r) != sequenceLeftOut.end()) continue;
         const QString cmd = legacy::ToText(sequence.Value(r, 1));
         const QString param = legacy::ToText(sequence.Value(r, 2));
         const int type = ListedType(main, cmd);

@@ -70,17 +70,20 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
     if (lines.size() > MaxLines)
         NoteDropped(s.MemberPath, int(lines.size()) - MaxLines, QStringLiteral("beyond line 32767 not imported"));
     const int count = int(std::min<qsizetype>(lines.size(), MaxLines));
-    // Every line in member order, those left out included: the branch
-    // targets name lines by their place, and follow the lines that stay as
-    // they do when lines are deleted in the sequence window.
-    RowStore work;
-    if (count > 0) work.ReDim(1, count, 0, 2);
-    QList<int> leftOut;
-    QStringList targets;
-    s.WorkCount = 1;
+    // Every line in member order, those left out among them: the admission
+    // takes them out together with the lines it refuses, in one removal, so
+    // that the branch targets (which name lines by their place) follow the
+    // lines that stay as they do when lines are deleted in the sequence
+    // window, and a branch kept names the line the member wrote. The table's
+    // limit counts the lines kept: once it is reached, the lines kept after
+    // are refused in its words and those left out after are not held.
+    table.ReDimGrid(qint16(count), table.gridColumns);
+    std::vector<int> leftOut;
+    int kept = 0;
+    int held = 0;
     for (int i = 0; i < count; ++i) {
         Split(lines[i]);
-        const qint32 lineNumber = s.WorkCount++;
+        const qint32 lineNumber = i + 1;
         const qint16 type = list.GetCommandType(s.Fields[0]);
         QString param;
         if (type == 2 || type == 5) {
@@ -89,42 +92,28 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
         } else if (type != 0 && type != 6) {
             param = s.Fields[1];
         }
-        work.SetValue(lineNumber, 0, lineNumber);
-        work.SetValue(lineNumber, 1, s.Fields[0]);
-        work.SetValue(lineNumber, 2, param);
-        targets << param;
+        bool left = false;
         if (type == -1) {
             if (!s.Fields[0].isEmpty())
-                s.UnknownCommands << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(i + 1) +
+                s.UnknownCommands << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(lineNumber) +
                                          QStringLiteral(": ") + s.Fields[0];
-            leftOut << lineNumber;
-        } else if (!KeepText(legacy::Trim(param), s.MemberPath, i + 1)) {
-            leftOut << lineNumber;
+            left = true;
+        } else if (!KeepText(legacy::Trim(param), s.MemberPath, lineNumber)) {
+            left = true;
         }
-    }
-    const auto commandType = [&list](const QString& command) { return int(list.GetCommandType(command)); };
-    // A branch naming no line is kept as written, for the end report to name.
-    QList<int> noLineAfter;
-    for (const int line : modGridSupport::RenumberBeforeRemoval(work, leftOut, commandType, true, &noLineAfter))
-        s.LostBranches << MemberName(s.MemberPath) + QStringLiteral(" line ") + QString::number(line) +
-                              QStringLiteral(": ") + legacy::ToText(work.Value(line, 1)) + QLatin1Char(' ') +
-                              legacy::Trim(targets[line - 1]) + QStringLiteral(" (") +
-                              modGridSupport::LeftOutBranchFate(!noLineAfter.contains(line)) + QLatin1Char(')');
-    QList<bool> left(count + 1, false);
-    for (const int line : leftOut) left[line] = true;
-    s.RecordCount = 1;
-    table.ReDimGrid(1025, table.gridColumns);
-    for (int line = 1; line <= count; ++line) {
-        if (left[line]) continue;
-        const qint16 number = qint16(work.Value(line, 0).toInt());
-        if (table.AddRecord_v1(s.RecordCount, number, legacy::ToText(work.Value(line, 1)),
-                               legacy::ToText(work.Value(line, 2)), QString(), QString(), number, 0)) {
-            NoteRow(table.gridarray, s.RecordCount, LineName(s.MemberPath, line));
-            ++s.RecordCount;
+        if (kept >= CSequenceTable::MaxCommands) {
+            if (!left) table.AddRecord_v1(kept + 1, qint16(lineNumber), s.Fields[0], param, QString(), QString(), 0, 0);
+            continue;
         }
-        ShowRecordStatus(QStringLiteral("Sequence"), s.RecordCount);
+        if (!left) ++kept;
+        ++held;
+        table.StoreLine(held, qint16(held), s.Fields[0], param, QString(), held, 0);
+        NoteRow(table.gridarray, held, LineName(s.MemberPath, lineNumber));
+        if (left) leftOut.push_back(held);
+        ShowRecordStatus(QStringLiteral("Sequence"), kept + 1);
     }
-    table.ReDimGrid(qint16(s.RecordCount - 1), table.gridColumns);
+    table.ReDimGrid(qint16(held), table.gridColumns);
+    s.LeftOut[&table.gridarray] = leftOut;
 }
 
 void ImportOldMessages(const QString& stem)

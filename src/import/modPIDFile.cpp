@@ -26,6 +26,7 @@
 #include <QVariantList>
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace modPIDFile {
@@ -90,8 +91,9 @@ CTable* Apply(const PlanStep& step)
         SetParams(step);
         return nullptr;
     case Section::Header:
+        // Each line the message of the number the reader gave it.
         FillTable(*main->MessageTable, step, [&](qint16 row, const QVariantList& r) {
-            return main->MessageTable->AddRecord_v1(row, row + 100, S(r[1]), zero, net);
+            return main->MessageTable->AddRecord_v1(row, I(r[0]), S(r[1]), zero, net);
         });
         return main->MessageTable.get();
     case Section::Color:
@@ -282,6 +284,18 @@ QString Why(const importadmission::Refusal& f, const QString& setting)
     return QStringLiteral("the value %1 is refused: %2").arg(f.value, f.why);
 }
 
+// Why a header line is refused for the message number its place gives it:
+// the highest message number, and so the most lines a header section takes.
+QString HeaderNumberWhy(const importadmission::Refusal& f)
+{
+    const CFieldDef& rule = modGlobals::g().MainNetlist->MessageTable->FieldDefs.at(0);
+    const int highest = legacy::TryCLng(rule.MaxValue).value_or(0);
+    return QStringLiteral("its place would make it message %1, and messages are numbered up to %2: a header "
+                          "section takes at most %3 lines (messages %4 to %2).")
+        .arg(f.value, QString::number(highest), QString::number(highest - kFirstHeaderMessage + 1),
+             QString::number(kFirstHeaderMessage));
+}
+
 // Holds every row and setting of the plan to its rules (importadmission):
 // the plan keeps what passes, as it is stored. The lines refused, the
 // reader's among them, are named line by line in file order; the netlists
@@ -344,7 +358,8 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
             named.push_back({step.paramLines[k], step.header, Why(f, step.params[k].first)});
         } else {
             const PlanStep& step = plan.steps[stepOfTable[size_t(f.table)]];
-            named.push_back({step.rowLines.at(size_t(f.row - 1)), step.header, Why(f, QString())});
+            named.push_back({step.rowLines.at(size_t(f.row - 1)), step.header,
+                             step.kind == Section::Header && f.column == 0 ? HeaderNumberWhy(f) : Why(f, QString())});
         }
     }
     // The rows that passed, as they are stored, with their lines and
@@ -368,8 +383,8 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
             if (b.table == int(j))
                 named.push_back({lines.at(size_t(b.line - 1)), step.header,
                                  QStringLiteral("its branch %1 named a line not imported: %2.")
-                                     .arg(b.brought, modGridSupport::LeftOutBranchFate(b.lineAfter)),
-                                 true});
+                                     .arg(b.brought, modGridSupport::LeftOutBranchFate(b.nowNames)),
+                                 true, b.named >= 1 ? step.rowLines.at(size_t(b.named - 1)) : 0});
         step.rows = std::move(rows);
         step.rowLines = std::move(lines);
         step.rowParams = std::move(params);
@@ -391,8 +406,13 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
         step.params[k].second =
             *box == modPropertyRules::ValueBox::DwellTime ? QVariant::fromValue(float(*d)) : QVariant(*d);
     }
+    // In file order; a branch's note follows the refusal of the line it
+    // named.
+    const auto order = [](const LineRefusal& r) {
+        return std::make_tuple(r.kept ? r.after : r.line, r.kept, r.line);
+    };
     std::stable_sort(named.begin(), named.end(),
-                     [](const LineRefusal& a, const LineRefusal& b) { return a.line < b.line; });
+                     [&order](const LineRefusal& a, const LineRefusal& b) { return order(a) < order(b); });
     for (const LineRefusal& r : named)
         refusedrows::Refuse(r.section, (r.kept ? QStringLiteral("%1: %2") : QStringLiteral("%1 is not imported: %2"))
                                            .arg(LineName(r.line, r.section), r.why));
@@ -441,8 +461,8 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
 {
     auto& g = modGlobals::g();
     if (replaced) replaced->clear();
-    // Rows refused while reading and filling: ten boxes a table, then a list.
-    refusedrows::Batch refusals;
+    // Lines refused while reading and filling: one message at the end.
+    refusedrows::Batch refusals(refusedrows::Telling::OneMessage);
 
     // Without an open program there is no "MAIN" to fill: make one, and take
     // it away again unless the import succeeds.
@@ -546,7 +566,7 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
         return NotImported;
     }
     if (replaced) *replaced = tables;
-    refusals.ShowHeld();
+    refusals.ShowAll(QStringLiteral("The PID file was imported, but the program refused lines of it:"));
     importadmission::TellDeletedProgramRows(programRows);
     // Lines naming a netlist the program does not hold are kept (one may be
     // added; the compile refuses them until then): the user is told which.

@@ -91,6 +91,13 @@ bool CSequenceTable::AddRecord_v1(qint32 iRowNumber, qint16 SeqNum, const QStrin
         refusedrows::Refuse(QStringLiteral("Sequence table"), LimitText(iRowNumber));
         return false;
     }
+    StoreLine(iRowNumber, SeqNum, Command, Parameter, Version, sequenceNum, netlist);
+    return true;
+}
+
+void CSequenceTable::StoreLine(qint32 iRowNumber, qint16 SeqNum, const QString& Command, const QString& Parameter,
+                               const QString& Version, const QVariant& sequenceNum, const QVariant& netlist)
+{
     const QString command = legacy::Trim(Command);
     gridarray.SetValue(iRowNumber, 0, SeqNum);
     gridarray.SetValue(iRowNumber, 1, command);
@@ -99,7 +106,6 @@ bool CSequenceTable::AddRecord_v1(qint32 iRowNumber, qint16 SeqNum, const QStrin
     gridarray.SetValue(iRowNumber, 4, legacy::Trim(Version));
     gridarray.SetValue(iRowNumber, 5, sequenceNum);
     gridarray.SetValue(iRowNumber, 6, netlist);
-    return true;
 }
 
 void CSequenceTable::UpdateSequenceNumbers()
@@ -270,13 +276,18 @@ int LineCommandType(const QString& command)
     return list ? list->GetCommandType(command) : -1;
 }
 
+// "GOTO 9": the command and parameter of a line of the store.
+QString CommandText(const RowStore& rows, int position)
+{
+    const int r = rows.LowerBound(1) + position - 1;
+    return legacy::Trim(legacy::ToText(rows.Value(r, 1))) + QLatin1Char(' ') +
+           legacy::Trim(legacy::ToText(rows.Value(r, 2)));
+}
+
 // "3 (GOTO 9)": a line of the store as a message names it.
 QString LineText(const RowStore& rows, int position)
 {
-    const int r = rows.LowerBound(1) + position - 1;
-    return QStringLiteral("%1 (%2 %3)")
-        .arg(QString::number(position), legacy::Trim(legacy::ToText(rows.Value(r, 1))),
-             legacy::Trim(legacy::ToText(rows.Value(r, 2))));
+    return QStringLiteral("%1 (%2)").arg(QString::number(position), CommandText(rows, position));
 }
 }  // namespace
 
@@ -295,19 +306,28 @@ void CSequenceTable::RemoveLines(const std::vector<int>& positions)
 {
     if (positions.empty()) return;
     const QList<int> leaving(positions.begin(), positions.end());
+    // The lines as they were, for the words.
+    QStringList was;
+    for (int line = 1; line <= gridarray.RowCount(); ++line) was << CommandText(gridarray, line);
     QList<int> noLineAfter;
     const QList<int> lost = modGridSupport::RenumberBeforeRemoval(gridarray, leaving, LineCommandType, false, &noLineAfter);
     std::vector<int> sorted = positions;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) gridarray.DeleteRow(gridarray.LowerBound(1) + *it - 1);
-    // Named as the line it is now.
+    // Named by the line it is now, its branch as it was, and the line it
+    // now names.
     for (qsizetype i = 0; i < lost.size(); ++i) {
         const int now = lost[i] - int(std::lower_bound(sorted.begin(), sorted.end(), lost[i]) - sorted.begin());
+        const int nowNames =
+            noLineAfter.contains(lost[i])
+                ? 0
+                : int(numbers::ReadWhole(legacy::ToText(gridarray.Value(gridarray.LowerBound(1) + now - 1, 2)))
+                          .value_or(0));
         refusedrows::Refuse(CNetList::GetTableName(tblSequence),
-                            QStringLiteral("Line %1 branched to a line left out: %2.")
-                                .arg(LineText(gridarray, now),
-                                     modGridSupport::LeftOutBranchFate(!noLineAfter.contains(lost[i]))));
+                            QStringLiteral("Line %1 (%2) branched to a line left out: %3.")
+                                .arg(QString::number(now), was.value(lost[i] - 1),
+                                     modGridSupport::LeftOutBranchFate(nowNames)));
     }
 }
 
@@ -337,10 +357,11 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
     }
 }
 
-QString LeftOutBranchFate(bool lineAfter)
+QString LeftOutBranchFate(int nowNames)
 {
-    return lineAfter ? QStringLiteral("it now branches to the line after it")
-                     : QStringLiteral("no line follows it, so the branch is kept as it was and names no line");
+    return nowNames > 0
+               ? QStringLiteral("it now branches to line %1, the line after it").arg(nowNames)
+               : QStringLiteral("no line follows it, so the branch is kept as it was and names no line");
 }
 
 QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::function<int(const QString&)>& commandType,
@@ -362,6 +383,10 @@ QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::fu
     };
     const int lower = rows.LowerBound(1);
     const int upper = rows.UpperBound(1);
+    // The lines the removal leaves.
+    const int count = upper - lower + 1;
+    const int staying =
+        count - int(std::count_if(lines.cbegin(), lines.cend(), [count](int l) { return l >= 1 && l <= count; }));
     // Line numbers: each row that stays the number it will carry.
     for (int i = lower; i <= upper; ++i) {
         const int line = i - lower + 1;
@@ -381,8 +406,12 @@ QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::fu
         const int shift = below(double(*target));
         if (leaves(double(*target))) {
             named << line;
-            // The lines staying after the removal: none from the target on.
-            if (noLineAfter && *target - shift > upper - lower + 1 - int(lines.size())) *noLineAfter << line;
+            // No line stays from the target on: the branch is kept as
+            // written, naming no line.
+            if (*target - shift > staying) {
+                if (noLineAfter) *noLineAfter << line;
+                continue;
+            }
         }
         if (shift) rows.SetValue(i, 2, QString::number(*target - shift));
     }

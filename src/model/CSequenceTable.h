@@ -24,6 +24,11 @@ public:
     bool AddRecord_v1(qint32 iRowNumber, qint16 SeqNum, const QString& Command, const QString& Parameter,
                       const QString& Description, const QString& Version, const QVariant& sequenceNum,
                       const QVariant& netlist);
+    // The same whatever the row number: a reader holds the lines it leaves
+    // out among those it keeps until the import's admission takes them out
+    // together, the table's limit counting only the lines kept.
+    void StoreLine(qint32 iRowNumber, qint16 SeqNum, const QString& Command, const QString& Parameter,
+                   const QString& Version, const QVariant& sequenceNum, const QVariant& netlist);
     // Column 0 := the row number, for every row.
     void UpdateSequenceNumbers();
     // Lines numbered other than by their places (a gap, a number twice: a
@@ -37,7 +42,8 @@ public:
     // The lines at positions (from 1) leave the table together, as the
     // window deletes lines: the others are numbered again with their branch
     // targets; a branch to a leaving line goes on to the next line that
-    // stays, and is named (refusedrows).
+    // stays (or, none staying, is kept as written), and is named with what
+    // it now names (refusedrows).
     void RemoveLines(const std::vector<int>& positions);
     // Gives every message line (a command of type 4) the text of its message
     // in MAIN's Messages table as its description, writing only a
@@ -115,23 +121,23 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
 // other row gets the number it will carry, and every branch target of fewer
 // than five characters (modGlobals::IsShortNumber) moves down by the number
 // of leaving lines below it. A target naming a leaving line then names the
-// next line that stays. Moved targets are written back as text; other
+// next line that stays; when no line stays from it on, it is kept as
+// written and names no line. Moved targets are written back as text; other
 // parameters stay as they are, and so do the leaving rows. Returns the
 // positions of the rows whose target named a leaving line, in order.
 // keepNowhere: a target beyond the last line names no line and is kept as
 // written (an import's lines left out move no branch that names no line).
-// noLineAfter, when given, gets those of the returned rows whose target
-// then names no line: no line stays after the one it named, and the target
-// is kept as written.
+// noLineAfter, when given, gets those of the returned rows whose target was
+// kept as written, naming no line.
 QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines,
                                  const std::function<int(const QString&)>& commandType, bool keepNowhere = false,
                                  QList<int>* noLineAfter = nullptr);
 
 // What became of a branch whose target line was left out (a row returned by
 // RenumberBeforeRemoval), as every report of it says it: it now names the
-// line that followed, or, when no line followed (lineAfter false), it is kept
-// as written and names no line. Without a full stop.
-QString LeftOutBranchFate(bool lineAfter);
+// line that followed, nowNames, or, when no line followed (nowNames 0), it
+// is kept as written and names no line. Without a full stop.
+QString LeftOutBranchFate(int nowNames);
 
 // Lines that carry numbers other than their places (a gap, a number twice:
 // a damaged file) are numbered by place, 1, 2, 3 ..., and each branch

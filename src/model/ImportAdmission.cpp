@@ -347,6 +347,11 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
                     p.connector = name;
                     p.text = ProgramRowText(kind, rows, r);
                     p.heldBy = holder;
+                    // A row of MAIN's fixture whose connector its netlist
+                    // still holds: that netlist left MAIN's fixture.
+                    bool holderRefused = false;
+                    p.leftMainsFixture = heldByMainsFixture && !modNames::SameName(holder, netlist) &&
+                                         connectors.Holds(holder, name, holderRefused);
                     out.programRows.push_back(p);
                     break;
                 }
@@ -452,8 +457,11 @@ void TakeOut(Rows& t, int index, const std::set<int>& leaving, Outcome& out)
         // branch follows the line it named; one naming a line taken out goes
         // on to the next line kept, and is named. A branch naming no line is
         // kept as it is written (and named so).
-        QStringList brought;
-        for (int r = first; r <= last; ++r) brought << LineText(rows, r);
+        QStringList brought, targets;
+        for (int r = first; r <= last; ++r) {
+            brought << LineText(rows, r);
+            targets << Text(rows.Value(r, 2));
+        }
         const QList<int> lines(leaving.begin(), leaving.end());
         QList<int> noLineAfter;
         const QList<int> lost = modGridSupport::RenumberBeforeRemoval(
@@ -465,6 +473,8 @@ void TakeOut(Rows& t, int index, const std::set<int>& leaving, Outcome& out)
             b.origin = t.origins.value(line - 1);
             b.brought = brought.value(line - first);
             b.lineAfter = !noLineAfter.contains(line);
+            b.named = int(numbers::ReadWhole(targets.value(line - first)).value_or(0));
+            if (b.lineAfter) b.nowNames = int(numbers::ReadWhole(Text(rows.Value(first + line - 1, 2))).value_or(0));
             out.branchesMoved.push_back(b);
         }
     }
@@ -616,16 +626,31 @@ QString ProgramRow::Name() const
 
 namespace {
 
-// The rows by the netlist that held their connector, in the order the
-// netlists first come.
-std::vector<std::pair<QString, std::vector<const ProgramRow*>>> ByHolder(const std::vector<ProgramRow>& rows)
+// The rows by the netlist that held their connector and why they go (the
+// connector taken away, or that netlist off MAIN's fixture), in the order
+// the groups first come.
+struct Holder {
+    QString netlist;
+    bool leftMainsFixture = false;
+    std::vector<const ProgramRow*> rows;
+    // "Netlist N1", "Netlist N1, which left MAIN's fixture".
+    QString Name() const
+    {
+        return QStringLiteral("Netlist ") + netlist +
+               (leftMainsFixture ? QStringLiteral(", which left MAIN's fixture") : QString());
+    }
+};
+
+std::vector<Holder> ByHolder(const std::vector<ProgramRow>& rows)
 {
-    std::vector<std::pair<QString, std::vector<const ProgramRow*>>> out;
+    std::vector<Holder> out;
     for (const ProgramRow& p : rows) {
         const QString holder = p.heldBy.isEmpty() ? p.netlist : p.heldBy;
-        auto it = std::find_if(out.begin(), out.end(), [&](const auto& g) { return modNames::SameName(g.first, holder); });
-        if (it == out.end()) it = out.insert(out.end(), {holder, {}});
-        it->second.push_back(&p);
+        auto it = std::find_if(out.begin(), out.end(), [&](const Holder& g) {
+            return modNames::SameName(g.netlist, holder) && g.leftMainsFixture == p.leftMainsFixture;
+        });
+        if (it == out.end()) it = out.insert(out.end(), Holder{holder, p.leftMainsFixture, {}});
+        it->rows.push_back(&p);
     }
     return out;
 }
@@ -641,21 +666,33 @@ QStringList ConnectorsOf(const std::vector<const ProgramRow*>& rows)
 
 QString RowCount(size_t n) { return n == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(n); }
 
-// "   Netlist MAIN: 11 rows (connectors J1, J5, J7)", a line a netlist; at
+QString ConnectorsWord(const QStringList& connectors)
+{
+    return connectors.size() == 1 ? QStringLiteral("connector") : QStringLiteral("connectors");
+}
+
+// "   Netlist MAIN: 11 rows (connectors J1, J5, J7)", a line a group; at
 // most ten connectors a line.
 QString Summary(const std::vector<ProgramRow>& rows)
 {
     constexpr qsizetype named = 10;
     QStringList lines;
-    for (const auto& [holder, held] : ByHolder(rows)) {
-        const QStringList connectors = ConnectorsOf(held);
+    for (const Holder& h : ByHolder(rows)) {
+        const QStringList connectors = ConnectorsOf(h.rows);
         QString list = connectors.mid(0, named).join(QStringLiteral(", "));
         if (connectors.size() > named) list += QStringLiteral(", ... (%1 in all)").arg(connectors.size());
-        lines << QStringLiteral("   Netlist %1: %2 (%3 %4)")
-                     .arg(holder, RowCount(held.size()),
-                          connectors.size() == 1 ? QStringLiteral("connector") : QStringLiteral("connectors"), list);
+        lines << QStringLiteral("   %1: %2 (%3 %4)").arg(h.Name(), RowCount(h.rows.size()), ConnectorsWord(connectors), list);
     }
     return lines.join(QStringLiteral("\r\n"));
+}
+
+// The netlists that left MAIN's fixture, each once.
+QStringList LeftMainsFixture(const std::vector<ProgramRow>& rows)
+{
+    QStringList names;
+    for (const ProgramRow& p : rows)
+        if (p.leftMainsFixture && !modNames::HasName(names, p.heldBy)) names << p.heldBy;
+    return names;
 }
 
 }  // namespace
@@ -663,15 +700,13 @@ QString Summary(const std::vector<ProgramRow>& rows)
 QString DeletedRowsList(const std::vector<ProgramRow>& rows)
 {
     QStringList lines;
-    for (const auto& [holder, held] : ByHolder(rows)) {
-        const QStringList connectors = ConnectorsOf(held);
-        lines << QStringLiteral("Netlist %1 (%2 %3):")
-                     .arg(holder, connectors.size() == 1 ? QStringLiteral("connector") : QStringLiteral("connectors"),
-                          connectors.join(QStringLiteral(", ")));
-        for (const ProgramRow* p : held) {
+    for (const Holder& h : ByHolder(rows)) {
+        const QStringList connectors = ConnectorsOf(h.rows);
+        lines << QStringLiteral("%1 (%2 %3):").arg(h.Name(), ConnectorsWord(connectors), connectors.join(QStringLiteral(", ")));
+        for (const ProgramRow* p : h.rows) {
             // A row of another netlist's table (MAIN's fixture) says whose.
-            const QString of = modNames::SameName(p->netlist, holder) ? QString()
-                                                                       : QStringLiteral(" of netlist ") + p->netlist;
+            const QString of = modNames::SameName(p->netlist, h.netlist) ? QString()
+                                                                          : QStringLiteral(" of netlist ") + p->netlist;
             lines << QStringLiteral("   %1 row %2%3 (%4)")
                          .arg(CNetList::GetTableName(p->table), QString::number(p->row), of, p->text);
         }
@@ -694,10 +729,27 @@ bool AskToDeleteProgramRows(const std::vector<ProgramRow>& rows)
 void TellDeletedProgramRows(const std::vector<ProgramRow>& rows)
 {
     if (rows.empty()) return;
-    const QString text =
-        QStringLiteral("The import took away connectors that rows of other tables named. These rows were deleted "
-                       "with them:\r\n\r\n") +
-        Summary(rows) + QStringLiteral("\r\n\r\nThe details list every row.");
+    // Why they went: connectors taken away, netlists off MAIN's fixture, or both.
+    const QStringList left = LeftMainsFixture(rows);
+    const bool takenAway = std::any_of(rows.begin(), rows.end(), [](const ProgramRow& p) { return !p.leftMainsFixture; });
+    const QString netlists = left.size() == 1 ? QStringLiteral("the netlist %1").arg(left.front())
+                                              : QStringLiteral("the netlists %1").arg(left.join(QStringLiteral(", ")));
+    const QString its = left.size() == 1 ? QStringLiteral("its") : QStringLiteral("their");
+    QString heading;
+    if (left.isEmpty())
+        heading = QStringLiteral("The import took away connectors that rows of other tables named. These rows were "
+                                 "deleted with them:");
+    else if (!takenAway)
+        heading = QStringLiteral("With the import, %1 left MAIN's fixture for a fixture of %2 own. The rows of MAIN's "
+                                 "fixture that named %2 connectors were deleted:")
+                      .arg(netlists, its);
+    else
+        heading = QStringLiteral("The import took away connectors that rows of other tables named, and %1 left MAIN's "
+                                 "fixture for a fixture of %2 own, whose rows named %2 connectors. These rows were "
+                                 "deleted:")
+                      .arg(netlists, its);
+    const QString text = heading + QStringLiteral("\r\n\r\n") + Summary(rows) +
+                         QStringLiteral("\r\n\r\nThe details list every row.");
     ports::MsgBox(text, ports::Buttons::OK, ports::Icon::Information, QString(), DeletedRowsList(rows));
 }
 

@@ -148,10 +148,15 @@ struct Branch {
     // A moved branch: false when no line followed the one it named, and it
     // is kept as brought, naming no line.
     bool lineAfter = true;
+    // A moved branch: the line (as brought, from 1) it named, and the line
+    // it names now (0: none, kept as brought).
+    int named = 0;
+    int nowNames = 0;
 };
 
 // A row the program holds, in a table the import does not bring, naming a
-// connector its netlist does not hold when the import ends.
+// connector its netlist does not hold when the import ends (for MAIN's
+// fixture: nor a netlist linked to it then).
 struct ProgramRow {
     QString netlist;
     qint16 table = 0;
@@ -163,6 +168,9 @@ struct ProgramRow {
     // The netlist that held the connector before the import: the row's own,
     // or for a fixture row of MAIN the netlist linked to it that did.
     QString heldBy;
+    // A fixture row of MAIN whose connector heldBy still holds when the
+    // import ends: heldBy left MAIN's fixture (its connectors stay its own).
+    bool leftMainsFixture = false;
     // "Switches row 1 of netlist MAIN (J1 W01 COM)".
     QString Name() const;
 };
@@ -172,7 +180,8 @@ struct Outcome {
     // The program's rows that leave with the connectors the import took
     // away, by netlist, table and row.
     std::vector<ProgramRow> programRows;
-    // Lines whose branch named a line taken out: it names the next line kept.
+    // Lines whose branch named a line taken out: it names the next line
+    // kept, or, no line kept after it, it is kept as brought.
     std::vector<Branch> branchesMoved;
     // Lines whose branch names a line the sequence does not have.
     std::vector<Branch> branchesNowhere;

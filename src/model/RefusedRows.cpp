@@ -22,7 +22,7 @@ QString OneLine(QString text)
 
 }  // namespace
 
-Batch::Batch()
+Batch::Batch(Telling telling) : telling_(telling)
 {
     if (open()) return;
     open() = this;
@@ -47,12 +47,13 @@ void Refuse(const QString& table, const QString& text)
         batch->tables_.push_back(Batch::Table{table, 0, {}});
         it = batch->tables_.end() - 1;
     }
-    if (it->shown < BoxesPerTable) {
+    if (batch->telling_ == Telling::BoxesFirst && it->shown < BoxesPerTable) {
         ++it->shown;
         ports::MsgBox(text);
         return;
     }
     it->held << OneLine(text);
+    batch->all_ << OneLine(text);
 }
 
 int Batch::HeldCount() const
@@ -71,8 +72,10 @@ QStringList Batch::Held(int listedPerTable) const
     if (!b) return out;
     for (const Table& t : b->tables_) {
         if (t.held.isEmpty()) continue;
-        out << t.name + QStringLiteral(": ") + QString::number(t.held.size()) +
-                   (t.held.size() == 1 ? QStringLiteral(" more row refused") : QStringLiteral(" more rows refused"));
+        // "more": after the boxes of the table's first refusals.
+        const QString more = t.shown > 0 ? QStringLiteral(" more") : QString();
+        out << t.name + QStringLiteral(": ") + QString::number(t.held.size()) + more +
+                   (t.held.size() == 1 ? QStringLiteral(" row refused") : QStringLiteral(" rows refused"));
         int listed = 0;
         for (qsizetype i = 0; i < t.held.size();) {
             qsizetype j = i + 1;
@@ -91,11 +94,34 @@ QStringList Batch::Held(int listedPerTable) const
     return out;
 }
 
+QStringList Batch::All() const
+{
+    const Batch* b = outer_ ? this : open();
+    return b ? b->all_ : QStringList();
+}
+
+void Batch::ShowAll(const QString& heading)
+{
+    if (!outer_) return;  // the outer batch tells everything
+    const QStringList all = all_;
+    all_.clear();
+    for (Table& t : tables_) t.held.clear();
+    if (all.isEmpty()) return;
+    const QString line = QStringLiteral("\r\n   ");
+    QString text = heading + QStringLiteral("\r\n") + line + all.mid(0, ListedInMessage).join(line);
+    if (all.size() > ListedInMessage)
+        text += line + QStringLiteral("... and %1 more").arg(all.size() - ListedInMessage);
+    text += QStringLiteral("\r\n\r\nThe details list every one.");
+    ports::MsgBox(text, ports::Buttons::OK, ports::Icon::Exclamation, QString(),
+                  heading + QStringLiteral("\r\n") + line + all.join(line));
+}
+
 void Batch::ShowHeld(const QString& title)
 {
     if (!outer_) return;  // the outer batch lists everything
     const QStringList lines = Held();
     const QStringList all = Held(AllRows);
+    all_.clear();
     for (Table& t : tables_) t.held.clear();
     if (lines.isEmpty()) return;
     const QString heading =

@@ -2,7 +2,9 @@
 // PID file, an older program archive). Each refusal is a message box; while a
 // batch is open, a table shows only its first BoxesPerTable refusals that way
 // and the rest are kept for one list at the batch's end, so that a file of
-// thousands of refused rows does not bring thousands of boxes.
+// thousands of refused rows does not bring thousands of boxes. A batch that
+// tells its refusals in one message shows none as a box: the import tells
+// them all at its end (ShowAll, or a report of its own from Held).
 #pragma once
 
 #include <QString>
@@ -19,11 +21,19 @@ constexpr int BoxesPerTable = 10;
 // one, kept for the batch's list after that.
 void Refuse(const QString& table, const QString& text);
 
+// How a batch tells the refusals it holds.
+enum class Telling {
+    // A table's first BoxesPerTable refusals are boxes, the rest one list.
+    BoxesFirst,
+    // Every refusal is held for one message at the end.
+    OneMessage,
+};
+
 // Open from construction to destruction. A batch opened while another is
 // open adds to that one, which lists everything.
 class Batch {
 public:
-    Batch();
+    explicit Batch(Telling telling = Telling::BoxesFirst);
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
@@ -40,8 +50,15 @@ public:
     // anything was held back, and forgets it; what Held() cuts short is
     // whole in the box's details.
     void ShowHeld(const QString& title = QString());
+    // Every refusal held, in the order they came, each on a line.
+    QStringList All() const;
+    // Shows every refusal held in one box, if any, and forgets them: the
+    // heading, the first ListedInMessage of them, and all of them in the
+    // box's details.
+    void ShowAll(const QString& heading);
 
     static constexpr int ListedPerTable = 20;
+    static constexpr int ListedInMessage = 20;
 
 private:
     friend void Refuse(const QString& table, const QString& text);
@@ -51,6 +68,8 @@ private:
         QStringList held;
     };
     std::vector<Table> tables_;
+    QStringList all_;
+    Telling telling_ = Telling::BoxesFirst;
     bool outer_ = false;
 };
 

@@ -151,6 +151,9 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
 {
     const RowStore before = target.gridarray;
     const qint16 columnsBefore = target.gridColumns;
+    // The rows refused, the table's as it decodes them among them: one
+    // message once the copy is decided.
+    refusedrows::Batch refusals(refusedrows::Telling::OneMessage);
     try {
         std::vector<int> refused;
         if (h.type == recColor && h.version == 1) {
@@ -167,8 +170,6 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         target.gridarray = before;
         target.gridColumns = columnsBefore;
 
-        // A table's first refusals are boxes, the rest one list.
-        refusedrows::Batch refusals;
         const QString table = CNetList::GetTableName(target.TableIndex);
         auto* sequence = dynamic_cast<CSequenceTable*>(&target);
         // Lines numbered other than by their places (a damaged file) are
@@ -188,11 +189,12 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         for (const importadmission::Refusal& f : out.refusals)
             refusedrows::Refuse(table, QStringLiteral("%1 is not copied: %2").arg(f.origin, Why(f)));
         // The lines stay numbered by place with their branch targets, as the
-        // window's own deletion leaves them.
+        // window's own deletion leaves them: each named by its place now and
+        // its branch as copied.
         for (const importadmission::Branch& b : out.branchesMoved)
-            refusedrows::Refuse(table, QStringLiteral("Line %1 branched to a line left out: %2.")
-                                           .arg(SequenceLine(incoming, b.line),
-                                                modGridSupport::LeftOutBranchFate(b.lineAfter)));
+            refusedrows::Refuse(table, QStringLiteral("Line %1 (%2) branched to a line left out: %3.")
+                                           .arg(QString::number(b.line), b.brought,
+                                                modGridSupport::LeftOutBranchFate(b.nowNames)));
         for (const importadmission::Branch& b : out.branchesNowhere)
             refusedrows::Refuse(table, QStringLiteral("Line %1 branches to a line the sequence does not have; it is "
                                                       "kept as it is.")
@@ -205,7 +207,7 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
             if (manual.Refused(incoming, r, origins.value(r - 1))) unnamed.push_back(r);
         for (auto it = unnamed.rbegin(); it != unnamed.rend(); ++it) incoming.DeleteRow(*it);
         manual.RefuseLeavingNamed();
-        refusals.ShowHeld();
+        refusals.ShowAll(QStringLiteral("The table was copied, but the program refused rows of it:"));
         if (sequence) TellNetlistsNotHeld(out.netlistsNotHeld);
         target.gridarray = std::move(incoming);
         return importadmission::TakeOutProgramRows(out.programRows);

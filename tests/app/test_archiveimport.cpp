@@ -205,7 +205,7 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
               "(TestVoltage \"abc\": Enter Real Number)\r\n\r\n"
               "Sequence lines whose command is not known (left out):\r\n   prog.sqf line 2: BOGUS\r\n\r\n"
               "Sequence branches to a line left out:\r\n"
-              "   prog.sqf line 6: GOTO 2 (it now branches to the line after it)\r\n\r\n"
+              "   prog.sqf line 6: GOTO 2 (it now branches to line 2, the line after it)\r\n\r\n"
               "Files beside the archive imported as manual netlists (they are no part of the archive):\r\n"
               "   X2.MAN");
 

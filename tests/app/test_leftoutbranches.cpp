@@ -3,7 +3,8 @@
 // Import PID, Copy Table from Other File into the sequence window, and an
 // older archive opened by File > Open. The branch goes on to the line after
 // the one left out; when no line follows, it is kept as written and names no
-// line, and every reader says which of the two it stored.
+// line (however many lines are left out, before it too), and every reader
+// says which of the two it stored, naming the line the branch names now.
 #include "app_fixture.h"
 #include "editors/frame/frmImportDetail.h"
 #include "model/CSequenceTable.h"
@@ -97,10 +98,15 @@ public:
 
 TEST_F(LeftOutBranches, EachReaderSaysWhatItStoredForABranchToALineLeftOut)
 {
-    const QString after = "it now branches to the line after it";
+    const QString after = "it now branches to line 2, the line after it";
     const QString none = "no line follows it, so the branch is kept as it was and names no line";
     const QList<Line> lastLeftOut{{"GOTO", "3"}, {"BEEP", ""}, {"DELAY", "99999"}};
     const QList<Line> middleLeftOut{{"GOTO", "2"}, {"DELAY", "99999"}, {"BEEP", ""}};
+    // More than one line left out at the end, and lines before the target
+    // left out with it: the branch is kept as written all the same.
+    const QList<Line> twoLastLeftOut{{"GOTO", "3"}, {"DELAY", "99999"}, {"DELAY", "99999"}};
+    const QList<Line> allAfterLeftOut{
+        {"GOSUB", "5"}, {"DELAY", "99999"}, {"DELAY", "99999"}, {"DELAY", "99999"}, {"DELAY", "99999"}};
     const struct {
         const char* what;
         void (LeftOutBranches::*read)(const QList<Line>&);
@@ -112,14 +118,31 @@ TEST_F(LeftOutBranches, EachReaderSaysWhatItStoredForABranchToALineLeftOut)
          "Line 2 of the PID file (section [sequence]): its branch GOTO 3 named a line not imported: " + none + "."},
         {"PID, a line left out before another", &LeftOutBranches::ByPid, middleLeftOut, {"1 GOTO 2", "2 BEEP"},
          "Line 2 of the PID file (section [sequence]): its branch GOTO 2 named a line not imported: " + after + "."},
+        {"PID, the two last lines left out", &LeftOutBranches::ByPid, twoLastLeftOut, {"1 GOTO 3"},
+         "Line 2 of the PID file (section [sequence]): its branch GOTO 3 named a line not imported: " + none + "."},
+        {"PID, every line after the branch left out", &LeftOutBranches::ByPid, allAfterLeftOut, {"1 GOSUB 5"},
+         "Line 2 of the PID file (section [sequence]): its branch GOSUB 5 named a line not imported: " + none + "."},
         {"Copy Table, the last line left out", &LeftOutBranches::ByCopyTable, lastLeftOut, {"1 GOTO 3", "2 BEEP"},
          "Line 1 (GOTO 3) branched to a line left out: " + none + "."},
         {"Copy Table, a line left out before another", &LeftOutBranches::ByCopyTable, middleLeftOut,
          {"1 GOTO 2", "2 BEEP"}, "Line 1 (GOTO 2) branched to a line left out: " + after + "."},
+        {"Copy Table, the two last lines left out", &LeftOutBranches::ByCopyTable, twoLastLeftOut, {"1 GOTO 3"},
+         "Line 1 (GOTO 3) branched to a line left out: " + none + "."},
+        {"Copy Table, every line after the branch left out", &LeftOutBranches::ByCopyTable, allAfterLeftOut,
+         {"1 GOSUB 5"}, "Line 1 (GOSUB 5) branched to a line left out: " + none + "."},
         {"archive, the last line left out", &LeftOutBranches::ByArchive, lastLeftOut, {"1 GOTO 3", "2 BEEP"},
          "Sequence branches to a line left out:\r\n   lines.sqf line 1: GOTO 3 (" + none + ")"},
         {"archive, a line left out before another", &LeftOutBranches::ByArchive, middleLeftOut,
          {"1 GOTO 2", "2 BEEP"}, "Sequence branches to a line left out:\r\n   lines.sqf line 1: GOTO 2 (" + after + ")"},
+        {"archive, the two last lines left out", &LeftOutBranches::ByArchive, twoLastLeftOut, {"1 GOTO 3"},
+         "Sequence branches to a line left out:\r\n   lines.sqf line 1: GOTO 3 (" + none + ")"},
+        {"archive, every line after the branch left out", &LeftOutBranches::ByArchive, allAfterLeftOut, {"1 GOSUB 5"},
+         "Sequence branches to a line left out:\r\n   lines.sqf line 1: GOSUB 5 (" + none + ")"},
+        // A command the archive does not know is left out by its reader,
+        // a value by the admission: both in one removal.
+        {"archive, a line of a command not known and one refused after the branch", &LeftOutBranches::ByArchive,
+         {{"GOTO", "3"}, {"NOSUCH", "1"}, {"DELAY", "99999"}}, {"1 GOTO 3"},
+         "Sequence branches to a line left out:\r\n   lines.sqf line 1: GOTO 3 (" + none + ")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,7 +152,9 @@ TEST_F(LeftOutBranches, EachReaderSaysWhatItStoredForABranchToALineLeftOut)
         const QString shown = ShownTexts().join("\n");
         EXPECT_TRUE(shown.contains(c.said)) << shown.toStdString();
         // Never the other of the two.
-        EXPECT_FALSE(shown.contains(c.said.contains(none) ? after : none)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(c.said.contains(none) ? QString("it now branches") : none)) << shown.toStdString();
+        // Said once: not again as a branch to a line the sequence lacks.
+        EXPECT_FALSE(shown.contains("does not have")) << shown.toStdString();
         // The next case starts from no program.
         prompts().answers.enqueue(ports::Answer::No);
         trigger("ID_Close");

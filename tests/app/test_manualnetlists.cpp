@@ -1042,7 +1042,7 @@ TEST_F(ManualNetlistNames, NoRoadTakesAManualNetlistTheSequenceNames)
     MakeProgram();
     const QStringList names{"XD", "XA", "XB"};
     ImportPid("[netlist]\nMANUAL NETLISTS\n[nets]\nXA NET 3\nXB NET 4\n");
-    EXPECT_EQ(prompts().shown.first().text,
+    EXPECT_EQ(prompts().TextsListedOut().first(),
               "Line 3 of the PID file (section [nets]) is not imported: the section leaves out the manual netlist "
               "\"XD\", and the sequence still names \"XD\". None of its lines is imported.");
     EXPECT_EQ(Names(), names);
@@ -1177,7 +1177,7 @@ TEST_F(ManualNetlistCommands, TheCommandCellTakesOnlyACommandOfItsListOnEveryRoa
     prompts().shown.clear();
     CopyManualFromFile({{"XD", "NET", "1 2"}, {"XA", "NM", "3"}, {"XB", "RESM", "4"}});
     ASSERT_FALSE(prompts().shown.isEmpty());
-    EXPECT_EQ(prompts().shown.first().text, "Row 2 is not copied: \"NM\" is not a manual netlist command.");
+    EXPECT_EQ(prompts().TextsListedOut().first(), "Row 2 is not copied: \"NM\" is not a manual netlist command.");
     EXPECT_EQ(Names(), (QStringList{"XD", "XB"}));
     EXPECT_EQ(Commands(), (QStringList{"NET", "RESM"}));
 }

@@ -200,7 +200,8 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
                 "own.\r\n"
                 "Section [fixture] (line 29): the line \"MAIN\" (line 31), as \"MAIN\" cannot use its own fixture.";
     QStringList shown;
-    for (const auto& message : prompts().shown) shown << message.text;
+    // The lines refused are told in one message: each as its details list it.
+    shown = prompts().TextsListedOut();
     EXPECT_EQ(shown, expected);
     ASSERT_TRUE(g.ProgramOpen);
     EXPECT_EQ(g.CurrentNetlist, g.MainNetlist);
@@ -308,7 +309,8 @@ TEST_F(PIDImportEndToEnd, TextAProgramFileCannotHoldIsRefusedByLine)
     const QString prefix = "Line %1 of the PID file (section %2) is not imported: ";
     const QString text = "a text of it holds the character \"%1\", which a program file cannot hold.";
     QStringList shown;
-    for (const auto& message : prompts().shown) shown << message.text;
+    // The lines refused are told in one message: each as its details list it.
+    shown = prompts().TextsListedOut();
     EXPECT_EQ(shown, QStringList({prefix.arg(2).arg("[wires]") + text.arg(QStringLiteral("Ω")),
                                   prefix.arg(3).arg("[wires]") + text.arg(QStringLiteral("中")),
                                   prefix.arg(6).arg("[messages]") + text.arg(QStringLiteral("Ω")),
@@ -374,7 +376,8 @@ TEST_F(PIDImportEndToEnd, AFileOfEveryCaseFillsTheNetlistsItNamesAndOnlyThose)
                                          "1 Insert cable\n"));     // 24
     trigger("ID_ImportPID");
     QStringList shown;
-    for (const auto& m : prompts().shown) shown << m.text;
+    // The lines refused are told in one message: each as its details list it.
+    shown = prompts().TextsListedOut();
     EXPECT_EQ(shown, QStringList({"Line 8 of the PID file (section [netlist]) is not imported: the netlist section "
                                   "names no netlist (its next line is no data line). The table sections up to the "
                                   "next netlist section are not imported either.",

@@ -120,9 +120,10 @@ TEST_F(TableImportEndToEnd, RowsHoldingAValueItsColumnDoesNotTakeAreRefusedByNam
     });
     prompts().shown.clear();
     trigger("ID_CopyTablefromOtherFile");
+    // In the one message of the rows refused.
     ASSERT_EQ(prompts().shown.size(), 1);
-    EXPECT_EQ(prompts().lastText(), "Row 2 is not copied: the value \"BAD\tONE\" is refused: Entered data holds a tab, "
-                                    "which can not be entered here!");
+    EXPECT_EQ(prompts().TextsListedOut(), QStringList{"Row 2 is not copied: the value \"BAD\tONE\" is refused: Entered "
+                                                      "data holds a tab, which can not be entered here!"});
     EXPECT_EQ(Shown(*g.MainNetlist->MessageTable, 1), (QStringList{"GOOD ONE", "GOOD TWO"}));
     SaveCloseReopen();
     EXPECT_EQ(Messages(), (QStringList{"GOOD ONE", "GOOD TWO"}));
@@ -178,7 +179,7 @@ TEST_F(TableImportEndToEnd, RowsBreakingTheirColumnsWholeRuleAreRefusedByName)
         });
         trigger("ID_CopyTablefromOtherFile");
         ASSERT_EQ(prompts().shown.size(), 1);
-        EXPECT_EQ(prompts().lastText(), c.refusal);
+        EXPECT_EQ(prompts().TextsListedOut(), QStringList{c.refusal});
         EXPECT_EQ(Shown(t, 0), QStringList{c.kept});
     }
 }
@@ -215,11 +216,14 @@ TEST_F(TableImportEndToEnd, ARefusedSequenceLineLeavesTheLinesAsDeletingItWould)
     });
     prompts().shown.clear();
     trigger("ID_CopyTablefromOtherFile");
-    QStringList shown;
-    for (const auto& m : prompts().shown) shown << m.text;
+    // The rows refused and the notes on the branches that named them are
+    // told in one message.
+    ASSERT_EQ(prompts().shown.size(), 1);
+    const QStringList shown = prompts().TextsListedOut();
     EXPECT_EQ(shown, (QStringList{"Row 2 is not copied: the value \"A B\" is refused: Entered data holds a blank, "
                                   "which can not be entered here!",
-                                  "Line 5 (GOTO 2) branched to a line left out: it now branches to the line after it."}));
+                                  "Line 5 (GOTO 2) branched to a line left out: it now branches to line 2, the line "
+                                  "after it."}));
     const QStringList copied{"1 CONTINUITY MAIN", "2 DELAY 2", "3 BEEP", "4 GOTO 2", "5 GOTO 2"};
     EXPECT_EQ(SequenceLines(), copied);
     SaveCloseReopen();

@@ -271,7 +271,9 @@ bool Refused(CheckContext& c, const Entry& e, const QStringList& stored)
     bool refusal = beeped;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QString& text = shown[i].text;
-        if (!e.named.isEmpty() && text.contains(e.named)) return true;
+        // An import names a line in a message's list, or in its details
+        // where the list is longer than the text shows.
+        if (!e.named.isEmpty() && (text.contains(e.named) || shown[i].detail.contains(e.named))) return true;
         if (i >= e.shownAt && text != QLatin1String("Search text not found")) refusal = true;
     }
     if (!refusal) return false;

@@ -1108,7 +1108,7 @@ TEST_F(OldImport, LeftOutSequenceLinesKeepBranchesOnTheirLines)
     EXPECT_TRUE(EndReport().contains("Sequence lines whose command is not known (left out):\r\n   p.sqf line 2: FOO"))
         << EndReport().toStdString();
     EXPECT_TRUE(EndReport().contains("Sequence branches to a line left out:\r\n   p.sqf line 8: BER 2 (it now "
-                                     "branches to the line after it)"))
+                                     "branches to line 2, the line after it)"))
         << EndReport().toStdString();
 }
 
@@ -1665,9 +1665,9 @@ TEST_F(OldImport, TextsComeInInTheLetterCaseTheirKeysType)
     EXPECT_EQ(Cell(m.ColorTable->gridarray, 1, 1), "RED");
 }
 
-// Thousands of rows a table refuses: ten boxes, the rest in the end report;
-// the lines after them are still read.
-TEST_F(OldImport, RefusedRowsBeyondTenATableGoIntoTheEndReport)
+// Thousands of rows a table refuses: every one in the end report, none in a
+// box of its own; the lines after them are still read.
+TEST_F(OldImport, RefusedRowsOfATableGoIntoTheEndReport)
 {
     QList<QByteArray> messages;
     for (int i = 1; i <= 2000; ++i) messages << "2000 M" + QByteArray::number(i);
@@ -1679,11 +1679,11 @@ TEST_F(OldImport, RefusedRowsBeyondTenATableGoIntoTheEndReport)
     const QStringList t = Texts();
     int boxes = 0;
     for (const QString& text : t) boxes += text.startsWith("Record:") ? 1 : 0;
-    EXPECT_EQ(boxes, 10);
+    EXPECT_EQ(boxes, 0);
     ASSERT_GE(t.size(), 2);
     const QString& report = t[t.size() - 2];
-    EXPECT_TRUE(report.contains("Rows the tables refused:\r\n   Message table: 1990 more rows refused\r\n"
-                                "      Record:1 not added. Maximum number of messages is 1024. (1990 times)"))
+    EXPECT_TRUE(report.contains("Rows the tables refused:\r\n   Message table: 2000 rows refused\r\n"
+                                "      Record:1 not added. Maximum number of messages is 1024. (2000 times)"))
         << report.toStdString();
 }
 

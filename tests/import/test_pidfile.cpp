@@ -122,12 +122,9 @@ protected:
     static CNetList& Main() { return *modGlobals::g().MainNetlist; }
     static CNetList* Net(const QString& name) { return modNetlists::GetNetlist(name); }
     static QString Param(const char* name) { return legacy::ToText(modGlobals::g().ParamList->Val(name)); }
-    QStringList Texts() const
-    {
-        QStringList out;
-        for (const auto& m : ports.prompts->shown) out << m.text;
-        return out;
-    }
+    // The texts shown, the lines refused given each as its own (the import
+    // tells them in one message, every one in its details).
+    QStringList Texts() const { return ports.prompts->TextsListedOut(); }
 };
 
 // ---------------------------------------------------------------- the sections
@@ -747,6 +744,187 @@ TEST_F(PIDImport, BranchTargetsFollowTheLinesTheyNamed)
     }
 }
 
+// A branch to a line not imported goes on to the line after it, and is
+// named with the line it names now; when no line is imported after the one
+// it named (whatever lines before it are left out too) it is stored as
+// written, as the note says, for every branch command. The note follows the
+// refusal of the line the branch named.
+TEST_F(PIDImport, ABranchToALineNotImportedIsStoredAsItsNoteSays)
+{
+    const QString refused = "Line %1 of the PID file (section [sequence]) is not imported: the value 99999 is "
+                            "refused: Enter a Numeric Value From 0 to 1023";
+    const QString note = "Line %1 of the PID file (section [sequence]): its branch %2 named a line not imported: %3.";
+    const QString none = "no line follows it, so the branch is kept as it was and names no line";
+    const struct {
+        const char* name;
+        QByteArray sequence;  // from line 2 of the file
+        QStringList lines;
+        QStringList said;
+    } cases[] = {
+        {"the two last lines", "1 GOTO 3\n2 DELAY 99999\n3 DELAY 99999\n", {"1 GOTO 3"},
+         {refused.arg(3), refused.arg(4), note.arg(2).arg("GOTO 3", none)}},
+        {"every line after the branch", "1 GOSUB 5\n2 DELAY 99999\n3 DELAY 99999\n4 DELAY 99999\n5 DELAY 99999\n",
+         {"1 GOSUB 5"}, {refused.arg(3), refused.arg(4), refused.arg(5), refused.arg(6), note.arg(2).arg("GOSUB 5", none)}},
+        {"a line before the target and the target", "1 BEEP\n2 DELAY 99999\n3 BER 4\n4 DELAY 99999\n",
+         {"1 BEEP", "2 BER 4"}, {refused.arg(3), refused.arg(5), note.arg(4).arg("BER 4", none)}},
+        {"a branch back to the last line", "1 DBNZS 4\n2 BKEY 4\n3 BNOP 4\n4 BSS 4\n5 DELAY 99999\n",
+         {"1 DBNZS 4", "2 BKEY 4", "3 BNOP 4", "4 BSS 4"}, {refused.arg(6)}},
+        {"each branch command to the lines left out at the end",
+         "1 BER 5\n2 DBNZS 6\n3 BKEY 5\n4 BNOP 6\n5 DELAY 99999\n6 DELAY 99999\n",
+         {"1 BER 5", "2 DBNZS 6", "3 BKEY 5", "4 BNOP 6"},
+         {refused.arg(6), note.arg(2).arg("BER 5", none), note.arg(4).arg("BKEY 5", none), refused.arg(7),
+          note.arg(3).arg("DBNZS 6", none), note.arg(5).arg("BNOP 6", none)}},
+        {"the target and the line before it, a line after", "1 BSS 3\n2 DELAY 99999\n3 DELAY 99999\n4 END\n",
+         {"1 BSS 2", "2 END"},
+         {refused.arg(3), refused.arg(4), note.arg(2).arg("BSS 3", "it now branches to line 2, the line after it")}},
+        {"a branch to the line kept after two left out", "1 GOTO 4\n2 DELAY 99999\n3 DELAY 99999\n4 END\n",
+         {"1 GOTO 2", "2 END"}, {refused.arg(3), refused.arg(4)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import("[sequence]\n" + c.sequence), modPIDFile::Imported);
+        QStringList lines;
+        for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
+            lines << legacy::Trim(Cell(*Main().SequenceTable, r, 0) + " " + Cell(*Main().SequenceTable, r, 1) + " " +
+                                  Cell(*Main().SequenceTable, r, 2));
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(Texts(), c.said) << Texts().join('\n').toStdString();
+    }
+}
+
+// The lines a PID file's import refuses are told once, in one message whose
+// details hold every one of them, whatever their count and sections.
+TEST_F(PIDImport, TheLinesRefusedAreToldInOneMessage)
+{
+    QByteArray file = "[wires]\n";
+    for (int i = 1; i <= 12; ++i) file += "W" + QByteArray::number(i) + "~ X RED\n";
+    file += "[splices]\n-1 W1\n";
+    ASSERT_EQ(Import(file), modPIDFile::Imported);
+    ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join('\n').toStdString();
+    const ports::Message& m = ports.prompts->shown.first();
+    EXPECT_EQ(m.buttons, ports::Buttons::OK);
+    EXPECT_TRUE(m.text.startsWith("The PID file was imported, but the program refused lines of it:\r\n\r\n"
+                                  "   Line 2 of the PID file (section [wires]) is not imported: the value W1~ is "
+                                  "refused"))
+        << m.text.toStdString();
+    EXPECT_TRUE(m.text.endsWith("\r\n   Line 15 of the PID file (section [splices]) is not imported: the value -1 is "
+                                "refused: Number must be Greater Than or Equal To 1!\r\n\r\nThe details list every "
+                                "one."))
+        << m.text.toStdString();
+    const QStringList listed = Texts();
+    ASSERT_EQ(listed.size(), 13) << listed.join('\n').toStdString();
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(listed[i].startsWith(QString("Line %1 of the PID file (section [wires]) is not imported: the value "
+                                                 "W%2~ is refused")
+                                             .arg(i + 2)
+                                             .arg(i + 1)))
+            << listed[i].toStdString();
+    // A list longer than the text shows is whole in the details.
+    OpenProgram("/work/Harness7.tvf");
+    ports.prompts->shown.clear();
+    file = "[wires]\n";
+    for (int i = 1; i <= 30; ++i) file += "W" + QByteArray::number(i) + "~ X RED\n";
+    ASSERT_EQ(Import(file), modPIDFile::Imported);
+    ASSERT_EQ(ports.prompts->shown.size(), 1);
+    EXPECT_TRUE(ports.prompts->shown.first().text.contains("\r\n   ... and 10 more\r\n\r\nThe details list every one."))
+        << ports.prompts->shown.first().text.toStdString();
+    EXPECT_EQ(Texts().size(), 30);
+    EXPECT_TRUE(Texts().last().startsWith("Line 31 of the PID file (section [wires])")) << Texts().last().toStdString();
+}
+
+// A header line is the message its place numbers from 101, and meets the
+// message number rule as a messages line does: a section of more lines than
+// the numbers up to 1023 leave room for has those after them refused, named
+// with the real limit in one message, and every message stored can be typed.
+TEST_F(PIDImport, HeaderLinesBeyondTheMessageNumbersAreRefusedByLine)
+{
+    const QString refused = "Line %1 of the PID file (section [header]) is not imported: its place would make it "
+                            "message %2, and messages are numbered up to 1023: a header section takes at most 923 "
+                            "lines (messages 101 to 1023).";
+    const struct {
+        int lines;
+        QStringList said;
+    } cases[] = {
+        {923, {}},
+        {924, {refused.arg(925).arg(1024)}},
+        {926, {refused.arg(925).arg(1024), refused.arg(926).arg(1025), refused.arg(927).arg(1026)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        OpenProgram("/work/Harness7.tvf");
+        ports.prompts->shown.clear();
+        QByteArray file = "[header]\n";
+        for (int i = 1; i <= c.lines; ++i) file += "line " + QByteArray::number(i) + "\n";
+        ASSERT_EQ(Import(file), modPIDFile::Imported);
+        const CTable& messages = *Main().MessageTable;
+        ASSERT_EQ(messages.RowCount(), 923);
+        EXPECT_EQ(Cell(messages, 1, 0) + "|" + Cell(messages, 1, 1), "101|line 1");
+        EXPECT_EQ(Cell(messages, 923, 0) + "|" + Cell(messages, 923, 1), "1023|line 923");
+        for (int r = 1; r <= messages.RowCount(); ++r)
+            ASSERT_EQ(messages.FieldDefs[0].Check(messages.gridarray.Value(r, 0)), 0) << r;
+        EXPECT_EQ(Texts(), c.said) << Texts().join('\n').toStdString();
+        EXPECT_LE(ports.prompts->shown.size(), 1);
+    }
+    // A line refused keeps the numbers of the lines after it.
+    OpenProgram("/work/Harness7.tvf");
+    ports.prompts->shown.clear();
+    ASSERT_EQ(Import("[header]\nFirst\n\nThird\n"), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"101|First", "103|Third"}));
+}
+
+// A netlist a PID file takes off MAIN's fixture (it gives the netlist a
+// fixture of its own) keeps its connectors: the rows of MAIN's fixture that
+// named them are deleted for that, and the one message says so, beside the
+// rows of connectors the file took away.
+TEST_F(PIDImport, RowsOfMainsFixtureGoingWithANetlistLeavingItAreNamedForThat)
+{
+    const QString netlistLeft = "With the import, the netlist NL left MAIN's fixture for a fixture of its own. The rows "
+                                "of MAIN's fixture that named its connectors were deleted:";
+    const QString both = "The import took away connectors that rows of other tables named, and the netlist NL left "
+                         "MAIN's fixture for a fixture of its own, whose rows named its connectors. These rows were "
+                         "deleted:";
+    const QString takenAway = "The import took away connectors that rows of other tables named. These rows were "
+                              "deleted with them:";
+    const QString left = "Netlist NL, which left MAIN's fixture";
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString heading;
+        QStringList summary;
+        QString detail;
+    } cases[] = {
+        {"the netlist leaves MAIN's fixture", "[netlist]\nNL\n[fixture]\n0-003 JL 1\n", netlistLeft,
+         {"   " + left + ": 1 row (connector JL)"},
+         left + " (connector JL):\r\n   Fixture row 2 of netlist MAIN (0-002 JL 1)"},
+        {"and MAIN's connector is taken away",
+         "[connectors]\nJ2 24 0 0 0 - x -1\n[netlist]\nNL\n[fixture]\n0-003 JL 1\n", both,
+         {"   Netlist MAIN: 1 row (connector J1)", "   " + left + ": 1 row (connector JL)"},
+         "Netlist MAIN (connector J1):\r\n   Fixture row 1 (0-001 J1 1)\r\n" + left +
+             " (connector JL):\r\n   Fixture row 2 of netlist MAIN (0-002 JL 1)"},
+        {"and its connector is taken away",
+         "[netlist]\nNL\n[connectors]\nJM 2 0 0 0 - x -1\n[fixture]\n0-003 JM 1\n", takenAway,
+         {"   Netlist NL: 1 row (connector JL)"}, "Netlist NL (connector JL):\r\n   Fixture row 2 of netlist MAIN (0-002 JL 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        ASSERT_EQ(Import("[netlist]\nNL\n[fixture]\nMAIN\n[connectors]\nJL 2 0 0 0 - x -1\n"), modPIDFile::Imported);
+        testsupport::SetRows(*Main().FixtureTable, {{"0-001", "J1", "1"}, {"0-002", "JL", "1"}});
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import(c.file), modPIDFile::Imported);
+        EXPECT_FALSE(Net("NL")->FixtureTable->gridMain);
+        EXPECT_FALSE(Rows(*Main().FixtureTable, 3).contains("0-002|JL|1"));
+        ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join('\n').toStdString();
+        const ports::Message& m = ports.prompts->shown.first();
+        EXPECT_EQ(m.text.toStdString(), (c.heading + "\r\n\r\n" + c.summary.join("\r\n") +
+                                         "\r\n\r\nThe details list every row.")
+                                            .toStdString());
+        EXPECT_EQ(m.detail.toStdString(), c.detail.toStdString());
+    }
+}
+
 // The message lines of the sequence show the texts of the messages the file
 // brought, whichever of the sequence and the messages it holds and in
 // whichever order.
@@ -1283,9 +1461,12 @@ TEST_F(PIDImport, MainsFixtureIsJudgedByTheNetlistsOnItWhenTheImportEnds)
     EXPECT_EQ(Rows(*Net("NETLIST1")->FixtureTable, 3), QStringList{"0-021|P7|1"});
     EXPECT_EQ(Rows(*Main().FixtureTable, 3), QStringList{"0-001|J1|1"});
     ASSERT_EQ(ports.prompts->shown.size(), 1) << Texts().join("\n").toStdString();
-    EXPECT_TRUE(Texts().first().contains("   Netlist NETLIST1: 1 row (connector P7)")) << Texts().first().toStdString();
+    // Named for the netlist leaving MAIN's fixture: its connector is still its own.
+    EXPECT_TRUE(Texts().first().contains("   Netlist NETLIST1, which left MAIN's fixture: 1 row (connector P7)"))
+        << Texts().first().toStdString();
     EXPECT_EQ(ports.prompts->shown.first().detail.toStdString(),
-              "Netlist NETLIST1 (connector P7):\r\n   Fixture row 2 of netlist MAIN (0-003 P7 3)");
+              "Netlist NETLIST1, which left MAIN's fixture (connector P7):\r\n   Fixture row 2 of netlist MAIN (0-003 P7 "
+              "3)");
 
     // The program's manual netlists keep a fixture of their own: a file
     // naming them does not put their connectors on MAIN's fixture.
@@ -1400,23 +1581,31 @@ TEST_F(PIDImport, RowsTheLimitedTablesRefuseAreDroppedWithTheirMessage)
     ASSERT_EQ(Import(colours + "[message]\n1 one\n2000 big\n2 two\n"), modPIDFile::Imported);
     EXPECT_EQ(Main().ColorTable->RowCount(), 128);
     EXPECT_EQ(Rows(*Main().MessageTable, 2), QStringList({"1|one", "2|two"}));
-    EXPECT_EQ(ports.prompts->shown.size(), 3);
+    // In one message.
+    EXPECT_EQ(ports.prompts->shown.size(), 1);
+    EXPECT_EQ(Texts().size(), 3) << Texts().join('\n').toStdString();
 }
 
-// A header of 5,000 lines: the message table takes 924 of them and refuses
-// the rest with ten boxes and one list.
-TEST_F(PIDImport, RefusedRowsBeyondTenATableAreListedOnce)
+// A header of 5,000 lines: the message table takes the 923 the message
+// numbers leave room for, and the lines refused are told in one message,
+// every one in its details.
+TEST_F(PIDImport, ThousandsOfLinesRefusedAreToldInOneMessage)
 {
     QByteArray file = "[header]\n";
     for (int i = 1; i <= 5000; ++i) file += "line " + QByteArray::number(i) + "\n";
     ASSERT_EQ(Import(file), modPIDFile::Imported);
-    EXPECT_EQ(Main().MessageTable->RowCount(), 924);
-    const QStringList shown = Texts();
-    ASSERT_EQ(shown.size(), 11) << shown.mid(0, 12).join('\n').toStdString();
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(shown[i], "Record:925 not added.\r\nMaximum number of messages is 1024.");
-    EXPECT_TRUE(shown[10].contains("Message table: 4066 more rows refused\r\n"
-                                   "   Record:925 not added. Maximum number of messages is 1024. (4066 times)"))
-        << shown[10].toStdString();
+    EXPECT_EQ(Main().MessageTable->RowCount(), 923);
+    ASSERT_EQ(ports.prompts->shown.size(), 1);
+    EXPECT_TRUE(ports.prompts->shown.first().text.contains("\r\n   ... and 4057 more\r\n"))
+        << ports.prompts->shown.first().text.toStdString();
+    const QStringList listed = Texts();
+    ASSERT_EQ(listed.size(), 4077);
+    EXPECT_TRUE(listed.first().startsWith("Line 925 of the PID file (section [header]) is not imported: its place would "
+                                          "make it message 1024"))
+        << listed.first().toStdString();
+    EXPECT_TRUE(listed.last().startsWith("Line 5001 of the PID file (section [header]) is not imported: its place "
+                                         "would make it message 5100"))
+        << listed.last().toStdString();
 }
 
 // A line with a text longer than a program file holds is refused, named by

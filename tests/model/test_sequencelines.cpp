@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RenumberCase{"DeleteLineTwo", kFour, 2, false, {"1 GOTO 2", "2 GOTO 1", "3 END"}},
         RenumberCase{"DeleteLineThreeKeepsATargetOfThree", kFour, 3, false, {"1 GOTO 3", "2 BEEP", "3 END"}},
+        // The window's deletion of the last line a branch names keeps the
+        // branch as written, naming no line, as the imports keep it.
+        RenumberCase{"DeleteTheLastLineKeepsABranchToItAsWritten", {{"GOTO", "3"}, {"BEEP", ""}, {"DELAY", "5"}}, 3,
+                     false, {"1 GOTO 3", "2 BEEP"}},
         RenumberCase{"InsertAtLineTwo", kFour, 2, true, {"1 GOTO 4", "2", "3 BEEP", "4 GOTO 1", "5 END"}},
         RenumberCase{"InsertAtTheTargetItself", kFour, 3, true, {"1 GOTO 4", "2 BEEP", "3", "4 GOTO 1", "5 END"}},
         RenumberCase{"TextTargetsStay", {{"GOTO", "END"}, {"BEEP", ""}, {"GOSUB", "X1"}}, 1, true,
@@ -110,6 +114,13 @@ struct RemovalCase {
     QList<int> leaving;
     QStringList after;
     QList<int> named;
+    // The lines kept as written, naming no line (none followed the one they
+    // named).
+    QList<int> noLineAfter = {};
+    // What deleting the lines one by one from the last gives is the same:
+    // not where a branch kept naming no line is moved by a later deletion
+    // below it, as the window moves every target that names no line.
+    bool asOneByOne = true;
 };
 
 class Removal : public ::testing::TestWithParam<RemovalCase> {};
@@ -118,11 +129,14 @@ TEST_P(Removal, LinesAndBranchTargetsFollow)
 {
     const RemovalCase& c = GetParam();
     RowStore rows = Store(c.before);
-    EXPECT_EQ(modGridSupport::RenumberBeforeRemoval(rows, c.leaving, CommandType), c.named);
+    QList<int> noLineAfter;
+    EXPECT_EQ(modGridSupport::RenumberBeforeRemoval(rows, c.leaving, CommandType, false, &noLineAfter), c.named);
+    EXPECT_EQ(noLineAfter, c.noLineAfter);
     QList<int> leaving = c.leaving;
     std::sort(leaving.begin(), leaving.end(), std::greater<int>());
     for (int line : leaving) rows.DeleteRow(rows.LowerBound(1) + line - 1);
     EXPECT_EQ(Text(rows), c.after);
+    if (!c.asOneByOne) return;
 
     // The same, one line at a time from the last, as the window deletes them.
     RowStore one = Store(c.before);
@@ -144,7 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase{"NeighboursLeavingNameTheNextLineThatStays",
                     {{"GOTO", "3"}, {"BEEP", ""}, {"BEEP", ""}, {"BEEP", ""}, {"GOTO", "4"}, {"END", ""}},
                     {3, 4}, {"1 GOTO 3", "2 BEEP", "3 GOTO 3", "4 END"}, {1, 5}},
-        RemovalCase{"TheLastLines", kSix, {5, 6}, {"1 GOTO 5", "2 BEEP", "3 BEEP", "4 GOSUB 3"}, {1}},
+        RemovalCase{"TheLastLines", kSix, {5, 6}, {"1 GOTO 5", "2 BEEP", "3 BEEP", "4 GOSUB 3"}, {1}, {1}},
+        // A branch to a line leaving with every line after it is kept as
+        // written, whatever lines leave before it.
+        RemovalCase{"TheTargetAndTheLineBeforeItLeaveAtTheEnd",
+                    {{"GOTO", "3"}, {"DELAY", "99999"}, {"DELAY", "99999"}}, {2, 3}, {"1 GOTO 3"}, {1}, {1}, false},
+        RemovalCase{"EveryLineFromTheOneAfterTheBranchLeaves",
+                    {{"GOSUB", "5"}, {"BEEP", ""}, {"BEEP", ""}, {"BEEP", ""}, {"BEEP", ""}}, {2, 3, 4, 5},
+                    {"1 GOSUB 5"}, {1}, {1}, false},
+        RemovalCase{"LinesBeforeTheTargetLeaveWithItAndTheLinesAfter",
+                    {{"BEEP", ""}, {"BEEP", ""}, {"GOTO", "5"}, {"BEEP", ""}, {"BEEP", ""}, {"BEEP", ""}}, {1, 2, 5, 6},
+                    {"1 GOTO 5", "2 BEEP"}, {3}, {3}, false},
+        // One line staying after the target: the branch goes on to it.
+        RemovalCase{"TheTargetAndTheLineBeforeItLeaveBeforeTheLast",
+                    {{"GOTO", "3"}, {"DELAY", "99999"}, {"DELAY", "99999"}, {"END", ""}}, {2, 3}, {"1 GOTO 2", "2 END"},
+                    {1}},
         RemovalCase{"TextAndLongTargetsStay", {{"GOTO", "END"}, {"BEEP", ""}, {"GOTO", "00003"}, {"GOTO", "3"}},
                     {2}, {"1 GOTO END", "2 GOTO 00003", "3 GOTO 2"}, {}}),
     [](const ::testing::TestParamInfo<RemovalCase>& i) { return std::string(i.param.name); });

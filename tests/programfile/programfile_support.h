@@ -124,12 +124,9 @@ protected:
         modGlobals::ResetState();
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
-    QStringList Shown() const
-    {
-        QStringList out;
-        for (const auto& m : ports->prompts->shown) out << m.text;
-        return out;
-    }
+    // The texts shown, a message telling a list of refusals in one (as a
+    // table copy tells the rows it refused) given as each refusal.
+    QStringList Shown() const { return ports->prompts->TextsListedOut(); }
 
     QTemporaryDir dir;
     std::unique_ptr<testsupport::FakePorts> ports;

@@ -332,7 +332,8 @@ TEST_F(TableImport, RowsCopiedInMeetTheirRulesAsTheirKeysWouldTypeThem)
     ASSERT_EQ(Shown().size(), 4) << Shown().join("\n").toStdString();
     EXPECT_EQ(Shown()[0], "Row 1 is not copied: the value \"1,5\" is refused: Enter a Numeric Value From 0 to 1023");
     EXPECT_EQ(Shown()[1], "Row 2 is not copied: the value \"&H10\" is refused: Enter a Numeric Value From 0 to 1023");
-    EXPECT_EQ(Shown()[2], "Line 2 (GOTO 1) branched to a line left out: it now branches to the line after it.");
+    // Named by its place now and its branch as copied, with the line it names now.
+    EXPECT_EQ(Shown()[2], "Line 2 (GOTO 2) branched to a line left out: it now branches to line 1, the line after it.");
     EXPECT_EQ(Shown()[3], "Line 3 (GOTO 999) branches to a line the sequence does not have; it is kept as it is.");
 
     EXPECT_EQ(Import(path, tblMessage, "MAIN", *main.MessageTable), QString());
@@ -344,6 +345,36 @@ TEST_F(TableImport, RowsCopiedInMeetTheirRulesAsTheirKeysWouldTypeThem)
     EXPECT_EQ(RowsWithoutNetlist(x.PinTable->gridarray).join(" / ").toStdString(), "J3|1|W1|1");
     ASSERT_EQ(Shown().size(), before + 1);
     EXPECT_EQ(Shown().last(), "Row 2 is not copied: it names the connector \"J9\", which the netlist does not hold.");
+}
+
+// The rows a copy refuses, those the table refuses as it decodes them and
+// those their rules refuse, are told once, in one message whose details
+// list every one: no box a row.
+TEST_F(TableImport, TheRowsRefusedAreToldInOneMessage)
+{
+    FileBuilder b;
+    b.Netlists({});
+    b.Header(recMessage, 1, 13, 0);
+    for (int r = 1; r <= 13; ++r)
+        b.w.Long(r), b.w.Integer(qint16(r <= 6 ? 2000 + r : r <= 12 ? 1024 : 5)), b.w.String(QString("M%1").arg(r));
+    const QString path = Path("MESSAGES.tvf");
+    WriteBytes(path, b.End().bytes);
+    Destination();
+    CMessageTable& m = *modGlobals::g().MainNetlist->MessageTable;
+    EXPECT_EQ(Import(path, tblMessage, "MAIN", m), QString());
+    EXPECT_EQ(RowsWithoutNetlist(m.gridarray).join(" / ").toStdString(), "5|M13|13");
+    ASSERT_EQ(ports->prompts->shown.size(), 1) << Shown().join("\n").toStdString();
+    EXPECT_TRUE(ports->prompts->shown.first().text.startsWith(
+        "The table was copied, but the program refused rows of it:\r\n\r\n   Record:1 not added. Maximum number of "
+        "messages is 1024.\r\n"))
+        << ports->prompts->shown.first().text.toStdString();
+    QStringList expected;
+    for (int r = 1; r <= 6; ++r) expected << QString("Record:%1 not added. Maximum number of messages is 1024.").arg(r);
+    for (int r = 7; r <= 12; ++r)
+        expected << QString("Row %1 is not copied: the value \"1024\" is refused: Number must be Less Than or Equal To "
+                            "1023!")
+                        .arg(r);
+    EXPECT_EQ(Shown(), expected);
 }
 
 // Group and reversible-pair rows copied in naming a connector the netlist

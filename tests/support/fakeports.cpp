@@ -21,6 +21,21 @@ bool ScriptedPrompts::ShowedFileDialog(const QString& title) const
                        [&](const ports::FileDialogRequest& d) { return d.title == title; });
 }
 
+QStringList ScriptedPrompts::TextsListedOut() const
+{
+    QStringList out;
+    for (const ports::Message& m : shown) {
+        if (!m.text.endsWith(QLatin1String("\r\n\r\nThe details list every one."))) {
+            out << m.text;
+            continue;
+        }
+        // The heading, an empty line, then a refusal a line.
+        const QStringList lines = m.detail.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 2; i < lines.size(); ++i) out << lines[i].mid(3);
+    }
+    return out;
+}
+
 bool ScriptedPrompts::AnswerGoesOn(qsizetype i) const
 {
     return GoesOn(i < answeredButtons.size() ? answeredButtons[i] : ports::Buttons::OKCancel, answered[i].second);

@@ -40,6 +40,10 @@ public:
     // Whether a file dialog of that title was shown.
     bool ShowedFileDialog(const QString& title) const;
 
+    // The texts shown, in order, a message telling a list of refusals in one
+    // (refusedrows::Batch::ShowAll) given as each refusal its details list.
+    QStringList TextsListedOut() const;
+
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     QString lastTitle() const { return shown.isEmpty() ? QString() : shown.last().title; }
 };
