@@ -187,7 +187,8 @@ bool CColorTable::IsColorText(const QString& text) { return !(text.isEmpty() || 
 bool CColorTable::IsNoColor(const QString& text)
 {
     const QString t = legacy::Trim(text);
-    return t.isEmpty() || t == kNone || t == QLatin1String("0") || t == QLatin1String("---");
+    return t.isEmpty() || t.compare(kNone, Qt::CaseInsensitive) == 0 || t == QLatin1String("0") ||
+           t == QLatin1String("---");
 }
 
 QString CColorTable::CellColor(const QString& text) { return IsNoColor(text) ? kNone : text; }

@@ -91,8 +91,9 @@ public:
     // False for "" and "(none)", true for any other text.
     static bool IsColorText(const QString& text);
     // Whether the text of a wire or group colour cell says no colour: empty
-    // or blank, "(none)", the 0 a program file holds for it, or "---", the
-    // blank colour of older files.
+    // or blank, "(none)" in any letters (the keys type "(NONE)" where they
+    // type capitals), the 0 a program file holds for it, or "---", the blank
+    // colour of older files.
     static bool IsNoColor(const QString& text);
     // The one form a wire or group colour cell holds, whatever brought it:
     // "(none)" for no colour (IsNoColor), any other text as it is.

@@ -4,6 +4,9 @@
 // whatever road brought it: typed, read from a file, imported from a PID
 // file or an older archive, copied in by Copy Table from another file or
 // another tab; a copied row of it pastes back as no colour, asking nothing.
+// No road gives the colour table a name the cells read as no colour; a
+// colour a row names is the colour table's, in its spelling, or the user is
+// told.
 #include "app_fixture.h"
 #include "support/qtprinters.h"
 #include "editors/frame/TableEditorTemplate.h"
@@ -300,6 +303,8 @@ public:
         Typed();
         trigger("ID_Save");
         NewProgram("Dest.tvf");
+        // The colour the rows name (one the program lacks would be asked about).
+        modGlobals::g().MainNetlist->ColorTable->AddNewColor("RED");
         for (const char* tool : {"ID_Connectors", "ID_Wires", "ID_Groups", "ID_Pins"}) {
             trigger(tool);
             prompts().fileNames.enqueue(path("Programs/Source.tvf"));
@@ -604,11 +609,11 @@ INSTANTIATE_TEST_SUITE_P(
                           NameRoad{"Archive", &ColourNameRoads::Archive, "prog.col line 2 (\"%1\": " + kNoColourName + ")"},
                           NameRoad{"CopiedFromOtherFile", &ColourNameRoads::CopiedFromOtherFile,
                                    "Row 2 is not copied: the value \"%1\" is refused: " + kNoColourName}),
-        ::testing::Values("0", "---", "(none)")),
+        ::testing::Values("0", "---", "(none)", "(NONE)")),
     [](const ::testing::TestParamInfo<std::tuple<NameRoad, const char*>>& i) {
         const std::string name = std::get<1>(i.param);
         return std::string(std::get<0>(i.param).name) + "_" +
-               (name == "0" ? "Zero" : name == "---" ? "Dashes" : "None");
+               (name == "0" ? "Zero" : name == "---" ? "Dashes" : name == "(none)" ? "None" : "NoneInCapitals");
     });
 
 namespace {

@@ -160,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"ZeroWithBlanks", " 0 ", modDataValidation::NoColorName},
                       NameCase{"Dashes", "---", modDataValidation::NoColorName},
                       NameCase{"None", "(none)", modDataValidation::NoColorName},
+                      NameCase{"NoneInCapitals", "(NONE)", modDataValidation::NoColorName},
                       NameCase{"Empty", "", modDataValidation::ValueRequired}, NameCase{"TwoZeros", "00", 0},
                       NameCase{"AName", "BLU", 0}),
     [](const auto& info) { return std::string(info.param.label); });
