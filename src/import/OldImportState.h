@@ -86,6 +86,8 @@ struct OldImportState {
     QStringList BranchesNowhere;   // "<member> line <n>: <command> <target>", a branch to a line the sequence lacks
     QStringList MissingNetlists;   // named by the sequence, with no archive and no ".NTO" file
     QStringList FilesBeside;       // manual-netlist files read from the archive's folder
+    QStringList ColorsAdded;       // colours the wire and group rows name that the colour member lacks: added
+    QStringList ColorsNotAdded;    // "<colour>: <why>", such colours the colour table refuses (the rows keep them)
     QStringList ManualNetlists;    // the netlists the manual-netlist files read brought (their file names)
     QStringList OtherProblems;     // definition files, nested archives, ...
 };

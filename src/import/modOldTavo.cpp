@@ -6,6 +6,7 @@
 #include "core/MainWindowCore.h"
 #include "core/ProgramLocks.h"
 #include "core/ProgressSink.h"
+#include "model/CColorTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/CSequenceTable.h"
@@ -386,15 +387,38 @@ void AdmitImported()
     }
 }
 
-// What could not be imported, once, before the import is reported complete;
-// refused rows are the tables' refusals, every one held for this report,
-// each table's list cut short (refusedRowsAll: every one of them). A list
-// cut short in the text is whole in the box's details.
+// The colours of the wire and group rows the archive brought, once its
+// colours are in: each written as the colour table spells it, and those the
+// table lacks added to it, as a paste adds them on OK (named in the end
+// report).
+void TakeImportedColors()
+{
+    auto& g = modGlobals::g();
+    auto& s = state();
+    CColorTable* colors = CColorTable::OfProgram();
+    if (!colors) return;
+    std::vector<std::pair<qint16, RowStore*>> tables;
+    for (CNetList* n : g.NetlistCollection.Items()) {
+        if (!n) continue;
+        for (qint16 id : {tblWire, tblGroups})
+            if (CTable* t = n->GetTable(id); t && s.Origins.contains(&t->gridarray)) tables.emplace_back(id, &t->gridarray);
+    }
+    const CColorTable::Added added = colors->TakeImportedColors(tables);
+    s.ColorsAdded << added.added;
+    s.ColorsNotAdded << added.RefusedLines();
+}
+
+// What could not be imported, once, before the import is reported complete,
+// and the colours it added to the colour table (alone: a report of a
+// complete import); refused rows are the tables' refusals, every one held
+// for this report, each table's list cut short (refusedRowsAll: every one of
+// them). A list cut short in the text is whole in the box's details.
 void ShowEndReport(const QString& fileName, const QStringList& refusedRows, const QStringList& refusedRowsAll)
 {
     const auto& s = state();
     const QString comma = QStringLiteral(", ");
     const QString line = QStringLiteral("\r\n   ");
+    bool incomplete = false;
     const auto report = [&](bool all) {
         QStringList parts;
         const auto Listed = [all](const QStringList& items, const QString& separator) {
@@ -461,6 +485,10 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows, cons
             parts << QStringLiteral("Files beside the archive imported as manual netlists (they are no part of the "
                                     "archive):\r\n   ") +
                          Listed(s.FilesBeside, comma);
+        if (!s.ColorsNotAdded.isEmpty())
+            parts << QStringLiteral("Colors the wire and group rows name that the color table does not hold and could "
+                                    "not take (the rows keep them):") +
+                         line + Listed(s.ColorsNotAdded, line);
         const QStringList& rows = all ? refusedRowsAll : refusedRows;
         if (!rows.isEmpty()) parts << QStringLiteral("Rows the tables refused:") + line + rows.join(line);
         if (!s.UnstorableLines.isEmpty())
@@ -470,14 +498,26 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows, cons
             parts << QStringLiteral("Lines not imported:\r\n   ") + s.DroppedLines.join(line);
         if (!s.OtherProblems.isEmpty())
             parts << QStringLiteral("Other problems:\r\n   ") + s.OtherProblems.join(QStringLiteral("\r\n   "));
-        if (parts.isEmpty()) return QString();
+        // Not a part of what is missing: the colours the import added.
+        const QString added = s.ColorsAdded.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("Colors the wire and group rows name that the archive's colors do "
+                                                   "not hold (added to the color table):\r\n   ") +
+                                        Listed(s.ColorsAdded, comma);
+        incomplete = !parts.isEmpty();
+        if (parts.isEmpty())
+            return added.isEmpty() ? QString()
+                                   : QStringLiteral("The import of ") + fileName + QStringLiteral(" is complete.\r\n\r\n") +
+                                         added;
+        if (!added.isEmpty()) parts << added;
         return QStringLiteral("The import of ") + fileName + QStringLiteral(" is incomplete.\r\n\r\n") +
                parts.join(QStringLiteral("\r\n\r\n"));
     };
     const QString text = report(false);
     if (text.isEmpty()) return;
     const QString whole = report(true);
-    ports::MsgBox(text, ports::Buttons::OK, ports::Icon::Exclamation, QStringLiteral("Warning"),
+    ports::MsgBox(text, ports::Buttons::OK, incomplete ? ports::Icon::Exclamation : ports::Icon::Information,
+                  incomplete ? QStringLiteral("Warning") : QStringLiteral("Import Completed"),
                   whole != text ? whole : QString());
 }
 
@@ -818,6 +858,7 @@ void ImportOldProgramFiles(const QString& archivePath)
     // Every row and setting the members brought meets its rules.
     Step(QStringLiteral("Admission"), [&] {
         AdmitImported();
+        TakeImportedColors();
         main.SequenceTable->UpdateMessages();
     });
     // 16

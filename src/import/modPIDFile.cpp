@@ -2,6 +2,7 @@
 #include "import/modPIDFile.h"
 #include "import/PIDPlan.h"
 
+#include "model/CColorTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/CSequenceTable.h"
@@ -420,6 +421,39 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
     return out.netlistsNotHeld;
 }
 
+// The colours the wire and group rows of the file name, once its colours
+// are in (a colour section may follow them): each written as the colour
+// table spells it, and those the table lacks added to it, as a paste adds
+// them on OK. filled: the tables the file filled; the colour table joins
+// them when it took any.
+CColorTable::Added TakeImportedColors(QList<CTable*>& filled)
+{
+    CColorTable* colors = CColorTable::OfProgram();
+    if (!colors) return {};
+    std::vector<std::pair<qint16, RowStore*>> tables;
+    for (CTable* t : filled)
+        if (t->TableIndex == tblWire || t->TableIndex == tblGroups) tables.emplace_back(t->TableIndex, &t->gridarray);
+    CColorTable::Added added = colors->TakeImportedColors(tables);
+    if (!added.added.isEmpty() && !filled.contains(colors)) filled << colors;
+    return added;
+}
+
+// The colours the import added to the colour table, and those it could not.
+void TellColors(const CColorTable::Added& colors)
+{
+    QStringList parts;
+    if (!colors.added.isEmpty())
+        parts << QStringLiteral("The wire and group lines of the PID file name colors the color table did not hold; "
+                                "they were added to it:\r\n   ") +
+                     colors.added.join(QStringLiteral(", "));
+    if (!colors.refused.empty())
+        parts << QStringLiteral("These colors they name could not be added to the color table (the rows keep "
+                                "them):\r\n   ") +
+                     colors.RefusedLines().join(QStringLiteral("\r\n   "));
+    if (!parts.isEmpty())
+        ports::MsgBox(parts.join(QStringLiteral("\r\n\r\n")), ports::Buttons::OK, ports::Icon::Information);
+}
+
 void ShowFailure(const QString& position)
 {
     ports::MsgBox(kFailure + position, ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
@@ -529,6 +563,7 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     ports::BusyCursor busy;
     g.ChangedSinceCompile = true;
     QList<CTable*> tables;
+    CColorTable::Added colors;
     const QStringList manualBefore = modNetlists::ManualNetlistNames();
     const auto followManual = [&] {
         modNetlists::FollowManualNetlists(manualBefore, modNetlists::ManualNetlistNames());
@@ -536,6 +571,7 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     try {
         for (const PlanStep& step : plan.steps)
             if (CTable* t = Apply(step); t && !tables.contains(t)) tables << t;
+        colors = TakeImportedColors(tables);
         // The rows the program held of the connectors the file took away.
         for (CTable* t : importadmission::TakeOutProgramRows(programRows))
             if (!tables.contains(t)) tables << t;
@@ -568,6 +604,7 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     if (replaced) *replaced = tables;
     refusals.ShowAll(QStringLiteral("The PID file was imported, but the program refused lines of it:"));
     importadmission::TellDeletedProgramRows(programRows);
+    TellColors(colors);
     // Lines naming a netlist the program does not hold are kept (one may be
     // added; the compile refuses them until then): the user is told which.
     if (!netlistsNotHeld.isEmpty())

@@ -1,6 +1,8 @@
 #include "model/CColorTable.h"
 
+#include "model/CGroupTable.h"
 #include "model/CNetList.h"
+#include "model/CWireTable.h"
 #include "model/RefusedRows.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
@@ -185,10 +187,119 @@ bool CColorTable::IsColorText(const QString& text) { return !(text.isEmpty() || 
 bool CColorTable::IsNoColor(const QString& text)
 {
     const QString t = legacy::Trim(text);
-    return t.isEmpty() || t == kNone || t == QLatin1String("0") || t == QLatin1String("---");
+    return t.isEmpty() || t.compare(kNone, Qt::CaseInsensitive) == 0 || t == QLatin1String("0") ||
+           t == QLatin1String("---");
 }
 
 QString CColorTable::CellColor(const QString& text) { return IsNoColor(text) ? kNone : text; }
+
+qint32 CColorTable::NameRule(const QVariant& name)
+{
+    return IsNoColor(legacy::ToText(name)) ? modDataValidation::NoColorName : modDataValidation::Valid;
+}
+
+CColorTable* CColorTable::OfProgram()
+{
+    CNetList* main = modGlobals::g().MainNetlist;
+    return main && main->ColorTable ? main->ColorTable.get() : nullptr;
+}
+
+std::vector<int> CColorTable::ColorColumns(qint16 tableId)
+{
+    switch (tableId) {
+    case tblWire: return {CWireTable::colBaseColor, CWireTable::colStripeColor};
+    case tblGroups: return {CGroupTable::colBaseColor, CGroupTable::colStripeColor};
+    default: return {};
+    }
+}
+
+QString CColorTable::KnownName(const QString& text) const
+{
+    if (legacy::Trim(text).isEmpty() || gridarray.ColumnCount() < 2) return QString();
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r) {
+        const QString name = modDataValidation::CellText(gridarray, r, 1);
+        if (!name.isEmpty() && modNames::SameName(name, text)) return name;
+    }
+    return QString();
+}
+
+QStringList CColorTable::SpellColors(qint16 tableId, RowStore& rows) const
+{
+    QStringList lacked;
+    const std::vector<int> columns = ColorColumns(tableId);
+    for (int r = std::max(1, rows.LowerBound(1)); r <= rows.UpperBound(1); ++r) {
+        for (int c : columns) {
+            if (c < rows.LowerBound(2) || c > rows.UpperBound(2)) continue;
+            const QVariant& cell = rows.Value(r, c);
+            if (!cell.isValid()) continue;
+            const QString text = legacy::ToText(cell);
+            QString spelled = CellColor(text);
+            if (!IsNoColor(text)) {
+                const QString known = KnownName(text);
+                if (!known.isEmpty()) spelled = known;
+                else if (!modNames::HasName(lacked, text)) lacked << legacy::Trim(text);
+            }
+            if (spelled != text) rows.SetValue(r, c, spelled);
+        }
+    }
+    return lacked;
+}
+
+CColorTable::Added CColorTable::AddNewColors(const QStringList& names)
+{
+    Added out;
+    for (const QString& name : names) {
+        if (!KnownName(name).isEmpty()) continue;
+        QString why;
+        if (const qint32 code = CheckField(1, name, 1); code != 0)
+            why = modDataValidation::FieldErrorText(code, FieldDef(1), name);
+        else if (gridarray.RowCount() >= MaxColors)
+            why = QStringLiteral("Maximum number of colors is %1.").arg(MaxColors);
+        if (why.isEmpty() && AddNewColor(name)) out.added << legacy::Trim(name);
+        else out.refused.emplace_back(legacy::Trim(name), why);
+    }
+    return out;
+}
+
+QStringList CColorTable::Added::RefusedLines() const
+{
+    QStringList lines;
+    for (const auto& [name, why] : refused) lines << QStringLiteral("%1: %2").arg(name, why);
+    return lines;
+}
+
+QString CColorTable::AddColorsQuestion(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names) quoted << QStringLiteral("'%1'").arg(name);
+    return names.size() == 1 ? QStringLiteral("Add %1 as a New Color?").arg(quoted.first())
+                             : QStringLiteral("Add %1 as New Colors?").arg(quoted.join(QStringLiteral(", ")));
+}
+
+void CColorTable::TakeCopiedColors(qint16 tableId, RowStore& rows)
+{
+    const QStringList lacked = SpellColors(tableId, rows);
+    if (lacked.isEmpty()) return;
+    if (ports::MsgBox(AddColorsQuestion(lacked), ports::Buttons::OKCancel) != ports::Answer::OK) return;
+    const Added added = AddNewColors(lacked);
+    for (const auto& [name, why] : added.refused)
+        refusedrows::Refuse(QStringLiteral("Color table"),
+                            QStringLiteral("The color %1 is not added: %2").arg(name, why));
+    // A colour named in other letters too takes the spelling it was added in.
+    SpellColors(tableId, rows);
+}
+
+CColorTable::Added CColorTable::TakeImportedColors(const std::vector<std::pair<qint16, RowStore*>>& tables)
+{
+    QStringList lacked;
+    for (const auto& [tableId, rows] : tables)
+        for (const QString& name : SpellColors(tableId, *rows))
+            if (!modNames::HasName(lacked, name)) lacked << name;
+    Added added = AddNewColors(lacked);
+    if (!added.added.isEmpty())
+        for (const auto& [tableId, rows] : tables) SpellColors(tableId, *rows);
+    return added;
+}
 
 void CColorTable::SortColors()
 {
@@ -250,6 +361,7 @@ qint32 CColorTable::FindClosest(QString& ColorText, qint32& SelStart) const
 qint32 CColorTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
                                const QVariant& optData1, const QVariant&)
 {
+    if (code == 0 && fld == 1) code = NameRule(fldData);
     if (code == 0 && fld == 0
         && modDataValidation::CountMatchingRows(Compared(), fldData, fld, QVariant(), -1, QVariant(), -1,
                                                 SkipRow(optData1)) > 0)

@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <utility>
+#include <vector>
+
 // One item of a grid column's value list: the stored value and the shown text.
 struct ColorValueItem {
     QVariant value;
@@ -88,12 +91,59 @@ public:
     // False for "" and "(none)", true for any other text.
     static bool IsColorText(const QString& text);
     // Whether the text of a wire or group colour cell says no colour: empty
-    // or blank, "(none)", the 0 a program file holds for it, or "---", the
-    // blank colour of older files.
+    // or blank, "(none)" in any letters (the keys type "(NONE)" where they
+    // type capitals), the 0 a program file holds for it, or "---", the blank
+    // colour of older files.
     static bool IsNoColor(const QString& text);
     // The one form a wire or group colour cell holds, whatever brought it:
     // "(none)" for no colour (IsNoColor), any other text as it is.
     static QString CellColor(const QString& text);
+    // The rule of the colour-name column that its value rule does not say: a
+    // text the colour cells read as no colour (IsNoColor) names no colour
+    // (NoColorName), so that every colour the table holds can be given to a
+    // cell. 0 for any other name. TableRules answers it for column 1.
+    static qint32 NameRule(const QVariant& name);
+
+    // The colour table of the program, MAIN's (every netlist's wire and group
+    // rows name its colours); null without one.
+    static CColorTable* OfProgram();
+    // The colour columns of a table's rows: the base and stripe colours of a
+    // wire or group row; none for other tables.
+    static std::vector<int> ColorColumns(qint16 tableId);
+    // The colour named text (trimmed, case ignored) as this table spells it;
+    // empty when no colour has that name.
+    QString KnownName(const QString& text) const;
+    // Writes every colour cell of rows (laid out as the store of a table of
+    // kind tableId; row 1 up) in the one form this table gives it: "(none)"
+    // for no colour, a colour held in this table's spelling ("blu" is "BLU").
+    // Returns the other colours the rows name, the table lacks, each once
+    // (as first written), in row order.
+    QStringList SpellColors(qint16 tableId, RowStore& rows) const;
+
+    // Colours brought in bulk, added with the next free numbers: those added,
+    // and those refused with why (the colour-name rule's message, or the
+    // table is full), which stay out of the table.
+    struct Added {
+        QStringList added;
+        std::vector<std::pair<QString, QString>> refused;
+        // "GRN: Maximum number of colors is 128.", one a refused colour.
+        QStringList RefusedLines() const;
+    };
+    Added AddNewColors(const QStringList& names);
+    // The question before colours are added: "Add 'BLU' as a New Color?";
+    // for several "Add 'BLU', 'GRN' as New Colors?".
+    static QString AddColorsQuestion(const QStringList& names);
+    // What a copy does with the colours of the rows it brings (rows laid
+    // out as the store of a table of kind tableId): SpellColors, then the
+    // colours the table lacks asked about in one question, as a paste asks
+    // of one; OK adds them (those refused named) and the rows take their
+    // spelling, Cancel adds none (the rows keep them, as a paste's Cancel
+    // keeps a colour).
+    void TakeCopiedColors(qint16 tableId, RowStore& rows);
+    // What an import that fills tables in bulk does with the colours of the
+    // rows it brought (each a table kind and its rows): SpellColors, and the
+    // colours the table lacks added, for the import to name.
+    Added TakeImportedColors(const std::vector<std::pair<qint16, RowStore*>>& tables);
 
     // The item of no colour: the stored value 0 shown as "(none)".
     static ColorValueItem NoneItem();

@@ -1,6 +1,7 @@
 #include "model/ImportAdmission.h"
 
 #include "model/CCodeTable.h"
+#include "model/CColorTable.h"
 #include "model/CConnectorTable.h"
 #include "model/CFixtureTable.h"
 #include "model/CGroupTable.h"
@@ -88,7 +89,8 @@ bool GivesNothing(const RowStore& rows, int r)
 
 // The checks of one row that hold it alone: its values to their columns'
 // rules (each text first put in as its keys put it), a fixture row's test
-// point, a sequence line's parameter to its command's rule. The refusal,
+// point, a colour's name to the colour table's rule of its names, a
+// sequence line's parameter to its command's rule. The refusal,
 // or none; a row that passes is left with its stored values.
 std::optional<Refusal> CheckRow(const Rows& t, int r, const Intake& intake)
 {
@@ -115,6 +117,8 @@ std::optional<Refusal> CheckRow(const Rows& t, int r, const Intake& intake)
             const QString point = CFixtureTable::GetTestPoint(legacy::Trim(Text(value)));
             if (point.isEmpty() || !CFixtureTable::CheckTestPoint(point)) code = modDataValidation::InvalidTestPoint;
         }
+        // A colour's name is none that the colour cells read as no colour.
+        if (code == 0 && table.TableIndex == tblColor && c == 1) code = CColorTable::NameRule(value);
         if (code == 0) continue;
         Refusal f;
         f.column = c;

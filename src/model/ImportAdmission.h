@@ -8,9 +8,11 @@
 //    the value as the file wrote it, so "1,5", "&H10", "1e2" and "+5" are no
 //    numbers), a text first put in as the column's keys put it with "Use
 //    UPPER CASE Only" as the program has it when the import ends; a fixture
-//    row's test point to the test-point form; a sequence line's parameter
-//    to its command's rule (CSequenceTable::CheckParameter); a manual
-//    netlist row's command to the manual netlist commands;
+//    row's test point to the test-point form; a colour's name to the
+//    colour table's rule of its names (CColorTable::NameRule: none the
+//    colour cells read as no colour); a sequence line's parameter to its
+//    command's rule (CSequenceTable::CheckParameter); a manual netlist
+//    row's command to the manual netlist commands;
 //  - a switch, fixture, pin, group or reversible-pair row to the connectors
 //    its netlist holds when the import ends: a row naming one the import
 //    refused goes with it, and so does a row naming one the netlist does

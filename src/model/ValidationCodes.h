@@ -35,6 +35,8 @@
     X(PinRequired, 34, "Pin Number is a Required Field!")                                                             \
     X(DuplicateConnectorPin, 36, "No Duplicate Connector/Pin Designations!")                                          \
     X(DuplicateSwitchName, 37, "No Duplicate Switch Names!")                                                          \
+    /* A colour name that wire and group colour cells read as no colour. */                                           \
+    X(NoColorName, 40, "Color cells read this as No Color! Enter another color name.")                                \
     X(UnknownWire, 70, "Wire Does Not Exist!")                                                                        \
     X(UnknownComponent, 71, "Component Does Not Exist!")                                                              \
     X(TooManyWireEnds, 72, "Wire Can Not Appear More than Twice!")                                                    \

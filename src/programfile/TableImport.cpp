@@ -1,6 +1,7 @@
 #include "programfile/TableImport.h"
 
 #include "model/CCodeTable.h"
+#include "model/CColorTable.h"
 #include "model/CNetList.h"
 #include "model/CSequenceTable.h"
 #include "model/CTable.h"
@@ -145,7 +146,8 @@ QString SequenceLine(const RowStore& rows, int line)
 // The program's rows of other tables naming the connectors a copy into the
 // connector table takes away leave with them, once the user has said they
 // may (Cancel: ImportCancelled, and nothing changed): the tables they left
-// are returned.
+// are returned. The colours of wire and group rows the colour table lacks
+// are asked about once, as a paste asks (CColorTable::TakeCopiedColors).
 std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableRow>& rows,
                                  qint16 netlist)
 {
@@ -208,6 +210,9 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         for (auto it = unnamed.rbegin(); it != unnamed.rend(); ++it) incoming.DeleteRow(*it);
         manual.RefuseLeavingNamed();
         refusals.ShowAll(QStringLiteral("The table was copied, but the program refused rows of it:"));
+        // The colours of wire and group rows: each as the colour table spells
+        // it, and those it lacks asked about in one question, as a paste asks.
+        if (CColorTable* colors = CColorTable::OfProgram()) colors->TakeCopiedColors(target.TableIndex, incoming);
         if (sequence) TellNetlistsNotHeld(out.netlistsNotHeld);
         target.gridarray = std::move(incoming);
         return importadmission::TakeOutProgramRows(out.programRows);

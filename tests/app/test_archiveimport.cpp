@@ -207,7 +207,9 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
               "Sequence branches to a line left out:\r\n"
               "   prog.sqf line 6: GOTO 2 (it now branches to line 2, the line after it)\r\n\r\n"
               "Files beside the archive imported as manual netlists (they are no part of the archive):\r\n"
-              "   X2.MAN");
+              "   X2.MAN\r\n\r\n"
+              "Colors the wire and group rows name that the archive's colors do not hold (added to the color "
+              "table):\r\n   GRN, YEL");
 
     const auto compare = [&](const char* when) {
     SCOPED_TRACE(when);
@@ -228,7 +230,8 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
     ASSERT_EQ(parameters.size(), 15);
     EXPECT_EQ(parameters[0], "1|12|1|2|3");
     EXPECT_EQ(parameters[14], "14|0|0|0|0");
-    EXPECT_EQ(Rows(*m.ColorTable, {0, 1}), (QStringList{"1|RED", "2|BLU"}));
+    // The colours of the netlist's wire, which the colour member lacks, added.
+    EXPECT_EQ(Rows(*m.ColorTable, {0, 1}), (QStringList{"1|RED", "2|BLU", "3|GRN", "4|YEL"}));
     // MAIN's netlist tables.
     EXPECT_EQ(Rows(*m.ConnectorTable, {0, 1, 2}), QStringList{"J1|4|0"});
     EXPECT_EQ(Rows(*m.FixtureTable, {0, 1, 2}), (QStringList{"0-001|J1|1", "0-002|J1|2"}));  // test points
@@ -332,7 +335,9 @@ TEST_F(ArchiveImport, MarkedMembersTwinArchivesAndManualNetlistsComeInAsTheyStan
     EXPECT_EQ(g.ProgramFilePath, path("Programs/HARNESS.tvf"));
     EXPECT_EQ(EndReport(), "The import of prog.tav is incomplete.\r\n\r\n"
                            "Netlist archives beside the archive left out for another whose name differs only in "
-                           "letter case (imported in their place):\r\n   net1.TAV (NET1.TAV)");
+                           "letter case (imported in their place):\r\n   net1.TAV (NET1.TAV)\r\n\r\n"
+                           "Colors the wire and group rows name that the archive's colors do not hold (added to "
+                           "the color table):\r\n   RED, BLU, GRN, YEL");
     trigger("ID_Sequence");
     ASSERT_TRUE(g.MainNetlist->SequenceTable->TableForm->IsVisible());
     const auto compare = [&](const char* when) {

@@ -29,6 +29,12 @@ protected:
         EXPECT_EQ(f.write(text), text.size());
         return p;
     }
+    // The colours the files name, held by the program before they come (an
+    // import adds and names a colour the program lacks).
+    static void HoldColours(const QStringList& names)
+    {
+        for (const QString& name : names) modGlobals::g().MainNetlist->ColorTable->AddNewColor(name);
+    }
     // The texts of column col as the table holds them.
     static QStringList Stored(CTable& t, int col)
     {
@@ -44,6 +50,7 @@ TEST_F(PIDImportEndToEnd, ImportedRowsShowInTheOpenWindowsAndAreSaved)
 {
     auto& g = modGlobals::g();
     NewProgram("Harness.tvf");
+    HoldColours({"RED", "BLUE"});
     trigger("ID_Wires");
     trigger("ID_Messages");
     CNetList& m = *g.MainNetlist;
@@ -99,6 +106,7 @@ TEST_F(PIDImportEndToEnd, EveryCaseOfOneFileLandsWhereTheFileSays)
 {
     auto& g = modGlobals::g();
     NewProgram("Harness.tvf");
+    HoldColours({"RED", "BLUE"});
     trigger("ID_Fixture");
     CNetList& m = *g.MainNetlist;
     const auto texts = [](CTable& t, int columns) {
@@ -296,6 +304,7 @@ TEST_F(PIDImportEndToEnd, TextAProgramFileCannotHoldIsRefusedByLine)
 {
     auto& g = modGlobals::g();
     NewProgram("Harness.tvf");
+    HoldColours({"RED"});
     prompts().fileNames.enqueue(WritePid("\xEF\xBB\xBF"
                                          "[wires]\n"                             // 1
                                          "W\xCE\xA9" "1 X RED\n"                 // 2: refused
@@ -338,6 +347,7 @@ TEST_F(PIDImportEndToEnd, AFileOfEveryCaseFillsTheNetlistsItNamesAndOnlyThose)
 {
     auto& g = modGlobals::g();
     NewProgram("Harness.tvf");
+    HoldColours({"RED", "BLUE", "GRN"});
     shell::InstallMainWindowFrame(*main);
     showMainWindow();
     // MAIN's rows, imported first with MAIN's tab chosen.

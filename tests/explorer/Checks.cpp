@@ -51,7 +51,8 @@ bool CheckContext::ColourAdded() const
     const auto& answered = x.Prompts().answered;
     for (qsizetype i = 0; i < answered.size(); ++i) {
         const QString& text = answered[i].first;
-        if (text.startsWith(QLatin1String("Add '")) && text.endsWith(QLatin1String("' as a New Color?")) &&
+        if (text.startsWith(QLatin1String("Add '")) &&
+            (text.endsWith(QLatin1String("' as a New Color?")) || text.endsWith(QLatin1String("' as New Colors?"))) &&
             x.Prompts().AnswerGoesOn(i))
             return true;
     }

@@ -1413,7 +1413,9 @@ TEST_F(OldImport, ValuesBeyondTheProgramFileAreLeftOutAndNamed)
     EXPECT_EQ(Cell(mes, 1, 1) + "," + Cell(mes, 2, 1), "one,three");
     EXPECT_EQ(Cell(m.MessageTable->plabelarray, 2, 1), "LOT");
     EXPECT_EQ(m.SequenceTable->gridarray.RowCount(), 1);
-    EXPECT_EQ(m.ColorTable->gridarray.RowCount(), 1);
+    // RED, and BLU, which W1 names and the colours lack, added after them.
+    ASSERT_EQ(m.ColorTable->gridarray.RowCount(), 2);
+    EXPECT_EQ(Cell(m.ColorTable->gridarray, 1, 1) + "," + Cell(m.ColorTable->gridarray, 2, 1), "RED,BLU");
     EXPECT_NE(Param("TestVoltage").size(), longText.size());
     // No switch rows for a connector whose name was refused.
     EXPECT_EQ(m.SwitchesTable->gridarray.RowCount(), 0);

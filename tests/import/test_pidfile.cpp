@@ -176,7 +176,9 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
     EXPECT_EQ(Rows(*m.WireTable, 3), QStringList({"W1|RED|(none)", "W2|BLUE|GREEN", "W3|RED|(none)"}));
     EXPECT_EQ(Rows(*m.PinTable, 3), QStringList({"J1|1|W1", "J1|2|(none)", "J1|3|*unc*"}));
     EXPECT_EQ(Rows(*m.ConnectorTable, 6), QStringList({"J1|24|0|0|0|", "J2|12|3|1|5|A3"}));
-    EXPECT_EQ(Rows(*m.ColorTable, 2), QStringList({"2|RED", "7|WHITE"}));
+    // The colours the wires name that the colour section lacks are added,
+    // with the next free numbers.
+    EXPECT_EQ(Rows(*m.ColorTable, 2), QStringList({"2|RED", "7|WHITE", "1|BLUE", "3|GREEN"}));
     ASSERT_EQ(m.TestParameterTable->RowCount(), 15);
     for (int r = 1; r <= 15; ++r)
         EXPECT_EQ(Cell(*m.TestParameterTable, r, 0), r == 3 ? "3" : "") << "row " << r;
@@ -203,9 +205,11 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
     EXPECT_EQ(modGlobals::g().CurrentNetlist, &Main());
     EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
     // The lines no table takes are named: a test parameter beyond 15, and
-    // what follows the end.
+    // what follows the end; and the colours added.
     EXPECT_EQ(Texts(), QStringList({"Line 18 of the PID file (section [testparameters]) is not imported: the test "
                                     "parameter number 16 is not one of 1 to 15.",
+                                    "The wire and group lines of the PID file name colors the color table did not "
+                                    "hold; they were added to it:\r\n   BLUE, GREEN",
                                     "The PID file was imported; these lines of it were left out:\r\n\r\n"
                                     "Section [fixture] (line 29): the line \"MAIN\" (line 30), as \"MAIN\" cannot "
                                     "use its own fixture.\r\n"
@@ -1417,8 +1421,8 @@ TEST_F(PIDImport, GroupAndReversiblePairLinesNamingNoConnectorHeldAreRefused)
 {
     testsupport::SetRows(*Main().ConnectorTable, {{"J1", 24, 0, 0, 0, "", 0, 0}, {"J2", 24, 0, 0, 0, "", 0, 0}});
     ASSERT_EQ(Import("[groups]\n"             // 1
-                     "G1 J9 5 X RED BLU\n"    // 2
-                     "G1 J1 5 X RED BLU\n"    // 3
+                     "G1 J9 5 X RED BLUE\n"   // 2
+                     "G1 J1 5 X RED BLUE\n"   // 3
                      "[reversible]\n"         // 4
                      "1 J1 1 J9 2\n"          // 5
                      "2 J9 1 J2 2\n"          // 6

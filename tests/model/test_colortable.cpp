@@ -2,6 +2,7 @@
 // name completion while a colour cell is typed.
 #include "model/CColorTable.h"
 #include "model/CNetList.h"
+#include "model/modDataValidation.h"
 #include "model/modGlobals.h"
 #include "support/fakeports.h"
 #include "support/netlists.h"
@@ -116,6 +117,53 @@ TEST_F(ColorTableTest, CheckFieldFindsDuplicatesOutsideTheEditedRow)
     EXPECT_EQ(colors().CheckField(3, "anything", 1), 0);
     EXPECT_TRUE(ports.prompts->shown.isEmpty());
 }
+
+// A text the colour cells read as no colour names no colour: refused by the
+// column's check (which the window's cell and row checks, a pasted row, Find
+// and Replace and the imports ask) with a message of its own; every other
+// name is taken.
+struct NameCase {
+    const char* label;
+    const char* name;
+    qint32 code;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+
+class ColorNames : public ColorTableTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(ColorNames, NamesTheColourCellsReadAsNoColourAreRefused)
+{
+    const NameCase& c = GetParam();
+    add({{1, "RED"}});
+    EXPECT_EQ(colors().CheckField(1, c.name, 1), c.code);
+    EXPECT_TRUE(ports.prompts->shown.isEmpty());
+    EXPECT_EQ(colors().CheckField(1, c.name, 0), c.code);
+    if (c.code == 0) {
+        EXPECT_TRUE(ports.prompts->shown.isEmpty());
+    } else {
+        EXPECT_EQ(ports.prompts->lastTitle(), QString("TAVO Error - %1").arg(c.code));
+    }
+    // The row check of the window meets the same rule.
+    auto* window = dynamic_cast<NullTableWindow*>(colors().TableForm.get());
+    ASSERT_NE(window, nullptr);
+    window->columnCount = 2;
+    window->currentRow = {qint16(2), c.name};
+    qint32 errCol = -1;
+    EXPECT_EQ(colors().CheckRecord(errCol, 1, 0), c.code);
+    EXPECT_EQ(errCol, c.code == 0 ? -1 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColorNames,
+    ::testing::Values(NameCase{"Zero", "0", modDataValidation::NoColorName},
+                      NameCase{"ZeroWithBlanks", " 0 ", modDataValidation::NoColorName},
+                      NameCase{"Dashes", "---", modDataValidation::NoColorName},
+                      NameCase{"None", "(none)", modDataValidation::NoColorName},
+                      NameCase{"NoneInCapitals", "(NONE)", modDataValidation::NoColorName},
+                      NameCase{"Empty", "", modDataValidation::ValueRequired}, NameCase{"TwoZeros", "00", 0},
+                      NameCase{"AName", "BLU", 0}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ColorTableTest, CheckRecordComparesTheNameColumnAndHonoursBit1)
 {

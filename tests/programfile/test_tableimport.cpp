@@ -393,6 +393,8 @@ TEST_F(TableImport, GroupAndReversiblePairRowsNamingNoConnectorHeldAreRefused)
     WriteBytes(path, b.End().bytes);
     CNetList& x = Destination();
     testsupport::SetRows(*x.ConnectorTable, {{"J1", 24, 0, 0, 0, "", 1, 1}, {"J2", 24, 0, 0, 0, "", 2, 1}});
+    // The colours the group rows name (none to ask about).
+    testsupport::SetRows(*modGlobals::g().MainNetlist->ColorTable, {{qint16(1), "RED", 1, 0}, {qint16(2), "BLU", 2, 0}});
     const QString why = "Row 1 is not copied: it names the connector \"J9\", which the netlist does not hold.";
     EXPECT_EQ(Import(path, tblGroups, "N1", *x.GroupTable), QString());
     EXPECT_EQ(RowsWithoutNetlist(x.GroupTable->gridarray).join(" / ").section('|', 0, 2).toStdString(), "G1|J1|5");
@@ -401,6 +403,41 @@ TEST_F(TableImport, GroupAndReversiblePairRowsNamingNoConnectorHeldAreRefused)
     EXPECT_EQ(RowsWithoutNetlist(x.ReverseTable->gridarray).join(" / ").section('|', 0, 4).toStdString(),
               "2|J1|1|J2|2");
     EXPECT_EQ(Shown(), (QStringList{why, why}));
+}
+
+// Group rows copied in naming colours the colour table lacks: one question
+// names them all, as a paste asks of one; OK adds them, Cancel adds none and
+// the rows keep them, as a paste's Cancel keeps a colour. A colour the table
+// holds is written as it spells it, and no colour as "(none)".
+TEST_F(TableImport, ColoursTheTableLacksAreAskedAboutInOneQuestion)
+{
+    FileBuilder b;
+    b.Netlists({{1, 0, "N1"}});
+    b.Header(recGroup, 2, 3, 1);
+    b.w.Long(1), b.w.String("G1"), b.w.String("J1"), b.w.String("1"), b.w.String("blu"), b.w.String("GRN");
+    b.w.Long(2), b.w.String("G1"), b.w.String("J1"), b.w.String("2"), b.w.String("YEL"), b.w.String("---");
+    b.w.Long(3), b.w.String("G1"), b.w.String("J1"), b.w.String("3"), b.w.String("grn"), b.w.String("0");
+    const QString path = Path("COLOURS.tvf");
+    WriteBytes(path, b.End().bytes);
+    for (const ports::Answer answer : {ports::Answer::OK, ports::Answer::Cancel}) {
+        SCOPED_TRACE(answer == ports::Answer::OK ? "OK" : "Cancel");
+        CNetList& x = Destination();
+        testsupport::SetRows(*x.ConnectorTable, {{"J1", 24, 0, 0, 0, "", 1, 1}});
+        CColorTable& colours = *modGlobals::g().MainNetlist->ColorTable;
+        testsupport::SetRows(colours, {{qint16(1), "RED", 1, 0}, {qint16(2), "BLU", 2, 0}});
+        ports->prompts->shown.clear();
+        ports->prompts->answers.enqueue(answer);
+        EXPECT_EQ(Import(path, tblGroups, "N1", *x.GroupTable), QString());
+        EXPECT_EQ(Shown(), QStringList{"Add 'GRN', 'YEL' as New Colors?"});
+        QStringList groups;
+        for (const QString& row : RowsWithoutNetlist(x.GroupTable->gridarray)) groups << row.section('|', 0, 4);
+        EXPECT_EQ(groups, (QStringList{"G1|J1|1|BLU|GRN", "G1|J1|2|YEL|(none)",
+                                       answer == ports::Answer::OK ? "G1|J1|3|GRN|(none)" : "G1|J1|3|grn|(none)"}));
+        QStringList names;
+        for (int r = 1; r <= colours.RowCount(); ++r) names << legacy::ToText(colours.gridarray.Value(r, 1));
+        EXPECT_EQ(names, answer == ports::Answer::OK ? (QStringList{"RED", "BLU", "GRN", "YEL"})
+                                                     : (QStringList{"RED", "BLU"}));
+    }
 }
 
 // "Use UPPER CASE Only" puts the commands of the sequence lines copied in

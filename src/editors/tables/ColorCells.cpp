@@ -1,35 +1,21 @@
 #include "editors/tables/ColorCells.h"
 
 #include "model/CColorTable.h"
-#include "model/CNetList.h"
-#include "model/modDataValidation.h"
 #include "model/modGlobals.h"
-#include "model/modNames.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 
 namespace colorcells {
 
-CColorTable* Colors()
-{
-    CNetList* main = modGlobals::g().MainNetlist;
-    return main && main->ColorTable ? main->ColorTable.get() : nullptr;
-}
+CColorTable* Colors() { return CColorTable::OfProgram(); }
 
 QString NoneText() { return QStringLiteral("(none)"); }
 
 QString KnownColor(const QString& text)
 {
     const CColorTable* colors = Colors();
-    if (!colors || legacy::Trim(text).isEmpty()) return QString();
-    const RowStore& rows = colors->gridarray;
-    if (rows.ColumnCount() < 2) return QString();
-    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
-        const QString name = modDataValidation::CellText(rows, r, 1);
-        if (!name.isEmpty() && modNames::SameName(name, text)) return name;
-    }
-    return QString();
+    return colors ? colors->KnownName(text) : QString();
 }
 
 bool AcceptColorText(QString& text, bool& added)
@@ -45,7 +31,7 @@ bool AcceptColorText(QString& text, bool& added)
     // The colour-name rule (required, at most 12 characters, no duplicate)
     // shows its own message.
     if (colors->CheckField(1, text, 0) != 0) return false;
-    if (ports::MsgBox(QStringLiteral("Add '%1' as a New Color?").arg(text), ports::Buttons::OKCancel)
+    if (ports::MsgBox(CColorTable::AddColorsQuestion({text}), ports::Buttons::OKCancel)
         != ports::Answer::OK)
         return false;
     // A full table refuses with its own message; the text stays.
