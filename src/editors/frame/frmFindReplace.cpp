@@ -503,7 +503,10 @@ void frmFindReplace::cmdReplace_Click()
     int noKey = 0;
     w->TDBGrid1_KeyDown(noKey, 0);
     if (!w->EnterCellText(txtReplace->text(), true)) return;
-    if (!grid.commitCell()) return;
+    // Taken by its checks, the cell's edit ends (its editor closes); refused,
+    // the cell stays in edit showing the replacement, as a refused typed or
+    // pasted text does.
+    if (!grid.setEditActive(false)) return;
     try {
         if (!grid.update()) return;
     } catch (const std::exception&) {
