@@ -1,6 +1,7 @@
 // What the user sees of the windows in the workspace: the row Find found,
-// the windows Window > Cascade arranges, the button rows of narrow table
-// windows, and windows put back at places saved on a larger screen.
+// the new row Add makes, the windows Window > Cascade arranges, the button
+// rows of narrow table windows, and windows put back at places saved on a
+// larger screen.
 #include "app_fixture.h"
 #include "support/pinnedfont.h"
 #include "app/Composition.h"
@@ -13,6 +14,8 @@
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
 #include "platform/settingsstore.h"
+#include "programfile/modNetlists.h"
+#include "shell/modNetlistTabs.h"
 #include "shell/modToolStates.h"
 
 #include <QApplication>
@@ -25,7 +28,10 @@
 #include <QPushButton>
 #include <QLayout>
 #include <QStatusBar>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace shelltest;
 
@@ -380,6 +386,102 @@ TEST_F(WindowsOnScreen, TilingManyWindowsKeepsEachTallAndWideEnoughForItsButtons
         }
     }
 }
+
+namespace {
+
+// A table window with rows enough to scroll, and where its Add puts the new row.
+struct AddCase {
+    const char* tool;
+    qint16 table;
+    int rows;
+    bool ownNetlist = false;  // a netlist's own fixture, shown beside MAIN's
+};
+
+void PrintTo(const AddCase& c, std::ostream* os)
+{
+    *os << c.tool << " of " << c.rows << " rows" << (c.ownNetlist ? " of another netlist" : "");
+}
+
+class AddBringsTheNewRowIntoView : public WindowsOnScreen, public ::testing::WithParamInterface<AddCase> {};
+
+}  // namespace
+
+// Add makes the new row, under the last one, the current row, in view and
+// marked, whatever the window (the fixture window's hidden comparison split,
+// scrolled with its grid, held the grid some rows short of the end).
+TEST_P(AddBringsTheNewRowIntoView, ItsWindowScrollsToTheRowBeingTyped)
+{
+    const AddCase& c = GetParam();
+    NewProgram("Add.tvf");
+    CNetList* n = modGlobals::g().MainNetlist;
+    if (c.ownNetlist) {
+        QString name = QStringLiteral("N2");
+        n = modNetlistTabs::AddNetlist(name);
+        ASSERT_NE(n, nullptr);
+        modNetlists::SelectNetlist(name);
+    }
+    CTable& t = *n->GetTable(c.table);
+    t.ReDimGrid(qint16(c.rows), t.gridColumns);
+    for (int r = 1; r <= c.rows; ++r) {
+        const QString number = QString::number(r);
+        const QStringList cells =
+            c.table == tblWire  ? QStringList{"W" + number, "(none)", number}
+            : c.table == tblPin ? QStringList{"J1", number, "W" + number}
+                                : QStringList{QString("0-%1").arg(r - 1, 3, 10, QChar('0')), "J1", number};
+        for (int col = 0; col < cells.size(); ++col) t.gridarray.SetValue(r, col, cells[col]);
+    }
+    main->resize(1000, 700);
+    showMainWindow();
+    trigger(c.tool);
+    auto* w = dynamic_cast<TableEditorTemplate*>(t.TableForm.get());
+    ASSERT_NE(w, nullptr);
+    TableGridView* view = w->TDBGrid1;
+    ASSERT_NE(view, nullptr);
+    w->frameWidget()->resize(600, 400);
+    QApplication::processEvents();
+    if (c.ownNetlist) {
+        // The grid narrower than its columns, above its scroll bar across,
+        // shows fewer rows than MAIN's split beside it.
+        auto* splits = w->findChild<QSplitter*>("Splits");
+        ASSERT_NE(splits, nullptr);
+        splits->setSizes({150, splits->width() - 150});
+        QApplication::processEvents();
+        ASSERT_TRUE(view->horizontalScrollBar()->isVisible());
+    }
+    ASSERT_TRUE(RowInView(view, 1));
+    ASSERT_FALSE(RowInView(view, c.rows));
+
+    auto* add = w->findChild<QPushButton*>("cmdAdd");
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w->grid().bookmark(), c.rows + 1);
+    EXPECT_TRUE(RowInView(view, c.rows + 1)) << "the new row is out of view";
+    EXPECT_EQ(MarkedRows(view), QList<int>{c.rows + 1});
+    // The row being typed stays in view as its first cell is typed.
+    QTest::keyClicks(view, c.table == tblFixture ? "0-999" : "J1");
+    QApplication::processEvents();
+    EXPECT_TRUE(RowInView(view, c.rows + 1)) << "the row being typed is out of view";
+    if (!c.ownNetlist) return;
+    // MAIN's split beside it shows the rows the grid shows, and scrolled by
+    // the user's wheel it takes the grid along.
+    auto* split = w->findChild<TableGridView*>("TDBGrid1Split1");
+    ASSERT_NE(split, nullptr);
+    ASSERT_TRUE(split->isVisible());
+    EXPECT_EQ(split->rowAt(0), view->rowAt(0));
+    QWheelEvent wheel(QPointF(5, 5), split->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120 * 3),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(split->viewport(), &wheel);
+    QApplication::processEvents();
+    EXPECT_LT(split->rowAt(0), c.rows - 20);
+    EXPECT_EQ(view->rowAt(0), split->rowAt(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AddBringsTheNewRowIntoView,
+                         ::testing::Values(AddCase{"ID_Wires", tblWire, 52}, AddCase{"ID_Pins", tblPin, 52},
+                                           AddCase{"ID_Fixture", tblFixture, 52}, AddCase{"ID_Fixture", tblFixture, 151},
+                                           AddCase{"ID_Wires", tblWire, 151},
+                                           AddCase{"ID_Fixture", tblFixture, 52, true}));
 
 namespace {
 

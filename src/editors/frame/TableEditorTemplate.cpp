@@ -331,6 +331,7 @@ TableGridView* TableEditorTemplate::AddSplitView()
     // editor stay with TDBGrid1.
     disconnect(&controller_, &GridController::focusRequested, splitView_, nullptr);
     disconnect(&controller_, &GridController::editStarted, splitView_, nullptr);
+    splitView_->setFollower(true);
     splitView_->setFocusPolicy(Qt::NoFocus);
     splitView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     splitView_->verticalHeader()->hide();
@@ -345,6 +346,19 @@ TableGridView* TableEditorTemplate::AddSplitView()
     connect(b, &QScrollBar::valueChanged, a, [a](int v) {
         if (a->value() != v) a->setValue(v);
     });
+    // Side by side, both show a scroll bar across when either needs one:
+    // their rows have views of one height and line up to the last row.
+    const auto sameBars = [this] {
+        TableGridView* views[] = {TDBGrid1, splitView_};
+        const QWidget* pane = SplitPane(1);
+        const bool paired = pane && pane->isVisibleTo(this);
+        bool across = false;
+        for (TableGridView* v : views) across = across || v->horizontalScrollBar()->maximum() > 0;
+        for (TableGridView* v : views)
+            v->setHorizontalScrollBarPolicy(paired && across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    };
+    for (TableGridView* v : {TDBGrid1, splitView_})
+        connect(v->horizontalScrollBar(), &QScrollBar::rangeChanged, this, sameBars);
     return splitView_;
 }
 

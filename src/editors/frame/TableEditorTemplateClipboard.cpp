@@ -107,8 +107,10 @@ bool TableEditorTemplate::EnterCellText(const QString& text, bool wholeCell)
         modGridSupport::RefreshGridEdit(c);
         return false;
     }
-    // A paste goes into the cell editor; a whole text (Replace) is the cell's.
-    if (!wholeCell && !c.editActive() && !c.setEditActive(true)) return false;
+    // The text goes into the cell's editor, opened as the keys open it, a
+    // whole text (Replace) as a paste: the cell shows what it was given, and
+    // still shows it, in edit, when its check refuses it.
+    if (!c.editActive() && !c.setEditActive(true)) return false;
     c.setText(now);
     c.setCellSelection(start + int(taken.size()), 0);
     c.refresh();

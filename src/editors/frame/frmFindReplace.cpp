@@ -452,7 +452,10 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
         window.Show();
         if (QWidget* frame = window.frameWidget(); frame->isMinimized()) frame->showNormal();
     };
-    if (hitRow == startRow) {
+    // A match in the grid's current row is shown where it is: the cursor
+    // stays in the row (a row being typed is not stored on the way, which
+    // would show its cells as stored, "05" typed into a number as 5).
+    if (hitRow == startRow || hitRow == grid.bookmark()) {
         show();
         grid.setBookmark(hitRow);
         grid.setCol(hitCol);
@@ -500,7 +503,10 @@ void frmFindReplace::cmdReplace_Click()
     int noKey = 0;
     w->TDBGrid1_KeyDown(noKey, 0);
     if (!w->EnterCellText(txtReplace->text(), true)) return;
-    if (!grid.commitCell()) return;
+    // Taken by its checks, the cell's edit ends (its editor closes); refused,
+    // the cell stays in edit showing the replacement, as a refused typed or
+    // pasted text does.
+    if (!grid.setEditActive(false)) return;
     try {
         if (!grid.update()) return;
     } catch (const std::exception&) {

@@ -245,7 +245,7 @@ void TableGridView::syncPosition()
     if (idx.isValid() && idx != currentIndex()) {
         closeEditorQuietly();
         selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
-        scrollTo(idx);
+        if (!follower_) scrollTo(idx);
     }
     syncing_ = false;
     reportViewport();
@@ -566,7 +566,7 @@ void TableGridView::resizeEvent(QResizeEvent* event)
 
 void TableGridView::reportViewport()
 {
-    if (!controller_ || syncing_) return;
+    if (!controller_ || syncing_ || follower_) return;
     syncing_ = true;
     const int first = rowAt(0);
     const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());

@@ -67,6 +67,12 @@ public:
         FocusMovesHeld& operator=(const FocusMovesHeld&) = delete;
     };
 
+    // A split that stands beside the grid the keys are in: it shows the
+    // cursor's row but scrolls only as that grid does (or as the user
+    // scrolls it), and tells the grid's controller nothing of its own rows
+    // in view, which are the grid's.
+    void setFollower(bool follower) { follower_ = follower; }
+
     // Columns this split does not show, whatever the model says.
     void setSplitColumnHidden(int col, bool hidden);
     // Applies the model's column settings (visibility, width, delegate).
@@ -142,6 +148,7 @@ private:
     QPointer<QWidget> editor_;
     QSet<int> splitHidden_;
     bool syncing_ = false;
+    bool follower_ = false;
     bool closingQuietly_ = false;
     bool openingEditor_ = false;
     bool hadFocus_ = false;
