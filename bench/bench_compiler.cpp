@@ -141,6 +141,29 @@ void BM_CompileLargeProgram(benchmark::State& state)
 }
 BENCHMARK(BM_CompileLargeProgram)->Unit(benchmark::kMillisecond);
 
+// The part of that compile that judges every stored row of the tables by
+// the rules their windows hold typed rows to (the compile's last gate): the
+// same netlists, judged as the compile judges them, each time anew (as the
+// first compile of a program read does; a compile after it judges only the
+// netlists changed since).
+void BM_JudgeRowsOfLargeProgram(benchmark::State& state)
+{
+    program();
+    WPComp comp;
+    qint16 warningsOn = 0;
+    modCompile::SetCompilerOptions(comp, warningsOn);
+    CompileFeed feed(comp);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CompileFeed::ForgetJudgedRows();
+        comp.Reset();
+        state.ResumeTiming();
+        for (CNetList* n : modGlobals::g().NetlistCollection.Items()) feed.JudgeRows(*n);
+        benchmark::DoNotOptimize(comp.ErrorCount());
+    }
+}
+BENCHMARK(BM_JudgeRowsOfLargeProgram)->Unit(benchmark::kMillisecond);
+
 void BM_ReadLargeImage(benchmark::State& state)
 {
     program();

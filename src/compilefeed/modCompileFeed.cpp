@@ -223,6 +223,46 @@ private:
     QSet<QString> wires_;
 };
 
+// What the compile last judged of each netlist's rows: what the judging
+// read (every table of the netlist and, for MAIN's fixture, the connector
+// tables of the netlists on it, each by its revision, which no other state
+// of any table shares; the settings and devices the rules read) and the
+// rows it refused. A netlist whose inputs are as they were is not judged
+// again: the same rows break the same rules.
+struct JudgedNetlists {
+    struct Judged {
+        std::vector<quint64> inputs;
+        std::vector<std::pair<qint16, tablerules::Break>> breaks;
+    };
+    QHash<const CNetList*, Judged> netlists;
+};
+
+std::vector<quint64> JudgeInputs(const CNetList& netlist, bool isMain, bool switches)
+{
+    GlobalState& g = modGlobals::g();
+    std::vector<quint64> in;
+    for (qint16 id = tblGroups; id <= tblCode; ++id) {
+        const CTable* t = netlist.GetTable(id);
+        in.push_back(t ? t->gridarray.Revision() : 0);
+    }
+    if (isMain)
+        for (const CNetList* other : g.NetlistCollection.Items()) {
+            const bool onMainsFixture =
+                other && other != &netlist && &modFixturePoints::FixtureNetlist(*other) == &netlist && other->ConnectorTable;
+            in.push_back(onMainsFixture ? other->ConnectorTable->gridarray.Revision() : 0);
+        }
+    in.push_back(&modFixturePoints::FixtureNetlist(netlist) == &netlist);
+    in.push_back(switches);
+    const tablerules::SwitchSettings s = tablerules::SwitchSettings::OfProgram();
+    in.push_back(quint64(s.switches));
+    in.push_back(quint64(s.type));
+    in.push_back(CFieldDef().UpperCase());
+    size_t devices = 0;
+    for (const CComponent& d : g.DeviceList) devices = qHashMulti(devices, d.ComponentName);
+    in.push_back(devices);
+    return in;
+}
+
 }  // namespace
 
 namespace modCompileFeed {
@@ -529,6 +569,19 @@ void CompileFeed::JudgeRows(CNetList& netlist)
     GlobalState& g = modGlobals::g();
     const bool isMain = &netlist == g.MainNetlist;
     const QString name = netlist.NetlistName();
+    const bool switches = compilefeed::settingIsTrue(compilefeed::setting("Switches"));
+    JudgedNetlists::Judged& judged = modGlobals::LayerState<JudgedNetlists>().netlists[&netlist];
+    std::vector<quint64> inputs = JudgeInputs(netlist, isMain, switches);
+    const auto refuse = [&](qint16 kind, const tablerules::Break& b) {
+        comp_.RefuseRow(name, CNetList::GetTableName(kind), b.row,
+                        QStringLiteral("the value \"%1\" is refused: %2").arg(b.value, b.why));
+    };
+    if (inputs == judged.inputs) {
+        for (const auto& [kind, b] : judged.breaks) refuse(kind, b);
+        return;
+    }
+    judged.inputs = std::move(inputs);
+    judged.breaks.clear();
     const CompiledNames names(netlist);
     // MAIN's fixture rows may name the connectors of the netlists on it.
     CompiledNames mainsFixture(netlist);
@@ -537,7 +590,6 @@ void CompileFeed::JudgeRows(CNetList& netlist)
             if (other && other != &netlist && &modFixturePoints::FixtureNetlist(*other) == &netlist &&
                 other->ConnectorTable)
                 mainsFixture.addConnectors(other->ConnectorTable->gridarray, false);
-    const bool switches = compilefeed::settingIsTrue(compilefeed::setting("Switches"));
     tablerules::Judge judge;
     for (const qint16 kind : tablerules::JudgedTables()) {
         CTable* table = netlist.GetTable(kind);
@@ -548,10 +600,16 @@ void CompileFeed::JudgeRows(CNetList& netlist)
         if (kind == tblSwitches && !switches) continue;
         if (kind == tblFixture && &modFixturePoints::FixtureNetlist(netlist) != &netlist) continue;
         const RuleLookups& lookups = kind == tblFixture && isMain ? mainsFixture : names;
-        for (const tablerules::Break& b : judge.Rows(*table, table->gridarray, lookups))
-            comp_.RefuseRow(name, CNetList::GetTableName(kind), b.row,
-                            QStringLiteral("the value \"%1\" is refused: %2").arg(b.value, b.why));
+        for (const tablerules::Break& b : judge.Rows(*table, table->gridarray, lookups)) {
+            judged.breaks.emplace_back(kind, b);
+            refuse(kind, b);
+        }
     }
+}
+
+void CompileFeed::ForgetJudgedRows()
+{
+    modGlobals::LayerState<JudgedNetlists>().netlists.clear();
 }
 
 int CompileFeed::FinishRun()

@@ -58,12 +58,17 @@ public:
     // the name unchanged.
     static QString ComponentCode(const QString& name);
 
-private:
     // Names every stored row of the netlist's tables that breaks a rule its
     // window holds a typed row to (tablerules::Judge), as an error at its
-    // row.
+    // row (CompileNetlist calls it before the netlist is closed). A netlist
+    // none of whose tables, nor the settings and devices its rules read,
+    // changed since it was last judged is not judged again: its rows break
+    // what they broke then.
     void JudgeRows(CNetList& netlist);
+    // Forgets what was judged: the next compile judges every row.
+    static void ForgetJudgedRows();
 
+private:
     struct Build {
         CNetList* netlist;
         QStringList lines;

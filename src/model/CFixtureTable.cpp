@@ -234,53 +234,38 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
     return code;
 }
 
-int CFixtureTable::comparedIndex(bool point) const
-{
-    if (!JudgingRows()) return point ? pointIndex_ : connectorPinIndex_;
-    if (prepared_ != &Compared()) return -1;
-    return point ? preparedPointIndex_ : preparedConnectorPinIndex_;
-}
-
-void CFixtureTable::PrepareCompared(RowStore& rows)
-{
-    prepared_ = &rows;
-    preparedPointIndex_ = rows.AddKeyIndex({colTestPoint}, [](const RowStore& s, int row) { return pointKey(s, row); });
-    preparedConnectorPinIndex_ = rows.AddKeyIndex(
-        {colConnector, colPin}, [](const RowStore& s, int row) { return connectorPinKey(s, row); });
-}
-
 bool CFixtureTable::anotherRowHoldsPoint(const QVariant& point, const QVariant& skipRow) const
 {
-    const RowStore& compared = Compared();
-    if (compared.ColumnCount() <= colTestPoint) return false;
-    const int index = comparedIndex(true);
-    if (point.typeId() == QMetaType::QString && index >= 0) {
+    // Other rows than the table's (a row judged against those before it):
+    // matched as the rows of a paste are, by the index of the judge.
+    if (JudgingRows())
+        return modDataValidation::CountMatchingRows(Compared(), point, colTestPoint, QVariant(), -1, QVariant(), -1,
+                                                    skipRow) > 0;
+    if (gridarray.ColumnCount() <= colTestPoint) return false;
+    if (point.typeId() == QMetaType::QString) {
         const QString want = legacy::Trim(point.toString());
-        if (const std::optional<int> rows = compared.RowsWithKey(index, want)) {
+        if (const std::optional<int> rows = gridarray.RowsWithKey(pointIndex_, want)) {
             int others = *rows;
             const qint32 skip = legacy::TryCLng(skipRow).value_or(-1);
-            if (others > 0 && compared.Contains(skip, colTestPoint) && pointKey(compared, skip) == want) --others;
+            if (others > 0 && gridarray.Contains(skip, colTestPoint) && pointKey(gridarray, skip) == want) --others;
             return others > 0;
         }
     }
     // A number on either side is matched by value: row by row.
-    return anotherRowHolds(compared, colTestPoint, point, skipRow);
+    return anotherRowHolds(gridarray, colTestPoint, point, skipRow);
 }
 
 bool CFixtureTable::holdsConnectorPin(const QString& connector, const QString& pin, const QVariant& skipRow) const
 {
-    const RowStore& compared = Compared();
-    if (compared.ColumnCount() <= colPin) return false;
+    if (JudgingRows())
+        return modDataValidation::CountRows(Compared(), {modDataValidation::NameIn(colConnector, connector),
+                                                         modDataValidation::ValueIn(colPin, pin)},
+                                            skipRow) > 0;
+    if (gridarray.ColumnCount() <= colPin) return false;
     const QString key = connectorPinKey(connector, pin);
+    int rows = gridarray.RowsWithKey(connectorPinIndex_, key).value_or(0);
     const qint32 skip = legacy::TryCLng(skipRow).value_or(-1);
-    const int index = comparedIndex(false);
-    if (index < 0) {
-        for (int r = compared.LowerBound(1); r <= compared.UpperBound(1); ++r)
-            if (r != skip && connectorPinKey(compared, r) == key) return true;
-        return false;
-    }
-    int rows = compared.RowsWithKey(index, key).value_or(0);
-    if (rows > 0 && compared.Contains(skip, colPin) && connectorPinKey(compared, skip) == key) --rows;
+    if (rows > 0 && gridarray.Contains(skip, colPin) && connectorPinKey(gridarray, skip) == key) --rows;
     return rows > 0;
 }
 

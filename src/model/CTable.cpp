@@ -213,8 +213,6 @@ CTable::RulesAgainst::~RulesAgainst()
     table_.comparedLookups_ = oldLookups_;
 }
 
-void CTable::PrepareCompared(RowStore&) {}
-
 void CTable::ReDimGrid(qint16 rows, qint16 columns)
 {
     gridarray.ReDim(1, rows, 0, columns - 1);

@@ -184,10 +184,6 @@ public:
         const RowStore* oldRows_;
         const RuleLookups* oldLookups_;
     };
-    // Makes rows ready to be compared with as the table's own store is
-    // (the key indexes the rules ask of it). Call it on an empty store,
-    // before RulesAgainst.
-    virtual void PrepareCompared(RowStore& rows);
 
     // Rows 1..rows, columns 0..columns-1; cells inside both bounds stay.
     virtual void ReDimGrid(qint16 rows, qint16 columns);

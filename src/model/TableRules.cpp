@@ -140,7 +140,6 @@ std::vector<Break> Judge::Rows(CTable& table, const RowStore& rows, const RuleLo
     const qint16 kind = table.TableIndex;
     RowStore seen;
     seen.ReDim(1, 0, rows.LowerBound(2), rows.UpperBound(2));
-    table.PrepareCompared(seen);
     modDataValidation::MatchIndexScope index;
     const CountedEnds counted(lookups, ends_);
     const CTable::RulesAgainst against(table, seen, counted);

@@ -11,9 +11,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace modDataValidation {
 
@@ -232,6 +235,16 @@ CellFacts factsOf(const QVariant& v)
     return f;
 }
 
+// Only the facts a comparison looks at: a Name or Text compares the trimmed
+// text alone.
+CellFacts factsFor(const QVariant& v, Compare how)
+{
+    if (how != Compare::Name && how != Compare::Text) return factsOf(v);
+    CellFacts f;
+    f.text = legacy::Trim(legacy::ToText(v));
+    return f;
+}
+
 Compare compareOf(const CellFacts& candidate)
 {
     if (!candidate.number) return Compare::Text;
@@ -241,22 +254,49 @@ Compare compareOf(const CellFacts& candidate)
 // Keys that never meet unless the values compare equal: a number by its
 // bits (no number key for NaN, which equals nothing), a text by its length
 // and characters.
-QString numberKey(double d)
+// The keys are appended one after another (a key of several columns): each
+// begins with its kind and a text with its length, so that no two lists of
+// keys make the same text.
+void appendNumberKey(QString& key, double d)
 {
     if (d == 0) d = 0;  // -0 equals 0
-    return QLatin1Char('N') + QString::number(std::bit_cast<quint64>(d), 16) + QLatin1Char(';');
+    const quint64 bits = std::bit_cast<quint64>(d);
+    key += QLatin1Char('N');
+    for (int shift = 48; shift >= 0; shift -= 16) key += QChar(ushort((bits >> shift) & 0xFFFF));
 }
-QString textKey(const QString& t) { return QLatin1Char('T') + QString::number(t.size()) + QLatin1Char(':') + t; }
-
-// The key a cell has for candidates compared the given way.
-QString cellKey(const CellFacts& cell, Compare how)
+void appendTextKey(QString& key, const QString& t)
 {
-    if (how == Compare::Name) return textKey(modNames::NameKey(cell.text));
+    const quint32 n = quint32(t.size());
+    key += QLatin1Char('T');
+    key += QChar(ushort(n >> 16));
+    key += QChar(ushort(n & 0xFFFF));
+    key += t;
+}
+QString numberKey(double d)
+{
+    QString key;
+    key.reserve(5);
+    appendNumberKey(key, d);
+    return key;
+}
+QString textKey(const QString& t)
+{
+    QString key;
+    key.reserve(t.size() + 3);
+    appendTextKey(key, t);
+    return key;
+}
+
+// Appends the key a cell has for candidates compared the given way.
+void appendCellKey(QString& key, const CellFacts& cell, Compare how)
+{
+    if (how == Compare::Name) return appendTextKey(key, modNames::NameKey(cell.text));
     const bool byNumber = how == Compare::Number ? bool(cell.number)
                           : how == Compare::TypedNumber ? cell.numberType && cell.number
                                                         : false;
-    if (!byNumber) return textKey(cell.text);
-    return std::isnan(*cell.number) ? QStringLiteral("N?") : numberKey(*cell.number);
+    if (!byNumber) return appendTextKey(key, cell.text);
+    if (std::isnan(*cell.number)) key += QStringLiteral("N?");
+    else appendNumberKey(key, *cell.number);
 }
 
 // The keys a candidate can meet: the text's, and the number's where it
@@ -291,7 +331,8 @@ struct MatchIndexScope::Indexes {
         QString keyOfRow(int r) const
         {
             QString key;
-            for (size_t i = 0; i < cols.size(); ++i) key += cellKey(factsOf(store->Value(r, cols[i])), how[i]);
+            for (size_t i = 0; i < cols.size(); ++i)
+                appendCellKey(key, factsFor(store->Value(r, cols[i]), how[i]), how[i]);
             return key;
         }
         std::pair<QString, QString> pairOfRow(int r) const
@@ -344,18 +385,23 @@ struct MatchIndexScope::Indexes {
     };
     std::vector<Index> list;
 
-    Index& find(const RowStore& store, bool collect, const std::vector<int>& cols, const std::vector<Compare>& how)
+    template <class Cols, class How>
+    Index& find(const RowStore& store, bool collect, const Cols& cols, const How& how)
     {
+        const auto same = [&](const Index& i) {
+            return i.store == &store && i.collect == collect && std::equal(i.cols.begin(), i.cols.end(), cols.begin(), cols.end()) &&
+                   std::equal(i.how.begin(), i.how.end(), how.begin(), how.end());
+        };
         for (Index& i : list)
-            if (i.store == &store && i.collect == collect && i.cols == cols && i.how == how) {
+            if (same(i)) {
                 if (i.revision != store.Revision()) i.build();
                 return i;
             }
         Index i;
         i.store = &store;
         i.collect = collect;
-        i.cols = cols;
-        i.how = how;
+        i.cols.assign(cols.begin(), cols.end());
+        i.how.assign(how.begin(), how.end());
         i.build();
         list.push_back(std::move(i));
         return list.back();
@@ -371,7 +417,7 @@ MatchIndexScope::Indexes*& activeIndexes()
 
 // Whether every column lies inside the store (else the scan, which reads the
 // cells one by one, fails where it fails).
-bool columnsInside(const RowStore& arr, const std::vector<int>& cols)
+bool columnsInside(const RowStore& arr, std::span<const int> cols)
 {
     for (int c : cols)
         if (c < arr.LowerBound(2) || c > arr.UpperBound(2)) return false;
@@ -412,11 +458,11 @@ void MatchIndexScope::RowChanged(const RowStore& store, int row, quint64 before)
 namespace {
 
 // Rows of arr (other than skipRow) holding every cell of wanted.
-qint32 countRows(const RowStore& arr, const std::vector<Match>& wanted, const QVariant& skipRow)
+qint32 countRows(const RowStore& arr, std::span<const Match> wanted, const QVariant& skipRow)
 {
     const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
-    std::vector<int> cols;
-    std::vector<QString> names;  // the key of each name wanted
+    QVarLengthArray<int, 4> cols;
+    QVarLengthArray<QString, 4> names;  // the key of each name wanted
     for (const Match& m : wanted) {
         cols.push_back(m.col);
         names.push_back(m.how == Match::Name ? modNames::NameKey(legacy::ToText(m.value)) : QString());
@@ -431,10 +477,10 @@ qint32 countRows(const RowStore& arr, const std::vector<Match>& wanted, const QV
         return true;
     };
 
-    if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, cols)) {
-        std::vector<Compare> how;
-        std::vector<QStringList> keys;
-        for (size_t i = 0; i < wanted.size(); ++i) {
+    if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, std::span<const int>(cols.data(), size_t(cols.size())))) {
+        QVarLengthArray<Compare, 4> how;
+        QVarLengthArray<QStringList, 4> keys;
+        for (qsizetype i = 0; i < qsizetype(wanted.size()); ++i) {
             if (wanted[i].how == Match::Name) {
                 how.push_back(Compare::Name);
                 keys.push_back({textKey(names[i])});
@@ -448,13 +494,14 @@ qint32 countRows(const RowStore& arr, const std::vector<Match>& wanted, const QV
         // Every cell has one key per column: the candidate's keys, one per
         // column in every combination, count each matching row once.
         qint32 count = 0;
-        std::vector<size_t> pick(keys.size(), 0);
+        QVarLengthArray<qsizetype, 4> pick(keys.size(), 0);
+        QString key;
         for (;;) {
-            QString key;
-            for (size_t i = 0; i < keys.size(); ++i) key += keys[i][qsizetype(pick[i])];
+            key.clear();
+            for (qsizetype i = 0; i < keys.size(); ++i) key += keys[i][pick[i]];
             count += index.rows.value(key);
-            size_t i = 0;
-            while (i < pick.size() && ++pick[i] == size_t(keys[i].size())) pick[i++] = 0;
+            qsizetype i = 0;
+            while (i < pick.size() && ++pick[i] == keys[i].size()) pick[i++] = 0;
             if (i == pick.size()) break;
         }
         if (skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matches(skip)) --count;
@@ -476,27 +523,28 @@ qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col
 {
     const bool use2 = value2.isValid();
     const bool use3 = value3.isValid();
-    std::vector<Match> wanted{ValueIn(col1, value1)};
+    QVarLengthArray<Match, 3> wanted{ValueIn(col1, value1)};
     if ((use2 || use3) && col2 >= 0) wanted.push_back(ValueIn(col2, value2));
     if (use3 && col3 >= 0) wanted.push_back(ValueIn(col3, value3));
-    return countRows(arr, wanted, skipRow);
+    return countRows(arr, std::span<const Match>(wanted.data(), size_t(wanted.size())), skipRow);
 }
 
 qint32 CountMatchingNames(const RowStore& arr, const QVariant& name, qint32 col, const QVariant& skipRow)
 {
-    return countRows(arr, {NameIn(col, name)}, skipRow);
+    const Match wanted[] = {NameIn(col, name)};
+    return countRows(arr, wanted, skipRow);
 }
 
 qint32 CountRows(const RowStore& arr, std::initializer_list<Match> cells, const QVariant& skipRow)
 {
-    return countRows(arr, std::vector<Match>(cells), skipRow);
+    return countRows(arr, std::span<const Match>(cells.begin(), cells.size()), skipRow);
 }
 
 qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 keyCol, const QString& extra,
                              qint32 valueCol, qint16 flag)
 {
-    if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, {keyCol, valueCol})) {
-        const auto& index = indexes->find(arr, true, {keyCol, valueCol}, {});
+    if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, std::array<int, 2>{keyCol, valueCol})) {
+        const auto& index = indexes->find(arr, true, std::array<int, 2>{keyCol, valueCol}, std::array<Compare, 0>{});
         const QHash<QString, int> none;
         const auto found = index.values.constFind(textKey(modNames::NameKey(legacy::ToText(value))));
         const QHash<QString, int>& seen = found == index.values.constEnd() ? none : *found;

@@ -1,6 +1,7 @@
 #include "platform/rowstore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <string>
 
@@ -83,6 +84,14 @@ inline bool SameCell(const QVariant& a, const QVariant& b)
     return SameCellSlow(a, b);
 }
 
+// Every change of every store takes the next number: no two states of
+// any stores share one (a copy shares its store's, as it shares its cells).
+quint64 NextRevision()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 }  // namespace
 
 RowStore::RowStore(const RowStore& other)
@@ -102,6 +111,7 @@ RowStore::RowStore(RowStore&& other) noexcept
     other.columns_.clear();
     other.indexes_.clear();
     other.watched_ = 0;
+    other.revision_ = NextRevision();
 }
 
 RowStore& RowStore::operator=(const RowStore& other)
@@ -111,7 +121,7 @@ RowStore& RowStore::operator=(const RowStore& other)
     rowLower_ = other.rowLower_;
     rows_ = other.rows_;
     colLower_ = other.colLower_;
-    revision_ = std::max(revision_, other.revision_) + 1;
+    revision_ = NextRevision();
     dropIndexes();
     return *this;
 }
@@ -127,8 +137,8 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept
     other.rowLower_ = 1;
     other.rows_ = 0;
     other.colLower_ = 0;
-    revision_ = std::max(revision_, other.revision_) + 1;
-    ++other.revision_;
+    revision_ = NextRevision();
+    other.revision_ = NextRevision();
     other.dropIndexes();
     dropIndexes();
     return *this;
@@ -140,7 +150,7 @@ void RowStore::ReDim(int rowLower, int rowUpper, int colLower, int colUpper)
     const int newCols = colUpper >= colLower ? colUpper - colLower + 1 : 0;
     const bool sameCols = newCols == int(columns_.size()) && colLower == colLower_;
     const bool sameStart = rowLower == rowLower_;
-    ++revision_;
+    revision_ = NextRevision();
     // Rows taken away or added at the end leave the key indexes right when
     // the columns stay; anything else has them built again.
     if (sameCols && sameStart && watched_ != 0) {
@@ -235,7 +245,7 @@ inline void RowStore::setStored(Column& c, size_t r, QVariant&& v)
 void RowStore::SetValue(int row, int col, const QVariant& v)
 {
     check(row, col);
-    ++revision_;
+    revision_ = NextRevision();
     if (watched(col)) return setWatched(row, col, v);
     Column& c = column(col);
     const size_t r = size_t(row - rowLower_);
@@ -252,7 +262,7 @@ void RowStore::SetValue(int row, int col, const QVariant& v)
 void RowStore::SetValue(int row, int col, QVariant&& v)
 {
     check(row, col);
-    ++revision_;
+    revision_ = NextRevision();
     if (watched(col)) return setWatched(row, col, std::move(v));
     Column& c = column(col);
     const size_t r = size_t(row - rowLower_);
@@ -273,7 +283,7 @@ inline void RowStore::setTyped(int row, int col, const T& v)
 {
     check(row, col);
     if (watched(col)) return SetValue(row, col, CellOf(v));
-    ++revision_;
+    revision_ = NextRevision();
     Column& c = column(col);
     const size_t r = size_t(row - rowLower_);
     if (c.stored) {
@@ -326,7 +336,7 @@ void RowStore::InsertRows(int row, int count)
     if (row < rowLower_ || row > rowLower_ + rows_)
         throw RowStoreError("Subscript out of range (insert row " + std::to_string(row) + ")");
     if (count <= 0) return;
-    ++revision_;
+    revision_ = NextRevision();
     const size_t r = size_t(row - rowLower_);
     for (Column& c : columns_) {
         // Empty rows inside the run of a column's value give it its cells.
@@ -341,7 +351,7 @@ void RowStore::DeleteRow(int row)
 {
     if (row < rowLower_ || row >= rowLower_ + rows_)
         throw RowStoreError("Subscript out of range (delete row " + std::to_string(row) + ")");
-    ++revision_;
+    revision_ = NextRevision();
     const size_t r = size_t(row - rowLower_);
     if (watched_ != 0) countRows(int(r), int(r), -1);
     for (Column& c : columns_) {
@@ -361,7 +371,7 @@ void RowStore::MoveLastRows(int count, int row)
     if (count < 0 || count > rows_ || row < rowLower_ || row > rowLower_ + rows_ - count)
         throw RowStoreError("Subscript out of range (move " + std::to_string(count) + " rows before row "
                             + std::to_string(row) + ")");
-    ++revision_;
+    revision_ = NextRevision();
     const size_t first = size_t(row - rowLower_);
     const size_t moved = size_t(rows_ - count);
     if (count == 0 || first == moved) return;
@@ -380,7 +390,7 @@ void RowStore::MoveLastRows(int count, int row)
 
 void RowStore::Clear()
 {
-    ++revision_;
+    revision_ = NextRevision();
     columns_.clear();
     rowLower_ = 1;
     rows_ = 0;

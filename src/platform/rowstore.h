@@ -103,7 +103,9 @@ public:
     std::optional<int> RowsWithKey(int index, const QString& key) const;
 
     // Changes with every change of a cell or of the bounds (an assignment
-    // too): what was learnt from the cells holds while it stays the same.
+    // too): what was learnt from the cells holds while it stays the same. No
+    // two states of any stores share a revision (a copy shares its store's,
+    // as it shares its cells).
     quint64 Revision() const { return revision_; }
 
 private:
