@@ -91,6 +91,7 @@ const std::vector<Check>& Checks()
         {"colours", ColoursTheUserGave},
         {"paste-fields", PastedRowKeepsItsFields},
         {"compile-errors", CompileErrorsNamed},
+        {"gate", CompileGate},
     };
     return all;
 }
