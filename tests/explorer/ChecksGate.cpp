@@ -21,6 +21,9 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace explorer {
 
@@ -87,15 +90,29 @@ bool CompileGate(CheckContext& c)
     const QString results = CompileResultsText();
     if (results.isEmpty() || results == c.before.compileResults || !NoError(results)) return true;
     QStringList breaks;
-    // The switch rows are compiled only while switch programming is on.
+    // The tables as the compile takes them: the switch rows only while switch
+    // programming is on, and of "MANUAL NETLISTS" only its manual netlists
+    // (its code table).
     const bool switches = Setting("Switches") != 0;
+    QStringList manual;
+    for (const CNetList* n : modGlobals::g().NetlistCollection.Items())
+        if (n && n->netlistType == 1) manual << n->NetlistName();
+    const auto ofManual = [&manual](const QString& what, const QString& before) {
+        return std::any_of(manual.begin(), manual.end(), [&](const QString& m) {
+            return what.startsWith(before + m + (before.isEmpty() ? QStringLiteral(" ") : QStringLiteral("/")));
+        });
+    };
     for (const auto& [what, count] : RowRuleBreaks())
-        if (switches || !what.contains(QLatin1String(" Switches rows holding ")))
+        if ((switches || !what.contains(QLatin1String(" Switches rows holding "))) && !ofManual(what, QString()))
             breaks << QStringLiteral("%1 (%2)").arg(what).arg(count);
-    for (const auto& [what, count] : ValueBreaks(true))
-        if (switches || !what.startsWith(QStringLiteral("table ")) ||
-            !what.section(QLatin1Char(' '), 1, 1).endsWith(QStringLiteral("/%1").arg(int(tblSwitches))))
-            breaks << what;
+    static const QRegularExpression valueOf(QStringLiteral("^table (.*)/(\\d+) column "));
+    for (const auto& [what, count] : ValueBreaks(true)) {
+        const QRegularExpressionMatch m = valueOf.match(what);
+        const int table = m.hasMatch() ? m.captured(2).toInt() : 0;
+        if ((!switches && table == tblSwitches) || (ofManual(what, QStringLiteral("table ")) && table != tblCode))
+            continue;
+        breaks << what;
+    }
     breaks += CommonRowsRefused();
     if (breaks.isEmpty()) return true;
     return c.x.Fail(QStringLiteral("a compile ended with \"Errors: 0\" while %1 row rule%2 its window holds typed "

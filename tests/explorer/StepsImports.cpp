@@ -119,11 +119,11 @@ QString Unique(const char* prefix, Rng& rng, bool longName = false)
 // the other rows (the `gate` check's): twin pair numbers, a pin in two
 // groups, twin switch names (switch programming on), twin colours (one in
 // other letters), an unconnected pin that is also wired; the connectors
-// they name come with them, in the netlist named last.
+// they name come with them, in MAIN.
 QStringList PidRowsBreakingARule(Rng& rng)
 {
     const QString a = Unique("ZT", rng), b = Unique("ZT", rng), w = Unique("ZW", rng);
-    QStringList lines{"[connectors]", a + " 4 1 0 0 - x -1", b + " 4 0 0 0 - x -1"};
+    QStringList lines{"[netlist]", "MAIN", "[connectors]", a + " 4 1 0 0 - x -1", b + " 4 0 0 0 - x -1"};
     switch (rng.Pick(5)) {
     case 0:
         lines << "[reverse]" << QStringLiteral("7 %1 1 %2 1").arg(a, b) << QStringLiteral("7 %1 2 %2 2").arg(a, b);
