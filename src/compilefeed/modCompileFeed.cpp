@@ -6,6 +6,7 @@
 #include "model/CParamList.h"
 #include "model/CSequenceTable.h"
 #include "model/CTestParameterTable.h"
+#include "model/TableRules.h"
 #include "model/modDataValidation.h"
 #include "model/modDeviceFiles.h"
 #include "model/modFixturePoints.h"
@@ -183,6 +184,44 @@ bool isEmptyCell(const QVariant& v)
 {
     return legacy::IsNull(v) || legacy::IsEmpty(v) || NzString(v).isEmpty();
 }
+
+// The names a netlist's rows may look up as the compile takes them: its
+// connectors (with their Pins Qty: the first row of a name counts) and its
+// wires; MAIN's fixture rows also the connectors of the netlists linked to
+// MAIN's fixture.
+class CompiledNames final : public RuleLookups {
+public:
+    explicit CompiledNames(const CNetList& netlist)
+    {
+        if (const CConnectorTable* c = netlist.ConnectorTable.get()) addConnectors(c->gridarray, true);
+        if (const CWireTable* w = netlist.WireTable.get())
+            for (int r = 1; r <= lastRow(w->gridarray); ++r)
+                wires_.insert(modNames::NameKey(text(w->gridarray, r, CWireTable::colWire)));
+    }
+    // The connectors of another netlist that the rows may name too.
+    void addConnectors(const RowStore& rows, bool withPins)
+    {
+        for (int r = 1; r <= lastRow(rows); ++r) {
+            const QString name = modNames::NameKey(text(rows, r, CConnectorTable::colConnector));
+            if (connectors_.contains(name)) continue;
+            connectors_.insert(name, withPins ? legacy::TryCLng(cell(rows, r, CConnectorTable::colNumPins)).value_or(0)
+                                              : -1);
+        }
+    }
+    bool HoldsConnector(const QString& name) const override { return connectors_.contains(modNames::NameKey(name)); }
+    std::optional<qint32> MaxPins(const QString& connector) const override
+    {
+        const qint32 pins = connectors_.value(modNames::NameKey(connector), 0);
+        return pins < 0 ? std::nullopt : std::optional<qint32>(pins);
+    }
+    bool HoldsWire(const QString& name) const override { return wires_.contains(modNames::NameKey(name)); }
+    qint32 WireEnds(const QString&, const modWireEnds::Skip&) const override { return 0; }
+    bool HoldsDevice(const QString& type) const override { return modFileManagement::FindDevice(type) != nullptr; }
+
+private:
+    QHash<QString, qint32> connectors_;
+    QSet<QString> wires_;
+};
 
 }  // namespace
 
@@ -469,6 +508,7 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
         comp_.AddReversePair(reverseNumbers(r, 0), text(reverse, r, 1), text(reverse, r, 2), text(reverse, r, 3),
                              text(reverse, r, 4));
 
+    JudgeRows(*netlist);
     const qint32 result = netlist->netlistIndex() == 0
                               ? comp_.EndNetlist()
                               : comp_.SelectNetlist(modNames::NameKey(name));
@@ -482,6 +522,36 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
         builds_.push_back(std::move(build));
     }
     return result;
+}
+
+void CompileFeed::JudgeRows(CNetList& netlist)
+{
+    GlobalState& g = modGlobals::g();
+    const bool isMain = &netlist == g.MainNetlist;
+    const QString name = netlist.NetlistName();
+    const CompiledNames names(netlist);
+    // MAIN's fixture rows may name the connectors of the netlists on it.
+    CompiledNames mainsFixture(netlist);
+    if (isMain)
+        for (const CNetList* other : g.NetlistCollection.Items())
+            if (other && other != &netlist && &modFixturePoints::FixtureNetlist(*other) == &netlist &&
+                other->ConnectorTable)
+                mainsFixture.addConnectors(other->ConnectorTable->gridarray, false);
+    const bool switches = compilefeed::settingIsTrue(compilefeed::setting("Switches"));
+    tablerules::Judge judge;
+    for (const qint16 kind : tablerules::JudgedTables()) {
+        CTable* table = netlist.GetTable(kind);
+        if (!table) continue;
+        // The colours and messages are MAIN's; switch rows go only with
+        // switch programming; a fixture linked to MAIN's is MAIN's rows.
+        if ((kind == tblColor || kind == tblMessage) && !isMain) continue;
+        if (kind == tblSwitches && !switches) continue;
+        if (kind == tblFixture && &modFixturePoints::FixtureNetlist(netlist) != &netlist) continue;
+        const RuleLookups& lookups = kind == tblFixture && isMain ? mainsFixture : names;
+        for (const tablerules::Break& b : judge.Rows(*table, table->gridarray, lookups))
+            comp_.RefuseRow(name, CNetList::GetTableName(kind), b.row,
+                            QStringLiteral("the value \"%1\" is refused: %2").arg(b.value, b.why));
+    }
 }
 
 int CompileFeed::FinishRun()

@@ -46,8 +46,9 @@ public:
     qint32 CompileNetlist(qint16 index);
 
     // After the last netlist: when the compiler found no error, the wire lists
-    // of the sequential builds replace the Wire tables they were built from,
-    // the wire windows re-read their rows and the program is marked changed.
+    // of the sequential builds replace the Wire tables they were built from
+    // (in the order the image written holds the wires), the wire windows
+    // re-read their rows and the program is marked changed.
     // Returns the number of Wire tables rewritten. Call it before the netlist
     // collection of a ZEV test compile is restored.
     int FinishRun();
@@ -58,6 +59,11 @@ public:
     static QString ComponentCode(const QString& name);
 
 private:
+    // Names every stored row of the netlist's tables that breaks a rule its
+    // window holds a typed row to (tablerules::Judge), as an error at its
+    // row.
+    void JudgeRows(CNetList& netlist);
+
     struct Build {
         CNetList* netlist;
         QStringList lines;

@@ -73,6 +73,7 @@ struct OldImportState {
     QStringList OverlongLines;     // "<member> line <n>": a text longer than a program file holds
     QStringList UnstorableLines;   // "<member> line <n>": a character a program file cannot hold
     QStringList RefusedValueLines; // "<member> line <n> (<what>)": a value its column does not take
+    QStringList RuleLines;         // "<member> line <n> (<what>)": a rule against the lines before it
     QStringList ConnectorRows;     // "<member> line <n> (<why>)": a row naming a connector the netlist does not hold
     QStringList RefusedSettings;   // "<member> line <n> (<setting> "<value>": <why>)": refused by the File Settings
     QStringList SettingsNotGiven;  // "<setting> (<member> line <n>)": a line the member does not have

@@ -345,6 +345,8 @@ void AdmitImported()
                                         ? QStringLiteral("the connector \"%1\" is left out").arg(f.connector)
                                         : QStringLiteral("no connector \"%1\" in the netlist").arg(f.connector)) +
                                    QLatin1Char(')');
+        } else if (f.rowRule) {
+            s.RuleLines << f.origin + QStringLiteral(" (\"%1\": %2)").arg(f.value, f.why);
         } else {
             s.RefusedValueLines << f.origin + QStringLiteral(" (") +
                                        (f.character.isEmpty()
@@ -416,6 +418,10 @@ void ShowEndReport(const QString& fileName, const QStringList& refusedRows, cons
         if (!s.RefusedValueLines.isEmpty())
             parts << QStringLiteral("Lines with a value its column does not take (left out):\r\n   ") +
                          Listed(s.RefusedValueLines, comma);
+        if (!s.RuleLines.isEmpty())
+            parts << QStringLiteral("Lines that break a rule against the lines before them, as typing them "
+                                    "would (left out):\r\n   ") +
+                         Listed(s.RuleLines, comma);
         if (!s.ConnectorRows.isEmpty())
             parts << QStringLiteral("Switch, pin, fixture, group and reversible-pair rows naming a connector the "
                                     "netlist does not hold (left out):\r\n   ") +

@@ -251,26 +251,24 @@ qint32 CColorTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code,
                                const QVariant& optData1, const QVariant&)
 {
     if (code == 0 && fld == 0
-        && modDataValidation::CountMatchingRows(gridarray, fldData, fld, QVariant(), -1, QVariant(), -1,
+        && modDataValidation::CountMatchingRows(Compared(), fldData, fld, QVariant(), -1, QVariant(), -1,
                                                 SkipRow(optData1)) > 0)
         return modDataValidation::DuplicateValue;
     // "red" and "RED" are one colour named twice.
-    if (code == 0 && fld == 1 && modDataValidation::CountMatchingNames(gridarray, fldData, fld, SkipRow(optData1)) > 0)
+    if (code == 0 && fld == 1 && modDataValidation::CountMatchingNames(Compared(), fldData, fld, SkipRow(optData1)) > 0)
         return modDataValidation::DuplicateValue;
     return code;
 }
 
-qint32 CColorTable::CheckRecord(qint32& errCol, const QVariant& options, const QVariant& optData1,
-                                const QVariant& optData2)
+qint32 CColorTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1,
+                                const QVariant& optData2, const RowValues& value, int columns)
 {
-    // Bit 1 set: nothing is checked.
-    if ((legacy::TryCLng(options).value_or(0) & 2) > 0) return 0;
-    const qint32 code = CTable::CheckRecord(errCol, options, optData1, optData2);
+    const qint32 code = CTable::CheckValues(errCol, options, optData1, optData2, value, columns);
     if (code != 0) return code;
     // The row's colour name must not be held by another row.
-    if (!TableForm || TableForm->GridColumnCount() < 2) return 0;
-    const QVariant name = legacy::ToText(TableForm->GridColumnValue(1));
-    if (modDataValidation::CountMatchingNames(gridarray, name, 1, SkipRow(optData1)) > 0) {
+    if (columns < 2) return 0;
+    const QVariant name = legacy::ToText(value(1));
+    if (modDataValidation::CountMatchingNames(Compared(), name, 1, SkipRow(optData1)) > 0) {
         errCol = 1;
         if (modDataValidation::WantsMessage(options)) ShowFieldError(modDataValidation::DuplicateValue, 1, name);
         return modDataValidation::DuplicateValue;

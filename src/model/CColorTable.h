@@ -117,8 +117,8 @@ public:
     colorcompletion::Result ProcessKeyPress(bool editActive, const QString& editText, int selStart);
     qint32 FindClosest(QString& ColorText, qint32& SelStart) const;
 
-    qint32 CheckRecord(qint32& errCol, const QVariant& options = 0, const QVariant& optData1 = QVariant(),
-                       const QVariant& optData2 = QVariant()) override;
+    qint32 CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant& optData2,
+                       const RowValues& value, int columns) override;
     void Destroy() override;
 
     // The limit message: "Record:<n> not added." and the limit line.

@@ -57,22 +57,24 @@ qint32 CComponentTable::TableRules(qint32 fld, const QVariant& fldData, qint32 c
                                    const QVariant& optData1, const QVariant&)
 {
     const QString value = legacy::ToText(fldData);
-    if (fld == colComponentType) return ComponentExists(value) ? code : qint32(modDataValidation::UnknownComponent);
+    if (fld == colComponentType) {
+        const NetlistLookups window(netlist());
+        return Lookups(window).HoldsDevice(value) ? code : qint32(modDataValidation::UnknownComponent);
+    }
     if (fld != colWire1 && fld != colWire2) return code;
 
     const QString wire = legacy::Trim(value);
-    qint32 ends = modWireEnds::CountWireEnds(modGlobals::g().CurrentNetlist, wire,
-                                             modWireEnds::Skip{tblComponent, optData1, fld});
+    const NetlistLookups current(modGlobals::g().CurrentNetlist);
+    qint32 ends = Lookups(current).WireEnds(wire, modWireEnds::Skip{tblComponent, optData1, fld});
     // A new row is in no table yet: its other wire cell, as its window holds
     // it, is an end too (a component from W1 to W1 is two ends of W1).
     const bool newRow = legacy::TryCLng(optData1).value_or(0) < 1;
     const int other = fld == colWire1 ? colWire2 : colWire1;
-    if (newRow && TableForm &&
-        modNames::SameName(legacy::Trim(legacy::ToText(TableForm->GridColumnValue(other))), wire))
+    if (newRow && (JudgingRows() || TableForm) &&
+        modNames::SameName(legacy::Trim(legacy::ToText(RowValue(other))), wire))
         ++ends;
     if (modWireEnds::TooManyEnds(ends, wire)) return modDataValidation::TooManyWireEnds;
-    const CNetList* owner = netlist();
-    if (code == 0 && owner && owner->WireTable && !owner->WireTable->HoldsWire(wire))
-        return modDataValidation::UnknownWire;
+    const NetlistLookups owner(netlist());
+    if (code == 0 && !Lookups(owner).HoldsWire(wire)) return modDataValidation::UnknownWire;
     return code;
 }

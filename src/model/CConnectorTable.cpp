@@ -79,7 +79,7 @@ qint32 CConnectorTable::TableRules(qint32 fld, const QVariant& fldData, qint32 c
 {
     // "j1" and "J1" are one name listed twice.
     if (fld == colConnector && code == 0
-        && modDataValidation::CountMatchingNames(gridarray, fldData, colConnector, SkipRow(optData1)) > 0)
+        && modDataValidation::CountMatchingNames(Compared(), fldData, colConnector, SkipRow(optData1)) > 0)
         return modDataValidation::DuplicateValue;
     return code;
 }

@@ -218,9 +218,8 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
         break;
     case colConnector:
         if (code == 0) {
-            CNetList* current = modGlobals::g().CurrentNetlist;
-            if (current && current->ConnectorTable && !current->ConnectorTable->HoldsConnector(legacy::ToText(fldData)))
-                code = modDataValidation::UnknownConnector;
+            const NetlistLookups window(modGlobals::g().CurrentNetlist);
+            if (!Lookups(window).HoldsConnector(legacy::ToText(fldData))) code = modDataValidation::UnknownConnector;
         }
         break;
     case colPin: {
@@ -235,29 +234,53 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
     return code;
 }
 
+int CFixtureTable::comparedIndex(bool point) const
+{
+    if (!JudgingRows()) return point ? pointIndex_ : connectorPinIndex_;
+    if (prepared_ != &Compared()) return -1;
+    return point ? preparedPointIndex_ : preparedConnectorPinIndex_;
+}
+
+void CFixtureTable::PrepareCompared(RowStore& rows)
+{
+    prepared_ = &rows;
+    preparedPointIndex_ = rows.AddKeyIndex({colTestPoint}, [](const RowStore& s, int row) { return pointKey(s, row); });
+    preparedConnectorPinIndex_ = rows.AddKeyIndex(
+        {colConnector, colPin}, [](const RowStore& s, int row) { return connectorPinKey(s, row); });
+}
+
 bool CFixtureTable::anotherRowHoldsPoint(const QVariant& point, const QVariant& skipRow) const
 {
-    if (gridarray.ColumnCount() <= colTestPoint) return false;
-    if (point.typeId() == QMetaType::QString) {
+    const RowStore& compared = Compared();
+    if (compared.ColumnCount() <= colTestPoint) return false;
+    const int index = comparedIndex(true);
+    if (point.typeId() == QMetaType::QString && index >= 0) {
         const QString want = legacy::Trim(point.toString());
-        if (const std::optional<int> rows = gridarray.RowsWithKey(pointIndex_, want)) {
+        if (const std::optional<int> rows = compared.RowsWithKey(index, want)) {
             int others = *rows;
             const qint32 skip = legacy::TryCLng(skipRow).value_or(-1);
-            if (others > 0 && gridarray.Contains(skip, colTestPoint) && pointKey(gridarray, skip) == want) --others;
+            if (others > 0 && compared.Contains(skip, colTestPoint) && pointKey(compared, skip) == want) --others;
             return others > 0;
         }
     }
     // A number on either side is matched by value: row by row.
-    return anotherRowHolds(gridarray, colTestPoint, point, skipRow);
+    return anotherRowHolds(compared, colTestPoint, point, skipRow);
 }
 
 bool CFixtureTable::holdsConnectorPin(const QString& connector, const QString& pin, const QVariant& skipRow) const
 {
-    if (gridarray.ColumnCount() <= colPin) return false;
+    const RowStore& compared = Compared();
+    if (compared.ColumnCount() <= colPin) return false;
     const QString key = connectorPinKey(connector, pin);
-    int rows = gridarray.RowsWithKey(connectorPinIndex_, key).value_or(0);
     const qint32 skip = legacy::TryCLng(skipRow).value_or(-1);
-    if (rows > 0 && gridarray.Contains(skip, colPin) && connectorPinKey(gridarray, skip) == key) --rows;
+    const int index = comparedIndex(false);
+    if (index < 0) {
+        for (int r = compared.LowerBound(1); r <= compared.UpperBound(1); ++r)
+            if (r != skip && connectorPinKey(compared, r) == key) return true;
+        return false;
+    }
+    int rows = compared.RowsWithKey(index, key).value_or(0);
+    if (rows > 0 && compared.Contains(skip, colPin) && connectorPinKey(compared, skip) == key) --rows;
     return rows > 0;
 }
 
@@ -269,19 +292,17 @@ void CFixtureTable::ShowFieldError(qint32 code, qint32 fld, const QVariant& fldD
     CTable::ShowFieldError(code, fld, fldData);
 }
 
-qint32 CFixtureTable::CheckRecord(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&)
+qint32 CFixtureTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&,
+                                  const RowValues& values, int columns)
 {
-    if ((legacy::TryCLng(options).value_or(0) & 2) > 0) return 0;
-    if (!TableForm) return 0;
-    const int columns = TableForm->GridColumnCount();
-    const QVariant testPoint = legacy::ToText(TableForm->GridColumnValue(colTestPoint));
-    const QVariant connector = legacy::ToText(TableForm->GridColumnValue(colConnector));
+    const QVariant testPoint = legacy::ToText(values(colTestPoint));
+    const QVariant connector = legacy::ToText(values(colConnector));
     // The common's connector "0" is no connector of the table: the window
     // may take its row without one, but the row's other cells (its pin) are
     // checked all the same, and their refusal comes first.
     qint32 commonCode = 0;
     for (int i = 0; i < columns; ++i) {
-        const QVariant value = legacy::ToText(TableForm->GridColumnValue(i));
+        const QVariant value = legacy::ToText(values(i));
         // The pin is checked with the row's connector, as its cell is.
         const qint32 code = CheckField(i, value, options, optData1, i == colPin ? connector : testPoint);
         if (code == modDataValidation::UnknownConnector && i == colConnector && value.toString() == QLatin1String("0")) {

@@ -75,8 +75,9 @@ public:
 
     // Every grid column is checked with the row's test point as optData2,
     // the pin with the row's connector; the optData2 given is not used.
-    qint32 CheckRecord(qint32& errCol, const QVariant& options = 0, const QVariant& optData1 = QVariant(),
-                       const QVariant& optData2 = QVariant()) override;
+    qint32 CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant& optData2,
+                       const RowValues& value, int columns) override;
+    void PrepareCompared(RowStore& rows) override;
 
     // True when the text is a test point as stored: a module 0..15 before the
     // last four characters, a point 0..127 in the last three (the separator
@@ -124,6 +125,13 @@ private:
     // columns 0 and 2 match them.
     int pointIndex_ = -1;
     int connectorPinIndex_ = -1;
+    // The same of the rows last prepared to be compared with (PrepareCompared).
+    const RowStore* prepared_ = nullptr;
+    int preparedPointIndex_ = -1;
+    int preparedConnectorPinIndex_ = -1;
+    // The index of the rows compared with: the table's own, or prepared ones
+    // (-1: none, the rows are scanned).
+    int comparedIndex(bool point) const;
 
     // Whether a row other than skipRow holds the test point (trimmed).
     bool anotherRowHoldsPoint(const QVariant& point, const QVariant& skipRow) const;

@@ -50,22 +50,28 @@ qint32 CGroupTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code,
                                const QVariant& optData1, const QVariant& optData2)
 {
     if (code != 0) return code;
-    CNetList* current = modGlobals::g().CurrentNetlist;
-    const CConnectorTable* connectors = current ? current->ConnectorTable.get() : nullptr;
+    const NetlistLookups window(modGlobals::g().CurrentNetlist);
+    const RuleLookups& lookups = Lookups(window);
     const QString value = legacy::ToText(fldData);
     if (fld == colConnector) {
-        if (connectors && !connectors->HoldsConnector(value))
-            return modDataValidation::UnknownConnector;
+        if (!lookups.HoldsConnector(value)) return modDataValidation::UnknownConnector;
     } else if (fld == colPin) {
         const QString connector = legacy::Trim(legacy::ToText(optData2));
         qint32 maxPins = 999;
-        if (!connector.isEmpty() && connectors) maxPins = connectors->GetMaxPins(connector);
-        const qint32 used = CountRows(gridarray, {NameIn(colConnector, connector)}, SkipRow(optData1));
+        if (!connector.isEmpty()) maxPins = lookups.MaxPins(connector).value_or(maxPins);
+        const RowStore& rows = Compared();
+        const qint32 used = CountRows(rows, {NameIn(colConnector, connector)}, SkipRow(optData1));
         if (used >= maxPins) return modDataValidation::TooManyPins;
-        if (CountRows(gridarray, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(optData1)) > 0)
+        if (CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(optData1)) > 0)
             return modDataValidation::DuplicateConnectorPin;
     }
     return code;
+}
+
+qint32 CGroupTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&,
+                                const RowValues& value, int columns)
+{
+    return CTable::CheckValues(errCol, options, optData1, legacy::ToText(value(colConnector)), value, columns);
 }
 
 QString CGroupTable::GetLastColor(const QString& groupID, const QVariant&) const

@@ -35,6 +35,10 @@ public:
     // currentRow does not affect the result.
     QString GetLastColor(const QString& groupID, const QVariant& currentRow = -1) const;
 
+    // The row's own connector stands for optData2.
+    qint32 CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant& optData2,
+                       const RowValues& value, int columns) override;
+
 protected:
     // optData2 is the connector of the row (pin column).
     qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,

@@ -98,7 +98,7 @@ qint32 CMessageTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
                                  const QVariant& optData1, const QVariant&)
 {
     if (fld == 0 && code == 0
-        && modDataValidation::CountMatchingRows(gridarray, fldData, 0, QVariant(), -1, QVariant(), -1,
+        && modDataValidation::CountMatchingRows(Compared(), fldData, 0, QVariant(), -1, QVariant(), -1,
                                                 SkipRow(optData1)) > 0)
         return modDataValidation::DuplicateValue;
     return code;

@@ -38,7 +38,7 @@ void CPinTable::AddRecord_v1(qint16 iRowNumber, const QString& ConnectorName, co
 
 bool CPinTable::IsUnconnectedElsewhere(const QVariant& connector, const QVariant& pin, const QVariant& row) const
 {
-    return CountRows(gridarray,
+    return CountRows(Compared(),
                      {NameIn(colConnector, legacy::ToText(connector)), ValueIn(colPin, legacy::ToText(pin)),
                       ValueIn(colWire, kNone)},
                      SkipRow(row))
@@ -56,9 +56,9 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
 {
     const CFieldDef* rule = FieldDef(fld);
     if (!rule) return 0;
-    CNetList* current = modGlobals::g().CurrentNetlist;
-    const CConnectorTable* connectors = current ? current->ConnectorTable.get() : nullptr;
-    const CWireTable* wires = current ? current->WireTable.get() : nullptr;
+    const NetlistLookups window(modGlobals::g().CurrentNetlist);
+    const RuleLookups& lookups = Lookups(window);
+    const RowStore& rows = Compared();
     // A missing row stands for 0, which matches no row.
     const QVariant row = optData1.isValid() && !legacy::IsNull(optData1) ? optData1 : QVariant(qint32(0));
     QVariant opts = options;
@@ -70,8 +70,7 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
         if (code == 0) {
             switch (fld) {
             case colConnector:
-                if (connectors && !connectors->HoldsConnector(value))
-                    code = modDataValidation::UnknownConnector;
+                if (!lookups.HoldsConnector(value)) code = modDataValidation::UnknownConnector;
                 break;
             case colPin: {
                 const QString connector = legacy::ToText(optData2);
@@ -80,9 +79,9 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                     break;
                 }
                 // Without a connector table there is no pin count to hold to.
-                const qint32 maxPins = connectors ? connectors->GetMaxPins(connector) : 32767;
+                const qint32 maxPins = lookups.MaxPins(connector).value_or(32767);
                 const qint16 flag = qint16(qBound<qint32>(-32768, legacy::TryCLng(row).value_or(0), 32767));
-                const qint32 used = modDataValidation::CollectMatchingValues(gridarray, connector, colConnector,
+                const qint32 used = modDataValidation::CollectMatchingValues(rows, connector, colConnector,
                                                                              value, colPin, flag);
                 if (used > maxPins) {
                     code = modDataValidation::TooManyPins;
@@ -91,7 +90,7 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 // Using a pin again is the window's question, never a message.
                 opts = qint32(1);
                 const qint32 same
-                    = CountRows(gridarray, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
+                    = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
                 if (same == 1) code = codeDouble;
                 else if (same > 1) code = codeMultiple;
                 break;
@@ -100,21 +99,19 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 const QString connector = legacy::ToText(optData2);
                 const QString pin = legacy::ToText(optData3);
                 const QString wire = legacy::Trim(value);
-                const qint32 ends
-                    = modWireEnds::CountWireEnds(current, wire, modWireEnds::Skip{tblPin, row, -1});
+                const qint32 ends = lookups.WireEnds(wire, modWireEnds::Skip{tblPin, row, -1});
                 if (modWireEnds::TooManyEnds(ends, wire)) code = modDataValidation::TooManyWireEnds;
-                else if (CountRows(gridarray,
+                else if (CountRows(rows,
                                    {NameIn(colConnector, connector), ValueIn(colPin, pin), NameIn(colWire, wire)},
                                    SkipRow(row))
                          > 0)
                     code = modDataValidation::ConnectorPinWireExists;
                 else if (wire == kNone
-                         && CountRows(gridarray, {NameIn(colConnector, connector), ValueIn(colPin, pin)}, SkipRow(row))
+                         && CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, pin)}, SkipRow(row))
                                 > 0
                          && !IsUnconnectedElsewhere(connector, pin, row))
                     code = modDataValidation::PinHasWire;
-                if (code == 0 && wire != kNone && wires && !wires->HoldsWire(wire))
-                    code = modDataValidation::UnknownWire;
+                if (code == 0 && wire != kNone && !lookups.HoldsWire(wire)) code = modDataValidation::UnknownWire;
                 break;
             }
             default: break;
@@ -129,17 +126,15 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
     return code;
 }
 
-qint32 CPinTable::CheckRecord(qint32& errCol, const QVariant& options, const QVariant& optData1,
-                              const QVariant& optData2)
+qint32 CPinTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&,
+                              const RowValues& values, int columns)
 {
-    if ((legacy::TryCLng(options).value_or(0) & 2) > 0) return 0;
-    if (!TableForm) return 0;
-    const int columns = TableForm->GridColumnCount();
-    const QVariant pin = legacy::ToText(TableForm->GridColumnValue(colPin));
+    const QVariant connector = legacy::ToText(values(colConnector));
+    const QVariant pin = legacy::ToText(values(colPin));
     qint32 code = 0;
     for (int i = 0; i < columns; ++i) {
-        const QVariant value = legacy::ToText(TableForm->GridColumnValue(i));
-        code = CheckField(i, value, options, optData1, optData2, pin);
+        const QVariant value = legacy::ToText(values(i));
+        code = CheckField(i, value, options, optData1, connector, pin);
         if (code != 0 && code != codeDouble && code != codeMultiple) {
             errCol = i;
             return code;

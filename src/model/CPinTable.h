@@ -33,8 +33,9 @@ public:
     qint32 CheckField(qint32 fld, const QVariant& fldData, const QVariant& options = 0,
                       const QVariant& optData1 = QVariant(), const QVariant& optData2 = QVariant()) override;
     // Goes on past 112 and 113; the result is then the last column's code.
-    qint32 CheckRecord(qint32& errCol, const QVariant& options = 0, const QVariant& optData1 = QVariant(),
-                       const QVariant& optData2 = QVariant()) override;
+    // The row's own connector and pin are the pin's and wire's context.
+    qint32 CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant& optData2,
+                       const RowValues& values, int columns) override;
 
 private:
     // Some row other than row holds connector/pin with the wire "(none)".

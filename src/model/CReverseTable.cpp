@@ -51,21 +51,20 @@ qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVar
         code = rule->Check(fldData);
         switch (fld) {
         case colID:
-            if (code == 0 && CountMatchingRows(gridarray, rule->StoredValue(fldData), colID, QVariant(), -1, QVariant(), -1, row) > 0)
+            if (code == 0 && CountMatchingRows(Compared(), rule->StoredValue(fldData), colID, QVariant(), -1, QVariant(), -1, row) > 0)
                 code = modDataValidation::DuplicateValue;
             break;
         case colConnector1:
         case colConnector2: {
             // Whatever the rule said, an unknown connector is reported as such.
-            CNetList* current = modGlobals::g().CurrentNetlist;
-            if (current && current->ConnectorTable && !current->ConnectorTable->HoldsConnector(value))
-                code = modDataValidation::UnknownConnector;
+            const NetlistLookups window(modGlobals::g().CurrentNetlist);
+            if (!Lookups(window).HoldsConnector(value)) code = modDataValidation::UnknownConnector;
             break;
         }
         case colPin1:
         case colPin2:
             if (code != 0) break;
-            if (CountRows(gridarray, {NameIn(colConnector1, legacy::ToText(optData2)), ValueIn(colPin1, value)}, row)
+            if (CountRows(Compared(), {NameIn(colConnector1, legacy::ToText(optData2)), ValueIn(colPin1, value)}, row)
                 > 0)
                 code = modDataValidation::DuplicateConnectorPin;
             else if (legacy::Trim(value) == legacy::Trim(legacy::ToText(optData4))
@@ -81,13 +80,10 @@ qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVar
     return code;
 }
 
-qint32 CReverseTable::CheckRecord(qint32& errCol, const QVariant& options, const QVariant& optData1,
-                                  const QVariant&)
+qint32 CReverseTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&,
+                                  const RowValues& values, int columns)
 {
-    if ((legacy::TryCLng(options).value_or(0) & 2) > 0) return 0;
-    if (!TableForm) return 0;
-    const int columns = TableForm->GridColumnCount();
-    auto text = [this](int col) { return QVariant(legacy::ToText(TableForm->GridColumnValue(col))); };
+    auto text = [&values](int col) { return QVariant(legacy::ToText(values(col))); };
     for (int i = 0; i < columns; ++i) {
         const bool secondEnd = i == colPin2;
         const qint32 code = CheckField(i, text(i), options, optData1, text(secondEnd ? colConnector2 : colConnector1),

@@ -28,6 +28,7 @@ public:
                       const QVariant& optData2, const QVariant& optData3, const QVariant& optData4);
     qint32 CheckField(qint32 fld, const QVariant& fldData, const QVariant& options = 0,
                       const QVariant& optData1 = QVariant(), const QVariant& optData2 = QVariant()) override;
-    qint32 CheckRecord(qint32& errCol, const QVariant& options = 0, const QVariant& optData1 = QVariant(),
-                       const QVariant& optData2 = QVariant()) override;
+    // Each pin column with its end's connector and the other end.
+    qint32 CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant& optData2,
+                       const RowValues& values, int columns) override;
 };

@@ -28,13 +28,13 @@ qint32 CSpliceTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code
                                 const QVariant& optData1, const QVariant&)
 {
     if (fld != colWire) return code;
-    CNetList* current = modGlobals::g().CurrentNetlist;
+    const NetlistLookups window(modGlobals::g().CurrentNetlist);
+    const RuleLookups& lookups = Lookups(window);
     const QString wire = legacy::Trim(legacy::ToText(fldData));
     // The ends are counted whatever the column rule said: a wire with two
     // ends already is refused as such, even when its name is too long.
-    const qint32 ends = modWireEnds::CountWireEnds(current, wire, modWireEnds::Skip{tblSplice, optData1, -1});
+    const qint32 ends = lookups.WireEnds(wire, modWireEnds::Skip{tblSplice, optData1, -1});
     if (modWireEnds::TooManyEnds(ends, wire)) return modDataValidation::TooManyWireEnds;
-    if (code == 0 && current && current->WireTable && !current->WireTable->HoldsWire(wire))
-        return modDataValidation::UnknownWire;
+    if (code == 0 && !lookups.HoldsWire(wire)) return modDataValidation::UnknownWire;
     return code;
 }

@@ -62,16 +62,21 @@ qint32 CSwitchesTable::TableRules(qint32 fld, const QVariant& fldData, qint32 co
     if (code != 0) return code;
     const QString value = legacy::ToText(fldData);
     if (fld == colConnector) {
-        CNetList* current = modGlobals::g().CurrentNetlist;
-        if (current && current->ConnectorTable && !current->ConnectorTable->HoldsConnector(value))
-            return modDataValidation::UnknownConnector;
+        const NetlistLookups window(modGlobals::g().CurrentNetlist);
+        if (!Lookups(window).HoldsConnector(value)) return modDataValidation::UnknownConnector;
     } else if (fld == colSwitchName) {
-        if (CountRows(gridarray, {ValueIn(colSwitchName, value), NameIn(colConnector, legacy::ToText(optData2))},
+        if (CountRows(Compared(), {ValueIn(colSwitchName, value), NameIn(colConnector, legacy::ToText(optData2))},
                       SkipRow(optData1))
             > 0)
             return modDataValidation::DuplicateSwitchName;
     }
     return code;
+}
+
+qint32 CSwitchesTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1,
+                                   const QVariant&, const RowValues& value, int columns)
+{
+    return CTable::CheckValues(errCol, options, optData1, legacy::ToText(value(colConnector)), value, columns);
 }
 
 void CSwitchesTable::AddNewSwitch(const QString& ConnectorID, qint16 numSwitches)

@@ -32,6 +32,12 @@ public:
     // and a number are skipped when numbering.
     void GetExtraSwitchNames(const QString& Connector, qint16 numSwitches, QStringList* collNames = nullptr);
 
+    // The row's own connector stands for optData2.
+    qint32 CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant& optData2,
+                       const RowValues& value, int columns) override;
+    // The connector and the switch name: the program fills the common.
+    int CheckedColumns() const override { return colSwitchName + 1; }
+
 protected:
     // optData2 is the connector of the row (switch-name column).
     qint32 TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant& options,

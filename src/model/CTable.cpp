@@ -1,7 +1,38 @@
 #include "model/CTable.h"
 
+#include "model/CConnectorTable.h"
+#include "model/CNetList.h"
+#include "model/CWireTable.h"
 #include "model/modDataValidation.h"
+#include "model/modDeviceFiles.h"
+#include "model/modWireEnds.h"
 #include "platform/legacy.h"
+
+bool NetlistLookups::HoldsConnector(const QString& name) const
+{
+    return !netlist_ || !netlist_->ConnectorTable || netlist_->ConnectorTable->HoldsConnector(name);
+}
+
+std::optional<qint32> NetlistLookups::MaxPins(const QString& connector) const
+{
+    if (!netlist_ || !netlist_->ConnectorTable) return std::nullopt;
+    return netlist_->ConnectorTable->GetMaxPins(connector);
+}
+
+bool NetlistLookups::HoldsWire(const QString& name) const
+{
+    return !netlist_ || !netlist_->WireTable || netlist_->WireTable->HoldsWire(name);
+}
+
+qint32 NetlistLookups::WireEnds(const QString& wire, const modWireEnds::Skip& skip) const
+{
+    return modWireEnds::CountWireEnds(netlist_, wire, skip);
+}
+
+bool NetlistLookups::HoldsDevice(const QString& type) const
+{
+    return modFileManagement::FindDevice(type) != nullptr;
+}
 
 CTable::CTable(qint16 tableIndex, qint16 recordIndex, qint16 columns) : TableIndex(tableIndex), RecordIndex(recordIndex)
 {
@@ -125,10 +156,35 @@ qint32 CTable::CheckRecord(qint32& errCol, const QVariant& options, const QVaria
 {
     if ((legacy::TryCLng(options).value_or(0) & 2) > 0) return 0;
     if (!TableForm) return 0;
-    const int columns = TableForm->GridColumnCount();
+    const ITableWindow* window = TableForm.get();
+    const RowValues value = [window](int col) { return window->GridColumnValue(col); };
+    return CheckValues(errCol, options, optData1, optData2, value, window->GridColumnCount());
+}
+
+namespace {
+// Points a table at the row being checked while it lives.
+class CheckedRow {
+public:
+    CheckedRow(const CTable::RowValues*& slot, const CTable::RowValues& value) : slot_(slot), old_(slot)
+    {
+        slot_ = &value;
+    }
+    ~CheckedRow() { slot_ = old_; }
+    CheckedRow(const CheckedRow&) = delete;
+    CheckedRow& operator=(const CheckedRow&) = delete;
+
+private:
+    const CTable::RowValues*& slot_;
+    const CTable::RowValues* old_;
+};
+}  // namespace
+
+qint32 CTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1,
+                           const QVariant& optData2, const RowValues& value, int columns)
+{
+    const CheckedRow checked(rowValues_, value);
     for (int i = 0; i < columns; ++i) {
-        const QVariant value = legacy::ToText(TableForm->GridColumnValue(i));
-        const qint32 code = CheckField(i, value, options, optData1, optData2);
+        const qint32 code = CheckField(i, legacy::ToText(value(i)), options, optData1, optData2);
         if (code != 0) {
             errCol = i;
             return code;
@@ -136,6 +192,28 @@ qint32 CTable::CheckRecord(qint32& errCol, const QVariant& options, const QVaria
     }
     return 0;
 }
+
+QVariant CTable::RowValue(int col) const
+{
+    if (rowValues_) return (*rowValues_)(col);
+    return TableForm ? TableForm->GridColumnValue(col) : QVariant();
+}
+
+CTable::RulesAgainst::RulesAgainst(CTable& table, const RowStore& rows, const RuleLookups& lookups)
+    : table_(table), rows_(&rows), lookups_(&lookups), oldRows_(table.comparedRows_),
+      oldLookups_(table.comparedLookups_)
+{
+    table_.comparedRows_ = rows_;
+    table_.comparedLookups_ = lookups_;
+}
+
+CTable::RulesAgainst::~RulesAgainst()
+{
+    table_.comparedRows_ = oldRows_;
+    table_.comparedLookups_ = oldLookups_;
+}
+
+void CTable::PrepareCompared(RowStore&) {}
 
 void CTable::ReDimGrid(qint16 rows, qint16 columns)
 {

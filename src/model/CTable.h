@@ -12,10 +12,60 @@
 #include <QString>
 #include <QVariant>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CNetList;
+
+namespace modWireEnds {
+struct Skip;
+}
+
+// What the rules of a row look up beyond its own table: the connectors and
+// wires of its netlist, and the ends its wire has in the netlist's rows.
+class RuleLookups {
+public:
+    virtual ~RuleLookups() = default;
+    // Whether the netlist holds the connector (true where none is judged).
+    virtual bool HoldsConnector(const QString& name) const = 0;
+    // The Pins Qty of the connector; none: no count is held to.
+    virtual std::optional<qint32> MaxPins(const QString& connector) const = 0;
+    // Whether the netlist holds the wire (true where none is judged).
+    virtual bool HoldsWire(const QString& name) const = 0;
+    // The ends the wire has besides the cell checked (skip).
+    virtual qint32 WireEnds(const QString& wire, const modWireEnds::Skip& skip) const = 0;
+    // Whether a component of the type is a device the program knows (true
+    // where none is judged).
+    virtual bool HoldsDevice(const QString& type) const = 0;
+};
+
+// The lookups of a netlist's own tables, as its windows check a typed row;
+// with no netlist (or a table it lacks) nothing is looked up.
+class NetlistLookups final : public RuleLookups {
+public:
+    explicit NetlistLookups(const CNetList* netlist) : netlist_(netlist) {}
+    bool HoldsConnector(const QString& name) const override;
+    std::optional<qint32> MaxPins(const QString& connector) const override;
+    bool HoldsWire(const QString& name) const override;
+    qint32 WireEnds(const QString& wire, const modWireEnds::Skip& skip) const override;
+    // The program's devices, whatever the netlist.
+    bool HoldsDevice(const QString& type) const override;
+
+private:
+    const CNetList* netlist_;
+};
+
+// Nothing looked up: every name is held, no pin count, no wire end.
+class NoLookups final : public RuleLookups {
+public:
+    bool HoldsConnector(const QString&) const override { return true; }
+    std::optional<qint32> MaxPins(const QString&) const override { return std::nullopt; }
+    bool HoldsWire(const QString&) const override { return true; }
+    qint32 WireEnds(const QString&, const modWireEnds::Skip&) const override { return 0; }
+    bool HoldsDevice(const QString&) const override { return true; }
+};
 
 // Table ids.
 enum TableId : qint16 {
@@ -96,9 +146,48 @@ public:
     virtual qint32 CheckField(qint32 fld, const QVariant& fldData, const QVariant& options = 0,
                               const QVariant& optData1 = QVariant(), const QVariant& optData2 = QVariant());
     // Validates the row the window is editing, column by column as its grid
-    // shows it. options bit 1 = check nothing.
+    // shows it (CheckValues over the window's row). options bit 1 = check
+    // nothing.
     virtual qint32 CheckRecord(qint32& errCol, const QVariant& options = 0, const QVariant& optData1 = QVariant(),
                                const QVariant& optData2 = QVariant());
+
+    // The cells of a row checked, by column.
+    using RowValues = std::function<QVariant(int col)>;
+    // The checks of one row, the first columns in order: each column's rule,
+    // then the table's own rules of the column against the other rows
+    // (CheckField). The one row check of the table: a window's row in edit
+    // (CheckRecord) and a stored row judged by tablerules::Judge (the import
+    // admission, the compile) both pass it. optData1 the row it is (0: a new
+    // row, in no table yet); optData2 as CheckRecord's. The code of the
+    // first column refused (errCol), or 0.
+    virtual qint32 CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1,
+                               const QVariant& optData2, const RowValues& value, int columns);
+    // The columns a row's check walks (the columns a user types; the
+    // program fills the others).
+    virtual int CheckedColumns() const { return int(FieldDefs.size()); }
+
+    // While one lives, the table's rules compare a row with rows (rather
+    // than its own store) and look names up in lookups (rather than in the
+    // current netlist's tables): a stored row is judged so as a new row
+    // typed after the rows before it (tablerules::Judge).
+    class RulesAgainst {
+    public:
+        RulesAgainst(CTable& table, const RowStore& rows, const RuleLookups& lookups);
+        ~RulesAgainst();
+        RulesAgainst(const RulesAgainst&) = delete;
+        RulesAgainst& operator=(const RulesAgainst&) = delete;
+
+    private:
+        CTable& table_;
+        const RowStore* rows_;
+        const RuleLookups* lookups_;
+        const RowStore* oldRows_;
+        const RuleLookups* oldLookups_;
+    };
+    // Makes rows ready to be compared with as the table's own store is
+    // (the key indexes the rules ask of it). Call it on an empty store,
+    // before RulesAgainst.
+    virtual void PrepareCompared(RowStore& rows);
 
     // Rows 1..rows, columns 0..columns-1; cells inside both bounds stay.
     virtual void ReDimGrid(qint16 rows, qint16 columns);
@@ -141,8 +230,22 @@ protected:
     // message arguments override it.
     virtual void ShowFieldError(qint32 code, qint32 fld, const QVariant& fldData);
 
+    // The rows the rules compare a row with: the table's own, or those of
+    // a RulesAgainst.
+    const RowStore& Compared() const { return comparedRows_ ? *comparedRows_ : gridarray; }
+    // Whether the rules judge a row against other rows than the table's.
+    bool JudgingRows() const { return comparedRows_ != nullptr; }
+    // The lookups of the rules: a RulesAgainst's, else those given (the
+    // window's netlist's).
+    const RuleLookups& Lookups(const RuleLookups& window) const { return comparedLookups_ ? *comparedLookups_ : window; }
+    // A cell of the row being checked: CheckValues' row, else the window's.
+    QVariant RowValue(int col) const;
+
 private:
     CNetList* netlist_ = nullptr;
+    const RowStore* comparedRows_ = nullptr;
+    const RuleLookups* comparedLookups_ = nullptr;
+    const RowValues* rowValues_ = nullptr;
     std::unique_ptr<IReportDesigner> report_;
     bool destroyed_ = false;
 };

@@ -40,7 +40,7 @@ qint32 CWireTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, 
 {
     // "w1" and "W1" are one name listed twice.
     if (fld == colWire && code == 0
-        && modDataValidation::CountMatchingNames(gridarray, fldData, colWire, SkipRow(optData1)) > 0)
+        && modDataValidation::CountMatchingNames(Compared(), fldData, colWire, SkipRow(optData1)) > 0)
         return modDataValidation::DuplicateValue;
     return code;
 }

@@ -9,6 +9,7 @@
 #include "model/CSequenceTable.h"
 #include "model/CSystemSequenceTable.h"
 #include "model/CTestParameterTable.h"
+#include "model/TableRules.h"
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
 #include "model/modNames.h"
@@ -354,6 +355,79 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
     }
 }
 
+// The rules between rows: each row an import brings is judged as a new row
+// typed after the rows before it (tablerules::Judge), so that of two rows
+// that break a rule together the later is refused, as typing it is. The
+// rows refused already are left out; a row the import does not bring is
+// taken as it stands. The names a row looks up are the admission's own
+// (the connectors, above); the ends of a wire count the rows the program
+// keeps of the netlist's pin, splice and component tables the import does
+// not bring. connectorTables: the connector tables only, or all others.
+// The switch settings when the import ends: those it brings that their rule
+// takes, else the program's.
+tablerules::SwitchSettings SwitchesAfter(const Intake& intake)
+{
+    tablerules::SwitchSettings settings = tablerules::SwitchSettings::OfProgram();
+    for (const Setting& s : intake.settings) {
+        if (!modPropertyRules::CheckProperty(s.name, s.value).isEmpty()) continue;
+        const long value = legacy::TryCLng(s.value).value_or(0);
+        if (s.name.compare(QLatin1String("Switches"), Qt::CaseInsensitive) == 0) settings.switches = value;
+        else if (s.name.compare(QLatin1String("SwitchType"), Qt::CaseInsensitive) == 0) settings.type = value;
+    }
+    return settings;
+}
+
+void HoldRowsToEachOther(Intake& intake, bool connectorTables, std::vector<std::set<int>>& refused, Outcome& out)
+{
+    const NoLookups namesNotJudged;
+    const tablerules::SwitchSettings switches = SwitchesAfter(intake);
+    QStringList netlists;
+    for (const Rows& t : intake.tables)
+        if (t.table && t.rows && !t.asTheyStand && !modNames::HasName(netlists, t.netlist)) netlists << t.netlist;
+    for (const QString& netlist : netlists) {
+        tablerules::Judge judge(switches);
+        if (!connectorTables)
+            if (const CNetList* n = NetlistNamed(netlist))
+                for (const qint16 kind : {qint16(tblPin), qint16(tblSplice), qint16(tblComponent)}) {
+                    const bool brought = std::any_of(intake.tables.begin(), intake.tables.end(), [&](const Rows& t) {
+                        return t.table && t.rows && t.table->TableIndex == kind && modNames::SameName(t.netlist, netlist);
+                    });
+                    if (!brought && n->GetTable(kind)) judge.CountEnds(kind, n->GetTable(kind)->gridarray);
+                }
+        for (const qint16 kind : tablerules::JudgedTables()) {
+            if ((kind == tblConnector) != connectorTables) continue;
+            for (size_t i = 0; i < intake.tables.size(); ++i) {
+                Rows& t = intake.tables[i];
+                if (!t.table || !t.rows || t.asTheyStand || t.table->TableIndex != kind ||
+                    !modNames::SameName(t.netlist, netlist))
+                    continue;
+                const std::set<int> leftOut(t.leftOut.begin(), t.leftOut.end());
+                const auto take = [&](int r) {
+                    if (leftOut.count(r) || refused[i].count(r)) return tablerules::Judge::Take::LeftOut;
+                    return Brought(t, r) ? tablerules::Judge::Take::Judged : tablerules::Judge::Take::AsItStands;
+                };
+                // The table's checks, which show nothing here, are no const
+                // members; the rows judged are the import's.
+                CTable& table = const_cast<CTable&>(*t.table);
+                for (const tablerules::Break& b : judge.Rows(table, *t.rows, namesNotJudged, take)) {
+                    const int r = t.rows->LowerBound(1) + b.row - 1;
+                    Refusal f;
+                    f.table = int(i);
+                    f.row = r;
+                    f.origin = t.origins.value(r - 1);
+                    f.column = b.column;
+                    f.value = b.value;
+                    f.why = b.why;
+                    f.missing = legacy::Trim(b.value).isEmpty();
+                    f.rowRule = true;
+                    out.refusals.push_back(f);
+                    refused[i].insert(r);
+                }
+            }
+        }
+    }
+}
+
 // The line as a message names it: "GOTO 5".
 QString LineText(const RowStore& rows, int r)
 {
@@ -468,6 +542,8 @@ Outcome Admit(Intake& intake)
             }
         }
     }
+    // A connector row against the others (a twin, the common's "0").
+    HoldRowsToEachOther(intake, true, refused, out);
     // The connectors the rows name, once every connector row is decided.
     Connectors connectors(intake, refused);
     for (size_t i = 0; i < tables; ++i) {
@@ -499,6 +575,8 @@ Outcome Admit(Intake& intake)
             }
         }
     }
+    // The other rows against each other.
+    HoldRowsToEachOther(intake, false, refused, out);
     HoldProgramRows(intake, connectors, out);
     std::stable_sort(out.refusals.begin(), out.refusals.end(),
                      [](const Refusal& a, const Refusal& b) { return a.table != b.table ? a.table < b.table : a.row < b.row; });

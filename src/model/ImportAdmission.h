@@ -126,6 +126,10 @@ struct Refusal {
     // A manual netlist row whose command is none of the manual netlist
     // commands (why: CCodeTable::UnknownCommandText).
     bool unknownCommand = false;
+    // A rule the row breaks against the other rows (a twin, a third end of
+    // a wire, ...) or the common's connector "0": the later of two rows
+    // that break a rule together is refused, as typing it is.
+    bool rowRule = false;
     // Or the connector the row names, which the netlist does not hold when
     // the import ends; connectorRefused: because its own row was refused.
     QString connector;

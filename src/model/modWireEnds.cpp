@@ -18,6 +18,17 @@ qint32 countIn(const CTable* table, int col, const QString& wire, const QVariant
 
 }  // namespace
 
+const std::vector<int>& EndColumns(qint16 table)
+{
+    static const std::vector<int> pin{2}, splice{1}, component{2, 3}, none;
+    switch (table) {
+    case tblPin: return pin;
+    case tblSplice: return splice;
+    case tblComponent: return component;
+    default: return none;
+    }
+}
+
 qint32 CountWireEnds(const CNetList* netlist, const QString& wire, const Skip& skip)
 {
     if (!netlist) return 0;
@@ -28,10 +39,9 @@ qint32 CountWireEnds(const CNetList* netlist, const QString& wire, const Skip& s
         return CTable::SkipRow(skip.row);
     };
     qint32 ends = 0;
-    ends += countIn(netlist->PinTable.get(), 2, w, skipFor(tblPin, 2));
-    ends += countIn(netlist->SpliceTable.get(), 1, w, skipFor(tblSplice, 1));
-    ends += countIn(netlist->ComponentTable.get(), 2, w, skipFor(tblComponent, 2));
-    ends += countIn(netlist->ComponentTable.get(), 3, w, skipFor(tblComponent, 3));
+    for (const qint16 table : {qint16(tblPin), qint16(tblSplice), qint16(tblComponent)})
+        for (const int column : EndColumns(table))
+            ends += countIn(netlist->GetTable(table), column, w, skipFor(table, column));
     return ends;
 }
 

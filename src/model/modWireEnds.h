@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 class CNetList;
 
@@ -19,6 +20,11 @@ struct Skip {
     QVariant row;          // the row being edited; Empty or Null = none
     qint32 column = -1;    // component table only: the wire column being edited
 };
+
+// The columns of a table's rows that are ends of a wire: the pin table's
+// wire, the splice table's wire, the component table's two wires (none for
+// another table).
+const std::vector<int>& EndColumns(qint16 table);
 
 // The number of ends of wire (trimmed cells compared with the trimmed wire,
 // case kept) over the tables of netlist; 0 when netlist is null.

@@ -1,6 +1,7 @@
 #include "platform/rowstore.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 namespace {
@@ -53,6 +54,14 @@ bool SameCellSlow(const QVariant& a, const QVariant& b)
         return SameText(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
     case QMetaType::Short: return *static_cast<const short*>(a.constData()) == *static_cast<const short*>(b.constData());
     case QMetaType::Int: return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+    // A number with a fraction is the same by its bits: -0 and 0 compare
+    // equal, yet a file read and written again keeps which one it held.
+    case QMetaType::Double:
+        return std::bit_cast<quint64>(*static_cast<const double*>(a.constData())) ==
+               std::bit_cast<quint64>(*static_cast<const double*>(b.constData()));
+    case QMetaType::Float:
+        return std::bit_cast<quint32>(*static_cast<const float*>(a.constData())) ==
+               std::bit_cast<quint32>(*static_cast<const float*>(b.constData()));
     default: return a == b;
     }
 }

@@ -72,7 +72,7 @@ public:
     void Clear();
 
     // A column whose rows hold one value (same type and value: Empty, Null
-    // and "" stay apart), or one value in its first rows and Empty in the
+    // and "" stay apart, so do -0 and 0), or one value in its first rows and Empty in the
     // rest, is kept as that value instead of one cell per row. Rows written
     // in order from the first keep such a column in that form as long as
     // they write the same value; Compact finds it in columns that got their

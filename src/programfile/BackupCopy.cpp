@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace backupcopy {
@@ -77,6 +78,23 @@ bool CopyInto(QFile& source, QTemporaryFile& copy, QString& why)
     return true;
 }
 
+// Gives the copy the access and modification times of the source, to the
+// nanosecond; false with why when it cannot.
+bool KeepTimes(QFile& source, QTemporaryFile& copy, QString& why)
+{
+    struct stat st{};
+    if (::fstat(source.handle(), &st) != 0) {
+        why = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(copy.handle(), times) != 0) {
+        why = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString FreeName(const QString& folder, const QString& fileName) { return FreeNameAmong(TakenNames(folder), fileName); }
@@ -99,6 +117,9 @@ Placed Place(const QString& source, const QString& folder, bool move)
         return placed;
     }
     if (!CopyInto(in, copy, placed.error)) return placed;
+    // The copy keeps the file's times: its modification time may be the only
+    // record of when the file was made, and a move leaves no other.
+    if (!KeepTimes(in, copy, placed.error)) return placed;
     in.close();
     // The copy is readable as the file was (a temporary file is its
     // owner's alone).

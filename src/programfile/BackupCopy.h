@@ -5,7 +5,8 @@
 // one of "<name> (2).<ext>", "<name> (3).<ext>" and so on. A copy is written
 // whole under a temporary name of the folder and only then given its name,
 // so the folder never holds a part of one; a source that is moved is deleted
-// only once its copy is in place.
+// only once its copy is in place. A copy keeps the file's modification (and
+// access) time: it may be the only record of when the file was made.
 #pragma once
 
 #include <QString>

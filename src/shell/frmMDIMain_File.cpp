@@ -390,10 +390,16 @@ void frmMDIMain::ConvertOldZEV()
     // copy.
     const QString backupFolder = param("BackupFilesDirectory");
     const backupcopy::Placed backup = backupcopy::Place(g.ProgramFilePath, backupFolder, false);
+    const QString name = GetFileName(g.ProgramFilePath);
     if (!backup.ok())
-        ports::MsgBox(GetFileName(g.ProgramFilePath) + QStringLiteral(" could not be copied to the backup folder ") +
-                          backupFolder + QStringLiteral(" (") + backup.error + QStringLiteral("); it stays where it is"),
+        ports::MsgBox(name + QStringLiteral(" could not be copied to the backup folder ") + backupFolder +
+                          QStringLiteral(" (") + backup.error + QStringLiteral("); it stays where it is"),
                       ports::Buttons::OK, ports::Icon::Exclamation, ports::applicationTitle());
+    else if (GetFileName(backup.path) != name)
+        // An older backup kept its name: the user is told the one this copy took.
+        ports::MsgBox(name + QStringLiteral(" was copied to the backup folder ") + backupFolder +
+                          QStringLiteral(" as ") + GetFileName(backup.path),
+                      ports::Buttons::OK, ports::Icon::Information, ports::applicationTitle());
     bool saveAs = false;
     if (QuerySaveChanges(false, saveAs, false) == 6) {
         fileOps().LoadSystemSequenceList(g.ProgramFilePath);

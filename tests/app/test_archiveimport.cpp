@@ -13,6 +13,7 @@
 #include "settings/frmSettings.h"
 #include "shell/MainWorkspace.h"
 #include "shell/modNetlistTabs.h"
+#include "support/filetimes.h"
 #include "support/netlists.h"
 #include "support/qtprinters.h"
 #include "support/zipbuilder.h"
@@ -196,6 +197,10 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
               "The import of prog.tav is incomplete.\r\n\r\n"
               "Members left out for a later member whose name differs only in letter case (imported in their "
               "place):\r\n   prog.cir (PROG.CIR)\r\n\r\n"
+              // The splice is a third end of W1, which both pin lines end on:
+              // typing it is refused, and so is importing it.
+              "Lines that break a rule against the lines before them, as typing them would (left out):\r\n"
+              "   prog.spl line 1 (\"W1\": Wire Can Not Appear More than Twice!)\r\n\r\n"
               "Settings the File Settings refuse (the settings keep their values):\r\n   prog.par line 1 "
               "(TestVoltage \"abc\": Enter Real Number)\r\n\r\n"
               "Sequence lines whose command is not known (left out):\r\n   prog.sqf line 2: BOGUS\r\n\r\n"
@@ -229,7 +234,7 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
     EXPECT_EQ(Rows(*m.FixtureTable, {0, 1, 2}), (QStringList{"0-001|J1|1", "0-002|J1|2"}));  // test points
     EXPECT_EQ(Rows(*m.WireTable, {0, 1}), QStringList{"W1|RED"});
     EXPECT_EQ(Rows(*m.PinTable, {0, 1, 2}), (QStringList{"J1|1|W1", "J1|2|W1"}));
-    EXPECT_EQ(Rows(*m.SpliceTable, {0, 1}), QStringList{"1|W1"});
+    EXPECT_EQ(Rows(*m.SpliceTable, {0, 1}), QStringList{});
     EXPECT_EQ(Rows(*m.ComponentTable, {0, 1}), QStringList{"RESISTOR|1"});
     EXPECT_EQ(Rows(*m.ReverseTable, {0, 1, 2, 3, 4}), QStringList{"1|J1|1|J1|2"});
     // The netlist the sequence names, from its archive beside the program's.
@@ -256,7 +261,8 @@ TEST_F(ArchiveImport, EveryTableHoldsWhatTheArchiveHolds)
 
 // Two older archives of one file name, each opened by File > Open: the
 // second moved into the backup folder keeps the first one's backup and takes
-// a free name, which its message names; both archives are on disk after.
+// a free name, which its message names; both archives are on disk after,
+// each with its own modification time (the only record of when it was made).
 TEST_F(ArchiveImport, ASecondArchiveOfTheSameNameKeepsTheFirstOnesBackup)
 {
     auto& g = modGlobals::g();
@@ -270,6 +276,9 @@ TEST_F(ArchiveImport, ASecondArchiveOfTheSameNameKeepsTheFirstOnesBackup)
                              {"PROG.mes", Lines({"1 From the second"})}}));
     const QByteArray bytesA = ReadFile(a);
     const QByteArray bytesB = ReadFile(b);
+    const testsupport::FileTime madeA{983500000LL, 123456789L}, madeB{1015000000LL, 987654321L};
+    ASSERT_TRUE(testsupport::SetModifiedAt(a, madeA));
+    ASSERT_TRUE(testsupport::SetModifiedAt(b, madeB));
 
     OpenArchive(a);
     ASSERT_TRUE(g.ProgramOpen);
@@ -290,6 +299,8 @@ TEST_F(ArchiveImport, ASecondArchiveOfTheSameNameKeepsTheFirstOnesBackup)
     // Both archives, whole, in the backup folder.
     EXPECT_EQ(ReadFile(path("Backups/DOS/PROG.tav")), bytesA);
     EXPECT_EQ(ReadFile(path("Backups/DOS/PROG (2).tav")), bytesB);
+    EXPECT_EQ(testsupport::ModifiedAt(path("Backups/DOS/PROG.tav")), madeA);
+    EXPECT_EQ(testsupport::ModifiedAt(path("Backups/DOS/PROG (2).tav")), madeB);
     EXPECT_EQ(QDir(path("Backups/DOS")).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"PROG (2).tav", "PROG.tav"}));
 }

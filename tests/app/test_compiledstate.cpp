@@ -7,6 +7,10 @@
 #include "compile/frmCompiler.h"
 #include "compile/frmDownload.h"
 #include "compile/modDownload.h"
+#include "core/SettingsServices.h"
+#include "editors/frame/TableEditorTemplate.h"
+#include "platform/compiler/AnalyzerImage.h"
+#include "programfile/CompiledImage.h"
 #include "platform/seriallink/FakeLink.h"
 #include "settings/frmSettings.h"
 #include "shell/frmFileInUse.h"
@@ -16,6 +20,7 @@
 #include "support/zipbuilder.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +41,11 @@ const QByteArray kForeignLock = "\"OTHER-PC\"\r\n\"01/02/26 3:04:05 PM\"\r\n";
 
 class CompiledState : public apptest::AppTest {
 protected:
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        core::installSettingsServices(nullptr);
+    }
     // A MAIN netlist that compiles without errors, its sequence sequence.
     static void FillProgram(std::initializer_list<QVariantList> sequence)
     {
@@ -488,4 +498,73 @@ TEST_F(CompiledState, AProgramMadeByAnyRoadCarriesNothingOfTheCompileBefore)
         EXPECT_EQ(ReadFile(path(road.file)).mid(15, 8), QByteArray(8, '\0'));
         prompts().shown.clear();
     }
+}
+
+// "Compile Using Sequential Build": a compile rewrites the Wire table in the
+// order built, and the image it writes holds the wires in that order. That
+// image is the one kept with the program, the ".bin" beside it, what Save
+// embeds and what Download sends, asking nothing; a second compile of the
+// program as it stands writes the same bytes.
+TEST_F(CompiledState, ASequentialBuildsImageIsTheProgramItsWindowsShow)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Seq.tvf");
+    showMainWindow();
+    WhenShown<frmSettings>([](frmSettings& d) {
+        d.chkSequential->setChecked(true);
+        d.cmdOK->click();
+    });
+    trigger("ID_Settings");
+    ASSERT_EQ(legacy::ToText(g.ParamList->Val("SeqBuild")), "1");
+
+    // The wires not in test-point order: W2's lowest test point is 1-002.
+    CNetList& n = *g.MainNetlist;
+    testsupport::SetRows(*n.ConnectorTable, {{"C1", 4, 0, "", "", ""}});
+    testsupport::SetRows(*n.WireTable, {{"W2", "RED", "(none)"}, {"W1", "BLU", "(none)"}});
+    testsupport::SetRows(*n.PinTable, {{"C1", "1", "W1"}, {"C1", "2", "W2"}, {"C1", "3", "W1"}, {"C1", "4", "W2"}});
+    testsupport::SetRows(*n.FixtureTable,
+                         {{"1-001", "C1", "1"}, {"1-002", "C1", "2"}, {"1-003", "C1", "3"}, {"1-004", "C1", "4"}});
+    testsupport::SetRows(*n.SequenceTable, {{1, "TEST", "MAIN"}, {2, "END", ""}});
+    modGlobals::SetDataChanged(true);
+    trigger("ID_Wires");
+    auto* wires = dynamic_cast<TableEditorTemplate*>(n.WireTable->TableForm.get());
+    ASSERT_NE(wires, nullptr);
+
+    const QString results = Compile();
+    ASSERT_TRUE(results.endsWith("Errors: 0")) << results.toStdString();
+    // The window shows the wires in the order built.
+    QStringList shown;
+    for (int r = 0; r < wires->gridModel().rowCount(); ++r) {
+        const QString wire = wires->gridModel().index(r, 0).data(Qt::DisplayRole).toString();
+        if (!wire.isEmpty()) shown << wire;
+    }
+    EXPECT_EQ(shown, (QStringList{"W1", "W2"}));
+
+    // The image holds them so, and is the program's, the file's and Save's.
+    const QByteArray image = ReadFile(path("Programs/Seq.bin"));
+    analyzerimage::Image decoded;
+    QString why;
+    ASSERT_TRUE(analyzerimage::Decode(image, decoded, &why)) << why.toStdString();
+    QStringList compiled;
+    for (const analyzerimage::Wire& w : decoded.netlists.back().wires) compiled << w.name;
+    EXPECT_EQ(compiled, (QStringList{"W1", "W2"}));
+    EXPECT_EQ(compiledimage::Bytes(), std::optional<QByteArray>(image));
+    trigger("ID_Save");
+    EXPECT_TRUE(ReadFile(path("Programs/Seq.tvf")).endsWith(image));
+
+    // Download sends it without a question.
+    EXPECT_FALSE(g.ChangedSinceCompile);
+    prompts().shown.clear();
+    EXPECT_EQ(Download().first, image);
+    EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+
+    // Compiled again, nothing changed, and again after the program is
+    // opened from its file: the same bytes.
+    ASSERT_TRUE(Compile().endsWith("Errors: 0"));
+    EXPECT_EQ(ReadFile(path("Programs/Seq.bin")), image);
+    EXPECT_EQ(compiledimage::Bytes(), std::optional<QByteArray>(image));
+    Reopen("Seq.tvf");
+    ASSERT_TRUE(Compile().endsWith("Errors: 0"));
+    EXPECT_EQ(ReadFile(path("Programs/Seq.bin")), image);
+    EXPECT_EQ(compiledimage::Bytes(), std::optional<QByteArray>(image));
 }

@@ -74,7 +74,8 @@ TEST_F(OlderPrograms, ConvertingAsksBeforeReplacingAZevAndCancelLeavesTheOlderFi
     EXPECT_FALSE(Exists("Programs/Copy.tvf"));
     EXPECT_EQ(g.ProgramFilePath, path("Programs/Old.tvf"));
 
-    // Opened again and OK to the question: the ".zev" is replaced.
+    // Opened again and OK to the question: the ".zev" is replaced. The
+    // backup of the first conversion is kept, and the one made now is named.
     prompts().answers.enqueue(ports::Answer::No);
     trigger("ID_Close");
     ASSERT_FALSE(g.ProgramOpen);
@@ -82,7 +83,9 @@ TEST_F(OlderPrograms, ConvertingAsksBeforeReplacingAZevAndCancelLeavesTheOlderFi
     ConvertNow();
     prompts().answers.enqueue(ports::Answer::OK);
     Open("Programs/Old.tvf");
-    EXPECT_EQ(Shown(), QStringList{kOverwrite});
+    EXPECT_EQ(Shown(), (QStringList{"Old.tvf was copied to the backup folder " + path("Backups") + " as Old (2).tvf",
+                                    kOverwrite}));
+    EXPECT_EQ(ReadFile(path("Backups/Old (2).tvf")), older);
     ASSERT_TRUE(g.ProgramOpen);
     EXPECT_EQ(g.ProgramFilePath, path("Programs/Old.zev"));
     EXPECT_NE(ReadFile(path("Programs/Old.zev")), kTheirs);

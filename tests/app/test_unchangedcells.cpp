@@ -7,10 +7,14 @@
 #include "editors/tables/frmSequenceTable.h"
 #include "model/CMessageTable.h"
 #include "model/CSequenceTable.h"
+#include "model/CTestParameterTable.h"
 #include "programfile/modNetlists.h"
 
 #include <QComboBox>
 #include <QTest>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -211,5 +215,42 @@ TEST_F(UnchangedCells, AListLeftOpenByASaveStartsNoEditWhenTheKeysLeaveIt)
         EXPECT_EQ(SequenceLines(), kSequence);
         trigger("ID_HideAllTables");
         prompts().shown.clear();
+    }
+}
+
+// Test-parameter values of -0 (a set of them, and one in a set in use), as a
+// file may hold them: the window shows them as 0.00 (its editor as 0), and
+// a cell opened (F2) and left, by Return or a click elsewhere, keeps the -0
+// the program holds and marks nothing changed.
+TEST_F(UnchangedCells, AMinusZeroTestParameterShownAndLeftStaysAsHeld)
+{
+    NewProgram("MinusZero.tvf");
+    auto& g = modGlobals::g();
+    CTestParameterTable& t = *g.MainNetlist->TestParameterTable;
+    t.ReDimGrid(3, t.gridColumns);
+    t.AddRecord_v1(1, 1, 0.0, 0.0, 0.0, 0.0, 1, 0);
+    t.AddRecord_v1(2, 2, -0.0, 0.0, -0.0, 0.0, 2, 0);
+    t.AddRecord_v1(3, 3, 5.0, 1.0, -0.0, 2.0, 3, 0);
+    modGlobals::SetDataChanged(true);
+    trigger("ID_Save");
+    ASSERT_FALSE(g.DataChanged);
+    showMainWindow();
+    trigger("ID_TestParameters");
+    auto* w = dynamic_cast<TableEditorTemplate*>(t.TableForm.get());
+    ASSERT_NE(w, nullptr);
+    const auto minusZero = [&t](int row, int col) { return std::signbit(t.gridarray.Value(row, col).toDouble()); };
+    for (const auto& [row, col] : {std::pair{2, 1}, {2, 3}, {3, 3}}) {
+        SCOPED_TRACE(row * 10 + col);
+        EXPECT_EQ(w->gridModel().index(row - 1, col).data(Qt::DisplayRole).toString(), "0.00");
+        ClickCell(w, row, col);
+        Press(Qt::Key_F2);
+        ASSERT_TRUE(w->grid().editActive());
+        EXPECT_EQ(w->grid().text(), "0");
+        Press(Qt::Key_Return);
+        ClickCell(w, 1, 2);
+        EXPECT_TRUE(minusZero(row, col));
+        EXPECT_FALSE(g.DataChanged);
+        EXPECT_FALSE(g.EditInProgress);
+        EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
     }
 }

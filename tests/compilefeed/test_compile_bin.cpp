@@ -371,6 +371,44 @@ TEST_F(CompileToBin, SequentialBuildRewritesTheWireTableAfterACleanRun)
     EXPECT_TRUE(modGlobals::g().DataChanged);
 }
 
+// The image a sequential build writes is the program as the build leaves
+// it: its wires are the rows of the Wire table rewritten in the order built,
+// name and colours, and a second compile of the program as it stands writes
+// the same bytes.
+TEST_F(CompileToBin, SequentialBuildWritesTheImageOfTheWireTableItLeaves)
+{
+    SetParam("SeqBuild", 1);
+    compile();
+    ASSERT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    const QByteArray first = binBytes();
+    ai::Image image;
+    QString why;
+    ASSERT_TRUE(ai::Decode(first, image, &why)) << why.toStdString();
+    const ai::Netlist& n = image.netlists[1];
+    ASSERT_EQ(n.name, "N1");
+    QStringList held, compiled;
+    const RowStore& w = n1->WireTable->gridarray;
+    for (int r = 1; r <= w.UpperBound(1); ++r) {
+        QStringList cells;
+        for (int c : {0, 1, 2}) {
+            const QString text = legacy::Trim(legacy::ToText(w.Value(r, c)));
+            cells << (text == "(none)" ? QString() : text);
+        }
+        held << cells.join('|');
+    }
+    for (const ai::Wire& wire : n.wires) compiled << wire.name + '|' + wire.baseColor + '|' + wire.stripeColor;
+    EXPECT_EQ(compiled, held);
+    EXPECT_EQ(held, (QStringList{"W1|RED|WHT", "W2|BLU|YEL", "W3|GRN|", "W4|BLK|"}));
+    // The component between W2 and W3 names them where they are.
+    ASSERT_EQ(n.components.size(), 1u);
+    EXPECT_EQ(n.wires[size_t(n.components[0].wireA)].name, "W2");
+    EXPECT_EQ(n.wires[size_t(n.components[0].wireB)].name, "W3");
+
+    compile();
+    ASSERT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(binBytes(), first);
+}
+
 TEST_F(CompileToBin, SequentialBuildLeavesTheWireTableAfterErrors)
 {
     SetParam("SeqBuild", 1);

@@ -1714,3 +1714,38 @@ TEST_F(OldImport, StatusTextAndPause)
 }
 
 }  // namespace
+
+// Lines that break a rule between rows are left out and named, the later of
+// two that break it together, in the words typing them meets: a colour's
+// name or number given again, a pin in a second group, a pair number given
+// again, a pair with both ends on one pin, a switch name given again on its
+// connector, a pin marked unconnected while another line wires it.
+TEST_F(OldImport, LinesBreakingARuleBetweenRowsAreLeftOutAndNamed)
+{
+    ASSERT_EQ(Import("r.tav", {Con("r", {"1", "0", "0", "R"}),
+                               {"r.col", Lines({"RED 1", "BLU 2", "RED 3", "GRN 2"})},
+                               {"r.bft", Lines({"J1 4 0 0 0 - 0 0", "J2 4 0 0 0 - 0 0"})},
+                               {"r.cir", Lines({"W1 1 RED BLU", "W2 1 RED BLU"})},
+                               {"r.end", Lines({"J1 1 W1", "J2 1 W1", "J1 4 *UNC*", "J1 4 W2"})},
+                               {"r.bar", Lines({"G1 J1 1 X RED ---", "G2 J1 1 X RED ---"})},
+                               {"r.rev", Lines({"1 J1 2 J2 2", "1 J1 3 J2 3", "2 J2 4 J2 4"})},
+                               {"r.dlb", Lines({"J1 x S1 COM", "J1 x S1 COM"})}}),
+              6);
+    const auto rows = [](const RowStore& t, int columns) { return testsupport::JoinedRows(t, columns); };
+    CNetList& m = Main();
+    EXPECT_EQ(rows(m.ColorTable->gridarray, 2), (QStringList{"1|RED", "2|BLU"}));
+    EXPECT_EQ(rows(m.PinTable->gridarray, 3), (QStringList{"J1|1|W1", "J2|1|W1", "J1|4|(none)"}));
+    EXPECT_EQ(rows(m.GroupTable->gridarray, 3), QStringList{"G1|J1|1"});
+    EXPECT_EQ(rows(m.ReverseTable->gridarray, 5), QStringList{"1|J1|2|J2|2"});
+    EXPECT_EQ(rows(m.SwitchesTable->gridarray, 2), QStringList{"J1|S1"});
+    const QString report = EndReport();
+    for (const QString& named :
+         {QString("r.col line 3 (\"RED\": Value already Exists! Enter a unique value.)"),
+          QString("r.col line 4 (\"2\": Value already Exists! Enter a unique value.)"),
+          QString("r.end line 4 (\"4\": Connector/Pin is Unconnected Elsewhere!)"),
+          QString("r.bar line 2 (\"1\": No Duplicate Connector/Pin Designations!)"),
+          QString("r.rev line 2 (\"1\": Value already Exists! Enter a unique value.)"),
+          QString("r.rev line 3 (\"4\": No Duplicate Connector/Pin Designations!)"),
+          QString("r.dlb line 2 (\"S1\": No Duplicate Switch Names!)")})
+        EXPECT_TRUE(report.contains(named)) << named.toStdString() << "\n" << report.toStdString();
+}

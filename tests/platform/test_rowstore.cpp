@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 TEST(RowStore, NewStoreIsEmptyWithRowsFromOne)
@@ -355,6 +356,57 @@ TEST(RowStore, ColumnsWrittenInOrderStayOneValue)
     EXPECT_EQ(s.SharedColumnCount(), 2);
     EXPECT_FALSE(s.Value(999, 2).isValid());
     EXPECT_EQ(s.Value(1000, 2).toInt(), 3);
+}
+
+// Minus zero and zero are two values: a column of one and the other keeps
+// each, whichever comes first, however the rows are written (by a copy or
+// a move of the value, over a column kept as one value, or compacted).
+TEST(RowStore, MinusZeroAndZeroStayApart)
+{
+    const struct {
+        const char* name;
+        QVariant first, second;
+    } cases[] = {
+        {"double 0 then -0", QVariant(0.0), QVariant(-0.0)},
+        {"double -0 then 0", QVariant(-0.0), QVariant(0.0)},
+        {"float 0 then -0", QVariant::fromValue(0.0f), QVariant::fromValue(-0.0f)},
+        {"float -0 then 0", QVariant::fromValue(-0.0f), QVariant::fromValue(0.0f)},
+    };
+    const auto negative = [](const QVariant& v) { return std::signbit(v.toDouble()); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool firstNegative = negative(c.first);
+        for (int road = 0; road < 3; ++road) {
+            SCOPED_TRACE(road);
+            RowStore s;
+            s.ReDim(1, 3, 0, 0);
+            if (road == 0) {
+                s.SetValue(1, 0, c.first);
+                s.SetValue(2, 0, c.first);
+                s.SetValue(3, 0, c.second);
+            } else if (road == 1) {
+                QVariant a = c.first, b = c.first, d = c.second;
+                s.SetValue(1, 0, std::move(a));
+                s.SetValue(2, 0, std::move(b));
+                s.SetValue(3, 0, std::move(d));
+            } else {
+                // Cells given to the column, then the column compacted.
+                s.SetValue(3, 0, c.second);
+                s.SetValue(1, 0, c.first);
+                s.SetValue(2, 0, c.first);
+                s.Compact();
+            }
+            EXPECT_EQ(negative(s.Value(1, 0)), firstNegative);
+            EXPECT_EQ(negative(s.Value(2, 0)), firstNegative);
+            EXPECT_EQ(negative(s.Value(3, 0)), !firstNegative);
+        }
+    }
+    // Either one alone is still kept as one value.
+    RowStore s;
+    s.ReDim(1, 3, 0, 0);
+    for (int r = 1; r <= 3; ++r) s.SetValue(r, 0, -0.0);
+    EXPECT_EQ(s.SharedColumnCount(), 1);
+    EXPECT_TRUE(std::signbit(s.Value(3, 0).toDouble()));
 }
 
 // The rows a paste adds at the end move to their place in one pass; a column

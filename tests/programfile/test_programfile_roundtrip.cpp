@@ -6,6 +6,7 @@
 #include "programfile/ProgramFileFormat.h"
 
 #include <QCryptographicHash>
+#include <array>
 #include <functional>
 
 using namespace pftest;
@@ -146,6 +147,63 @@ TEST_F(RoundTrip, TestParameterRowIs38Bytes)
     t.AddRecord_v1(1, 1, 5.0, 1.0, 2.0, 3.0, 9, 0);
     ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
     EXPECT_EQ(ReadBytes(path).size() - empty, 12 + 38);
+}
+
+// Test-parameter sets holding -0 beside sets of zeros (what a file holds
+// for a set it does not use, or an empty one): a program read and saved
+// unchanged writes the bytes it was read from, and holds the values they
+// give, -0 as -0.
+TEST_F(RoundTrip, MinusZeroTestParametersKeepTheirBytes)
+{
+    const double z = 0.0, m = -0.0;
+    const struct {
+        const char* name;
+        std::vector<std::array<double, 4>> sets;
+    } cases[] = {
+        {"one -0 after a set of zeros", {{z, z, z, z}, {m, z, z, z}}},
+        {"a set of -0 after a set of zeros", {{z, z, z, z}, {m, m, m, m}}},
+        {"a set of -0 before a set of zeros", {{m, m, m, m}, {z, z, z, z}, {z, z, z, z}}},
+        {"-0 between sets of zeros", {{z, z, z, z}, {z, m, z, m}, {z, z, z, z}}},
+        {"a set in use holding -0", {{5.0, 1.0, 2.0, 3.0}, {5.0, 1.0, m, 3.0}}},
+    };
+    const auto bytesOf = [](double d) { return QByteArray(reinterpret_cast<const char*>(&d), sizeof d); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        modGlobals::ResetState();
+        const QString path = Path("MINUSZERO.tvf");
+        NewProgram(path);
+        // Each value written as a number of its own first, then given its
+        // bytes in the file.
+        const auto marker = [](int r, int col) { return 1000.0 + 10 * r + col; };
+        auto& t = *modGlobals::g().MainNetlist->TestParameterTable;
+        const int sets = int(c.sets.size());
+        t.ReDimGrid(qint16(sets), t.gridColumns);
+        for (int r = 1; r <= sets; ++r)
+            t.AddRecord_v1(r, qint16(r), marker(r, 1), marker(r, 2), marker(r, 3), marker(r, 4), r, 0);
+        QString p = path;
+        ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+        QByteArray file = ReadBytes(path);
+        for (int r = 1; r <= sets; ++r)
+            for (int col = 1; col <= 4; ++col) {
+                const qsizetype at = file.indexOf(bytesOf(marker(r, col)));
+                ASSERT_GE(at, 0);
+                file.replace(at, 8, bytesOf(c.sets[size_t(r - 1)][size_t(col - 1)]));
+            }
+        modFileManagement::CloseProgram();
+        WriteBytes(path, file);
+
+        bool isNew = false;
+        modFileManagement::OpenProgram(p, isNew);
+        ASSERT_TRUE(modGlobals::g().ProgramOpen) << Shown().join('\n').toStdString();
+        const RowStore& read = modGlobals::g().MainNetlist->TestParameterTable->gridarray;
+        for (int r = 1; r <= sets; ++r)
+            for (int col = 1; col <= 4; ++col)
+                EXPECT_EQ(bytesOf(read.Value(r, col).toDouble()), bytesOf(c.sets[size_t(r - 1)][size_t(col - 1)]))
+                    << "set " << r << ", value " << col;
+        ASSERT_EQ(modFileManagement::WriteProgramFile(p), 6);
+        EXPECT_TRUE(ReadBytes(path) == file);
+        modFileManagement::CloseProgram();
+    }
 }
 
 struct Kind {

@@ -8,6 +8,7 @@
 #include "programfile/TableImport.h"
 #include "model/CSystemSequenceTable.h"
 
+#include <array>
 #include <random>
 
 // Texts in failure messages as texts.
@@ -488,6 +489,45 @@ TEST_F(TableImport, RowsTheTableRefusesLeaveNoEmptyRows)
     EXPECT_EQ(c.gridarray.RowCount(), CColorTable::MaxColors);
     for (int r = 1; r <= c.gridarray.UpperBound(1); ++r)
         EXPECT_FALSE(legacy::ToText(c.gridarray.Value(r, 1)).isEmpty()) << r;
+}
+
+// Test-parameter sets copied in holding -0 after a set of zeros, into a
+// table without sets and into one holding sets of zeros: the table holds -0
+// where the file does, and a save writes the rows as the file holds them.
+TEST_F(TableImport, MinusZeroTestParametersComeInAsTheFileHoldsThem)
+{
+    const double z = 0.0, m = -0.0;
+    const std::array<double, 4> sets[] = {{z, z, z, z}, {m, z, m, z}, {5.0, 1.0, m, 2.0}};
+    QByteArray rows;
+    {
+        RecordWriter w(rows);
+        for (int r = 1; r <= 3; ++r) {
+            w.Long(r), w.Integer(qint16(r));
+            for (double d : sets[r - 1]) w.Double(d);
+        }
+    }
+    FileBuilder b;
+    b.Netlists({});
+    b.Header(recTestParameter, 1, 3, 0);
+    b.bytes += rows;
+    const QString path = Path("MINUSZERO.tvf");
+    WriteBytes(path, b.End().bytes);
+    const auto bytesOf = [](double d) { return QByteArray(reinterpret_cast<const char*>(&d), sizeof d); };
+
+    for (const int zeroSetsBefore : {0, 3}) {
+        SCOPED_TRACE(zeroSetsBefore);
+        Destination();
+        CTestParameterTable& t = *modGlobals::g().MainNetlist->TestParameterTable;
+        t.ReDimGrid(qint16(zeroSetsBefore), t.gridColumns);
+        for (int r = 1; r <= zeroSetsBefore; ++r) t.AddRecord_v1(r, qint16(r), 0.0, 0.0, 0.0, 0.0, r, 0);
+        EXPECT_EQ(Import(path, tblTestParameter, "MAIN", t), QString());
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 4; ++c)
+                EXPECT_EQ(bytesOf(t.gridarray.Value(r, c).toDouble()), bytesOf(sets[r - 1][size_t(c - 1)]))
+                    << "set " << r << ", value " << c;
+        EXPECT_TRUE(ReadBytes(Save("SAVED.tvf")).contains(rows));
+    }
 }
 
 // Each file fails; the target pin table of X keeps its own row.

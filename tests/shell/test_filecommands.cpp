@@ -4,6 +4,7 @@
 #include "programfile/RecordStream.h"
 #include "shell/frmFileInUse.h"
 #include "shell/modNetlistTabs.h"
+#include "support/filetimes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 using namespace shelltest;
 
@@ -321,24 +324,60 @@ TEST_F(FileCommands, AnOlderTemplateIsConvertedToZevWithoutAskingForAName)
 }
 
 // The copy of the file as it was, put into the backup folder before it is
-// converted, keeps an older backup of its name: it takes a free name. A copy
-// that cannot be made is named; the file stays where it was.
+// converted, keeps an older backup of its name: it takes a free name, which
+// the user is told, whether the file is opened by File > Open or from the
+// command line. The copy keeps the file's modification time. A copy that
+// cannot be made is named; the file stays where it was.
 TEST_F(FileCommands, TheBackupOfAConvertedFileKeepsAnOlderBackupOfItsName)
 {
     auto& g = modGlobals::g();
     WriteOlderProgram(path("Programs/Old.tvt"));
     const QByteArray older = ReadFile(path("Programs/Old.tvt"));
-    WriteFile(path("Backups/Old.tvt"), "an older backup");
+    // 2 March 2001, a moment no copy made now has.
+    const testsupport::FileTime made{983500000LL, 123456789L};
+    ASSERT_TRUE(testsupport::SetModifiedAt(path("Programs/Old.tvt"), made));
     programfile::installShell(std::make_shared<ConvertingPort>());
 
+    // The first backup takes the file's own name and says nothing.
     prompts().fileNames.enqueue(path("Programs/Old.tvt"));
     main->MainToolbars_ToolClick("ID_Open");
     ASSERT_TRUE(g.ProgramOpen);
     EXPECT_EQ(g.ProgramFilePath, path("Programs/Old.zev"));
-    EXPECT_EQ(ReadFile(path("Backups/Old.tvt")), QByteArray("an older backup"));
-    EXPECT_EQ(ReadFile(path("Backups/Old (2).tvt")), older);
-    EXPECT_EQ(QDir(path("Backups")).entryList(QDir::Files | QDir::Hidden), (QStringList{"Old (2).tvt", "Old.tvt"}));
+    EXPECT_EQ(ReadFile(path("Backups/Old.tvt")), older);
+    EXPECT_EQ(testsupport::ModifiedAt(path("Backups/Old.tvt")), made);
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
+
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"File > Open",
+         [this] {
+             prompts().fileNames.enqueue(path("Programs/Old.tvt"));
+             main->MainToolbars_ToolClick("ID_Open");
+         }},
+        {"the command line",
+         [this] {
+             main->CommandLine = path("Programs/Old.tvt");
+             main->Timer2_Timer();
+         }},
+    };
+    int number = 2;
+    for (const auto& [name, open] : roads) {
+        SCOPED_TRACE(name);
+        main->MainToolbars_ToolClick("ID_Close");
+        ASSERT_FALSE(g.ProgramOpen);
+        ASSERT_TRUE(QFile::remove(path("Programs/Old.zev")));
+        prompts().shown.clear();
+        open();
+        ASSERT_TRUE(g.ProgramOpen);
+        EXPECT_EQ(g.ProgramFilePath, path("Programs/Old.zev"));
+        const QString backup = QString("Old (%1).tvt").arg(number++);
+        EXPECT_EQ(ReadFile(path("Backups/" + backup)), older);
+        EXPECT_EQ(testsupport::ModifiedAt(path("Backups/" + backup)), made);
+        EXPECT_EQ(ReadFile(path("Backups/Old.tvt")), older);
+        ASSERT_EQ(prompts().shown.size(), 1);
+        EXPECT_EQ(prompts().lastText(), "Old.tvt was copied to the backup folder " + path("Backups") + " as " + backup);
+    }
+    EXPECT_EQ(QDir(path("Backups")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Old (2).tvt", "Old (3).tvt", "Old.tvt"}));
 
     // No backup folder can be made: the user is told, and the older file
     // stays beside the ".zev" written.
@@ -347,6 +386,7 @@ TEST_F(FileCommands, TheBackupOfAConvertedFileKeepsAnOlderBackupOfItsName)
     ASSERT_TRUE(QFile::remove(path("Programs/Old.zev")));
     ASSERT_TRUE(QDir(path("Backups")).removeRecursively());
     WriteFile(path("Backups"), "a file, not a folder");
+    prompts().shown.clear();
     prompts().fileNames.enqueue(path("Programs/Old.tvt"));
     main->MainToolbars_ToolClick("ID_Open");
     ASSERT_EQ(prompts().shown.size(), 1);

@@ -35,7 +35,8 @@ inline CNetList* AddNetlist(const QString& name, qint32 index)
 inline CNetList* MakeMainNetlist() { return AddNetlist(QStringLiteral("MAIN"), 0); }
 
 // Rows 1..n of a table, cell by cell from column 0.
-inline void SetRows(CTable& table, std::initializer_list<QVariantList> rows)
+template <class Rows>
+inline void SetRowsOf(CTable& table, const Rows& rows)
 {
     table.ReDimGrid(qint16(rows.size()), table.gridColumns);
     int r = 1;
@@ -44,6 +45,7 @@ inline void SetRows(CTable& table, std::initializer_list<QVariantList> rows)
         ++r;
     }
 }
+inline void SetRows(CTable& table, std::initializer_list<QVariantList> rows) { SetRowsOf(table, rows); }
 
 // Makes room for one more row and gives its number.
 inline qint16 AppendRow(CTable& t)

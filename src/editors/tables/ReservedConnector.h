@@ -1,8 +1,9 @@
 // Connector "0" names the common of "One Common for All Switches": the
-// connection windows refuse it as an ordinary connector name with one text.
+// connection windows refuse it as an ordinary connector name with one text
+// (the rule and its words are the tables' own: tablerules).
 #pragma once
 
-#include "editors/tables/ParamValues.h"
+#include "model/TableRules.h"
 #include "model/modDataValidation.h"
 #include "platform/ports.h"
 
@@ -10,10 +11,7 @@
 
 namespace editors {
 
-inline const QString ReservedConnectorText = QStringLiteral(
-    "Connector 0 is reserved for designating a common\r\n"
-    "(with the Pin named \"COM\") when using One Common for All Switches.\r\n"
-    "Please enter a different Connector name.");
+inline const QString& ReservedConnectorText = tablerules::ReservedConnectorText;
 
 // A connector cell holding "0" while the program has switches: the user is
 // told so (true). Leaving the cell and storing its row both ask it; a row
@@ -21,7 +19,7 @@ inline const QString ReservedConnectorText = QStringLiteral(
 inline constexpr qint32 CommonRefused = modDataValidation::ValueRequired;
 inline bool RefusedAsTheCommon(const QString& connector)
 {
-    if (legacy::Trim(connector) != QLatin1String("0") || tablewindows_params::ParamValue("Switches") == 0) return false;
+    if (!tablerules::IsReservedConnector(connector)) return false;
     ports::MsgBox(ReservedConnectorText, ports::Buttons::OK, ports::Icon::Exclamation);
     return true;
 }

@@ -532,14 +532,13 @@ void frmFixtureTable::OnBeforeRowColChange(bool& cancel)
 
 frmFixtureTable::Common frmFixtureTable::AskCommon()
 {
-    if (ParamValue("Switches") == 0) return Common::NotAsked;
-    const long type = ParamValue("SwitchType");
-    if (type == 2 || type == 3) {
-        ports::MsgBox(editors::ReservedConnectorText,
-                      ports::Buttons::OK, ports::Icon::None, ports::applicationTitle());
+    switch (tablerules::FixtureCommonRule(kCommon)) {
+    case tablerules::Common::NotAsked: return Common::NotAsked;
+    case tablerules::Common::Refused:
+        ports::MsgBox(editors::ReservedConnectorText, ports::Buttons::OK, ports::Icon::None, ports::applicationTitle());
         return Common::Refused;
+    case tablerules::Common::Asked: break;
     }
-    if (type != 1) return Common::NotAsked;
     const ports::Answer a =
         ports::MsgBox(QStringLiteral("Do you want to add this test point as the\r\n"
                                      "One Common for All Switches (with the Pin named \"COM\")?"),

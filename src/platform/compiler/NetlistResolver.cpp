@@ -676,7 +676,8 @@ void NetlistResolver::unusedConnectorsAndPoints()
     }
 }
 
-// The wires by the lowest test point of their ends, then by name.
+// The wires by the lowest test point of their ends, then by name: the list
+// the feeding reads back, and the order of the image's wires.
 void NetlistResolver::sequentialBuild()
 {
     std::vector<int> order(rows_.wires.size());
@@ -692,6 +693,31 @@ void NetlistResolver::sequentialBuild()
         return names[size_t(a)] < names[size_t(b)];
     });
     for (int i : order) comp_.run_->built.append(wireName(size_t(i)));
+
+    // The image holds the wires in the order built: the order the feeding
+    // writes back into the Wire table, so that the image is the one the
+    // table as the build leaves it compiles to. The wires of the nets and
+    // the components follow them to their new places.
+    std::vector<qint32> movedTo(out_.wires.size(), -1);
+    std::vector<ai::Wire> built;
+    built.reserve(out_.wires.size());
+    for (int i : order) {
+        const int w = wireOut_[size_t(i)];
+        if (w < 0) continue;
+        movedTo[size_t(w)] = qint32(built.size());
+        built.push_back(std::move(out_.wires[size_t(w)]));
+    }
+    out_.wires = std::move(built);
+    for (int& w : wireOut_)
+        if (w >= 0) w = movedTo[size_t(w)];
+    for (ai::Component& c : out_.components) {
+        if (c.wireA >= 0) c.wireA = movedTo[size_t(c.wireA)];
+        if (c.wireB >= 0) c.wireB = movedTo[size_t(c.wireB)];
+    }
+    for (ai::Net& net : out_.nets) {
+        for (qint32& w : net.wires) w = movedTo[size_t(w)];
+        std::sort(net.wires.begin(), net.wires.end());
+    }
 }
 
 void WPComp::resolveNetlist(NetlistRows& rows, ai::Netlist& out)

@@ -124,10 +124,12 @@ void WPComp::report(int severity, const QString& netlist, const QString& table, 
     }
     const QString line =
         (severity == 2 ? QStringLiteral("Error: ") : QStringLiteral("Warning: ")) + where + QStringLiteral(": ") + text;
-    if (severity == 2)
+    if (severity == 2) {
         ++r.errors;
-    else
+        if (row > 0 && !table.isEmpty()) r.errorRows.insert(Run::rowKey(netlist, table, row));
+    } else {
         ++r.warnings;
+    }
     emit StatusText(severity, row, line);
     if (severity == 2 && initValue_ > 0 && r.errors >= initValue_) {
         r.stopped = true;
@@ -139,6 +141,24 @@ void WPComp::RefuseValue(const QString& netlist, const QString& table, int row, 
 {
     if (table == QLatin1String("Sequence")) run_->refusedSequenceLines.insert(row);
     error(netlist, table, row, text);
+}
+
+void WPComp::RefuseRow(const QString& netlist, const QString& table, int row, const QString& text)
+{
+    run_->refusedRows.push_back({netlist, table, row, text});
+}
+
+void WPComp::reportRefusedRows(const QString& netlist)
+{
+    Run& r = *run_;
+    const QString k = key(netlist);
+    std::vector<Run::RefusedRow> left;
+    std::vector<Run::RefusedRow> due;
+    for (Run::RefusedRow& row : r.refusedRows) (key(row.netlist) == k ? due : left).push_back(std::move(row));
+    r.refusedRows = std::move(left);
+    for (const Run::RefusedRow& row : due)
+        if (!r.errorRows.contains(Run::rowKey(row.netlist, row.table, row.row)))
+            error(row.netlist, row.table, row.row, row.text);
 }
 
 void WPComp::info(qint32 bit, const QString& text)
@@ -378,6 +398,7 @@ qint32 WPComp::closeNetlist(const QString& name, quint8 kind)
         }
         error(shown, QString(), 0, QStringLiteral("the netlist name %1 is used twice").arg(q(shown)));
         r.current.clear();
+        if (kind != ai::kindMain) reportRefusedRows(shown);
         return closingResult();
     }
 
@@ -399,6 +420,7 @@ qint32 WPComp::closeNetlist(const QString& name, quint8 kind)
     r.netlistIndex.insert(k, int(r.netlists.size()));
     r.netlists.push_back(std::move(out));
     r.current.clear();
+    if (kind != ai::kindMain) reportRefusedRows(shown);
     return closingResult();
 }
 
@@ -413,6 +435,7 @@ qint32 WPComp::EndNetlist()
         if (closed != 0) return closed;
     }
     resolveProgram();
+    reportRefusedRows(QStringLiteral("MAIN"));
     run_->built = built;
     run_->builtNext = 0;
     run_->finished = true;

@@ -109,6 +109,7 @@ public:
     virtual qint32 AddReversePair(qint32 number, const QString& connector1, const QString& pin1,
                                   const QString& connector2, const QString& pin2);
     // The next wire of the sequential build of the netlist just ended; "" after the last.
+    // The image holds the netlist's wires in this order.
     virtual QString GetBuiltLine(qint32 which);
     virtual qint32 AddSwitch(const QString& connector, const QString& switchName, const QString& commonName,
                              qint16& occurrence);
@@ -142,6 +143,14 @@ public:
     // netlist at that row of the table, with the text naming the value. A
     // sequence line refused so is not judged again by its parameter.
     virtual void RefuseValue(const QString& netlist, const QString& table, int row, const QString& text);
+    // Not a member of the dispatch table: the feeding judged a stored row of
+    // the netlist by the rules its window holds a typed row to, and the row
+    // breaks one. An error of the netlist at that row of the table, reported
+    // when the netlist is closed (MAIN: once the program-wide data is
+    // checked), unless the compiler's own checks named an error at that row
+    // already: each row refused is named once, in the compiler's words where
+    // it has them.
+    virtual void RefuseRow(const QString& netlist, const QString& table, int row, const QString& text);
 
     // The path EndNetlist writes to: OutputDirectory/ProgramName.bin.
     QString OutputPath() const;
@@ -169,6 +178,9 @@ private:
         if (optionMask_ & bit) report(1, netlist, table, row, text);
     }
     void info(qint32 bit, const QString& text);
+    // Reports the rows RefuseRow gave for the netlist, but at rows already
+    // named.
+    void reportRefusedRows(const QString& netlist);
     qint32 closeNetlist(const QString& name, quint8 kind);
     void resolveNetlist(NetlistRows& rows, analyzerimage::Netlist& out);
     void resolveProgram();

@@ -312,4 +312,19 @@ struct WPComp::Run {
     qint32 warnings = 0;
     bool stopped = false;
     bool finished = false;
+
+    // The rows an error named: the netlist's key, the table and the row.
+    QSet<QString> errorRows;
+    static QString rowKey(const QString& netlist, const QString& table, int row)
+    {
+        return wpcomp::key(netlist) + QChar(0x1F) + table + QChar(0x1F) + QString::number(row);
+    }
+    // The rows the feeding refused by the rules of their windows, reported
+    // when their netlist is closed.
+    struct RefusedRow {
+        QString netlist, table;
+        int row;
+        QString text;
+    };
+    std::vector<RefusedRow> refusedRows;
 };

@@ -361,6 +361,52 @@ TEST_F(Compile, SequentialBuildOrdersWiresByLowestTestPointThenName)
     EXPECT_EQ(order, (QStringList{"B", "C", "A", "D", " E "}));
 }
 
+// With the sequential build on, the image holds the wires in the order
+// built, the nets and components naming them at their new places: the image
+// of a Wire table in any order is the one of the table in the order built
+// (which the feeding writes back), so one program compiled twice gives one
+// image.
+TEST_F(Compile, SequentialBuildImageHoldsTheWiresInTheOrderBuilt)
+{
+    const std::vector<QString> built = {"W1", "W2", "W4", "W3", "W5"};
+    Program inBuiltOrder;
+    inBuiltOrder.seqBuild = 1;
+    inBuiltOrder.wires = built;
+    ASSERT_EQ(run(inBuiltOrder), 0) << lines.join('\n').toStdString();
+    const ai::Image expected = comp.LastImage();
+    const ai::Netlist& n1 = expected.netlists.front();
+    std::vector<QString> names;
+    for (const ai::Wire& w : n1.wires) names.push_back(w.name);
+    ASSERT_EQ(names, built);
+
+    for (const std::vector<QString>& order : {std::vector<QString>{"W1", "W2", "W3", "W4", "W5"},
+                                              std::vector<QString>{"W5", "W4", "W3", "W2", "W1"},
+                                              std::vector<QString>{"W3", "W5", "W1", "W4", "W2"}}) {
+        SCOPED_TRACE(QStringList(order.begin(), order.end()).join(' ').toStdString());
+        Program p;
+        p.seqBuild = 1;
+        p.wires = order;
+        lines.clear();
+        ASSERT_EQ(run(p), 0) << lines.join('\n').toStdString();
+        const ai::Image& image = comp.LastImage();
+        EXPECT_EQ(image, expected);
+        const ai::Netlist& n = image.netlists.front();
+        // The component lies between W2 and W3, wherever they went.
+        ASSERT_EQ(n.components.size(), 1u);
+        EXPECT_EQ(n.wires[size_t(n.components[0].wireA)].name, "W2");
+        EXPECT_EQ(n.wires[size_t(n.components[0].wireB)].name, "W3");
+        EXPECT_EQ(ai::Encode(image), ai::Encode(expected));
+    }
+
+    // Without it the wires keep the order they were fed in.
+    Program plain;
+    plain.wires = {"W5", "W4", "W3", "W2", "W1"};
+    ASSERT_EQ(run(plain), 0) << lines.join('\n').toStdString();
+    names.clear();
+    for (const ai::Wire& w : comp.LastImage().netlists.front().wires) names.push_back(w.name);
+    EXPECT_EQ(names, plain.wires);
+}
+
 // Without a Reset, a netlist closed after the end of the run belongs to the
 // same run: MAIN again is a name used twice, and the netlists stay.
 TEST_F(Compile, ClosingAfterTheEndContinuesTheRun)
@@ -689,5 +735,8 @@ TEST_F(Compile, ImageBytesAreFixed)
     EXPECT_TRUE(ai::Decode(big, image, &why)) << why.toStdString();
     EXPECT_EQ(ai::Encode(image), big);  // "中" of the title reads back as "?"
     EXPECT_EQ(big.size(), 157818);
-    EXPECT_EQ(storedChecksum(big), 1824796451u);
+    // Its sequential build puts the wires without a pin end named in small
+    // letters (" w506 ", ...) after the others (the image held them in the
+    // order fed before, which gave 1824796451).
+    EXPECT_EQ(storedChecksum(big), 2487190771u);
 }
