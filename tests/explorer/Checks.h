@@ -94,6 +94,7 @@ bool ListEscapeKeepsTheDialog(CheckContext&);
 bool CutRowsKept(CheckContext&);
 bool RowsMeetTheirWindowsRules(CheckContext&);
 bool ColoursTheUserGave(CheckContext&);
+bool ImportColoursTold(CheckContext&);
 bool PastedRowKeepsItsFields(CheckContext&);
 bool CompileErrorsNamed(CheckContext&);
 bool CompileGate(CheckContext&);

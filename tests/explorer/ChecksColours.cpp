@@ -3,9 +3,10 @@
 // row being typed that the step stored), or by a row copied that showed it.
 // A colour cell holding no colour ("", "0", "(none)", or "---" of the older
 // files) shows "(none)", which names no colour: a copied row holding one
-// gives no name to add. An import or a copy (Copy Table from Other Tab) adds
-// a colour the colour table lacks only with the user told: asked as a paste
-// asks, or named in the import's report (the colour rows it brings, a PID
+// gives no name to add. An import or a copy (Copy Table from Other Tab)
+// brings no row naming a colour the colour table lacks, and adds no colour,
+// without the user told: asked as a paste asks, or named in the import's
+// report (the colour rows it brings, a PID
 // file's colour section or the colour table of a program copied from, are
 // what the user asked for).
 #include "Checks.h"
@@ -192,6 +193,25 @@ std::set<QString> ColourRowsBrought(const CheckContext& c)
     return out;
 }
 
+// The colours the wire and group rows of a snapshot name (a colour cell
+// holding no colour names none) that the colour table lacks, folded.
+std::set<QString> ColoursLacked(const Snapshot& s)
+{
+    const std::set<QString> held = ColourNames(s);
+    std::set<QString> out;
+    for (const auto& [key, rows] : s) {
+        const int table = key.section('/', -1).toInt();
+        const std::vector<int> columns = table == tblWire ? std::vector<int>{1, 2}
+                                         : table == tblGroups ? std::vector<int>{3, 4}
+                                                              : std::vector<int>{};
+        for (const QString& row : rows)
+            for (int col : columns)
+                if (const QString cell = row.section('\t', col, col); !NamesNoColour(cell) && !held.count(Folded(cell)))
+                    out.insert(Folded(cell));
+    }
+    return out;
+}
+
 // The colours an older archive brings as its own: its colour member's
 // names ("NAME number" lines).
 std::set<QString> ArchiveColours(const Step& s)
@@ -207,7 +227,7 @@ std::set<QString> ArchiveColours(const Step& s)
 
 }  // namespace
 
-bool ColoursTheUserGave(CheckContext& c)
+bool ImportColoursTold(CheckContext& c)
 {
     const auto& g = modGlobals::g();
     const Effects& e = c.effects;
@@ -217,7 +237,8 @@ bool ColoursTheUserGave(CheckContext& c)
     // each colour it added the user was asked about, as a paste asks, or its
     // report names. An older archive is a program of its own: its colours are
     // those of its colour member.
-    if (imports.contains(c.step.kind) || e.imported || e.copiedFromAnotherTab) {
+    {
+        if (!imports.contains(c.step.kind) && !e.imported && !e.copiedFromAnotherTab) return true;
         const bool archive = c.step.kind == QLatin1String("archive");
         if (archive && !c.ReadAProgram()) return true;
         std::set<QString> before = archive ? ArchiveColours(c.step) : ColourNames(c.before.tables);
@@ -227,7 +248,21 @@ bool ColoursTheUserGave(CheckContext& c)
         // (A row being typed that the command stored first gives its own.)
         QStringList typed;
         for (const TypedRow& t : c.before.typed) typed += t.texts;
-        for (const QString& name : ColourNames(TakeSnapshot()))
+        const Snapshot now = TakeSnapshot();
+        // A row it brought names a colour the colour table lacks.
+        const std::set<QString> lackedBefore = archive ? std::set<QString>() : ColoursLacked(c.before.tables);
+        for (const QString& name : ColoursLacked(now))
+            if (!lackedBefore.count(name) && !Told(c, name) && !Given(name, typed))
+                return c.x.Fail(QStringLiteral("a row brought by %1 names the colour \"%2\", which the colour table "
+                                               "lacks, and the user was not told: no question asked it and no message "
+                                               "of the step names it (asked: %3)")
+                                    .arg(archive ? QStringLiteral("an older archive read")
+                                                 : e.copiedFromAnotherTab && !e.imported && !imports.contains(c.step.kind)
+                                                     ? QStringLiteral("Copy Table from Other Tab")
+                                                     : QStringLiteral("an import"),
+                                         name, c.AskedList()));
+        // It added a colour.
+        for (const QString& name : ColourNames(now))
             if (!before.count(name) && !Told(c, name) && !Given(name, typed))
                 return c.x.Fail(QStringLiteral("the colours gained \"%1\" by %2, which the user was not told of: "
                                                "no question asked it and no message of the step names it (asked: %3)")
@@ -238,6 +273,15 @@ bool ColoursTheUserGave(CheckContext& c)
                                          c.AskedList()));
         return true;
     }
+}
+
+bool ColoursTheUserGave(CheckContext& c)
+{
+    const auto& g = modGlobals::g();
+    const Effects& e = c.effects;
+    static const QStringList imports{"pid", "archive", "copyfile", "conncopy", "connpid"};
+    // What an import or a copy brings is the `import-colours` check's.
+    if (!g.ProgramOpen || imports.contains(c.step.kind) || e.imported || e.copiedFromAnotherTab) return true;
     // Another program, or one read again, holds the colours of its file. A
     // step that read a program and then pasted into it is judged from the
     // program it read.
