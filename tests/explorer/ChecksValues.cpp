@@ -225,10 +225,13 @@ namespace {
 // back: a program read from its file (Open, New, the program read again; an
 // older archive is an import, held to the rules as the others), or Copy
 // Table from Other Tab, which takes the rows of the program as they stand.
+// (An import that makes a program, a PID file or an older archive, is held
+// to the rules as the others.)
 bool BringsRowsAsTheyCome(const CheckContext& c)
 {
-    const bool archive = c.step.kind == QLatin1String("archive");
-    return c.effects.copiedFromAnotherTab || (!archive && (c.ReadAProgram() || c.effects.readsProgramAgain));
+    static const QStringList imports{"pid", "archive", "copyfile", "conncopy", "connpid"};
+    const bool imported = imports.contains(c.step.kind) || c.effects.imported;
+    return c.effects.copiedFromAnotherTab || (!imported && (c.ReadAProgram() || c.effects.readsProgramAgain));
 }
 }  // namespace
 
