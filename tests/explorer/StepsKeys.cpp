@@ -144,13 +144,17 @@ QString RowName(Rng& rng)
     }
 }
 
-// A name the table of such a row holds (the netlist on screen's, MAIN's
-// colours), written in other letters or with blanks around it: a twin for
-// the program, which compares names letter case and outer blanks aside.
+// A connector or colour name the table of such a row holds (the netlist on
+// screen's, MAIN's colours), written in other letters or with blanks around
+// it: a twin for the program, which compares names letter case and outer
+// blanks aside.
 QString HeldNameWrittenOtherwise(Rng& rng, const RowText& r)
 {
+    // Names the program compares as names: a connector's, a colour's (a
+    // message's text is no name).
+    if (r.table != tblConnector && r.table != tblColor) return QString();
     const auto& g = modGlobals::g();
-    const CNetList* n = r.table == tblColor || r.table == tblMessage ? g.MainNetlist : g.CurrentNetlist;
+    const CNetList* n = r.table == tblColor ? g.MainNetlist : g.CurrentNetlist;
     const CTable* t = n ? n->GetTable(qint16(r.table)) : nullptr;
     if (!t || t->gridarray.UpperBound(1) < 1) return QString();
     const RowStore& rows = t->gridarray;
