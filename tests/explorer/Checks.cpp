@@ -90,8 +90,10 @@ const std::vector<Check>& Checks()
         {"cut-rows", CutRowsKept, true},
         {"row-rules", RowsMeetTheirWindowsRules},
         {"colours", ColoursTheUserGave},
+        {"import-colours", ImportColoursTold},
         {"paste-fields", PastedRowKeepsItsFields},
         {"compile-errors", CompileErrorsNamed},
+        {"gate", CompileGate},
     };
     return all;
 }

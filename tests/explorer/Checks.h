@@ -57,7 +57,13 @@ std::set<QString> ConnectorsNamed();
 // The stored rows that break a rule their window's typing holds each row to
 // against the others (a twin where typing refuses one, a wire on more than
 // two ends...): what each break is, with the rows (or wire ends) it counts.
-std::map<QString, int> RowRuleBreaks();
+// Rows in edit are left out (a row a window holds while it is typed is not
+// stored yet) but where asked for.
+std::map<QString, int> RowRuleBreaks(bool withRowsInEdit = false);
+// The stored values that break their column's rule (RefusedByColumn), each
+// with how many cells hold it; rows in edit left out but where asked for,
+// and the test-parameter sets the program makes.
+std::map<QString, int> ValueBreaks(bool withRowsInEdit = false);
 
 // The checks, by where they look (Checks*.cpp).
 namespace checks {
@@ -88,9 +94,15 @@ bool ListEscapeKeepsTheDialog(CheckContext&);
 bool CutRowsKept(CheckContext&);
 bool RowsMeetTheirWindowsRules(CheckContext&);
 bool ColoursTheUserGave(CheckContext&);
+bool ImportColoursTold(CheckContext&);
 bool PastedRowKeepsItsFields(CheckContext&);
 bool CompileErrorsNamed(CheckContext&);
+bool CompileGate(CheckContext&);
 }  // namespace checks
+
+// The text of a compile's results on screen once its run has ended; empty
+// while there are none.
+QString CompileResultsText();
 
 // The compile date a program file's header holds; none for a file that is
 // no program (".tvf", ".tvt", ".zev") or holds none.

@@ -3,17 +3,28 @@
 // row being typed that the step stored), or by a row copied that showed it.
 // A colour cell holding no colour ("", "0", "(none)", or "---" of the older
 // files) shows "(none)", which names no colour: a copied row holding one
-// gives no name to add.
+// gives no name to add. An import or a copy (Copy Table from Other Tab)
+// brings no row naming a colour the colour table lacks, and adds no colour,
+// without the user told: asked as a paste asks, or named in the import's
+// report (the colour rows it brings, a PID
+// file's colour section or the colour table of a program copied from, are
+// what the user asked for).
 #include "Checks.h"
 #include "Explorer.h"
 #include "TableSnapshot.h"
 #include "TypedRows.h"
+#include "Screen.h"
+
+#include "editors/frame/TableEditorTemplate.h"
 
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
 #include "platform/grid/RowClipboardText.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <set>
 
 namespace explorer::checks {
@@ -63,10 +74,29 @@ QStringList GivenTexts(const CheckContext& c)
     if (s.kind == "type" || s.kind == "middle") given << s.arg;
     if (s.kind == "clip") given << s.arg.section(':', 1);
     if (s.kind == "replace") given << s.arg.section('\t', 1, 1);
+    // Replace clicked by any road gives the Replace With text the dialog
+    // held then, typed in an earlier step or not.
+    given += c.x.replacedWith;
     if (s.kind == "newname") given << s.arg.section('|', 2);
     DialogTexts(s.modal, given);
     given += s.inputs;
     for (const Entry& e : c.effects.entries) given << e.text;
+    // A cell typed into over several steps: its text as the step leaves it,
+    // what it held before the step with the step's keys (the row may have
+    // been stored meanwhile, on the step's own OK to its colour question).
+    for (const auto& [window, column] : c.effects.cellsTypedInto) {
+        if (column < 0) continue;
+        for (const TypedRow& t : c.before.typed)
+            if (t.window.data() == window && column < t.texts.size()) {
+                if (s.kind == "type" || s.kind == "middle") given << t.texts[column] + s.arg << s.arg + t.texts[column];
+                if (s.kind == "clip") given << t.texts[column] + s.arg.section(':', 1);
+                if (s.kind == "newname") given << t.texts[column] + s.arg.section('|', 2);
+            }
+        const std::vector<TableEditorTemplate*> windows = TableWindows();
+        auto* w = const_cast<TableEditorTemplate*>(window);
+        if (w && std::find(windows.begin(), windows.end(), w) != windows.end() && w->EditPending())
+            given << RowTexts(*w).value(column);
+    }
     const QString clipboard = c.x.Ports().clipboard->text;
     if (const auto rows = rowclipboard::FromClipboardText(clipboard)) {
         for (const QString& v : rows->values)
@@ -99,18 +129,165 @@ bool Given(const QString& name, const QStringList& given)
 
 }  // namespace
 
+namespace {
+
+// Whether text names the colour: holds it whole, letter case aside, with no
+// letter or digit on either side.
+bool Names(const QString& text, const QString& name)
+{
+    const QString t = text.toUpper();
+    for (qsizetype at = t.indexOf(name); at >= 0; at = t.indexOf(name, at + 1)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || !t[at - 1].isLetterOrNumber()) && (end >= t.size() || !t[end].isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
+// The user was told of a colour an import or a copy added: asked as a paste
+// asks ("Add '...' as a New Color?", answered OK), or named by a message of
+// the step (the import's report, in its text or its details).
+bool Told(const CheckContext& c, const QString& name)
+{
+    const auto& prompts = c.x.Prompts();
+    for (qsizetype i = 0; i < prompts.answered.size(); ++i) {
+        const QString& text = prompts.answered[i].first;
+        if (text.startsWith(QLatin1String("Add '")) && text.endsWith(QLatin1String("' as a New Color?")) &&
+            Folded(text.mid(5, text.size() - 5 - 17)) == name && prompts.AnswerGoesOn(i))
+            return true;
+    }
+    for (const auto& m : prompts.shown)
+        if (!m.text.startsWith(QLatin1String("Add '")) && (Names(m.text, name) || Names(m.detail, name))) return true;
+    return false;
+}
+
+// The colours an import brings as rows of the colour table, which are the
+// colours the user asked it for (a colour section of a PID file, the colour
+// table of a program copied from): the first field of each line of a PID
+// file's colour section (the step's own lines, and each PID file the step
+// chose), and the names of the colour rows of a program written for Copy
+// Table from Other File ("4|number|name").
+std::set<QString> ColourRowsBrought(const CheckContext& c)
+{
+    std::set<QString> out;
+    const auto pidLines = [&out](const QStringList& lines) {
+        bool colours = false;
+        for (const QString& l : lines) {
+            const QString t = l.trimmed();
+            if (t.startsWith('[')) {
+                const QString section = t.toLower();
+                colours = section == "[color]" || section == "[wirecolor]" || section == "[wirecolors]";
+                continue;
+            }
+            if (colours && !t.isEmpty()) out.insert(Folded(t.section(' ', 0, 0, QString::SectionSkipEmpty)));
+        }
+    };
+    pidLines(c.step.data);
+    for (const QString& f : c.step.files)
+        if (f.endsWith(QLatin1String(".pid"), Qt::CaseInsensitive)) {
+            QFile file(c.x.Path(f));
+            if (file.open(QIODevice::ReadOnly)) pidLines(QString::fromUtf8(file.readAll()).split('\n'));
+        }
+    for (const QString& row : c.step.data)
+        if (row.section('|', 0, 0) == QString::number(tblColor)) out.insert(Folded(row.section('|', 2, 2)));
+    return out;
+}
+
+// The colours the wire and group rows of a snapshot name (a colour cell
+// holding no colour names none) that the colour table lacks, folded.
+std::set<QString> ColoursLacked(const Snapshot& s)
+{
+    const std::set<QString> held = ColourNames(s);
+    std::set<QString> out;
+    for (const auto& [key, rows] : s) {
+        const int table = key.section('/', -1).toInt();
+        const std::vector<int> columns = table == tblWire ? std::vector<int>{1, 2}
+                                         : table == tblGroups ? std::vector<int>{3, 4}
+                                                              : std::vector<int>{};
+        for (const QString& row : rows)
+            for (int col : columns)
+                if (const QString cell = row.section('\t', col, col); !NamesNoColour(cell) && !held.count(Folded(cell)))
+                    out.insert(Folded(cell));
+    }
+    return out;
+}
+
+// The colours an older archive brings as its own: its colour member's
+// names ("NAME number" lines).
+std::set<QString> ArchiveColours(const Step& s)
+{
+    std::set<QString> out;
+    for (const QString& member : s.data) {
+        if (!member.section('\n', 0, 0).endsWith(QLatin1String(".col"), Qt::CaseInsensitive)) continue;
+        for (const QString& line : member.section('\n', 1).split('\n'))
+            if (const qsizetype p = line.indexOf(' '); p > 0) out.insert(Folded(line.left(p)));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ImportColoursTold(CheckContext& c)
+{
+    const auto& g = modGlobals::g();
+    const Effects& e = c.effects;
+    static const QStringList imports{"pid", "archive", "copyfile", "conncopy", "connpid"};
+    if (!g.ProgramOpen) return true;
+    // An import or a copy (Copy Table from Other Tab) adds no colour unasked:
+    // each colour it added the user was asked about, as a paste asks, or its
+    // report names. An older archive is a program of its own: its colours are
+    // those of its colour member.
+    {
+        if (!imports.contains(c.step.kind) && !e.imported && !e.copiedFromAnotherTab) return true;
+        const bool archive = c.step.kind == QLatin1String("archive");
+        if (archive && !c.ReadAProgram()) return true;
+        std::set<QString> before = archive ? ArchiveColours(c.step) : ColourNames(c.before.tables);
+        // The colours it brought as colour rows are the user's asking.
+        if (!archive)
+            for (const QString& name : ColourRowsBrought(c)) before.insert(name);
+        // (A row being typed that the command stored first gives its own.)
+        QStringList typed;
+        for (const TypedRow& t : c.before.typed) typed += t.texts;
+        const Snapshot now = TakeSnapshot();
+        // A row it brought names a colour the colour table lacks.
+        const std::set<QString> lackedBefore = archive ? std::set<QString>() : ColoursLacked(c.before.tables);
+        for (const QString& name : ColoursLacked(now))
+            if (!lackedBefore.count(name) && !Told(c, name) && !Given(name, typed))
+                return c.x.Fail(QStringLiteral("a row brought by %1 names the colour \"%2\", which the colour table "
+                                               "lacks, and the user was not told: no question asked it and no message "
+                                               "of the step names it (asked: %3)")
+                                    .arg(archive ? QStringLiteral("an older archive read")
+                                                 : e.copiedFromAnotherTab && !e.imported && !imports.contains(c.step.kind)
+                                                     ? QStringLiteral("Copy Table from Other Tab")
+                                                     : QStringLiteral("an import"),
+                                         name, c.AskedList()));
+        // It added a colour.
+        for (const QString& name : ColourNames(now))
+            if (!before.count(name) && !Told(c, name) && !Given(name, typed))
+                return c.x.Fail(QStringLiteral("the colours gained \"%1\" by %2, which the user was not told of: "
+                                               "no question asked it and no message of the step names it (asked: %3)")
+                                    .arg(name, archive ? QStringLiteral("an older archive read")
+                                                       : e.copiedFromAnotherTab && !e.imported && !imports.contains(c.step.kind)
+                                                           ? QStringLiteral("Copy Table from Other Tab")
+                                                           : QStringLiteral("an import"),
+                                         c.AskedList()));
+        return true;
+    }
+}
+
 bool ColoursTheUserGave(CheckContext& c)
 {
     const auto& g = modGlobals::g();
     const Effects& e = c.effects;
     static const QStringList imports{"pid", "archive", "copyfile", "conncopy", "connpid"};
-    // Another program, or one read again, holds the colours of its file; an
-    // import brings the colours its file names. A step that read a program
-    // and then pasted into it is judged from the program it read.
+    // What an import or a copy brings is the `import-colours` check's.
+    if (!g.ProgramOpen || imports.contains(c.step.kind) || e.imported || e.copiedFromAnotherTab) return true;
+    // Another program, or one read again, holds the colours of its file. A
+    // step that read a program and then pasted into it is judged from the
+    // program it read.
     const auto& read = e.readBeforePaste;
-    if (!g.ProgramOpen || imports.contains(c.step.kind) ||
-        (!read && (!c.before.open || c.before.file != g.ProgramFilePath || c.ReadAProgram() ||
-                   e.readsProgramAgain || e.tablesReplaced)))
+    if (!read && (!c.before.open || c.before.file != g.ProgramFilePath || c.ReadAProgram() ||
+                  e.readsProgramAgain || e.tablesReplaced))
         return true;
     const std::set<QString> before = ColourNames(read ? read->tables : c.before.tables);
     QStringList gained;

@@ -1,7 +1,10 @@
 // The rules a window's typing holds each row to against the other rows,
 // written here as the explorer holds them (never asked of the program's
 // checks): no twin where typing refuses one, a wire on at most two ends, a
-// pin left unconnected in one row only. A stored row that breaks one came
+// pin left unconnected in one row only. Names (connectors, wires, colours,
+// and a connector a row names) are compared as the program compares names,
+// letter case and outer blanks aside; pins and other texts trimmed, as they
+// are. A stored row that breaks one came
 // by a road that skipped the window's check: a fault, unless the road is one
 // that brings rows as they come (a program read from its file, an import,
 // Copy Table from Other Tab), whose rows the compile names.
@@ -9,13 +12,16 @@
 #include "Explorer.h"
 #include "Screen.h"
 #include "TableSnapshot.h"
+#include "TypedRows.h"
 
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -28,29 +34,38 @@ const QString kNone = QStringLiteral("(none)");
 const char* const kUnique = "Value already Exists! Enter a unique value.";
 const char* const kConnectorPin = "No Duplicate Connector/Pin Designations!";
 
-// A rule against twins: no two rows of the table hold the same texts in
-// these columns (outer blanks aside, letters as they are). The columns a
-// value is required in: a row without one there is the column rule's.
+// How a column's cells are the same: a name of one kind (a connector, a
+// wire, a colour: letter case and outer blanks aside, as the program
+// compares names, modNames), or a text (a pin, a switch's name, a test
+// point, a number: outer blanks aside, letters as they are).
+enum class Same { Name, Text };
+
+// A rule against twins: no two rows of the table hold the same values in
+// these columns, each compared as its column compares. The columns a value is
+// required in: a row without one there is the column rule's.
 struct TwinRule {
     int table;
-    std::vector<int> columns;
+    std::vector<std::pair<int, Same>> columns;
     std::vector<int> required;
     const char* refusal;
 };
 
+constexpr auto kName = Same::Name;
+constexpr auto kText = Same::Text;
+
 const std::vector<TwinRule>& TwinRules()
 {
     static const std::vector<TwinRule> rules{
-        {tblConnector, {0}, {0}, kUnique},                         // the connector's name
-        {tblWire, {0}, {0}, kUnique},                              // the wire's name
-        {tblColor, {0}, {0}, kUnique},                             // the colour's number
-        {tblColor, {1}, {1}, kUnique},                             // the colour's name
-        {tblMessage, {0}, {0}, kUnique},                           // the message's number
-        {tblReversible, {0}, {0}, kUnique},                        // the pair's number
-        {tblGroups, {1, 2}, {1, 2}, kConnectorPin},                // connector and pin, in any group
-        {tblFixture, {0}, {0}, "No Duplicate Test Pin Locations!"},  // the test point
-        {tblPin, {0, 1, 2}, {0, 1}, "Connector/Pin/Wire Exists!"},  // connector, pin and wire
-        {tblSwitches, {0, 1}, {0, 1}, "No Duplicate Switch Names!"},  // a switch's name in its connector
+        {tblConnector, {{0, kName}}, {0}, kUnique},                    // the connector's name
+        {tblWire, {{0, kName}}, {0}, kUnique},                         // the wire's name
+        {tblColor, {{0, kText}}, {0}, kUnique},                        // the colour's number
+        {tblColor, {{1, kName}}, {1}, kUnique},                        // the colour's name
+        {tblMessage, {{0, kText}}, {0}, kUnique},                      // the message's number
+        {tblReversible, {{0, kText}}, {0}, kUnique},                   // the pair's number
+        {tblGroups, {{1, kName}, {2, kText}}, {1, 2}, kConnectorPin},  // connector and pin, in any group
+        {tblFixture, {{0, kText}}, {0}, "No Duplicate Test Pin Locations!"},  // the test point
+        {tblPin, {{0, kName}, {1, kText}, {2, kName}}, {0, 1}, "Connector/Pin/Wire Exists!"},  // connector, pin, wire
+        {tblSwitches, {{0, kName}, {1, kText}}, {0, 1}, "No Duplicate Switch Names!"},  // a switch's name in its connector
     };
     return rules;
 }
@@ -58,6 +73,13 @@ const std::vector<TwinRule>& TwinRules()
 QString Cell(const RowStore& rows, int r, int c)
 {
     return rows.Contains(r, c) ? legacy::Trim(legacy::ToText(rows.Value(r, c))) : QString();
+}
+
+// A cell as its column compares it (a name in the form names are kept in).
+QString Key(const RowStore& rows, int r, int c, Same how)
+{
+    const QString cell = Cell(rows, r, c);
+    return how == Same::Name ? modNames::NameKey(cell) : cell;
 }
 
 using RowsInEdit = std::set<std::pair<const CTable*, int>>;
@@ -87,7 +109,7 @@ void Twins(const CNetList& n, const CTable& t, const RowsInEdit& inEdit, std::ma
         std::map<QStringList, int> held;
         for (int r : StoredRows(t, inEdit)) {
             QStringList key;
-            for (int c : rule.columns) key << Cell(t.gridarray, r, c);
+            for (const auto& [c, how] : rule.columns) key << Key(t.gridarray, r, c, how);
             bool missing = false;
             for (int c : rule.required) missing = missing || Cell(t.gridarray, r, c).isEmpty();
             if (!missing) ++held[key];
@@ -111,7 +133,8 @@ void WireEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int
         if (!table) continue;
         for (int r : StoredRows(*table, inEdit))
             for (int c : columns)
-                if (const QString wire = Cell(table->gridarray, r, c); !wire.isEmpty() && wire != kNone) ++ends[wire];
+                if (const QString wire = Cell(table->gridarray, r, c); !wire.isEmpty() && wire != kNone)
+                    ++ends[modNames::NameKey(wire)];
     }
     for (const auto& [wire, count] : ends)
         if (count > 2)
@@ -130,7 +153,7 @@ void UnconnectedPins(const CNetList& n, const RowsInEdit& inEdit, std::map<QStri
     if (!pins) return;
     std::map<QStringList, std::pair<int, bool>> held;  // rows, one unconnected
     for (int r : StoredRows(*pins, inEdit)) {
-        const QStringList pin{Cell(pins->gridarray, r, 0), Cell(pins->gridarray, r, 1)};
+        const QStringList pin{Key(pins->gridarray, r, 0, kName), Cell(pins->gridarray, r, 1)};
         if (pin[0].isEmpty() || pin[1].isEmpty()) continue;
         auto& [rows, unconnected] = held[pin];
         ++rows;
@@ -152,8 +175,8 @@ void ReversibleEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QStrin
     if (!pairs) return;
     std::map<QStringList, int> first, others;
     for (int r : StoredRows(*pairs, inEdit)) {
-        const QStringList a{Cell(pairs->gridarray, r, 1), Cell(pairs->gridarray, r, 2)};
-        const QStringList b{Cell(pairs->gridarray, r, 3), Cell(pairs->gridarray, r, 4)};
+        const QStringList a{Key(pairs->gridarray, r, 1, kName), Cell(pairs->gridarray, r, 2)};
+        const QStringList b{Key(pairs->gridarray, r, 3, kName), Cell(pairs->gridarray, r, 4)};
         if (a[0].isEmpty() || a[1].isEmpty()) continue;
         ++first[a];
         if (a == b)
@@ -174,10 +197,10 @@ void ReversibleEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QStrin
 
 }  // namespace
 
-std::map<QString, int> RowRuleBreaks()
+std::map<QString, int> RowRuleBreaks(bool withRowsInEdit)
 {
     std::map<QString, int> out;
-    const RowsInEdit inEdit = RowsBeingTyped();
+    const RowsInEdit inEdit = withRowsInEdit ? RowsInEdit() : RowsBeingTyped();
     for (const CNetList* n : modGlobals::g().NetlistCollection.Items()) {
         if (!n) continue;
         for (int id = tblGroups; id <= tblCode; ++id)
@@ -197,7 +220,7 @@ namespace {
 bool Imported(const CheckContext& c)
 {
     static const QStringList imports{"pid", "archive", "copyfile", "conncopy", "connpid"};
-    return imports.contains(c.step.kind) || c.effects.copiedFromAnotherTab;
+    return imports.contains(c.step.kind) || c.effects.imported || c.effects.copiedFromAnotherTab;
 }
 
 // The step brought rows as they come: a program read from its file (or read
@@ -218,14 +241,25 @@ bool RowsMeetTheirWindowsRules(CheckContext& c)
     const auto& read = c.effects.readBeforePaste;
     if (!modGlobals::g().ProgramOpen || (read ? Imported(c) : BroughtAsTheyCome(c))) return true;
     const std::map<QString, int>& before = read ? read->rowRuleBreaks : c.before.rowRuleBreaks;
-    for (const auto& [what, count] : RowRuleBreaks()) {
+    // A row in edit the step gave up (Escape, Abort Edit, OK to "New data
+    // will be lost.") is its stored row again, as it stood before the step.
+    const bool gaveUp = c.effects.everyRowActedOn || c.Answered(LostText(), true);
+    const auto held = [&](const QString& what) {
         const auto was = before.find(what);
-        if (was != before.end() && count <= was->second) continue;
+        int n = was == before.end() ? 0 : was->second;
+        if (const auto with = c.before.rowRuleBreaksWithEdits.find(what);
+            gaveUp && !read && with != c.before.rowRuleBreaksWithEdits.end())
+            n = std::max(n, with->second);
+        return n;
+    };
+    for (const auto& [what, count] : RowRuleBreaks()) {
+        const int was = held(what);
+        if (count <= was) continue;
         return c.x.Fail(QStringLiteral("a stored row breaks a rule its window's typing holds it to: %1: %2 of them, "
                                        "%3 before (asked: %4; %5)")
                             .arg(what)
                             .arg(count)
-                            .arg(was == before.end() ? 0 : was->second)
+                            .arg(was)
                             .arg(c.AskedList(), c.Where()));
     }
     return true;

@@ -43,13 +43,15 @@ namespace explorer::checks {
 namespace {
 // A program the step made (read, made new or from an archive or a PID file,
 // read again by Save As) holds the compile date of the file it was read
-// from, or none: never the date of the program before it.
+// from, or none, or the date of a compile the step ran after: never the date
+// of the program before it.
 bool CompileDateOfItsOwn(CheckContext& c)
 {
     const auto& g = modGlobals::g();
     const Effects& e = c.effects;
     const bool made = g.ProgramOpen && (!c.before.open || c.before.file != g.ProgramFilePath || e.readsProgramAgain);
-    if (!made || !g.LastCompileDate.isValid()) return true;
+    // A compile of the step gives the program the date it was compiled.
+    if (!made || !g.LastCompileDate.isValid() || e.compiled) return true;
     const auto same = [&g](const QDateTime& d) { return d.isValid() && std::abs(d.msecsTo(g.LastCompileDate)) < 1000; };
     for (const auto& [file, date] : c.before.fileCompileDates)
         if (same(date)) return true;

@@ -21,6 +21,9 @@
 
 namespace explorer::checks {
 
+// A test-parameter set of nothing or zeros: one the program makes itself.
+bool MadeByTheProgram(const CTable& t, int r);
+
 namespace {
 
 using RowsInEdit = std::set<std::pair<const CTable*, int>>;
@@ -51,11 +54,6 @@ std::set<QString> HeldBefore(const CheckContext& c, const QString& key, int firs
     return out;
 }
 
-// A test-parameter set of nothing or zeros: one the program makes itself.
-bool MadeByTheProgram(const CTable& t, int r)
-{
-    return t.TableIndex == tblTestParameter && IsSetTheProgramMakes(Cells(t.gridarray, r, 1, 4));
-}
 
 // What a step stored meets the rule it is typed by where its column's own
 // rule is not the whole of it: a sequence line's parameter its command's, a
@@ -107,6 +105,17 @@ bool KeptByTheCommandTyped(const CheckContext& c, const QString& command, const 
         return t.column != parameterColumn && t.texts.value(parameterColumn).trimmed() == parameter.trimmed();
     });
 }
+
+}  // namespace
+
+bool MadeByTheProgram(const CTable& t, int r)
+{
+    QVariantList four;
+    for (int k = 1; k <= 4; ++k) four << (t.gridarray.Contains(r, k) ? t.gridarray.Value(r, k) : QVariant());
+    return t.TableIndex == tblTestParameter && IsSetTheProgramMakes(four);
+}
+
+namespace {
 
 QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit)
 {
@@ -179,36 +188,86 @@ QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit
 
 }  // namespace
 
+}  // namespace explorer::checks
+
+namespace explorer {
+
+std::map<QString, int> ValueBreaks(bool withRowsInEdit)
+{
+    std::set<std::pair<const CTable*, int>> inEdit;
+    if (!withRowsInEdit)
+        for (TableEditorTemplate* w : TableWindows())
+            if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
+    std::map<QString, int> out;
+    ForEachTable([&](const QString& key, CTable& t) {
+        const RowStore& rows = t.gridarray;
+        const int columns = std::min(int(t.FieldDefs.size()), rows.ColumnCount());
+        for (int r = 1; r <= rows.UpperBound(1); ++r) {
+            if (inEdit.count({&t, r}) || checks::MadeByTheProgram(t, r)) continue;
+            for (int k = std::max(0, rows.LowerBound(2)); k < columns; ++k) {
+                const CFieldDef& rule = t.FieldDefs[size_t(k)];
+                if (rule.Length == 0 || !rows.Contains(r, k)) continue;
+                const QString broken = RefusedByColumn(rule, rows.Value(r, k));
+                if (broken.isEmpty()) continue;
+                ++out[QStringLiteral("table %1 column %2 holds \"%3\" (%4)")
+                          .arg(key).arg(k)
+                          .arg(legacy::ToText(rows.Value(r, k)).left(80), broken)];
+            }
+        }
+    });
+    return out;
+}
+
+namespace checks {
+
+namespace {
+// The step brought rows as they come, which the column rules do not hold
+// back: a program read from its file (Open, New, the program read again; an
+// older archive is an import, held to the rules as the others), or Copy
+// Table from Other Tab, which takes the rows of the program as they stand.
+// (An import that makes a program, a PID file or an older archive, is held
+// to the rules as the others.)
+bool BringsRowsAsTheyCome(const CheckContext& c)
+{
+    static const QStringList imports{"pid", "archive", "copyfile", "conncopy", "connpid"};
+    const bool imported = imports.contains(c.step.kind) || c.effects.imported;
+    return c.effects.copiedFromAnotherTab || (!imported && (c.ReadAProgram() || c.effects.readsProgramAgain));
+}
+}  // namespace
+
 // Every value of every stored row meets its column's whole rule, and what a
 // step stored meets the rule it is typed by (above); a row in edit that its
 // window holds in the table (an inserted row) is not stored yet, and a
 // test-parameter set of nothing or zeros is one the program makes itself.
+// A value held before the step is not the step's, nor one a program read or
+// Copy Table from Other Tab brought as it comes (the compile names it: the
+// `gate` check); a step that read a program and then pasted into it is
+// judged from the program it read.
 bool ValuesMeetTheirRules(CheckContext& c)
 {
     if (!modGlobals::g().ProgramOpen) return true;
     RowsInEdit inEdit;
     for (TableEditorTemplate* w : TableWindows())
         if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
-    QString failure;
-    ForEachTable([&](const QString& key, CTable& t) {
-        const RowStore& rows = t.gridarray;
-        const int columns = std::min(int(t.FieldDefs.size()), rows.ColumnCount());
-        for (int r = 1; r <= rows.UpperBound(1) && failure.isEmpty(); ++r) {
-            if (inEdit.count({&t, r}) || MadeByTheProgram(t, r)) continue;
-            for (int k = std::max(0, rows.LowerBound(2)); k < columns; ++k) {
-                const CFieldDef& rule = t.FieldDefs[size_t(k)];
-                if (rule.Length == 0 || !rows.Contains(r, k)) continue;
-                const QString broken = RefusedByColumn(rule, rows.Value(r, k));
-                if (broken.isEmpty()) continue;
-                failure = QStringLiteral("a value its column does not take is stored: table %1 row %2 column %3 "
-                                         "holds \"%4\" (%5)")
-                              .arg(key).arg(r).arg(k)
-                              .arg(legacy::ToText(rows.Value(r, k)).left(80), broken);
-                break;
-            }
+    const auto& read = c.effects.readBeforePaste;
+    if (read || !BringsRowsAsTheyCome(c)) {
+        const std::map<QString, int>& before = read ? read->valueBreaks : c.before.valueBreaks;
+        // A row in edit the step gave up is its stored row again.
+        const bool gaveUp = c.effects.everyRowActedOn || c.Answered(LostText(), true);
+        for (const auto& [what, count] : ValueBreaks()) {
+            const auto was = before.find(what);
+            int held = was == before.end() ? 0 : was->second;
+            if (const auto with = c.before.valueBreaksWithEdits.find(what);
+                gaveUp && !read && with != c.before.valueBreaksWithEdits.end())
+                held = std::max(held, with->second);
+            if (count <= held) continue;
+            return c.x.Fail(QStringLiteral("a value its column does not take is stored: %1 (%2 such, %3 before)")
+                                .arg(what)
+                                .arg(count)
+                                .arg(held));
         }
-    });
-    if (failure.isEmpty()) failure = StoredByTheRulesTheyAreTypedBy(c, inEdit);
+    }
+    const QString failure = StoredByTheRulesTheyAreTypedBy(c, inEdit);
     return failure.isEmpty() || c.x.Fail(failure);
 }
 
@@ -411,4 +470,6 @@ bool AsEntered(CheckContext& c)
     return true;
 }
 
-}  // namespace explorer::checks
+}  // namespace checks
+
+}  // namespace explorer

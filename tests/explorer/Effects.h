@@ -99,6 +99,11 @@ struct Effects {
     // Save As, Save As Template: the program is read again from the file
     // written, and holds what the file keeps (a number comes back as one).
     bool readsProgramAgain = false;
+    // An import ran (Import PID File, Copy Table from Other File), by any
+    // road: it brings its file's rows as the import admits them.
+    bool imported = false;
+    // Compile ran: the program holds the compile date it gave.
+    bool compiled = false;
     // Copy Table from Other Tab ran: it copies a table's rows as they are,
     // with no check (rows naming a connector the netlist lacks included).
     bool copiedFromAnotherTab = false;
@@ -136,6 +141,7 @@ struct Effects {
     struct ReadBeforePaste {
         Snapshot tables;
         std::map<QString, int> rowRuleBreaks;
+        std::map<QString, int> valueBreaks;
     };
     std::optional<ReadBeforePaste> readBeforePaste;
 };
@@ -177,6 +183,15 @@ struct Before {
     // The rows that break a rule their window's typing holds them to, each
     // with how many rows (or wire ends) it counts (RowRuleBreaks).
     std::map<QString, int> rowRuleBreaks;
+    // The same, the rows in edit counted as the table holds them: a row the
+    // step gives up is its stored row again.
+    std::map<QString, int> rowRuleBreaksWithEdits;
+    // The stored values that break their column's rule (ValueBreaks), and
+    // the same with the rows in edit as the table holds them.
+    std::map<QString, int> valueBreaks;
+    std::map<QString, int> valueBreaksWithEdits;
+    // The text of a compile's results on screen, once its run has ended.
+    QString compileResults;
     // The clipboard's text (the program's, and the toolkit's the cell
     // editors copy to).
     QString clipboard;

@@ -302,6 +302,7 @@ void Explorer::Arm(const Step& s)
     tablesAddedToByDialog.clear();
     lateMessages.clear();
     dialogsLeftOpen.clear();
+    replacedWith.clear();
     clipboardByUser.reset();
     clipboardCommand_.clear();
     auto& p = prompts();
@@ -344,6 +345,10 @@ Before Explorer::TakeBefore() const
     if (b.open) b.unheldNetlists = UnheldNetlists();
     if (b.open) b.connectorsNamed = ConnectorsNamed();
     if (b.open) b.rowRuleBreaks = RowRuleBreaks();
+    if (b.open) b.rowRuleBreaksWithEdits = RowRuleBreaks(true);
+    if (b.open) b.valueBreaks = ValueBreaks();
+    if (b.open) b.valueBreaksWithEdits = ValueBreaks(true);
+    b.compileResults = CompileResultsText();
     if (b.open)
         for (const CNetList* n : g.NetlistCollection.Items())
             if (n) b.netlistNames[n] = n->NetlistName();

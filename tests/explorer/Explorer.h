@@ -105,6 +105,10 @@ public:
     void ClipboardCommandGiven() { clipboardCommand_.clear(); }
     // Text put on the clipboard by another program, as the user has one do.
     void PutOnClipboard(const QString& text);
+    // The Replace With texts of Find and Replace as its Replace button was
+    // clicked in the step, by any road (the mouse, its access key): what it
+    // put into a cell is the user's, typed there in an earlier step or not.
+    QStringList replacedWith;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

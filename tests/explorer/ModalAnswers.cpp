@@ -10,6 +10,7 @@
 #include "StepKinds.h"
 
 #include "compile/frmCompiler.h"
+#include "editors/frame/frmFindReplace.h"
 #include "model/CTable.h"
 #include "model/modDetailDialog.h"
 
@@ -123,6 +124,26 @@ void ChooseListEntry(QDialog& d, const QString& text)
 bool Explorer::eventFilter(QObject* o, QEvent* e)
 {
     NoteEvent(o, e);
+    // Find and Replace: its Replace With text is given as Replace is clicked.
+    if (e->type() == QEvent::Show)
+        if (auto* find = qobject_cast<frmFindReplace*>(o); find && find->cmdReplace && find->txtReplace &&
+                                                            !find->property("explorerHeard").toBool()) {
+            find->setProperty("explorerHeard", true);
+            QObject::connect(find->cmdReplace, &QAbstractButton::clicked, this, [this, p = QPointer<frmFindReplace>(find)] {
+                if (p && p->txtReplace) replacedWith << p->txtReplace->text();
+            });
+        }
+    // A modal dialog closing gives the activation back to the window it
+    // stood over, as a desktop does, once its close is through: the keys
+    // the step presses after it go there.
+    if (e->type() == QEvent::Hide)
+        if (auto* d = qobject_cast<QDialog*>(o); d && d->isWindow() && (d->isModal() || d->windowModality() != Qt::NonModal)) {
+            QPointer<QWidget> over = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+            QPointer<frmMDIMain> m(main.get());
+            QTimer::singleShot(0, this, [m, over] {
+                if (m) GiveActivationBack(*m, over);
+            });
+        }
     if (e->type() == QEvent::Show) {
         auto* d = qobject_cast<QDialog*>(o);
         if (d && d->isWindow() &&

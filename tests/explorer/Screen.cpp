@@ -96,12 +96,25 @@ void ActivateWindowOf(QWidget* w)
     }
 }
 
-void GiveActivationBack(frmMDIMain& main)
+QWidget* KeysFocus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    // A list or menu open takes the keys where they are.
+    if (QApplication::activePopupWidget()) return focus;
+    QWidget* active = QApplication::activeWindow();
+    if (!active || !active->isVisible() || !focus || !focus->isVisible() || focus->window() != active) return nullptr;
+    return focus;
+}
+
+void GiveActivationBack(frmMDIMain& main, QWidget* to)
 {
     QWidget* active = QApplication::activeWindow();
     if (active && active->isVisible()) return;
-    if (QApplication::activeModalWidget() || !main.isVisible()) return;
-    QApplication::setActiveWindow(&main);
+    if (!main.isVisible()) return;
+    QWidget* back = to && to->isVisible() ? to->window() : &main;
+    // A modal window still up holds the activation: it goes to that one.
+    if (QWidget* modal = QApplication::activeModalWidget()) back = modal;
+    QApplication::setActiveWindow(back);
     QApplication::processEvents();
 }
 

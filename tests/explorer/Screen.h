@@ -34,12 +34,17 @@ QWidget* DockedWindow(const frmMDIMain& main);
 // Where the user's keys go: an open menu, else the focus widget, else the
 // active window.
 QWidget* KeysReceiver();
+// The widget a key the user presses goes to: the focus widget of the active
+// window, while that window is on screen; none while no window on screen is
+// active (the keys then go nowhere, and a key pressed does nothing).
+QWidget* KeysFocus();
 // A click activates the window it lands in, as on a desktop.
 void ActivateWindowOf(QWidget* w);
-// A window closed while active gives the activation back to the main
-// window, as a desktop does (the offscreen platform leaves it to the
-// window gone).
-void GiveActivationBack(frmMDIMain& main);
+// A window closed while active gives the activation back, as a desktop
+// does (the offscreen platform leaves it to the window gone): to the window
+// the closed one stood over (to, where it is on screen), else the main
+// window; to a modal window still up, where there is one.
+void GiveActivationBack(frmMDIMain& main, QWidget* to = nullptr);
 
 // Where the active window and the keys are, for a report.
 QString WhereTheKeysAre(const frmMDIMain& main);

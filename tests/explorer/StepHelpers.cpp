@@ -1,5 +1,6 @@
 #include "StepHelpers.h"
 
+#include "Checks.h"
 #include "Explorer.h"
 #include "Screen.h"
 
@@ -186,6 +187,8 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
     if (id == "ID_Paste") NotePasteIntoCell(x, keys.active, x.Ports().clipboard->text, "Edit > Paste", e);
     if (id == "ID_Cut" || id == "ID_Copy") x.GivingClipboardCommand(id);
     if (ChangesAnyTable(id)) e.broad = true;
+    if (id == "ID_ImportPID" || id == "ID_CopyTablefromOtherFile") e.imported = true;
+    if (id == "ID_Compile") e.compiled = true;
     // The active window's row is stored or given up by any command; a save
     // stores only rows in edit and changes nothing else.
     if (id != "ID_Save" && id != "ID_SaveAs") AddFocused(keys, e);
@@ -308,6 +311,21 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     return true;
 }
 
+void CompileNow(Explorer& x, Effects& e)
+{
+    Explorer::Settle();
+    QString outcome = QStringLiteral("not run");
+    if (modGlobals::g().ProgramOpen && !QApplication::activeModalWidget() &&
+        TriggerTool(x, QStringLiteral("ID_Compile"), e)) {
+        Explorer::Settle();
+        const QString results = CompileResultsText();
+        outcome = results.contains(QLatin1String("\nErrors: 0")) ? QStringLiteral("ended with no error")
+                  : results.contains(QLatin1String("\nErrors: "))  ? QStringLiteral("ended with errors")
+                                                                   : QStringLiteral("ended with no count");
+    }
+    ++x.stats.met[QStringLiteral("compile after rows brought: ") + outcome];
+}
+
 void RunCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys, const std::function<void()>& give)
 {
     DeclareCommand(x, id, e, keys);
@@ -390,7 +408,7 @@ void TypeInto(QWidget* box, const QString& text)
 void TypeText(const QString& text)
 {
     for (QChar c : text) {
-        QWidget* t = QApplication::focusWidget();
+        QWidget* t = KeysFocus();
         if (!t) break;
         TypeCharacter(t, c);
         Explorer::Settle();

@@ -38,6 +38,7 @@ const std::vector<StepKind>& StepKinds()
         {"readback", 20, GenReadBack, RunReadBack},
         {"copytab", 15, GenCopyTab, RunCopyTab},
         {"seqpaste", 12, GenSequencePaste, RunSequencePaste},
+        {"beyond", 10, GenBeyond, RunBeyond},
     };
     return kinds;
 }

@@ -96,6 +96,10 @@ void RunConnectorPid(Explorer&, const Step&, Effects&);
 bool GenConnectorCopy(Explorer&, Rng&, Step&);
 void RunConnectorCopy(Explorer&, const Step&, Effects&);
 void RunCopyFile(Explorer&, const Step&, Effects&);
+// A program file with values beyond their columns read by File > Open, then
+// Compile (StepsImports.cpp).
+bool GenBeyond(Explorer&, Rng&, Step&);
+void RunBeyond(Explorer&, const Step&, Effects&);
 bool GenCopyTab(Explorer&, Rng&, Step&);
 void RunCopyTab(Explorer&, const Step&, Effects&);
 // A list of a dialog opened and left by Escape (StepsDialogLists.cpp); the

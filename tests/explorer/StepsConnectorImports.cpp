@@ -209,15 +209,36 @@ bool GenCopyTab(Explorer&, Rng& rng, Step& s)
     if (tool == "ID_Connectors" && (NamedAndHeld(*target).isEmpty() || rng.Chance(20)))
         data = BringingLines(rng, netlist, named);
     QString source = others.isEmpty() ? QString() : rng.Of(others);
+    bool compile = false;
     if (source.isEmpty() || rng.Chance(15)) {
         source = QStringLiteral("ZN%1").arg(rng.Pick(1000));
         data << "[netlist]" << source << "[connectors]";
-        for (int i = 0, n = 1 + rng.Pick(2); i < n; ++i) data << NewName(rng) + " 4 1 0 0 - x -1";
+        QStringList connectors;
+        for (int i = 0, n = 1 + rng.Pick(2); i < n; ++i) {
+            connectors << NewName(rng);
+            data << connectors.last() + " 4 1 0 0 - x -1";
+        }
+        // Now and then the netlist copied from holds rows of the table copied
+        // that break a rule between rows (a twin, one in other letters); the
+        // copy is then compiled, for the `gate` check.
+        if (rng.Chance(40)) {
+            const QString c = connectors.first(), w = QStringLiteral("ZW%1").arg(rng.Pick(100000));
+            const QStringList twins = tool == "ID_ReversiblePairs"
+                                          ? QStringList{"[reverse]", "7 " + c + " 1 " + c + " 2", "7 " + c + " 3 " + c + " 4"}
+                                      : tool == "ID_Groups"  ? QStringList{"[groups]", "G1 " + c + " 1 X RED", "G2 " + c.toLower() + " 1 X RED"}
+                                      : tool == "ID_Switches" ? QStringList{"[properties]", "Switches 1", "[switches]", c + " W01 COM", c + " W01 COM"}
+                                      : tool == "ID_Pins"    ? QStringList{"[wires]", w + " X RED", "[pins]", c + " 1 *UNC*", c + " 1 " + w}
+                                      : tool == "ID_Wires"   ? QStringList{"[wires]", w + " X RED", w.toLower() + " X BLU"}
+                                      : tool == "ID_Connectors" ? QStringList{"[connectors]", c + " 4 1 0 0 - x -1", c.toLower() + " 4 1 0 0 - x -1"}
+                                                                : QStringList();
+            data += twins;
+            compile = !twins.isEmpty();
+        }
     }
     if (netlist.contains('|') || source.contains('|')) return false;
     if (!data.isEmpty()) s.files.prepend(QStringLiteral("Pid/explorer.pid"));
     s.data = data;
-    s.arg = QStringList{netlist, tool, source}.join('|');
+    s.arg = QStringList{netlist, tool, source}.join('|') + (compile ? QStringLiteral("|compile") : QString());
     s.modal.prepend("choose:" + source);
     return true;
 }
@@ -227,7 +248,7 @@ bool GenCopyTab(Explorer&, Rng& rng, Step& s)
 void RunCopyTab(Explorer& x, const Step& s, Effects& e)
 {
     const QStringList a = s.arg.split('|');
-    if (a.size() != 3) return;
+    if (a.size() != 3 && a.size() != 4) return;
     // The step copies a table: what its clicks would choose alone, it chooses.
     const StepChooses chooses{e};
     if (!s.data.isEmpty() && !ImportPid(x, s.data, e)) return;
@@ -240,6 +261,8 @@ void RunCopyTab(Explorer& x, const Step& s, Effects& e)
     Explorer::Settle();
     if (QApplication::activeModalWidget() || StoppedByCancel(x, start, e)) return;
     TriggerTool(x, "ID_CopyTablefromOtherTab", e);
+    // Then Compile, where the netlist copied from held rows breaking a rule.
+    if (a.value(3) == QLatin1String("compile")) CompileNow(x, e);
 }
 
 }  // namespace explorer::steps

@@ -94,7 +94,10 @@ QStringList Cells(const CTable& t, int row)
 }
 
 // The program the step read, as it stands before the step pastes into it.
-void NoteReadBeforePaste(Effects& e) { e.readBeforePaste = Effects::ReadBeforePaste{TakeSnapshot(), RowRuleBreaks()}; }
+void NoteReadBeforePaste(Effects& e)
+{
+    e.readBeforePaste = Effects::ReadBeforePaste{TakeSnapshot(), RowRuleBreaks(), ValueBreaks()};
+}
 
 // The user's way out of what the paste left.
 void Leave(Explorer& x, const QString& then, const QString& pastedTab, TableEditorTemplate* t, Effects& e)

@@ -115,6 +115,37 @@ QString Unique(const char* prefix, Rng& rng, bool longName = false)
     return name;
 }
 
+// Rows of a PID file that break a rule the windows hold typed rows to against
+// the other rows (the `gate` check's): twin pair numbers, a pin in two
+// groups, twin switch names (switch programming on), twin colours (one in
+// other letters), an unconnected pin that is also wired; the connectors
+// they name come with them, in MAIN.
+QStringList PidRowsBreakingARule(Rng& rng)
+{
+    const QString a = Unique("ZT", rng), b = Unique("ZT", rng), w = Unique("ZW", rng);
+    QStringList lines{"[netlist]", "MAIN", "[connectors]", a + " 4 1 0 0 - x -1", b + " 4 0 0 0 - x -1"};
+    switch (rng.Pick(5)) {
+    case 0:
+        lines << "[reverse]" << QStringLiteral("7 %1 1 %2 1").arg(a, b) << QStringLiteral("7 %1 2 %2 2").arg(a, b);
+        break;
+    case 1:
+        lines << "[groups]" << QStringLiteral("G1 %1 1 X RED").arg(a) << QStringLiteral("G2 %1 1 X RED").arg(a.toLower());
+        break;
+    case 2:
+        lines << "[properties]" << "Switches 1" << "[switches]" << a + " W01 COM" << a + " W01 COM";
+        break;
+    case 3: {
+        const QString colour = Unique("ZCOL", rng);
+        lines << "[color]" << colour + " 90" << colour.toLower() + " 91";
+        break;
+    }
+    default:
+        lines << "[wires]" << w + " X RED" << "[pins]" << a + " 1 *UNC*" << a + " 1 " + w;
+        break;
+    }
+    return lines;
+}
+
 // A number line of a table the check follows: "name number" or "number name".
 struct Followed {
     int table;
@@ -333,6 +364,11 @@ bool GenPid(Explorer&, Rng& rng, Step& s)
         }
     }
     if (rng.Chance(60)) PidNumberSections(rng, lines);
+    // Now and then rows that break a rule between rows, then Compile.
+    if (rng.Chance(35)) {
+        lines += PidRowsBreakingARule(rng);
+        s.arg = QStringLiteral("compile");
+    }
     s.data = lines;
     s.files.prepend(QStringLiteral("Pid/explorer.pid"));
     return true;
@@ -394,6 +430,7 @@ void RunPid(Explorer& x, const Step& s, Effects& e)
     // A command stopped before its file dialog (a row being typed refused as
     // it was stored, the dialog adding its connector cancelled) read no file.
     if (SaysNotImported(x) || !x.Prompts().ShowedFileDialog(QStringLiteral("Import PID File"))) e.entries.clear();
+    if (s.arg == QLatin1String("compile")) CompileNow(x, e);
 }
 
 // ---------------------------------------------------------------- older archives
@@ -448,6 +485,18 @@ bool GenArchive(Explorer&, Rng& rng, Step& s)
     m << member(base + ".spl", {QStringLiteral("%1 %2").arg(rng.Of(Numbers()), wire)});
     if (rng.Chance(40)) m << member(manual + ".MAN", {"DIOM 1 2"});
     if (rng.Chance(60)) m << member("beside:" + net.trimmed() + ".TAV", {"N1 1 GRN YEL"});
+    // Now and then rows that break a rule between rows (twin colours, one in
+    // other letters; twin wires), then Compile.
+    if (rng.Chance(25)) {
+        if (rng.Chance(50)) {
+            const QString colour = Unique("ZCOL", rng);
+            m << member(base + ".col", {"RED 1", "BLU 2", colour + " 90", colour.toLower() + " 91"});
+        } else {
+            const QString twin = Unique("ZW", rng);
+            m << member(base + ".cir", {wire + " 1 RED BLU", twin + " 1 RED BLU", twin.toLower() + " 1 RED BLU"});
+        }
+        s.arg = QStringLiteral("compile");
+    }
     s.data = m;
     s.files.prepend("Programs/" + base + ".tav");
     s.modal.prepend(rng.Chance(50) ? "reject" : "ok");  // File Settings at the import's end
@@ -498,6 +547,7 @@ void RunArchive(Explorer& x, const Step& s, Effects& e)
     if (SaysNotImported(x) || !x.Prompts().ShowedFileDialog(QStringLiteral("Open")) || !modGlobals::g().ProgramOpen ||
         file.endsWith(".tav", Qt::CaseInsensitive))
         e.entries.clear();
+    if (s.arg == QLatin1String("compile")) CompileNow(x, e);
 }
 
 // ---------------------------------------------------------------- Copy Table from Other File
@@ -507,7 +557,30 @@ bool GenCopyFile(Explorer&, Rng& rng, Step& s)
 {
     QStringList rows;
     const QString longName(300, 'W');
-    switch (rng.Pick(6)) {
+    switch (rng.Pick(7)) {
+    case 6: {
+        // Rows that break a rule between rows: twin names, one in other
+        // letters, and twin numbers; then Compile.
+        const QString name = Unique("ZT", rng);
+        switch (rng.Pick(4)) {
+        case 0:
+            rows << QStringLiteral("%1|90|%2").arg(tblColor).arg(name) << QStringLiteral("%1|91|%2").arg(tblColor).arg(name.toLower());
+            break;
+        case 1:
+            rows << QStringLiteral("%1|%2|RED|(none)").arg(tblWire).arg(name)
+                 << QStringLiteral("%1|%2|BLU|(none)").arg(tblWire).arg(name.toLower());
+            break;
+        case 2:
+            rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(name)
+                 << QStringLiteral("%1| %2 |4").arg(tblConnector).arg(name.toLower());
+            break;
+        default:
+            rows << QStringLiteral("%1|77|one").arg(tblMessage) << QStringLiteral("%1|77|two").arg(tblMessage);
+            break;
+        }
+        s.arg = QStringLiteral("compile");
+        break;
+    }
     case 0:
         rows << QStringLiteral("%1|1024|zmsg").arg(tblMessage) << QStringLiteral("%1|3|A\tB").arg(tblMessage)
              << QStringLiteral("%1|2|ok").arg(tblMessage);
@@ -569,6 +642,7 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
     const auto revision = sequence ? sequence->Revision() : 0;
     TriggerTool(x, "ID_CopyTablefromOtherFile", e);
     Explorer::Settle();
+    if (s.arg == QLatin1String("compile")) CompileNow(x, e);
     if (!sequence || modGlobals::g().MainNetlist != main || sequence->Revision() == revision) return;
     for (const QString& row : s.data) {
         const QStringList f = row.split('|');
@@ -576,6 +650,41 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
         FollowCell(e, tblSequence, "MAIN", 1, f[2], 2, f[3], QStringLiteral("Row %1 is not copied").arg(f[1]),
                    QStringLiteral("Copy Table from Other File"));
     }
+}
+
+// ---------------------------------------------------------------- a program file with values beyond their columns
+
+// A program file the run did not write, with rows of MAIN whose values go
+// beyond their columns (a connector name of 13 characters, a Pins Qty of
+// 1000, a wire name with a blank, a reversible pair numbered 1000), now and
+// then with twin rows too, written where File > Open finds it (Programs/);
+// then File > Open reads it and Compile runs.
+bool GenBeyond(Explorer&, Rng& rng, Step& s)
+{
+    QStringList rows;
+    const QString n = QString::number(rng.Pick(100000));
+    const QString connector = QStringLiteral("ZB%1").arg(n);
+    rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector);
+    switch (rng.Pick(4)) {
+    case 0: rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(QStringLiteral("ZB%1").arg(n).leftJustified(13, 'K')); break;
+    case 1: rows << QStringLiteral("%1|ZQ%2|1000").arg(tblConnector).arg(n); break;
+    case 2: rows << QStringLiteral("%1|Z W%2|RED|(none)").arg(tblWire).arg(n); break;
+    default: rows << QStringLiteral("%1|1000|%2|1|%2|2").arg(tblReversible).arg(connector); break;
+    }
+    if (rng.Chance(30)) rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector.toLower());
+    s.data = rows;
+    s.files.prepend(QStringLiteral("Programs/Beyond%1.tvf").arg(rng.Pick(3)));
+    return true;
+}
+
+void RunBeyond(Explorer& x, const Step& s, Effects& e)
+{
+    if (s.data.isEmpty() || !MakeProgramInFreshProcess(x.Path(s.files.value(0)), s.data)) return;
+    const BeforeCommand before = MarkBeforeCommand(x);
+    if (!TriggerTool(x, QStringLiteral("ID_Open"), e)) return;
+    Explorer::Settle();
+    if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
+    CompileNow(x, e);
 }
 
 }  // namespace explorer::steps

@@ -9,7 +9,9 @@
 
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/CFieldDef.h"
+#include "model/CNetList.h"
 #include "model/CTable.h"
+#include "model/modGlobals.h"
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
 #include "shell/MainWorkspace.h"
@@ -142,6 +144,35 @@ QString RowName(Rng& rng)
     }
 }
 
+// A connector or colour name the table of such a row holds (the netlist on
+// screen's, MAIN's colours), written in other letters or with blanks around
+// it: a twin for the program, which compares names letter case and outer
+// blanks aside.
+QString HeldNameWrittenOtherwise(Rng& rng, const RowText& r)
+{
+    // Names the program compares as names: a connector's, a colour's (a
+    // message's text is no name).
+    if (r.table != tblConnector && r.table != tblColor) return QString();
+    const auto& g = modGlobals::g();
+    const CNetList* n = r.table == tblColor ? g.MainNetlist : g.CurrentNetlist;
+    const CTable* t = n ? n->GetTable(qint16(r.table)) : nullptr;
+    if (!t || t->gridarray.UpperBound(1) < 1) return QString();
+    const RowStore& rows = t->gridarray;
+    const int row = 1 + rng.Pick(rows.UpperBound(1));
+    const QString held = rows.Contains(row, r.nameColumn) ? rows.Value(row, r.nameColumn).toString().trimmed() : QString();
+    if (held.isEmpty()) return QString();
+    const QString lower = held.toLower(), upper = held.toUpper();
+    switch (rng.Pick(3)) {
+    case 0: return lower != held ? lower : upper != held ? upper : " " + held;
+    case 1: return " " + (lower != held ? lower : held) + " ";
+    default: {
+        QString mixed = held;
+        for (qsizetype i = 0; i < mixed.size(); i += 2) mixed[i] = mixed[i].isUpper() ? mixed[i].toLower() : mixed[i].toUpper();
+        return mixed != held ? mixed : held + " ";
+    }
+    }
+}
+
 QString RowClipboardText(const RowText& r, const QString& name, const QString& number)
 {
     QStringList cells(r.width);
@@ -167,7 +198,7 @@ bool GenType(Explorer&, Rng& rng, Step& s)
 
 void RunType(Explorer& x, const Step& s, Effects& e)
 {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = KeysFocus();
     if (!target) return;
     e.acted = true;
     AddFocused(x, e);
@@ -189,7 +220,8 @@ bool GenKey(Explorer&, Rng& rng, Step& s)
 
 void RunKey(Explorer& x, const Step& s, Effects& e)
 {
-    QWidget* target = QApplication::focusWidget();
+    // A key that finds no focus (no window on screen is active) does nothing.
+    QWidget* target = KeysFocus();
     auto it = Keys().find(s.arg);
     if (!target || it == Keys().end()) return;
     e.acted = true;
@@ -243,7 +275,10 @@ bool GenClip(Explorer& x, Rng& rng, Step& s)
             return w && w->ParentTable() && w->ParentTable()->TableIndex == r.table;
         });
         const RowText& r = own != std::end(kRowTexts) && rng.Chance(80) ? *own : rng.Of(kRowTexts);
-        text = RowClipboardText(r, RowName(rng), rng.Of(OddNumbers()));
+        // Now and then a name the table holds, in other letters.
+        QString name = rng.Chance(25) ? HeldNameWrittenOtherwise(rng, r) : QString();
+        if (name.isEmpty()) name = RowName(rng);
+        text = RowClipboardText(r, name, rng.Of(OddNumbers()));
     }
     s.arg = way + ":" + text;
     if (way == "name") s.modal = QStringList{"paste"};
@@ -310,7 +345,7 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
         return;
     }
     if (way == "ctrlv") {
-        QWidget* target = QApplication::focusWidget();
+        QWidget* target = KeysFocus();
         if (!target) return;
         e.acted = true;
         AddFocused(x, e);

@@ -1,0 +1,74 @@
+// The shrinking of a failing run: lists of its steps replayed, shorter and
+// shorter, while they fail as the run did. How a list is replayed (a child
+// process of the explorer) and when the time is spent are the runner's.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace explorer {
+
+// Replays a batch of lists at once: the place of the first of them (in
+// order) that fails as the run did, -1 for none (or when the time ran out).
+using ReplayBatch = std::function<int(const std::vector<QStringList>&)>;
+
+// Shrinking, within a time budget: a failure is met at the last step of its
+// list (which every list keeps), and most often needs the steps that set its
+// program up (the first steps of the run, or those since a step that read a
+// program) and the last few, not the thousands between.
+//  1. Stretches: the first p steps with the last q steps, all else left out,
+//     p 0, 1, 2, 4 ... and up to each of the first steps that read a program
+//     (New, Open, an archive), q 1, 2, 4 ... and from each of the last such
+//     steps; shortest first (a replay takes as long as its list), without
+//     the steps that did nothing in the run (found nothing to act on, or
+//     changed nothing the user sees), and the last stretches alone also as
+//     they ran. The first that fails is kept, and the stretches of the list
+//     kept are tried again, while that cuts.
+//  2. The steps that did nothing left out at once, all of them, then only
+//     those that found nothing to act on.
+//  3. Delta debugging: chunks left out, large before small, going on after
+//     each cut at the same size, then single steps, while the failure stays.
+// Each list that failed is kept, the whole list first, longest first: a
+// failure that comes only now and then may have let a list through that
+// does not bring it again. Candidates are replayed jobs at a time, none
+// twice; once over() says the time is spent, the shrinking ends.
+class Shrinker {
+public:
+    // steps: the run's, the failing one last; marks: what each did in the
+    // run (Explorer::mark: 'n' nothing to act on, 'u' changed nothing, 'r'
+    // read a program, 'c' changed something), empty when unknown.
+    Shrinker(QStringList steps, QString marks, int jobs, ReplayBatch replay, std::function<bool()> over);
+
+    // The lists that failed, each shorter than the one before.
+    std::vector<QStringList> Run();
+    int Replays() const { return tried_; }
+
+private:
+    // A list as the places of the run's steps it keeps, in order.
+    using Picks = std::vector<int>;
+
+    QChar Mark(int i) const { return i < marks_.size() ? marks_[i] : QChar(); }
+    QStringList Lines(const Picks& p) const;
+    void Keep(const Picks& p);
+    int FirstFailing(const std::vector<Picks>& lists);
+    Picks Loud(const Picks& p, const QString& quiet) const;
+    bool Stretches();
+    void QuietStepsOut();
+    void Chunks();
+
+    const QStringList steps_;
+    const QString marks_;
+    const int jobs_;
+    const ReplayBatch replay_;
+    const std::function<bool()> over_;
+    Picks current_;
+    std::vector<QStringList> failed_;
+    std::set<Picks> seen_;
+    int tried_ = 0;
+};
+
+}  // namespace explorer

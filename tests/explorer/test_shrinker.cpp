@@ -1,0 +1,83 @@
+// The explorer's shrinking on failures made up of chosen steps: a replay
+// takes as long as its list (as under the sanitizers, a second a step), four
+// at a time, within the five minutes the runner gives it.
+#include "Shrinker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace explorer {
+namespace {
+
+struct Case {
+    const char* name;
+    int steps;
+    // The steps the failure needs (the last is always kept), and the steps
+    // that read a program ('r'), as the run marked them.
+    std::set<int> needs;
+    std::set<int> reads;
+    // The longest list the user may be given.
+    int atMost;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ShrinkerTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ShrinkerTest, ReachesAShortListWithinItsTime)
+{
+    const Case& c = GetParam();
+    QStringList steps;
+    QString marks;
+    for (int i = 0; i < c.steps; ++i) {
+        steps << QStringLiteral("step %1").arg(i);
+        // Most steps changed something; now and then one did nothing.
+        marks += c.reads.count(i)                    ? QLatin1Char('r')
+                 : c.needs.count(i) || i + 1 == c.steps ? QLatin1Char('c')
+                 : i % 7 == 3                           ? QLatin1Char('n')
+                 : i % 11 == 5                          ? QLatin1Char('u')
+                                                        : QLatin1Char('c');
+    }
+    std::set<QString> needed{steps.last()};
+    for (int i : c.needs) needed.insert(steps[i]);
+    const auto fails = [&](const QStringList& list) {
+        return list.last() == steps.last() &&
+               std::all_of(needed.begin(), needed.end(), [&](const QString& s) { return list.contains(s); });
+    };
+    // A second a step, a batch as long as its longest list; five minutes.
+    double clock = 0;
+    const double budget = 300;
+    const ReplayBatch replay = [&](const std::vector<QStringList>& lists) {
+        qsizetype longest = 0;
+        for (const QStringList& l : lists) longest = std::max(longest, l.size());
+        clock += double(longest);
+        if (clock > budget) return -1;
+        for (size_t i = 0; i < lists.size(); ++i)
+            if (fails(lists[i])) return int(i);
+        return -1;
+    };
+    Shrinker shrinker(steps, marks, 4, replay, [&] { return clock >= budget; });
+    const std::vector<QStringList> failed = shrinker.Run();
+    ASSERT_FALSE(failed.empty());
+    const QStringList& shortest = failed.back();
+    EXPECT_TRUE(fails(shortest));
+    EXPECT_LE(shortest.size(), c.atMost) << "after " << shrinker.Replays() << " replays, " << clock << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ShrinkerTest,
+    ::testing::Values(
+        // The program the first step read, and the last steps.
+        Case{"ProgramReadFirstThenTheLastSteps", 3017, {0, 3005, 3012}, {0, 400, 1200, 2100}, 10},
+        // A program read in the middle of the run, and the last steps.
+        Case{"ProgramReadInTheMiddleThenTheLastSteps", 1577, {900, 1570}, {0, 300, 900}, 10},
+        // The last steps alone.
+        Case{"TheLastStepsAlone", 1577, {1574}, {0, 700}, 5},
+        // A few steps anywhere: the chunks find them in a short run.
+        Case{"StepsAnywhereInAShortRun", 30, {3, 17}, {0}, 5}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace explorer
