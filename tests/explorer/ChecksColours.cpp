@@ -147,14 +147,23 @@ bool Names(const QString& text, const QString& name)
 // The user was told of a colour an import or a copy added: asked as a paste
 // asks ("Add '...' as a New Color?", answered OK), or named by a message of
 // the step (the import's report, in its text or its details).
-bool Told(const CheckContext& c, const QString& name)
+// added: the colour was added, which the user's OK to the question gave;
+// else a row keeps a colour the colour table lacks, which the question asked
+// about tells whatever its answer (Cancel keeps the row's colour, as a
+// paste's Cancel keeps it).
+bool Told(const CheckContext& c, const QString& name, bool added)
 {
     const auto& prompts = c.x.Prompts();
     for (qsizetype i = 0; i < prompts.answered.size(); ++i) {
         const QString& text = prompts.answered[i].first;
-        if (text.startsWith(QLatin1String("Add '")) && text.endsWith(QLatin1String("' as a New Color?")) &&
-            Folded(text.mid(5, text.size() - 5 - 17)) == name && prompts.AnswerGoesOn(i))
-            return true;
+        if (!text.startsWith(QLatin1String("Add '")) || (added && !prompts.AnswerGoesOn(i))) continue;
+        // "Add 'BLU' as a New Color?", or for several "Add 'BLU', 'GRN' as
+        // New Colors?".
+        QString names;
+        if (text.endsWith(QLatin1String("' as a New Color?"))) names = text.mid(4, text.size() - 4 - 16);
+        else if (text.endsWith(QLatin1String("' as New Colors?"))) names = text.mid(4, text.size() - 4 - 15);
+        for (const QString& quoted : names.split(QStringLiteral(", ")))
+            if (quoted.size() >= 2 && Folded(quoted.mid(1, quoted.size() - 2)) == name) return true;
     }
     for (const auto& m : prompts.shown)
         if (!m.text.startsWith(QLatin1String("Add '")) && (Names(m.text, name) || Names(m.detail, name))) return true;
@@ -252,7 +261,7 @@ bool ImportColoursTold(CheckContext& c)
         // A row it brought names a colour the colour table lacks.
         const std::set<QString> lackedBefore = archive ? std::set<QString>() : ColoursLacked(c.before.tables);
         for (const QString& name : ColoursLacked(now))
-            if (!lackedBefore.count(name) && !Told(c, name) && !Given(name, typed))
+            if (!lackedBefore.count(name) && !Told(c, name, false) && !Given(name, typed))
                 return c.x.Fail(QStringLiteral("a row brought by %1 names the colour \"%2\", which the colour table "
                                                "lacks, and the user was not told: no question asked it and no message "
                                                "of the step names it (asked: %3)")
@@ -263,7 +272,7 @@ bool ImportColoursTold(CheckContext& c)
                                          name, c.AskedList()));
         // It added a colour.
         for (const QString& name : ColourNames(now))
-            if (!before.count(name) && !Told(c, name) && !Given(name, typed))
+            if (!before.count(name) && !Told(c, name, true) && !Given(name, typed))
                 return c.x.Fail(QStringLiteral("the colours gained \"%1\" by %2, which the user was not told of: "
                                                "no question asked it and no message of the step names it (asked: %3)")
                                     .arg(name, archive ? QStringLiteral("an older archive read")

@@ -64,6 +64,7 @@ const std::vector<TwinRule>& TwinRules()
         {tblReversible, {{0, kText}}, {0}, kUnique},                   // the pair's number
         {tblGroups, {{1, kName}, {2, kText}}, {1, 2}, kConnectorPin},  // connector and pin, in any group
         {tblFixture, {{0, kText}}, {0}, "No Duplicate Test Pin Locations!"},  // the test point
+        {tblFixture, {{1, kName}, {2, kText}}, {1, 2}, kConnectorPin},        // connector and pin
         {tblPin, {{0, kName}, {1, kText}, {2, kName}}, {0, 1}, "Connector/Pin/Wire Exists!"},  // connector, pin, wire
         {tblSwitches, {{0, kName}, {1, kText}}, {0, 1}, "No Duplicate Switch Names!"},  // a switch's name in its connector
     };
@@ -173,25 +174,27 @@ void ReversibleEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QStrin
 {
     const CTable* pairs = n.ReverseTable.get();
     if (!pairs) return;
-    std::map<QStringList, int> first, others;
+    // A pair's two ends are two pins, and neither is the first end of a pair
+    // stored before it (typing the later pair is refused: "No Duplicate
+    // Connector/Pin Designations!"; the earlier pair's second end may be
+    // the later pair's first, as typing them in that order takes them).
+    // Twin first ends are counted here too: the later one is refused.
+    std::set<QStringList> firstEnds;
     for (int r : StoredRows(*pairs, inEdit)) {
         const QStringList a{Key(pairs->gridarray, r, 1, kName), Cell(pairs->gridarray, r, 2)};
         const QStringList b{Key(pairs->gridarray, r, 3, kName), Cell(pairs->gridarray, r, 4)};
         if (a[0].isEmpty() || a[1].isEmpty()) continue;
-        ++first[a];
         if (a == b)
             ++out[QStringLiteral("%1 Reversible rows whose two ends are both \"%2\" (typing refuses them: \"%3\")")
                       .arg(n.NetlistName(), a.join(" | "), QLatin1String(kConnectorPin))];
-        else if (!b[0].isEmpty() && !b[1].isEmpty())
-            ++others[b];
-    }
-    // Twin first ends are the twin rule's.
-    for (const auto& [end, count] : first) {
-        const auto o = others.find(end);
-        if (count == 1 && o != others.end())
-            out[QStringLiteral("%1 Reversible rows naming \"%2\", the first end of one of them (typing refuses it "
-                               "as an end of another: \"%3\")")
-                    .arg(n.NetlistName(), end.join(" | "), QLatin1String(kConnectorPin))] = 1 + o->second;
+        for (const QStringList& end : {a, b})
+            if (!end[0].isEmpty() && !end[1].isEmpty() && firstEnds.count(end)) {
+                ++out[QStringLiteral("%1 Reversible rows naming \"%2\", the first end of a pair before them (typing "
+                                     "refuses it: \"%3\")")
+                          .arg(n.NetlistName(), end.join(" | "), QLatin1String(kConnectorPin))];
+                break;
+            }
+        firstEnds.insert(a);
     }
 }
 
@@ -223,12 +226,16 @@ bool Imported(const CheckContext& c)
     return imports.contains(c.step.kind) || c.effects.imported || c.effects.copiedFromAnotherTab;
 }
 
-// The step brought rows as they come: a program read from its file (or read
-// again), an import, or another command that replaces tables.
-bool BroughtAsTheyCome(const CheckContext& c)
+// The step brought rows as they stand: a program read from its file (an
+// older archive among them) or read again, Copy Table from Other Tab, or
+// another command that replaces tables with rows no window checked. A PID
+// file and Copy Table from Other File hold the rows they bring to these
+// rules (the later of two that break one together is refused), so a step of
+// theirs is judged.
+bool BroughtAsTheyStand(const CheckContext& c)
 {
     const Effects& e = c.effects;
-    return Imported(c) || e.tablesReplaced || e.readsProgramAgain || c.ReadAProgram();
+    return e.copiedFromAnotherTab || e.replacedAsTheyStand || e.readsProgramAgain || c.ReadAProgram();
 }
 }  // namespace
 
@@ -239,7 +246,7 @@ bool BroughtAsTheyCome(const CheckContext& c)
 bool RowsMeetTheirWindowsRules(CheckContext& c)
 {
     const auto& read = c.effects.readBeforePaste;
-    if (!modGlobals::g().ProgramOpen || (read ? Imported(c) : BroughtAsTheyCome(c))) return true;
+    if (!modGlobals::g().ProgramOpen || (read ? Imported(c) : BroughtAsTheyStand(c))) return true;
     const std::map<QString, int>& before = read ? read->rowRuleBreaks : c.before.rowRuleBreaks;
     // A row in edit the step gave up (Escape, Abort Edit, OK to "New data
     // will be lost.") is its stored row again, as it stood before the step.

@@ -96,6 +96,9 @@ struct Effects {
     // shows the text typed before with the step's text added.
     std::set<std::pair<const TableEditorTemplate*, int>> cellsTypedInto;
     bool tablesReplaced = false;   // a command that stores the rows and then replaces their tables
+    // A command that replaces tables with rows as they stand, held to no
+    // rule between rows (all those of tablesReplaced but the two imports).
+    bool replacedAsTheyStand = false;
     // Save As, Save As Template: the program is read again from the file
     // written, and holds what the file keeps (a number comes back as one).
     bool readsProgramAgain = false;

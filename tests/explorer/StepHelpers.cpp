@@ -156,7 +156,9 @@ bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e)
     const qsizetype asked = x.Prompts().answered.size();
     for (qsizetype i = std::min(before.asked, asked); i < asked; ++i)
         if (!x.Prompts().AnswerGoesOn(i)) {
-            e.screenBeforeCancel = before.screen;
+            // The screen the stopped command started from was noted as it
+            // stopped: a look back from earlier in the step keeps it.
+            if (!e.screenBeforeCancel) e.screenBeforeCancel = before.screen;
             return true;
         }
     return false;
@@ -203,6 +205,7 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
             if (w) e.linesDeletedIn.insert(w);
     if (id == "ID_AbortEdit") e.everyRowActedOn = true;
     if (ReplacesTables(id)) e.tablesReplaced = true;
+    if (ReplacesTables(id) && id != "ID_ImportPID" && id != "ID_CopyTablefromOtherFile") e.replacedAsTheyStand = true;
     if (id == "ID_SaveAs" || id == "ID_SaveAsTemplate") e.readsProgramAgain = true;
     if (id == "ID_CopyTablefromOtherTab") e.copiedFromAnotherTab = true;
     if (EndsRowsInEdit(id)) e.endsRows = true;
@@ -218,6 +221,7 @@ void NoteCommandDone(Explorer& x, const QString& id, const QString& fileBefore, 
     e.exited = id == "ID_Exit" && !x.Main().isVisible();
     if (modGlobals::g().ProgramFilePath != fileBefore && !EndsRowsInEdit(id)) {
         e.tablesReplaced = true;
+        e.replacedAsTheyStand = true;
         e.readsProgramAgain = true;
     }
 }

@@ -158,11 +158,13 @@ void CopyAndPaste(Explorer& x, const QStringList& a, Effects& e, bool afterRead 
     // choose alone, it chooses.
     const StepChooses chooses{e};
     const QString& tool = a[1];
-    const BeforeCommand start = MarkBeforeCommand(x);
+    BeforeCommand start = MarkBeforeCommand(x);
     const auto cancelled = [&] { return StoppedByCancel(x, start, e); };
     // The source window, in front, its rows chosen by their selectors.
     TableEditorTemplate* w = WindowInFront(x, tool, e, cancelled);
     if (!w) return;
+    // A Cancel from here on keeps the screen with the window in front.
+    start = MarkBeforeCommand(x);
     const int row = a[2].toInt();
     const int count = std::max(1, a.value(5, "1").toInt());
     const CTable* from = w->ParentTable();
@@ -325,10 +327,12 @@ void RunCutClose(Explorer& x, const Step& s, Effects& e)
     if (a.size() != 4) return;
     const StepChooses chooses{e};
     const QString& tool = a[0];
-    const BeforeCommand start = MarkBeforeCommand(x);
+    BeforeCommand start = MarkBeforeCommand(x);
     const auto cancelled = [&] { return StoppedByCancel(x, start, e); };
     TableEditorTemplate* w = WindowInFront(x, tool, e, cancelled);
     if (!w) return;
+    // A Cancel from here on keeps the screen with the window in front.
+    start = MarkBeforeCommand(x);
     const int row = a[1].toInt();
     if (row > w->TDBGrid1->model()->rowCount() - 1) return;
     const std::optional<QPoint> at = RowSelectorPoint(*w, row);
