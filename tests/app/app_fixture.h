@@ -5,6 +5,7 @@
 
 #include "../shell/mainwindow_fixture.h"
 #include "app/Composition.h"
+#include "compile/frmCompiler.h"
 #include "editors/frame/RegisterTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmFind.h"
@@ -24,6 +25,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +48,9 @@ protected:
     }
     void TearDown() override
     {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmCompiler*>(top)) f->close();
+        QApplication::processEvents();
         MainWindowTest::TearDown();
         tablewindows::installWindowFactory(nullptr);
     }
@@ -142,6 +147,30 @@ protected:
             }
         });
         timer->start();
+    }
+    // A copy's dialog D (from another tab or file) once it is on screen: the
+    // netlist named chosen and OK clicked, or Cancel where the list lacks it;
+    // chosen, where given, tells which.
+    template <class D>
+    static void ChooseNetlistWhenShown(const QString& netlist, bool* chosen = nullptr)
+    {
+        WhenShown<D>([netlist, chosen](D& d) {
+            const QList<QListWidgetItem*> items = d.lstTab->findItems(netlist, Qt::MatchExactly);
+            if (items.size() != 1) {
+                d.CancelButton->click();
+                return;
+            }
+            d.lstTab->setCurrentItem(items[0]);
+            if (chosen) *chosen = true;
+            QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        });
+    }
+    // The compile's results window on screen, or null.
+    static frmCompiler* CompilerResults()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmCompiler*>(top); f && f->isVisible()) return f;
+        return nullptr;
     }
     // Text dragged onto target and dropped there, as the mouse drops it.
     static void Drop(QWidget* target, const QString& text)

@@ -62,9 +62,7 @@ protected:
     {
         trigger("ID_Compile");
         QString text;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* f = qobject_cast<frmCompiler*>(top);
-            if (!f || !f->isVisible()) continue;
+        if (frmCompiler* f = CompilerResults()) {
             text = f->txtCompilerStatus->toPlainText();
             f->close();
         }

@@ -20,13 +20,6 @@ namespace {
 
 class CompileResults : public apptest::AppTest {
 protected:
-    void TearDown() override
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<frmCompiler*>(top)) f->close();
-        QApplication::processEvents();
-        AppTest::TearDown();
-    }
     // File > Import PID of a file holding text.
     void ImportPid(const QByteArray& text)
     {
@@ -42,10 +35,7 @@ protected:
     frmCompiler* Compile()
     {
         trigger("ID_Compile");
-        frmCompiler* results = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<frmCompiler*>(top); f && f->isVisible()) results = f;
-        return results;
+        return CompilerResults();
     }
 };
 

@@ -102,16 +102,7 @@ private:
     {
         prompts().answers.enqueue(answer);
         bool chosen = false;
-        WhenShown<Dialog>([&chosen](Dialog& d) {
-            const QList<QListWidgetItem*> items = d.lstTab->findItems("NETLIST1", Qt::MatchExactly);
-            if (items.size() != 1) {
-                d.CancelButton->click();
-                return;
-            }
-            d.lstTab->setCurrentItem(items[0]);
-            chosen = true;
-            QTest::mouseClick(d.OKButton, Qt::LeftButton);
-        });
+        ChooseNetlistWhenShown<Dialog>("NETLIST1", &chosen);
         trigger(tool);
         EXPECT_TRUE(chosen);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

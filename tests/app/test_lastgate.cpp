@@ -128,14 +128,6 @@ const std::vector<RuleCase>& Cases()
 
 class LastGate : public apptest::AppTest, public ::testing::WithParamInterface<RuleCase> {
 protected:
-    void TearDown() override
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<frmCompiler*>(top)) f->close();
-        QApplication::processEvents();
-        AppTest::TearDown();
-    }
-
     // A new program holding the base, its switch settings as the case's.
     void NewBase(const QString& name)
     {
@@ -207,10 +199,8 @@ protected:
     QString Compile()
     {
         trigger("ID_Compile");
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<frmCompiler*>(top); f && f->isVisible())
-                return f->txtCompilerStatus->toPlainText();
-        return QString();
+        const frmCompiler* results = CompilerResults();
+        return results ? results->txtCompilerStatus->toPlainText() : QString();
     }
 
     // The compile names the broken row of the netlist's table, and that row
@@ -245,13 +235,10 @@ TEST_F(LastGate, TheProgramTheCasesStartFromCompilesClean)
     trigger("ID_Save");
     showMainWindow();
     trigger("ID_Compile");
-    QString results;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmCompiler*>(top); f && f->isVisible()) results = f->txtCompilerStatus->toPlainText();
+    ASSERT_NE(CompilerResults(), nullptr);
+    const QString results = CompilerResults()->txtCompilerStatus->toPlainText();
     EXPECT_TRUE(results.endsWith("Errors: 0")) << results.toStdString();
     EXPECT_TRUE(tools->Enabled("ID_Download"));
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmCompiler*>(top)) f->close();
 }
 
 // The cases a road is tried by, each road a fixture of its own.
@@ -342,16 +329,7 @@ TEST_P(ByCopyFromTab, TheRowsAreKeptAndTheCompileNamesTheLaterOne)
     showMainWindow();
     OpenWindow();
     bool chosen = false;
-    WhenShown<frmCopyDetail>([&chosen](frmCopyDetail& d) {
-        const QList<QListWidgetItem*> items = d.lstTab->findItems("NETLIST1", Qt::MatchExactly);
-        if (items.size() != 1) {
-            d.CancelButton->click();
-            return;
-        }
-        d.lstTab->setCurrentItem(items[0]);
-        chosen = true;
-        QTest::mouseClick(d.OKButton, Qt::LeftButton);
-    });
+    ChooseNetlistWhenShown<frmCopyDetail>("NETLIST1", &chosen);
     trigger("ID_CopyTablefromOtherTab");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(Held(), Expected(true));

@@ -514,9 +514,7 @@ TEST_F(SequenceWindow, CompileNamesALineWhosePlaceholderItCannotResolve)
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
 
     trigger("ID_Compile");
-    frmCompiler* results = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmCompiler*>(top); f && f->isVisible()) results = f;
+    frmCompiler* results = CompilerResults();
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->txtCompilerStatus->toPlainText(),
               "Compilation aborted. All netlists referrenced \n"

@@ -268,13 +268,7 @@ TEST_F(ToolRules, TheRecordCountFollowsTheRowsOfTheActiveWindow)
     EXPECT_EQ(modGlobals::StatusPanelText(3), "Wires: 2 Records");
 
     bool copied = false;
-    WhenShown<frmCopyDetail>([&copied](frmCopyDetail& d) {
-        const auto found = d.lstTab->findItems("N1", Qt::MatchExactly);
-        if (found.isEmpty()) return;
-        d.lstTab->setCurrentItem(found.first());
-        d.OKButton->click();
-        copied = true;
-    });
+    ChooseNetlistWhenShown<frmCopyDetail>("N1", &copied);
     trigger("ID_CopyTablefromOtherTab");
     ASSERT_TRUE(copied);
     ASSERT_EQ(Shown(*modGlobals::g().MainNetlist->WireTable, 0), QStringList{"ONLY"});

@@ -239,11 +239,10 @@ TEST_F(ZevTestCompile, TheExpandedProgramCarriesNoImageOfTheProgramItWasMadeFrom
     modGlobals::SetDataChanged(true);
     trigger("ID_Compile");
     QString results;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmCompiler*>(top); f && f->isVisible()) {
-            results = f->txtCompilerStatus->toPlainText();
-            f->close();
-        }
+    if (frmCompiler* f = CompilerResults()) {
+        results = f->txtCompilerStatus->toPlainText();
+        f->close();
+    }
     QApplication::processEvents();
     ASSERT_TRUE(results.endsWith("Errors: 0")) << results.toStdString();
     const QByteArray image = ReadFile(path("Programs/small.bin"));
