@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <ostream>
 #include <vector>
 
 using namespace shelltest;
@@ -58,6 +59,12 @@ struct RuleCase {
     // What the case needs of the program beside the base.
     void (*prepare)(CNetList&) = nullptr;
 };
+
+// A case by its name in a test's listing.
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // The program every case starts from: two connectors wired pin to pin on
 // their test points, which compiles clean.

@@ -203,8 +203,12 @@ std::set<QString> ColourRowsBrought(const CheckContext& c)
 }
 
 // The colours the wire and group rows of a snapshot name (a colour cell
-// holding no colour names none) that the colour table lacks, folded.
-std::set<QString> ColoursLacked(const Snapshot& s)
+// holding no colour names none) that the colour table lacks, folded. Where
+// before is given, only the rows a step brought are read: those of each table
+// beyond the same rows it held before (a kept row names what the user gave
+// it, and a colour the colour table lost since, by a Delete there or by an
+// import replacing it, is not what the step brought).
+std::set<QString> ColoursLacked(const Snapshot& s, const Snapshot* before = nullptr)
 {
     const std::set<QString> held = ColourNames(s);
     std::set<QString> out;
@@ -213,10 +217,19 @@ std::set<QString> ColoursLacked(const Snapshot& s)
         const std::vector<int> columns = table == tblWire ? std::vector<int>{1, 2}
                                          : table == tblGroups ? std::vector<int>{3, 4}
                                                               : std::vector<int>{};
-        for (const QString& row : rows)
+        if (columns.empty()) continue;
+        std::multiset<QString> kept;
+        if (before)
+            if (const auto was = before->find(key); was != before->end()) kept.insert(was->second.begin(), was->second.end());
+        for (const QString& row : rows) {
+            if (const auto k = kept.find(row); k != kept.end()) {
+                kept.erase(k);
+                continue;
+            }
             for (int col : columns)
                 if (const QString cell = row.section('\t', col, col); !NamesNoColour(cell) && !held.count(Folded(cell)))
                     out.insert(Folded(cell));
+        }
     }
     return out;
 }
@@ -260,7 +273,7 @@ bool ImportColoursTold(CheckContext& c)
         const Snapshot now = TakeSnapshot();
         // A row it brought names a colour the colour table lacks.
         const std::set<QString> lackedBefore = archive ? std::set<QString>() : ColoursLacked(c.before.tables);
-        for (const QString& name : ColoursLacked(now))
+        for (const QString& name : ColoursLacked(now, archive ? nullptr : &c.before.tables))
             if (!lackedBefore.count(name) && !Told(c, name, false) && !Given(name, typed))
                 return c.x.Fail(QStringLiteral("a row brought by %1 names the colour \"%2\", which the colour table "
                                                "lacks, and the user was not told: no question asked it and no message "

@@ -657,21 +657,29 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
 // A program file the run did not write, with rows of MAIN whose values go
 // beyond their columns (a connector name of 13 characters, a Pins Qty of
 // 1000, a wire name with a blank, a reversible pair numbered 1000), now and
-// then with twin rows too, written where File > Open finds it (Programs/);
-// then File > Open reads it and Compile runs.
+// then with twin rows too, or with twin rows alone (a connector in other
+// letters, a reversible pair's number given twice), written where File >
+// Open finds it (Programs/); then File > Open reads it and Compile runs.
 bool GenBeyond(Explorer&, Rng& rng, Step& s)
 {
     QStringList rows;
     const QString n = QString::number(rng.Pick(100000));
     const QString connector = QStringLiteral("ZB%1").arg(n);
     rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector);
-    switch (rng.Pick(4)) {
+    bool twins = rng.Chance(30);
+    switch (rng.Pick(5)) {
     case 0: rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(QStringLiteral("ZB%1").arg(n).leftJustified(13, 'K')); break;
     case 1: rows << QStringLiteral("%1|ZQ%2|1000").arg(tblConnector).arg(n); break;
     case 2: rows << QStringLiteral("%1|Z W%2|RED|(none)").arg(tblWire).arg(n); break;
-    default: rows << QStringLiteral("%1|1000|%2|1|%2|2").arg(tblReversible).arg(connector); break;
+    case 3: rows << QStringLiteral("%1|1000|%2|1|%2|2").arg(tblReversible).arg(connector); break;
+    default:
+        // Twins alone: the compile has nothing else to name.
+        twins = true;
+        rows << QStringLiteral("%1|7|%2|1|%2|2").arg(tblReversible).arg(connector)
+             << QStringLiteral("%1|7|%2|3|%2|4").arg(tblReversible).arg(connector);
+        break;
     }
-    if (rng.Chance(30)) rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector.toLower());
+    if (twins) rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector.toLower());
     s.data = rows;
     s.files.prepend(QStringLiteral("Programs/Beyond%1.tvf").arg(rng.Pick(3)));
     return true;
