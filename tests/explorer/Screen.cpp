@@ -96,6 +96,11 @@ void ActivateWindowOf(QWidget* w)
     }
 }
 
+void ClosePopups()
+{
+    for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+}
+
 QWidget* KeysFocus()
 {
     QWidget* focus = QApplication::focusWidget();

@@ -40,6 +40,9 @@ QWidget* KeysReceiver();
 QWidget* KeysFocus();
 // A click activates the window it lands in, as on a desktop.
 void ActivateWindowOf(QWidget* w);
+// A click outside an open list or menu closes it, as on a desktop, and goes
+// on to what it lands on.
+void ClosePopups();
 // A window closed while active gives the activation back, as a desktop
 // does (the offscreen platform leaves it to the window gone): to the window
 // the closed one stood over (to, where it is on screen), else the main

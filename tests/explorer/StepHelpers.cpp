@@ -304,6 +304,7 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     const BeforeCommand before = MarkBeforeCommand(x);
     e.screenBeforeLastCommand = before.screen;
     if (!QApplication::activeModalWidget()) {
+        ClosePopups();
         ActivateWindowOf(&x.Main());
         // The keys coming into the main window may leave a row being typed
         // and ask about it before the tool hears of the click: a Cancel

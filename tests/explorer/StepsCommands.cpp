@@ -165,7 +165,7 @@ void RunMenu(Explorer& x, const Step& s, Effects& e)
             RunCommand(x, id, e, keys, [menu] { QTest::keyClick(menu, Qt::Key_Return); });
         }
     }
-    for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+    ClosePopups();
     // A menu left by Escape leaves the keys in the menu bar: the user leaves
     // it by Escape again.
     if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget())) QTest::keyClick(bar, Qt::Key_Escape);
