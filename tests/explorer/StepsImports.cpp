@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -657,9 +658,9 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
 // A program file the run did not write, with rows of MAIN whose values go
 // beyond their columns (a connector name of 13 characters, a Pins Qty of
 // 1000, a wire name with a blank, a reversible pair numbered 1000), now and
-// then with twin rows too, or with twin rows alone (a connector in other
-// letters, a reversible pair's number given twice), written where File >
-// Open finds it (Programs/); then File > Open reads it and Compile runs.
+// then with twin rows too, or with twin rows alone (a colour's name, once
+// in other letters, or its number given twice), written where File > Open
+// finds it (Programs/); then File > Open reads it and Compile runs.
 bool GenBeyond(Explorer&, Rng& rng, Step& s)
 {
     QStringList rows;
@@ -672,12 +673,19 @@ bool GenBeyond(Explorer&, Rng& rng, Step& s)
     case 1: rows << QStringLiteral("%1|ZQ%2|1000").arg(tblConnector).arg(n); break;
     case 2: rows << QStringLiteral("%1|Z W%2|RED|(none)").arg(tblWire).arg(n); break;
     case 3: rows << QStringLiteral("%1|1000|%2|1|%2|2").arg(tblReversible).arg(connector); break;
-    default:
-        // Twins alone: the compile has nothing else to name.
-        twins = true;
-        rows << QStringLiteral("%1|7|%2|1|%2|2").arg(tblReversible).arg(connector)
-             << QStringLiteral("%1|7|%2|3|%2|4").arg(tblReversible).arg(connector);
+    default: {
+        // Twins alone, of the colours, which need nothing else of the
+        // program: the compile has nothing else to name. A colour's name
+        // given twice (once in other letters), or its number.
+        rows.clear();
+        const int number = 900 + int(rng.Pick(100));
+        const QString name = QStringLiteral("ZC%1").arg(n);
+        rows << QStringLiteral("%1|%2|%3").arg(tblColor).arg(number).arg(name);
+        if (rng.Chance(50)) rows << QStringLiteral("%1|%2|%3").arg(tblColor).arg(number + 1).arg(name.toLower());
+        else rows << QStringLiteral("%1|%2|ZD%3").arg(tblColor).arg(number).arg(n);
+        twins = false;
         break;
+    }
     }
     if (twins) rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector.toLower());
     s.data = rows;
@@ -687,7 +695,10 @@ bool GenBeyond(Explorer&, Rng& rng, Step& s)
 
 void RunBeyond(Explorer& x, const Step& s, Effects& e)
 {
-    if (s.data.isEmpty() || !MakeProgramInFreshProcess(x.Path(s.files.value(0)), s.data)) return;
+    // The program open is the user's own file: the run writes another.
+    const QString file = x.Path(s.files.value(0));
+    if (modGlobals::g().ProgramOpen && QFileInfo(file) == QFileInfo(modGlobals::g().ProgramFilePath)) return;
+    if (s.data.isEmpty() || !MakeProgramInFreshProcess(file, s.data)) return;
     const BeforeCommand before = MarkBeforeCommand(x);
     if (!TriggerTool(x, QStringLiteral("ID_Open"), e)) return;
     Explorer::Settle();
