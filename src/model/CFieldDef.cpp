@@ -153,6 +153,9 @@ qint32 CFieldDef::CheckCharacters(const QVariant& value, QString* named) const
     switch (eFieldType) {
     case Text:
         for (qsizetype i = 0; i < text.size(); ++i) {
+            // Printable ASCII but the blank and the tilde: every text column takes it.
+            const char16_t u = text[i].unicode();
+            if (u > 0x20 && u < 0x7F && u != u'~') continue;
             if (TakesCharacter(text[i])) continue;
             if (named) *named = textcodec::CharacterName(text, i);
             return textcodec::CanStore(text[i]) ? modDataValidation::RefusedCharacter

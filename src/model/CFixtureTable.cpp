@@ -307,6 +307,8 @@ bool CFixtureTable::CheckTestPoint(const QVariant& TestPoint)
 {
     if (!TestPoint.isValid() || legacy::IsNull(TestPoint)) return false;
     const QString t = legacy::ToText(TestPoint);
+    // A point in its normal form has a module 0 to 15 and a point 0 to 127.
+    if (IsNormalPoint(t)) return true;
     if (t.size() < 5) return false;
     const auto m = legacy::TryCLng(t.left(t.size() - 4));
     if (!m || *m < 0 || *m > 15) return false;

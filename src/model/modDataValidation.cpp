@@ -12,11 +12,13 @@
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace modDataValidation {
 
@@ -257,54 +259,75 @@ Compare compareOf(const CellFacts& candidate)
 // The keys are appended one after another (a key of several columns): each
 // begins with its kind and a text with its length, so that no two lists of
 // keys make the same text.
-void appendNumberKey(QString& key, double d)
+// A key is built in a buffer of its own, which keeps its room from one key
+// to the next: a key looked up is never copied, a key kept is copied once.
+class KeyBuffer {
+public:
+    void clear() { size_ = 0; }
+    void append(const QChar* c, qsizetype n)
+    {
+        if (size_ + n > qsizetype(chars_.size())) chars_.resize(std::max(chars_.size() * 2, size_t(size_ + n)));
+        std::copy_n(c, n, chars_.data() + size_);
+        size_ += n;
+    }
+    // The key to look up, valid while the buffer stays as it is.
+    QString view() const { return QString::fromRawData(chars_.data(), size_); }
+    // The key to keep.
+    QString copy() const { return QString(chars_.data(), size_); }
+
+private:
+    std::vector<QChar> chars_ = std::vector<QChar>(64);
+    qsizetype size_ = 0;
+};
+
+void appendNumberKey(KeyBuffer& key, double d)
 {
     if (d == 0) d = 0;  // -0 equals 0
     const quint64 bits = std::bit_cast<quint64>(d);
-    key += QLatin1Char('N');
-    for (int shift = 48; shift >= 0; shift -= 16) key += QChar(ushort((bits >> shift) & 0xFFFF));
+    const QChar head[5] = {QLatin1Char('N'), QChar(ushort(bits >> 48)), QChar(ushort((bits >> 32) & 0xFFFF)),
+                           QChar(ushort((bits >> 16) & 0xFFFF)), QChar(ushort(bits & 0xFFFF))};
+    key.append(head, 5);
 }
-void appendTextKey(QString& key, const QString& t)
+void appendTextKey(KeyBuffer& key, QStringView t)
 {
     const quint32 n = quint32(t.size());
-    key += QLatin1Char('T');
-    key += QChar(ushort(n >> 16));
-    key += QChar(ushort(n & 0xFFFF));
-    key += t;
-}
-QString numberKey(double d)
-{
-    QString key;
-    key.reserve(5);
-    appendNumberKey(key, d);
-    return key;
-}
-QString textKey(const QString& t)
-{
-    QString key;
-    key.reserve(t.size() + 3);
-    appendTextKey(key, t);
-    return key;
+    const QChar head[3] = {QLatin1Char('T'), QChar(ushort(n >> 16)), QChar(ushort(n & 0xFFFF))};
+    key.append(head, 3);
+    key.append(reinterpret_cast<const QChar*>(t.utf16()), t.size());
 }
 
 // Appends the key a cell has for candidates compared the given way.
-void appendCellKey(QString& key, const CellFacts& cell, Compare how)
+void appendCellKey(KeyBuffer& key, const CellFacts& cell, Compare how)
 {
     if (how == Compare::Name) return appendTextKey(key, modNames::NameKey(cell.text));
     const bool byNumber = how == Compare::Number ? bool(cell.number)
                           : how == Compare::TypedNumber ? cell.numberType && cell.number
                                                         : false;
     if (!byNumber) return appendTextKey(key, cell.text);
-    if (std::isnan(*cell.number)) key += QStringLiteral("N?");
-    else appendNumberKey(key, *cell.number);
+    if (std::isnan(*cell.number)) {
+        const QChar nan[2] = {QLatin1Char('N'), QLatin1Char('?')};
+        key.append(nan, 2);
+    } else {
+        appendNumberKey(key, *cell.number);
+    }
 }
 
-// The keys a candidate can meet: the text's, and the number's where it
-// compares by number.
-QStringList candidateKeys(const CellFacts& candidate, Compare how)
+// The keys a candidate can meet in one column: the text's (a name's key for
+// a Name), and the number's where it compares by number.
+struct CandidateKeys {
+    QString text;
+    std::optional<double> number;
+    qsizetype count() const { return number ? 2 : 1; }
+    void append(KeyBuffer& key, qsizetype which) const
+    {
+        if (which == 0) appendTextKey(key, text);
+        else appendNumberKey(key, *number);
+    }
+};
+CandidateKeys candidateKeys(const CellFacts& candidate, Compare how)
 {
-    QStringList keys{textKey(candidate.text)};
-    if (how != Compare::Text && !std::isnan(*candidate.number)) keys << numberKey(*candidate.number);
+    CandidateKeys keys{candidate.text, std::nullopt};
+    if (how != Compare::Text && !std::isnan(*candidate.number)) keys.number = candidate.number;
     return keys;
 }
 
@@ -327,19 +350,33 @@ struct MatchIndexScope::Indexes {
         QHash<QString, QHash<QString, int>> values;
         std::vector<std::pair<QString, QString>> rowPairs;  // key (null: Empty), value
         int emptyKeys = 0;
+        // The key being built.
+        KeyBuffer scratch;
 
-        QString keyOfRow(int r) const
+        // The key of row r, in scratch.
+        const KeyBuffer& keyOfRow(int r)
         {
-            QString key;
+            scratch.clear();
             for (size_t i = 0; i < cols.size(); ++i)
-                appendCellKey(key, factsFor(store->Value(r, cols[i]), how[i]), how[i]);
-            return key;
+                appendCellKey(scratch, factsFor(store->Value(r, cols[i]), how[i]), how[i]);
+            return scratch;
         }
-        std::pair<QString, QString> pairOfRow(int r) const
+        // A key to keep of a key built: the one already kept where another
+        // row has it, else a copy of its own.
+        template <class Hash>
+        static QString keptKey(const Hash& hash, const KeyBuffer& key)
+        {
+            const auto at = hash.constFind(key.view());
+            return at != hash.constEnd() ? at.key() : key.copy();
+        }
+        std::pair<QString, QString> pairOfRow(int r)
         {
             const QVariant& k = store->Value(r, cols[0]);
-            const QString value = legacy::UCase(legacy::ToText(store->Value(r, cols[1])));
-            return {legacy::IsEmpty(k) ? QString() : textKey(modNames::NameKey(legacy::ToText(k))), value};
+            QString value = legacy::UCase(legacy::ToText(store->Value(r, cols[1])));
+            if (legacy::IsEmpty(k)) return {QString(), std::move(value)};
+            scratch.clear();
+            appendTextKey(scratch, modNames::NameKey(legacy::ToText(k)));
+            return {keptKey(values, scratch), std::move(value)};
         }
         void add(int r)
         {
@@ -349,7 +386,7 @@ struct MatchIndexScope::Indexes {
                 else ++values[p.first][p.second];
                 rowPairs.push_back(std::move(p));
             } else {
-                QString key = keyOfRow(r);
+                QString key = keptKey(rows, keyOfRow(r));
                 ++rows[key];
                 rowKeys.push_back(std::move(key));
             }
@@ -367,7 +404,7 @@ struct MatchIndexScope::Indexes {
                 rowPairs[at] = std::move(p);
             } else {
                 --rows[rowKeys[at]];
-                rowKeys[at] = keyOfRow(r);
+                rowKeys[at] = keptKey(rows, keyOfRow(r));
                 ++rows[rowKeys[at]];
             }
         }
@@ -479,29 +516,29 @@ qint32 countRows(const RowStore& arr, std::span<const Match> wanted, const QVari
 
     if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, std::span<const int>(cols.data(), size_t(cols.size())))) {
         QVarLengthArray<Compare, 4> how;
-        QVarLengthArray<QStringList, 4> keys;
+        QVarLengthArray<CandidateKeys, 4> keys;
         for (qsizetype i = 0; i < qsizetype(wanted.size()); ++i) {
             if (wanted[i].how == Match::Name) {
                 how.push_back(Compare::Name);
-                keys.push_back({textKey(names[i])});
+                keys.push_back({names[i], std::nullopt});
                 continue;
             }
             const CellFacts f = factsOf(wanted[i].value);
             how.push_back(compareOf(f));
             keys.push_back(candidateKeys(f, how.back()));
         }
-        const auto& index = indexes->find(arr, false, cols, how);
+        auto& index = indexes->find(arr, false, cols, how);
         // Every cell has one key per column: the candidate's keys, one per
         // column in every combination, count each matching row once.
         qint32 count = 0;
         QVarLengthArray<qsizetype, 4> pick(keys.size(), 0);
-        QString key;
+        KeyBuffer& key = index.scratch;
         for (;;) {
             key.clear();
-            for (qsizetype i = 0; i < keys.size(); ++i) key += keys[i][pick[i]];
-            count += index.rows.value(key);
+            for (qsizetype i = 0; i < keys.size(); ++i) keys[i].append(key, pick[i]);
+            count += index.rows.value(key.view());
             qsizetype i = 0;
-            while (i < pick.size() && ++pick[i] == keys[i].size()) pick[i++] = 0;
+            while (i < pick.size() && ++pick[i] == keys[i].count()) pick[i++] = 0;
             if (i == pick.size()) break;
         }
         if (skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matches(skip)) --count;
@@ -544,9 +581,11 @@ qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 
                              qint32 valueCol, qint16 flag)
 {
     if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, std::array<int, 2>{keyCol, valueCol})) {
-        const auto& index = indexes->find(arr, true, std::array<int, 2>{keyCol, valueCol}, std::array<Compare, 0>{});
+        auto& index = indexes->find(arr, true, std::array<int, 2>{keyCol, valueCol}, std::array<Compare, 0>{});
         const QHash<QString, int> none;
-        const auto found = index.values.constFind(textKey(modNames::NameKey(legacy::ToText(value))));
+        index.scratch.clear();
+        appendTextKey(index.scratch, modNames::NameKey(legacy::ToText(value)));
+        const auto found = index.values.constFind(index.scratch.view());
         const QHash<QString, int>& seen = found == index.values.constEnd() ? none : *found;
         const bool addExtra = index.emptyKeys > 0 || flag < 1;
         return qint32(seen.size()) + (addExtra && !seen.contains(legacy::UCase(extra)) ? 1 : 0);

@@ -134,6 +134,13 @@ std::optional<double> parseNumberText(const QString& s)
     const QStringView t = trimBlanks(s);
     if (t.isEmpty()) return std::nullopt;
     if (t.at(0) == QLatin1Char('&')) return parseHexOct(t);
+    // Digits alone, few enough to be a whole double exactly.
+    if (t.size() <= 15) {
+        qint64 whole = 0;
+        qsizetype i = 0;
+        for (; i < t.size() && isDigit(t.at(i)); ++i) whole = whole * 10 + (t.at(i).unicode() - '0');
+        if (i == t.size()) return double(whole);
+    }
     return parseDecimal(t);
 }
 
@@ -161,18 +168,22 @@ std::optional<double> numberOf(const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? -1.0 : 0.0;
+    // The kinds the tables keep, read in place.
     case QMetaType::Int:
+        return double(*static_cast<const int*>(v.constData()));
+    case QMetaType::Short:
+        return double(*static_cast<const short*>(v.constData()));
+    case QMetaType::Double:
+        return *static_cast<const double*>(v.constData());
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Long:
     case QMetaType::ULong:
-    case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-    case QMetaType::Double:
     case QMetaType::Float:
         return v.toDouble();
     default:
@@ -185,6 +196,13 @@ enum class Failure { None, Null, Mismatch, Overflow };
 template <typename Int>
 Failure convertToInt(const QVariant& v, Int& out)
 {
+    // A whole number of int size converts as it is (no rounding to do).
+    if (v.typeId() == QMetaType::Int) {
+        const int n = *static_cast<const int*>(v.constData());
+        if (n < std::numeric_limits<Int>::min() || n > std::numeric_limits<Int>::max()) return Failure::Overflow;
+        out = Int(n);
+        return Failure::None;
+    }
     std::optional<double> d;
     if (IsEmpty(v)) {
         d = 0.0;
@@ -194,7 +212,7 @@ Failure convertToInt(const QVariant& v, Int& out)
         const QDateTime dt = dateTimeOf(v);
         if (dt.isValid()) d = ToOleDate(dt);
     } else if (v.typeId() == QMetaType::QString) {
-        d = parseNumberText(v.toString());
+        d = parseNumberText(*static_cast<const QString*>(v.constData()));
     } else {
         d = numberOf(v);
     }
@@ -267,13 +285,9 @@ QString dateText(const QDateTime& dt)
 
 QVariant Empty() { return QVariant(); }
 QVariant Null() { return QVariant::fromValue(nullptr); }
-bool IsEmpty(const QVariant& v) { return !v.isValid(); }
-bool IsNull(const QVariant& v) { return v.typeId() == QMetaType::Nullptr; }
-
-QString Trim(const QString& s)
+QString TrimmedBlanks(const QString& s)
 {
     const QStringView t = trimBlanks(s);
-    // Nothing to trim: hand back the same (shared) text rather than a copy.
     if (t.size() == s.size()) return s;
     return t.toString();
 }
@@ -298,7 +312,7 @@ std::optional<double> ToDouble(const QVariant& v)
 {
     if (IsEmpty(v)) return 0.0;
     if (IsNull(v)) return std::nullopt;
-    if (v.typeId() == QMetaType::QString) return parseNumberText(v.toString());
+    if (const QString* s = HeldText(v)) return parseNumberText(*s);
     return numberOf(v);
 }
 
@@ -357,6 +371,7 @@ double RoundHalfEven(double d)
 
 QString CStr(const QVariant& v)
 {
+    if (const QString* s = HeldText(v)) return *s;
     if (IsEmpty(v)) return QString(QLatin1String(""));
     if (IsNull(v)) raise(Failure::Null);
     switch (v.typeId()) {
@@ -376,7 +391,7 @@ QString CStr(const QVariant& v)
     }
 }
 
-QString ToText(const QVariant& v) { return IsNull(v) ? QString(QLatin1String("")) : CStr(v); }
+QString OtherToText(const QVariant& v) { return IsNull(v) ? QString(QLatin1String("")) : CStr(v); }
 
 QString NumberToText(double d) { return plainDecimal(d, 15); }
 
@@ -427,6 +442,8 @@ QDateTime FromOleDate(double d)
 
 QChar UCase(QChar c)
 {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return u >= 'a' && u <= 'z' ? QChar(char16_t(u - ('a' - 'A'))) : c;
     // Letters whose capital lies outside Windows-1252 (micro sign, florin)
     // stay as they are, as do letters without a one-character capital.
     if (c.unicode() == 0x00B5 || c.unicode() == 0x0192) return c;
@@ -435,8 +452,18 @@ QChar UCase(QChar c)
 
 QString UCase(const QString& s)
 {
+    // A text already in capitals is handed back as it is (shared), not copied.
+    const QChar* in = s.constData();
+    const qsizetype n = s.size();
+    qsizetype first = 0;
+    for (; first < n; ++first) {
+        const char16_t u = in[first].unicode();
+        if (u < 0x80 ? (u >= 'a' && u <= 'z') : UCase(in[first]) != in[first]) break;
+    }
+    if (first == n) return s;
     QString out = s;
-    for (QChar& c : out) c = UCase(c);
+    QChar* c = out.data();
+    for (qsizetype i = first; i < n; ++i) c[i] = UCase(c[i]);
     return out;
 }
 

@@ -20,18 +20,34 @@ public:
 
 QVariant Empty();
 QVariant Null();
-bool IsEmpty(const QVariant& v);
-bool IsNull(const QVariant& v);
 
-// Removes leading and trailing blanks (U+0020) only; tabs and other white
-// space stay.
-QString Trim(const QString& s);
+// The id of a cell's type (QMetaType::Type) as QVariant::typeId gives it for
+// Qt's own types, read in place: the checks ask it of every cell. 0 for
+// Empty.
+inline int CellType(const QVariant& v)
+{
+    const QtPrivate::QMetaTypeInterface* type = v.data_ptr().typeInterface();
+    return type ? int(type->typeId.loadRelaxed()) : int(QMetaType::UnknownType);
+}
+inline bool IsEmpty(const QVariant& v) { return v.data_ptr().typeInterface() == nullptr; }
+inline bool IsNull(const QVariant& v) { return CellType(v) == QMetaType::Nullptr; }
+// The text of a text cell, in place; null for any other cell.
+inline const QString* HeldText(const QVariant& v)
+{
+    return CellType(v) == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
+}
+
 // Whether Trim would take anything from s.
 inline bool HasOuterBlanks(const QString& s)
 {
     const qsizetype n = s.size();
     return n > 0 && (s.constData()[0] == QLatin1Char(' ') || s.constData()[n - 1] == QLatin1Char(' '));
 }
+// s without its outer blanks, for Trim.
+QString TrimmedBlanks(const QString& s);
+// Removes leading and trailing blanks (U+0020) only; tabs and other white
+// space stay. A text without any is handed back as it is (shared).
+inline QString Trim(const QString& s) { return HasOuterBlanks(s) ? TrimmedBlanks(s) : s; }
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
 
@@ -70,8 +86,15 @@ double RoundHalfEven(double d);
 // dates as "M/d/yyyy h:mm:ss AP" (the date alone at midnight, the time alone
 // "h:mm:ss AP" on day 0, 1899-12-30). Throws ConversionError for Null.
 QString CStr(const QVariant& v);
-// As CStr but Null gives "" (never throws).
-QString ToText(const QVariant& v);
+// ToText of a cell that holds no text.
+QString OtherToText(const QVariant& v);
+// As CStr but Null gives "" (never throws); a text cell's text is handed
+// back as it is (shared).
+inline QString ToText(const QVariant& v)
+{
+    if (const QString* s = HeldText(v)) return *s;
+    return OtherToText(v);
+}
 // A double as text by the rule above.
 QString NumberToText(double d);
 // A number in a display format of digit places: "0" a digit always written,

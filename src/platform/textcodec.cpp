@@ -78,7 +78,12 @@ bool CanStore(QStringView s) { return FirstUnstorable(s) < 0; }
 
 bool KeyTypes(QChar c) { return c.isPrint(); }
 
-bool CanEnter(QChar c) { return KeyTypes(c) && CanStore(c); }
+bool CanEnter(QChar c)
+{
+    // The printable ASCII characters: every key types them, every file holds them.
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7F) return true;
+    return KeyTypes(c) && CanStore(c);
+}
 
 qsizetype FirstNotEntered(QStringView s)
 {

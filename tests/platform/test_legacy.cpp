@@ -73,6 +73,11 @@ TEST(LegacyIsNumeric, Table)
     };
     const Case cases[] = {
         {"plain", text("12"), true, 12},
+        {"leading zeros", text("007"), true, 7},
+        {"fifteen digits", text("999999999999999"), true, 999999999999999.0},
+        {"sixteen digits", text("1234567890123456"), true, 1234567890123456.0},
+        {"digits then blank inside", text("12 3"), false, 0},
+        {"short value", QVariant::fromValue(short(-12)), true, -12},
         {"surrounding blanks", text(" 12 "), true, 12},
         {"negative decimal", text("-3.5"), true, -3.5},
         {"plus sign", text("+4"), true, 4},
@@ -205,6 +210,12 @@ TEST(LegacyCInt, SixteenBitRange)
     EXPECT_THROW(CInt(Null()), ConversionError);
     EXPECT_THROW(CInt(text("")), ConversionError);
     EXPECT_FALSE(TryCInt(text("40000")).has_value());
+    // Whole-number cells: in range as they are, outside it an overflow.
+    EXPECT_EQ(CInt(QVariant(int(-32768))), -32768);
+    EXPECT_EQ(CInt(QVariant(int(32767))), 32767);
+    EXPECT_THROW(CInt(QVariant(int(32768))), ConversionError);
+    EXPECT_FALSE(TryCInt(QVariant(int(-40000))).has_value());
+    EXPECT_EQ(CLng(QVariant(int(-2147483647 - 1))), -2147483647 - 1);
     EXPECT_EQ(TryCInt(text("-7")), std::optional<qint16>(-7));
 }
 
@@ -320,6 +331,13 @@ TEST(LegacyUCase, Windows1252Letters)
     // no one-character capital or none inside Windows-1252: unchanged, same length
     EXPECT_EQ(UCase(QString::fromUtf8("ßµƒ")), QString::fromUtf8("ßµƒ"));
     EXPECT_EQ(UCase(QString::fromUtf8("a1-_")), QString::fromUtf8("A1-_"));
+    // The first letter to change after others that stay.
+    EXPECT_EQ(UCase(QString::fromUtf8("ÄB-c")), QString::fromUtf8("ÄB-C"));
+    EXPECT_EQ(UCase(QString::fromUtf8("AB ä")), QString::fromUtf8("AB Ä"));
+    EXPECT_EQ(UCase(QString()), QString());
+    // Nothing to change: the same text comes back, not a copy.
+    const QString capitals = QStringLiteral("C12-W") + QString::fromUtf8("Ä");
+    EXPECT_EQ(UCase(capitals).constData(), capitals.constData());
 }
 
 }  // namespace
