@@ -71,6 +71,21 @@ bool CompileDateOfItsOwn(CheckContext& c)
                              files.join(", ")));
 }
 
+// The tables of a snapshot's text but the sequences: a ".tvf" or ".tvt"
+// saved after "Saving to this format will cause all ZEV-related information
+// to be lost." was answered OK keeps the sequences without their pattern
+// blocks, the steps numbered again in their place.
+QString WithoutSequences(const QString& text)
+{
+    QStringList out;
+    bool sequence = false;
+    for (const QString& line : text.split('\n')) {
+        if (line.startsWith("== ")) sequence = line.section('/', -1).toInt() == tblSequence;
+        if (!sequence) out << line;
+    }
+    return out.join('\n');
+}
+
 }  // namespace
 
 bool TablesActedOn(CheckContext& c)
@@ -121,6 +136,9 @@ bool SavedFileReadsBack(CheckContext& c)
     const QString inMemory = SnapshotText(TakeSnapshot());
     const QString onDisk = ReadInFreshProcess(g.ProgramFilePath);
     if (SameTables(inMemory, onDisk)) return true;
+    if (c.Answered(QStringLiteral("Saving to this format will cause all ZEV-related information to be lost."), true) &&
+        SameTables(WithoutSequences(inMemory), WithoutSequences(onDisk)))
+        return true;
     return c.x.Fail("the saved file reads back with other tables:\n--- in memory\n" + inMemory + "--- read back\n" +
                     onDisk);
 }
