@@ -75,16 +75,7 @@ bool CompileDateOfItsOwn(CheckContext& c)
 // saved after "Saving to this format will cause all ZEV-related information
 // to be lost." was answered OK keeps the sequences without their pattern
 // blocks, the steps numbered again in their place.
-QString WithoutSequences(const QString& text)
-{
-    QStringList out;
-    bool sequence = false;
-    for (const QString& line : text.split('\n')) {
-        if (line.startsWith("== ")) sequence = line.section('/', -1).toInt() == tblSequence;
-        if (!sequence) out << line;
-    }
-    return out.join('\n');
-}
+QString WithoutSequences(const QString& text) { return LinesWithout(text, tblSequence).join('\n'); }
 
 }  // namespace
 

@@ -79,18 +79,20 @@ bool KeptByTheFile(int table, int c)
 // The tables of a snapshot's text without the sequence-instruction list:
 // the program builds it anew at every read, by the kind of file it reads
 // (only a ".zev" program lists the pattern commands), and no file keeps it.
-QStringList KeptLines(const QString& text)
+QStringList KeptLines(const QString& text) { return LinesWithout(text, tblSequenceList); }
+
+}  // namespace
+
+QStringList LinesWithout(const QString& text, int table)
 {
     QStringList out;
-    bool rebuilt = false;
+    bool left = false;
     for (const QString& line : text.split('\n')) {
-        if (line.startsWith("== ")) rebuilt = line.section('/', -1).toInt() == tblSequenceList;
-        if (!rebuilt) out << line;
+        if (line.startsWith("== ")) left = line.section('/', -1).toInt() == table;
+        if (!left) out << line;
     }
     return out;
 }
-
-}  // namespace
 
 // A cell left empty in memory reads back as a number where the file keeps
 // its column as numbers (0), and a column the file does not keep is not

@@ -26,6 +26,9 @@ void ForEachTable(const std::function<void(const QString& key, CTable& table)>& 
 
 Snapshot TakeSnapshot();
 QString SnapshotText(const Snapshot& s);
+// The lines of a snapshot's text without the tables of one kind (of every
+// netlist).
+QStringList LinesWithout(const QString& text, int table);
 
 // Whether tables read back from a file (disk) are those in memory, as far as
 // the file holds them (see the definition).

@@ -3,6 +3,7 @@
 // takes beside an older backup.
 #include "programfile/BackupCopy.h"
 #include "support/filetimes.h"
+#include "support/zipbuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,18 +13,9 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+void WriteAll(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(testsupport::WriteAll(path, bytes)); }
 
 struct PlaceCase {
     const char* name;
