@@ -80,13 +80,13 @@ bool AddNewWire(TableEditorTemplate& window, QString& wire)
     CNetList* owner = table && table->netlist() ? table->netlist() : g.CurrentNetlist;
     modGlobals::ShowRecordCount(true);
     g.CheckFailed = true;
-    const qint16 result = (owner && owner->WireTable) ? owner->WireTable->ShowDetail(wire) : 2;
+    const qint16 result =
+        (owner && owner->WireTable) ? window.AskDetail([&] { return owner->WireTable->ShowDetail(wire); }) : qint16(2);
     g.CheckFailed = false;
     if (result != 1) return false;
     if (auto* wires = dynamic_cast<TableEditorTemplate*>(owner->WireTable->TableForm.get());
         wires && wires->IsVisible())
         wires->Refresh();
-    window.grid().setFocus();
     return true;
 }
 

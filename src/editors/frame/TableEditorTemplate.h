@@ -18,6 +18,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,13 @@ public:
     // keys come back here, and the window they leave asks nothing about a
     // row of its own, which stays in edit.
     void TakeKeysBack();
+    // A detail dialog a check of this window's row opens (Add New Connector,
+    // Add New Wire): show gives its result, 1 for a row added. The keys come
+    // back to this grid after an add only where they were in it: a row a
+    // command stores (Save, an import) while the keys are in another
+    // window's row being typed leaves them there, and that row is stored in
+    // its turn, not asked about as left.
+    qint16 AskDetail(const std::function<qint16()>& show);
 
     const TableWindowDescriptor& descriptor() const { return d_; }
     // The window of a widget shown in the workspace, if it is a table window.

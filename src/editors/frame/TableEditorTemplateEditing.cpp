@@ -15,6 +15,7 @@
 #include "model/modDataValidation.h"
 #include "model/modGlobals.h"
 #include "platform/ToolIds.h"
+#include "platform/grid/TableGridView.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "programfile/ProgramFileFormat.h"
@@ -89,6 +90,14 @@ void TableEditorTemplate::TakeKeysBack()
     const bool before = std::exchange(keysComingBack, true);
     SetFocus();
     keysComingBack = before;
+}
+
+qint16 TableEditorTemplate::AskDetail(const std::function<qint16()>& show)
+{
+    const bool hadKeys = TDBGrid1 && TDBGrid1->holdsFocus();
+    const qint16 result = show();
+    if (result == 1 && hadKeys) controller_.setFocus();
+    return result;
 }
 
 bool TableEditorTemplate::LeaveUnfinishedEdit()

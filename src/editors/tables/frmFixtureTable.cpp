@@ -447,10 +447,9 @@ bool frmFixtureTable::AddNewConnector(QString& name)
     CNetList* current = g.CurrentNetlist ? g.CurrentNetlist : Owner();
     if (!current || !current->ConnectorTable) return false;
     g.CheckFailed = true;
-    const qint16 result = current->ConnectorTable->ShowDetail(name);
+    const qint16 result = AskDetail([&] { return current->ConnectorTable->ShowDetail(name); });
     g.CheckFailed = false;
     if (result != 1) return false;
-    controller_.setFocus();
     RefreshConnectorWindow();
     return true;
 }

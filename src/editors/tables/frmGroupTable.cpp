@@ -171,10 +171,9 @@ bool frmGroupTable::AddNewConnector(QString& name)
     CNetList* net = g.CurrentNetlist;
     CConnectorTable* connectors = net ? net->ConnectorTable.get() : nullptr;
     g.CheckFailed = true;
-    const qint16 result = connectors ? connectors->ShowDetail(name) : qint16(2);
+    const qint16 result = connectors ? AskDetail([&] { return connectors->ShowDetail(name); }) : qint16(2);
     g.CheckFailed = false;
     if (result != 1) return false;
-    controller_.setFocus();
     if (connectors->TableForm && connectors->TableForm->IsLoaded()) connectors->TableForm->Refresh();
     return true;
 }

@@ -170,12 +170,13 @@ bool frmPinTable::AddNew(qint32 code, QString& name, bool fromCellCheck)
     if (fromCellCheck) modGlobals::ShowRecordCount(true);
     g.CheckFailed = true;
     if (fromCellCheck) rebindOnFocus_ = false;
-    qint16 result = 2;
-    if (auto* connectors = dynamic_cast<CConnectorTable*>(target)) result = connectors->ShowDetail(name);
-    else if (auto* wires = dynamic_cast<CWireTable*>(target)) result = wires->ShowDetail(name);
+    const qint16 result = AskDetail([&]() -> qint16 {
+        if (auto* connectors = dynamic_cast<CConnectorTable*>(target)) return connectors->ShowDetail(name);
+        if (auto* wires = dynamic_cast<CWireTable*>(target)) return wires->ShowDetail(name);
+        return 2;
+    });
     g.CheckFailed = false;
     if (result != 1) return false;
-    controller_.setFocus();
     if (fromCellCheck) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     RefreshLoadedWindow(id);
     return true;
