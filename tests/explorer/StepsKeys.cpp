@@ -316,6 +316,12 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
     // command passes the rows through its rule.
     if (way != "name") ActOnActiveRow(x, e);
     if (way == "rows") {
+        // Edit > Paste takes rows only after rows were copied in the program:
+        // the user copies one, another program puts rows of its own on the
+        // clipboard, and the user pastes them.
+        CopyARow(x, e);
+        x.PutOnClipboard(text);
+        if (!x.Tools().Enabled("ID_Paste")) return;
         // Rows of another program: the rows the window stores come in as
         // they are written, or are refused.
         TableEditorTemplate* w = ActiveTableWindow(x);
@@ -334,14 +340,7 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
             en.road = "rows pasted from outside";
             e.entries.push_back(en);
         }
-    }
-    if (way == "rows") {
-        // Edit > Paste takes rows only after rows were copied in the program:
-        // the user copies one, another program puts rows of its own on the
-        // clipboard, and the user pastes them.
-        CopyARow(x, e);
-        x.PutOnClipboard(text);
-        if (x.Tools().Enabled("ID_Paste")) TriggerTool(x, "ID_Paste", e);
+        TriggerTool(x, "ID_Paste", e);
         return;
     }
     if (way == "ctrlv") {
