@@ -185,6 +185,17 @@ bool isEmptyCell(const QVariant& v)
     return legacy::IsNull(v) || legacy::IsEmpty(v) || NzString(v).isEmpty();
 }
 
+// The connector tables of the other netlists whose fixture rows are owner's
+// (those linked to MAIN's fixture, for MAIN).
+std::vector<const RowStore*> ConnectorsOnFixtureOf(const CNetList& owner)
+{
+    std::vector<const RowStore*> out;
+    for (const CNetList* other : modGlobals::g().NetlistCollection.Items())
+        if (other && other != &owner && &modFixturePoints::FixtureNetlist(*other) == &owner && other->ConnectorTable)
+            out.push_back(&other->ConnectorTable->gridarray);
+    return out;
+}
+
 // The names a netlist's rows may look up as the compile takes them: its
 // connectors (with their Pins Qty: the first row of a name counts) and its
 // wires; MAIN's fixture rows also the connectors of the netlists linked to
@@ -246,11 +257,7 @@ std::vector<quint64> JudgeInputs(const CNetList& netlist, bool isMain, bool swit
         in.push_back(t ? t->gridarray.Revision() : 0);
     }
     if (isMain)
-        for (const CNetList* other : g.NetlistCollection.Items()) {
-            const bool onMainsFixture =
-                other && other != &netlist && &modFixturePoints::FixtureNetlist(*other) == &netlist && other->ConnectorTable;
-            in.push_back(onMainsFixture ? other->ConnectorTable->gridarray.Revision() : 0);
-        }
+        for (const RowStore* theirs : ConnectorsOnFixtureOf(netlist)) in.push_back(theirs->Revision());
     in.push_back(&modFixturePoints::FixtureNetlist(netlist) == &netlist);
     in.push_back(switches);
     const tablerules::SwitchSettings s = tablerules::SwitchSettings::OfProgram();
@@ -451,11 +458,8 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     if (fixtureOwner != netlist) comp_.setFixtureOfMain(true);
     // MAIN's fixture rows may name the connectors of the netlists linked to it.
     if (netlist == g.MainNetlist)
-        for (const CNetList* other : g.NetlistCollection.Items()) {
-            if (!other || other == netlist || &modFixturePoints::FixtureNetlist(*other) != netlist) continue;
-            const RowStore& theirs = other->ConnectorTable->gridarray;
-            for (int r = 1; r <= lastRow(theirs); ++r) comp_.addSharedFixtureConnector(text(theirs, r, 0));
-        }
+        for (const RowStore* theirs : ConnectorsOnFixtureOf(*netlist))
+            for (int r = 1; r <= lastRow(*theirs); ++r) comp_.addSharedFixtureConnector(text(*theirs, r, 0));
     const RowStore& fixture = fixtureOwner->FixtureTable->gridarray;
     CellTexts fixtureTexts(fixture);
     for (int r = 1; r <= lastRow(fixture); ++r) {
@@ -586,10 +590,7 @@ void CompileFeed::JudgeRows(CNetList& netlist)
     // MAIN's fixture rows may name the connectors of the netlists on it.
     CompiledNames mainsFixture(netlist);
     if (isMain)
-        for (const CNetList* other : g.NetlistCollection.Items())
-            if (other && other != &netlist && &modFixturePoints::FixtureNetlist(*other) == &netlist &&
-                other->ConnectorTable)
-                mainsFixture.addConnectors(other->ConnectorTable->gridarray, false);
+        for (const RowStore* theirs : ConnectorsOnFixtureOf(netlist)) mainsFixture.addConnectors(*theirs, false);
     tablerules::Judge judge;
     for (const qint16 kind : tablerules::JudgedTables()) {
         CTable* table = netlist.GetTable(kind);
