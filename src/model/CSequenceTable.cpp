@@ -232,9 +232,17 @@ bool CSequenceTable::IsPatternPlaceholder(const QString& Parameter)
     return upper.contains(QLatin1String("PATTERN")) && PatternNumberError(Parameter).isEmpty();
 }
 
+bool CSequenceTable::TakesNoParameter(qint16 type)
+{
+    return type == CSystemSequenceTable::NoParameter || type == CSystemSequenceTable::ExpandedMacro;
+}
+
+QString CSequenceTable::NoParameterText() { return QStringLiteral("This command takes no parameter."); }
+
 QString CSequenceTable::CheckParameter(const QString& Command, const QString& Parameter)
 {
     const qint16 type = CommandType(Command);
+    if (TakesNoParameter(type)) return legacy::Trim(Parameter).isEmpty() ? QString() : NoParameterText();
     switch (type) {
     case CSystemSequenceTable::NetlistParameter:
     case CSystemSequenceTable::AutoNetlistParameter: {

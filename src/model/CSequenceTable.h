@@ -79,9 +79,19 @@ public:
 
     // The check of a line's parameter when the cursor leaves it, by the
     // command's type in the command list of "MAIN": the message to show, or
-    // "" when the parameter is accepted (commands without a parameter, free
-    // text that is not empty, and commands the list does not hold).
+    // "" when the parameter is accepted (free text that is not empty, no
+    // parameter for a command that takes none, and commands the list does
+    // not hold). A command that takes none (its parameter cell is locked)
+    // holds no parameter.
     static QString CheckParameter(const QString& Command, const QString& Parameter);
+    // Whether a command of the type takes no parameter: the window locks its
+    // line's parameter cell.
+    static bool TakesNoParameter(qint16 type);
+    // The columns a line is held to by their rules: the number, the command
+    // and the parameter (the program writes the description).
+    int CheckedColumns() const override { return 3; }
+    // The words for a parameter given to a command that takes none.
+    static QString NoParameterText();
     // Whether a netlist parameter (types 2 and 5) names a netlist: "MAIN" and
     // every netlist of the program except "MANUAL NETLISTS" itself, and every
     // manual netlist of its code table (names compared as modNames compares
