@@ -301,13 +301,19 @@ QString LineText(const RowStore& rows, int position)
 
 void CSequenceTable::NumberLinesByPlace() { NumberLinesByPlace(gridarray); }
 
-void CSequenceTable::NumberLinesByPlace(RowStore& rows)
+QList<int> CSequenceTable::NumberLinesByPlace(RowStore& rows, bool tell)
 {
-    for (const int line : modGridSupport::NumberLinesByPlace(rows, LineCommandType))
-        refusedrows::Refuse(CNetList::GetTableName(tblSequence),
-                            QStringLiteral("Line %1 branches to a line number no line carried; the lines are "
-                                           "numbered by their places and its branch is kept as it was.")
-                                .arg(LineText(rows, line)));
+    const QList<int> named = modGridSupport::NumberLinesByPlace(rows, LineCommandType);
+    if (tell)
+        for (const int line : named) refusedrows::Refuse(CNetList::GetTableName(tblSequence), NumberedByPlaceText(rows, line));
+    return named;
+}
+
+QString CSequenceTable::NumberedByPlaceText(const RowStore& rows, int line)
+{
+    return QStringLiteral("Line %1 branches to a line number no line carried; the lines are numbered by their places "
+                          "and its branch is kept as it was.")
+        .arg(LineText(rows, line));
 }
 
 void CSequenceTable::RemoveLines(const std::vector<int>& positions)
@@ -365,11 +371,12 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
     }
 }
 
-QString LeftOutBranchFate(int nowNames)
+QString LeftOutBranchFate(int nowNames, const QString& storedAs)
 {
-    return nowNames > 0
-               ? QStringLiteral("it now branches to line %1, the line after it").arg(nowNames)
-               : QStringLiteral("no line follows it, so the branch is kept as it was and names no line");
+    if (nowNames > 0) return QStringLiteral("it now branches to line %1, the line after it").arg(nowNames);
+    if (!storedAs.isEmpty())
+        return QStringLiteral("no line follows it, so the branch names no line; it is stored as %1").arg(storedAs);
+    return QStringLiteral("no line follows it, so the branch is kept as it was and names no line");
 }
 
 QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::function<int(const QString&)>& commandType,
