@@ -138,11 +138,11 @@ std::vector<Break> Judge::Rows(CTable& table, const RowStore& rows, const RuleLo
     std::vector<Break> out;
     if (rows.ColumnCount() == 0 || rows.RowCount() == 0) return out;
     const qint16 kind = table.TableIndex;
-    RowStore seen;
-    seen.ReDim(1, 0, rows.LowerBound(2), rows.UpperBound(2));
-    modDataValidation::MatchIndexScope index;
+    // The rows are compared where they stand, each with those admitted
+    // before it.
+    modDataValidation::AdmittedRows admitted(rows);
     const CountedEnds counted(lookups, ends_);
-    const CTable::RulesAgainst against(table, seen, counted);
+    const CTable::RulesAgainst against(table, rows, counted);
     const int columns = std::min(table.CheckedColumns(), rows.UpperBound(2) + 1);
     for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
         const Take what = take ? take(r) : Take::Judged;
@@ -157,11 +157,7 @@ std::vector<Break> Judge::Rows(CTable& table, const RowStore& rows, const RuleLo
                 continue;
             }
         }
-        const quint64 before = seen.Revision();
-        const int at = seen.UpperBound(1) + 1;
-        seen.InsertRow(at);
-        for (int c = rows.LowerBound(2); c <= rows.UpperBound(2); ++c) seen.SetValue(at, c, rows.Value(r, c));
-        index.RowAdded(seen, at, before);
+        admitted.Admit(r);
         addEnds(kind, rows, r);
     }
     return out;

@@ -237,99 +237,122 @@ CellFacts factsOf(const QVariant& v)
     return f;
 }
 
-// Only the facts a comparison looks at: a Name or Text compares the trimmed
-// text alone.
-CellFacts factsFor(const QVariant& v, Compare how)
-{
-    if (how != Compare::Name && how != Compare::Text) return factsOf(v);
-    CellFacts f;
-    f.text = legacy::Trim(legacy::ToText(v));
-    return f;
-}
-
 Compare compareOf(const CellFacts& candidate)
 {
     if (!candidate.number) return Compare::Text;
     return candidate.numberType ? Compare::Number : Compare::TypedNumber;
 }
 
-// Keys that never meet unless the values compare equal: a number by its
-// bits (no number key for NaN, which equals nothing), a text by its length
-// and characters.
-// The keys are appended one after another (a key of several columns): each
-// begins with its kind and a text with its length, so that no two lists of
-// keys make the same text.
-// A key is built in a buffer of its own, which keeps its room from one key
-// to the next: a key looked up is never copied, a key kept is copied once.
-class KeyBuffer {
-public:
-    void clear() { size_ = 0; }
-    void append(const QChar* c, qsizetype n)
-    {
-        if (size_ + n > qsizetype(chars_.size())) chars_.resize(std::max(chars_.size() * 2, size_t(size_ + n)));
-        std::copy_n(c, n, chars_.data() + size_);
-        size_ += n;
-    }
-    // The key to look up, valid while the buffer stays as it is.
-    QString view() const { return QString::fromRawData(chars_.data(), size_); }
-    // The key to keep.
-    QString copy() const { return QString(chars_.data(), size_); }
-
-private:
-    std::vector<QChar> chars_ = std::vector<QChar>(64);
-    qsizetype size_ = 0;
-};
-
-void appendNumberKey(KeyBuffer& key, double d)
+// Keys of 64 bits that meet when the values compare equal: a number by its
+// bits (-0 as 0; NaN, which equals nothing, by a key no number has), a text
+// by its characters (a name's in capitals), each marked with its kind. Keys
+// of values that do not compare equal meet only by chance, which the index
+// rules out by comparing a row that has the key with the candidate.
+constexpr quint64 kMul = 0x9E3779B97F4A7C15ULL;
+inline quint64 Mix(quint64 h)
 {
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ULL;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ULL;
+    h ^= h >> 32;
+    return h;
+}
+// The key of the characters of a text without its outer blanks, each in
+// capitals where fold.
+quint64 TextKey(const QChar* c, qsizetype n, bool fold)
+{
+    qsizetype begin = 0, end = n;
+    while (begin < end && c[begin] == QLatin1Char(' ')) ++begin;
+    while (end > begin && c[end - 1] == QLatin1Char(' ')) --end;
+    quint64 h = 0xCBF29CE484222325ULL ^ quint64(end - begin);
+    for (qsizetype i = begin; i < end; ++i) {
+        char16_t u = c[i].unicode();
+        if (fold) {
+            if (u < 0x80) {
+                if (u >= 'a' && u <= 'z') u = char16_t(u - 32);
+            } else {
+                u = legacy::UCase(c[i]).unicode();
+            }
+        }
+        h = (h ^ u) * 0x100000001B3ULL;
+    }
+    return Mix(h ^ 0x54);  // 'T'
+}
+quint64 TextKey(const QString& s, bool fold) { return TextKey(s.constData(), s.size(), fold); }
+quint64 NumberKey(double d)
+{
+    if (std::isnan(d)) return Mix(0x4E3F);  // "N?"
     if (d == 0) d = 0;  // -0 equals 0
-    const quint64 bits = std::bit_cast<quint64>(d);
-    const QChar head[5] = {QLatin1Char('N'), QChar(ushort(bits >> 48)), QChar(ushort((bits >> 32) & 0xFFFF)),
-                           QChar(ushort((bits >> 16) & 0xFFFF)), QChar(ushort(bits & 0xFFFF))};
-    key.append(head, 5);
+    return Mix(std::bit_cast<quint64>(d) * kMul ^ 0x4E);  // 'N'
 }
-void appendTextKey(KeyBuffer& key, QStringView t)
+// A key of several columns, from the key of each.
+inline quint64 Combine(quint64 key, quint64 column) { return (std::rotl(key, 23) ^ column) * kMul; }
+
+// The key a cell has for candidates compared the given way, read in place
+// where the cell holds a text.
+quint64 CellKey(const QVariant& v, Compare how)
 {
-    const quint32 n = quint32(t.size());
-    const QChar head[3] = {QLatin1Char('T'), QChar(ushort(n >> 16)), QChar(ushort(n & 0xFFFF))};
-    key.append(head, 3);
-    key.append(reinterpret_cast<const QChar*>(t.utf16()), t.size());
+    if (const QString* s = legacy::HeldText(v)) {
+        switch (how) {
+        case Compare::Name: return TextKey(*s, true);
+        case Compare::Text:
+        case Compare::TypedNumber: return TextKey(*s, false);
+        case Compare::Number: break;
+        }
+        // A text that reads as a number meets a number by its value.
+        if (const std::optional<double> d = legacy::ToDouble(v); d && !legacy::Trim(*s).isEmpty()) return NumberKey(*d);
+        return TextKey(*s, false);
+    }
+    const QString text = legacy::ToText(v);
+    if (how == Compare::Name) return TextKey(text, true);
+    if (how == Compare::Text || !isNumberType(v) || legacy::Trim(text).isEmpty()) {
+        // A number cell meets a Number candidate by value whatever its type.
+        if (how == Compare::Number && !legacy::Trim(text).isEmpty())
+            if (const std::optional<double> d = legacy::ToDouble(v)) return NumberKey(*d);
+        return TextKey(text, false);
+    }
+    const std::optional<double> d = legacy::ToDouble(v);
+    return d ? NumberKey(*d) : TextKey(text, false);
 }
 
-// Appends the key a cell has for candidates compared the given way.
-void appendCellKey(KeyBuffer& key, const CellFacts& cell, Compare how)
+// Whether two cells have the same key: the same number, or the same text
+// (a name's in capitals), as CellKey keys them.
+bool SameKey(const QVariant& x, const QVariant& y, Compare how)
 {
-    if (how == Compare::Name) return appendTextKey(key, modNames::NameKey(cell.text));
-    const bool byNumber = how == Compare::Number ? bool(cell.number)
-                          : how == Compare::TypedNumber ? cell.numberType && cell.number
-                                                        : false;
-    if (!byNumber) return appendTextKey(key, cell.text);
-    if (std::isnan(*cell.number)) {
-        const QChar nan[2] = {QLatin1Char('N'), QLatin1Char('?')};
-        key.append(nan, 2);
-    } else {
-        appendNumberKey(key, *cell.number);
-    }
+    struct Form {
+        bool byNumber = false;
+        double number = 0;
+        QString text;
+    };
+    const auto form = [how](const QVariant& v) {
+        Form f;
+        f.text = legacy::Trim(legacy::ToText(v));
+        if (how == Compare::Name) {
+            f.text = legacy::UCase(f.text);
+            return f;
+        }
+        if (how == Compare::Text || f.text.isEmpty() || (how == Compare::TypedNumber && !isNumberType(v))) return f;
+        if (const std::optional<double> d = legacy::ToDouble(v)) {
+            f.byNumber = true;
+            f.number = *d;
+        }
+        return f;
+    };
+    const Form a = form(x), b = form(y);
+    if (a.byNumber != b.byNumber) return false;
+    if (!a.byNumber) return a.text == b.text;
+    return (std::isnan(a.number) && std::isnan(b.number)) || a.number == b.number;
 }
 
 // The keys a candidate can meet in one column: the text's (a name's key for
 // a Name), and the number's where it compares by number.
 struct CandidateKeys {
-    QString text;
-    std::optional<double> number;
+    quint64 text = 0;
+    std::optional<quint64> number;
     qsizetype count() const { return number ? 2 : 1; }
-    void append(KeyBuffer& key, qsizetype which) const
-    {
-        if (which == 0) appendTextKey(key, text);
-        else appendNumberKey(key, *number);
-    }
+    quint64 key(qsizetype which) const { return which == 0 ? text : *number; }
 };
-CandidateKeys candidateKeys(const CellFacts& candidate, Compare how)
-{
-    CandidateKeys keys{candidate.text, std::nullopt};
-    if (how != Compare::Text && !std::isnan(*candidate.number)) keys.number = candidate.number;
-    return keys;
-}
 
 }  // namespace
 
@@ -339,56 +362,109 @@ struct MatchIndexScope::Indexes {
     struct Index {
         const RowStore* store = nullptr;
         quint64 revision = 0;
+        // Counts only the rows admitted one by one (AdmittedRows), none at
+        // first.
+        bool admitting = false;
         // CountMatchingRows: the columns and how each is compared.
         std::vector<int> cols;
         std::vector<Compare> how;
-        std::vector<QString> rowKeys;  // per row, from the first
-        QHash<QString, int> rows;      // rows per key
+        // The rows of one key: how many, and the cells of one of them, which
+        // a candidate of the key is compared with. Keys met by chance are
+        // chained.
+        using Cells = QVarLengthArray<QVariant, 3>;
+        struct Group {
+            Cells cells;
+            int count = 0;
+            int next = -1;
+        };
+        std::vector<Group> groups;
+        QHash<quint64, int> firstGroup;
+        // Per row, from the first (not kept while admitting): its group.
+        std::vector<int> rowGroups;
         // CollectMatchingValues (keyCol, valueCol): per key (the name's), the
-        // capitalised values and how often; the rows with an Empty key.
+        // key cell of one row of it and the capitalised values with how
+        // often; per row its key (none: Empty) and value; the rows with an
+        // Empty key.
         bool collect = false;
-        QHash<QString, QHash<QString, int>> values;
-        std::vector<std::pair<QString, QString>> rowPairs;  // key (null: Empty), value
+        struct Collected {
+            QVariant keyCell;
+            QHash<QString, int> values;
+        };
+        QHash<quint64, Collected> values;
+        std::vector<std::pair<std::optional<quint64>, QString>> rowPairs;
         int emptyKeys = 0;
-        // The key being built.
-        KeyBuffer scratch;
 
-        // The key of row r, in scratch.
-        const KeyBuffer& keyOfRow(int r)
+        quint64 keyOfRow(int r) const
         {
-            scratch.clear();
-            for (size_t i = 0; i < cols.size(); ++i)
-                appendCellKey(scratch, factsFor(store->Value(r, cols[i]), how[i]), how[i]);
-            return scratch;
+            quint64 key = 0;
+            for (size_t i = 0; i < cols.size(); ++i) key = Combine(key, CellKey(store->Value(r, cols[i]), how[i]));
+            return key;
         }
-        // A key to keep of a key built: the one already kept where another
-        // row has it, else a copy of its own.
-        template <class Hash>
-        static QString keptKey(const Hash& hash, const KeyBuffer& key)
-        {
-            const auto at = hash.constFind(key.view());
-            return at != hash.constEnd() ? at.key() : key.copy();
-        }
-        std::pair<QString, QString> pairOfRow(int r)
+        std::pair<std::optional<quint64>, QString> pairOfRow(int r) const
         {
             const QVariant& k = store->Value(r, cols[0]);
             QString value = legacy::UCase(legacy::ToText(store->Value(r, cols[1])));
-            if (legacy::IsEmpty(k)) return {QString(), std::move(value)};
-            scratch.clear();
-            appendTextKey(scratch, modNames::NameKey(legacy::ToText(k)));
-            return {keptKey(values, scratch), std::move(value)};
+            if (legacy::IsEmpty(k)) return {std::nullopt, std::move(value)};
+            return {CellKey(k, Compare::Name), std::move(value)};
+        }
+        // Whether row r's cells have the keys of the cells of a group (those
+        // of a key met by chance do not).
+        bool sameKeys(const Cells& cells, int r) const
+        {
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (!SameKey(cells[qsizetype(i)], store->Value(r, cols[i]), how[i])) return false;
+            return true;
+        }
+        // The group of row r, whose key is key: the one of its cells, or new.
+        int groupOf(quint64 key, int r)
+        {
+            auto fill = [&](Group& g) {
+                g.cells.clear();
+                for (const int c : cols) g.cells.push_back(store->Value(r, c));
+            };
+            const auto at = firstGroup.constFind(key);
+            if (at == firstGroup.constEnd()) {
+                groups.emplace_back();
+                fill(groups.back());
+                firstGroup.insert(key, int(groups.size()) - 1);
+                return int(groups.size()) - 1;
+            }
+            int g = *at;
+            for (;;) {
+                Group& group = groups[size_t(g)];
+                if (group.count == 0) {
+                    fill(group);
+                    return g;
+                }
+                if (sameKeys(group.cells, r)) return g;
+                if (group.next < 0) break;
+                g = group.next;
+            }
+            groups.emplace_back();
+            fill(groups.back());
+            groups[size_t(g)].next = int(groups.size()) - 1;
+            return int(groups.size()) - 1;
+        }
+        void addPair(std::pair<std::optional<quint64>, QString>& p, int r)
+        {
+            if (!p.first) {
+                ++emptyKeys;
+                return;
+            }
+            Collected& c = values[*p.first];
+            if (c.values.isEmpty()) c.keyCell = store->Value(r, cols[0]);
+            ++c.values[p.second];
         }
         void add(int r)
         {
             if (collect) {
                 auto p = pairOfRow(r);
-                if (p.first.isNull()) ++emptyKeys;
-                else ++values[p.first][p.second];
-                rowPairs.push_back(std::move(p));
+                addPair(p, r);
+                if (!admitting) rowPairs.push_back(std::move(p));
             } else {
-                QString key = keptKey(rows, keyOfRow(r));
-                ++rows[key];
-                rowKeys.push_back(std::move(key));
+                const int g = groupOf(keyOfRow(r), r);
+                ++groups[size_t(g)].count;
+                if (!admitting) rowGroups.push_back(g);
             }
         }
         void change(int r)
@@ -396,31 +472,46 @@ struct MatchIndexScope::Indexes {
             const size_t at = size_t(r - store->LowerBound(1));
             if (collect) {
                 const auto& old = rowPairs[at];
-                if (old.first.isNull()) --emptyKeys;
-                else if (--values[old.first][old.second] == 0) values[old.first].remove(old.second);
+                if (!old.first) {
+                    --emptyKeys;
+                } else {
+                    Collected& c = values[*old.first];
+                    if (--c.values[old.second] == 0) c.values.remove(old.second);
+                }
                 auto p = pairOfRow(r);
-                if (p.first.isNull()) ++emptyKeys;
-                else ++values[p.first][p.second];
+                addPair(p, r);
                 rowPairs[at] = std::move(p);
             } else {
-                --rows[rowKeys[at]];
-                rowKeys[at] = keptKey(rows, keyOfRow(r));
-                ++rows[rowKeys[at]];
+                --groups[size_t(rowGroups[at])].count;
+                const int g = groupOf(keyOfRow(r), r);
+                ++groups[size_t(g)].count;
+                rowGroups[at] = g;
             }
         }
-        size_t size() const { return collect ? rowPairs.size() : rowKeys.size(); }
+        size_t size() const { return collect ? rowPairs.size() : rowGroups.size(); }
         void build()
         {
-            rowKeys.clear();
-            rows.clear();
+            groups.clear();
+            firstGroup.clear();
+            rowGroups.clear();
             values.clear();
             rowPairs.clear();
             emptyKeys = 0;
-            for (int r = store->LowerBound(1); r <= store->UpperBound(1); ++r) add(r);
+            if (!admitting) {
+                const int rows = store->RowCount();
+                if (collect) rowPairs.reserve(size_t(rows));
+                else {
+                    firstGroup.reserve(rows);
+                    rowGroups.reserve(size_t(rows));
+                }
+                for (int r = store->LowerBound(1); r <= store->UpperBound(1); ++r) add(r);
+            }
             revision = store->Revision();
         }
     };
     std::vector<Index> list;
+    // The stores whose indexes count the rows admitted only.
+    std::vector<const RowStore*> admitting;
 
     template <class Cols, class How>
     Index& find(const RowStore& store, bool collect, const Cols& cols, const How& how)
@@ -431,24 +522,29 @@ struct MatchIndexScope::Indexes {
         };
         for (Index& i : list)
             if (same(i)) {
-                if (i.revision != store.Revision()) i.build();
+                if (i.revision != store.Revision() && !i.admitting) i.build();
                 return i;
             }
         Index i;
         i.store = &store;
         i.collect = collect;
+        i.admitting = std::find(admitting.begin(), admitting.end(), &store) != admitting.end();
         i.cols.assign(cols.begin(), cols.end());
         i.how.assign(how.begin(), how.end());
         i.build();
         list.push_back(std::move(i));
         return list.back();
     }
+    bool Admitting(const RowStore& store) const
+    {
+        return std::find(admitting.begin(), admitting.end(), &store) != admitting.end();
+    }
 };
 
 namespace {
 MatchIndexScope::Indexes*& activeIndexes()
 {
-    static MatchIndexScope::Indexes* active = nullptr;
+    static thread_local MatchIndexScope::Indexes* active = nullptr;
     return active;
 }
 
@@ -475,7 +571,7 @@ MatchIndexScope::~MatchIndexScope()
 void MatchIndexScope::RowAdded(const RowStore& store, int row, quint64 before)
 {
     for (Indexes::Index& i : d_->list) {
-        if (i.store != &store || i.revision != before) continue;
+        if (i.store != &store || i.revision != before || i.admitting) continue;
         if (row != store.UpperBound(1) || size_t(row - store.LowerBound(1)) != i.size()) continue;
         i.add(row);
         i.revision = store.Revision();
@@ -485,11 +581,36 @@ void MatchIndexScope::RowAdded(const RowStore& store, int row, quint64 before)
 void MatchIndexScope::RowChanged(const RowStore& store, int row, quint64 before)
 {
     for (Indexes::Index& i : d_->list) {
-        if (i.store != &store || i.revision != before) continue;
+        if (i.store != &store || i.revision != before || i.admitting) continue;
         if (row < store.LowerBound(1) || size_t(row - store.LowerBound(1)) >= i.size()) continue;
         i.change(row);
         i.revision = store.Revision();
     }
+}
+
+AdmittedRows::AdmittedRows(const RowStore& store) : store_(store)
+{
+    MatchIndexScope::Indexes* indexes = activeIndexes();
+    if (!indexes) {
+        own_ = std::make_unique<MatchIndexScope>();
+        indexes = activeIndexes();
+    }
+    indexes_ = indexes;
+    // Indexes of the store made before count every row: made again.
+    std::erase_if(indexes_->list, [this](const MatchIndexScope::Indexes::Index& i) { return i.store == &store_; });
+    indexes_->admitting.push_back(&store_);
+}
+
+AdmittedRows::~AdmittedRows()
+{
+    std::erase_if(indexes_->list, [this](const MatchIndexScope::Indexes::Index& i) { return i.store == &store_; });
+    std::erase(indexes_->admitting, &store_);
+}
+
+void AdmittedRows::Admit(int row)
+{
+    for (MatchIndexScope::Indexes::Index& i : indexes_->list)
+        if (i.store == &store_) i.add(row);
 }
 
 namespace {
@@ -499,51 +620,71 @@ qint32 countRows(const RowStore& arr, std::span<const Match> wanted, const QVari
 {
     const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
     QVarLengthArray<int, 4> cols;
-    QVarLengthArray<QString, 4> names;  // the key of each name wanted
-    for (const Match& m : wanted) {
-        cols.push_back(m.col);
-        names.push_back(m.how == Match::Name ? modNames::NameKey(legacy::ToText(m.value)) : QString());
-    }
+    for (const Match& m : wanted) cols.push_back(m.col);
+    // The key of each name wanted, made when first compared.
+    QVarLengthArray<std::optional<QString>, 4> names(qsizetype(wanted.size()));
+    auto nameKey = [&](size_t i) -> const QString& {
+        if (!names[qsizetype(i)]) names[qsizetype(i)] = modNames::NameKey(legacy::ToText(wanted[i].value));
+        return *names[qsizetype(i)];
+    };
+    auto matchesCell = [&](size_t i, const QVariant& cell) {
+        return wanted[i].how == Match::Name ? modNames::NameKey(legacy::ToText(cell)) == nameKey(i)
+                                            : SameCellValue(cell, wanted[i].value);
+    };
     auto matches = [&](int r) {
-        for (size_t i = 0; i < wanted.size(); ++i) {
-            const QVariant& cell = arr.Value(r, wanted[i].col);
-            if (wanted[i].how == Match::Name ? modNames::NameKey(legacy::ToText(cell)) != names[i]
-                                             : !SameCellValue(cell, wanted[i].value))
-                return false;
-        }
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (!matchesCell(i, arr.Value(r, wanted[i].col))) return false;
+        return true;
+    };
+    auto matchesCells = [&](const QVarLengthArray<QVariant, 3>& cells) {
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (!matchesCell(i, cells[qsizetype(i)])) return false;
         return true;
     };
 
-    if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, std::span<const int>(cols.data(), size_t(cols.size())))) {
+    MatchIndexScope::Indexes* indexes = activeIndexes();
+    const bool inside = columnsInside(arr, std::span<const int>(cols.data(), size_t(cols.size())));
+    if (indexes && inside) {
         QVarLengthArray<Compare, 4> how;
         QVarLengthArray<CandidateKeys, 4> keys;
         for (qsizetype i = 0; i < qsizetype(wanted.size()); ++i) {
-            if (wanted[i].how == Match::Name) {
+            const QVariant& value = wanted[size_t(i)].value;
+            if (wanted[size_t(i)].how == Match::Name) {
                 how.push_back(Compare::Name);
-                keys.push_back({names[i], std::nullopt});
+                const QString* held = legacy::HeldText(value);
+                keys.push_back({held ? TextKey(*held, true) : TextKey(legacy::ToText(value), true), std::nullopt});
                 continue;
             }
-            const CellFacts f = factsOf(wanted[i].value);
+            const CellFacts f = factsOf(value);
             how.push_back(compareOf(f));
-            keys.push_back(candidateKeys(f, how.back()));
+            CandidateKeys k{TextKey(f.text, false), std::nullopt};
+            if (how.back() != Compare::Text && !std::isnan(*f.number)) k.number = NumberKey(*f.number);
+            keys.push_back(k);
         }
         auto& index = indexes->find(arr, false, cols, how);
         // Every cell has one key per column: the candidate's keys, one per
         // column in every combination, count each matching row once.
         qint32 count = 0;
         QVarLengthArray<qsizetype, 4> pick(keys.size(), 0);
-        KeyBuffer& key = index.scratch;
         for (;;) {
-            key.clear();
-            for (qsizetype i = 0; i < keys.size(); ++i) keys[i].append(key, pick[i]);
-            count += index.rows.value(key.view());
+            quint64 key = 0;
+            for (qsizetype i = 0; i < keys.size(); ++i) key = Combine(key, keys[i].key(pick[i]));
+            for (int g = index.firstGroup.value(key, -1); g >= 0; g = index.groups[size_t(g)].next) {
+                const auto& group = index.groups[size_t(g)];
+                if (group.count > 0 && matchesCells(group.cells)) {
+                    count += group.count;
+                    break;
+                }
+            }
             qsizetype i = 0;
             while (i < pick.size() && ++pick[i] == keys[i].count()) pick[i++] = 0;
             if (i == pick.size()) break;
         }
-        if (skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matches(skip)) --count;
+        if (!index.admitting && skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matches(skip)) --count;
         return count;
     }
+    // Rows not yet admitted are no rows to compare with.
+    if (indexes && indexes->Admitting(arr)) return 0;
 
     qint32 count = 0;
     for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r) {
@@ -581,37 +722,40 @@ qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 
                              qint32 valueCol, qint16 flag, const QVariant& skipRow)
 {
     const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
-    if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, std::array<int, 2>{keyCol, valueCol})) {
+    MatchIndexScope::Indexes* indexes = activeIndexes();
+    if (indexes && columnsInside(arr, std::array<int, 2>{keyCol, valueCol})) {
         auto& index = indexes->find(arr, true, std::array<int, 2>{keyCol, valueCol}, std::array<Compare, 0>{});
-        const QHash<QString, int> none;
-        index.scratch.clear();
-        appendTextKey(index.scratch, modNames::NameKey(legacy::ToText(value)));
-        const auto found = index.values.constFind(index.scratch.view());
-        const QHash<QString, int>& seen = found == index.values.constEnd() ? none : *found;
         const QString wanted = legacy::UCase(extra);
-        qint32 count = qint32(seen.size());
-        bool holdsExtra = seen.contains(wanted);
+        const QString* held = legacy::HeldText(value);
+        const auto found = index.values.constFind(held ? TextKey(*held, true) : TextKey(legacy::ToText(value), true));
+        // A key met by chance is another name's.
+        const bool same = found != index.values.constEnd() &&
+                          modNames::NameKey(legacy::ToText(found->keyCell)) == modNames::NameKey(legacy::ToText(value));
+        qint32 count = same ? qint32(found->values.size()) : 0;
+        bool holdsExtra = same && found->values.contains(wanted);
         // The row left out takes its value with it where no other row of
         // the key holds that value.
         const size_t at = size_t(skip - arr.LowerBound(1));
-        if (found != index.values.constEnd() && skip >= arr.LowerBound(1) && at < index.rowPairs.size()) {
-            const auto& [key, held] = index.rowPairs[at];
-            if (!key.isNull() && key == found.key() && seen.value(held) == 1) {
+        if (same && skip >= arr.LowerBound(1) && at < index.rowPairs.size()) {
+            const auto& [key, kept] = index.rowPairs[at];
+            if (key && *key == found.key() && found->values.value(kept) == 1) {
                 --count;
-                if (held == wanted) holdsExtra = false;
+                if (kept == wanted) holdsExtra = false;
             }
         }
         const bool addExtra = index.emptyKeys > 0 || flag < 1;
         return count + (addExtra && !holdsExtra ? 1 : 0);
     }
     QSet<QString> seen;
-    const QString key = modNames::NameKey(legacy::ToText(value));
-    for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r) {
-        if (r == skip) continue;
-        const QVariant& k = arr.Value(r, keyCol);
-        if (!legacy::IsEmpty(k) && modNames::NameKey(legacy::ToText(k)) == key)
-            seen.insert(legacy::UCase(legacy::ToText(arr.Value(r, valueCol))));
-        else if (legacy::IsEmpty(k)) seen.insert(legacy::UCase(extra));
+    if (!(indexes && indexes->Admitting(arr))) {
+        const QString key = modNames::NameKey(legacy::ToText(value));
+        for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r) {
+            if (r == skip) continue;
+            const QVariant& k = arr.Value(r, keyCol);
+            if (!legacy::IsEmpty(k) && modNames::NameKey(legacy::ToText(k)) == key)
+                seen.insert(legacy::UCase(legacy::ToText(arr.Value(r, valueCol))));
+            else if (legacy::IsEmpty(k)) seen.insert(legacy::UCase(extra));
+        }
     }
     if (flag < 1) seen.insert(legacy::UCase(extra));
     return qint32(seen.size());

@@ -110,6 +110,27 @@ private:
     std::unique_ptr<Indexes> d_;
 };
 
+// While one lives, the rows of store count for CountMatchingRows, CountRows,
+// CountMatchingNames and CollectMatchingValues only once admitted (Admit),
+// in a MatchIndexScope (the one active, else one of its own): rows judged
+// one after another, each against the rows admitted before it, are judged
+// where they stand, with no copy of them. The rows admitted are never
+// skipped (no row is in edit among them).
+class AdmittedRows {
+public:
+    explicit AdmittedRows(const RowStore& store);
+    ~AdmittedRows();
+    AdmittedRows(const AdmittedRows&) = delete;
+    AdmittedRows& operator=(const AdmittedRows&) = delete;
+
+    void Admit(int row);
+
+private:
+    const RowStore& store_;
+    std::unique_ptr<MatchIndexScope> own_;
+    MatchIndexScope::Indexes* indexes_ = nullptr;
+};
+
 // The trimmed text of a cell, Null and Empty as "".
 QString CellText(const RowStore& arr, int row, int col);
 // Whether two cell values are the same after trimming, numbers by value.
