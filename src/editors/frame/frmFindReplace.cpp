@@ -319,6 +319,9 @@ bool frmFindReplace::cmdFindNext_Click()
     } else {
         GridController& grid = active->grid();
         const TableGridModel& m = active->gridModel();
+        const QPointer<TableEditorTemplate> from(active);
+        const int fromRow = grid.bookmark();
+        const int fromCol = grid.col();
         int startTable = active->TableIndex();
         int startRow = grid.bookmark();
         const int rows = rowCount(*active);
@@ -363,6 +366,10 @@ bool frmFindReplace::cmdFindNext_Click()
         }
         CNetList* n = currentNetlist();
         found = SearchNetlistTables(startTable, n ? n->netlistIndex() : 0, startRow, startCol, active);
+        // Nothing found: the cursor goes back to the cell it left, in the
+        // row it never left (a row being typed stays as typed, in edit).
+        if (!found && from && from->grid().bookmark() == fromRow && from->grid().col() != fromCol)
+            from->grid().moveTo(fromRow, fromCol);
     }
     if (!found) ports::MsgBox(QStringLiteral("Search text not found"), ports::Buttons::OK, ports::Icon::Exclamation);
     return found;
@@ -399,8 +406,9 @@ bool frmFindReplace::SearchNetlistTables(int startTable, int netlistIndex, int s
         if (!eligible) continue;
         TableEditorTemplate* w = windowOf(id, netlistIndex);
         if (!w || rowCount(*w) == 0) continue;
+        // A table without the text keeps its cursor where it was (a row
+        // being typed there stays as typed).
         if (SearchTableForm(*w, text, 1, -1)) return true;
-        w->grid().setBookmark(1);
     }
     return false;
 }
@@ -438,10 +446,8 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
             }
         }
     }
-    if (hitCol < 0) {
-        grid.setCol(startCol);
-        return false;
-    }
+    // No match: the grid is left as it was.
+    if (hitCol < 0) return false;
     // The match is in another window, which comes forward: a row being typed
     // elsewhere is ended first, as leaving its grid ends it. Cancel leaves
     // the user in the row and stops the search there.
