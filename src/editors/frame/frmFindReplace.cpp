@@ -309,6 +309,12 @@ bool frmFindReplace::IsMatch(const TableEditorTemplate& window, int row, int col
     return IsSearchable(window, row, col) && cellText == text;
 }
 
+bool frmFindReplace::IsReplaceable(const TableEditorTemplate& window, int row, int col)
+{
+    const TableGridModel& m = window.gridModel();
+    return row >= 1 && col >= 0 && col < m.columnCount() && m.column(col).visible && !window.CellLocked(row, col);
+}
+
 bool frmFindReplace::cmdFindNext_Click()
 {
     ports::BusyCursor busy;
@@ -494,13 +500,9 @@ void frmFindReplace::cmdReplace_Click()
         return;
     }
     GridController& grid = w->grid();
-    if (grid.bookmark() < 1) return;
-    // Only a current cell that holds the text sought is replaced; from any
-    // other cell Replace goes on to the next one that does, as Find Next.
-    if (!IsMatch(*w, grid.bookmark(), grid.col(), grid.text(), txtFind->text())) {
-        cmdFindNext_Click();
-        return;
-    }
+    // The current cell is replaced, whatever it holds: the match the last
+    // Find Next showed, or any cell the user chose.
+    if (!IsReplaceable(*w, grid.bookmark(), grid.col())) return;
     // The replacement is put in as pasted text is, by the column's keys (a
     // small letter as a capital where capitals are typed), then goes through
     // the column's rule and the window's cell check like typed text (a key:
