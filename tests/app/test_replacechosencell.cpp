@@ -130,6 +130,8 @@ const ChosenCell kCells[] = {
     {"MessageNumberRefused", "MAIN", "ID_Messages", "MAIN", tblMessage, 0, 0, "5000",
      "Number must be Less Than or Equal To 1023!", "1"},
     {"SequenceCommand", "MAIN", "ID_Sequence", "MAIN", tblSequence, 1, 1, "RESET", "Search text not found", "RESET"},
+    {"SequenceCommandRefused", "MAIN", "ID_Sequence", "MAIN", tblSequence, 1, 1, "BYE",
+     "\"BYE\" is not in the command list.", "BEEP"},
     {"SequenceParameter", "MAIN", "ID_Sequence", "MAIN", tblSequence, 0, 2, "N1", "Search text not found", "N1"},
 };
 

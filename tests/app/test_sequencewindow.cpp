@@ -908,11 +908,12 @@ TEST_F(DockedAndTableWindows, CancelToTheSearchKeepsTheLineBeingTypedUnstored)
         std::function<void(frmFindReplace&)> run;
     };
     const Road roads[] = {
+        // (Replace writes into the cell the user is in before it searches:
+        // test_replacechosencell.cpp.)
         {"Find Next clicked", [](frmFindReplace& d) { QTest::mouseClick(d.cmdFindNext, Qt::LeftButton); }},
-        {"Replace clicked", [](frmFindReplace& d) { QTest::mouseClick(d.cmdReplace, Qt::LeftButton); }},
         {"F3 in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_F3); }},
         {"Enter in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_Return); }},
-        {"Alt+R in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_R, Qt::AltModifier); }},
+        {"Alt+N in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_N, Qt::AltModifier); }},
         {"F3 in the cell", [this](frmFindReplace&) { Press(Qt::Key_F3); }},
     };
     NewProgram("SearchCancelled.tvf");
