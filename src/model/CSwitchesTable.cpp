@@ -105,6 +105,36 @@ void CSwitchesTable::AddNewSwitch(const QString& ConnectorID, qint16 numSwitches
     }
 }
 
+bool CSwitchesTable::TakeSwitchesOf(const QStringList& connectors, const CSwitchesTable& source, qint16 netlist)
+{
+    auto copied = [&connectors](const RowStore& rows, int r) {
+        const QString name = modDataValidation::CellText(rows, r, colConnector);
+        for (const QString& c : connectors)
+            if (modNames::SameName(name, c)) return true;
+        return false;
+    };
+    bool changed = false;
+    if (gridarray.ColumnCount() > 0) {
+        for (int r = gridarray.UpperBound(1); r >= gridarray.LowerBound(1); --r) {
+            if (!copied(gridarray, r)) continue;
+            gridarray.DeleteRow(r);
+            changed = true;
+        }
+    }
+    const RowStore& from = source.gridarray;
+    const int columns = std::min(from.ColumnCount(), int(gridColumns));
+    for (int r = from.LowerBound(1); r <= from.UpperBound(1); ++r) {
+        if (!copied(from, r)) continue;
+        const int to = gridarray.RowCount() + 1;
+        ReDimGrid(qint16(to), gridColumns);
+        for (int c = 0; c < columns; ++c)
+            if (c != colNetlist) gridarray.SetValue(to, c, from.Value(r, from.LowerBound(2) + c));
+        gridarray.SetValue(to, colNetlist, netlist);
+        changed = true;
+    }
+    return changed;
+}
+
 void CSwitchesTable::GetExtraSwitchNames(const QString& Connector, qint16 numSwitches, QStringList* collNames)
 {
     if (gridarray.ColumnCount() == 0) return;

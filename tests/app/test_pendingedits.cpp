@@ -753,7 +753,8 @@ TEST_F(PendingEdits, FindNextFromAColourCellAsksAboutTheRowBeforeAnotherWindow)
 // Find Next and Replace of the Find and Replace dialog, with a value being
 // typed that its column refuses: the search leaves the cell as the keys do,
 // so the refusal is said, the user stays in the row and no other window
-// comes forward with a match.
+// comes forward with a match. Replace writes into that cell first, as keys
+// would: a number cell refuses the letter, and keeps what was typed.
 TEST_F(PendingEdits, FindAndReplaceStopsAtARefusalOfTheCellBeingTyped)
 {
     ClickTab("MAIN");
@@ -773,13 +774,15 @@ TEST_F(PendingEdits, FindAndReplaceStopsAtARefusalOfTheCellBeingTyped)
     QTest::keyClicks(d->txtFind, "W7");
     QTest::keyClicks(d->txtReplace, "W8");
     d->Timer1_Timer();
-    for (QPushButton* button : {d->cmdFindNext, d->cmdReplace}) {
+    for (const auto& [button, said] :
+         {std::pair{d->cmdFindNext, QStringLiteral("Number must be Less Than or Equal To 1023!")},
+          std::pair{d->cmdReplace, QStringLiteral("Entered data holds \"W\", which can not be entered here!")}}) {
         SCOPED_TRACE(button->objectName().toStdString());
         ASSERT_TRUE(button->isEnabled());
         prompts().shown.clear();
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
-        EXPECT_EQ(Shown(), QStringList{"Number must be Less Than or Equal To 1023!"});
+        EXPECT_EQ(Shown(), QStringList{said});
         EXPECT_EQ(core::ActiveChildWidget(), messages);
         EXPECT_TRUE(messages->grid().rowDirty());
         EXPECT_EQ(messages->grid().text(), "5000");

@@ -1,7 +1,8 @@
-// Replace in the Find and Replace dialog (Ctrl+H) writes only over a current
-// cell that holds the text sought, exactly as Find Next matches it (the whole
-// cell, case and blanks counting); from any other cell it goes on to the next
-// match as Find Next does and replaces nothing.
+// Replace in the Find and Replace dialog (Ctrl+H) writes the replacement into
+// the current cell, whatever it holds: the match the last Find Next showed or
+// any cell the user chose (a cell that does not read the text sought, exactly
+// as Find Next matches it, included: it used to change nothing and say
+// nothing), then goes on to the next match.
 #include "app_fixture.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/frmFindReplace.h"
@@ -19,7 +20,6 @@ namespace {
 struct ReplaceCase {
     const char* name;
     const char* current;  // the text of the cell the cursor is on
-    bool replaced;
 };
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
@@ -79,7 +79,7 @@ class ReplaceMatch : public ReplaceDialog, public ::testing::WithParamInterface<
 
 }  // namespace
 
-TEST_P(ReplaceMatch, WritesOnlyOverTheTextSought)
+TEST_P(ReplaceMatch, WritesOverTheCurrentCellWhateverItHolds)
 {
     const ReplaceCase& c = GetParam();
     auto& g = modGlobals::g();
@@ -110,25 +110,24 @@ TEST_P(ReplaceMatch, WritesOnlyOverTheTextSought)
     prompts().shown.clear();
 
     ClickReplace();
-    EXPECT_EQ(Texts(messages), (QStringList{c.replaced ? "ZZ" : c.current, "ABC"}));
-    EXPECT_EQ(g.DataChanged, c.replaced);
+    EXPECT_EQ(Texts(messages), (QStringList{"ZZ", "ABC"}));
+    EXPECT_TRUE(g.DataChanged);
     EXPECT_TRUE(prompts().shown.isEmpty()) << prompts().lastText().toStdString();
-    // Either way on to the next match.
+    // On to the next match.
     EXPECT_EQ(w->grid().bookmark(), 2);
     EXPECT_EQ(w->grid().col(), 1);
 
-    // There, Replace writes.
+    // There, Replace writes too.
     ClickReplace();
-    EXPECT_EQ(Texts(messages), (QStringList{c.replaced ? "ZZ" : c.current, "ZZ"}));
+    EXPECT_EQ(Texts(messages), (QStringList{"ZZ", "ZZ"}));
     EXPECT_TRUE(g.DataChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replace, ReplaceMatch,
-                         ::testing::Values(ReplaceCase{"OtherText", "hello", false},
-                                           ReplaceCase{"OtherCase", "abc", false},
-                                           ReplaceCase{"TrailingBlank", "ABC ", false},
-                                           ReplaceCase{"InsideLongerText", "XABC", false},
-                                           ReplaceCase{"TheTextSought", "ABC", true}),
+                         ::testing::Values(ReplaceCase{"OtherText", "hello"}, ReplaceCase{"OtherCase", "abc"},
+                                           ReplaceCase{"TrailingBlank", "ABC "},
+                                           ReplaceCase{"InsideLongerText", "XABC"},
+                                           ReplaceCase{"TheTextSought", "ABC"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The dialog's access keys are its own: Alt+N finds the next match, Alt+R

@@ -908,11 +908,12 @@ TEST_F(DockedAndTableWindows, CancelToTheSearchKeepsTheLineBeingTypedUnstored)
         std::function<void(frmFindReplace&)> run;
     };
     const Road roads[] = {
+        // (Replace writes into the cell the user is in before it searches:
+        // test_replacechosencell.cpp.)
         {"Find Next clicked", [](frmFindReplace& d) { QTest::mouseClick(d.cmdFindNext, Qt::LeftButton); }},
-        {"Replace clicked", [](frmFindReplace& d) { QTest::mouseClick(d.cmdReplace, Qt::LeftButton); }},
         {"F3 in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_F3); }},
         {"Enter in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_Return); }},
-        {"Alt+R in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_R, Qt::AltModifier); }},
+        {"Alt+N in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_N, Qt::AltModifier); }},
         {"F3 in the cell", [this](frmFindReplace&) { Press(Qt::Key_F3); }},
     };
     NewProgram("SearchCancelled.tvf");
@@ -972,7 +973,7 @@ TEST_F(DockedAndTableWindows, CancelToTheSearchKeepsTheLineBeingTypedUnstored)
 // finds the match wherever it is (a line's parameter whatever the command of
 // the line the cursor stands on), and says "Search text not found" when
 // there is none; from the Find Next button, F3 in the dialog, F3 in the cell
-// and Replace from a cell without the text alike.
+// and Replace (which writes the cell first) alike.
 TEST_F(DockedAndTableWindows, FindNextFromTheSequencePassesCellsItCannotEnter)
 {
     NewProgram("FindInSequence.tvf");
@@ -987,18 +988,25 @@ TEST_F(DockedAndTableWindows, FindNextFromTheSequencePassesCellsItCannotEnter)
     Press(Qt::Key_H, Qt::ControlModifier);
     frmFindReplace* find = frmFindReplace::instance();
     ASSERT_NE(find, nullptr);
-    // Replace from a cell that does not hold the text sought finds the next.
-    QTest::keyClicks(find->txtReplace, QStringLiteral("BEEP"));
 
     struct Road {
         const char* name;
         std::function<void(frmFindReplace&)> run;
+        bool writesTheCell = false;  // the cell clicked must hold a text
     };
     const Road roads[] = {
         {"Find Next clicked", [](frmFindReplace& d) { QTest::mouseClick(d.cmdFindNext, Qt::LeftButton); }},
         {"F3 in the dialog", [](frmFindReplace& d) { QTest::keyClick(d.txtFind, Qt::Key_F3); }},
         {"F3 in the cell", [this](frmFindReplace&) { Press(Qt::Key_F3); }},
-        {"Replace clicked", [](frmFindReplace& d) { QTest::mouseClick(d.cmdReplace, Qt::LeftButton); }},
+        // Replace writes the cell clicked (here with the text it holds),
+        // then finds the next.
+        {"Replace clicked",
+         [sequence](frmFindReplace& d) {
+             d.txtReplace->setText(sequence->grid().text());
+             d.Timer1_Timer();
+             QTest::mouseClick(d.cmdReplace, Qt::LeftButton);
+         },
+         true},
     };
     const struct {
         const char* start;
@@ -1026,6 +1034,7 @@ TEST_F(DockedAndTableWindows, FindNextFromTheSequencePassesCellsItCannotEnter)
             ClickCell(sequence, c.row, c.col);
             ASSERT_EQ(sequence->grid().bookmark(), c.row + 1);
             ASSERT_EQ(sequence->grid().col(), c.col);
+            if (road.writesTheCell && sequence->grid().text().isEmpty()) continue;
             find->txtFind->clear();
             QTest::keyClicks(find->txtFind, QString::fromLatin1(c.text));
             find->Timer1_Timer();

@@ -37,16 +37,15 @@ const QStringList& Replacements()
 }
 
 // Where a Replace clicked now writes: the current cell of the active
-// window, when it holds the text sought. A cell whose check keeps the user
-// in it (Add New Wire cancelled) shows the text entered in the row still
-// being typed.
-bool ReplaceTarget(const QString& find, Entry& en)
+// window, whatever it holds, where the keys type. A cell whose check keeps
+// the user in it (Add New Wire cancelled) shows the text entered in the row
+// still being typed.
+bool ReplaceTarget(Entry& en)
 {
     TableEditorTemplate* w = editors::ActiveTableWindow();
     if (!w) return false;
     const GridController& grid = w->grid();
-    if (grid.bookmark() < 1 || !frmFindReplace::IsMatch(*w, grid.bookmark(), grid.col(), grid.text(), find))
-        return false;
+    if (!frmFindReplace::IsReplaceable(*w, grid.bookmark(), grid.col())) return false;
     en.table = w->ParentTable();
     en.key = KeyOf(en.table);
     en.row = grid.bookmark();
@@ -209,7 +208,7 @@ void RunReplace(Explorer& x, const Step& s, Effects& e)
         if (button == 'R') {
             ActOnActiveRow(x, e);
             Entry en;
-            if (ReplaceTarget(d->txtFind->text(), en)) {
+            if (ReplaceTarget(en)) {
                 en.text = d->txtReplace->text();
                 en.road = "Replace";
                 en.shownAt = x.Prompts().shown.size();

@@ -3,11 +3,14 @@
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
 #include "editors/frame/modFormSupport.h"
+#include "model/CConnectorTable.h"
 #include "model/CNetList.h"
+#include "model/CSwitchesTable.h"
 #include "model/CTable.h"
 #include "model/ITableWindow.h"
 #include "model/ImportAdmission.h"
 #include "model/modGlobals.h"
+#include "platform/legacy.h"
 #include "platform/ports.h"
 #include "programfile/modNetlists.h"
 #include "core/MainWindowCore.h"
@@ -161,6 +164,23 @@ std::vector<importadmission::ProgramRow> frmCopyDetail::ProgramRowsGoing(const C
     return importadmission::Admit(intake).programRows;
 }
 
+CTable* frmCopyDetail::TakeSwitches(const CTable& source, CTable& destination)
+{
+    if (destination.TableIndex != tblConnector || source.TableIndex != tblConnector) return nullptr;
+    const CNetList* from = source.netlist();
+    CNetList* to = destination.netlist();
+    if (!from || !to || from == to || !from->SwitchesTable || !to->SwitchesTable) return nullptr;
+    QStringList connectors;
+    const RowStore& rows = source.gridarray;
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+        const QString name = legacy::Trim(legacy::ToText(rows.Value(r, CConnectorTable::colConnector)));
+        if (!name.isEmpty()) connectors << name;
+    }
+    if (!to->SwitchesTable->TakeSwitchesOf(connectors, *from->SwitchesTable, qint16(to->netlistIndex())))
+        return nullptr;
+    return to->SwitchesTable.get();
+}
+
 void frmCopyDetail::OKButton_Click()
 {
     if (!OKButton->isEnabled()) return;
@@ -205,6 +225,7 @@ void frmCopyDetail::OKButton_Click()
         }
         CopyRows(*source, destination);
         alsoChanged = importadmission::TakeOutProgramRows(rows);
+        if (CTable* switches = TakeSwitches(*source, destination)) alsoChanged.push_back(switches);
     }
     n->copyTable = nullptr;
     modGlobals::SetDataChanged(true);

@@ -44,6 +44,12 @@ public:
     // copying source into destination takes away (destination unchanged).
     static std::vector<importadmission::ProgramRow> ProgramRowsGoing(const CTable& source, CTable& destination);
 
+    // A connector table copied brings the switches of the connectors it
+    // copies: the destination netlist's switch rows of them become the
+    // source netlist's (CSwitchesTable::TakeSwitchesOf). The switches table
+    // when it changed, else null.
+    static CTable* TakeSwitches(const CTable& source, CTable& destination);
+
     QListWidget* lstTab = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* OKButton = nullptr;

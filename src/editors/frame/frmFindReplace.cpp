@@ -309,6 +309,12 @@ bool frmFindReplace::IsMatch(const TableEditorTemplate& window, int row, int col
     return IsSearchable(window, row, col) && cellText == text;
 }
 
+bool frmFindReplace::IsReplaceable(const TableEditorTemplate& window, int row, int col)
+{
+    const TableGridModel& m = window.gridModel();
+    return row >= 1 && col >= 0 && col < m.columnCount() && m.column(col).visible && !window.CellLocked(row, col);
+}
+
 bool frmFindReplace::cmdFindNext_Click()
 {
     ports::BusyCursor busy;
@@ -319,6 +325,9 @@ bool frmFindReplace::cmdFindNext_Click()
     } else {
         GridController& grid = active->grid();
         const TableGridModel& m = active->gridModel();
+        const QPointer<TableEditorTemplate> from(active);
+        const int fromRow = grid.bookmark();
+        const int fromCol = grid.col();
         int startTable = active->TableIndex();
         int startRow = grid.bookmark();
         const int rows = rowCount(*active);
@@ -363,6 +372,10 @@ bool frmFindReplace::cmdFindNext_Click()
         }
         CNetList* n = currentNetlist();
         found = SearchNetlistTables(startTable, n ? n->netlistIndex() : 0, startRow, startCol, active);
+        // Nothing found: the cursor goes back to the cell it left, in the
+        // row it never left (a row being typed stays as typed, in edit).
+        if (!found && from && from->grid().bookmark() == fromRow && from->grid().col() != fromCol)
+            from->grid().moveTo(fromRow, fromCol);
     }
     if (!found) ports::MsgBox(QStringLiteral("Search text not found"), ports::Buttons::OK, ports::Icon::Exclamation);
     return found;
@@ -399,8 +412,9 @@ bool frmFindReplace::SearchNetlistTables(int startTable, int netlistIndex, int s
         if (!eligible) continue;
         TableEditorTemplate* w = windowOf(id, netlistIndex);
         if (!w || rowCount(*w) == 0) continue;
+        // A table without the text keeps its cursor where it was (a row
+        // being typed there stays as typed).
         if (SearchTableForm(*w, text, 1, -1)) return true;
-        w->grid().setBookmark(1);
     }
     return false;
 }
@@ -438,10 +452,8 @@ bool frmFindReplace::SearchTableForm(TableEditorTemplate& window, const QString&
             }
         }
     }
-    if (hitCol < 0) {
-        grid.setCol(startCol);
-        return false;
-    }
+    // No match: the grid is left as it was.
+    if (hitCol < 0) return false;
     // The match is in another window, which comes forward: a row being typed
     // elsewhere is ended first, as leaving its grid ends it. Cancel leaves
     // the user in the row and stops the search there.
@@ -488,13 +500,9 @@ void frmFindReplace::cmdReplace_Click()
         return;
     }
     GridController& grid = w->grid();
-    if (grid.bookmark() < 1) return;
-    // Only a current cell that holds the text sought is replaced; from any
-    // other cell Replace goes on to the next one that does, as Find Next.
-    if (!IsMatch(*w, grid.bookmark(), grid.col(), grid.text(), txtFind->text())) {
-        cmdFindNext_Click();
-        return;
-    }
+    // The current cell is replaced, whatever it holds: the match the last
+    // Find Next showed, or any cell the user chose.
+    if (!IsReplaceable(*w, grid.bookmark(), grid.col())) return;
     // The replacement is put in as pasted text is, by the column's keys (a
     // small letter as a capital where capitals are typed), then goes through
     // the column's rule and the window's cell check like typed text (a key:

@@ -39,6 +39,10 @@ public:
     // (case and blanks count).
     static bool IsMatch(const TableEditorTemplate& window, int row, int col, const QString& cellText,
                         const QString& text);
+    // A cell Replace writes into when it is the current cell: whatever it
+    // holds, a cell the keys type into (its column shown, the cell not
+    // locked in its row); a cell the keys cannot type into takes nothing.
+    static bool IsReplaceable(const TableEditorTemplate& window, int row, int col);
     // The first and last column in view of a window's grid.
     static std::pair<int, int> ColumnsInView(const TableEditorTemplate& window);
 
