@@ -164,6 +164,24 @@ void BM_JudgeRowsOfLargeProgram(benchmark::State& state)
 }
 BENCHMARK(BM_JudgeRowsOfLargeProgram)->Unit(benchmark::kMillisecond);
 
+// The same judging as a compile's first netlist starts it: the netlists
+// side by side on the machine's cores.
+void BM_JudgeNetlistsSideBySide(benchmark::State& state)
+{
+    program();
+    WPComp comp;
+    qint16 warningsOn = 0;
+    modCompile::SetCompilerOptions(comp, warningsOn);
+    CompileFeed feed(comp);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CompileFeed::ForgetJudgedRows();
+        state.ResumeTiming();
+        feed.JudgeChangedNetlists();
+    }
+}
+BENCHMARK(BM_JudgeNetlistsSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ReadLargeImage(benchmark::State& state)
 {
     program();

@@ -21,7 +21,11 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <optional>
+#include <thread>
 #include <limits>
 
 using modDataValidation::NzString;
@@ -208,33 +212,36 @@ public:
     explicit CompiledNames(const CNetList& netlist)
     {
         if (const CConnectorTable* c = netlist.ConnectorTable.get()) addConnectors(c->gridarray, true);
-        if (const CWireTable* w = netlist.WireTable.get())
-            for (int r = 1; r <= lastRow(w->gridarray); ++r)
-                wires_.insert(modNames::NameKey(text(w->gridarray, r, CWireTable::colWire)));
+        if (const CWireTable* w = netlist.WireTable.get()) {
+            wires_.reserve(lastRow(w->gridarray));
+            for (int r = 1; r <= lastRow(w->gridarray); ++r) wires_.insert(text(w->gridarray, r, CWireTable::colWire));
+        }
     }
+    CompiledNames(const CompiledNames&) = default;
     // The connectors of another netlist that the rows may name too.
     void addConnectors(const RowStore& rows, bool withPins)
     {
+        connectors_.reserve(connectors_.size() + lastRow(rows));
         for (int r = 1; r <= lastRow(rows); ++r) {
-            const QString name = modNames::NameKey(text(rows, r, CConnectorTable::colConnector));
+            const QString name = text(rows, r, CConnectorTable::colConnector);
             if (connectors_.contains(name)) continue;
             connectors_.insert(name, withPins ? legacy::TryCLng(cell(rows, r, CConnectorTable::colNumPins)).value_or(0)
                                               : -1);
         }
     }
-    bool HoldsConnector(const QString& name) const override { return connectors_.contains(modNames::NameKey(name)); }
+    bool HoldsConnector(const QString& name) const override { return connectors_.contains(name); }
     std::optional<qint32> MaxPins(const QString& connector) const override
     {
-        const qint32 pins = connectors_.value(modNames::NameKey(connector), 0);
-        return pins < 0 ? std::nullopt : std::optional<qint32>(pins);
+        const qint32* pins = connectors_.find(connector);
+        return !pins || *pins >= 0 ? std::optional<qint32>(pins ? *pins : 0) : std::nullopt;
     }
-    bool HoldsWire(const QString& name) const override { return wires_.contains(modNames::NameKey(name)); }
+    bool HoldsWire(const QString& name) const override { return wires_.contains(name); }
     qint32 WireEnds(const QString&, const modWireEnds::Skip&) const override { return 0; }
     bool HoldsDevice(const QString& type) const override { return modFileManagement::FindDevice(type) != nullptr; }
 
 private:
-    QHash<QString, qint32> connectors_;
-    QSet<QString> wires_;
+    modNames::NameMap<qint32> connectors_;
+    modNames::NameMap<bool> wires_;
 };
 
 // The table the compile names the manual netlists' rows by.
@@ -488,6 +495,12 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     if (!netlist) return 0;
     const QString name = netlist->NetlistName();
     if (Status) Status(0, 0, QStringLiteral("Compiling: ") + name);
+    // The netlists changed since they were last judged are judged side by
+    // side before the first of them is fed.
+    if (!judgedThisRun_) {
+        judgedThisRun_ = true;
+        JudgeChangedNetlists();
+    }
     comp_.BeginNetlist();
 
     // Manual netlists: each run of rows with one name is one manual netlist.
@@ -631,54 +644,137 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     return result;
 }
 
-void CompileFeed::JudgeRows(CNetList& netlist)
+namespace {
+
+using Breaks = std::vector<std::pair<qint16, tablerules::Break>>;
+
+// What judging a netlist's rows reads beside its tables, taken on the
+// thread of the tables before any judging starts.
+struct JudgeRun {
+    CNetList* netlist = nullptr;
+    bool isMain = false;
+    bool switches = false;
+    bool ownFixture = true;
+    // MAIN's: the connector tables of the netlists on its fixture.
+    std::vector<const RowStore*> onFixture;
+    tablerules::SwitchSettings settings;
+    std::vector<quint64> inputs;
+};
+
+JudgeRun PlanJudging(CNetList& netlist, bool switches)
 {
-    GlobalState& g = modGlobals::g();
-    const bool isMain = &netlist == g.MainNetlist;
-    const QString name = netlist.NetlistName();
-    const bool switches = compilefeed::settingIsTrue(compilefeed::setting("Switches"));
-    JudgedNetlists::Judged& judged = modGlobals::LayerState<JudgedNetlists>().netlists[&netlist];
-    std::vector<quint64> inputs = JudgeInputs(netlist, isMain, switches);
-    const auto refuse = [&](qint16 kind, const tablerules::Break& b) {
-        const QString text = QStringLiteral("the value \"%1\" is refused: %2").arg(b.value, b.why);
-        // The manual netlists' rows belong to no netlist the compiler closes:
-        // they are named at once, under the netlist that holds them.
-        if (kind == tblCode) comp_.RefuseValue(name, ManualNetlistsTable(), b.row, text);
-        else comp_.RefuseRow(name, CNetList::GetTableName(kind), b.row, text);
-    };
-    if (inputs == judged.inputs) {
-        for (const auto& [kind, b] : judged.breaks) refuse(kind, b);
-        return;
-    }
-    judged.inputs = std::move(inputs);
-    judged.breaks.clear();
+    JudgeRun run;
+    run.netlist = &netlist;
+    run.isMain = &netlist == modGlobals::g().MainNetlist;
+    run.switches = switches;
+    run.ownFixture = &modFixturePoints::FixtureNetlist(netlist) == &netlist;
+    if (run.isMain) run.onFixture = ConnectorsOnFixtureOf(netlist);
+    run.settings = tablerules::SwitchSettings::OfProgram();
+    run.inputs = JudgeInputs(netlist, run.isMain, switches);
+    return run;
+}
+
+// The rows of the netlist that break a rule their window holds typed rows
+// to, table after table. It reads the netlist's tables (and, for MAIN's
+// fixture, the connector tables of the netlists on it) and changes
+// nothing shared: netlists are judged side by side.
+Breaks JudgeNetlist(const JudgeRun& run)
+{
+    CNetList& netlist = *run.netlist;
+    Breaks out;
     const CompiledNames names(netlist);
     // MAIN's fixture rows may name the connectors of the netlists on it.
-    CompiledNames mainsFixture(netlist);
-    if (isMain)
-        for (const RowStore* theirs : ConnectorsOnFixtureOf(netlist)) mainsFixture.addConnectors(*theirs, false);
-    tablerules::Judge judge;
+    std::optional<CompiledNames> mainsFixture;
+    if (run.isMain) {
+        mainsFixture.emplace(names);
+        for (const RowStore* theirs : run.onFixture) mainsFixture->addConnectors(*theirs, false);
+    }
+    tablerules::Judge judge(run.settings);
     for (const qint16 kind : tablerules::JudgedTables()) {
         CTable* table = netlist.GetTable(kind);
         if (!table) continue;
         // The colours and messages are MAIN's; switch rows go only with
         // switch programming; a fixture linked to MAIN's is MAIN's rows.
-        if ((kind == tblColor || kind == tblMessage) && !isMain) continue;
-        if (kind == tblSwitches && !switches) continue;
-        if (kind == tblFixture && &modFixturePoints::FixtureNetlist(netlist) != &netlist) continue;
-        const RuleLookups& lookups = kind == tblFixture && isMain ? mainsFixture : names;
-        for (const tablerules::Break& b : judge.Rows(*table, table->gridarray, lookups)) {
-            judged.breaks.emplace_back(kind, b);
-            refuse(kind, b);
-        }
+        if ((kind == tblColor || kind == tblMessage) && !run.isMain) continue;
+        if (kind == tblSwitches && !run.switches) continue;
+        if (kind == tblFixture && !run.ownFixture) continue;
+        const RuleLookups& lookups = kind == tblFixture && mainsFixture ? static_cast<const RuleLookups&>(*mainsFixture)
+                                                                        : names;
+        for (const tablerules::Break& b : judge.Rows(*table, table->gridarray, lookups)) out.emplace_back(kind, b);
     }
     // The manual netlists' rows: their columns, and each row's name as the
     // Manual Netlists window decides it.
     if (netlist.CodeTable && lastRow(netlist.CodeTable->gridarray) > 0)
-        for (const tablerules::Break& b : ManualNetlistRowBreaks(*netlist.CodeTable)) {
-            judged.breaks.emplace_back(tblCode, b);
-            refuse(tblCode, b);
+        for (const tablerules::Break& b : ManualNetlistRowBreaks(*netlist.CodeTable)) out.emplace_back(tblCode, b);
+    return out;
+}
+
+// Judges the runs side by side, on up to as many threads as the machine
+// has cores: each run's result is its own, whatever the threads.
+std::vector<Breaks> JudgeSideBySide(const std::vector<JudgeRun>& runs)
+{
+    std::vector<Breaks> out(runs.size());
+    std::vector<std::exception_ptr> failed(runs.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < runs.size(); i = next++) {
+            try {
+                out[i] = JudgeNetlist(runs[i]);
+            } catch (...) {
+                failed[i] = std::current_exception();
+            }
         }
+    };
+    const size_t threads = std::min<size_t>(runs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+    return out;
+}
+
+}  // namespace
+
+void CompileFeed::JudgeChangedNetlists()
+{
+    GlobalState& g = modGlobals::g();
+    const bool switches = compilefeed::settingIsTrue(compilefeed::setting("Switches"));
+    JudgedNetlists& cache = modGlobals::LayerState<JudgedNetlists>();
+    std::vector<JudgeRun> runs;
+    for (CNetList* n : g.NetlistCollection.Items()) {
+        if (!n) continue;
+        JudgeRun run = PlanJudging(*n, switches);
+        const auto known = cache.netlists.constFind(n);
+        if (known != cache.netlists.constEnd() && known->inputs == run.inputs) continue;
+        runs.push_back(std::move(run));
+    }
+    std::vector<Breaks> breaks = JudgeSideBySide(runs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        JudgedNetlists::Judged& judged = cache.netlists[runs[i].netlist];
+        judged.inputs = std::move(runs[i].inputs);
+        judged.breaks = std::move(breaks[i]);
+    }
+}
+
+void CompileFeed::JudgeRows(CNetList& netlist)
+{
+    const QString name = netlist.NetlistName();
+    const bool switches = compilefeed::settingIsTrue(compilefeed::setting("Switches"));
+    JudgedNetlists::Judged& judged = modGlobals::LayerState<JudgedNetlists>().netlists[&netlist];
+    JudgeRun run = PlanJudging(netlist, switches);
+    if (run.inputs != judged.inputs) {
+        judged.breaks = JudgeNetlist(run);
+        judged.inputs = std::move(run.inputs);
+    }
+    for (const auto& [kind, b] : judged.breaks) {
+        const QString text = QStringLiteral("the value \"%1\" is refused: %2").arg(b.value, b.why);
+        // The manual netlists' rows belong to no netlist the compiler closes:
+        // they are named at once, under the netlist that holds them.
+        if (kind == tblCode) comp_.RefuseValue(name, ManualNetlistsTable(), b.row, text);
+        else comp_.RefuseRow(name, CNetList::GetTableName(kind), b.row, text);
+    }
 }
 
 void CompileFeed::ForgetJudgedRows()

@@ -65,6 +65,11 @@ public:
     // changed since it was last judged is not judged again: its rows break
     // what they broke then.
     void JudgeRows(CNetList& netlist);
+    // Judges the rows of every netlist changed since it was last judged,
+    // netlists side by side on the machine's cores (the result is the same
+    // as one after another): JudgeRows then names what was found. The first
+    // CompileNetlist of a run calls it.
+    void JudgeChangedNetlists();
     // Forgets what was judged: the next compile judges every row.
     static void ForgetJudgedRows();
 
@@ -76,6 +81,7 @@ private:
 
     WPComp& comp_;
     std::vector<Build> builds_;
+    bool judgedThisRun_ = false;
 };
 
 namespace modCompileFeed {

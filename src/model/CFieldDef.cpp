@@ -44,6 +44,22 @@ qint32 CFieldDef::Check(const QVariant& value) const
 {
     switch (eFieldType) {
     case Text:
+        // A text of printable ASCII (the blank and the tilde where the column
+        // takes them) is read in place, in one pass: what the two checks
+        // below answer for it.
+        if (const QString* s = legacy::HeldText(value)) {
+            const QChar* c = s->constData();
+            qsizetype begin = 0, end = s->size();
+            while (begin < end && c[begin] == QLatin1Char(' ')) ++begin;
+            while (end > begin && c[end - 1] == QLatin1Char(' ')) --end;
+            bool plain = true;
+            for (qsizetype i = begin; i < end && plain; ++i) {
+                const char16_t u = c[i].unicode();
+                plain = (u > 0x20 && u < 0x7F && u != u'~') || (u == u' ' && TakesBlanks) || (u == u'~' && TakesTilde);
+            }
+            if (plain && begin == end) return Required ? modDataValidation::ValueRequired : modDataValidation::Valid;
+            if (plain && end - begin <= Length) return modDataValidation::Valid;
+        }
         if (const qint32 code = CheckCharacters(value)) return code;
         return modDataValidation::CheckText(value, Required, Length);
     case Integer:

@@ -115,8 +115,14 @@ bool CParamList::IsParam(const QString& name, bool halt) const
 
 QVariant CParamList::Val(const QString& name) const
 {
-    if (!IsParam(name, true)) return QVariant();
-    return current_->Value;
+    // Read without touching the current parameter: the rules that read a
+    // parameter run on several threads while a compile judges netlists.
+    const CParameter* p = Lookup(name);
+    if (!p) {
+        NotFound(name);
+        return QVariant();
+    }
+    return p->Value;
 }
 
 void CParamList::SetVal(const QString& name, const QVariant& value)

@@ -46,19 +46,20 @@ int ReservedColumn(qint16 table)
 // The lookups of a judge: the names as given, the wire ends as counted.
 class CountedEnds final : public RuleLookups {
 public:
-    CountedEnds(const RuleLookups& names, const QHash<QString, qint32>& ends) : names_(names), ends_(ends) {}
+    CountedEnds(const RuleLookups& names, const modNames::NameMap<qint32>& ends) : names_(names), ends_(ends) {}
     bool HoldsConnector(const QString& name) const override { return names_.HoldsConnector(name); }
     std::optional<qint32> MaxPins(const QString& connector) const override { return names_.MaxPins(connector); }
     bool HoldsWire(const QString& name) const override { return names_.HoldsWire(name); }
     bool HoldsDevice(const QString& type) const override { return names_.HoldsDevice(type); }
     qint32 WireEnds(const QString& wire, const modWireEnds::Skip&) const override
     {
-        return ends_.value(modNames::NameKey(wire));
+        const qint32* ends = ends_.find(wire);
+        return ends ? *ends : 0;
     }
 
 private:
     const RuleLookups& names_;
-    const QHash<QString, qint32>& ends_;
+    const modNames::NameMap<qint32>& ends_;
 };
 
 Break Broken(int column, qint32 code, const QString& value, const QString& why)
@@ -171,8 +172,12 @@ void Judge::CountEnds(qint16 tableKind, const RowStore& rows)
 
 void Judge::addEnds(qint16 tableKind, const RowStore& rows, int r)
 {
-    for (const int col : modWireEnds::EndColumns(tableKind))
-        if (rows.Contains(r, col)) ++ends_[modNames::NameKey(legacy::Trim(legacy::ToText(rows.Value(r, col))))];
+    for (const int col : modWireEnds::EndColumns(tableKind)) {
+        if (!rows.Contains(r, col)) continue;
+        const QVariant& cell = rows.Value(r, col);
+        const QString* held = legacy::HeldText(cell);
+        ++ends_.insert(held ? *held : legacy::ToText(cell), 0);
+    }
 }
 
 const std::vector<qint16>& JudgedTables()

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "model/CTable.h"
+#include "model/modNames.h"
 #include "platform/rowstore.h"
 
 #include <QHash>
@@ -100,7 +101,7 @@ public:
 private:
     void addEnds(qint16 tableKind, const RowStore& rows, int r);
     SwitchSettings settings_;
-    QHash<QString, qint32> ends_;
+    modNames::NameMap<qint32> ends_;
 };
 
 // The tables of a netlist a Judge goes through, in its order: the

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -248,37 +249,9 @@ Compare compareOf(const CellFacts& candidate)
 // by its characters (a name's in capitals), each marked with its kind. Keys
 // of values that do not compare equal meet only by chance, which the index
 // rules out by comparing a row that has the key with the candidate.
-constexpr quint64 kMul = 0x9E3779B97F4A7C15ULL;
-inline quint64 Mix(quint64 h)
-{
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ULL;
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ULL;
-    h ^= h >> 32;
-    return h;
-}
-// The key of the characters of a text without its outer blanks, each in
-// capitals where fold.
-quint64 TextKey(const QChar* c, qsizetype n, bool fold)
-{
-    qsizetype begin = 0, end = n;
-    while (begin < end && c[begin] == QLatin1Char(' ')) ++begin;
-    while (end > begin && c[end - 1] == QLatin1Char(' ')) --end;
-    quint64 h = 0xCBF29CE484222325ULL ^ quint64(end - begin);
-    for (qsizetype i = begin; i < end; ++i) {
-        char16_t u = c[i].unicode();
-        if (fold) {
-            if (u < 0x80) {
-                if (u >= 'a' && u <= 'z') u = char16_t(u - 32);
-            } else {
-                u = legacy::UCase(c[i]).unicode();
-            }
-        }
-        h = (h ^ u) * 0x100000001B3ULL;
-    }
-    return Mix(h ^ 0x54);  // 'T'
-}
+constexpr quint64 kMul = modNames::kKeyMul;
+using modNames::Mix;
+inline quint64 TextKey(const QChar* c, qsizetype n, bool fold) { return modNames::TextHash(c, n, fold); }
 quint64 TextKey(const QString& s, bool fold) { return TextKey(s.constData(), s.size(), fold); }
 quint64 NumberKey(double d)
 {
@@ -289,20 +262,22 @@ quint64 NumberKey(double d)
 // A key of several columns, from the key of each.
 inline quint64 Combine(quint64 key, quint64 column) { return (std::rotl(key, 23) ^ column) * kMul; }
 
+quint64 PlainKey(const QString& s) { return TextKey(s, false); }
+quint64 FoldedKey(const QString& s) { return TextKey(s, true); }
 // The key a cell has for candidates compared the given way, read in place
 // where the cell holds a text.
 quint64 CellKey(const QVariant& v, Compare how)
 {
     if (const QString* s = legacy::HeldText(v)) {
         switch (how) {
-        case Compare::Name: return TextKey(*s, true);
+        case Compare::Name: return FoldedKey(*s);
         case Compare::Text:
-        case Compare::TypedNumber: return TextKey(*s, false);
+        case Compare::TypedNumber: return PlainKey(*s);
         case Compare::Number: break;
         }
         // A text that reads as a number meets a number by its value.
         if (const std::optional<double> d = legacy::ToDouble(v); d && !legacy::Trim(*s).isEmpty()) return NumberKey(*d);
-        return TextKey(*s, false);
+        return PlainKey(*s);
     }
     const QString text = legacy::ToText(v);
     if (how == Compare::Name) return TextKey(text, true);
@@ -315,6 +290,74 @@ quint64 CellKey(const QVariant& v, Compare how)
     const std::optional<double> d = legacy::ToDouble(v);
     return d ? NumberKey(*d) : TextKey(text, false);
 }
+
+// The first group of each key: open addressing over a table a power of two
+// long, at most half full (the keys are well mixed already).
+class KeyMap {
+public:
+    void clear()
+    {
+        keys_.clear();
+        values_.clear();
+        size_ = 0;
+    }
+    void reserve(size_t n)
+    {
+        size_t cap = 16;
+        while (cap < n * 2) cap *= 2;
+        if (cap > keys_.size()) grow(cap);
+    }
+    // The group of key, or -1.
+    int find(quint64 key) const
+    {
+        if (keys_.empty()) return -1;
+        key = stored(key);
+        const size_t mask = keys_.size() - 1;
+        for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
+            if (keys_[i] == key) return values_[i];
+            if (keys_[i] == 0) return -1;
+        }
+    }
+    // The place of key's group (-1 when it has none yet).
+    int& slot(quint64 key)
+    {
+        if ((size_ + 1) * 2 > keys_.size()) grow(std::max<size_t>(16, keys_.size() * 2));
+        key = stored(key);
+        const size_t mask = keys_.size() - 1;
+        for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
+            if (keys_[i] == key) return values_[i];
+            if (keys_[i] == 0) {
+                keys_[i] = key;
+                values_[i] = -1;
+                ++size_;
+                return values_[i];
+            }
+        }
+    }
+
+private:
+    // 0 marks a free place: the key 0 is kept as 1 (1 as itself: they
+    // share a place, as keys met by chance do).
+    static quint64 stored(quint64 key) { return key == 0 ? 1 : key; }
+    void grow(size_t cap)
+    {
+        std::vector<quint64> keys(cap, 0);
+        std::vector<int> values(cap, -1);
+        const size_t mask = cap - 1;
+        for (size_t j = 0; j < keys_.size(); ++j) {
+            if (keys_[j] == 0) continue;
+            size_t i = size_t(keys_[j]) & mask;
+            while (keys[i] != 0) i = (i + 1) & mask;
+            keys[i] = keys_[j];
+            values[i] = values_[j];
+        }
+        keys_ = std::move(keys);
+        values_ = std::move(values);
+    }
+    std::vector<quint64> keys_;
+    std::vector<int> values_;
+    size_t size_ = 0;
+};
 
 // Whether two cells have the same key: the same number, or the same text
 // (a name's in capitals), as CellKey keys them.
@@ -369,16 +412,24 @@ struct MatchIndexScope::Indexes {
         std::vector<int> cols;
         std::vector<Compare> how;
         // The rows of one key: how many, and the cells of one of them, which
-        // a candidate of the key is compared with. Keys met by chance are
-        // chained.
-        using Cells = QVarLengthArray<QVariant, 3>;
+        // a candidate of the key is compared with (while admitting, the
+        // store does not change: its row is read there). Keys met by chance
+        // are chained.
         struct Group {
-            Cells cells;
+            int row = 0;
             int count = 0;
             int next = -1;
         };
+        // The cell of column i of the row of a group.
+        const QVariant& groupCell(const Group& g, size_t i) const
+        {
+            return admitting ? store->Value(g.row, cols[i]) : groupCells[size_t(&g - groups.data()) * cols.size() + i];
+        }
         std::vector<Group> groups;
-        QHash<quint64, int> firstGroup;
+        // Not admitting: the cells of each group's row, as they were when it
+        // was counted (the store may change them since).
+        std::vector<QVariant> groupCells;
+        KeyMap firstGroup;
         // Per row, from the first (not kept while admitting): its group.
         std::vector<int> rowGroups;
         // CollectMatchingValues (keyCol, valueCol): per key (the name's), the
@@ -409,41 +460,44 @@ struct MatchIndexScope::Indexes {
         }
         // Whether row r's cells have the keys of the cells of a group (those
         // of a key met by chance do not).
-        bool sameKeys(const Cells& cells, int r) const
+        bool sameKeys(const Group& g, int r) const
         {
             for (size_t i = 0; i < cols.size(); ++i)
-                if (!SameKey(cells[qsizetype(i)], store->Value(r, cols[i]), how[i])) return false;
+                if (!SameKey(groupCell(g, i), store->Value(r, cols[i]), how[i])) return false;
             return true;
         }
         // The group of row r, whose key is key: the one of its cells, or new.
         int groupOf(quint64 key, int r)
         {
-            auto fill = [&](Group& g) {
-                g.cells.clear();
-                for (const int c : cols) g.cells.push_back(store->Value(r, c));
+            auto fill = [&](int g) {
+                groups[size_t(g)].row = r;
+                if (admitting) return;
+                const size_t at = size_t(g) * cols.size();
+                if (groupCells.size() < at + cols.size()) groupCells.resize(at + cols.size());
+                for (size_t i = 0; i < cols.size(); ++i) groupCells[at + i] = store->Value(r, cols[i]);
             };
-            const auto at = firstGroup.constFind(key);
-            if (at == firstGroup.constEnd()) {
+            int& first = firstGroup.slot(key);
+            if (first < 0) {
                 groups.emplace_back();
-                fill(groups.back());
-                firstGroup.insert(key, int(groups.size()) - 1);
-                return int(groups.size()) - 1;
+                first = int(groups.size()) - 1;
+                fill(first);
+                return first;
             }
-            int g = *at;
+            int g = first;
             for (;;) {
-                Group& group = groups[size_t(g)];
-                if (group.count == 0) {
-                    fill(group);
+                if (groups[size_t(g)].count == 0) {
+                    fill(g);
                     return g;
                 }
-                if (sameKeys(group.cells, r)) return g;
-                if (group.next < 0) break;
-                g = group.next;
+                if (sameKeys(groups[size_t(g)], r)) return g;
+                if (groups[size_t(g)].next < 0) break;
+                g = groups[size_t(g)].next;
             }
             groups.emplace_back();
-            fill(groups.back());
-            groups[size_t(g)].next = int(groups.size()) - 1;
-            return int(groups.size()) - 1;
+            const int added = int(groups.size()) - 1;
+            groups[size_t(g)].next = added;
+            fill(added);
+            return added;
         }
         void addPair(std::pair<std::optional<quint64>, QString>& p, int r)
         {
@@ -492,16 +546,19 @@ struct MatchIndexScope::Indexes {
         void build()
         {
             groups.clear();
+            groupCells.clear();
             firstGroup.clear();
             rowGroups.clear();
             values.clear();
             rowPairs.clear();
             emptyKeys = 0;
+            const int rows = store->RowCount();
+            // The rows to be admitted are as many as the store holds.
+            if (admitting && !collect) firstGroup.reserve(size_t(rows));
             if (!admitting) {
-                const int rows = store->RowCount();
                 if (collect) rowPairs.reserve(size_t(rows));
                 else {
-                    firstGroup.reserve(rows);
+                    firstGroup.reserve(size_t(rows));
                     rowGroups.reserve(size_t(rows));
                 }
                 for (int r = store->LowerBound(1); r <= store->UpperBound(1); ++r) add(r);
@@ -616,76 +673,105 @@ void AdmittedRows::Admit(int row)
 namespace {
 
 // Rows of arr (other than skipRow) holding every cell of wanted.
+// The keys of a candidate of a Value match and how it compares: a text read
+// in place (the number it reads as, if any, parsed once).
+CandidateKeys ValueCandidate(const QVariant& value, Compare& how)
+{
+    if (const QString* s = legacy::HeldText(value)) {
+        CandidateKeys k{PlainKey(*s), std::nullopt};
+        how = Compare::Text;
+        if (const std::optional<double> d = legacy::ToDouble(value); d && !legacy::Trim(*s).isEmpty()) {
+            how = Compare::TypedNumber;
+            if (!std::isnan(*d)) k.number = NumberKey(*d);
+        }
+        return k;
+    }
+    const CellFacts f = factsOf(value);
+    how = compareOf(f);
+    CandidateKeys k{TextKey(f.text, false), std::nullopt};
+    if (how != Compare::Text && !std::isnan(*f.number)) k.number = NumberKey(*f.number);
+    return k;
+}
+
+// Rows of arr (other than skipRow) holding every cell of wanted.
 qint32 countRows(const RowStore& arr, std::span<const Match> wanted, const QVariant& skipRow)
 {
-    const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
-    QVarLengthArray<int, 4> cols;
-    for (const Match& m : wanted) cols.push_back(m.col);
+    const size_t n = wanted.size();
     // The key of each name wanted, made when first compared.
-    QVarLengthArray<std::optional<QString>, 4> names(qsizetype(wanted.size()));
+    std::array<QString, 4> names;
+    std::array<bool, 4> named{};
     auto nameKey = [&](size_t i) -> const QString& {
-        if (!names[qsizetype(i)]) names[qsizetype(i)] = modNames::NameKey(legacy::ToText(wanted[i].value));
-        return *names[qsizetype(i)];
+        if (!named[i]) {
+            names[i] = modNames::NameKey(legacy::ToText(wanted[i].value));
+            named[i] = true;
+        }
+        return names[i];
     };
     auto matchesCell = [&](size_t i, const QVariant& cell) {
         return wanted[i].how == Match::Name ? modNames::NameKey(legacy::ToText(cell)) == nameKey(i)
                                             : SameCellValue(cell, wanted[i].value);
     };
     auto matches = [&](int r) {
-        for (size_t i = 0; i < wanted.size(); ++i)
+        for (size_t i = 0; i < n; ++i)
             if (!matchesCell(i, arr.Value(r, wanted[i].col))) return false;
         return true;
     };
-    auto matchesCells = [&](const QVarLengthArray<QVariant, 3>& cells) {
-        for (size_t i = 0; i < wanted.size(); ++i)
-            if (!matchesCell(i, cells[qsizetype(i)])) return false;
-        return true;
+    const auto skipped = [&skipRow]() -> qint32 {
+        return (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
     };
 
     MatchIndexScope::Indexes* indexes = activeIndexes();
-    const bool inside = columnsInside(arr, std::span<const int>(cols.data(), size_t(cols.size())));
-    if (indexes && inside) {
-        QVarLengthArray<Compare, 4> how;
-        QVarLengthArray<CandidateKeys, 4> keys;
-        for (qsizetype i = 0; i < qsizetype(wanted.size()); ++i) {
-            const QVariant& value = wanted[size_t(i)].value;
-            if (wanted[size_t(i)].how == Match::Name) {
-                how.push_back(Compare::Name);
+    std::array<int, 4> cols{};
+    const bool fits = n >= 1 && n <= cols.size();
+    for (size_t i = 0; i < n && fits; ++i) cols[i] = wanted[i].col;
+    if (indexes && fits && columnsInside(arr, std::span<const int>(cols.data(), n))) {
+        std::array<Compare, 4> how{};
+        std::array<CandidateKeys, 4> keys{};
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant& value = wanted[i].value;
+            if (wanted[i].how == Match::Name) {
+                how[i] = Compare::Name;
                 const QString* held = legacy::HeldText(value);
-                keys.push_back({held ? TextKey(*held, true) : TextKey(legacy::ToText(value), true), std::nullopt});
-                continue;
+                keys[i] = {held ? FoldedKey(*held) : TextKey(legacy::ToText(value), true), std::nullopt};
+            } else {
+                keys[i] = ValueCandidate(value, how[i]);
             }
-            const CellFacts f = factsOf(value);
-            how.push_back(compareOf(f));
-            CandidateKeys k{TextKey(f.text, false), std::nullopt};
-            if (how.back() != Compare::Text && !std::isnan(*f.number)) k.number = NumberKey(*f.number);
-            keys.push_back(k);
         }
-        auto& index = indexes->find(arr, false, cols, how);
+        auto& index = indexes->find(arr, false, std::span<const int>(cols.data(), n),
+                                    std::span<const Compare>(how.data(), n));
+        const auto matchesGroup = [&](const MatchIndexScope::Indexes::Index::Group& group) {
+            for (size_t i = 0; i < n; ++i)
+                if (!matchesCell(i, index.groupCell(group, i))) return false;
+            return true;
+        };
         // Every cell has one key per column: the candidate's keys, one per
         // column in every combination, count each matching row once.
         qint32 count = 0;
-        QVarLengthArray<qsizetype, 4> pick(keys.size(), 0);
+        std::array<qsizetype, 4> pick{};
         for (;;) {
             quint64 key = 0;
-            for (qsizetype i = 0; i < keys.size(); ++i) key = Combine(key, keys[i].key(pick[i]));
-            for (int g = index.firstGroup.value(key, -1); g >= 0; g = index.groups[size_t(g)].next) {
+            for (size_t i = 0; i < n; ++i) key = Combine(key, keys[i].key(pick[i]));
+            for (int g = index.firstGroup.find(key); g >= 0; g = index.groups[size_t(g)].next) {
                 const auto& group = index.groups[size_t(g)];
-                if (group.count > 0 && matchesCells(group.cells)) {
+                if (group.count > 0 && matchesGroup(group)) {
                     count += group.count;
                     break;
                 }
             }
-            qsizetype i = 0;
-            while (i < pick.size() && ++pick[i] == keys[i].count()) pick[i++] = 0;
-            if (i == pick.size()) break;
+            size_t i = 0;
+            while (i < n && ++pick[i] == keys[i].count()) pick[i++] = 0;
+            if (i == n) break;
         }
-        if (!index.admitting && skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matches(skip)) --count;
+        if (!index.admitting && skipRow.isValid()) {
+            const qint32 skip = skipped();
+            if (skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matches(skip)) --count;
+        }
         return count;
     }
     // Rows not yet admitted are no rows to compare with.
     if (indexes && indexes->Admitting(arr)) return 0;
 
+    const qint32 skip = skipped();
     qint32 count = 0;
     for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r) {
         if (r == skip) continue;

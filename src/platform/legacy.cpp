@@ -134,6 +134,9 @@ std::optional<double> parseNumberText(const QString& s)
     const QStringView t = trimBlanks(s);
     if (t.isEmpty()) return std::nullopt;
     if (t.at(0) == QLatin1Char('&')) return parseHexOct(t);
+    // A number begins with a digit, a sign or its decimal point.
+    if (const QChar c = t.at(0); !isDigit(c) && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.'))
+        return std::nullopt;
     // Digits alone, few enough to be a whole double exactly.
     if (t.size() <= 15) {
         qint64 whole = 0;
