@@ -47,6 +47,22 @@ bool OpenMember(const QString& stem, const QString& extension, int progress, QSt
     return ReadMemberLines(s.MemberPath, lines);
 }
 
+// The rows a member's table is sized to hold while it is read: one a line,
+// up to the most rows a table of a program file carries.
+qint16 RowsHeld(const QStringList& lines)
+{
+    return qint16(std::min<qsizetype>(lines.size(), programfile::MaxRecordRows));
+}
+
+// A member whose lines held fill the most rows a table carries: the lines
+// from line (from 1) on are not imported, and named.
+void NoteRowsBeyondTable(const QString& path, const QStringList& lines, int line)
+{
+    NoteDropped(path, int(lines.size()) - line + 1,
+                QStringLiteral("from line %1 on not imported (a table holds at most %2 rows)")
+                    .arg(QString::number(line), QString::number(programfile::MaxRecordRows)));
+}
+
 void Split(QString line)
 {
     auto& s = state();
@@ -120,8 +136,14 @@ void ImportOldMessages(const QString& stem)
     CMessageTable& table = *Main().MessageTable;
     s.RecordCount = 1;
     s.NextSequence = 10;
-    table.ReDimGrid(1025, table.gridColumns);
+    // Every line read is held: the number as written meets its column's rule
+    // at the end, and the table's limit counts the lines the admission keeps.
+    table.ReDimGrid(RowsHeld(lines), table.gridColumns);
     for (int i = 0; i < lines.size(); ++i) {
+        if (s.RecordCount > programfile::MaxRecordRows) {
+            NoteRowsBeyondTable(s.MemberPath, lines, i + 1);
+            break;
+        }
         QString line = lines[i];
         s.FieldText = NextField(line, false);
         const auto number = legacy::TryCLng(QVariant(s.FieldText));
@@ -130,12 +152,10 @@ void ImportOldMessages(const QString& stem)
             continue;
         }
         if (!KeepText(legacy::Trim(line), s.MemberPath, i + 1)) continue;
-        // A number beyond the table's limit is refused by the table in its own
-        // words; the number as written meets the column's rule at the end.
         const std::optional<qint64> written = numbers::ReadWhole(s.FieldText, true);
         const qint32 sequence = s.NextSequence;
         s.NextSequence += 10;
-        if (!table.AddRecord_v1(s.RecordCount, written ? qint32(*number) : 0, line, sequence, 0)) continue;
+        table.StoreRecord(s.RecordCount, written ? qint32(*number) : 0, line, sequence, 0);
         table.gridarray.SetValue(s.RecordCount, kMessageNumber, s.FieldText);
         NoteRow(table.gridarray, s.RecordCount, LineName(s.MemberPath, i + 1));
         ++s.RecordCount;
@@ -252,9 +272,15 @@ void ImportOldColors(const QString& archivePath)
         lines.clear();
     }
     CColorTable& table = *Main().ColorTable;
-    table.ReDimGrid(129, table.gridColumns);
+    // Every line read is held: the table's limit counts the lines the
+    // admission keeps.
+    table.ReDimGrid(RowsHeld(lines), table.gridColumns);
     qint32 row = 1;
     for (int i = 0; i < lines.size(); ++i) {
+        if (row > programfile::MaxRecordRows) {
+            NoteRowsBeyondTable(s.MemberPath, lines, i + 1);
+            break;
+        }
         const QString& line = lines[i];
         const qsizetype p = line.indexOf(QLatin1Char(' '));
         const auto id = p < 0 ? std::nullopt : legacy::TryCInt(QVariant(line.mid(p + 1)));
@@ -266,7 +292,7 @@ void ImportOldColors(const QString& archivePath)
         }
         if (!KeepText(legacy::Trim(line.left(p)), s.MemberPath, i + 1)) continue;
         // The number as written meets its column's rule at the end.
-        if (!table.AddRecord_v1(row, 0, line.left(p), 0, 0)) continue;
+        table.StoreRecord(row, 0, line.left(p), 0, 0);
         table.gridarray.SetValue(row, kColorId, line.mid(p + 1));
         NoteRow(table.gridarray, row, LineName(s.MemberPath, i + 1));
         ++row;

@@ -92,11 +92,17 @@ bool CColorTable::AddRecord_v1(qint32 iRowNumber, qint16 ColorID, const QString&
         refusedrows::Refuse(QStringLiteral("Color table"), LimitText(iRowNumber));
         return false;
     }
+    StoreRecord(iRowNumber, ColorID, Color, sequenceNum, netlist);
+    return true;
+}
+
+void CColorTable::StoreRecord(qint32 iRowNumber, qint16 ColorID, const QString& Color, const QVariant& sequenceNum,
+                              const QVariant& netlist)
+{
     gridarray.SetValue(iRowNumber, 0, ColorID);
     gridarray.SetValue(iRowNumber, 1, legacy::Trim(Color));
     gridarray.SetValue(iRowNumber, 2, sequenceNum);
     gridarray.SetValue(iRowNumber, 3, netlist);
-    return true;
 }
 
 void CColorTable::AddSpecialRecord(const QString& sBaseColor, const QString& sStripeColor)

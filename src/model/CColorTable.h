@@ -68,6 +68,11 @@ public:
     // above 128 is refused with the table's limit message; false then.
     bool AddRecord_v1(qint32 iRowNumber, qint16 ColorID, const QString& Color, const QVariant& sequenceNum,
                       const QVariant& netlist);
+    // The same whatever the row number: an import holds every row it brings
+    // until its admission holds them to their rules, the table's limit
+    // counting only the rows kept.
+    void StoreRecord(qint32 iRowNumber, qint16 ColorID, const QString& Color, const QVariant& sequenceNum,
+                     const QVariant& netlist);
     // An older colour record "base/stripe": each half, base first, is added
     // when the colour table of "MAIN" accepts it in column 1.
     void AddSpecialRecord(const QString& sBaseColor, const QString& sStripeColor);

@@ -55,8 +55,14 @@ bool CMessageTable::AddRecord_v1(qint32 iRowNumber, qint32 ID, const QString& Me
         refusedrows::Refuse(QStringLiteral("Message table"), LimitText(iRowNumber));
         return false;
     }
-    WriteRow(gridarray, iRowNumber, ID, Message, sequenceNum, netlist);
+    StoreRecord(iRowNumber, ID, Message, sequenceNum, netlist);
     return true;
+}
+
+void CMessageTable::StoreRecord(qint32 iRowNumber, qint32 ID, const QString& Message, const QVariant& sequenceNum,
+                                const QVariant& netlist)
+{
+    WriteRow(gridarray, iRowNumber, ID, Message, sequenceNum, netlist);
 }
 
 void CMessageTable::AddPLabelRecord_V1(qint32 iRowNumber, qint32 ID, const QString& Message,

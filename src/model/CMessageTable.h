@@ -24,6 +24,11 @@ public:
     // is refused with the table's limit message and false is returned.
     bool AddRecord_v1(qint32 iRowNumber, qint32 ID, const QString& Message, const QVariant& sequenceNum,
                       const QVariant& netlist);
+    // The same whatever the row number and ID: an import holds every row it
+    // brings until its admission holds them to their rules, the number to
+    // its column's rule and the table's limit counting only the rows kept.
+    void StoreRecord(qint32 iRowNumber, qint32 ID, const QString& Message, const QVariant& sequenceNum,
+                     const QVariant& netlist);
     // The same row layout into the label stores, without a limit.
     void AddPLabelRecord_V1(qint32 iRowNumber, qint32 ID, const QString& Message, const QVariant& sequenceNum,
                             const QVariant& netlist);

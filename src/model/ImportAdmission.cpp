@@ -5,6 +5,7 @@
 #include "model/CConnectorTable.h"
 #include "model/CFixtureTable.h"
 #include "model/CGroupTable.h"
+#include "model/CMessageTable.h"
 #include "model/CNetList.h"
 #include "model/CReverseTable.h"
 #include "model/CSequenceTable.h"
@@ -520,6 +521,8 @@ Limit LimitOf(qint16 table)
 {
     switch (table) {
     case tblSequence: return {CSequenceTable::MaxCommands, &CSequenceTable::LimitText};
+    case tblMessage: return {CMessageTable::MaxMessages, &CMessageTable::LimitText};
+    case tblColor: return {CColorTable::MaxColors, &CColorTable::LimitText};
     default: return {};
     }
 }

@@ -28,9 +28,10 @@
 //    after, TellDeletedProgramRows; TakeOutProgramRows takes them out once
 //    the import is stored);
 //  - a setting to the rule of the File Settings (modPropertyRules);
-//  - the rows a table keeps to its limit (the sequence's 1024 lines),
-//    counted over the rows kept: a row kept beyond it is refused in the
-//    table's words, among the other refusals in the file's order.
+//  - the rows a table keeps to its limit (the sequence's 1024 lines, the
+//    1024 messages, the 128 colours), counted over the rows kept: a row
+//    kept beyond it is refused in the table's words, among the other
+//    refusals in the file's order.
 // The rows that pass stay, each value as CFieldDef::StoredValue keeps it; a
 // refused row is taken out (the sequence's lines as deleting them in the
 // window takes them out: branches follow their lines) or, where rows keep
@@ -149,8 +150,9 @@ struct Refusal {
     // A manual netlist row whose command is none of the manual netlist
     // commands (why: CCodeTable::UnknownCommandText).
     bool unknownCommand = false;
-    // A row kept beyond the table's limit (the sequence's 1024 lines),
-    // which counts the rows kept: why is the table's own limit text.
+    // A row kept beyond the table's limit (the sequence's 1024 lines, the
+    // 1024 messages, the 128 colours), which counts the rows kept: why is
+    // the table's own limit text.
     bool overLimit = false;
     // A rule the row breaks against the other rows (a twin, a third end of
     // a wire, ...) or the common's connector "0": the later of two rows

@@ -167,8 +167,10 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
             target.ReDimGrid(0, target.gridColumns);
             for (const TableRow& row : rows) AddTableRow(target, h.type, h.version, row, 0, netlist);
         } else {
-            // The sequence's limit counts the lines kept: every line is held
-            // for the admission, which refuses those kept past it.
+            // The limits of the sequence, the messages and the colours count
+            // the rows kept: every row is held for the admission, which
+            // refuses those kept past them (and a message numbered past its
+            // table's limit for its number).
             target.ReDimGrid(qint16(rows.size()), target.gridColumns);
             for (int r = 1; r <= int(rows.size()); ++r)
                 if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist, true) ==

@@ -152,6 +152,10 @@ RowOutcome AddTableRow(CTable& table, qint16 type, qint16 version, const TableRo
             t.AddSpecialRecord(s[0], s[1]);
             return RowOutcome::Added;
         }
+        if (heldPastLimit) {
+            t.StoreRecord(r, i[0], s[0], seq, nl);
+            return RowOutcome::Added;
+        }
         return t.AddRecord_v1(r, i[0], s[0], seq, nl) ? RowOutcome::Added : RowOutcome::Refused;
     }
     case recComponent:
@@ -165,6 +169,10 @@ RowOutcome AddTableRow(CTable& table, qint16 type, qint16 version, const TableRo
         As<CGroupTable>(table, tblGroups).AddRecord_v1(r16, s[0], s[1], s[2], s[3], seq, nl, s[4]);
         return RowOutcome::Added;
     case recMessage:
+        if (heldPastLimit) {
+            As<CMessageTable>(table, tblMessage).StoreRecord(r, i[0], s[0], seq, nl);
+            return RowOutcome::Added;
+        }
         return As<CMessageTable>(table, tblMessage).AddRecord_v1(r, i[0], s[0], seq, nl) ? RowOutcome::Added
                                                                                           : RowOutcome::Refused;
     case recPLabel:

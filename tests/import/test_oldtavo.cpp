@@ -14,6 +14,7 @@
 #include "platform/ToolIds.h"
 #include "platform/legacy.h"
 #include "platform/settingsstore.h"
+#include "programfile/FileLimits.h"
 #include "programfile/modFileManagement.h"
 #include "programfile/modNetlists.h"
 #include "support/fakeports.h"
@@ -1595,6 +1596,120 @@ TEST_F(OldImport, TheSequenceLimitCountsTheLinesKept)
     }
 }
 
+// The limits of the messages (1024) and the colours (128) count the lines
+// the import keeps, once it knows those it refuses for their values and
+// rules: a line refused before the limit leaves room for those after it, a
+// message number past the limit is refused for its number, and a line kept
+// past the limit is refused in the table's words; each line is said one
+// thing of, in the member's order.
+TEST_F(OldImport, TheMessageAndColourLimitsCountTheLinesKept)
+{
+    // Lines numbered from..to: a message "<n> M<n>", a colour "C<n> <n>".
+    const auto messages = [](int from, int to) {
+        QList<QByteArray> lines;
+        for (int n = from; n <= to; ++n) lines << QByteArray::number(n) + " M" + QByteArray::number(n);
+        return lines;
+    };
+    const auto colours = [](int from, int to) {
+        QList<QByteArray> lines;
+        for (int n = from; n <= to; ++n) lines << "C" + QByteArray::number(n) + " " + QByteArray::number(n);
+        return lines;
+    };
+    const auto values = [](const QStringList& lines) {
+        return "Lines with a value its column does not take (left out):\r\n   " + lines.join(", ");
+    };
+    const auto rules = [](const QStringList& lines) {
+        return "Lines that break a rule against the lines before them, as typing them would (left out):\r\n   " +
+               lines.join(", ");
+    };
+    const auto limit = [](int from, int to) {
+        QString part = QString("Rows the tables refused:\r\n   Color table: %1 rows refused").arg(to - from + 1);
+        for (int l = from; l <= to; ++l)
+            part += QString("\r\n      p.col line %1: Record:129 not added. Maximum number of colors is 128.").arg(l);
+        return part;
+    };
+    const QString messageNumber = "p.mes line %1 (\"2001\": Number must be Less Than or Equal To 1023!)";
+    const QString colourNumber = "p.col line %1 (\"1000\": Number must be Less Than or Equal To 999!)";
+    const QString twin = "p.%1 line %2 (\"%3\": Value already Exists! Enter a unique value.)";
+    const struct {
+        const char* name;
+        const char* member;  // "p.mes" or "p.col"
+        QList<QByteArray> lines;
+        int kept;
+        QStringList first, last;  // the rows kept ("number|text"), at each end
+        QStringList parts;        // the end report's parts about the member
+    } cases[] = {
+        {"a message number past the limit", "p.mes", {"2001 BIG", "5 FIVE"}, 1, {"5|FIVE"}, {},
+         {values({messageNumber.arg(1)})}},
+        {"messages refused before the limit leave room for those after them", "p.mes",
+         QList<QByteArray>{"0 ZERO", "0 TWIN", "2001 BIG"} + messages(1, 1023), 1024, {"0|ZERO", "1|M1"},
+         {"1023|M1023"}, {values({messageNumber.arg(3)}), rules({twin.arg("mes").arg(2).arg("0")})}},
+        {"colours refused before the limit leave room for those after them", "p.col",
+         QList<QByteArray>{"C1 1", "C1 2", "BIG 1000"} + colours(2, 128), 128, {"1|C1", "2|C2"}, {"128|C128"},
+         {values({colourNumber.arg(3)}), rules({twin.arg("col").arg(2).arg("C1")})}},
+        {"colours past the limit of the colours kept", "p.col", QList<QByteArray>{"BIG 1000"} + colours(1, 130), 128,
+         {"1|C1"}, {"128|C128"}, {values({colourNumber.arg(1)}), limit(130, 131)}},
+        {"a colour refused after the colours past the limit", "p.col",
+         colours(1, 130) + QList<QByteArray>{"BIG 1000"}, 128, {"1|C1"}, {"128|C128"},
+         {values({colourNumber.arg(131)}), limit(129, 130)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {c.member, Lines(c.lines)}}), 6);
+        const bool messagesMember = QByteArray(c.member) == "p.mes";
+        const RowStore& rows = messagesMember ? Main().MessageTable->gridarray : Main().ColorTable->gridarray;
+        ASSERT_EQ(rows.RowCount(), c.kept);
+        QStringList stored;
+        for (int r = 1; r <= rows.RowCount(); ++r) stored << Cell(rows, r, 0) + "|" + Cell(rows, r, 1);
+        EXPECT_EQ(stored.mid(0, c.first.size()), c.first);
+        EXPECT_EQ(stored.mid(stored.size() - c.last.size()), c.last);
+        // The whole report, as its details hold it.
+        QString report;
+        for (const auto& m : ports.prompts->shown)
+            if (m.text.startsWith("The import of ")) report = m.detail.isEmpty() ? m.text : m.detail;
+        QStringList parts = report.split("\r\n\r\n").mid(1);
+        parts.removeIf([&c](const QString& part) {
+            return !part.contains(QString(c.member) + " line") && !part.startsWith("Rows the tables refused");
+        });
+        EXPECT_EQ(parts, c.parts) << report.left(3000).toStdString();
+    }
+}
+
+// A messages or colours member of more lines than a table holds: every line
+// is held for the admission up to the most rows a table carries, and the
+// lines after them are named as not imported; the other lines are imported.
+TEST_F(OldImport, LinesPastTheRowsATableHoldsAreNamedAsNotImported)
+{
+    const struct {
+        const char* member;
+        QList<QByteArray> unheld;  // lines that give no row, and take no room
+        QByteArray refused;        // a line refused for its number
+        QByteArray kept;
+        int from;  // the first line not imported
+    } cases[] = {{"p.mes", {"x NONUMBER", "y NONUMBER"}, "2000 BIG", "5 FIVE", 32770},
+                 {"p.col", {}, "BIG 1000", "RED 5", 32768}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        ports.prompts->shown.clear();
+        QList<QByteArray> lines = c.unheld + QList<QByteArray>{c.kept};
+        lines += QList<QByteArray>(programfile::MaxRecordRows - 1, c.refused);
+        lines += QList<QByteArray>{c.kept, c.refused};
+        ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {c.member, Lines(lines)}}), 6);
+        const bool messages = QByteArray(c.member) == "p.mes";
+        const RowStore& rows = messages ? Main().MessageTable->gridarray : Main().ColorTable->gridarray;
+        ASSERT_EQ(rows.RowCount(), 1);
+        EXPECT_EQ(Cell(rows, 1, 0) + " " + Cell(rows, 1, 1), messages ? "5 FIVE" : "5 RED");
+        const QString report = EndReport();
+        EXPECT_TRUE(report.contains(QString("Lines not imported:\r\n   %1: 2 line(s) from line %2 on not imported (a "
+                                            "table holds at most 32767 rows)")
+                                        .arg(c.member)
+                                        .arg(c.from)))
+            << report.right(1500).toStdString();
+        EXPECT_FALSE(report.contains("Other problems")) << report.right(1500).toStdString();
+    }
+}
+
 // A branch to a line the sequence does not have is stored as the archive
 // writes it, whatever lines before it are left out (a value refused, a
 // command not known), as the end report says.
@@ -1789,9 +1904,14 @@ TEST_F(OldImport, RefusedRowsOfATableGoIntoTheEndReport)
     EXPECT_EQ(boxes, 0);
     ASSERT_GE(t.size(), 2);
     const QString& report = t[t.size() - 2];
-    EXPECT_TRUE(report.contains("Rows the tables refused:\r\n   Message table: 2000 rows refused\r\n"
-                                "      Record:1 not added. Maximum number of messages is 1024. (2000 times)"))
+    // A number past the table's limit is refused for its number.
+    EXPECT_TRUE(report.contains("Lines with a value its column does not take (left out):\r\n   r.mes line 1 (\"2000\": "
+                                "Number must be Less Than or Equal To 1023!), r.mes line 2 (\"2000\": "))
         << report.toStdString();
+    const QString details = ports.prompts->shown[t.size() - 2].detail;
+    EXPECT_TRUE(details.contains("r.mes line 1999 (\"2000\": Number must be Less Than or Equal To 1023!), r.mes line "
+                                 "2000 (\"2000\": Number must be Less Than or Equal To 1023!)"))
+        << details.right(500).toStdString();
 }
 
 // The progress window shows while the members are unpacked, counting them,

@@ -896,6 +896,67 @@ TEST_F(PIDImport, TheSequenceLimitCountsTheLinesKept)
     }
 }
 
+// The limits of the messages (1024) and the colours (128) count the lines the
+// import keeps: the lines refused for their values and rules leave room for
+// those after them, a message number past the limit is refused for its
+// number, and a line kept past the limit is refused in the table's words,
+// named by its line among the others in the file's order.
+TEST_F(PIDImport, TheMessageAndColourLimitsCountTheLinesKept)
+{
+    // Lines numbered from..to: a message "<n> M<n>", a colour "C<n> <n>".
+    const auto messages = [](int from, int to) {
+        QByteArray lines;
+        for (int n = from; n <= to; ++n) lines += QByteArray::number(n) + " M" + QByteArray::number(n) + "\n";
+        return lines;
+    };
+    const auto colours = [](int from, int to) {
+        QByteArray lines;
+        for (int n = from; n <= to; ++n) lines += "C" + QByteArray::number(n) + " " + QByteArray::number(n) + "\n";
+        return lines;
+    };
+    const QString line = "Line %1 of the PID file (section %2) is not imported: %3";
+    const QString messageNumber = line.arg("%1", "[messages]", "the value 2001 is refused: Number must be Less Than or "
+                                                               "Equal To 1023!");
+    const QString colourNumber = line.arg("%1", "[color]", "the value 1000 is refused: Number must be Less Than or "
+                                                           "Equal To 999!");
+    const QString twin = line.arg("%1", "%2", "the value %3 is refused: Value already Exists! Enter a unique value.");
+    const QString colourLimit = line.arg("%1", "[color]", "Record:129 not added. Maximum number of colors is 128.");
+    const struct {
+        const char* name;
+        QByteArray file;  // the section from line 1 of the file
+        int kept;
+        QStringList first, last;  // the rows kept ("number|text"), at each end
+        QStringList said;
+    } cases[] = {
+        {"a message number past the limit", "[messages]\n2001 BIG\n5 FIVE\n", 1, {"5|FIVE"}, {},
+         {messageNumber.arg(2)}},
+        {"messages refused before the limit leave room for those after them",
+         "[messages]\n0 ZERO\n0 TWIN\n2001 BIG\n" + messages(1, 1023), 1024, {"0|ZERO", "1|M1"}, {"1023|M1023"},
+         {twin.arg(3).arg("[messages]", "0"), messageNumber.arg(4)}},
+        {"colours refused before the limit leave room for those after them",
+         "[color]\nC1 1\nC1 2\nBIG 1000\n" + colours(2, 128), 128, {"1|C1", "2|C2"}, {"128|C128"},
+         {twin.arg(3).arg("[color]", "C1"), colourNumber.arg(4)}},
+        {"colours past the limit of the colours kept", "[color]\nBIG 1000\n" + colours(1, 130), 128, {"1|C1"},
+         {"128|C128"}, {colourNumber.arg(2), colourLimit.arg(131), colourLimit.arg(132)}},
+        {"a colour refused after the colours past the limit", "[color]\n" + colours(1, 130) + "BIG 1000\n", 128,
+         {"1|C1"}, {"128|C128"}, {colourLimit.arg(130), colourLimit.arg(131), colourNumber.arg(132)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import(c.file), modPIDFile::Imported);
+        const CTable& t = c.file.startsWith("[messages]") ? static_cast<const CTable&>(*Main().MessageTable)
+                                                         : *Main().ColorTable;
+        ASSERT_EQ(t.RowCount(), c.kept);
+        QStringList stored;
+        for (int r = 1; r <= t.RowCount(); ++r) stored << Cell(t, r, 0) + "|" + Cell(t, r, 1);
+        EXPECT_EQ(stored.mid(0, c.first.size()), c.first);
+        EXPECT_EQ(stored.mid(stored.size() - c.last.size()), c.last);
+        EXPECT_EQ(Texts(), c.said) << Texts().mid(0, 5).join('\n').toStdString();
+    }
+}
+
 // An import judges its rows by the switch settings it leaves, those its
 // sections imply among them: a switch line kept, or a connector line
 // counting switches, turns switch programming on as "Switches 1" does, and a

@@ -414,6 +414,78 @@ TEST_F(TableImport, TheSequenceLimitCountsTheLinesKept)
     }
 }
 
+// The limits of the messages (1024) and the colours (128) count the rows the
+// copy keeps, once it knows those it refuses for their values and rules: a
+// row refused before the limit leaves room for those after it, a number
+// past the limit is refused for its number, and a row kept past the limit
+// is refused in the table's words, among the others in the file's order;
+// each row is said one thing of.
+TEST_F(TableImport, TheMessageAndColourLimitsCountTheRowsKept)
+{
+    using Given = std::vector<std::pair<int, QString>>;  // number, text
+    // Rows numbered from..to, their texts "<prefix><number>".
+    const auto numbered = [](int from, int to, const char* prefix) {
+        Given out;
+        for (int n = from; n <= to; ++n) out.emplace_back(n, QString("%1%2").arg(prefix).arg(n));
+        return out;
+    };
+    const auto cat = [](std::initializer_list<Given> parts) {
+        Given out;
+        for (const Given& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const QString value = "Row %1 is not copied: the value \"%2\" is refused: %3";
+    const QString twin = "Value already Exists! Enter a unique value.";
+    const QString messageNumber = "Number must be Less Than or Equal To 1023!";
+    const QString colourNumber = "Number must be Less Than or Equal To 999!";
+    const QString colourLimit = "Row %1 is not copied: Record:129 not added. Maximum number of colors is 128.";
+    const struct {
+        const char* name;
+        qint16 table;
+        Given rows;
+        int kept;
+        QStringList first, last;  // the rows kept ("number|text"), at each end
+        QStringList said;
+    } cases[] = {
+        {"a message number past the limit", tblMessage, Given{{2001, "BIG"}, {5, "FIVE"}}, 1, {"5|FIVE"}, {},
+         {value.arg(1).arg("2001", messageNumber)}},
+        {"messages refused before the limit leave room for those after them", tblMessage,
+         cat({Given{{0, "ZERO"}, {0, "TWIN"}, {2001, "BIG"}}, numbered(1, 1023, "M")}), 1024, {"0|ZERO", "1|M1"},
+         {"1023|M1023"}, {value.arg(2).arg("0", twin), value.arg(3).arg("2001", messageNumber)}},
+        {"colours refused before the limit leave room for those after them", tblColor,
+         cat({Given{{1, "C1"}, {2, "C1"}, {1000, "BIG"}}, numbered(2, 128, "C")}), 128, {"1|C1", "2|C2"},
+         {"128|C128"}, {value.arg(2).arg("C1", twin), value.arg(3).arg("1000", colourNumber)}},
+        {"colours past the limit of the colours kept", tblColor, cat({Given{{1000, "BIG"}}, numbered(1, 130, "C")}),
+         128, {"1|C1"}, {"128|C128"},
+         {value.arg(1).arg("1000", colourNumber), colourLimit.arg(130), colourLimit.arg(131)}},
+        {"a colour refused after the colours past the limit", tblColor,
+         cat({numbered(1, 130, "C"), Given{{1000, "BIG"}}}), 128, {"1|C1"}, {"128|C128"},
+         {colourLimit.arg(129), colourLimit.arg(130), value.arg(131).arg("1000", colourNumber)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileBuilder b;
+        b.Netlists({});
+        const bool messages = c.table == tblMessage;
+        b.Header(messages ? recMessage : recColor, messages ? 1 : 2, qint16(c.rows.size()), 0);
+        int n = 0;
+        for (const auto& [number, text] : c.rows) ++n, b.w.Long(n), b.w.Integer(qint16(number)), b.w.String(text);
+        const QString path = Path("LIMITS.tvf");
+        WriteBytes(path, b.End().bytes);
+        Destination();
+        ports->prompts->shown.clear();
+        CNetList& main = *modGlobals::g().MainNetlist;
+        CTable& target = messages ? static_cast<CTable&>(*main.MessageTable) : *main.ColorTable;
+        EXPECT_EQ(Import(path, c.table, "MAIN", target), QString());
+        ASSERT_EQ(target.RowCount(), c.kept);
+        QStringList stored;
+        for (const QString& row : Rows(target.gridarray)) stored << row.section('|', 0, 1);
+        EXPECT_EQ(stored.mid(0, c.first.size()), c.first);
+        EXPECT_EQ(stored.mid(stored.size() - c.last.size()), c.last);
+        EXPECT_EQ(Shown(), c.said) << Shown().mid(0, 5).join('\n').toStdString();
+    }
+}
+
 // Sequence lines a file numbers otherwise than by their places (a damaged
 // file) are numbered by their places, each branch following its line: a
 // branch to a line left out is named as the file writes it, with what it
@@ -473,9 +545,8 @@ TEST_F(TableImport, ALineNumberedOtherwiseIsSaidOneThing)
     }
 }
 
-// The rows a copy refuses, those the table refuses as it decodes them and
-// those their rules refuse, are told once, in one message whose details
-// list every one: no box a row.
+// The rows a copy refuses, whatever refuses them, are told once, in one
+// message whose details list every one: no box a row.
 TEST_F(TableImport, TheRowsRefusedAreToldInOneMessage)
 {
     FileBuilder b;
@@ -491,11 +562,16 @@ TEST_F(TableImport, TheRowsRefusedAreToldInOneMessage)
     EXPECT_EQ(RowsWithoutNetlist(m.gridarray).join(" / ").toStdString(), "5|M13|13");
     ASSERT_EQ(ports->prompts->shown.size(), 1) << Shown().join("\n").toStdString();
     EXPECT_TRUE(ports->prompts->shown.first().text.startsWith(
-        "The table was copied, but the program refused rows of it:\r\n\r\n   Record:1 not added. Maximum number of "
-        "messages is 1024.\r\n"))
+        "The table was copied, but the program refused rows of it:\r\n\r\n   Row 1 is not copied: the value "
+        "\"2001\" is refused: Number must be Less Than or Equal To 1023!\r\n"))
         << ports->prompts->shown.first().text.toStdString();
     QStringList expected;
-    for (int r = 1; r <= 6; ++r) expected << QString("Record:%1 not added. Maximum number of messages is 1024.").arg(r);
+    // A number past the table's limit is refused for its number.
+    for (int r = 1; r <= 6; ++r)
+        expected << QString("Row %1 is not copied: the value \"%2\" is refused: Number must be Less Than or Equal To "
+                            "1023!")
+                        .arg(r)
+                        .arg(2000 + r);
     for (int r = 7; r <= 12; ++r)
         expected << QString("Row %1 is not copied: the value \"1024\" is refused: Number must be Less Than or Equal To "
                             "1023!")
