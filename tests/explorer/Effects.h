@@ -105,6 +105,9 @@ struct Effects {
     // An import ran (Import PID File, Copy Table from Other File), by any
     // road: it brings its file's rows as the import admits them.
     bool imported = false;
+    // The tables (ids) Copy Table from Other File was given for, by any
+    // road: the window active as the command was given.
+    std::set<int> copiedFromFileInto;
     // Compile ran: the program holds the compile date it gave.
     bool compiled = false;
     // Copy Table from Other Tab ran: it copies a table's rows as they are,

@@ -190,6 +190,8 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
     if (id == "ID_Cut" || id == "ID_Copy") x.GivingClipboardCommand(id);
     if (ChangesAnyTable(id)) e.broad = true;
     if (id == "ID_ImportPID" || id == "ID_CopyTablefromOtherFile") e.imported = true;
+    if (id == "ID_CopyTablefromOtherFile" && keys.active && keys.active->ParentTable())
+        e.copiedFromFileInto.insert(keys.active->ParentTable()->TableIndex);
     if (id == "ID_Compile") e.compiled = true;
     // The active window's row is stored or given up by any command; a save
     // stores only rows in edit and changes nothing else.

@@ -260,7 +260,12 @@ void RunCopyTab(Explorer& x, const Step& s, Effects& e)
     if (StoppedByCancel(x, start, e) || !TriggerTool(x, a[1], e)) return;
     Explorer::Settle();
     if (QApplication::activeModalWidget() || StoppedByCancel(x, start, e)) return;
+    // The copy is a command of its own: a Cancel to its question keeps the
+    // screen the tab and the window's command left.
+    const BeforeCommand copying = MarkBeforeCommand(x);
     TriggerTool(x, "ID_CopyTablefromOtherTab", e);
+    Explorer::Settle();
+    if (StoppedByCancel(x, copying, e)) return;
     // Then Compile, where the netlist copied from held rows breaking a rule.
     if (a.value(3) == QLatin1String("compile")) CompileNow(x, e);
 }

@@ -641,8 +641,12 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
     CNetList* main = modGlobals::g().MainNetlist;
     const RowStore* sequence = main && main->SequenceTable ? &main->SequenceTable->gridarray : nullptr;
     const auto revision = sequence ? sequence->Revision() : 0;
+    // The copy is a command of its own after the window's: a Cancel to its
+    // question keeps the screen the window's command left.
+    const BeforeCommand copying = MarkBeforeCommand(x);
     TriggerTool(x, "ID_CopyTablefromOtherFile", e);
     Explorer::Settle();
+    if (StoppedByCancel(x, copying, e)) return;
     if (s.arg == QLatin1String("compile")) CompileNow(x, e);
     if (!sequence || modGlobals::g().MainNetlist != main || sequence->Revision() == revision) return;
     for (const QString& row : s.data) {

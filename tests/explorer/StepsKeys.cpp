@@ -275,10 +275,16 @@ bool GenClip(Explorer& x, Rng& rng, Step& s)
             return w && w->ParentTable() && w->ParentTable()->TableIndex == r.table;
         });
         const RowText& r = own != std::end(kRowTexts) && rng.Chance(80) ? *own : rng.Of(kRowTexts);
-        // Now and then a name the table holds, in other letters.
+        // Now and then a name the table holds, in other letters, with a
+        // number its column takes (a Pins Qty, a colour number no colour
+        // holds): the twin is then the only thing the paste may refuse.
         QString name = rng.Chance(25) ? HeldNameWrittenOtherwise(rng, r) : QString();
-        if (name.isEmpty()) name = RowName(rng);
-        text = RowClipboardText(r, name, rng.Of(OddNumbers()));
+        const bool twin = !name.isEmpty();
+        if (!twin) name = RowName(rng);
+        const QString number = !twin ? rng.Of(OddNumbers())
+                               : r.table == tblColor ? QString::number(900 + rng.Pick(100))
+                                                     : QStringLiteral("4");
+        text = RowClipboardText(r, name, number);
     }
     s.arg = way + ":" + text;
     if (way == "name") s.modal = QStringList{"paste"};
