@@ -171,6 +171,8 @@ struct Before {
     // The netlists (folded names) the sequence or a ZEV record named that
     // the program did not hold.
     std::set<QString> unheldNetlists;
+    // The netlists that shared a name (NameClashes).
+    std::set<QString> nameClashes;
     // The connectors the switch, fixture and pin rows named (ConnectorsNamed),
     // and each netlist's name then (a step may rename one).
     std::set<QString> connectorsNamed;

@@ -351,6 +351,7 @@ Before Explorer::TakeBefore() const
     }
     b.shown = ports_->prompts->shown.size();
     if (b.open) b.unheldNetlists = UnheldNetlists();
+    if (b.open) b.nameClashes = NameClashes();
     if (b.open) b.connectorsNamed = ConnectorsNamed();
     if (b.open) b.rowRuleBreaks = RowRuleBreaks();
     if (b.open) b.rowRuleBreaksWithEdits = RowRuleBreaks(true);

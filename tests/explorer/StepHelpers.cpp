@@ -9,6 +9,8 @@
 #include "platform/toolbars/ToolDefs.h"
 
 #include <QApplication>
+
+#include <cstdio>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -318,7 +320,7 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     return true;
 }
 
-void CompileNow(Explorer& x, Effects& e)
+void CompileNow(Explorer& x, Effects& e, const QString& what)
 {
     Explorer::Settle();
     QString outcome = QStringLiteral("not run");
@@ -326,11 +328,15 @@ void CompileNow(Explorer& x, Effects& e)
         TriggerTool(x, QStringLiteral("ID_Compile"), e)) {
         Explorer::Settle();
         const QString results = CompileResultsText();
+        // For one who hunts a rule's break: what the compile said.
+        if (qEnvironmentVariableIsSet("EXPLORER_COMPILE_TEXT"))
+            std::fprintf(stderr, "explorer: compile results (%s):\n%s\n", qPrintable(what), qPrintable(results));
         outcome = results.contains(QLatin1String("\nErrors: 0")) ? QStringLiteral("ended with no error")
                   : results.contains(QLatin1String("\nErrors: "))  ? QStringLiteral("ended with errors")
                                                                    : QStringLiteral("ended with no count");
     }
-    ++x.stats.met[QStringLiteral("compile after rows brought: ") + outcome];
+    ++x.stats.met[QStringLiteral("compile after rows brought%1: ")
+                      .arg(what.isEmpty() ? QString() : " (" + what + ")") + outcome];
 }
 
 void RunCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys, const std::function<void()>& give)

@@ -90,7 +90,8 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e);
 // Compile by its tool, where it is on and no dialog holds the user (a step
 // that brought rows ends so, for the `gate` check): its results stay on
 // screen.
-void CompileNow(Explorer& x, Effects& e);
+// what: the rule the rows brought break, counted with the compile's outcome.
+void CompileNow(Explorer& x, Effects& e, const QString& what = QString());
 // A step of several commands, one after another: taken before each, the
 // questions asked so far and the screen a Cancel keeps; a question of the
 // command just run answered other than its going-on button ends the step

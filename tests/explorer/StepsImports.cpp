@@ -24,6 +24,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
 
 namespace explorer::steps {
 
@@ -659,39 +660,153 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
 
 // ---------------------------------------------------------------- a program file with values beyond their columns
 
-// A program file the run did not write, with rows of MAIN whose values go
-// beyond their columns (a connector name of 13 characters, a Pins Qty of
-// 1000, a wire name with a blank, a reversible pair numbered 1000), now and
-// then with twin rows too, or with twin rows alone (a colour's name, once
-// in other letters, or its number given twice), written where File > Open
-// finds it (Programs/); then File > Open reads it and Compile runs.
+namespace {
+// Rows of a program file that break a rule a window holds typed rows to,
+// each kind by its name (the step's argument, for the counts): MAIN's rows
+// but where a line "@NAME" sends them to another netlist, "=Setting|value"
+// a setting.
+struct BeyondRows {
+    QString what;
+    QStringList rows;
+};
+
+BeyondRows BeyondRowsOfAKind(Rng& rng, const QString& n)
+{
+    const QString a = QStringLiteral("ZB%1").arg(n), b = QStringLiteral("ZB%1B").arg(n);
+    const QString w = QStringLiteral("ZW%1").arg(n), mn = QStringLiteral("MN%1").arg(n.left(5));
+    const auto connector = [](const QString& name, int pins, int switches = 0) {
+        return QStringLiteral("%1|%2|%3|%4").arg(tblConnector).arg(name).arg(pins).arg(switches);
+    };
+    const auto row = [](int table, const QStringList& cells) { return QString::number(table) + "|" + cells.join('|'); };
+    const QStringList both{connector(a, 4), connector(b, 4)};
+    const QString wire = row(tblWire, {w, "RED", "(none)"});
+    switch (rng.Pick(16)) {
+    case 0: return {"an unconnected pin wired by another row", both + QStringList{wire, row(tblPin, {a, "1", "(none)"}), row(tblPin, {a, "1", w})}};
+    case 1:
+        return {"a switch name twice in its connector",
+                {"=Switches|1", connector(a, 4, 2), row(tblSwitches, {a, "S1"}), row(tblSwitches, {a, rng.Chance(50) ? "S1" : " S1"})}};
+    case 2: return {"a pin in two groups", both + QStringList{row(tblGroups, {"G1", a, "1", "RED", ""}), row(tblGroups, {"G2", a.toLower(), "1", "RED", ""})}};
+    case 3: return {"twin test points", both + QStringList{row(tblFixture, {"0-005", a, "1"}), row(tblFixture, {"0-005", b, "1"})}};
+    case 4: return {"a connector and pin on two test points", both + QStringList{row(tblFixture, {"0-005", a, "1"}), row(tblFixture, {"0-006", a, "1"})}};
+    case 5: return {"a wire on three ends", both + QStringList{wire, row(tblPin, {a, "1", w}), row(tblPin, {a, "2", w}), row(tblPin, {b, "1", w})}};
+    case 6: return {"twin pair numbers", both + QStringList{row(tblReversible, {"7", a, "1", b, "1"}), row(tblReversible, {"7", a, "2", b, "2"})}};
+    case 7:
+        // Pairs in conflict whichever stands first: the later pair's first end
+        // is the earlier pair's second end, or its second end the earlier's
+        // first end.
+        return {"reversible pairs sharing a first end",
+                both + (rng.Chance(50) ? QStringList{row(tblReversible, {"1", a, "1", b, "1"}), row(tblReversible, {"2", b, "1", a, "2"})}
+                                       : QStringList{row(tblReversible, {"1", a, "1", b, "1"}), row(tblReversible, {"2", b, "2", a, "1"})})};
+    case 8:
+        return {"pin rows beyond their connector's Pins Qty",
+                {connector(a, 2), row(tblPin, {a, "1", "(none)"}), row(tblPin, {a, "2", "(none)"}), row(tblPin, {a, "3", "(none)"})}};
+    case 9:
+        return {"group rows beyond their connector's Pins Qty",
+                {connector(a, 1), row(tblGroups, {"G1", a, "1", "RED", ""}), row(tblGroups, {"G1", a, "2", "RED", ""})}};
+    case 10: {
+        const bool over = rng.Chance(50);
+        QStringList rows{"=Switches|1", connector(a, 4, 2), row(tblSwitches, {a, "S1"})};
+        if (over) rows << row(tblSwitches, {a, "S2"}) << row(tblSwitches, {a, "S3"});
+        return {over ? "switch rows beyond their connector's Switches Qty" : "switch rows short of their connector's Switches Qty", rows};
+    }
+    case 11: {
+        // A manual netlist's row its window refuses.
+        const QStringList name{mn + "ABCDEFGHIJ", "M " + n.left(4), "MANUAL NETLISTS", "MAIN", "", "M!" + n.left(4)};
+        const int k = rng.Pick(9);
+        QStringList rows{"@MANUAL NETLISTS", row(tblCode, {mn, "RESM", "0-000 0-001", ""})};
+        if (k < 6) rows << row(tblCode, {name[k], "RESM", "0-000 0-001", ""});
+        else if (k == 6) rows << row(tblCode, {mn.toLower(), "RESM", "0-000 0-001", ""});
+        else if (k == 7) rows << row(tblCode, {mn, "RESM", QString(25, 'P'), QString(51, 'N')});
+        else rows << row(tblCode, {mn, "XYZ", "1", ""});
+        return {"a manual netlist row its window refuses", rows};
+    }
+    case 12:
+        return {"a sequence parameter beyond its column",
+                {row(tblSequence, {"90", rng.Chance(50) ? "ADV" : "BEEP", "XYZ"}), row(tblSequence, {"91", "MESSAGE", QString(21, '1')})}};
+    case 13: return {"a connector of 13 characters", {connector(a, 4), connector(a.leftJustified(13, 'K'), 4)}};
+    case 14: return {"a connector of 1000 pins", {connector(a, 4), connector("ZQ" + n, 1000)}};
+    default: return {"a wire name with a blank", {connector(a, 4), row(tblWire, {"Z W" + n, "RED", "(none)"})}};
+    }
+}
+}  // namespace
+
+// Every pin the rows use (pins, groups, pairs, switches and their common)
+// gets a test point where the rows give it none, so that the compile has
+// nothing to name but the rule the rows break.
+QStringList WithTestPoints(const QStringList& rows)
+{
+    std::set<QString> placed;
+    QStringList used;
+    const auto use = [&used](const QString& connector, const QString& pin) {
+        if (!connector.trimmed().isEmpty() && !pin.trimmed().isEmpty())
+            used << connector.trimmed().toUpper() + "|" + pin.trimmed().toUpper();
+    };
+    bool switches = false;
+    for (const QString& r : rows) {
+        if (r.startsWith('@')) break;  // another netlist's rows follow
+        const QStringList c = r.split('|');
+        switch (c.value(0).toInt()) {
+        case tblFixture: placed.insert(c.value(2).trimmed().toUpper() + "|" + c.value(3).trimmed().toUpper()); break;
+        case tblPin: use(c.value(1), c.value(2)); break;
+        case tblGroups: use(c.value(2), c.value(3)); break;
+        case tblReversible: use(c.value(2), c.value(3)), use(c.value(4), c.value(5)); break;
+        case tblSwitches: use(c.value(1), c.value(2)), switches = true; break;
+        default: break;
+        }
+    }
+    if (switches) use(QStringLiteral("0"), QStringLiteral("COM"));
+    QStringList out = rows;
+    int point = 100;
+    for (const QString& pin : used)
+        if (placed.insert(pin).second)
+            out << QStringLiteral("%1|1-%2|%3").arg(tblFixture).arg(point++, 3, 10, QLatin1Char('0')).arg(pin);
+    return out;
+}
+
+// A program file the run did not write, with rows of MAIN that break a rule
+// a window holds typed rows to: values beyond their columns (a connector name
+// of 13 characters, a Pins Qty of 1000, a wire name with a blank, a
+// reversible pair numbered 1000), rules between rows (a pin unconnected in
+// one row and wired in another, a switch name twice, a pin in two groups,
+// twin test points, a wire on three ends, twin pair numbers, pairs sharing a
+// first end, pins beyond a connector's count, switch rows beyond or short
+// of it), manual netlist rows and sequence lines their windows refuse; now
+// and then with twin connectors too, or with twin rows alone (a colour's
+// name, once in other letters, or its number given twice), written where
+// File > Open finds it (Programs/); then File > Open reads it and Compile
+// runs.
 bool GenBeyond(Explorer&, Rng& rng, Step& s)
 {
     QStringList rows;
     const QString n = QString::number(rng.Pick(100000));
     const QString connector = QStringLiteral("ZB%1").arg(n);
-    rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector);
     bool twins = rng.Chance(30);
-    switch (rng.Pick(5)) {
-    case 0: rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(QStringLiteral("ZB%1").arg(n).leftJustified(13, 'K')); break;
-    case 1: rows << QStringLiteral("%1|ZQ%2|1000").arg(tblConnector).arg(n); break;
-    case 2: rows << QStringLiteral("%1|Z W%2|RED|(none)").arg(tblWire).arg(n); break;
-    case 3: rows << QStringLiteral("%1|1000|%2|1|%2|2").arg(tblReversible).arg(connector); break;
-    default: {
-        // Twins alone, of the colours, which need nothing else of the
-        // program: the compile has nothing else to name. A colour's name
-        // given twice (once in other letters), or its number.
-        rows.clear();
-        const int number = 900 + int(rng.Pick(100));
-        const QString name = QStringLiteral("ZC%1").arg(n);
-        rows << QStringLiteral("%1|%2|%3").arg(tblColor).arg(number).arg(name);
-        if (rng.Chance(50)) rows << QStringLiteral("%1|%2|%3").arg(tblColor).arg(number + 1).arg(name.toLower());
-        else rows << QStringLiteral("%1|%2|ZD%3").arg(tblColor).arg(number).arg(n);
-        twins = false;
-        break;
+    if (rng.Chance(75)) {
+        BeyondRows kind = BeyondRowsOfAKind(rng, n);
+        rows = WithTestPoints(kind.rows);
+        s.arg = kind.what;
+    } else {
+        rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector);
+        switch (rng.Pick(2)) {
+        case 0: rows << QStringLiteral("%1|1000|%2|1|%2|2").arg(tblReversible).arg(connector); s.arg = "a pair numbered 1000"; break;
+        default: {
+            // Twins alone, of the colours, which need nothing else of the
+            // program: the compile has nothing else to name. A colour's name
+            // given twice (once in other letters), or its number.
+            rows.clear();
+            const int number = 900 + int(rng.Pick(100));
+            const QString name = QStringLiteral("ZC%1").arg(n);
+            rows << QStringLiteral("%1|%2|%3").arg(tblColor).arg(number).arg(name);
+            if (rng.Chance(50)) rows << QStringLiteral("%1|%2|%3").arg(tblColor).arg(number + 1).arg(name.toLower());
+            else rows << QStringLiteral("%1|%2|ZD%3").arg(tblColor).arg(number).arg(n);
+            s.arg = "twin colours";
+            twins = false;
+            break;
+        }
+        }
     }
-    }
-    if (twins) rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector.toLower());
+    if (twins && !rows.contains(QStringLiteral("@MANUAL NETLISTS")))
+        rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector.toLower());
     s.data = rows;
     s.files.prepend(QStringLiteral("Programs/Beyond%1.tvf").arg(rng.Pick(3)));
     return true;
@@ -707,7 +822,7 @@ void RunBeyond(Explorer& x, const Step& s, Effects& e)
     if (!TriggerTool(x, QStringLiteral("ID_Open"), e)) return;
     Explorer::Settle();
     if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
-    CompileNow(x, e);
+    CompileNow(x, e, "beyond: " + (s.arg.isEmpty() ? QStringLiteral("rows beyond their columns") : s.arg));
 }
 
 }  // namespace explorer::steps
