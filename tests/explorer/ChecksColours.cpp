@@ -276,7 +276,9 @@ bool ImportColoursTold(CheckContext& c)
         if (!imports.contains(c.step.kind) && !e.imported && !e.copiedFromAnotherTab) return true;
         const bool archive = c.step.kind == QLatin1String("archive");
         if (archive && !c.ReadAProgram()) return true;
-        std::set<QString> before = archive ? ArchiveColours(c.step) : ColourNames(c.before.tables);
+        // A program the step read before it imported is where it starts.
+        const Snapshot& start = e.readBeforePaste ? e.readBeforePaste->tables : c.before.tables;
+        std::set<QString> before = archive ? ArchiveColours(c.step) : ColourNames(start);
         // The colours it brought as colour rows are the user's asking.
         if (!archive)
             for (const QString& name : ColourRowsBrought(c)) before.insert(name);
@@ -285,8 +287,8 @@ bool ImportColoursTold(CheckContext& c)
         for (const TypedRow& t : c.before.typed) typed += t.texts;
         const Snapshot now = TakeSnapshot();
         // A row it brought names a colour the colour table lacks.
-        const std::set<QString> lackedBefore = archive ? std::set<QString>() : ColoursLacked(c.before.tables);
-        for (const QString& name : ColoursLacked(now, archive ? nullptr : &c.before.tables))
+        const std::set<QString> lackedBefore = archive ? std::set<QString>() : ColoursLacked(start);
+        for (const QString& name : ColoursLacked(now, archive ? nullptr : &start))
             if (!lackedBefore.count(name) && !Told(c, name, false) && !Given(name, typed))
                 return c.x.Fail(QStringLiteral("a row brought by %1 names the colour \"%2\", which the colour table "
                                                "lacks, and the user was not told: no question asked it and no message "

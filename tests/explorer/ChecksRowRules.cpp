@@ -270,21 +270,29 @@ std::map<QString, int> RowRuleBreaks(bool withRowsInEdit)
 }
 
 namespace {
-// For a break of a connector's Pins Qty: whether the netlist held that
-// connector with that count before (its table in the snapshot); true for
-// any other break.
-bool ConnectorAsBefore(const QString& what, const Snapshot& before)
+// For a break of a connector's Pins Qty: whether it is the step's rows'
+// (the pin or group rows changed in the step, or the netlist held that
+// connector with that count before); false where only the connector's
+// count or name changed (its window takes any count); true for any other
+// break.
+bool RowsBeyondTheirConnector(const QString& what, const Snapshot& before)
 {
     static const QRegularExpression count(
-        QStringLiteral("^(\\S+) \\S+ rows on connector \"(.*)\" of Pins Qty (\\d+) using more pins"));
+        QStringLiteral("^(\\S+) (\\S+) rows on connector \"(.*)\" of Pins Qty (\\d+) using more pins"));
     const QRegularExpressionMatch m = count.match(what);
     if (!m.hasMatch()) return true;
-    const auto table = before.find(m.captured(1).toUpper() + "/" + QString::number(tblConnector));
+    const QString netlist = m.captured(1).toUpper();
+    const int rowsTable = m.captured(2) == CNetList::GetTableName(tblGroups) ? tblGroups : tblPin;
+    const QString rowsKey = netlist + "/" + QString::number(rowsTable);
+    const Snapshot now = TakeSnapshot();
+    const auto was = before.find(rowsKey), is = now.find(rowsKey);
+    if (was == before.end() || is == now.end() || was->second != is->second) return true;
+    const auto table = before.find(netlist + "/" + QString::number(tblConnector));
     if (table == before.end()) return false;
     for (const QString& row : table->second) {
         const QStringList cells = row.split('\t');
-        if (modNames::NameKey(cells.value(0)) == modNames::NameKey(m.captured(2)) &&
-            cells.value(1).trimmed() == m.captured(3))
+        if (modNames::NameKey(cells.value(0)) == modNames::NameKey(m.captured(3)) &&
+            cells.value(1).trimmed() == m.captured(4))
             return true;
     }
     return false;
@@ -322,7 +330,9 @@ bool BroughtAsTheyStand(const CheckContext& c)
 bool RowsMeetTheirWindowsRules(CheckContext& c)
 {
     const auto& read = c.effects.readBeforePaste;
-    if (!modGlobals::g().ProgramOpen || (read ? Imported(c) : BroughtAsTheyStand(c))) return true;
+    if (!modGlobals::g().ProgramOpen ||
+        (read ? Imported(c) && !c.effects.importedAfterRead : BroughtAsTheyStand(c)))
+        return true;
     const std::map<QString, int>& before = read ? read->rowRuleBreaks : c.before.rowRuleBreaks;
     // A row in edit the step gave up (Escape, Abort Edit, OK to "New data
     // will be lost.") is its stored row again, as it stood before the step.
@@ -341,7 +351,7 @@ bool RowsMeetTheirWindowsRules(CheckContext& c)
         // Rows beyond a connector's Pins Qty that the step's change of the
         // connector made (a smaller count typed, a connector of that name
         // new): the connector's window takes such a count.
-        if (!ConnectorAsBefore(what, read ? read->tables : c.before.tables)) continue;
+        if (!RowsBeyondTheirConnector(what, read ? read->tables : c.before.tables)) continue;
         return c.x.Fail(QStringLiteral("a stored row breaks a rule its window's typing holds it to: %1: %2 of them, "
                                        "%3 before (asked: %4; %5)")
                             .arg(what)

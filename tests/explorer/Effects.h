@@ -150,6 +150,10 @@ struct Effects {
         std::map<QString, int> valueBreaks;
     };
     std::optional<ReadBeforePaste> readBeforePaste;
+    // The step read a program, then imported into it (Copy Table from Other
+    // File on the template read first): the import is judged from the
+    // program read, as an import into the program open is.
+    bool importedAfterRead = false;
 };
 
 // The state before a step.

@@ -5,7 +5,9 @@
 // names taken, names in other letters and names with blanks. Each line of a
 // table the as-entered check follows is read back from the step's data: it
 // comes in as written, or the import names it.
+#include "Checks.h"
 #include "Explorer.h"
+#include "TableSnapshot.h"
 #include "Runner.h"
 #include "SettingsLines.h"
 #include "StepHelpers.h"
@@ -554,11 +556,113 @@ void RunArchive(Explorer& x, const Step& s, Effects& e)
 
 // ---------------------------------------------------------------- Copy Table from Other File
 
+QStringList WithTestPoints(const QStringList& rows);
+
+namespace {
+// Copy Table from Other File into every table that takes it, each with rows
+// that now and then break a rule between rows, on the template read first
+// (so that the compile has nothing else to name): the program copied from
+// holds two connectors, a wire and a test point for each pin its rows use,
+// which the step copies first (Connectors, Wires, Fixture Connections), then
+// the table; then Compile. The argument: "fresh|into:t1,t2,...|what".
+void GenCopyEveryTable(Rng& rng, Step& s)
+{
+    const QString n = QString::number(rng.Pick(100000));
+    const QString a = "ZF" + n, b = "ZF" + n + "B", w = "ZV" + n;
+    const auto row = [](int table, const QStringList& cells) { return QString::number(table) + "|" + cells.join('|'); };
+    QStringList rows{row(tblConnector, {a, "4", "0"}), row(tblConnector, {b, "4", "0"})};
+    const QString wire = row(tblWire, {w, "RED", "(none)"});
+    static const int tables[] = {tblReversible, tblPin, tblSwitches, tblGroups, tblSplice, tblComponent, tblTestParameter};
+    const int table = rng.Of(tables);
+    const bool breaks = rng.Chance(70);
+    QString what;
+    bool wires = false, switches = false;
+    switch (table) {
+    case tblReversible:
+        switch (breaks ? rng.Pick(3) : 3) {
+        case 0: rows << row(table, {"7", a, "1", b, "1"}) << row(table, {"7", a, "2", b, "2"}); what = "twin pair numbers"; break;
+        case 1: rows << row(table, {"1", a, "1", b, "1"}) << row(table, {"2", b, "1", a, "2"}); what = "a pair's first end another's second"; break;
+        case 2: rows << row(table, {"1", a, "1", b, "1"}) << row(table, {"2", b, "2", a, "1"}); what = "a pair's second end another's first"; break;
+        default: rows << row(table, {"1", a, "1", b, "1"}) << row(table, {"2", a, "2", b, "2"}); break;
+        }
+        break;
+    case tblPin:
+        wires = true;
+        switch (breaks ? rng.Pick(4) : 4) {
+        case 0: rows << row(table, {a, "1", "(none)"}) << row(table, {a, "1", w}); what = "an unconnected pin wired by another row"; break;
+        case 1: rows << row(table, {a, "1", w}) << row(table, {a.toLower(), "1", w}); what = "twin pin rows"; break;
+        case 2: rows << row(table, {a, "1", w}) << row(table, {a, "2", w}) << row(table, {b, "1", w}); what = "a wire on three ends"; break;
+        case 3:
+            rows[0] = row(tblConnector, {a, "2", "0"});
+            rows << row(table, {a, "1", "(none)"}) << row(table, {a, "2", "(none)"}) << row(table, {a, "3", "(none)"});
+            what = "pins beyond a connector's Pins Qty";
+            break;
+        default: rows << row(table, {a, "1", w}) << row(table, {b, "1", w}); break;
+        }
+        break;
+    case tblSwitches:
+        switches = true;
+        rows[0] = row(tblConnector, {a, "4", "2"});
+        switch (breaks ? rng.Pick(3) : 3) {
+        case 0: rows << row(table, {a, "S1"}) << row(table, {a, "S1"}); what = "a switch name twice"; break;
+        case 1: rows << row(table, {a, "S1"}); what = "switch rows short of the Switches Qty"; break;
+        case 2: rows << row(table, {a, "S1"}) << row(table, {a, "S2"}) << row(table, {a, "S3"}); what = "switch rows beyond the Switches Qty"; break;
+        default: rows << row(table, {a, "S1"}) << row(table, {a, "S2"}); break;
+        }
+        break;
+    case tblGroups:
+        switch (breaks ? rng.Pick(2) : 2) {
+        case 0: rows << row(table, {"G1", a, "1", "RED", ""}) << row(table, {"G2", a.toLower(), "1", "RED", ""}); what = "a pin in two groups"; break;
+        case 1:
+            rows[0] = row(tblConnector, {a, "1", "0"});
+            rows << row(table, {"G1", a, "1", "RED", ""}) << row(table, {"G1", a, "2", "RED", ""});
+            what = "groups beyond a connector's Pins Qty";
+            break;
+        default: rows << row(table, {"G1", a, "1", "RED", ""}) << row(table, {"G1", a, "2", "RED", ""}); break;
+        }
+        break;
+    case tblSplice:
+        wires = true;
+        rows << row(table, {"1", w}) << row(table, {"2", w});
+        if (breaks) rows << row(table, {"3", w}), what = "a wire on three splices";
+        break;
+    case tblComponent:
+        wires = true;
+        rows << row(tblWire, {w + "X", "RED", "(none)"}) << row(table, {"DIODE", "1", w, w + "X", "0", "0", "0", "1"});
+        if (breaks) rows << row(table, {"DIODE", "2", w, w + "X", "0", "0", "0", "1"}), what = "a wire on three ends";
+        break;
+    default:
+        rows << row(table, {"1", breaks ? rng.Of(QStringList{"20", "1.125", "-2"}) : "5", "1", "2", "3"});
+        if (breaks) what = "a test parameter beyond its column";
+        break;
+    }
+    if (wires) rows.insert(2, wire);
+    rows = WithTestPoints(rows);
+    QStringList into;
+    if (table != tblTestParameter) into << QString::number(tblConnector);
+    if (wires) into << QString::number(tblWire);
+    if (table != tblTestParameter) into << QString::number(tblFixture);
+    into << QString::number(table);
+    s.arg = QStringLiteral("fresh|into:%1|%2%3").arg(into.join(','), what.isEmpty() ? QStringLiteral("rows") : what,
+                                                     switches ? QStringLiteral("|switches") : QString());
+    s.data = rows;
+    const QString source = QStringLiteral("Sources/copy%1.tvf").arg(rng.Pick(4));
+    QStringList files{QStringLiteral("Templates/tavo_def.tvt")};
+    if (switches) files << QStringLiteral("Pid/explorer.pid");
+    for (int i = 0; i < into.size(); ++i) files << source, s.modal.prepend("ok");
+    s.files = files + s.files;
+}
+}  // namespace
+
 // The rows of one table of the program copied from, "table|cell|cell...".
 bool GenCopyFile(Explorer&, Rng& rng, Step& s)
 {
     QStringList rows;
     const QString longName(300, 'W');
+    if (rng.Chance(30)) {
+        GenCopyEveryTable(rng, s);
+        return true;
+    }
     switch (rng.Pick(7)) {
     case 6: {
         // Rows that break a rule between rows: twin names, one in other
@@ -619,14 +723,76 @@ bool GenCopyFile(Explorer&, Rng& rng, Step& s)
 }
 
 // The source written, its table's window brought up, then the copy.
+namespace {
+const std::map<int, const char*>& TableTools()
+{
+    static const std::map<int, const char*> tools{
+        {tblMessage, "ID_Messages"},   {tblColor, "ID_Colors"},     {tblWire, "ID_Wires"},
+        {tblFixture, "ID_Fixture"},    {tblConnector, "ID_Connectors"}, {tblSequence, "ID_Sequence"},
+        {tblReversible, "ID_ReversiblePairs"}, {tblPin, "ID_Pins"}, {tblSwitches, "ID_Switches"},
+        {tblGroups, "ID_Groups"},      {tblSplice, "ID_Splices"},   {tblComponent, "ID_Components"},
+        {tblTestParameter, "ID_TestParameters"}};
+    return tools;
+}
+
+// The template read, switch programming turned on by a PID file where the
+// rows are switches, then each table copied from the source in turn; then
+// Compile. A question answered other than its going-on button ends the
+// step there.
+void RunCopyEveryTable(Explorer& x, const Step& s, Effects& e)
+{
+    const QStringList a = s.arg.split('|');
+    const QString source = s.files.value(a.contains(QStringLiteral("switches")) ? 2 : 1);
+    if (!source.startsWith(QLatin1String("Sources/")) || !QDir().mkpath(x.Path("Sources"))) return;
+    if (!MakeProgramInFreshProcess(x.Path(source), s.data)) return;
+    const StepChooses chooses{e};
+    BeforeCommand before = MarkBeforeCommand(x);
+    if (!TriggerTool(x, QStringLiteral("ID_Open"), e)) return;
+    Explorer::Settle();
+    if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e) || !modGlobals::g().ProgramOpen ||
+        !modGlobals::g().ProgramFilePath.endsWith(QLatin1String("tavo_def.tvt")))
+        return;
+    // What the copies bring is judged from the template as it was read.
+    e.readBeforePaste = Effects::ReadBeforePaste{TakeSnapshot(), RowRuleBreaks(), ValueBreaks()};
+    e.importedAfterRead = true;
+    if (a.contains(QStringLiteral("switches"))) {
+        QFile pid(x.Path("Pid/explorer.pid"));
+        if (!QDir().mkpath(x.Path("Pid")) || !pid.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        pid.write("[netlist]\nMAIN\n[properties]\nSwitches 1\n");
+        pid.close();
+        before = MarkBeforeCommand(x);
+        const PidImportMark mark = MarkPidImport(x);
+        TriggerTool(x, QStringLiteral("ID_ImportPID"), e);
+        Explorer::Settle();
+        NotePidImport(x, "copyfile", mark);
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
+    }
+    for (const QString& t : a.value(1).mid(5).split(',')) {
+        const auto tool = TableTools().find(t.toInt());
+        if (tool == TableTools().end()) return;
+        before = MarkBeforeCommand(x);
+        if (!TriggerTool(x, QString::fromLatin1(tool->second), e)) return;
+        Explorer::Settle();
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
+        before = MarkBeforeCommand(x);
+        TriggerTool(x, "ID_CopyTablefromOtherFile", e);
+        Explorer::Settle();
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
+    }
+    CompileNow(x, e, "copyfile: " + a.value(2));
+}
+}  // namespace
+
 void RunCopyFile(Explorer& x, const Step& s, Effects& e)
 {
     if (s.data.isEmpty() || !modGlobals::g().ProgramOpen) return;
+    if (s.arg.startsWith(QLatin1String("fresh|"))) {
+        RunCopyEveryTable(x, s, e);
+        return;
+    }
     if (!QDir().mkpath(x.Path("Sources"))) return;
     if (!MakeProgramInFreshProcess(x.Path(s.files.value(0)), s.data)) return;
-    static const std::map<int, const char*> tools{{tblMessage, "ID_Messages"}, {tblColor, "ID_Colors"},
-                                                  {tblWire, "ID_Wires"},       {tblFixture, "ID_Fixture"},
-                                                  {tblConnector, "ID_Connectors"}, {tblSequence, "ID_Sequence"}};
+    const std::map<int, const char*>& tools = TableTools();
     const auto tool = tools.find(s.data.first().section('|', 0, 0).toInt());
     if (tool == tools.end()) return;
     TableEditorTemplate* w = ActiveTableWindow(x);
@@ -648,7 +814,7 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
     TriggerTool(x, "ID_CopyTablefromOtherFile", e);
     Explorer::Settle();
     if (StoppedByCancel(x, copying, e)) return;
-    if (s.arg == QLatin1String("compile")) CompileNow(x, e);
+    if (s.arg == QLatin1String("compile")) CompileNow(x, e, QStringLiteral("copyfile: twins"));
     if (!sequence || modGlobals::g().MainNetlist != main || sequence->Revision() == revision) return;
     for (const QString& row : s.data) {
         const QStringList f = row.split('|');
