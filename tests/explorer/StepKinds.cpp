@@ -39,6 +39,8 @@ const std::vector<StepKind>& StepKinds()
         {"copytab", 15, GenCopyTab, RunCopyTab},
         {"seqpaste", 12, GenSequencePaste, RunSequencePaste},
         {"beyond", 10, GenBeyond, RunBeyond},
+        {"pairinsert", 6, GenPairInsert, RunPairInsert},
+        {"pinconn", 6, GenPinConnector, RunPinConnector},
     };
     return kinds;
 }
