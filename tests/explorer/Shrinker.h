@@ -35,7 +35,7 @@ using ReplayBatch = std::function<BatchResult(const std::vector<QStringList>&, b
 //     program (New, Open, an archive), q 1, 2, 4 ... and from each of the
 //     last such steps; shortest first, without the steps that did nothing,
 //     and the last stretches alone also as they ran; a round tries lists of
-//     at most twice the list's length in all. The first that fails is
+//     at most the list's length in all. The first that fails is
 //     kept, and the stretches of the list kept are tried again, while that
 //     cuts.
 //  2. The steps that did nothing in the run (found nothing to act on, or

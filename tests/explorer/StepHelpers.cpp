@@ -1,4 +1,5 @@
 #include "StepHelpers.h"
+#include "TypedRows.h"
 
 #include "Checks.h"
 #include "Explorer.h"
@@ -150,6 +151,20 @@ void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& paste
 }
 
 StepChooses::~StepChooses() { e.choosesNothing = false; }
+
+QStringList AnswersToReadAnother(bool afterAbort)
+{
+    if (!modGlobals::g().ProgramOpen || (!afterAbort && !TypedRows().empty()) || !modGlobals::IsDataChanged())
+        return {};
+    return {QStringLiteral("No")};
+}
+
+void GiveUpRowsBeingTyped(Explorer& x, Effects& e)
+{
+    if (TypedRows().empty() || !x.Tools().Enabled(QStringLiteral("ID_AbortEdit"))) return;
+    TriggerTool(x, QStringLiteral("ID_AbortEdit"), e);
+    Explorer::Settle();
+}
 
 BeforeCommand MarkBeforeCommand(Explorer& x) { return {x.Prompts().answered.size(), TakeScreen(x.Main())}; }
 

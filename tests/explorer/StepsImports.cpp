@@ -651,6 +651,10 @@ void GenCopyEveryTable(Rng& rng, Step& s)
     if (switches) files << QStringLiteral("Pid/explorer.pid");
     for (int i = 0; i < into.size(); ++i) files << source, s.modal.prepend("ok");
     s.files = files + s.files;
+    if (rng.Chance(80)) {
+        s.answers = AnswersToReadAnother(true) + s.answers;
+        s.arg = "abort|" + s.arg;
+    }
 }
 }  // namespace
 
@@ -741,17 +745,23 @@ const std::map<int, const char*>& TableTools()
 // step there.
 void RunCopyEveryTable(Explorer& x, const Step& s, Effects& e)
 {
-    const QStringList a = s.arg.split('|');
+    const bool abort = s.arg.startsWith(QLatin1String("abort|"));
+    const QStringList a = (abort ? s.arg.mid(6) : s.arg).split('|');
     const QString source = s.files.value(a.contains(QStringLiteral("switches")) ? 2 : 1);
     if (!source.startsWith(QLatin1String("Sources/")) || !QDir().mkpath(x.Path("Sources"))) return;
     if (!MakeProgramInFreshProcess(x.Path(source), s.data)) return;
     const StepChooses chooses{e};
+    if (abort) GiveUpRowsBeingTyped(x, e);
     BeforeCommand before = MarkBeforeCommand(x);
     if (!TriggerTool(x, QStringLiteral("ID_Open"), e)) return;
     Explorer::Settle();
-    if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e) || !modGlobals::g().ProgramOpen ||
-        !modGlobals::g().ProgramFilePath.endsWith(QLatin1String("tavo_def.tvt")))
+    // No to saving the changes of the program open goes on to read it.
+    const bool read =
+        modGlobals::g().ProgramOpen && modGlobals::g().ProgramFilePath.endsWith(QLatin1String("tavo_def.tvt"));
+    if (QApplication::activeModalWidget() || !read) {
+        StoppedByCancel(x, before, e);
         return;
+    }
     // What the copies bring is judged from the template as it was read.
     e.readBeforePaste = Effects::ReadBeforePaste{TakeSnapshot(), RowRuleBreaks(), ValueBreaks()};
     e.importedAfterRead = true;
@@ -786,7 +796,7 @@ void RunCopyEveryTable(Explorer& x, const Step& s, Effects& e)
 void RunCopyFile(Explorer& x, const Step& s, Effects& e)
 {
     if (s.data.isEmpty() || !modGlobals::g().ProgramOpen) return;
-    if (s.arg.startsWith(QLatin1String("fresh|"))) {
+    if (s.arg.startsWith(QLatin1String("fresh|")) || s.arg.startsWith(QLatin1String("abort|fresh|"))) {
         RunCopyEveryTable(x, s, e);
         return;
     }
@@ -846,7 +856,13 @@ BeyondRows BeyondRowsOfAKind(Rng& rng, const QString& n)
     const auto row = [](int table, const QStringList& cells) { return QString::number(table) + "|" + cells.join('|'); };
     const QStringList both{connector(a, 4), connector(b, 4)};
     const QString wire = row(tblWire, {w, "RED", "(none)"});
-    switch (rng.Pick(16)) {
+    // Mostly a rule between rows (the two no other road brings to a compile
+    // three times as often as the others), else rows of the manual netlists
+    // or the sequence, or values beyond their columns.
+    static const int betweenRows[] = {0, 0, 0, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const int group = rng.Pick(10);
+    const int kind = group < 6 ? rng.Of(betweenRows) : group < 8 ? 11 + rng.Pick(2) : 13 + rng.Pick(3);
+    switch (kind) {
     case 0: return {"an unconnected pin wired by another row", both + QStringList{wire, row(tblPin, {a, "1", "(none)"}), row(tblPin, {a, "1", w})}};
     case 1:
         return {"a switch name twice in its connector",
@@ -975,6 +991,12 @@ bool GenBeyond(Explorer&, Rng& rng, Step& s)
         rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector.toLower());
     s.data = rows;
     s.files.prepend(QStringLiteral("Programs/Beyond%1.tvf").arg(rng.Pick(3)));
+    // Mostly the rows being typed given up first (Abort Edit), and No to
+    // saving the changes: the file is read.
+    if (rng.Chance(80)) {
+        s.answers = AnswersToReadAnother(true) + s.answers;
+        s.arg = "abort|" + s.arg;
+    }
     return true;
 }
 
@@ -984,11 +1006,16 @@ void RunBeyond(Explorer& x, const Step& s, Effects& e)
     const QString file = x.Path(s.files.value(0));
     if (modGlobals::g().ProgramOpen && QFileInfo(file) == QFileInfo(modGlobals::g().ProgramFilePath)) return;
     if (s.data.isEmpty() || !MakeProgramInFreshProcess(file, s.data)) return;
+    const bool abort = s.arg.startsWith(QLatin1String("abort|"));
+    const QString what = abort ? s.arg.mid(6) : s.arg;
+    if (abort) GiveUpRowsBeingTyped(x, e);
     const BeforeCommand before = MarkBeforeCommand(x);
     if (!TriggerTool(x, QStringLiteral("ID_Open"), e)) return;
     Explorer::Settle();
-    if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
-    CompileNow(x, e, "beyond: " + (s.arg.isEmpty() ? QStringLiteral("rows beyond their columns") : s.arg));
+    // No to saving the changes of the program open goes on to read the file.
+    const bool read = modGlobals::g().ProgramOpen && QFileInfo(modGlobals::g().ProgramFilePath) == QFileInfo(file);
+    if (QApplication::activeModalWidget() || (!read && StoppedByCancel(x, before, e)) || !read) return;
+    CompileNow(x, e, "beyond: " + (what.isEmpty() ? QStringLiteral("rows beyond their columns") : what));
 }
 
 }  // namespace explorer::steps

@@ -11,6 +11,7 @@
 #include "model/CFieldDef.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
+#include "model/modNames.h"
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
@@ -345,6 +346,17 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
             en.text = cells.value(3 + r.numberColumn);
             en.road = "rows pasted from outside";
             e.entries.push_back(en);
+            // A twin of a name the table holds, in other letters or with
+            // blanks (the row-rules check's own case), counted.
+            const RowStore& held = w->ParentTable()->gridarray;
+            for (int row = 1; row <= held.UpperBound(1); ++row)
+                if (held.Contains(row, r.nameColumn) &&
+                    modNames::SameName(held.Value(row, r.nameColumn).toString(), en.match) &&
+                    held.Value(row, r.nameColumn).toString() != en.match) {
+                    ++x.stats.met[QStringLiteral("clip: a row pasted as a twin of a name its table holds, in other "
+                                                 "letters or with blanks")];
+                    break;
+                }
         }
         TriggerTool(x, "ID_Paste", e);
         return;
