@@ -1,6 +1,7 @@
 #include "compilefeed/modCompileFeed.h"
 
 #include "compilefeed/FeedSettings.h"
+#include "model/CCodeTable.h"
 #include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
@@ -15,9 +16,11 @@
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
 #include "platform/numbers.h"
+#include "programfile/modNetlistNames.h"
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -234,6 +237,44 @@ private:
     QSet<QString> wires_;
 };
 
+// The table the compile names the manual netlists' rows by.
+QString ManualNetlistsTable() { return QStringLiteral("Manual Netlists"); }
+
+// The rows of a code table that the Manual Netlists window would refuse:
+// a value its column refuses, else a name the window's name decision
+// refuses (reserved, a netlist's, or a manual netlist's in other letters
+// than its first row's).
+std::vector<tablerules::Break> ManualNetlistRowBreaks(CCodeTable& table)
+{
+    const RowStore& rows = table.gridarray;
+    tablerules::Judge judge;
+    std::vector<tablerules::Break> out = judge.Rows(table, rows, NoLookups());
+    QSet<int> refused;
+    for (const tablerules::Break& b : out) refused.insert(b.row);
+    modNetlistNames::HeldNames held;
+    for (const CNetList* n : modGlobals::g().NetlistCollection.Items())
+        if (n) held.AddNetlist(n->NetlistName());
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+        const int row = r - rows.LowerBound(1) + 1;
+        if (refused.contains(row)) continue;
+        const QString value = text(rows, r, CCodeTable::colNetName);
+        const modNetlistNames::Decision d = modNetlistNames::ForManualNetlist(held, value);
+        if (d.Allowed()) {
+            held.AddManualNetlist(value);
+            continue;
+        }
+        tablerules::Break b;
+        b.row = row;
+        b.column = CCodeTable::colNetName;
+        b.value = value;
+        b.why = d.Text();
+        out.push_back(b);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const tablerules::Break& a, const tablerules::Break& b) { return a.row < b.row; });
+    return out;
+}
+
 // What the compile last judged of each netlist's rows: what the judging
 // read (every table of the netlist and, for MAIN's fixture, the connector
 // tables of the netlists on it, each by its revision, which no other state
@@ -264,6 +305,13 @@ std::vector<quint64> JudgeInputs(const CNetList& netlist, bool isMain, bool swit
     in.push_back(quint64(s.switches));
     in.push_back(quint64(s.type));
     in.push_back(CFieldDef().UpperCase());
+    // The manual netlists' names are decided against the netlists' names.
+    if (netlist.CodeTable && lastRow(netlist.CodeTable->gridarray) > 0) {
+        size_t names = 0;
+        for (const CNetList* n : g.NetlistCollection.Items())
+            if (n) names = qHashMulti(names, modNames::NameKey(n->NetlistName()));
+        in.push_back(names);
+    }
     size_t devices = 0;
     for (const CComponent& d : g.DeviceList) devices = qHashMulti(devices, d.ComponentName);
     in.push_back(devices);
@@ -335,12 +383,25 @@ void CompileFeed::LoadMainDataTables()
     QStringList macroCommands;
     QSet<QString> macroKeys;
     const RowStore& sequence = main->SequenceTable->gridarray;
+    // A line's columns meet their rules (a parameter no longer than its
+    // column takes), then the parameter its command's.
+    QHash<int, tablerules::Break> columnBreaks;
+    {
+        tablerules::Judge judge;
+        for (const tablerules::Break& b : judge.Rows(*main->SequenceTable, sequence, NoLookups()))
+            columnBreaks.insert(b.row, b);
+    }
     for (int r = 1; r <= lastRow(sequence); ++r) {
         const QString command = text(sequence, r, 1);
         const QString parameter = legacy::Trim(text(sequence, r, 2));
         // The parameter is read by its command's rule, as the window reads it.
-        const QString refused = CSequenceTable::CheckParameter(legacy::Trim(command), parameter);
-        if (!refused.isEmpty())
+        const QString refused = columnBreaks.contains(r)
+                                    ? QString()
+                                    : CSequenceTable::CheckParameter(legacy::Trim(command), parameter);
+        if (const auto b = columnBreaks.constFind(r); b != columnBreaks.constEnd())
+            comp_.RefuseValue(g.MainNetlist->NetlistName(), QStringLiteral("Sequence"), r,
+                              QStringLiteral("the value \"%1\" is refused: %2").arg(b->value, b->why));
+        else if (!refused.isEmpty())
             comp_.RefuseValue(g.MainNetlist->NetlistName(), QStringLiteral("Sequence"), r,
                               QStringLiteral("the parameter \"%1\" of %2 is refused: %3")
                                   .arg(parameter, legacy::Trim(command), refused));
@@ -432,6 +493,7 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     // Manual netlists: each run of rows with one name is one manual netlist.
     const RowStore& code = netlist->CodeTable->gridarray;
     if (lastRow(code) > 0) {
+        JudgeRows(*netlist);
         QString current;
         bool open = false;
         for (int r = 1; r <= lastRow(code); ++r) {
@@ -448,7 +510,7 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
             }
             comp_.AddCodeRow(text(code, r, 1), text(code, r, 2));
         }
-        // Rows without a name hold no manual netlist.
+        // Rows without a name hold no manual netlist (the judging named them).
         return open ? comp_.SelectNetlist(modNames::NameKey(current)) : 0;
     }
 
@@ -486,6 +548,7 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     // Switches, while switch programming is on: the occurrence counts the
     // rows so far with the same connector text, this one included.
     if (compilefeed::settingIsTrue(compilefeed::setting("Switches"))) {
+        comp_.setSwitchesTested(true);
         const RowStore& switches = netlist->SwitchesTable->gridarray;
         QHash<QString, qint16> seen;
         for (int r = 1; r <= lastRow(switches); ++r) {
@@ -577,8 +640,11 @@ void CompileFeed::JudgeRows(CNetList& netlist)
     JudgedNetlists::Judged& judged = modGlobals::LayerState<JudgedNetlists>().netlists[&netlist];
     std::vector<quint64> inputs = JudgeInputs(netlist, isMain, switches);
     const auto refuse = [&](qint16 kind, const tablerules::Break& b) {
-        comp_.RefuseRow(name, CNetList::GetTableName(kind), b.row,
-                        QStringLiteral("the value \"%1\" is refused: %2").arg(b.value, b.why));
+        const QString text = QStringLiteral("the value \"%1\" is refused: %2").arg(b.value, b.why);
+        // The manual netlists' rows belong to no netlist the compiler closes:
+        // they are named at once, under the netlist that holds them.
+        if (kind == tblCode) comp_.RefuseValue(name, ManualNetlistsTable(), b.row, text);
+        else comp_.RefuseRow(name, CNetList::GetTableName(kind), b.row, text);
     };
     if (inputs == judged.inputs) {
         for (const auto& [kind, b] : judged.breaks) refuse(kind, b);
@@ -606,6 +672,13 @@ void CompileFeed::JudgeRows(CNetList& netlist)
             refuse(kind, b);
         }
     }
+    // The manual netlists' rows: their columns, and each row's name as the
+    // Manual Netlists window decides it.
+    if (netlist.CodeTable && lastRow(netlist.CodeTable->gridarray) > 0)
+        for (const tablerules::Break& b : ManualNetlistRowBreaks(*netlist.CodeTable)) {
+            judged.breaks.emplace_back(tblCode, b);
+            refuse(tblCode, b);
+        }
 }
 
 void CompileFeed::ForgetJudgedRows()

@@ -40,7 +40,9 @@ struct OldImportState {
 
     // Pending file settings, stored in the parameters at the end (the
     // switch type as the admission will store it, which the switch rows
-    // follow: the program's own until the control member gives one).
+    // follow: the program's own until the control member gives one). The
+    // connector lines that imply "Switches", "LampPin" and "GridLocation"
+    // set them by the rows the admission keeps (RowSettings).
     qint16 SwitchType = 1;
     qint16 Switches = 0;
     qint16 LampPin = 0;
@@ -64,6 +66,12 @@ struct OldImportState {
     // among the others for the admission to take out with those it refuses.
     QHash<const RowStore*, std::vector<int>> LeftOut;
     std::vector<importadmission::Setting> Settings;
+    // The settings a row sets when the admission keeps it (a connector
+    // counting switches turns switch programming on), by the table's row
+    // store (the row as brought; no table index yet), and those of the line
+    // being read until its row is kept.
+    QHash<const RowStore*, std::vector<importadmission::RowSetting>> RowSettings;
+    std::vector<importadmission::RowSetting> LineSettings;
 
     // The end report: what could not be imported, collected while reading.
     QStringList UnreadMembers;     // members that could not be read ("<member>" or "<member> (<why>)")

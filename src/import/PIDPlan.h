@@ -66,6 +66,10 @@ struct PlanStep {
     // The admission (importadmission::Admit) holds them to their rules
     // before they are applied.
     std::vector<QVariantList> rows;
+    // Sequence section: each row's parameter as the file writes it, before
+    // the lines are numbered by their places (a branch target "40" of a
+    // file numbering its lines by tens is "4" in the rows).
+    std::vector<QString> parametersWritten;
     // The line of the file of each row, and the parameters each row sets
     // (they are set when the row is imported).
     std::vector<qsizetype> rowLines;

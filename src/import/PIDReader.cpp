@@ -543,6 +543,8 @@ private:
             if (positionOf.contains(*number)) repeated.insert(*number);
             else positionOf.insert(*number, int(i) + 1);
         }
+        step.parametersWritten.clear();
+        for (const QVariantList& row : step.rows) step.parametersWritten.push_back(row[2].toString());
         for (size_t i = 0; i < step.rows.size(); ++i) {
             QVariantList& row = step.rows[i];
             // The line number the file gave is read; the program's is its place.

@@ -299,46 +299,21 @@ void RefuseUnlabelled(const QString& archivePath)
                   ports::Buttons::OK, ports::Icon::Critical, kAbortTitle);
 }
 
-// Holds every row the members brought and every test setting to its rules
-// (importadmission), before the program is shown or written: what is
-// refused leaves the tables and is named in the end report, with the
-// branches that followed a line left out and those naming no line.
-void AdmitImported()
+// What the admission refused and what became of the branches, in the end
+// report's words.
+void NoteAdmitted(const importadmission::Intake& intake, const importadmission::Outcome& out)
 {
-    auto& g = modGlobals::g();
     auto& s = state();
-    importadmission::Intake intake;
-    const auto add = [&](const CTable* table, const QString& netlist, RowStore& rows, bool keepPlaces) {
-        const auto origins = s.Origins.constFind(&rows);
-        if (origins == s.Origins.constEnd()) return;
-        importadmission::Rows brought;
-        brought.table = table;
-        brought.netlist = netlist;
-        brought.rows = &rows;
-        brought.origins = *origins;
-        brought.leftOut = s.LeftOut.value(&rows);
-        brought.keepPlaces = keepPlaces;
-        intake.tables.push_back(std::move(brought));
-    };
-    for (CNetList* n : g.NetlistCollection.Items()) {
-        if (!n) continue;
-        for (qint16 id = 1; id <= 15; ++id) {
-            CTable* t = id == tblSequenceList ? nullptr : n->GetTable(id);
-            if (t) add(t, n->NetlistName(), t->gridarray, id == tblTestParameter);
-        }
-        if (n == g.MainNetlist && n->MessageTable) {
-            // The label messages keep their places.
-            add(n->MessageTable.get(), n->NetlistName(), n->MessageTable->plabelarray, true);
-            add(n->MessageTable.get(), n->NetlistName(), n->MessageTable->plabel2array, true);
-        }
-    }
-    intake.settings = s.Settings;
-    intake.upperCase = CFieldDef().UpperCase();
-    const importadmission::Outcome out = importadmission::Admit(intake);
     for (const importadmission::Refusal& f : out.refusals) {
         if (f.table < 0) {
             s.RefusedSettings << QStringLiteral("%1 (%2 \"%3\": %4)")
                                      .arg(f.origin, intake.settings[size_t(f.row)].name, f.value, f.why);
+        } else if (f.overLimit) {
+            // Among the rows the tables refuse, as the table names itself
+            // ("Sequence table"), in its words.
+            refusedrows::Refuse(CNetList::GetTableName(intake.tables[size_t(f.table)].table->TableIndex) +
+                                    QStringLiteral(" table"),
+                                f.origin + QStringLiteral(": ") + f.why);
         } else if (f.unknownCommand) {
             s.UnknownCodes << f.origin + QStringLiteral(": ") + f.value;
         } else if (f.NamesConnector()) {
@@ -357,25 +332,101 @@ void AdmitImported()
                                        QLatin1Char(')');
         }
     }
-    // Rows of tables no member brought, of the connectors the members took
-    // away (none as the members are read; held as every import holds them).
-    for (const importadmission::ProgramRow& p : out.programRows)
-        s.ConnectorRows << p.Name() + QStringLiteral(" (no connector \"%1\" in the netlist)").arg(p.connector);
-    importadmission::TakeOutProgramRows(out.programRows);
-    // The sequence lines kept carry their places as their sequence numbers.
-    if (CSequenceTable* sequence = g.MainNetlist ? g.MainNetlist->SequenceTable.get() : nullptr) {
-        RowStore& rows = sequence->gridarray;
-        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
-            rows.SetValue(r, 0, qint16(r));
-            rows.SetValue(r, 5, r);
-        }
-    }
-    s.LeftOut.clear();
     for (const importadmission::Branch& b : out.branchesMoved)
         s.LostBranches << b.origin + QStringLiteral(": ") + b.brought + QStringLiteral(" (") +
                               modGridSupport::LeftOutBranchFate(b.nowNames) + QLatin1Char(')');
     for (const importadmission::Branch& b : out.branchesNowhere)
         s.BranchesNowhere << b.origin + QStringLiteral(": ") + b.brought;
+}
+
+// Holds the sequence the member brought to its rules as soon as it is read
+// (no other table's rows bear on its lines): the lines it refuses, and those
+// kept past its limit, which counts the lines kept, leave at once, so that
+// the netlists the sequence names are imported for the lines it keeps only.
+// The lines kept carry their places as their sequence numbers.
+void AdmitSequence()
+{
+    auto& s = state();
+    CNetList* main = modGlobals::g().MainNetlist;
+    CSequenceTable* sequence = main ? main->SequenceTable.get() : nullptr;
+    if (!sequence) return;
+    RowStore& rows = sequence->gridarray;
+    const auto origins = s.Origins.constFind(&rows);
+    if (origins == s.Origins.constEnd()) return;
+    importadmission::Intake intake;
+    importadmission::Rows brought;
+    brought.table = sequence;
+    brought.netlist = main->NetlistName();
+    brought.rows = &rows;
+    brought.origins = *origins;
+    brought.leftOut = s.LeftOut.value(&rows);
+    intake.tables.push_back(std::move(brought));
+    intake.upperCase = CFieldDef().UpperCase();
+    const importadmission::Outcome out = importadmission::Admit(intake);
+    NoteAdmitted(intake, out);
+    s.Origins.remove(&rows);
+    s.LeftOut.remove(&rows);
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+        rows.SetValue(r, 0, qint16(r));
+        rows.SetValue(r, 5, r);
+    }
+}
+
+// Holds every row the members brought and every test setting to its rules
+// (importadmission), before the program is shown or written: what is
+// refused leaves the tables and is named in the end report, with the
+// branches that followed a line left out and those naming no line. (The
+// sequence was held to its rules as it was read.)
+void AdmitImported()
+{
+    auto& g = modGlobals::g();
+    auto& s = state();
+    importadmission::Intake intake;
+    const auto add = [&](const CTable* table, const QString& netlist, RowStore& rows, bool keepPlaces) {
+        const auto origins = s.Origins.constFind(&rows);
+        if (origins == s.Origins.constEnd()) return;
+        importadmission::Rows brought;
+        brought.table = table;
+        brought.netlist = netlist;
+        brought.rows = &rows;
+        brought.origins = *origins;
+        brought.leftOut = s.LeftOut.value(&rows);
+        brought.keepPlaces = keepPlaces;
+        for (importadmission::RowSetting setting : s.RowSettings.value(&rows)) {
+            setting.table = int(intake.tables.size());
+            intake.rowSettings.push_back(setting);
+        }
+        intake.tables.push_back(std::move(brought));
+    };
+    for (CNetList* n : g.NetlistCollection.Items()) {
+        if (!n) continue;
+        for (qint16 id = 1; id <= 15; ++id) {
+            CTable* t = id == tblSequenceList ? nullptr : n->GetTable(id);
+            if (t) add(t, n->NetlistName(), t->gridarray, id == tblTestParameter);
+        }
+        if (n == g.MainNetlist && n->MessageTable) {
+            // The label messages keep their places.
+            add(n->MessageTable.get(), n->NetlistName(), n->MessageTable->plabelarray, true);
+            add(n->MessageTable.get(), n->NetlistName(), n->MessageTable->plabel2array, true);
+        }
+    }
+    intake.settings = s.Settings;
+    intake.upperCase = CFieldDef().UpperCase();
+    const importadmission::Outcome out = importadmission::Admit(intake);
+    NoteAdmitted(intake, out);
+    // Rows of tables no member brought, of the connectors the members took
+    // away (none as the members are read; held as every import holds them).
+    for (const importadmission::ProgramRow& p : out.programRows)
+        s.ConnectorRows << p.Name() + QStringLiteral(" (no connector \"%1\" in the netlist)").arg(p.connector);
+    importadmission::TakeOutProgramRows(out.programRows);
+    s.LeftOut.clear();
+    // What the rows kept set ("Switches" for a connector counting switches).
+    for (const importadmission::RowSetting& setting : intake.rowSettings) {
+        const std::vector<int>& kept = intake.tables[size_t(setting.table)].keptFrom;
+        if (std::find(kept.begin(), kept.end(), setting.row) != kept.end())
+            g.ParamList->SetVal(setting.name, setting.value);
+    }
+    s.RowSettings.clear();
     // The settings that passed, as they are written (the dwell time in
     // single precision, as the File Settings keep it).
     for (const importadmission::Setting& setting : intake.settings) {
@@ -755,7 +806,10 @@ void ImportOldProgramFiles(const QString& archivePath)
     // 8
     Step(QStringLiteral("TAVO.MAC"), [&] { LoadMacroList(); });
     // 9
-    Step(QStringLiteral("Sequence"), [&] { ImportOldSequence(S, B); });
+    Step(QStringLiteral("Sequence"), [&] {
+        ImportOldSequence(S, B);
+        AdmitSequence();
+    });
     Step(QStringLiteral("Messages"), [&] { ImportOldMessages(S); });
     // The message lines of the sequence, read first, show the texts of the
     // messages read after them.

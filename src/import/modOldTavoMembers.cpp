@@ -75,8 +75,8 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
     // that the branch targets (which name lines by their place) follow the
     // lines that stay as they do when lines are deleted in the sequence
     // window, and a branch kept names the line the member wrote. The table's
-    // limit counts the lines kept: once it is reached, the lines kept after
-    // are refused in its words and those left out after are not held.
+    // limit counts the lines kept: the admission refuses those kept past it
+    // in its words, once it knows which lines it refuses for their values.
     table.ReDimGrid(qint16(count), table.gridColumns);
     std::vector<int> leftOut;
     int kept = 0;
@@ -101,15 +101,11 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
         } else if (!KeepText(legacy::Trim(param), s.MemberPath, lineNumber)) {
             left = true;
         }
-        if (kept >= CSequenceTable::MaxCommands) {
-            if (!left) table.AddRecord_v1(kept + 1, qint16(lineNumber), s.Fields[0], param, QString(), QString(), 0, 0);
-            continue;
-        }
-        if (!left) ++kept;
         ++held;
         table.StoreLine(held, qint16(held), s.Fields[0], param, QString(), held, 0);
         NoteRow(table.gridarray, held, LineName(s.MemberPath, lineNumber));
         if (left) leftOut.push_back(held);
+        else ++kept;
         ShowRecordStatus(QStringLiteral("Sequence"), kept + 1);
     }
     table.ReDimGrid(qint16(held), table.gridColumns);

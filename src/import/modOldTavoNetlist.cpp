@@ -92,6 +92,7 @@ bool ReadMember(const QString& stem, const QString& extension, CTable& table, in
     s.RecordCount = 0;
     s.NextSequence = 10;
     table.ReDimGrid(qint16(MaxRows), table.gridColumns);
+    s.RowSettings.remove(&table.gridarray);
     for (int i = 0; i < lines.size(); ++i) {
         if (s.RecordCount >= MaxRows) {
             NoteDroppedRows(s.MemberPath, int(lines.size()) - i);
@@ -108,14 +109,24 @@ bool ReadMember(const QString& stem, const QString& extension, CTable& table, in
         s.LineNumber = i + 1;
         const qint32 sequence = s.NextSequence;
         s.NextSequence += 10;
+        s.LineSettings.clear();
         try {
             perLine(sequence);
         } catch (const std::exception&) {
             NoteBadNumber(s.MemberPath, s.LineNumber);
         }
-        if (!RowKept(table, s.RecordCount, s.MemberPath, s.LineNumber)) --s.RecordCount;
-        else ShowRecordStatus(statusName, s.RecordCount);
+        if (!RowKept(table, s.RecordCount, s.MemberPath, s.LineNumber)) {
+            --s.RecordCount;
+            continue;
+        }
+        // What the line sets, when the admission keeps its row.
+        for (importadmission::RowSetting setting : s.LineSettings) {
+            setting.row = s.RecordCount;
+            s.RowSettings[&table.gridarray].push_back(setting);
+        }
+        ShowRecordStatus(statusName, s.RecordCount);
     }
+    s.LineSettings.clear();
     table.ReDimGrid(qint16(s.RecordCount), table.gridColumns);
     return true;
 }
@@ -185,19 +196,25 @@ void ReadConnectors(const QString& stem)
             if (!switches.isValid()) switches = qint32(std::min<qint64>(total, 32767 * 3));
             if (s.SwitchType == 2 && std::count_if(std::begin(counts), std::end(counts), [](qint64 n) { return n > 0; }) > 1)
                 warn = true;
-            if (total > 0) s.Switches = 1;
+            // A connector counting switches turns switch programming on,
+            // one with a lamp the lamp test, one with a place the grid
+            // locations, when its row is kept.
+            const auto sets = [&s](const char* name) {
+                s.LineSettings.push_back({-1, 0, QString::fromLatin1(name), qint16(1), 0});
+            };
+            if (total > 0) sets("Switches");
             // The lamp: board * 128 + point.
             QVariant board, point;
             if (const std::optional<qint64> lamp = Count(F(7)); lamp && *lamp <= 32767 * 128) {
                 board = qint32(*lamp / 128);
                 point = qint32(*lamp % 128);
-                if (*lamp > 0) s.LampPin = 1;
+                if (*lamp > 0) sets("LampPin");
             } else {
                 board = F(7);
                 point = 0;
             }
             const QString grid = DashToEmpty(F(5));
-            if (!grid.isEmpty()) s.GridLocation = 1;
+            if (!grid.isEmpty()) sets("GridLocation");
             table.AddRecord_v1(qint16(s.RecordCount), F(0), 0, 0, 0, 0, grid, sequence, 0);
             RowStore& row = table.gridarray;
             row.SetValue(s.RecordCount, CConnectorTable::colNumPins, *pins);

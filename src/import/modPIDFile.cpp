@@ -277,6 +277,8 @@ QString LineName(qsizetype line, const QString& section)
 QString Why(const importadmission::Refusal& f, const QString& setting)
 {
     if (!setting.isEmpty()) return QStringLiteral("%1 %2 is refused: %3").arg(setting, f.value, f.why);
+    // The table's own words.
+    if (f.overLimit) return f.why;
     if (f.NamesConnector())
         return f.connectorRefused
                    ? QStringLiteral("it names the connector \"%1\", whose line is not imported.").arg(f.connector)
@@ -337,6 +339,12 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
             for (int c = 0; c < row.size() && c < table->gridColumns; ++c)
                 if (row[c].isValid()) rows.SetValue(int(r) + 1, c, row[c]);
             brought.origins << LineName(step.rowLines.at(r), step.header);
+            // What the row sets when it is kept (a switch line turns switch
+            // programming on), in its place among the file's settings.
+            if (r < step.rowParams.size())
+                for (const auto& [name, value] : step.rowParams[r])
+                    intake.rowSettings.push_back(
+                        {int(intake.tables.size()), int(r) + 1, name, value, intake.settings.size()});
         }
         intake.tables.push_back(std::move(brought));
         stepOfTable.push_back(i);
@@ -371,8 +379,10 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
         std::vector<QVariantList> rows;
         std::vector<qsizetype> lines;
         std::vector<std::vector<Param>> params;
+        std::vector<QString> written;
         for (size_t k = 0; k < t.keptFrom.size(); ++k) {
             const size_t was = size_t(t.keptFrom[k] - 1);
+            if (was < step.parametersWritten.size()) written.push_back(step.parametersWritten[was]);
             QVariantList row;
             for (int c = 0; c < step.rows[was].size(); ++c)
                 row << (c < t.rows->ColumnCount() ? t.rows->Value(int(k) + 1, c) : QVariant());
@@ -381,14 +391,29 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
             params.push_back(step.rowParams.at(was));
         }
         for (const importadmission::Branch& b : out.branchesMoved)
-            if (b.table == int(j))
+            if (b.table == int(j)) {
+                // The branch as the file writes it, and what it names now; a
+                // branch naming no line is stored as the rows had it, which
+                // is not as the file writes it where the file numbers its
+                // lines otherwise than by their places.
+                const size_t was = size_t(t.keptFrom.at(size_t(b.line - 1)) - 1);
+                const QString target = legacy::Trim(step.rows[was][2].toString());
+                const QString written = was < step.parametersWritten.size()
+                                            ? legacy::Trim(step.parametersWritten[was])
+                                            : target;
+                const QString fate =
+                    modGridSupport::LeftOutBranchFate(b.nowNames, written != target ? b.brought : QString());
                 named.push_back({lines.at(size_t(b.line - 1)), step.header,
                                  QStringLiteral("its branch %1 named a line not imported: %2.")
-                                     .arg(b.brought, modGridSupport::LeftOutBranchFate(b.nowNames)),
+                                     .arg(legacy::Trim(legacy::Trim(step.rows[was][1].toString()) + QLatin1Char(' ') +
+                                                       written),
+                                          fate),
                                  true, b.named >= 1 ? step.rowLines.at(size_t(b.named - 1)) : 0});
+            }
         step.rows = std::move(rows);
         step.rowLines = std::move(lines);
         step.rowParams = std::move(params);
+        step.parametersWritten = std::move(written);
     }
     // The settings that passed: a value box's text is kept as the number it
     // writes (the dwell time in single precision).

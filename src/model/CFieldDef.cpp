@@ -51,11 +51,11 @@ qint32 CFieldDef::Check(const QVariant& value) const
         const QString text = legacy::IsNull(value) ? QString() : legacy::Trim(legacy::ToText(value));
         if (!text.isEmpty()) {
             // A minus where the range does not go below zero: its keys type
-            // none, and the range says why.
-            if (text.front() == u'-' && !TakesMinus() && NumberFormBreak(QStringView(text).mid(1)) < 0 &&
-                HasDigit(text)) {
+            // none, and the range says why; where the number is in range
+            // all the same ("-0"), the sign is why.
+            if (MinusRefused(text)) {
                 const qint32 range = modDataValidation::CheckNumber(value, Required, MinValue, MaxValue);
-                return range != 0 ? range : modDataValidation::NumberRequired;
+                return range != 0 ? range : modDataValidation::RefusedCharacter;
             }
             if (const qint32 code = CheckCharacters(value)) return code;
         }
@@ -145,6 +145,12 @@ numbers::Form CFieldDef::NumberForm() const
 
 qsizetype CFieldDef::NumberFormBreak(QStringView text) const { return numbers::FormBreak(text, NumberForm()); }
 
+bool CFieldDef::MinusRefused(QStringView text) const
+{
+    return !text.isEmpty() && text.front() == u'-' && !TakesMinus() && NumberFormBreak(text.mid(1)) < 0 &&
+           HasDigit(text);
+}
+
 qint32 CFieldDef::CheckCharacters(const QVariant& value, QString* named) const
 {
     if (!value.isValid() || legacy::IsNull(value)) return modDataValidation::Valid;
@@ -164,6 +170,11 @@ qint32 CFieldDef::CheckCharacters(const QVariant& value, QString* named) const
         return modDataValidation::Valid;
     case Integer:
     case Decimal: {
+        // A number signed where the range does not go below zero: the sign.
+        if (MinusRefused(text)) {
+            if (named) *named = textcodec::CharacterName(text, 0);
+            return modDataValidation::RefusedCharacter;
+        }
         // "1,5", "2.5" where no decimals are, "&H10" and "1e2" are no
         // numbers: a number is only what its keys type.
         const qsizetype at = NumberFormBreak(text);

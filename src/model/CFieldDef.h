@@ -59,12 +59,16 @@ public:
     qsizetype NumberFormBreak(QStringView text) const;
     // The form its numbers are read in (numbers::Read).
     numbers::Form NumberForm() const;
+    // A number (outer blanks off) whose one fault is the "-" before it in a
+    // column whose range does not go below zero: its keys type no minus.
+    bool MinusRefused(QStringView text) const;
     // The typing rule over a whole value, its outer blanks aside: a text
     // holding a character the column does not take is refused
     // (UnstorableCharacter for one the file cannot hold, else
     // RefusedCharacter; named gets the character's name for the message), a
     // number column's text must be a number of the form its keys type
-    // (NumberRequired; TooManyDecimals for a digit past its places). An empty or blank value passes (Check asks for a
+    // (NumberRequired; TooManyDecimals for a digit past its places; a "-"
+    // its keys do not type before a number is RefusedCharacter, named). An empty or blank value passes (Check asks for a
     // required one). Case is no part of it: a small letter is taken where
     // capitals are typed.
     qint32 CheckCharacters(const QVariant& value, QString* named = nullptr) const;

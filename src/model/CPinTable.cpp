@@ -80,9 +80,11 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 }
                 // Without a connector table there is no pin count to hold to.
                 const qint32 maxPins = lookups.MaxPins(connector).value_or(32767);
-                const qint16 flag = qint16(qBound<qint32>(-32768, legacy::TryCLng(row).value_or(0), 32767));
-                const qint32 used = modDataValidation::CollectMatchingValues(rows, connector, colConnector,
-                                                                             value, colPin, flag);
+                // The pins the connector would have with the row as checked:
+                // those of its other rows and this one (an edited row may
+                // have come to the connector with its pin).
+                const qint32 used = modDataValidation::CollectMatchingValues(rows, connector, colConnector, value,
+                                                                             colPin, 0, SkipRow(row));
                 if (used > maxPins) {
                     code = modDataValidation::TooManyPins;
                     break;

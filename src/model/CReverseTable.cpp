@@ -62,15 +62,21 @@ qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVar
             break;
         }
         case colPin1:
-        case colPin2:
+        case colPin2: {
             if (code != 0) break;
-            if (CountRows(Compared(), {NameIn(colConnector1, legacy::ToText(optData2)), ValueIn(colPin1, value)}, row)
-                > 0)
+            // No end of a pair is another pair's first end, and no first end
+            // is another pair's end (first or second): the rule holds both
+            // ways, so two pairs break it together whichever came first.
+            const QString connector = legacy::ToText(optData2);
+            if (CountRows(Compared(), {NameIn(colConnector1, connector), ValueIn(colPin1, value)}, row) > 0 ||
+                (fld == colPin1 &&
+                 CountRows(Compared(), {NameIn(colConnector2, connector), ValueIn(colPin2, value)}, row) > 0))
                 code = modDataValidation::DuplicateConnectorPin;
             else if (legacy::Trim(value) == legacy::Trim(legacy::ToText(optData4))
                      && modNames::SameName(legacy::ToText(optData2), legacy::ToText(optData3)))
                 code = modDataValidation::DuplicateConnectorPin;
             break;
+        }
         default: break;
         }
     } catch (const std::exception&) {

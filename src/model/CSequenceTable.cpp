@@ -232,9 +232,17 @@ bool CSequenceTable::IsPatternPlaceholder(const QString& Parameter)
     return upper.contains(QLatin1String("PATTERN")) && PatternNumberError(Parameter).isEmpty();
 }
 
+bool CSequenceTable::TakesNoParameter(qint16 type)
+{
+    return type == CSystemSequenceTable::NoParameter || type == CSystemSequenceTable::ExpandedMacro;
+}
+
+QString CSequenceTable::NoParameterText() { return QStringLiteral("This command takes no parameter."); }
+
 QString CSequenceTable::CheckParameter(const QString& Command, const QString& Parameter)
 {
     const qint16 type = CommandType(Command);
+    if (TakesNoParameter(type)) return legacy::Trim(Parameter).isEmpty() ? QString() : NoParameterText();
     switch (type) {
     case CSystemSequenceTable::NetlistParameter:
     case CSystemSequenceTable::AutoNetlistParameter: {
@@ -293,13 +301,19 @@ QString LineText(const RowStore& rows, int position)
 
 void CSequenceTable::NumberLinesByPlace() { NumberLinesByPlace(gridarray); }
 
-void CSequenceTable::NumberLinesByPlace(RowStore& rows)
+QList<int> CSequenceTable::NumberLinesByPlace(RowStore& rows, bool tell)
 {
-    for (const int line : modGridSupport::NumberLinesByPlace(rows, LineCommandType))
-        refusedrows::Refuse(CNetList::GetTableName(tblSequence),
-                            QStringLiteral("Line %1 branches to a line number no line carried; the lines are "
-                                           "numbered by their places and its branch is kept as it was.")
-                                .arg(LineText(rows, line)));
+    const QList<int> named = modGridSupport::NumberLinesByPlace(rows, LineCommandType);
+    if (tell)
+        for (const int line : named) refusedrows::Refuse(CNetList::GetTableName(tblSequence), NumberedByPlaceText(rows, line));
+    return named;
+}
+
+QString CSequenceTable::NumberedByPlaceText(const RowStore& rows, int line)
+{
+    return QStringLiteral("Line %1 branches to a line number no line carried; the lines are numbered by their places "
+                          "and its branch is kept as it was.")
+        .arg(LineText(rows, line));
 }
 
 void CSequenceTable::RemoveLines(const std::vector<int>& positions)
@@ -357,11 +371,12 @@ void RenumberSequenceLines(RowStore& rows, int b, int delta, const std::function
     }
 }
 
-QString LeftOutBranchFate(int nowNames)
+QString LeftOutBranchFate(int nowNames, const QString& storedAs)
 {
-    return nowNames > 0
-               ? QStringLiteral("it now branches to line %1, the line after it").arg(nowNames)
-               : QStringLiteral("no line follows it, so the branch is kept as it was and names no line");
+    if (nowNames > 0) return QStringLiteral("it now branches to line %1, the line after it").arg(nowNames);
+    if (!storedAs.isEmpty())
+        return QStringLiteral("no line follows it, so the branch names no line; it is stored as %1").arg(storedAs);
+    return QStringLiteral("no line follows it, so the branch is kept as it was and names no line");
 }
 
 QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines, const std::function<int(const QString&)>& commandType,

@@ -37,8 +37,12 @@ public:
     // keeps its target and is named (refusedrows).
     void NumberLinesByPlace();
     // The same for the sequence lines of another store (a sequence being
-    // brought in).
-    static void NumberLinesByPlace(RowStore& rows);
+    // brought in): the lines (by place) whose branch names no line, each
+    // named unless tell is false (the caller names those it keeps,
+    // NumberedByPlaceText).
+    static QList<int> NumberLinesByPlace(RowStore& rows, bool tell = true);
+    // How a line NumberLinesByPlace returns is named.
+    static QString NumberedByPlaceText(const RowStore& rows, int line);
     // The lines at positions (from 1) leave the table together, as the
     // window deletes lines: the others are numbered again with their branch
     // targets; a branch to a leaving line goes on to the next line that
@@ -79,9 +83,19 @@ public:
 
     // The check of a line's parameter when the cursor leaves it, by the
     // command's type in the command list of "MAIN": the message to show, or
-    // "" when the parameter is accepted (commands without a parameter, free
-    // text that is not empty, and commands the list does not hold).
+    // "" when the parameter is accepted (free text that is not empty, no
+    // parameter for a command that takes none, and commands the list does
+    // not hold). A command that takes none (its parameter cell is locked)
+    // holds no parameter.
     static QString CheckParameter(const QString& Command, const QString& Parameter);
+    // Whether a command of the type takes no parameter: the window locks its
+    // line's parameter cell.
+    static bool TakesNoParameter(qint16 type);
+    // The columns a line is held to by their rules: the number, the command
+    // and the parameter (the program writes the description).
+    int CheckedColumns() const override { return 3; }
+    // The words for a parameter given to a command that takes none.
+    static QString NoParameterText();
     // Whether a netlist parameter (types 2 and 5) names a netlist: "MAIN" and
     // every netlist of the program except "MANUAL NETLISTS" itself, and every
     // manual netlist of its code table (names compared as modNames compares
@@ -136,8 +150,11 @@ QList<int> RenumberBeforeRemoval(RowStore& rows, QList<int> lines,
 // What became of a branch whose target line was left out (a row returned by
 // RenumberBeforeRemoval), as every report of it says it: it now names the
 // line that followed, nowNames, or, when no line followed (nowNames 0), it
-// is kept as written and names no line. Without a full stop.
-QString LeftOutBranchFate(int nowNames);
+// is kept as written and names no line. Without a full stop. storedAs: the
+// branch as it is stored ("GOTO 4") where that is not as the file wrote it
+// (its lines numbered otherwise than by their places): a branch naming no
+// line says so, in place of "kept as it was".
+QString LeftOutBranchFate(int nowNames, const QString& storedAs = QString());
 
 // Lines that carry numbers other than their places (a gap, a number twice:
 // a damaged file) are numbered by place, 1, 2, 3 ..., and each branch

@@ -372,24 +372,43 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
 // (the connectors, above); the ends of a wire count the rows the program
 // keeps of the netlist's pin, splice and component tables the import does
 // not bring. connectorTables: the connector tables only, or all others.
-// The switch settings when the import ends: those it brings that their rule
-// takes, else the program's.
-tablerules::SwitchSettings SwitchesAfter(const Intake& intake)
+// The switch settings when the import ends, in the order it sets them: the
+// settings it brings that their rule takes and those the rows it keeps set
+// (the rows refused so far left out), else the program's.
+tablerules::SwitchSettings SwitchesAfter(const Intake& intake, const std::vector<std::set<int>>& refused)
 {
     tablerules::SwitchSettings settings = tablerules::SwitchSettings::OfProgram();
-    for (const Setting& s : intake.settings) {
-        if (!modPropertyRules::CheckProperty(s.name, s.value).isEmpty()) continue;
-        const long value = legacy::TryCLng(s.value).value_or(0);
-        if (s.name.compare(QLatin1String("Switches"), Qt::CaseInsensitive) == 0) settings.switches = value;
-        else if (s.name.compare(QLatin1String("SwitchType"), Qt::CaseInsensitive) == 0) settings.type = value;
+    const auto set = [&settings](const QString& name, const QVariant& v) {
+        const long value = legacy::TryCLng(v).value_or(0);
+        if (name.compare(QLatin1String("Switches"), Qt::CaseInsensitive) == 0) settings.switches = value;
+        else if (name.compare(QLatin1String("SwitchType"), Qt::CaseInsensitive) == 0) settings.type = value;
+    };
+    const auto setRows = [&](size_t before) {
+        for (const RowSetting& s : intake.rowSettings) {
+            if (std::min(s.settingsBefore, intake.settings.size()) != before) continue;
+            if (s.table < 0 || size_t(s.table) >= intake.tables.size()) continue;
+            const Rows& t = intake.tables[size_t(s.table)];
+            if (refused[size_t(s.table)].count(s.row) ||
+                std::find(t.leftOut.begin(), t.leftOut.end(), s.row) != t.leftOut.end())
+                continue;
+            set(s.name, s.value);
+        }
+    };
+    for (size_t k = 0; k < intake.settings.size(); ++k) {
+        setRows(k);
+        const Setting& s = intake.settings[k];
+        if (modPropertyRules::CheckProperty(s.name, s.value).isEmpty()) set(s.name, s.value);
     }
+    setRows(intake.settings.size());
     return settings;
 }
 
 void HoldRowsToEachOther(Intake& intake, bool connectorTables, std::vector<std::set<int>>& refused, Outcome& out)
 {
     const NoLookups namesNotJudged;
-    const tablerules::SwitchSettings switches = SwitchesAfter(intake);
+    // The connector rows are judged by the settings of the rows each alone
+    // keeps; the others once every connector row is decided.
+    const tablerules::SwitchSettings switches = SwitchesAfter(intake, refused);
     QStringList netlists;
     for (const Rows& t : intake.tables)
         if (t.table && t.rows && !t.asTheyStand && !modNames::HasName(netlists, t.netlist)) netlists << t.netlist;
@@ -488,6 +507,50 @@ void TakeOut(Rows& t, int index, const std::set<int>& leaving, Outcome& out)
     }
     for (int r = first; r <= last; ++r)
         if (!leaving.count(r)) t.keptFrom.push_back(r);
+}
+
+// The most rows a table keeps, and its words for a row past them; most 0:
+// the table has no limit an import meets.
+struct Limit {
+    int most = 0;
+    QString (*text)(qint32) = nullptr;
+};
+
+Limit LimitOf(qint16 table)
+{
+    switch (table) {
+    case tblSequence: return {CSequenceTable::MaxCommands, &CSequenceTable::LimitText};
+    default: return {};
+    }
+}
+
+// A table's limit counts the rows it keeps: once the rows refused and left
+// out are known, each row kept past the limit is refused in the table's
+// words, as the table refuses the row after its last (which it would store
+// at that place, and so names every such row by it).
+void HoldToLimit(const Rows& t, int index, std::set<int>& refused, Outcome& out)
+{
+    if (!t.table || !t.rows || t.keepPlaces || t.asTheyStand) return;
+    const Limit limit = LimitOf(t.table->TableIndex);
+    if (limit.most <= 0) return;
+    const std::set<int> leftOut(t.leftOut.begin(), t.leftOut.end());
+    const RowStore& rows = *t.rows;
+    int kept = 0;
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+        if (leftOut.count(r) || refused.count(r)) continue;
+        if (kept < limit.most || !Brought(t, r)) {
+            ++kept;
+            continue;
+        }
+        Refusal f;
+        f.table = index;
+        f.row = r;
+        f.origin = t.origins.value(r - 1);
+        f.why = limit.text(limit.most + 1);
+        f.overLimit = true;
+        out.refusals.push_back(f);
+        refused.insert(r);
+    }
 }
 
 // What the sequence lines kept name that is not there: a branch to a line
@@ -592,6 +655,8 @@ Outcome Admit(Intake& intake)
     // The other rows against each other.
     HoldRowsToEachOther(intake, false, refused, out);
     HoldProgramRows(intake, connectors, out);
+    // The limits, over the rows kept.
+    for (size_t i = 0; i < tables; ++i) HoldToLimit(intake.tables[i], int(i), refused[i], out);
     std::stable_sort(out.refusals.begin(), out.refusals.end(),
                      [](const Refusal& a, const Refusal& b) { return a.table != b.table ? a.table < b.table : a.row < b.row; });
     // The rows refused leave; what the lines left name is named.

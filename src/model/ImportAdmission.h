@@ -27,7 +27,10 @@
 //    connector; a copy asks first, AskToDeleteProgramRows, an import tells
 //    after, TellDeletedProgramRows; TakeOutProgramRows takes them out once
 //    the import is stored);
-//  - a setting to the rule of the File Settings (modPropertyRules).
+//  - a setting to the rule of the File Settings (modPropertyRules);
+//  - the rows a table keeps to its limit (the sequence's 1024 lines),
+//    counted over the rows kept: a row kept beyond it is refused in the
+//    table's words, among the other refusals in the file's order.
 // The rows that pass stay, each value as CFieldDef::StoredValue keeps it; a
 // refused row is taken out (the sequence's lines as deleting them in the
 // window takes them out: branches follow their lines) or, where rows keep
@@ -94,9 +97,27 @@ struct Setting {
     bool refused = false;
 };
 
+// A setting a row sets when it is kept (a PID file's switch line turns
+// switch programming on, and so does a connector line counting switches).
+struct RowSetting {
+    // Intake::tables[table], row as brought.
+    int table = -1;
+    int row = 0;
+    QString name;
+    QVariant value;
+    // Its place among the settings the import sets: after this many of
+    // Intake::settings (and after the row settings before it).
+    size_t settingsBefore = 0;
+};
+
 struct Intake {
     std::vector<Rows> tables;
     std::vector<Setting> settings;
+    // The settings the rows set, in the order the import sets them among
+    // settings: the rows are judged by the settings the import leaves (the
+    // switch settings by which a fixture row on the connector "0" is the
+    // common), those of the rows it keeps among them.
+    std::vector<RowSetting> rowSettings;
     // "Use UPPER CASE Only" as the program has it when the import ends.
     bool upperCase = false;
     // A manual netlist row whose command is none of the list is kept, for
@@ -128,6 +149,9 @@ struct Refusal {
     // A manual netlist row whose command is none of the manual netlist
     // commands (why: CCodeTable::UnknownCommandText).
     bool unknownCommand = false;
+    // A row kept beyond the table's limit (the sequence's 1024 lines),
+    // which counts the rows kept: why is the table's own limit text.
+    bool overLimit = false;
     // A rule the row breaks against the other rows (a twin, a third end of
     // a wire, ...) or the common's connector "0": the later of two rows
     // that break a rule together is refused, as typing it is.

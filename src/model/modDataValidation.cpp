@@ -578,8 +578,9 @@ qint32 CountRows(const RowStore& arr, std::initializer_list<Match> cells, const 
 }
 
 qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 keyCol, const QString& extra,
-                             qint32 valueCol, qint16 flag)
+                             qint32 valueCol, qint16 flag, const QVariant& skipRow)
 {
+    const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
     if (MatchIndexScope::Indexes* indexes = activeIndexes(); indexes && columnsInside(arr, std::array<int, 2>{keyCol, valueCol})) {
         auto& index = indexes->find(arr, true, std::array<int, 2>{keyCol, valueCol}, std::array<Compare, 0>{});
         const QHash<QString, int> none;
@@ -587,12 +588,26 @@ qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 
         appendTextKey(index.scratch, modNames::NameKey(legacy::ToText(value)));
         const auto found = index.values.constFind(index.scratch.view());
         const QHash<QString, int>& seen = found == index.values.constEnd() ? none : *found;
+        const QString wanted = legacy::UCase(extra);
+        qint32 count = qint32(seen.size());
+        bool holdsExtra = seen.contains(wanted);
+        // The row left out takes its value with it where no other row of
+        // the key holds that value.
+        const size_t at = size_t(skip - arr.LowerBound(1));
+        if (found != index.values.constEnd() && skip >= arr.LowerBound(1) && at < index.rowPairs.size()) {
+            const auto& [key, held] = index.rowPairs[at];
+            if (!key.isNull() && key == found.key() && seen.value(held) == 1) {
+                --count;
+                if (held == wanted) holdsExtra = false;
+            }
+        }
         const bool addExtra = index.emptyKeys > 0 || flag < 1;
-        return qint32(seen.size()) + (addExtra && !seen.contains(legacy::UCase(extra)) ? 1 : 0);
+        return count + (addExtra && !holdsExtra ? 1 : 0);
     }
     QSet<QString> seen;
     const QString key = modNames::NameKey(legacy::ToText(value));
     for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r) {
+        if (r == skip) continue;
         const QVariant& k = arr.Value(r, keyCol);
         if (!legacy::IsEmpty(k) && modNames::NameKey(legacy::ToText(k)) == key)
             seen.insert(legacy::UCase(legacy::ToText(arr.Value(r, valueCol))));

@@ -78,10 +78,11 @@ inline Match ValueIn(qint32 col, const QVariant& value) { return {value, col, Ma
 qint32 CountRows(const RowStore& arr, std::initializer_list<Match> cells, const QVariant& skipRow = QVariant());
 
 // The number of distinct texts (case-insensitive) collected from valueCol of
-// the rows whose keyCol is the same name as value (the pins of a connector);
-// an Empty keyCol adds extra, and so does a flag below 1.
+// the rows whose keyCol is the same name as value (the pins of a connector),
+// row skipRow left out; an Empty keyCol adds extra, and so does a flag below
+// 1.
 qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 keyCol, const QString& extra,
-                             qint32 valueCol, qint16 flag);
+                             qint32 valueCol, qint16 flag, const QVariant& skipRow = QVariant());
 
 // While one lives, CountMatchingRows, CountRows and CollectMatchingValues
 // answer from an index of the cells they compare (one per store and columns,

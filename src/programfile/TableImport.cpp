@@ -15,6 +15,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace programfile {
 
 namespace {
@@ -124,6 +126,8 @@ void TellNetlistsNotHeld(const QStringList& names)
 // Why the admission refused a row.
 QString Why(const importadmission::Refusal& f)
 {
+    // The table's own words.
+    if (f.overLimit) return f.why;
     if (f.NamesConnector())
         return QStringLiteral("it names the connector \"%1\", which the netlist does not hold.").arg(f.connector);
     if (f.unknownCommand) return f.why + QLatin1Char('.');
@@ -163,9 +167,12 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
             target.ReDimGrid(0, target.gridColumns);
             for (const TableRow& row : rows) AddTableRow(target, h.type, h.version, row, 0, netlist);
         } else {
+            // The sequence's limit counts the lines kept: every line is held
+            // for the admission, which refuses those kept past it.
             target.ReDimGrid(qint16(rows.size()), target.gridColumns);
             for (int r = 1; r <= int(rows.size()); ++r)
-                if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist) == RowOutcome::Refused)
+                if (AddTableRow(target, h.type, h.version, rows[size_t(r - 1)], r, netlist, true) ==
+                    RowOutcome::Refused)
                     refused.push_back(r);
         }
         RowStore incoming = target.gridarray;
@@ -175,8 +182,15 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         const QString table = CNetList::GetTableName(target.TableIndex);
         auto* sequence = dynamic_cast<CSequenceTable*>(&target);
         // Lines numbered other than by their places (a damaged file) are
-        // numbered by their places, with their branches.
-        if (sequence) CSequenceTable::NumberLinesByPlace(incoming);
+        // numbered by their places, with their branches; each line's target
+        // as the file writes it is kept for the words.
+        QStringList targetsWritten;
+        QList<int> numberedByPlace;
+        if (sequence) {
+            for (int r = 1; r <= incoming.UpperBound(1); ++r)
+                targetsWritten << legacy::Trim(legacy::ToText(incoming.Value(r, 2)));
+            numberedByPlace = CSequenceTable::NumberLinesByPlace(incoming, false);
+        }
         importadmission::Intake intake;
         importadmission::Rows brought = importadmission::RowsIntoTable(target, incoming);
         brought.leftOut = refused;
@@ -192,15 +206,38 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
             refusedrows::Refuse(table, QStringLiteral("%1 is not copied: %2").arg(f.origin, Why(f)));
         // The lines stay numbered by place with their branch targets, as the
         // window's own deletion leaves them: each named by its place now and
-        // its branch as copied.
-        for (const importadmission::Branch& b : out.branchesMoved)
+        // its branch as the file writes it (a branch naming no line is
+        // stored as the places number it).
+        const std::vector<int>& keptFrom = intake.tables.front().keptFrom;
+        for (const importadmission::Branch& b : out.branchesMoved) {
+            const int was = keptFrom.at(size_t(b.line - 1));
+            const QString stored = legacy::Trim(legacy::ToText(incoming.Value(b.line, 2)));
+            const QString written = targetsWritten.value(was - 1, stored);
+            const QString command = legacy::Trim(legacy::ToText(incoming.Value(b.line, 1)));
             refusedrows::Refuse(table, QStringLiteral("Line %1 (%2) branched to a line left out: %3.")
-                                           .arg(QString::number(b.line), b.brought,
-                                                modGridSupport::LeftOutBranchFate(b.nowNames)));
+                                           .arg(QString::number(b.line),
+                                                legacy::Trim(command + QLatin1Char(' ') + written),
+                                                modGridSupport::LeftOutBranchFate(
+                                                    b.nowNames, written != stored ? b.brought : QString())));
+        }
         for (const importadmission::Branch& b : out.branchesNowhere)
             refusedrows::Refuse(table, QStringLiteral("Line %1 branches to a line the sequence does not have; it is "
                                                       "kept as it is.")
                                            .arg(SequenceLine(incoming, b.line)));
+        // A line whose branch names a line number no line carried, once the
+        // lines were numbered by their places: named so if it is kept and
+        // said nothing else of.
+        for (const int was : numberedByPlace) {
+            const auto kept = std::find(keptFrom.begin(), keptFrom.end(), was);
+            if (kept == keptFrom.end()) continue;
+            const int line = int(kept - keptFrom.begin()) + 1;
+            const auto named = [line](const std::vector<importadmission::Branch>& branches) {
+                return std::any_of(branches.begin(), branches.end(),
+                                   [line](const importadmission::Branch& b) { return b.line == line; });
+            };
+            if (named(out.branchesMoved) || named(out.branchesNowhere)) continue;
+            refusedrows::Refuse(table, CSequenceTable::NumberedByPlaceText(incoming, line));
+        }
         // The manual netlists a copy into the code table brings.
         ManualNames manual(target);
         const QStringList& origins = intake.tables.front().origins;

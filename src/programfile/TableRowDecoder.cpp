@@ -126,7 +126,8 @@ void ReadTableRow(RecordReader& rd, const RecordHeader& h, TableRow& row)
     }
 }
 
-RowOutcome AddTableRow(CTable& table, qint16 type, qint16 version, const TableRow& row, int r, qint16 nl)
+RowOutcome AddTableRow(CTable& table, qint16 type, qint16 version, const TableRow& row, int r, qint16 nl,
+                       bool heldPastLimit)
 {
     const QString* s = row.texts;
     const qint16* i = row.integers;
@@ -187,6 +188,10 @@ RowOutcome AddTableRow(CTable& table, qint16 type, qint16 version, const TableRo
         As<CSwitchesTable>(table, tblSwitches).AddRecord_v1(r16, s[0], s[1], s[2], seq, nl);
         return RowOutcome::Added;
     case recSequence:
+        if (heldPastLimit) {
+            As<CSequenceTable>(table, tblSequence).StoreLine(r, i[0], s[0], s[1], s[3], seq, nl);
+            return RowOutcome::Added;
+        }
         return As<CSequenceTable>(table, tblSequence).AddRecord_v1(r, i[0], s[0], s[1], s[2], s[3], seq, nl)
                    ? RowOutcome::Added
                    : RowOutcome::Refused;

@@ -58,6 +58,10 @@ enum class RowOutcome {
 // is checked: RecordReadError otherwise). A version 1 colour row adds both
 // halves as colours of their own (the row number is not used); a label row
 // (81, 82) goes into the message table's label list, which the caller sized.
-RowOutcome AddTableRow(CTable& table, qint16 type, qint16 version, const TableRow& row, int r, qint16 netlist);
+// heldPastLimit: a sequence row past the table's limit is stored all the
+// same, for the caller's admission to count the limit over the rows it keeps
+// (a table copied in from another file).
+RowOutcome AddTableRow(CTable& table, qint16 type, qint16 version, const TableRow& row, int r, qint16 netlist,
+                       bool heldPastLimit = false);
 
 }  // namespace programfile

@@ -8,6 +8,8 @@
 #include "model/modSequenceList.h"
 
 #include <QFile>
+#include <functional>
+#include <ostream>
 #include <QTemporaryDir>
 
 using namespace feedtest;
@@ -421,6 +423,114 @@ TEST_F(CompileToBin, SequentialBuildLeavesTheWireTableAfterErrors)
     EXPECT_EQ(n1->WireTable->gridarray.UpperBound(1), 4);
     EXPECT_FALSE(modGlobals::g().DataChanged);
 }
+
+// Rows the windows refuse, in any table the compile reads, wherever they
+// came from: the compile names each at its row with the window's words,
+// and writes no program.
+struct RefusedRowCase {
+    const char* name;
+    std::function<void(CNetList& main, CNetList& n1, CNetList& manual)> put;
+    QString named;  // the error line, from its netlist on
+};
+void PrintTo(const RefusedRowCase& c, std::ostream* os) { *os << c.name; }
+
+class NamesRefusedRows : public CompileToBin, public ::testing::WithParamInterface<RefusedRowCase> {};
+
+TEST_P(NamesRefusedRows, AtTheirRowAndWritesNoProgram)
+{
+    CNetList* manual = modGlobals::g().NetlistCollection.Find("MANUAL NETLISTS");
+    ASSERT_NE(manual, nullptr);
+    GetParam().put(*main, *n1, *manual);
+    compile();
+    const QString all = lines.join('\n');
+    EXPECT_TRUE(all.contains("Error: Netlist " + GetParam().named)) << all.toStdString();
+    // Named once, though what follows from it may be named too (a manual
+    // netlist of a netlist's name is that name twice).
+    EXPECT_EQ(all.count(GetParam().named), 1) << all.toStdString();
+    EXPECT_TRUE(binBytes().isEmpty());
+}
+
+const QString kLong = "Entered data exceeds Maximum allowed Length";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, NamesRefusedRows,
+    ::testing::Values(
+        // The manual netlists' rows, by their columns and their names.
+        RefusedRowCase{"ManualNetlistNameOf13Characters",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.CodeTable, {{"A", "NET", "1 2"}, {"ABCDEFGHIJKLM", "RESM", "3"}});
+                       },
+                       "MANUAL NETLISTS, Manual Netlists row 2: the value \"ABCDEFGHIJKLM\" is refused: " + kLong},
+        RefusedRowCase{"ManualNetlistNameWithABlank",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.CodeTable, {{"A", "NET", "1 2"}, {"NET 1", "RESM", "3"}});
+                       },
+                       "MANUAL NETLISTS, Manual Netlists row 2: the value \"NET 1\" is refused: Entered data holds a "
+                       "blank"},
+        RefusedRowCase{"ManualNetlistParametersOf30Characters",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.CodeTable, {{"A", "NET", QString(30, '1')}, {"A", "RESM", "3"}});
+                       },
+                       "MANUAL NETLISTS, Manual Netlists row 1: the value \"" + QString(30, '1') + "\" is refused: " +
+                           kLong},
+        RefusedRowCase{"ManualNetlistNoteOf60Characters",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.CodeTable, {{"A", "NET", "1 2"}, {"A", "RESM", "3", QString(60, 'N')}});
+                       },
+                       "MANUAL NETLISTS, Manual Netlists row 2: the value \"" + QString(60, 'N') + "\" is refused: " +
+                           kLong},
+        RefusedRowCase{"ManualNetlistNamedManualNetlists",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.CodeTable, {{"A", "NET", "1 2"}, {"MANUAL NETLISTS", "RESM", "3"}});
+                       },
+                       "MANUAL NETLISTS, Manual Netlists row 2: the value \"MANUAL NETLISTS\" is refused: Entered data holds a "
+                       "blank"},
+        RefusedRowCase{"ManualNetlistNamedAsANetlist",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.CodeTable, {{"A", "NET", "1 2"}, {"n1", "RESM", "3"}});
+                       },
+                       "MANUAL NETLISTS, Manual Netlists row 2: the value \"n1\" is refused: The name \"n1\" is taken "
+                       "by the netlist \"N1\"."},
+        RefusedRowCase{"ManualNetlistRowWithoutAName",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.CodeTable, {{"A", "NET", "1 2"}, {"", "RESM", "3"}});
+                       },
+                       "MANUAL NETLISTS, Manual Netlists row 2: the value \"\" is refused: Valid value must be entered!"},
+        // The sequence's columns.
+        RefusedRowCase{"SequenceParameterBeyondItsColumn",
+                       [](CNetList& main, CNetList&, CNetList&) {
+                           SetRows(*main.SequenceTable,
+                                   {{1, "MESSAGE", "1"}, {2, "TEST", "N1"}, {3, "DELAY", QString(23, '1')}, {4, "END", ""}});
+                       },
+                       "MAIN, Sequence row 3: the value \"" + QString(23, '1') + "\" is refused: " + kLong},
+        RefusedRowCase{"SequenceParameterOnACommandThatTakesNone",
+                       [](CNetList& main, CNetList&, CNetList&) {
+                           SetRows(*main.SequenceTable, {{1, "TEST", "N1"}, {2, "ADV", "XYZ"}, {3, "END", ""}});
+                       },
+                       "MAIN, Sequence row 2: the parameter \"XYZ\" of ADV is refused: This command takes no "
+                       "parameter."},
+        // Every switch of a connector has its row.
+        RefusedRowCase{"AConnectorShortOfItsSwitchRows",
+                       [](CNetList&, CNetList& n1, CNetList&) { SetRows(*n1.SwitchesTable, {}); },
+                       "N1, Connector row 2: connector \"J2\" has fewer switch rows than its switch quantity 1"},
+        RefusedRowCase{"AConnectorWithMoreSwitchRowsThanItsCount",
+                       [](CNetList&, CNetList& n1, CNetList&) {
+                           SetRows(*n1.SwitchesTable, {{"J2", "DS1", "COM"}, {"j2", "DS2", "COM"}});
+                       },
+                       "N1, Switches row 2: connector \"j2\" has more switch rows than its switch quantity 1"},
+        // A pair whose first end is another pair's second end, in either
+        // order of the rows.
+        RefusedRowCase{"APairFirstEndThatIsAnEarlierPairsSecondEnd",
+                       [](CNetList&, CNetList& n1, CNetList&) {
+                           SetRows(*n1.ReverseTable, {{2, "J1", "3", "J1", "1"}, {1, "J1", "1", "J1", "2"}});
+                       },
+                       "N1, Reversible row 2: the value \"1\" is refused: No Duplicate Connector/Pin Designations!"},
+        RefusedRowCase{"APairSecondEndThatIsAnEarlierPairsFirstEnd",
+                       [](CNetList&, CNetList& n1, CNetList&) {
+                           SetRows(*n1.ReverseTable, {{1, "J1", "1", "J1", "2"}, {2, "J1", "3", "J1", "1"}});
+                       },
+                       "N1, Reversible row 2: the value \"1\" is refused: No Duplicate Connector/Pin Designations!"}),
+    [](const ::testing::TestParamInfo<RefusedRowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CompileToBin, ReadBackAddsAnUnknownWireWithoutColours)
 {

@@ -1527,6 +1527,74 @@ TEST_F(OldImport, SequenceParametersMeetTheirCommandsRules)
         << report.toStdString();
 }
 
+// The sequence's limit of 1024 lines counts the lines the import keeps,
+// once it knows those it refuses for their values: a line kept past it is
+// refused in the table's words, a branch follows its line, and each line is
+// said one thing of, in the member's order.
+TEST_F(OldImport, TheSequenceLimitCountsTheLinesKept)
+{
+    const auto repeat = [](const char* line, int n) { return QList<QByteArray>(n, QByteArray(line)); };
+    const auto values = [](int from, int to) {
+        QStringList lines;
+        for (int l = from; l <= to; ++l)
+            lines << QString("p.sqf line %1 (\"99999\": Enter a Numeric Value From 0 to 1023)").arg(l);
+        return "Lines with a value its column does not take (left out):\r\n   " + lines.join(", ");
+    };
+    const auto limit = [](int from, int to) {
+        QString part = QString("Rows the tables refused:\r\n   Sequence table: %1 rows refused").arg(to - from + 1);
+        for (int l = from; l <= to; ++l)
+            part += QString("\r\n      p.sqf line %1: Record:1025 not added. Maximum number of commands is 1024.").arg(l);
+        return part;
+    };
+    const QString moved = "Sequence branches to a line left out:\r\n   p.sqf line 1: %1";
+    const struct {
+        const char* name;
+        QList<QByteArray> sequence;
+        int kept;
+        QStringList first, last;  // the lines kept, at each end
+        QStringList parts;        // the end report's parts about the sequence
+    } cases[] = {
+        {"the lines refused before the line that fits",
+         QList<QByteArray>{"BEEP"} + repeat("DELAY 99999", 2000) + QList<QByteArray>{"END"}, 2, {"1 BEEP", "2 END"}, {},
+         {values(2, 2001)}},
+        {"a branch over the lines refused to the line kept after them",
+         QList<QByteArray>{"GOTO 1024"} + repeat("DELAY 99999", 1028) + QList<QByteArray>{"END"}, 2,
+         {"1 GOTO 2", "2 END"}, {},
+         {values(2, 1029), moved.arg("GOTO 1024 (it now branches to line 2, the line after it)")}},
+        // A line number past the limit is none a branch takes: the line is
+        // refused for it, and said nothing else of.
+        {"a branch to a line past the limit",
+         QList<QByteArray>{"GOTO 1030"} + repeat("DELAY 99999", 1028) + QList<QByteArray>{"END"}, 1, {"1 END"}, {},
+         {values(2, 1029).replace("   p.sqf line 2 ", "   p.sqf line 1 (\"1030\": Enter a Numeric Value From 1 to "
+                                                     "1024), p.sqf line 2 ")}},
+        {"lines past the limit of the lines kept", QList<QByteArray>{"DELAY 99999"} + repeat("BEEP", 1030), 1024,
+         {"1 BEEP"}, {"1024 BEEP"}, {values(1, 1), limit(1026, 1031)}},
+        {"a line refused after the lines past the limit", repeat("BEEP", 1030) + QList<QByteArray>{"DELAY 99999"},
+         1024, {"1 BEEP"}, {"1024 BEEP"}, {values(1031, 1031), limit(1025, 1030)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.sqf", Lines(c.sequence)}}), 6);
+        const RowStore& seq = Main().SequenceTable->gridarray;
+        ASSERT_EQ(seq.RowCount(), c.kept);
+        QStringList lines;
+        for (int r = 1; r <= seq.RowCount(); ++r)
+            lines << QString("%1 %2 %3").arg(Cell(seq, r, 0), Cell(seq, r, 1), Cell(seq, r, 2)).trimmed();
+        EXPECT_EQ(lines.mid(0, c.first.size()), c.first);
+        EXPECT_EQ(lines.mid(lines.size() - c.last.size()), c.last);
+        // The whole report, as its details hold it.
+        QString report;
+        for (const auto& m : ports.prompts->shown)
+            if (m.text.startsWith("The import of ")) report = m.detail.isEmpty() ? m.text : m.detail;
+        QStringList parts = report.split("\r\n\r\n").mid(1);
+        parts.removeIf([](const QString& part) {
+            return !part.contains("p.sqf") && !part.startsWith("Rows the tables refused");
+        });
+        EXPECT_EQ(parts, c.parts) << report.left(3000).toStdString();
+    }
+}
+
 // A branch to a line the sequence does not have is stored as the archive
 // writes it, whatever lines before it are left out (a value refused, a
 // command not known), as the end report says.
@@ -1583,6 +1651,43 @@ TEST_F(OldImport, TheSwitchesAndFixtureRowsOfAConnectorLeftOutGoWithIt)
           QString("c.asn line 5 (the connector \"J8\" is left out)")})
         EXPECT_TRUE(report.contains(named)) << named.toStdString() << "\n" << report.toStdString();
     EXPECT_TRUE(report.contains("c.bft line 3")) << report.toStdString();
+}
+
+// The archive's rows are judged by the switch settings it leaves: those the
+// connector lines it keeps imply (a connector counting switches turns switch
+// programming on; one left out implies nothing) and the switch type of its
+// control member. A fixture row on the connector "0" is then the common
+// "0 COM" of one common for all switches, or left out.
+TEST_F(OldImport, RowsAreJudgedByTheSwitchSettingsTheArchiveLeaves)
+{
+    const QString common = "c.asn line 1 (\"0\": Connector 0 is reserved for designating a common (with the Pin named "
+                           "\"COM\") when using One Common for All Switches. Please enter a different Connector name.)";
+    const struct {
+        const char* name;
+        QList<QByteArray> connectors;
+        QByteArray fixture;
+        const char* switches;  // as the import leaves it
+        bool refused;
+    } cases[] = {
+        {"a connector counting switches", {"J1 4 2 0 0 - 0 0"}, "1 0 1", "1", true},
+        {"a connector counting switches, the common", {"J1 4 2 0 0 - 0 0"}, "1 0 COM", "1", false},
+        {"no switches", {"J1 4 0 0 0 - 0 0"}, "1 0 1", "0", false},
+        {"the connector counting switches left out", {"x~y 4 2 0 0 - 0 0", "J1 4 0 0 0 - 0 0"}, "1 0 1", "0", false},
+        {"the connector counting switches refused for its pins", {"J9 99999 2 0 0 - 0 0", "J1 4 0 0 0 - 0 0"},
+         "1 0 1", "0", false},
+        {"one of two connectors counting switches left out", {"x~y 4 2 0 0 - 0 0", "J1 4 1 0 0 - 0 0"}, "1 0 1",
+         "1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import("c.tav", {Con("c", {"1", "0", "0", "C"}), {"c.bft", Lines(c.connectors)},
+                                   {"c.asn", Lines({c.fixture})}}),
+                  6);
+        EXPECT_EQ(Param("Switches"), c.switches);
+        EXPECT_EQ(Main().FixtureTable->gridarray.RowCount(), c.refused ? 0 : 1);
+        EXPECT_EQ(EndReport().contains(common), c.refused) << EndReport().toStdString();
+    }
 }
 
 // Group and reversible-pair lines naming a connector their netlist does not

@@ -798,6 +798,173 @@ TEST_F(PIDImport, ABranchToALineNotImportedIsStoredAsItsNoteSays)
     }
 }
 
+// A branch to a line not imported is named as the file writes it, with the
+// line it names now; where the file numbers its lines otherwise than by
+// their places, a branch naming no line is stored as the places number it,
+// and the note says so.
+TEST_F(PIDImport, ABranchToALineNotImportedIsQuotedAsTheFileWritesIt)
+{
+    const QString refused = "Line %1 of the PID file (section [sequence]) is not imported: the value 99999 is "
+                            "refused: Enter a Numeric Value From 0 to 1023";
+    const QString note = "Line %1 of the PID file (section [sequence]): its branch %2 named a line not imported: %3.";
+    const struct {
+        const char* name;
+        QByteArray sequence;  // from line 2 of the file
+        QStringList lines;
+        QStringList said;
+    } cases[] = {
+        {"numbered by tens, no line after", "10 GOTO 40\n20 BEEP\n30 DELAY 99999\n40 DELAY 99999\n",
+         {"1 GOTO 4", "2 BEEP"},
+         {refused.arg(4), refused.arg(5),
+          note.arg(2).arg("GOTO 40", "no line follows it, so the branch names no line; it is stored as GOTO 4")}},
+        {"numbered by tens, a line after", "10 GOTO 30\n20 BEEP\n30 DELAY 99999\n40 END\n",
+         {"1 GOTO 3", "2 BEEP", "3 END"},
+         {refused.arg(4), note.arg(2).arg("GOTO 30", "it now branches to line 3, the line after it")}},
+        {"numbered from 5", "5 BSS 7\n6 BEEP\n7 DELAY 99999\n", {"1 BSS 3", "2 BEEP"},
+         {refused.arg(4),
+          note.arg(2).arg("BSS 7", "no line follows it, so the branch names no line; it is stored as BSS 3")}},
+        {"numbered by places", "1 GOTO 3\n2 BEEP\n3 DELAY 99999\n", {"1 GOTO 3", "2 BEEP"},
+         {refused.arg(4),
+          note.arg(2).arg("GOTO 3", "no line follows it, so the branch is kept as it was and names no line")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import("[sequence]\n" + c.sequence), modPIDFile::Imported);
+        QStringList lines;
+        for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
+            lines << legacy::Trim(Cell(*Main().SequenceTable, r, 0) + " " + Cell(*Main().SequenceTable, r, 1) + " " +
+                                  Cell(*Main().SequenceTable, r, 2));
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(Texts(), c.said) << Texts().join('\n').toStdString();
+    }
+}
+
+// The sequence's limit of 1024 lines counts the lines the import keeps: the
+// lines refused for their values leave room for those after them, a line
+// kept past the limit is refused in the table's words among the others in
+// the file's order, and a branch follows its line.
+TEST_F(PIDImport, TheSequenceLimitCountsTheLinesKept)
+{
+    const QString line = "Line %1 of the PID file (section [sequence]) is not imported: %2";
+    const QString value = "the value 99999 is refused: Enter a Numeric Value From 0 to 1023";
+    const QString limit = "Record:1025 not added. Maximum number of commands is 1024.";
+    // The sequence's lines numbered by their places, from line 2 of the file.
+    const auto file = [](const QStringList& lines) {
+        QByteArray text = "[sequence]\n";
+        for (qsizetype i = 0; i < lines.size(); ++i) text += QByteArray::number(i + 1) + " " + lines[i].toLatin1() + "\n";
+        return text;
+    };
+    const auto said = [&line](const QString& why, int from, int to) {
+        QStringList out;
+        for (int l = from; l <= to; ++l) out << line.arg(l).arg(why);
+        return out;
+    };
+    const auto repeat = [](const char* text, int n) { return QStringList(n, QString::fromLatin1(text)); };
+    const struct {
+        const char* name;
+        QStringList sequence;
+        int kept;
+        QStringList last;  // the last lines kept
+        QStringList said;
+    } cases[] = {
+        {"the lines refused before the line that fits", QStringList{"BEEP"} + repeat("DELAY 99999", 2000) +
+                                                             QStringList{"END"},
+         2, {"1 BEEP", "2 END"}, said(value, 3, 2002)},
+        {"a line refused after the limit", repeat("BEEP", 1030) + QStringList{"DELAY 99999"}, 1024,
+         {"1024 BEEP"}, said(limit, 1026, 1031) + said(value, 1032, 1032)},
+        {"a branch over the lines refused to the line kept after them",
+         QStringList{"GOTO 1024"} + repeat("DELAY 99999", 1028) + QStringList{"END"}, 2, {"1 GOTO 2", "2 END"},
+         said(value, 3, 1025) +
+             QStringList{"Line 2 of the PID file (section [sequence]): its branch GOTO 1024 named a line not imported: "
+                         "it now branches to line 2, the line after it."} +
+             said(value, 1026, 1030)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import(file(c.sequence)), modPIDFile::Imported);
+        const CTable& s = *Main().SequenceTable;
+        ASSERT_EQ(s.RowCount(), c.kept);
+        QStringList lines;
+        for (int r = s.RowCount() - int(c.last.size()) + 1; r <= s.RowCount(); ++r)
+            lines << legacy::Trim(Cell(s, r, 0) + " " + Cell(s, r, 1) + " " + Cell(s, r, 2));
+        EXPECT_EQ(lines, c.last);
+        EXPECT_EQ(Texts(), c.said) << Texts().mid(0, 5).join('\n').toStdString();
+    }
+}
+
+// An import judges its rows by the switch settings it leaves, those its
+// sections imply among them: a switch line kept, or a connector line
+// counting switches, turns switch programming on as "Switches 1" does, and a
+// fixture row on the connector "0" is the common "0 COM" or refused; lines
+// refused imply nothing.
+TEST_F(PIDImport, RowsAreJudgedByTheSwitchSettingsTheImportLeaves)
+{
+    const QString common = "Line %1 of the PID file (section [fixture]) is not imported: the value 0 is refused: "
+                           "Connector 0 is reserved for designating a common (with the Pin named \"COM\") when using "
+                           "One Common for All Switches. Please enter a different Connector name.";
+    const struct {
+        const char* name;
+        QByteArray file;  // the fixture section last, its one line last
+        const char* switches;  // as the import leaves it
+        bool refused;
+    } cases[] = {
+        {"a switch section", "[switches]\nJ1 S1 C1\n[fixture]\n0-001 0 1\n", "1", true},
+        {"the setting", "[properties]\nSwitches 1\n[fixture]\n0-001 0 1\n", "1", true},
+        {"a connector counting switches", "[connectors]\nJ1 24 2 0 0 - x -1\n[fixture]\n0-001 0 1\n", "1", true},
+        {"a switch section, the common", "[switches]\nJ1 S1 C1\n[fixture]\n0-001 0 COM\n", "1", false},
+        {"a switch section, the setting after it off", "[switches]\nJ1 S1 C1\n[properties]\nSwitches 0\n"
+                                                       "[fixture]\n0-001 0 1\n",
+         "0", false},
+        {"the setting, a switch section after it", "[properties]\nSwitches 0\n[switches]\nJ1 S1 C1\n"
+                                                   "[fixture]\n0-001 0 1\n",
+         "1", true},
+        {"a switch line refused", "[switches]\nJ9 S1 C1\n[fixture]\n0-001 0 1\n", "0", false},
+        {"no switches", "[fixture]\n0-001 0 1\n", "0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenProgram("/work/Harness7.tvf");
+        modGlobals::g().ParamList->SetVal("Switches", 0);
+        modGlobals::g().ParamList->SetVal("SwitchType", 1);
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import(c.file), modPIDFile::Imported);
+        EXPECT_EQ(legacy::ToText(modGlobals::g().ParamList->Val("Switches")), c.switches);
+        const int lastLine = int(c.file.count('\n'));
+        EXPECT_EQ(Texts().filter("section [fixture]"), c.refused ? QStringList{common.arg(lastLine)} : QStringList())
+            << Texts().join('\n').toStdString();
+        EXPECT_EQ(Main().FixtureTable->RowCount(), c.refused ? 0 : 1);
+    }
+}
+
+// A test parameter signed where the range does not go below zero is
+// refused for its sign, named, where it is in range all the same ("-0");
+// below the range, for the range.
+TEST_F(PIDImport, ATestParameterSignedIsRefusedForItsSign)
+{
+    const QString line = "Line 2 of the PID file (section [testparameters]) is not imported: the value %1 is refused: %2";
+    const QString sign = "Entered data holds \"-\", which can not be entered here!";
+    const struct {
+        QByteArray threshold;
+        QString said;  // empty: imported
+    } cases[] = {
+        {"-0", line.arg("-0", sign)},
+        {"-0.0", line.arg("-0.0", sign)},
+        {"-0.5", line.arg("-0.5", "Number must be Greater Than or Equal To 0!")},
+        {"0", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threshold.toStdString());
+        OpenProgram("/work/Harness7.tvf");
+        ports.prompts->shown.clear();
+        ASSERT_EQ(Import("[testparameters]\n1 5 1 " + c.threshold + " 2\n"), modPIDFile::Imported);
+        EXPECT_EQ(Texts(), c.said.isEmpty() ? QStringList() : QStringList{c.said});
+    }
+}
+
 // The lines a PID file's import refuses are told once, in one message whose
 // details hold every one of them, whatever their count and sections.
 TEST_F(PIDImport, TheLinesRefusedAreToldInOneMessage)

@@ -130,6 +130,7 @@ TEST_F(FieldDefTest, AValueMeetsTheRuleItsKeysAreTypedBy)
         {"a tab in a message", message, "  hi\tx  ", 19, "a tab"},
         {"a number", integer, " 12 ", 0, ""},
         {"a tab in a number", integer, "1\t2", 13, ""},
+        {"a minus before a number its range takes", integer, "-0", 19, "\"-\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,7 +181,9 @@ TEST_F(FieldDefTest, ANumberIsOnlyWhatItsKeysType)
         {"a plus", pins, "+5", 13, false},
         {"a point alone", pins, ".", 13, false},
         {"a minus where none is below zero", pins, "-3", 14, false},
-        {"minus zero where none is below zero", pins, "-0", 13, false},
+        // In range but for its sign, which is why.
+        {"minus zero where none is below zero", pins, "-0", 19, false},
+        {"decimal minus zero where none is below zero", current, "-0.0", 19, false},
         {"above the range", pins, "5000", 15, false},
         {"more digits than its keys let in", pins, "0012", 10, false},
         {"a minus where the range goes below zero", signedInt, "-12", 0, true},

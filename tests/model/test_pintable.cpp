@@ -44,6 +44,16 @@ TEST_F(PinTableTest, CellChecksAnswerTheirCodes)
         {"names differing in case are one pin", {{"Y", "A1", "W1"}, {"Y", "B", "W2"}}, {}, 1, "a1", {}, "Y", "", 0},
         {"edited row does not count against itself", {{"X", "1", "W1"}, {"X", "2", "W2"}}, {}, 1, "1", 1, "X", "",
          0},
+        // An edited row meets the pin count as a new row does: with its
+        // pin, on the connector it now names.
+        {"edited row moved to a connector whose pins are all used", {{"X", "1", "W1"}, {"X", "2", "W2"}, {"Y", "1", "W3"}},
+         {}, 1, "3", 3, "X", "", 20},
+        {"edited row given a new pin whose old pin stays with another row",
+         {{"X", "1", "W1"}, {"X", "1", "W2"}, {"X", "2", "W3"}}, {}, 1, "3", 1, "X", "", 20},
+        {"edited row given a new pin in place of its own", {{"X", "1", "W1"}, {"X", "2", "W2"}}, {}, 1, "3", 2, "X",
+         "", 0},
+        {"edited row whose old pin stays with another row", {{"X", "1", "W1"}, {"X", "2", "W2"}, {"X", "2", "W3"}},
+         {}, 1, "1", 3, "X", "", 113},
         {"pin marked unconnected elsewhere", {{"X", "1", "(none)"}}, {}, 1, "1", {}, "X", "", 116},
         {"empty pin: the rule alone", {{"X", "1", "(none)"}}, {}, 1, "", {}, "X", "", 12},
         {"unknown connector", {}, {}, 0, "Q", {}, "", "", 30},

@@ -52,6 +52,11 @@ TEST_F(ReverseTableTest, CellChecks)
         {"known connector", 3, "Y", {}, "", "", "", 0},
         {"first end repeats another pair's", 2, "1", {}, "X", "Y", "5", 36},
         {"first end repeated by the edited row", 2, "1", 1, "X", "Y", "5", 0},
+        // The rule holds both ways: a first end that is another pair's
+        // second end is refused as a second end that is another's first.
+        {"first end is another pair's second end", 2, "1", {}, "Y", "X", "5", 36},
+        {"second end is another pair's first end", 4, "1", {}, "X", "Y", "5", 36},
+        {"second end shares another pair's second end", 4, "1", {}, "Y", "X", "5", 0},
         {"both ends the same pin", 2, "3", {}, "X", "X", "3", 36},
         {"second end the same pin", 4, "3", {}, "Y", "Y", "3", 36},
         {"distinct ends", 4, "3", {}, "Y", "X", "3", 0},

@@ -347,6 +347,132 @@ TEST_F(TableImport, RowsCopiedInMeetTheirRulesAsTheirKeysWouldTypeThem)
     EXPECT_EQ(Shown().last(), "Row 2 is not copied: it names the connector \"J9\", which the netlist does not hold.");
 }
 
+// The sequence's limit of 1024 lines counts the lines the copy keeps, once
+// it knows those it refuses for their values: a line kept past the limit is
+// refused in the table's words, among the others in the file's order; a
+// branch follows its line, and each line is said one thing of.
+TEST_F(TableImport, TheSequenceLimitCountsTheLinesKept)
+{
+    const QString value = "Row %1 is not copied: the value \"99999\" is refused: Enter a Numeric Value From 0 to 1023";
+    const QString limit = "Row %1 is not copied: Record:1025 not added. Maximum number of commands is 1024.";
+    const auto rows = [](const QString& text, int from, int to) {
+        QStringList out;
+        for (int r = from; r <= to; ++r) out << text.arg(r);
+        return out;
+    };
+    const auto repeat = [](const char* line, int n) { return QStringList(n, QString::fromLatin1(line)); };
+    const struct {
+        const char* name;
+        QStringList lines;  // "COMMAND PARAMETER"
+        int kept;
+        QStringList first, last;  // the lines kept, at each end
+        QStringList said;
+    } cases[] = {
+        {"the lines refused before the line that fits", QStringList{"BEEP"} + repeat("DELAY 99999", 2000) +
+                                                             QStringList{"END"},
+         2, {"1 BEEP", "2 END"}, {}, rows(value, 2, 2001)},
+        {"a branch over the lines refused to the line kept after them",
+         QStringList{"GOTO 1024"} + repeat("DELAY 99999", 1028) + QStringList{"END"}, 2, {"1 GOTO 2", "2 END"}, {},
+         rows(value, 2, 1029) +
+             QStringList{"Line 1 (GOTO 1024) branched to a line left out: it now branches to line 2, the line after "
+                         "it."}},
+        // A line number past the limit is none a branch takes: the line is
+        // refused for it, and said nothing else of.
+        {"a branch to a line past the limit",
+         QStringList{"GOTO 1030"} + repeat("DELAY 99999", 1028) + QStringList{"END"}, 1, {"1 END"}, {},
+         QStringList{"Row 1 is not copied: the value \"1030\" is refused: Enter a Numeric Value From 1 to 1024"} +
+             rows(value, 2, 1029)},
+        {"lines past the limit of the lines kept", QStringList{"DELAY 99999"} + repeat("BEEP", 1030), 1024,
+         {"1 BEEP"}, {"1024 BEEP"}, rows(value, 1, 1) + rows(limit, 1026, 1031)},
+        {"a line refused after the lines past the limit", repeat("BEEP", 1030) + QStringList{"DELAY 99999"}, 1024,
+         {"1 BEEP"}, {"1024 BEEP"}, rows(limit, 1025, 1030) + rows(value, 1031, 1031)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileBuilder b;
+        b.Netlists({});
+        b.Header(recSequence, 1, qint16(c.lines.size()), 0);
+        int n = 0;
+        for (const QString& line : c.lines)
+            ++n, b.w.Long(n), b.w.Integer(qint16(n)), b.w.String(line.section(' ', 0, 0)),
+                b.w.String(line.section(' ', 1)), b.w.String(""), b.w.String("1");
+        const QString path = Path("LIMIT.tvf");
+        WriteBytes(path, b.End().bytes);
+        Destination();
+        ports->prompts->shown.clear();
+        CSequenceTable& s = *modGlobals::g().MainNetlist->SequenceTable;
+        EXPECT_EQ(Import(path, tblSequence, "MAIN", s), QString());
+        ASSERT_EQ(s.RowCount(), c.kept);
+        QStringList stored;
+        for (int r = 1; r <= s.RowCount(); ++r)
+            stored << legacy::Trim(legacy::ToText(s.gridarray.Value(r, 0)) + " " +
+                                   legacy::ToText(s.gridarray.Value(r, 1)) + " " +
+                                   legacy::ToText(s.gridarray.Value(r, 2)));
+        EXPECT_EQ(stored.mid(0, c.first.size()), c.first);
+        EXPECT_EQ(stored.mid(stored.size() - c.last.size()), c.last);
+        EXPECT_EQ(Shown(), c.said) << Shown().mid(0, 5).join('\n').toStdString();
+    }
+}
+
+// Sequence lines a file numbers otherwise than by their places (a damaged
+// file) are numbered by their places, each branch following its line: a
+// branch to a line left out is named as the file writes it, with what it
+// names now or how it is stored, and each line is said one thing of.
+TEST_F(TableImport, ALineNumberedOtherwiseIsSaidOneThing)
+{
+    const QString value = "Row %1 is not copied: the value \"%2\" is refused: Enter a Numeric Value From %3";
+    const struct {
+        const char* name;
+        std::vector<std::tuple<qint16, QString, QString>> lines;  // number, command, parameter
+        QStringList stored;
+        QStringList said;
+    } cases[] = {
+        {"by tens, a branch to the lines left out at the end",
+         {{10, "GOTO", "40"}, {20, "BEEP", ""}, {30, "DELAY", "99999"}, {40, "DELAY", "99999"}},
+         {"1 GOTO 4", "2 BEEP"},
+         {value.arg(3).arg("99999", "0 to 1023"), value.arg(4).arg("99999", "0 to 1023"),
+          "Line 1 (GOTO 40) branched to a line left out: no line follows it, so the branch names no line; it is "
+          "stored as GOTO 4."}},
+        {"by tens, a branch to a line left out before one kept",
+         {{10, "GOTO", "30"}, {20, "BEEP", ""}, {30, "DELAY", "99999"}, {40, "END", ""}},
+         {"1 GOTO 3", "2 BEEP", "3 END"},
+         {value.arg(3).arg("99999", "0 to 1023"),
+          "Line 1 (GOTO 30) branched to a line left out: it now branches to line 3, the line after it."}},
+        {"a branch to a number no line carries, refused for its value",
+         {{10, "BEEP", ""}, {20, "GOTO", "1030"}, {30, "END", ""}}, {"1 BEEP", "2 END"},
+         {value.arg(2).arg("1030", "1 to 1024")}},
+        {"a branch to a number no line carries, past the last line",
+         {{10, "BEEP", ""}, {20, "GOTO", "25"}, {30, "END", ""}}, {"1 BEEP", "2 GOTO 25", "3 END"},
+         {"Line 2 (GOTO 25) branches to a line the sequence does not have; it is kept as it is."}},
+        {"a branch to a number no line carries, a line now",
+         {{10, "BEEP", ""}, {20, "GOTO", "3"}, {30, "END", ""}}, {"1 BEEP", "2 GOTO 3", "3 END"},
+         {"Line 2 (GOTO 3) branches to a line number no line carried; the lines are numbered by their places and "
+          "its branch is kept as it was."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileBuilder b;
+        b.Netlists({});
+        b.Header(recSequence, 1, qint16(c.lines.size()), 0);
+        for (const auto& [number, command, parameter] : c.lines)
+            b.w.Long(number), b.w.Integer(number), b.w.String(command), b.w.String(parameter), b.w.String(""),
+                b.w.String("1");
+        const QString path = Path("NUMBERED.tvf");
+        WriteBytes(path, b.End().bytes);
+        Destination();
+        ports->prompts->shown.clear();
+        CSequenceTable& s = *modGlobals::g().MainNetlist->SequenceTable;
+        EXPECT_EQ(Import(path, tblSequence, "MAIN", s), QString());
+        QStringList stored;
+        for (int r = 1; r <= s.RowCount(); ++r)
+            stored << legacy::Trim(legacy::ToText(s.gridarray.Value(r, 0)) + " " +
+                                   legacy::ToText(s.gridarray.Value(r, 1)) + " " +
+                                   legacy::ToText(s.gridarray.Value(r, 2)));
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(Shown(), c.said);
+    }
+}
+
 // The rows a copy refuses, those the table refuses as it decodes them and
 // those their rules refuse, are told once, in one message whose details
 // list every one: no box a row.

@@ -43,7 +43,7 @@ int CommandType(const QString& command)
 // locked.
 bool ParameterLocked(int type)
 {
-    return type == CSystemSequenceTable::NoParameter || type == CSystemSequenceTable::ExpandedMacro;
+    return CSequenceTable::TakesNoParameter(qint16(type));
 }
 
 bool UpperCaseOn()

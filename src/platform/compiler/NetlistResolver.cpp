@@ -633,6 +633,13 @@ void NetlistResolver::switches()
         }
         out_.switches.push_back(sw);
     }
+    // Every switch a connector counts has its row, or it is never tested.
+    if (!rows_.switchesTested) return;
+    for (size_t c = 0; c < rows_.connectors.size(); ++c)
+        if (switchCount[c] < rows_.connectors[c].switches)
+            error(QStringLiteral("Connector"), int(c) + 1,
+                  QStringLiteral("connector %1 has fewer switch rows than its switch quantity %2")
+                      .arg(q(trimmed(rows_.connectors[c].name)), QString::number(rows_.connectors[c].switches)));
 }
 
 void NetlistResolver::reversiblePairs()

@@ -270,6 +270,11 @@ void WPComp::setFixtureOfMain(bool linked)
     run_->current.fixtureOfMain = linked;
 }
 
+void WPComp::setSwitchesTested(bool on)
+{
+    run_->current.switchesTested = on;
+}
+
 void WPComp::addSharedFixtureConnector(const QString& name)
 {
     run_->current.sharedConnectors.push_back(name);

@@ -130,6 +130,11 @@ public:
     // and the netlist reports only what follows from them for its own rows.
     virtual void setFixtureOfMain(bool linked);
     // Not a member of the dispatch table: the feeding calls it after
+    // BeginNetlist while switches are tested (the file setting "Switches"):
+    // the netlist's switch rows follow, and every connector has as many as
+    // its switch quantity.
+    virtual void setSwitchesTested(bool on);
+    // Not a member of the dispatch table: the feeding calls it after
     // BeginNetlist for MAIN, once for each connector of a netlist linked to
     // MAIN's fixture. A fixture row of MAIN may name such a connector; one
     // that names a connector neither MAIN nor such a netlist defines is an

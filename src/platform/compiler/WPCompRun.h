@@ -237,6 +237,8 @@ struct WPComp::NetlistRows {
     std::vector<int> codeRowNumbers;
     // The fixture rows are MAIN's (the netlist is linked to MAIN's fixture).
     bool fixtureOfMain = false;
+    // Switches are tested: the switch rows of the netlist are fed.
+    bool switchesTested = false;
     // The connectors of the netlists linked to this netlist's fixture (MAIN's).
     std::vector<QString> sharedConnectors;
 
@@ -255,6 +257,7 @@ struct WPComp::NetlistRows {
         codeRows.clear();
         codeRowNumbers.clear();
         fixtureOfMain = false;
+        switchesTested = false;
         sharedConnectors.clear();
     }
 
