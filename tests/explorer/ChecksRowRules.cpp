@@ -275,6 +275,8 @@ namespace {
 // connector with that count before); false where only the connector's
 // count or name changed (its window takes any count); true for any other
 // break.
+bool IsPinCountBreak(const QString& what) { return what.contains(QLatin1String(" using more pins than it has ")); }
+
 bool RowsBeyondTheirConnector(const QString& what, const Snapshot& before)
 {
     static const QRegularExpression count(
@@ -352,6 +354,10 @@ bool RowsMeetTheirWindowsRules(CheckContext& c)
         // connector made (a smaller count typed, a connector of that name
         // new): the connector's window takes such a count.
         if (!RowsBeyondTheirConnector(what, read ? read->tables : c.before.tables)) continue;
+        // An import's admission (a PID file, Copy Table from Other File)
+        // holds no row to its connector's Pins Qty yet: the compile names
+        // such rows (the lists of explorer-found name the fault).
+        if (Imported(c) && IsPinCountBreak(what)) continue;
         return c.x.Fail(QStringLiteral("a stored row breaks a rule its window's typing holds it to: %1: %2 of them, "
                                        "%3 before (asked: %4; %5)")
                             .arg(what)
