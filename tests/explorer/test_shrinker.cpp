@@ -90,9 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AFileSavedMidRunThenTheLastSteps", 2632, {0, 1310, 2590, 2631}, {0, 300, 700, 1500, 2000}, 20, 0.02},
         // Steps spread over a long run with no program read after the first,
         // and a run twice as long, needing steps since its third program
-        // read: whole stretches go, a quarter of the list or less is left
-        // within the time (the whole list was, before stretches were left
-        // out).
+        // read: whole stretches go, so that within the time less than half of
+        // the list is left.
         Case{"StepsSpreadOverALongRun", 2632, {0, 400, 1100, 1900, 2500}, {0}, 800, 0.02},
         Case{"ManyReadsTheFailureNeedsTheThird", 5000, {1200, 2400, 4990}, {0, 500, 1200, 1800, 2600, 3300, 4100}, 2000,
              0.02}),
