@@ -51,6 +51,9 @@ bool RunChecks(CheckContext& c);
 // The netlists (folded names) the sequence or a ZEV record names that the
 // program does not hold.
 std::set<QString> UnheldNetlists();
+// The pairs of netlists or manual netlists that share a name, letter case
+// aside ("netlist MAIN and manual netlist main").
+std::set<QString> NameClashes();
 // Every switch, fixture and pin row's connector, as "netlist|table|name"
 // (folded).
 std::set<QString> ConnectorsNamed();

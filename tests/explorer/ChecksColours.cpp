@@ -11,6 +11,7 @@
 // what the user asked for).
 #include "Checks.h"
 #include "Explorer.h"
+#include "Runner.h"
 #include "TableSnapshot.h"
 #include "TypedRows.h"
 #include "Screen.h"
@@ -199,6 +200,18 @@ std::set<QString> ColourRowsBrought(const CheckContext& c)
         }
     for (const QString& row : c.step.data)
         if (row.section('|', 0, 0) == QString::number(tblColor)) out.insert(Folded(row.section('|', 2, 2)));
+    // Copy Table from Other File given for the colour table, by any road:
+    // the colour rows of the program copied from, as its file holds them.
+    if (c.effects.copiedFromFileInto.count(tblColor))
+        for (const auto& [title, file] : Explorer::FilesChosen()) {
+            if (title != QLatin1String("SELECT FILE TO IMPORT FROM")) continue;
+            const QString colours = QStringLiteral("== MAIN/%1").arg(tblColor);
+            bool in = false;
+            for (const QString& line : ReadInFreshProcess(file).split('\n')) {
+                if (line.startsWith(QLatin1String("== "))) in = line == colours;
+                else if (in) out.insert(Folded(line.section('\t', 1, 1)));
+            }
+        }
     return out;
 }
 
@@ -263,7 +276,9 @@ bool ImportColoursTold(CheckContext& c)
         if (!imports.contains(c.step.kind) && !e.imported && !e.copiedFromAnotherTab) return true;
         const bool archive = c.step.kind == QLatin1String("archive");
         if (archive && !c.ReadAProgram()) return true;
-        std::set<QString> before = archive ? ArchiveColours(c.step) : ColourNames(c.before.tables);
+        // A program the step read before it imported is where it starts.
+        const Snapshot& start = e.readBeforePaste ? e.readBeforePaste->tables : c.before.tables;
+        std::set<QString> before = archive ? ArchiveColours(c.step) : ColourNames(start);
         // The colours it brought as colour rows are the user's asking.
         if (!archive)
             for (const QString& name : ColourRowsBrought(c)) before.insert(name);
@@ -272,8 +287,8 @@ bool ImportColoursTold(CheckContext& c)
         for (const TypedRow& t : c.before.typed) typed += t.texts;
         const Snapshot now = TakeSnapshot();
         // A row it brought names a colour the colour table lacks.
-        const std::set<QString> lackedBefore = archive ? std::set<QString>() : ColoursLacked(c.before.tables);
-        for (const QString& name : ColoursLacked(now, archive ? nullptr : &c.before.tables))
+        const std::set<QString> lackedBefore = archive ? std::set<QString>() : ColoursLacked(start);
+        for (const QString& name : ColoursLacked(now, archive ? nullptr : &start))
             if (!lackedBefore.count(name) && !Told(c, name, false) && !Given(name, typed))
                 return c.x.Fail(QStringLiteral("a row brought by %1 names the colour \"%2\", which the colour table "
                                                "lacks, and the user was not told: no question asked it and no message "
@@ -287,12 +302,13 @@ bool ImportColoursTold(CheckContext& c)
         for (const QString& name : ColourNames(now))
             if (!before.count(name) && !Told(c, name, true) && !Given(name, typed))
                 return c.x.Fail(QStringLiteral("the colours gained \"%1\" by %2, which the user was not told of: "
-                                               "no question asked it and no message of the step names it (asked: %3)")
+                                               "no question asked it and no message of the step names it (asked: %3; "
+                                               "%4)")
                                     .arg(name, archive ? QStringLiteral("an older archive read")
                                                        : e.copiedFromAnotherTab && !e.imported && !imports.contains(c.step.kind)
                                                            ? QStringLiteral("Copy Table from Other Tab")
                                                            : QStringLiteral("an import"),
-                                         c.AskedList()));
+                                         c.AskedList(), c.Where()));
         return true;
     }
 }

@@ -16,6 +16,7 @@
 #include "model/CParamList.h"
 #include "model/CTable.h"
 #include "model/modGlobals.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 
 namespace explorer {
 
@@ -66,6 +68,134 @@ QStringList CommonRowsRefused()
                            .arg(n->NetlistName())
                            .arg(r)
                            .arg(type);
+    }
+    return out;
+}
+
+QString Cell(const RowStore& rows, int r, int c)
+{
+    return rows.Contains(r, c) ? legacy::Trim(legacy::ToText(rows.Value(r, c))) : QString();
+}
+
+// The manual netlist commands the Command cell of the Manual Netlists window
+// offers and holds to.
+const QStringList& ManualNetlistCommands()
+{
+    static const QStringList codes{"BCM", "BLK",  "BRK", "CAP", "DIO", "DIOM", "GPB",  "GPE", "KEL",
+                                   "KELG", "LBL", "LOHM", "NET", "PCAP", "PCM", "POL", "RESM", "RPR",
+                                   "SPL", "ST1", "ST2", "UNC", "UNET", "WCM", "WED"};
+    return codes;
+}
+
+// The code rows of "MANUAL NETLISTS" that its window would refuse, beyond
+// each column's own rule (the `values` rules, judged with the others): a
+// manual netlist's name as the window decides a name (never "MANUAL
+// NETLISTS", no character a netlist name may not hold, ! " ' , ~ among
+// them, no blank, none longer than a name may be, no netlist's name, and
+// another manual netlist's only as that one is spelt), and a command of the
+// window's list.
+QStringList CodeRowsRefused()
+{
+    QStringList out;
+    const auto& g = modGlobals::g();
+    QStringList netlists;
+    const CNetList* manual = nullptr;
+    for (const CNetList* n : g.NetlistCollection.Items()) {
+        if (!n) continue;
+        netlists << n->NetlistName();
+        if (n->netlistType == 1 && n->CodeTable) manual = n;
+    }
+    if (!manual) return out;
+    const RowStore& rows = manual->CodeTable->gridarray;
+    std::map<QString, QString> spelt;  // name key -> the first spelling
+    for (int r = 1; r <= rows.UpperBound(1); ++r) {
+        const QString name = Cell(rows, r, 0);
+        const QString command = Cell(rows, r, 1);
+        const auto refuse = [&](const QString& why) {
+            out << QStringLiteral("MANUAL NETLISTS code row %1 \"%2 %3\": %4").arg(r).arg(name, command, why);
+        };
+        if (name.isEmpty()) refuse(QStringLiteral("no name"));
+        else if (modNames::SameName(name, QStringLiteral("MANUAL NETLISTS"))) refuse(QStringLiteral("a reserved name"));
+        else if (std::any_of(name.begin(), name.end(), [](QChar ch) {
+                     return !ch.isPrint() || QStringLiteral("!\"',~").contains(ch) || ch.unicode() > 0xFF;
+                 }))
+            refuse(QStringLiteral("a character no netlist name holds"));
+        else if (name.contains(QLatin1Char(' '))) refuse(QStringLiteral("a blank in the name"));
+        else if (name.size() > 12) refuse(QStringLiteral("a name longer than 12"));
+        else if (std::any_of(netlists.begin(), netlists.end(), [&](const QString& n) { return modNames::SameName(n, name); }))
+            refuse(QStringLiteral("a netlist's name"));
+        else if (const auto [at, first] = spelt.emplace(modNames::NameKey(name), name); !first && at->second != name)
+            refuse(QStringLiteral("the manual netlist \"%1\" in other letters").arg(at->second));
+        if (!command.isEmpty() && !ManualNetlistCommands().contains(command.toUpper()))
+            refuse(QStringLiteral("no manual netlist command"));
+    }
+    return out;
+}
+
+// The commands of the sequence that take no parameter: the window gives
+// their line none.
+const QStringList& CommandsWithoutParameter()
+{
+    static const QStringList commands = QStringLiteral(
+        "ADV ADVOFF -ALARM BEEP BEEPOFF CLEAR CLEARVARS CIRCUITS COLORS DOWNLOAD DRIVE DRIVEOFF EBRK EBRKOFF END "
+        "+FAST -FAST IDWELL= ISCOUNT KVALUE KWAIT LAMP LAMPOFF LITEOFF LOG LOGOFF LOOP LSTOP LSTOPOFF MISWIREON "
+        "MISWIREOFF NOP OERP OESN ONESN ONSSN OSSRP OPERATOR PAGE PEND PRINT PRINTOFF PROBE PROGRAM RCOUNT= "
+        "RCOUNT=0 RCOUNT++ RCOUNT-- RCOUNT> RCOUNT< RCOUNT== REPEAT RESET RETURN REPORT RSS SCANBRKOFF SCOUNT= "
+        "SCOUNT=0 SCOUNT++ SCOUNT-- SCOUNT> SCOUNT< SCOUNT== SDWL SDWLOFF SELECT SERIAL1 SERIAL2 SET STOP STOPOFF "
+        "STRING SWITCH TESTTIME TIMESTART TIMESTOP WIRES XBSET(H) XBCLR(H) XBSET(R) XBCLR(R) XBSET(S) XBCLR(S) "
+        "XCLEAR").split(QLatin1Char(' '));
+    return commands;
+}
+
+// MAIN's sequence lines whose parameter its window would not hold: one
+// longer than the column's 20 characters (also a column rule of `values`),
+// or one on a command that takes none.
+QStringList SequenceLinesRefused()
+{
+    QStringList out;
+    const CNetList* main = modGlobals::g().MainNetlist;
+    if (!main || !main->SequenceTable) return out;
+    const RowStore& rows = main->SequenceTable->gridarray;
+    for (int r = 1; r <= rows.UpperBound(1); ++r) {
+        const QString command = Cell(rows, r, 1), parameter = Cell(rows, r, 2);
+        if (parameter.size() > 20)
+            out << QStringLiteral("MAIN sequence line %1 \"%2 %3\": a parameter longer than 20").arg(r).arg(command, parameter);
+        else if (!parameter.isEmpty() && CommandsWithoutParameter().contains(command.toUpper()))
+            out << QStringLiteral("MAIN sequence line %1 \"%2 %3\": a parameter on a command that takes none")
+                       .arg(r)
+                       .arg(command, parameter);
+    }
+    return out;
+}
+
+// While switch programming is on, every connector of a netlist holds as
+// many switch rows as its Switches Qty (the Connectors window adds and takes
+// them away as the count is typed): none short, none beyond. A connector
+// named twice is the twins' rule's.
+QStringList SwitchCountsBroken()
+{
+    QStringList out;
+    if (Setting("Switches") == 0) return out;
+    for (const CNetList* n : modGlobals::g().NetlistCollection.Items()) {
+        if (!n || n->netlistType != 0 || !n->ConnectorTable || !n->SwitchesTable) continue;
+        const RowStore& connectors = n->ConnectorTable->gridarray;
+        const RowStore& switches = n->SwitchesTable->gridarray;
+        std::map<QString, int> named, rows;
+        for (int r = 1; r <= connectors.UpperBound(1); ++r) ++named[modNames::NameKey(Cell(connectors, r, 0))];
+        for (int r = 1; r <= switches.UpperBound(1); ++r) ++rows[modNames::NameKey(Cell(switches, r, 0))];
+        for (int r = 1; r <= connectors.UpperBound(1); ++r) {
+            const QString name = Cell(connectors, r, 0);
+            const QString key = modNames::NameKey(name);
+            bool number = false;
+            const QString qtyText = Cell(connectors, r, 2);
+            const int qty = qtyText.isEmpty() ? 0 : qtyText.toInt(&number);
+            if (key.isEmpty() || named[key] > 1 || (!qtyText.isEmpty() && !number)) continue;
+            if (rows[key] != qty)
+                out << QStringLiteral("%1 connector \"%2\" of Switches Qty %3 with %4 switch rows")
+                           .arg(n->NetlistName(), name)
+                           .arg(qty)
+                           .arg(rows[key]);
+        }
     }
     return out;
 }
@@ -114,6 +244,9 @@ bool CompileGate(CheckContext& c)
         breaks << what;
     }
     breaks += CommonRowsRefused();
+    breaks += CodeRowsRefused();
+    breaks += SequenceLinesRefused();
+    breaks += SwitchCountsBroken();
     if (breaks.isEmpty()) return true;
     return c.x.Fail(QStringLiteral("a compile ended with \"Errors: 0\" while %1 row rule%2 its window holds typed "
                                    "rows to %3 broken: %4")

@@ -137,12 +137,14 @@ bool Names(CheckContext& c)
 {
     if (!modGlobals::g().ProgramOpen) return true;
     const auto netlists = ProgramNetlists();
-    for (auto it = netlists.begin(); it != netlists.end(); ++it) {
-        auto next = std::next(it);
-        if (next != netlists.end() && next->first == it->first)
-            return c.x.Fail(QStringLiteral("two netlists share a name, letter case aside: %1 and %2")
-                                .arg(it->second, next->second));
-    }
+    // A program read from its file (another program's writing) holds its
+    // names as they stand: the compile names a manual netlist's name that
+    // its window refuses. What a step of the run added is judged, and a
+    // clash the program held before is not the step's.
+    const bool brought = c.ReadAProgram() || c.effects.readsProgramAgain || c.effects.copiedFromAnotherTab;
+    for (const QString& clash : NameClashes())
+        if (!brought && !c.before.nameClashes.count(clash))
+            return c.x.Fail(QStringLiteral("two netlists share a name, letter case aside: %1").arg(clash));
     const bool read = c.before.open != modGlobals::g().ProgramOpen || c.before.file != modGlobals::g().ProgramFilePath ||
                       c.effects.tablesReplaced || ReadAgain(c);
     for (const auto& [where, name] : AllReferences()) {
@@ -161,6 +163,17 @@ bool Names(CheckContext& c)
 }  // namespace explorer::checks
 
 namespace explorer {
+
+std::set<QString> NameClashes()
+{
+    std::set<QString> out;
+    const auto netlists = checks::ProgramNetlists();
+    for (auto it = netlists.begin(); it != netlists.end(); ++it) {
+        auto next = std::next(it);
+        if (next != netlists.end() && next->first == it->first) out.insert(it->second + " and " + next->second);
+    }
+    return out;
+}
 
 std::set<QString> UnheldNetlists()
 {

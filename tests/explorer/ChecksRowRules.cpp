@@ -21,6 +21,8 @@
 #include "model/modNames.h"
 #include "platform/legacy.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -167,34 +169,85 @@ void UnconnectedPins(const CNetList& n, const RowsInEdit& inEdit, std::map<QStri
                     .arg(n.NetlistName(), pin.join(" | "))] = h.first;
 }
 
-// A reversible pair's ends: an end that is the first end of one pair is no
-// end of another pair, nor the second end of its own (typing refuses "No
-// Duplicate Connector/Pin Designations!"); second ends may repeat.
+// A reversible pair's ends: the first end of a pair is no end of another
+// pair, nor the second end of its own; second ends may repeat. Two pairs
+// conflict when the first end of either is an end of the other, whichever
+// stands first (typing either after the other is refused: "No Duplicate
+// Connector/Pin Designations!"): one verdict whatever their order. Counted
+// by the first end: the rows naming it at either end, where more than one
+// does.
 void ReversibleEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int>& out)
 {
     const CTable* pairs = n.ReverseTable.get();
     if (!pairs) return;
-    // A pair's two ends are two pins, and neither is the first end of a pair
-    // stored before it (typing the later pair is refused: "No Duplicate
-    // Connector/Pin Designations!"; the earlier pair's second end may be
-    // the later pair's first, as typing them in that order takes them).
-    // Twin first ends are counted here too: the later one is refused.
     std::set<QStringList> firstEnds;
+    std::map<QStringList, int> naming;  // rows naming an end, each row once
     for (int r : StoredRows(*pairs, inEdit)) {
         const QStringList a{Key(pairs->gridarray, r, 1, kName), Cell(pairs->gridarray, r, 2)};
         const QStringList b{Key(pairs->gridarray, r, 3, kName), Cell(pairs->gridarray, r, 4)};
-        if (a[0].isEmpty() || a[1].isEmpty()) continue;
-        if (a == b)
+        const bool aHeld = !a[0].isEmpty() && !a[1].isEmpty();
+        const bool bHeld = !b[0].isEmpty() && !b[1].isEmpty();
+        if (aHeld && a == b)
             ++out[QStringLiteral("%1 Reversible rows whose two ends are both \"%2\" (typing refuses them: \"%3\")")
                       .arg(n.NetlistName(), a.join(" | "), QLatin1String(kConnectorPin))];
-        for (const QStringList& end : {a, b})
-            if (!end[0].isEmpty() && !end[1].isEmpty() && firstEnds.count(end)) {
-                ++out[QStringLiteral("%1 Reversible rows naming \"%2\", the first end of a pair before them (typing "
-                                     "refuses it: \"%3\")")
-                          .arg(n.NetlistName(), end.join(" | "), QLatin1String(kConnectorPin))];
-                break;
-            }
-        firstEnds.insert(a);
+        if (aHeld) {
+            firstEnds.insert(a);
+            ++naming[a];
+        }
+        if (bHeld && b != a) ++naming[b];
+    }
+    for (const QStringList& end : firstEnds)
+        if (const int rows = naming[end]; rows > 1)
+            out[QStringLiteral("%1 Reversible rows naming \"%2\", the first end of a pair, at either end (typing "
+                               "either after the other is refused: \"%3\")")
+                    .arg(n.NetlistName(), end.join(" | "), QLatin1String(kConnectorPin))] = rows;
+}
+
+// A connector's Pins Qty bounds the pins its rows use: the pin rows naming
+// it use no more pins (their pin texts, letter case aside) than it has, and
+// the group rows naming it are no more than it has (typing the row that
+// goes beyond is refused: "This Pin Exceeds the Maximum Number of Pins
+// defined for this Connector !"). A connector the netlist does not hold, or
+// holds twice, is another rule's.
+void PinCounts(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int>& out)
+{
+    const CTable* connectors = n.ConnectorTable.get();
+    if (!connectors) return;
+    std::map<QString, std::pair<QString, int>> held;  // name key -> name, Pins Qty
+    std::map<QString, int> seen;
+    for (int r : StoredRows(*connectors, inEdit)) {
+        const QString name = Cell(connectors->gridarray, r, 0);
+        const QString key = modNames::NameKey(name);
+        bool number = false;
+        const int qty = Cell(connectors->gridarray, r, 1).toInt(&number);
+        if (key.isEmpty() || ++seen[key] > 1 || !number) {
+            held.erase(key);
+            continue;
+        }
+        held[key] = {name, qty};
+    }
+    const std::pair<const CTable*, bool> tables[] = {{n.PinTable.get(), true}, {n.GroupTable.get(), false}};
+    for (const auto& [table, pins] : tables) {
+        if (!table) continue;
+        const int connectorColumn = pins ? 0 : 1, pinColumn = pins ? 1 : 2;
+        std::map<QString, std::set<QString>> used;
+        std::map<QString, int> rows;
+        for (int r : StoredRows(*table, inEdit)) {
+            const QString key = Key(table->gridarray, r, connectorColumn, kName);
+            if (!held.count(key)) continue;
+            used[key].insert(Cell(table->gridarray, r, pinColumn).toUpper());
+            ++rows[key];
+        }
+        for (const auto& [key, count] : rows) {
+            const int using_ = pins ? int(used[key].size()) : count;
+            const auto& [name, qty] = held[key];
+            if (using_ > qty)
+                out[QStringLiteral("%1 %2 rows on connector \"%3\" of Pins Qty %4 using more pins than it has "
+                                   "(typing refuses the pin beyond: \"This Pin Exceeds the Maximum Number of Pins "
+                                   "defined for this Connector !\")")
+                        .arg(n.NetlistName(), CNetList::GetTableName(qint16(table->TableIndex)), name)
+                        .arg(qty)] = using_;
+        }
     }
 }
 
@@ -211,9 +264,52 @@ std::map<QString, int> RowRuleBreaks(bool withRowsInEdit)
         WireEnds(*n, inEdit, out);
         UnconnectedPins(*n, inEdit, out);
         ReversibleEnds(*n, inEdit, out);
+        PinCounts(*n, inEdit, out);
     }
     return out;
 }
+
+namespace {
+// For a break of a connector's Pins Qty: whether it is the step's rows'
+// (the pin or group rows changed in the step, or the netlist held that
+// connector with that count before); false where only the connector's
+// count or name changed (its window takes any count); true for any other
+// break.
+bool IsPinCountBreak(const QString& what) { return what.contains(QLatin1String(" using more pins than it has ")); }
+
+bool RowsBeyondTheirConnector(const QString& what, const Snapshot& before)
+{
+    static const QRegularExpression count(
+        QStringLiteral("^(\\S+) (\\S+) rows on connector \"(.*)\" of Pins Qty (\\d+) using more pins"));
+    const QRegularExpressionMatch m = count.match(what);
+    if (!m.hasMatch()) return true;
+    const QString netlist = m.captured(1).toUpper();
+    const int rowsTable = m.captured(2) == CNetList::GetTableName(tblGroups) ? tblGroups : tblPin;
+    const QString rowsKey = netlist + "/" + QString::number(rowsTable);
+    const Snapshot now = TakeSnapshot();
+    // The rows naming the connector, as they were and as they are: the same
+    // rows, the break is the connector's change.
+    const int connectorColumn = rowsTable == tblGroups ? 1 : 0;
+    const auto naming = [&](const Snapshot& s) {
+        std::multiset<QString> out;
+        if (const auto t = s.find(rowsKey); t != s.end())
+            for (const QString& row : t->second)
+                if (modNames::NameKey(row.section('\t', connectorColumn, connectorColumn)) == modNames::NameKey(m.captured(3)))
+                    out.insert(row);
+        return out;
+    };
+    if (naming(before) != naming(now)) return true;
+    const auto table = before.find(netlist + "/" + QString::number(tblConnector));
+    if (table == before.end()) return false;
+    for (const QString& row : table->second) {
+        const QStringList cells = row.split('\t');
+        if (modNames::NameKey(cells.value(0)) == modNames::NameKey(m.captured(3)) &&
+            cells.value(1).trimmed() == m.captured(4))
+            return true;
+    }
+    return false;
+}
+}  // namespace
 
 namespace checks {
 
@@ -246,7 +342,9 @@ bool BroughtAsTheyStand(const CheckContext& c)
 bool RowsMeetTheirWindowsRules(CheckContext& c)
 {
     const auto& read = c.effects.readBeforePaste;
-    if (!modGlobals::g().ProgramOpen || (read ? Imported(c) : BroughtAsTheyStand(c))) return true;
+    if (!modGlobals::g().ProgramOpen ||
+        (read ? Imported(c) && !c.effects.importedAfterRead : BroughtAsTheyStand(c)))
+        return true;
     const std::map<QString, int>& before = read ? read->rowRuleBreaks : c.before.rowRuleBreaks;
     // A row in edit the step gave up (Escape, Abort Edit, OK to "New data
     // will be lost.") is its stored row again, as it stood before the step.
@@ -262,6 +360,18 @@ bool RowsMeetTheirWindowsRules(CheckContext& c)
     for (const auto& [what, count] : RowRuleBreaks()) {
         const int was = held(what);
         if (count <= was) continue;
+        // Rows beyond a connector's Pins Qty that the step's change of the
+        // connector made (a smaller count typed, a connector of that name
+        // new): the connector's window takes such a count.
+        if (!RowsBeyondTheirConnector(what, read ? read->tables : c.before.tables)) continue;
+        // An import's admission (a PID file, Copy Table from Other File)
+        // holds no row to its connector's Pins Qty yet: the compile names
+        // such rows (the lists of explorer-found name the fault).
+        if (Imported(c) && IsPinCountBreak(what)) continue;
+        // The group rows' count is the gate's alone for now (a refused paste
+        // of a group row that added its connector with no pins is not yet
+        // judged: explorer-found).
+        if (IsPinCountBreak(what) && what.contains(QLatin1String(" Groups rows on connector "))) continue;
         return c.x.Fail(QStringLiteral("a stored row breaks a rule its window's typing holds it to: %1: %2 of them, "
                                        "%3 before (asked: %4; %5)")
                             .arg(what)

@@ -7,6 +7,8 @@
 #include "TableSnapshot.h"
 
 #include "model/CNetList.h"
+#include "model/CParamList.h"
+#include "programfile/modNetlists.h"
 #include "programfile/ProgramFileFormat.h"
 #include "programfile/modFileManagement.h"
 #include "shell/LockFile.h"
@@ -142,10 +144,26 @@ int RunMakeProgram(int argc, char** argv, const QString& file, const QString& ro
     modTemplates::BuildDefaultProgram(file);
     QFile f(rowsFile);
     if (!f.open(QIODevice::ReadOnly)) return 3;
-    CNetList& main = *modGlobals::g().MainNetlist;
+    // Rows go to MAIN; a line "@NAME" sends those after it to the netlist
+    // of that name (made where the program lacks it: "MANUAL NETLISTS" is
+    // the manual netlists' own), "=Setting|value" sets a program setting.
+    CNetList* into = modGlobals::g().MainNetlist;
     for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+        if (line.startsWith(QLatin1Char('@'))) {
+            QString name = line.mid(1);
+            into = modNetlists::GetNetlist(name);
+            if (!into) into = modNetlists::CreateNetlist(name);
+            if (into && into->netlistType == 1) modNetlists::SetUpManualNetlist(*into);
+            if (!into) return 3;
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('='))) {
+            if (CParamList* settings = modGlobals::g().ParamList.get())
+                settings->SetVal(line.mid(1).section('|', 0, 0), line.section('|', 1));
+            continue;
+        }
         const QStringList cells = line.split('|');
-        CTable* t = main.GetTable(qint16(cells.value(0).toInt()));
+        CTable* t = into->GetTable(qint16(cells.value(0).toInt()));
         if (!t || cells.size() < 2) continue;
         const int row = t->gridarray.UpperBound(1) + 1;
         t->ReDimGrid(qint16(row), t->gridColumns);

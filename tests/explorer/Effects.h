@@ -105,6 +105,9 @@ struct Effects {
     // An import ran (Import PID File, Copy Table from Other File), by any
     // road: it brings its file's rows as the import admits them.
     bool imported = false;
+    // The tables (ids) Copy Table from Other File was given for, by any
+    // road: the window active as the command was given.
+    std::set<int> copiedFromFileInto;
     // Compile ran: the program holds the compile date it gave.
     bool compiled = false;
     // Copy Table from Other Tab ran: it copies a table's rows as they are,
@@ -147,6 +150,10 @@ struct Effects {
         std::map<QString, int> valueBreaks;
     };
     std::optional<ReadBeforePaste> readBeforePaste;
+    // The step read a program, then imported into it (Copy Table from Other
+    // File on the template read first): the import is judged from the
+    // program read, as an import into the program open is.
+    bool importedAfterRead = false;
 };
 
 // The state before a step.
@@ -168,6 +175,8 @@ struct Before {
     // The netlists (folded names) the sequence or a ZEV record named that
     // the program did not hold.
     std::set<QString> unheldNetlists;
+    // The netlists that shared a name (NameClashes).
+    std::set<QString> nameClashes;
     // The connectors the switch, fixture and pin rows named (ConnectorsNamed),
     // and each netlist's name then (a step may rename one).
     std::set<QString> connectorsNamed;

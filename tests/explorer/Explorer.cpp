@@ -77,6 +77,7 @@ public:
     {
         QString chosen = p_->GetOpenFileName(r);
         if (!chosen.isEmpty()) ++filesChosen;
+        if (!chosen.isEmpty()) Explorer::FilesChosen().append({r.title, chosen});
         return chosen;
     }
     QString GetSaveFileName(const ports::FileDialogRequest& r) override { return p_->GetSaveFileName(r); }
@@ -168,6 +169,12 @@ void WriteCompiledProgram(const QString& from, const QString& to)
 }  // namespace
 
 quint64 FilesChosenToOpen() { return filesChosen; }
+
+QList<QPair<QString, QString>>& Explorer::FilesChosen()
+{
+    static QList<QPair<QString, QString>> chosen;
+    return chosen;
+}
 
 void Explorer::Start()
 {
@@ -303,6 +310,7 @@ void Explorer::Arm(const Step& s)
     lateMessages.clear();
     dialogsLeftOpen.clear();
     replacedWith.clear();
+    FilesChosen().clear();
     clipboardByUser.reset();
     clipboardCommand_.clear();
     auto& p = prompts();
@@ -343,6 +351,7 @@ Before Explorer::TakeBefore() const
     }
     b.shown = ports_->prompts->shown.size();
     if (b.open) b.unheldNetlists = UnheldNetlists();
+    if (b.open) b.nameClashes = NameClashes();
     if (b.open) b.connectorsNamed = ConnectorsNamed();
     if (b.open) b.rowRuleBreaks = RowRuleBreaks();
     if (b.open) b.rowRuleBreaksWithEdits = RowRuleBreaks(true);

@@ -109,6 +109,9 @@ public:
     // clicked in the step, by any road (the mouse, its access key): what it
     // put into a cell is the user's, typed there in an earlier step or not.
     QStringList replacedWith;
+    // The files chosen in the step's open dialogs, each with its dialog's
+    // title.
+    static QList<QPair<QString, QString>>& FilesChosen();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

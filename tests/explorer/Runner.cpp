@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -148,13 +149,23 @@ QString FailureKind(const QString& why)
     return why.section(':', 0, 0);
 }
 
+// The step a failure was met at, from the explorer's own line ("explorer:
+// step N (...) failed"); 0 when it names none (a sanitizer's report).
+int FailedAt(const QString& why)
+{
+    static const QRegularExpression step(QStringLiteral("explorer: step (\\d+) \\("));
+    const QRegularExpressionMatch m = step.match(why);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 // The candidates of one batch, each replayed in a fresh process (what they
 // write goes to files, so none waits on another's output): the first (in
-// order) that fails as the run did (its kind), -1 for none. A candidate whose
-// result can no longer matter (one before it failed), or still running when
-// the time is spent, is stopped.
-int ReplayBatchInProcesses(const std::vector<QStringList>& lists, const QString& dir, const QString& kind,
-                           const std::function<bool()>& over)
+// order) that fails as the run did (its kind), -1 for none, and (all) which
+// of them do. A candidate whose result can no longer matter (one before it
+// failed, where not all are asked for), or still running when the time is
+// spent, is stopped.
+BatchResult ReplayBatchInProcesses(const std::vector<QStringList>& lists, bool all, const QString& dir,
+                                   const QString& kind, const std::function<bool()>& over)
 {
     QStringList base{"--child"};
     for (const QString& k : opts().skip) base << "--skip-check" << k;
@@ -168,29 +179,36 @@ int ReplayBatchInProcesses(const std::vector<QStringList>& lists, const QString&
         p->start(opts().exe, base + QStringList{"--replay", cand});
         running.push_back(std::move(p));
     }
-    // -1 running, 0 held (or stopped), 1 failed as the run did.
+    // -1 running, 0 held (or stopped), 1 failed as the run did; and the
+    // step it failed at.
     std::vector<int> state(lists.size(), -1);
+    std::vector<int> failedAt(lists.size(), 0);
     for (;;) {
         for (size_t i = 0; i < running.size(); ++i) {
             if (state[i] >= 0 || running[i]->state() != QProcess::NotRunning) continue;
             QFile err(QStringLiteral("%1/candidate-%2.steps.err").arg(dir).arg(i));
             const ChildResult r = ResultOf(*running[i], err.open(QIODevice::ReadOnly) ? err.readAll() : QByteArray());
             state[i] = r.failed && FailureKind(r.why) == kind ? 1 : 0;
+            failedAt[i] = FailedAt(r.why);
         }
-        // The first that failed with all before it held decides.
+        // The first that failed with all before it held decides (all: once
+        // every one has ended).
         int decided = -1;
         bool open = false;
         for (size_t i = 0; i < state.size() && decided < 0 && !open; ++i) {
             if (state[i] == 1) decided = int(i);
             open = state[i] < 0;
         }
-        if (decided >= 0 || !open || over()) {
+        if (all) open = std::any_of(state.begin(), state.end(), [](int s) { return s < 0; });
+        if ((decided >= 0 && !all) || !open || over()) {
             for (auto& p : running)
                 if (p->state() != QProcess::NotRunning) {
                     p->kill();
                     p->waitForFinished(-1);
                 }
-            return decided;
+            BatchResult r{decided, decided >= 0 ? failedAt[size_t(decided)] : 0, {}};
+            for (int s : state) r.failed.push_back(s == 1);
+            return r;
         }
         for (size_t i = 0; i < running.size(); ++i)
             if (state[i] < 0) {
@@ -265,7 +283,9 @@ int RunRunner()
     const std::function<bool()> over = [&took, budget] { return took.elapsed() >= budget; };
     const QString dir = tmp.path();
     Shrinker shrinker(steps, marks, ShrinkJobs(),
-                      [&](const std::vector<QStringList>& lists) { return ReplayBatchInProcesses(lists, dir, kind, over); },
+                      [&](const std::vector<QStringList>& lists, bool all) {
+                          return ReplayBatchInProcesses(lists, all, dir, kind, over);
+                      },
                       over);
     const std::vector<QStringList> failed = shrinker.Run();
     if (over())

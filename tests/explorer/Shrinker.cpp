@@ -21,7 +21,7 @@ std::vector<QStringList> Shrinker::Run()
     while (!over_() && Stretches()) {
     }
     QuietStepsOut();
-    Chunks();
+    StretchesOut();
     return failed_;
 }
 
@@ -39,20 +39,25 @@ void Shrinker::Keep(const Picks& p)
     std::fprintf(stderr, "explorer: shrinking, %lld steps (%d replays)\n", qlonglong(p.size()), tried_);
 }
 
-int Shrinker::FirstFailing(const std::vector<Picks>& lists)
+bool Shrinker::FirstFailing(const std::vector<Picks>& lists, Picks& found)
 {
     std::vector<size_t> fresh;
     for (size_t i = 0; i < lists.size(); ++i)
-        if (seen_.insert(lists[i]).second) fresh.push_back(i);
+        if (lists[i].size() < current_.size() && seen_.insert(lists[i]).second) fresh.push_back(i);
     for (size_t at = 0; at < fresh.size() && !over_(); at += size_t(jobs_)) {
         const size_t end = std::min(fresh.size(), at + size_t(jobs_));
         std::vector<QStringList> batch;
         for (size_t i = at; i < end; ++i) batch.push_back(Lines(lists[fresh[i]]));
         tried_ += int(batch.size());
-        const int f = replay_(batch);
-        if (f >= 0) return int(fresh[at + size_t(f)]);
+        const BatchResult r = replay_(batch, false);
+        if (r.failing < 0) continue;
+        found = lists[fresh[at + size_t(r.failing)]];
+        // A list that failed before its last step: what came after is none
+        // of the failure's.
+        if (r.failedAt > 0 && size_t(r.failedAt) < found.size()) found.resize(size_t(r.failedAt));
+        return true;
     }
-    return -1;
+    return false;
 }
 
 Shrinker::Picks Shrinker::Loud(const Picks& p, const QString& quiet) const
@@ -61,6 +66,16 @@ Shrinker::Picks Shrinker::Loud(const Picks& p, const QString& quiet) const
     for (size_t i = 0; i < p.size(); ++i)
         if (i + 1 == p.size() || !quiet.contains(Mark(p[i]))) out.push_back(p[i]);
     return out;
+}
+
+void Shrinker::QuietStepsOut()
+{
+    if (marks_.isEmpty() || over_()) return;
+    std::vector<Picks> lists;
+    for (const QString& quiet : {QStringLiteral("nu"), QStringLiteral("n")})
+        if (Picks p = Loud(current_, quiet); p.size() < current_.size() && (lists.empty() || p != lists.back()))
+            lists.push_back(p);
+    if (Picks found; FirstFailing(lists, found)) Keep(found);
 }
 
 bool Shrinker::Stretches()
@@ -95,61 +110,95 @@ bool Shrinker::Stretches()
                 lists.push_back(Loud(picks, QStringLiteral("nu")));
             }
     }
-    // Shortest first: a replay takes as long as its list.
+    // Shortest first: a replay takes as long as its list. A round tries no
+    // more than two lists as long as the one kept, all told: the
+    // stretches left out come next.
     std::stable_sort(lists.begin(), lists.end(), [](const Picks& a, const Picks& b) { return a.size() < b.size(); });
     lists.erase(std::remove_if(lists.begin(), lists.end(), [n](const Picks& l) { return int(l.size()) >= n; }),
                 lists.end());
-    const int f = FirstFailing(lists);
-    if (f < 0) return false;
-    Keep(lists[size_t(f)]);
+    qint64 cost = 0;
+    size_t within = 0;
+    while (within < lists.size() && (cost += qint64(lists[within].size())) <= qint64(n)) ++within;
+    lists.resize(within);
+    Picks found;
+    if (!FirstFailing(lists, found)) return false;
+    Keep(found);
     return true;
 }
 
-void Shrinker::QuietStepsOut()
+std::vector<bool> Shrinker::Failing(const std::vector<Picks>& lists)
 {
-    if (marks_.isEmpty() || over_()) return;
-    std::vector<Picks> lists;
-    for (const QString& quiet : {QStringLiteral("nu"), QStringLiteral("n")})
-        if (Picks p = Loud(current_, quiet); p.size() < current_.size() && (lists.empty() || p != lists.back()))
-            lists.push_back(p);
-    if (const int f = FirstFailing(lists); f >= 0) Keep(lists[size_t(f)]);
+    std::vector<bool> out(lists.size(), false);
+    std::vector<size_t> fresh;
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (lists[i].size() < current_.size() && seen_.insert(lists[i]).second) fresh.push_back(i);
+    for (size_t at = 0; at < fresh.size() && !over_(); at += size_t(jobs_)) {
+        const size_t end = std::min(fresh.size(), at + size_t(jobs_));
+        std::vector<QStringList> batch;
+        for (size_t i = at; i < end; ++i) batch.push_back(Lines(lists[fresh[i]]));
+        tried_ += int(batch.size());
+        const BatchResult r = replay_(batch, true);
+        for (size_t i = 0; i < r.failed.size() && at + i < end; ++i) out[fresh[at + i]] = r.failed[i];
+    }
+    return out;
 }
 
-void Shrinker::Chunks()
+void Shrinker::StretchesOut()
 {
-    int n = 2;
-    while (current_.size() >= 2 && !over_()) {
-        const qsizetype body = qsizetype(current_.size()) - 1;  // the last step stays
-        const qsizetype chunk = (body + n - 1) / n;
-        bool cut = false;
-        // From the end back: a chunk left out keeps the places of those
-        // before it, so the pass goes on at the same size, a batch of chunks
-        // at a time.
-        qsizetype start = ((body - 1) / chunk) * chunk;
-        while (start >= 0 && !over_()) {
-            std::vector<Picks> batch;
-            std::vector<qsizetype> starts;
-            for (qsizetype s = start; s >= 0 && int(batch.size()) < jobs_; s -= chunk) {
-                Picks rest(current_.begin(), current_.begin() + s);
-                rest.insert(rest.end(), current_.begin() + std::min(body, s + chunk), current_.end());
-                batch.push_back(rest);
-                starts.push_back(s);
-            }
-            const int f = FirstFailing(batch);
-            if (f >= 0) {
-                Keep(batch[size_t(f)]);
-                cut = true;
-                start = starts[size_t(f)] - chunk;
-            } else {
-                start = starts.back() - chunk;
-            }
+    for (int parts = 2; !over_() && current_.size() > 2;) {
+        const int body = int(current_.size()) - 1;  // the last step stays
+        parts = std::min(parts, body);
+        const int size = (body + parts - 1) / parts;
+        // The stretches' bounds: every size steps, each moved to the nearest
+        // step that read a program within half a size (a program read
+        // starts what the steps after it act on).
+        std::vector<int> bounds{0};
+        for (int at = size; at < body; at += size) {
+            int best = at;
+            for (int d = 0; d <= size / 2 && best == at; ++d)
+                for (int i : {at - d, at + d})
+                    if (i > bounds.back() && i < body && Mark(current_[size_t(i)]) == QLatin1Char('r')) {
+                        best = i;
+                        break;
+                    }
+            if (best > bounds.back()) bounds.push_back(best);
         }
-        if (cut) {
-            n = std::max(2, int((qsizetype(current_.size()) - 1 + chunk - 1) / chunk));
+        bounds.push_back(body);
+        std::vector<std::pair<int, int>> stretches;  // from, length
+        for (size_t b = 0; b + 1 < bounds.size(); ++b) stretches.emplace_back(bounds[b], bounds[b + 1] - bounds[b]);
+        const auto without = [this](const std::vector<std::pair<int, int>>& out) {
+            Picks rest;
+            size_t k = 0;
+            for (int i = 0; i < int(current_.size()); ++i) {
+                while (k < out.size() && i >= out[k].first + out[k].second) ++k;
+                if (k < out.size() && i >= out[k].first) continue;
+                rest.push_back(current_[size_t(i)]);
+            }
+            return rest;
+        };
+        std::vector<Picks> lists;
+        for (const auto& s : stretches) lists.push_back(without({s}));
+        const std::vector<bool> failing = Failing(lists);
+        std::vector<std::pair<int, int>> gone;
+        for (size_t i = 0; i < stretches.size(); ++i)
+            if (failing[i]) gone.push_back(stretches[i]);
+        if (gone.empty()) {
+            if (size <= 1) return;
+            parts *= 2;
             continue;
         }
-        if (chunk <= 1) break;
-        n = int(std::min<qsizetype>(body, qsizetype(n) * 2));
+        Picks found;
+        if (gone.size() > 1 && FirstFailing({without(gone)}, found)) {
+            Keep(found);
+        } else {
+            // The largest that could go alone (the first of that size).
+            size_t best = 0;
+            for (size_t i = 0; i < stretches.size(); ++i)
+                if (failing[i] && (!failing[best] || stretches[i].second > stretches[best].second)) best = i;
+            Keep(lists[best]);
+        }
+        // Half the size on the list kept.
+        parts = std::max(2, (int(current_.size()) - 1) * 2 / std::max(1, size));
     }
 }
 

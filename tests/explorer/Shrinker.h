@@ -12,30 +12,46 @@
 
 namespace explorer {
 
-// Replays a batch of lists at once: the place of the first of them (in
-// order) that fails as the run did, -1 for none (or when the time ran out).
-using ReplayBatch = std::function<int(const std::vector<QStringList>&)>;
+// What a batch of lists replayed at once came to: the place of the first of
+// them (in order) that fails as the run did, -1 for none (or when the time
+// ran out); and the step (from 1) it failed at, 0 when not known (its last).
+// Asked for all, the batch is replayed to its end and failed says of each
+// list whether it fails as the run did.
+struct BatchResult {
+    int failing = -1;
+    int failedAt = 0;
+    std::vector<bool> failed;
+};
+using ReplayBatch = std::function<BatchResult(const std::vector<QStringList>&, bool all)>;
 
 // Shrinking, within a time budget: a failure is met at the last step of its
 // list (which every list keeps), and most often needs the steps that set its
 // program up (the first steps of the run, or those since a step that read a
-// program) and the last few, not the thousands between.
-//  1. Stretches: the first p steps with the last q steps, all else left out,
-//     p 0, 1, 2, 4 ... and up to each of the first steps that read a program
-//     (New, Open, an archive), q 1, 2, 4 ... and from each of the last such
-//     steps; shortest first (a replay takes as long as its list), without
-//     the steps that did nothing in the run (found nothing to act on, or
-//     changed nothing the user sees), and the last stretches alone also as
-//     they ran. The first that fails is kept, and the stretches of the list
-//     kept are tried again, while that cuts.
-//  2. The steps that did nothing left out at once, all of them, then only
-//     those that found nothing to act on.
-//  3. Delta debugging: chunks left out, large before small, going on after
-//     each cut at the same size, then single steps, while the failure stays.
-// Each list that failed is kept, the whole list first, longest first: a
-// failure that comes only now and then may have let a list through that
-// does not bring it again. Candidates are replayed jobs at a time, none
-// twice; once over() says the time is spent, the shrinking ends.
+// program), a few steps between and the last few, not the thousands
+// around them. A replay takes as long as its list, so the cheap cuts come
+// first, and whole stretches before single steps:
+//  1. Stretches kept: the first p steps with the last q steps, all else left
+//     out, p 0, 1, 2, 4 ... and up to each of the first steps that read a
+//     program (New, Open, an archive), q 1, 2, 4 ... and from each of the
+//     last such steps; shortest first, without the steps that did nothing,
+//     and the last stretches alone also as they ran; a round tries lists of
+//     at most the list's length in all. The first that fails is
+//     kept, and the stretches of the list kept are tried again, while that
+//     cuts.
+//  2. The steps that did nothing in the run (found nothing to act on, or
+//     changed nothing the user sees) left out at once, all of them, then
+//     only those that found nothing to act on.
+//  3. Stretches left out, halves first, then quarters ... down to single
+//     steps: each stretch of a size left out in a list of its own, all of
+//     them replayed (jobs at a time), then every stretch that could go left
+//     out at once (or, where together they do not fail, the largest alone),
+//     and the size halved.
+// A list that fails before its last step is cut there: the failing step is
+// the last of what is kept. Each list that failed is kept, the whole list
+// first, longest first: a failure that comes only now and then may have let
+// a list through that does not bring it again. Candidates are replayed jobs
+// at a time, none twice; once over() says the time is spent, the shrinking
+// ends.
 class Shrinker {
 public:
     // steps: the run's, the failing one last; marks: what each did in the
@@ -54,11 +70,16 @@ private:
     QChar Mark(int i) const { return i < marks_.size() ? marks_[i] : QChar(); }
     QStringList Lines(const Picks& p) const;
     void Keep(const Picks& p);
-    int FirstFailing(const std::vector<Picks>& lists);
+    // The first list (in order) that fails, cut where it failed; false for
+    // none.
+    bool FirstFailing(const std::vector<Picks>& lists, Picks& found);
     Picks Loud(const Picks& p, const QString& quiet) const;
     bool Stretches();
     void QuietStepsOut();
-    void Chunks();
+    // Which of the lists fail (all replayed); one seen before is taken as
+    // held.
+    std::vector<bool> Failing(const std::vector<Picks>& lists);
+    void StretchesOut();
 
     const QStringList steps_;
     const QString marks_;

@@ -1,4 +1,5 @@
 #include "StepHelpers.h"
+#include "TypedRows.h"
 
 #include "Checks.h"
 #include "Explorer.h"
@@ -9,6 +10,8 @@
 #include "platform/toolbars/ToolDefs.h"
 
 #include <QApplication>
+
+#include <cstdio>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -149,6 +152,20 @@ void NotePasteIntoCell(Explorer& x, TableEditorTemplate* w, const QString& paste
 
 StepChooses::~StepChooses() { e.choosesNothing = false; }
 
+QStringList AnswersToReadAnother(bool afterAbort)
+{
+    if (!modGlobals::g().ProgramOpen || (!afterAbort && !TypedRows().empty()) || !modGlobals::IsDataChanged())
+        return {};
+    return {QStringLiteral("No")};
+}
+
+void GiveUpRowsBeingTyped(Explorer& x, Effects& e)
+{
+    if (TypedRows().empty() || !x.Tools().Enabled(QStringLiteral("ID_AbortEdit"))) return;
+    TriggerTool(x, QStringLiteral("ID_AbortEdit"), e);
+    Explorer::Settle();
+}
+
 BeforeCommand MarkBeforeCommand(Explorer& x) { return {x.Prompts().answered.size(), TakeScreen(x.Main())}; }
 
 bool StoppedByCancel(Explorer& x, const BeforeCommand& before, Effects& e)
@@ -190,6 +207,8 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
     if (id == "ID_Cut" || id == "ID_Copy") x.GivingClipboardCommand(id);
     if (ChangesAnyTable(id)) e.broad = true;
     if (id == "ID_ImportPID" || id == "ID_CopyTablefromOtherFile") e.imported = true;
+    if (id == "ID_CopyTablefromOtherFile" && keys.active && keys.active->ParentTable())
+        e.copiedFromFileInto.insert(keys.active->ParentTable()->TableIndex);
     if (id == "ID_Compile") e.compiled = true;
     // The active window's row is stored or given up by any command; a save
     // stores only rows in edit and changes nothing else.
@@ -316,7 +335,7 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e)
     return true;
 }
 
-void CompileNow(Explorer& x, Effects& e)
+void CompileNow(Explorer& x, Effects& e, const QString& what)
 {
     Explorer::Settle();
     QString outcome = QStringLiteral("not run");
@@ -324,11 +343,15 @@ void CompileNow(Explorer& x, Effects& e)
         TriggerTool(x, QStringLiteral("ID_Compile"), e)) {
         Explorer::Settle();
         const QString results = CompileResultsText();
+        // For one who hunts a rule's break: what the compile said.
+        if (qEnvironmentVariableIsSet("EXPLORER_COMPILE_TEXT"))
+            std::fprintf(stderr, "explorer: compile results (%s):\n%s\n", qPrintable(what), qPrintable(results));
         outcome = results.contains(QLatin1String("\nErrors: 0")) ? QStringLiteral("ended with no error")
                   : results.contains(QLatin1String("\nErrors: "))  ? QStringLiteral("ended with errors")
                                                                    : QStringLiteral("ended with no count");
     }
-    ++x.stats.met[QStringLiteral("compile after rows brought: ") + outcome];
+    ++x.stats.met[QStringLiteral("compile after rows brought%1: ")
+                      .arg(what.isEmpty() ? QString() : " (" + what + ")") + outcome];
 }
 
 void RunCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& keys, const std::function<void()>& give)

@@ -90,7 +90,16 @@ bool TriggerTool(Explorer& x, const QString& id, Effects& e);
 // Compile by its tool, where it is on and no dialog holds the user (a step
 // that brought rows ends so, for the `gate` check): its results stay on
 // screen.
-void CompileNow(Explorer& x, Effects& e);
+// what: the rule the rows brought break, counted with the compile's outcome.
+void CompileNow(Explorer& x, Effects& e, const QString& what = QString());
+// Answers that let a command reading another program go on, where they are
+// known before it runs: No to saving the changes of a program changed with
+// no row being typed (a row being typed may be stored or asked about), or
+// with the rows being typed given up first (afterAbort).
+QStringList AnswersToReadAnother(bool afterAbort = false);
+// Abort Edit by its tool where a row is being typed and it is on: the rows
+// being typed given up before a command that reads another program.
+void GiveUpRowsBeingTyped(Explorer& x, Effects& e);
 // A step of several commands, one after another: taken before each, the
 // questions asked so far and the screen a Cancel keeps; a question of the
 // command just run answered other than its going-on button ends the step

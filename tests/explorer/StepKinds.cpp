@@ -38,7 +38,9 @@ const std::vector<StepKind>& StepKinds()
         {"readback", 20, GenReadBack, RunReadBack},
         {"copytab", 15, GenCopyTab, RunCopyTab},
         {"seqpaste", 12, GenSequencePaste, RunSequencePaste},
-        {"beyond", 10, GenBeyond, RunBeyond},
+        {"beyond", 20, GenBeyond, RunBeyond},
+        {"pairinsert", 6, GenPairInsert, RunPairInsert},
+        {"pinconn", 6, GenPinConnector, RunPinConnector},
     };
     return kinds;
 }

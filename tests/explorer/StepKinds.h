@@ -102,6 +102,16 @@ bool GenBeyond(Explorer&, Rng&, Step&);
 void RunBeyond(Explorer&, const Step&, Effects&);
 bool GenCopyTab(Explorer&, Rng&, Step&);
 void RunCopyTab(Explorer&, const Step&, Effects&);
+// A PID file of these lines imported (Pid/explorer.pid), its outcome counted
+// under kind; false when a dialog is left up.
+bool ImportPidLines(Explorer&, const QStringList& lines, Effects&, const char* kind);
+// Rows typed over stored rows (StepsRowEdits.cpp): a reversible pair typed
+// into a line inserted above a pair, and a pin row's connector typed over;
+// each on a netlist a PID file brings first, then Compile.
+bool GenPairInsert(Explorer&, Rng&, Step&);
+void RunPairInsert(Explorer&, const Step&, Effects&);
+bool GenPinConnector(Explorer&, Rng&, Step&);
+void RunPinConnector(Explorer&, const Step&, Effects&);
 // A list of a dialog opened and left by Escape (StepsDialogLists.cpp); the
 // dialogs' answer "list:..." runs it.
 bool GenListEscape(Explorer&, Rng&, Step&);

@@ -122,7 +122,7 @@ QStringList Prepare(Rng& rng, QStringList& files, QString& netlist, QStringList&
 }
 
 // Imports one PID file of lines; false when a dialog is left up.
-bool ImportPid(Explorer& x, const QStringList& lines, Effects& e)
+bool ImportPid(Explorer& x, const QStringList& lines, Effects& e, const char* kind = "connpid")
 {
     QFile f(x.Path("Pid/explorer.pid"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
@@ -131,11 +131,16 @@ bool ImportPid(Explorer& x, const QStringList& lines, Effects& e)
     const PidImportMark mark = MarkPidImport(x);
     TriggerTool(x, "ID_ImportPID", e);
     Explorer::Settle();
-    NotePidImport(x, "connpid", mark);
+    NotePidImport(x, kind, mark);
     return !QApplication::activeModalWidget();
 }
 
 }  // namespace
+
+bool ImportPidLines(Explorer& x, const QStringList& lines, Effects& e, const char* kind)
+{
+    return ImportPid(x, lines, e, kind);
+}
 
 bool GenConnectorPid(Explorer&, Rng& rng, Step& s)
 {
@@ -221,7 +226,14 @@ bool GenCopyTab(Explorer&, Rng& rng, Step& s)
         // Now and then the netlist copied from holds rows of the table copied
         // that break a rule between rows (a twin, one in other letters); the
         // copy is then compiled, for the `gate` check.
-        if (rng.Chance(40)) {
+        // Now and then, copying connectors, switch programming on and the
+        // switch rows of each connector copied in the netlist copied from:
+        // the copy brings them with their connectors; then Compile.
+        if (tool == "ID_Connectors" && rng.Chance(35)) {
+            data << "[properties]" << "Switches 1" << "[switches]";
+            for (const QString& c : connectors) data << c + " W01 COM";
+            compile = true;
+        } else if (rng.Chance(40)) {
             const QString c = connectors.first(), w = QStringLiteral("ZW%1").arg(rng.Pick(100000));
             const QStringList twins = tool == "ID_ReversiblePairs"
                                           ? QStringList{"[reverse]", "7 " + c + " 1 " + c + " 2", "7 " + c + " 3 " + c + " 4"}
@@ -260,9 +272,14 @@ void RunCopyTab(Explorer& x, const Step& s, Effects& e)
     if (StoppedByCancel(x, start, e) || !TriggerTool(x, a[1], e)) return;
     Explorer::Settle();
     if (QApplication::activeModalWidget() || StoppedByCancel(x, start, e)) return;
+    // The copy is a command of its own: a Cancel to its question keeps the
+    // screen the tab and the window's command left.
+    const BeforeCommand copying = MarkBeforeCommand(x);
     TriggerTool(x, "ID_CopyTablefromOtherTab", e);
+    Explorer::Settle();
+    if (StoppedByCancel(x, copying, e)) return;
     // Then Compile, where the netlist copied from held rows breaking a rule.
-    if (a.value(3) == QLatin1String("compile")) CompileNow(x, e);
+    if (a.value(3) == QLatin1String("compile")) CompileNow(x, e, "copytab: " + a[1].mid(3));
 }
 
 }  // namespace explorer::steps

@@ -5,7 +5,9 @@
 // names taken, names in other letters and names with blanks. Each line of a
 // table the as-entered check follows is read back from the step's data: it
 // comes in as written, or the import names it.
+#include "Checks.h"
 #include "Explorer.h"
+#include "TableSnapshot.h"
 #include "Runner.h"
 #include "SettingsLines.h"
 #include "StepHelpers.h"
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
 
 namespace explorer::steps {
 
@@ -553,11 +556,117 @@ void RunArchive(Explorer& x, const Step& s, Effects& e)
 
 // ---------------------------------------------------------------- Copy Table from Other File
 
+QStringList WithTestPoints(const QStringList& rows);
+
+namespace {
+// Copy Table from Other File into every table that takes it, each with rows
+// that now and then break a rule between rows, on the template read first
+// (so that the compile has nothing else to name): the program copied from
+// holds two connectors, a wire and a test point for each pin its rows use,
+// which the step copies first (Connectors, Wires, Fixture Connections), then
+// the table; then Compile. The argument: "fresh|into:t1,t2,...|what".
+void GenCopyEveryTable(Rng& rng, Step& s)
+{
+    const QString n = QString::number(rng.Pick(100000));
+    const QString a = "ZF" + n, b = "ZF" + n + "B", w = "ZV" + n;
+    const auto row = [](int table, const QStringList& cells) { return QString::number(table) + "|" + cells.join('|'); };
+    QStringList rows{row(tblConnector, {a, "4", "0"}), row(tblConnector, {b, "4", "0"})};
+    const QString wire = row(tblWire, {w, "RED", "(none)"});
+    static const int tables[] = {tblReversible, tblPin, tblSwitches, tblGroups, tblSplice, tblComponent, tblTestParameter};
+    const int table = rng.Of(tables);
+    const bool breaks = rng.Chance(70);
+    QString what;
+    bool wires = false, switches = false;
+    switch (table) {
+    case tblReversible:
+        switch (breaks ? rng.Pick(3) : 3) {
+        case 0: rows << row(table, {"7", a, "1", b, "1"}) << row(table, {"7", a, "2", b, "2"}); what = "twin pair numbers"; break;
+        case 1: rows << row(table, {"1", a, "1", b, "1"}) << row(table, {"2", b, "1", a, "2"}); what = "a pair's first end another's second"; break;
+        case 2: rows << row(table, {"1", a, "1", b, "1"}) << row(table, {"2", b, "2", a, "1"}); what = "a pair's second end another's first"; break;
+        default: rows << row(table, {"1", a, "1", b, "1"}) << row(table, {"2", a, "2", b, "2"}); break;
+        }
+        break;
+    case tblPin:
+        wires = true;
+        switch (breaks ? rng.Pick(4) : 4) {
+        case 0: rows << row(table, {a, "1", "(none)"}) << row(table, {a, "1", w}); what = "an unconnected pin wired by another row"; break;
+        case 1: rows << row(table, {a, "1", w}) << row(table, {a.toLower(), "1", w}); what = "twin pin rows"; break;
+        case 2: rows << row(table, {a, "1", w}) << row(table, {a, "2", w}) << row(table, {b, "1", w}); what = "a wire on three ends"; break;
+        case 3:
+            rows[0] = row(tblConnector, {a, "2", "0"});
+            rows << row(table, {a, "1", "(none)"}) << row(table, {a, "2", "(none)"}) << row(table, {a, "3", "(none)"});
+            what = "pins beyond a connector's Pins Qty";
+            break;
+        default: rows << row(table, {a, "1", w}) << row(table, {b, "1", w}); break;
+        }
+        break;
+    case tblSwitches:
+        switches = true;
+        rows[0] = row(tblConnector, {a, "4", "2"});
+        switch (breaks ? rng.Pick(3) : 3) {
+        case 0: rows << row(table, {a, "S1"}) << row(table, {a, "S1"}); what = "a switch name twice"; break;
+        case 1: rows << row(table, {a, "S1"}); what = "switch rows short of the Switches Qty"; break;
+        case 2: rows << row(table, {a, "S1"}) << row(table, {a, "S2"}) << row(table, {a, "S3"}); what = "switch rows beyond the Switches Qty"; break;
+        default: rows << row(table, {a, "S1"}) << row(table, {a, "S2"}); break;
+        }
+        break;
+    case tblGroups:
+        switch (breaks ? rng.Pick(2) : 2) {
+        case 0: rows << row(table, {"G1", a, "1", "RED", ""}) << row(table, {"G2", a.toLower(), "1", "RED", ""}); what = "a pin in two groups"; break;
+        case 1:
+            rows[0] = row(tblConnector, {a, "1", "0"});
+            rows << row(table, {"G1", a, "1", "RED", ""}) << row(table, {"G1", a, "2", "RED", ""});
+            what = "groups beyond a connector's Pins Qty";
+            break;
+        default: rows << row(table, {"G1", a, "1", "RED", ""}) << row(table, {"G1", a, "2", "RED", ""}); break;
+        }
+        break;
+    case tblSplice:
+        wires = true;
+        rows << row(table, {"1", w}) << row(table, {"2", w});
+        if (breaks) rows << row(table, {"3", w}), what = "a wire on three splices";
+        break;
+    case tblComponent:
+        wires = true;
+        rows << row(tblWire, {w + "X", "RED", "(none)"}) << row(table, {"DIODE", "1", w, w + "X", "0", "0", "0", "1"});
+        if (breaks) rows << row(table, {"DIODE", "2", w, w + "X", "0", "0", "0", "1"}), what = "a wire on three ends";
+        break;
+    default:
+        rows << row(table, {"1", breaks ? rng.Of(QStringList{"20", "1.125", "-2"}) : "5", "1", "2", "3"});
+        if (breaks) what = "a test parameter beyond its column";
+        break;
+    }
+    if (wires) rows.insert(2, wire);
+    rows = WithTestPoints(rows);
+    QStringList into;
+    if (table != tblTestParameter) into << QString::number(tblConnector);
+    if (wires) into << QString::number(tblWire);
+    if (table != tblTestParameter) into << QString::number(tblFixture);
+    into << QString::number(table);
+    s.arg = QStringLiteral("fresh|into:%1|%2%3").arg(into.join(','), what.isEmpty() ? QStringLiteral("rows") : what,
+                                                     switches ? QStringLiteral("|switches") : QString());
+    s.data = rows;
+    const QString source = QStringLiteral("Sources/copy%1.tvf").arg(rng.Pick(4));
+    QStringList files{QStringLiteral("Templates/tavo_def.tvt")};
+    if (switches) files << QStringLiteral("Pid/explorer.pid");
+    for (int i = 0; i < into.size(); ++i) files << source, s.modal.prepend("ok");
+    s.files = files + s.files;
+    if (rng.Chance(80)) {
+        s.answers = AnswersToReadAnother(true) + s.answers;
+        s.arg = "abort|" + s.arg;
+    }
+}
+}  // namespace
+
 // The rows of one table of the program copied from, "table|cell|cell...".
 bool GenCopyFile(Explorer&, Rng& rng, Step& s)
 {
     QStringList rows;
     const QString longName(300, 'W');
+    if (rng.Chance(30)) {
+        GenCopyEveryTable(rng, s);
+        return true;
+    }
     switch (rng.Pick(7)) {
     case 6: {
         // Rows that break a rule between rows: twin names, one in other
@@ -618,14 +727,82 @@ bool GenCopyFile(Explorer&, Rng& rng, Step& s)
 }
 
 // The source written, its table's window brought up, then the copy.
+namespace {
+const std::map<int, const char*>& TableTools()
+{
+    static const std::map<int, const char*> tools{
+        {tblMessage, "ID_Messages"},   {tblColor, "ID_Colors"},     {tblWire, "ID_Wires"},
+        {tblFixture, "ID_Fixture"},    {tblConnector, "ID_Connectors"}, {tblSequence, "ID_Sequence"},
+        {tblReversible, "ID_ReversiblePairs"}, {tblPin, "ID_Pins"}, {tblSwitches, "ID_Switches"},
+        {tblGroups, "ID_Groups"},      {tblSplice, "ID_Splices"},   {tblComponent, "ID_Components"},
+        {tblTestParameter, "ID_TestParameters"}};
+    return tools;
+}
+
+// The template read, switch programming turned on by a PID file where the
+// rows are switches, then each table copied from the source in turn; then
+// Compile. A question answered other than its going-on button ends the
+// step there.
+void RunCopyEveryTable(Explorer& x, const Step& s, Effects& e)
+{
+    const bool abort = s.arg.startsWith(QLatin1String("abort|"));
+    const QStringList a = (abort ? s.arg.mid(6) : s.arg).split('|');
+    const QString source = s.files.value(a.contains(QStringLiteral("switches")) ? 2 : 1);
+    if (!source.startsWith(QLatin1String("Sources/")) || !QDir().mkpath(x.Path("Sources"))) return;
+    if (!MakeProgramInFreshProcess(x.Path(source), s.data)) return;
+    const StepChooses chooses{e};
+    if (abort) GiveUpRowsBeingTyped(x, e);
+    BeforeCommand before = MarkBeforeCommand(x);
+    if (!TriggerTool(x, QStringLiteral("ID_Open"), e)) return;
+    Explorer::Settle();
+    // No to saving the changes of the program open goes on to read it.
+    const bool read =
+        modGlobals::g().ProgramOpen && modGlobals::g().ProgramFilePath.endsWith(QLatin1String("tavo_def.tvt"));
+    if (QApplication::activeModalWidget() || !read) {
+        StoppedByCancel(x, before, e);
+        return;
+    }
+    // What the copies bring is judged from the template as it was read.
+    e.readBeforePaste = Effects::ReadBeforePaste{TakeSnapshot(), RowRuleBreaks(), ValueBreaks()};
+    e.importedAfterRead = true;
+    if (a.contains(QStringLiteral("switches"))) {
+        QFile pid(x.Path("Pid/explorer.pid"));
+        if (!QDir().mkpath(x.Path("Pid")) || !pid.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        pid.write("[netlist]\nMAIN\n[properties]\nSwitches 1\n");
+        pid.close();
+        before = MarkBeforeCommand(x);
+        const PidImportMark mark = MarkPidImport(x);
+        TriggerTool(x, QStringLiteral("ID_ImportPID"), e);
+        Explorer::Settle();
+        NotePidImport(x, "copyfile", mark);
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
+    }
+    for (const QString& t : a.value(1).mid(5).split(',')) {
+        const auto tool = TableTools().find(t.toInt());
+        if (tool == TableTools().end()) return;
+        before = MarkBeforeCommand(x);
+        if (!TriggerTool(x, QString::fromLatin1(tool->second), e)) return;
+        Explorer::Settle();
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
+        before = MarkBeforeCommand(x);
+        TriggerTool(x, "ID_CopyTablefromOtherFile", e);
+        Explorer::Settle();
+        if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
+    }
+    CompileNow(x, e, "copyfile: " + a.value(2));
+}
+}  // namespace
+
 void RunCopyFile(Explorer& x, const Step& s, Effects& e)
 {
     if (s.data.isEmpty() || !modGlobals::g().ProgramOpen) return;
+    if (s.arg.startsWith(QLatin1String("fresh|")) || s.arg.startsWith(QLatin1String("abort|fresh|"))) {
+        RunCopyEveryTable(x, s, e);
+        return;
+    }
     if (!QDir().mkpath(x.Path("Sources"))) return;
     if (!MakeProgramInFreshProcess(x.Path(s.files.value(0)), s.data)) return;
-    static const std::map<int, const char*> tools{{tblMessage, "ID_Messages"}, {tblColor, "ID_Colors"},
-                                                  {tblWire, "ID_Wires"},       {tblFixture, "ID_Fixture"},
-                                                  {tblConnector, "ID_Connectors"}, {tblSequence, "ID_Sequence"}};
+    const std::map<int, const char*>& tools = TableTools();
     const auto tool = tools.find(s.data.first().section('|', 0, 0).toInt());
     if (tool == tools.end()) return;
     TableEditorTemplate* w = ActiveTableWindow(x);
@@ -641,9 +818,13 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
     CNetList* main = modGlobals::g().MainNetlist;
     const RowStore* sequence = main && main->SequenceTable ? &main->SequenceTable->gridarray : nullptr;
     const auto revision = sequence ? sequence->Revision() : 0;
+    // The copy is a command of its own after the window's: a Cancel to its
+    // question keeps the screen the window's command left.
+    const BeforeCommand copying = MarkBeforeCommand(x);
     TriggerTool(x, "ID_CopyTablefromOtherFile", e);
     Explorer::Settle();
-    if (s.arg == QLatin1String("compile")) CompileNow(x, e);
+    if (StoppedByCancel(x, copying, e)) return;
+    if (s.arg == QLatin1String("compile")) CompileNow(x, e, QStringLiteral("copyfile: twins"));
     if (!sequence || modGlobals::g().MainNetlist != main || sequence->Revision() == revision) return;
     for (const QString& row : s.data) {
         const QStringList f = row.split('|');
@@ -655,41 +836,167 @@ void RunCopyFile(Explorer& x, const Step& s, Effects& e)
 
 // ---------------------------------------------------------------- a program file with values beyond their columns
 
-// A program file the run did not write, with rows of MAIN whose values go
-// beyond their columns (a connector name of 13 characters, a Pins Qty of
-// 1000, a wire name with a blank, a reversible pair numbered 1000), now and
-// then with twin rows too, or with twin rows alone (a colour's name, once
-// in other letters, or its number given twice), written where File > Open
-// finds it (Programs/); then File > Open reads it and Compile runs.
+namespace {
+// Rows of a program file that break a rule a window holds typed rows to,
+// each kind by its name (the step's argument, for the counts): MAIN's rows
+// but where a line "@NAME" sends them to another netlist, "=Setting|value"
+// a setting.
+struct BeyondRows {
+    QString what;
+    QStringList rows;
+};
+
+BeyondRows BeyondRowsOfAKind(Rng& rng, const QString& n)
+{
+    const QString a = QStringLiteral("ZB%1").arg(n), b = QStringLiteral("ZB%1B").arg(n);
+    const QString w = QStringLiteral("ZW%1").arg(n), mn = QStringLiteral("MN%1").arg(n.left(5));
+    const auto connector = [](const QString& name, int pins, int switches = 0) {
+        return QStringLiteral("%1|%2|%3|%4").arg(tblConnector).arg(name).arg(pins).arg(switches);
+    };
+    const auto row = [](int table, const QStringList& cells) { return QString::number(table) + "|" + cells.join('|'); };
+    const QStringList both{connector(a, 4), connector(b, 4)};
+    const QString wire = row(tblWire, {w, "RED", "(none)"});
+    // Mostly a rule between rows (the two no other road brings to a compile
+    // three times as often as the others), else rows of the manual netlists
+    // or the sequence, or values beyond their columns.
+    static const int betweenRows[] = {0, 0, 0, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const int group = rng.Pick(10);
+    const int kind = group < 6 ? rng.Of(betweenRows) : group < 8 ? 11 + rng.Pick(2) : 13 + rng.Pick(3);
+    switch (kind) {
+    case 0: return {"an unconnected pin wired by another row", both + QStringList{wire, row(tblPin, {a, "1", "(none)"}), row(tblPin, {a, "1", w})}};
+    case 1:
+        return {"a switch name twice in its connector",
+                {"=Switches|1", connector(a, 4, 2), row(tblSwitches, {a, "S1"}), row(tblSwitches, {a, rng.Chance(50) ? "S1" : " S1"})}};
+    case 2: return {"a pin in two groups", both + QStringList{row(tblGroups, {"G1", a, "1", "RED", ""}), row(tblGroups, {"G2", a.toLower(), "1", "RED", ""})}};
+    case 3: return {"twin test points", both + QStringList{row(tblFixture, {"0-005", a, "1"}), row(tblFixture, {"0-005", b, "1"})}};
+    case 4: return {"a connector and pin on two test points", both + QStringList{row(tblFixture, {"0-005", a, "1"}), row(tblFixture, {"0-006", a, "1"})}};
+    case 5: return {"a wire on three ends", both + QStringList{wire, row(tblPin, {a, "1", w}), row(tblPin, {a, "2", w}), row(tblPin, {b, "1", w})}};
+    case 6: return {"twin pair numbers", both + QStringList{row(tblReversible, {"7", a, "1", b, "1"}), row(tblReversible, {"7", a, "2", b, "2"})}};
+    case 7:
+        // Pairs in conflict whichever stands first: the later pair's first end
+        // is the earlier pair's second end, or its second end the earlier's
+        // first end.
+        return {"reversible pairs sharing a first end",
+                both + (rng.Chance(50) ? QStringList{row(tblReversible, {"1", a, "1", b, "1"}), row(tblReversible, {"2", b, "1", a, "2"})}
+                                       : QStringList{row(tblReversible, {"1", a, "1", b, "1"}), row(tblReversible, {"2", b, "2", a, "1"})})};
+    case 8:
+        return {"pin rows beyond their connector's Pins Qty",
+                {connector(a, 2), row(tblPin, {a, "1", "(none)"}), row(tblPin, {a, "2", "(none)"}), row(tblPin, {a, "3", "(none)"})}};
+    case 9:
+        return {"group rows beyond their connector's Pins Qty",
+                {connector(a, 1), row(tblGroups, {"G1", a, "1", "RED", ""}), row(tblGroups, {"G1", a, "2", "RED", ""})}};
+    case 10: {
+        const bool over = rng.Chance(50);
+        QStringList rows{"=Switches|1", connector(a, 4, 2), row(tblSwitches, {a, "S1"})};
+        if (over) rows << row(tblSwitches, {a, "S2"}) << row(tblSwitches, {a, "S3"});
+        return {over ? "switch rows beyond their connector's Switches Qty" : "switch rows short of their connector's Switches Qty", rows};
+    }
+    case 11: {
+        // A manual netlist's row its window refuses.
+        const QStringList name{mn + "ABCDEFGHIJ", "M " + n.left(4), "MANUAL NETLISTS", "MAIN", "", "M!" + n.left(4)};
+        const int k = rng.Pick(9);
+        QStringList rows{"@MANUAL NETLISTS", row(tblCode, {mn, "RESM", "0-000 0-001", ""})};
+        if (k < 6) rows << row(tblCode, {name[k], "RESM", "0-000 0-001", ""});
+        else if (k == 6) rows << row(tblCode, {mn.toLower(), "RESM", "0-000 0-001", ""});
+        else if (k == 7) rows << row(tblCode, {mn, "RESM", QString(25, 'P'), QString(51, 'N')});
+        else rows << row(tblCode, {mn, "XYZ", "1", ""});
+        return {"a manual netlist row its window refuses", rows};
+    }
+    case 12:
+        return {"a sequence parameter beyond its column",
+                {row(tblSequence, {"90", rng.Chance(50) ? "ADV" : "BEEP", "XYZ"}), row(tblSequence, {"91", "MESSAGE", QString(21, '1')})}};
+    case 13: return {"a connector of 13 characters", {connector(a, 4), connector(a.leftJustified(13, 'K'), 4)}};
+    case 14: return {"a connector of 1000 pins", {connector(a, 4), connector("ZQ" + n, 1000)}};
+    default: return {"a wire name with a blank", {connector(a, 4), row(tblWire, {"Z W" + n, "RED", "(none)"})}};
+    }
+}
+}  // namespace
+
+// Every pin the rows use (pins, groups, pairs, switches and their common)
+// gets a test point where the rows give it none, so that the compile has
+// nothing to name but the rule the rows break.
+QStringList WithTestPoints(const QStringList& rows)
+{
+    std::set<QString> placed;
+    QStringList used;
+    const auto use = [&used](const QString& connector, const QString& pin) {
+        if (!connector.trimmed().isEmpty() && !pin.trimmed().isEmpty())
+            used << connector.trimmed().toUpper() + "|" + pin.trimmed().toUpper();
+    };
+    bool switches = false;
+    for (const QString& r : rows) {
+        if (r.startsWith('@')) break;  // another netlist's rows follow
+        const QStringList c = r.split('|');
+        switch (c.value(0).toInt()) {
+        case tblFixture: placed.insert(c.value(2).trimmed().toUpper() + "|" + c.value(3).trimmed().toUpper()); break;
+        case tblPin: use(c.value(1), c.value(2)); break;
+        case tblGroups: use(c.value(2), c.value(3)); break;
+        case tblReversible: use(c.value(2), c.value(3)), use(c.value(4), c.value(5)); break;
+        case tblSwitches: use(c.value(1), c.value(2)), switches = true; break;
+        default: break;
+        }
+    }
+    if (switches) use(QStringLiteral("0"), QStringLiteral("COM"));
+    QStringList out = rows;
+    int point = 100;
+    for (const QString& pin : used)
+        if (placed.insert(pin).second)
+            out << QStringLiteral("%1|1-%2|%3").arg(tblFixture).arg(point++, 3, 10, QLatin1Char('0')).arg(pin);
+    return out;
+}
+
+// A program file the run did not write, with rows of MAIN that break a rule
+// a window holds typed rows to: values beyond their columns (a connector name
+// of 13 characters, a Pins Qty of 1000, a wire name with a blank, a
+// reversible pair numbered 1000), rules between rows (a pin unconnected in
+// one row and wired in another, a switch name twice, a pin in two groups,
+// twin test points, a wire on three ends, twin pair numbers, pairs sharing a
+// first end, pins beyond a connector's count, switch rows beyond or short
+// of it), manual netlist rows and sequence lines their windows refuse; now
+// and then with twin connectors too, or with twin rows alone (a colour's
+// name, once in other letters, or its number given twice), written where
+// File > Open finds it (Programs/); then File > Open reads it and Compile
+// runs.
 bool GenBeyond(Explorer&, Rng& rng, Step& s)
 {
     QStringList rows;
     const QString n = QString::number(rng.Pick(100000));
     const QString connector = QStringLiteral("ZB%1").arg(n);
-    rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector);
     bool twins = rng.Chance(30);
-    switch (rng.Pick(5)) {
-    case 0: rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(QStringLiteral("ZB%1").arg(n).leftJustified(13, 'K')); break;
-    case 1: rows << QStringLiteral("%1|ZQ%2|1000").arg(tblConnector).arg(n); break;
-    case 2: rows << QStringLiteral("%1|Z W%2|RED|(none)").arg(tblWire).arg(n); break;
-    case 3: rows << QStringLiteral("%1|1000|%2|1|%2|2").arg(tblReversible).arg(connector); break;
-    default: {
-        // Twins alone, of the colours, which need nothing else of the
-        // program: the compile has nothing else to name. A colour's name
-        // given twice (once in other letters), or its number.
-        rows.clear();
-        const int number = 900 + int(rng.Pick(100));
-        const QString name = QStringLiteral("ZC%1").arg(n);
-        rows << QStringLiteral("%1|%2|%3").arg(tblColor).arg(number).arg(name);
-        if (rng.Chance(50)) rows << QStringLiteral("%1|%2|%3").arg(tblColor).arg(number + 1).arg(name.toLower());
-        else rows << QStringLiteral("%1|%2|ZD%3").arg(tblColor).arg(number).arg(n);
-        twins = false;
-        break;
+    if (rng.Chance(75)) {
+        BeyondRows kind = BeyondRowsOfAKind(rng, n);
+        rows = WithTestPoints(kind.rows);
+        s.arg = kind.what;
+    } else {
+        rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector);
+        switch (rng.Pick(2)) {
+        case 0: rows << QStringLiteral("%1|1000|%2|1|%2|2").arg(tblReversible).arg(connector); s.arg = "a pair numbered 1000"; break;
+        default: {
+            // Twins alone, of the colours, which need nothing else of the
+            // program: the compile has nothing else to name. A colour's name
+            // given twice (once in other letters), or its number.
+            rows.clear();
+            const int number = 900 + int(rng.Pick(100));
+            const QString name = QStringLiteral("ZC%1").arg(n);
+            rows << QStringLiteral("%1|%2|%3").arg(tblColor).arg(number).arg(name);
+            if (rng.Chance(50)) rows << QStringLiteral("%1|%2|%3").arg(tblColor).arg(number + 1).arg(name.toLower());
+            else rows << QStringLiteral("%1|%2|ZD%3").arg(tblColor).arg(number).arg(n);
+            s.arg = "twin colours";
+            twins = false;
+            break;
+        }
+        }
     }
-    }
-    if (twins) rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector.toLower());
+    if (twins && !rows.contains(QStringLiteral("@MANUAL NETLISTS")))
+        rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector.toLower());
     s.data = rows;
     s.files.prepend(QStringLiteral("Programs/Beyond%1.tvf").arg(rng.Pick(3)));
+    // Mostly the rows being typed given up first (Abort Edit), and No to
+    // saving the changes: the file is read.
+    if (rng.Chance(80)) {
+        s.answers = AnswersToReadAnother(true) + s.answers;
+        s.arg = "abort|" + s.arg;
+    }
     return true;
 }
 
@@ -699,11 +1006,16 @@ void RunBeyond(Explorer& x, const Step& s, Effects& e)
     const QString file = x.Path(s.files.value(0));
     if (modGlobals::g().ProgramOpen && QFileInfo(file) == QFileInfo(modGlobals::g().ProgramFilePath)) return;
     if (s.data.isEmpty() || !MakeProgramInFreshProcess(file, s.data)) return;
+    const bool abort = s.arg.startsWith(QLatin1String("abort|"));
+    const QString what = abort ? s.arg.mid(6) : s.arg;
+    if (abort) GiveUpRowsBeingTyped(x, e);
     const BeforeCommand before = MarkBeforeCommand(x);
     if (!TriggerTool(x, QStringLiteral("ID_Open"), e)) return;
     Explorer::Settle();
-    if (QApplication::activeModalWidget() || StoppedByCancel(x, before, e)) return;
-    CompileNow(x, e);
+    // No to saving the changes of the program open goes on to read the file.
+    const bool read = modGlobals::g().ProgramOpen && QFileInfo(modGlobals::g().ProgramFilePath) == QFileInfo(file);
+    if (QApplication::activeModalWidget() || (!read && StoppedByCancel(x, before, e)) || !read) return;
+    CompileNow(x, e, "beyond: " + (what.isEmpty() ? QStringLiteral("rows beyond their columns") : what));
 }
 
 }  // namespace explorer::steps

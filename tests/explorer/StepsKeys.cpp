@@ -11,6 +11,7 @@
 #include "model/CFieldDef.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
+#include "model/modNames.h"
 #include "model/modGlobals.h"
 #include "platform/grid/TableGridModel.h"
 #include "platform/grid/TableGridView.h"
@@ -275,10 +276,16 @@ bool GenClip(Explorer& x, Rng& rng, Step& s)
             return w && w->ParentTable() && w->ParentTable()->TableIndex == r.table;
         });
         const RowText& r = own != std::end(kRowTexts) && rng.Chance(80) ? *own : rng.Of(kRowTexts);
-        // Now and then a name the table holds, in other letters.
+        // Now and then a name the table holds, in other letters, with a
+        // number its column takes (a Pins Qty, a colour number no colour
+        // holds): the twin is then the only thing the paste may refuse.
         QString name = rng.Chance(25) ? HeldNameWrittenOtherwise(rng, r) : QString();
-        if (name.isEmpty()) name = RowName(rng);
-        text = RowClipboardText(r, name, rng.Of(OddNumbers()));
+        const bool twin = !name.isEmpty();
+        if (!twin) name = RowName(rng);
+        const QString number = !twin ? rng.Of(OddNumbers())
+                               : r.table == tblColor ? QString::number(900 + rng.Pick(100))
+                                                     : QStringLiteral("4");
+        text = RowClipboardText(r, name, number);
     }
     s.arg = way + ":" + text;
     if (way == "name") s.modal = QStringList{"paste"};
@@ -339,6 +346,17 @@ void RunClip(Explorer& x, const Step& s, Effects& e)
             en.text = cells.value(3 + r.numberColumn);
             en.road = "rows pasted from outside";
             e.entries.push_back(en);
+            // A twin of a name the table holds, in other letters or with
+            // blanks (the row-rules check's own case), counted.
+            const RowStore& held = w->ParentTable()->gridarray;
+            for (int row = 1; row <= held.UpperBound(1); ++row)
+                if (held.Contains(row, r.nameColumn) &&
+                    modNames::SameName(held.Value(row, r.nameColumn).toString(), en.match) &&
+                    held.Value(row, r.nameColumn).toString() != en.match) {
+                    ++x.stats.met[QStringLiteral("clip: a row pasted as a twin of a name its table holds, in other "
+                                                 "letters or with blanks")];
+                    break;
+                }
         }
         TriggerTool(x, "ID_Paste", e);
         return;

@@ -20,6 +20,9 @@ struct Case {
     std::set<int> reads;
     // The longest list the user may be given.
     int atMost;
+    // What a replay takes a step: a second (a slow machine, the sanitizers
+    // and the checks of a long run), or less.
+    double secondsPerStep = 1.0;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -49,14 +52,18 @@ TEST_P(ShrinkerTest, ReachesAShortListWithinItsTime)
     // A second a step, a batch as long as its longest list; five minutes.
     double clock = 0;
     const double budget = 300;
-    const ReplayBatch replay = [&](const std::vector<QStringList>& lists) {
+    const ReplayBatch replay = [&](const std::vector<QStringList>& lists, bool all) {
         qsizetype longest = 0;
         for (const QStringList& l : lists) longest = std::max(longest, l.size());
-        clock += double(longest);
-        if (clock > budget) return -1;
-        for (size_t i = 0; i < lists.size(); ++i)
-            if (fails(lists[i])) return int(i);
-        return -1;
+        clock += double(longest) * c.secondsPerStep;
+        BatchResult r;
+        if (clock > budget) return r;
+        for (size_t i = 0; i < lists.size(); ++i) {
+            r.failed.push_back(fails(lists[i]));
+            if (r.failed.back() && r.failing < 0) r.failing = int(i);
+        }
+        if (!all && r.failing >= 0) r.failed.clear();
+        return r;
     };
     Shrinker shrinker(steps, marks, 4, replay, [&] { return clock >= budget; });
     const std::vector<QStringList> failed = shrinker.Run();
@@ -76,7 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The last steps alone.
         Case{"TheLastStepsAlone", 1577, {1574}, {0, 700}, 5},
         // A few steps anywhere: the chunks find them in a short run.
-        Case{"StepsAnywhereInAShortRun", 30, {3, 17}, {0}, 5}),
+        Case{"StepsAnywhereInAShortRun", 30, {3, 17}, {0}, 5},
+        // The program the first step read, a file saved in the middle of
+        // the run that a step near its end reads, and the last steps.
+        // (A fiftieth of a second a step: a replay of the plain build.)
+        Case{"AFileSavedMidRunThenTheLastSteps", 2632, {0, 1310, 2590, 2631}, {0, 300, 700, 1500, 2000}, 20, 0.02},
+        // Steps spread over a long run with no program read after the first,
+        // and a run twice as long, needing steps since its third program
+        // read: whole stretches go, so that within the time less than half of
+        // the list is left.
+        Case{"StepsSpreadOverALongRun", 2632, {0, 400, 1100, 1900, 2500}, {0}, 800, 0.02},
+        Case{"ManyReadsTheFailureNeedsTheThird", 5000, {1200, 2400, 4990}, {0, 500, 1200, 1800, 2600, 3300, 4100}, 2000,
+             0.02}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
