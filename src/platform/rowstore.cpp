@@ -84,12 +84,16 @@ inline bool SameCell(const QVariant& a, const QVariant& b)
     return SameCellSlow(a, b);
 }
 
-// Every change of every store takes the next number: no two states of
-// any stores share one (a copy shares its store's, as it shares its cells).
-quint64 NextRevision()
+// The stores number their states apart: each store that changes takes a
+// number of its own once (then again after 2^20 changes), and counts its
+// changes under it, so that no two states of any stores share a revision
+// while a change costs no more than a count.
+constexpr int kChangeBits = 20;
+constexpr quint64 kChangeMask = (quint64(1) << kChangeBits) - 1;
+quint64 NewRevisionBase()
 {
     static std::atomic<quint64> last{0};
-    return ++last;
+    return (++last) << kChangeBits;
 }
 
 }  // namespace
@@ -98,6 +102,8 @@ RowStore::RowStore(const RowStore& other)
     : rowLower_(other.rowLower_), rows_(other.rows_), colLower_(other.colLower_), columns_(other.columns_),
       revision_(other.revision_)
 {
+    // The copy shares the revision of the state it copies; its first change
+    // takes a number of its own.
     for (const KeyIndex& x : other.indexes_) indexes_.push_back(KeyIndex{x.columns, x.key, false, 0, {}});
 }
 
@@ -111,7 +117,7 @@ RowStore::RowStore(RowStore&& other) noexcept
     other.columns_.clear();
     other.indexes_.clear();
     other.watched_ = 0;
-    other.revision_ = NextRevision();
+    other.bump();
 }
 
 RowStore& RowStore::operator=(const RowStore& other)
@@ -121,7 +127,7 @@ RowStore& RowStore::operator=(const RowStore& other)
     rowLower_ = other.rowLower_;
     rows_ = other.rows_;
     colLower_ = other.colLower_;
-    revision_ = NextRevision();
+    bump();
     dropIndexes();
     return *this;
 }
@@ -137,11 +143,20 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept
     other.rowLower_ = 1;
     other.rows_ = 0;
     other.colLower_ = 0;
-    revision_ = NextRevision();
-    other.revision_ = NextRevision();
+    bump();
+    other.bump();
     other.dropIndexes();
     dropIndexes();
     return *this;
+}
+
+void RowStore::bump()
+{
+    if (!ownRevision_ || (revision_ & kChangeMask) == kChangeMask) {
+        revision_ = NewRevisionBase();
+        ownRevision_ = true;
+    }
+    ++revision_;
 }
 
 void RowStore::ReDim(int rowLower, int rowUpper, int colLower, int colUpper)
@@ -150,7 +165,7 @@ void RowStore::ReDim(int rowLower, int rowUpper, int colLower, int colUpper)
     const int newCols = colUpper >= colLower ? colUpper - colLower + 1 : 0;
     const bool sameCols = newCols == int(columns_.size()) && colLower == colLower_;
     const bool sameStart = rowLower == rowLower_;
-    revision_ = NextRevision();
+    bump();
     // Rows taken away or added at the end leave the key indexes right when
     // the columns stay; anything else has them built again.
     if (sameCols && sameStart && watched_ != 0) {
@@ -245,7 +260,7 @@ inline void RowStore::setStored(Column& c, size_t r, QVariant&& v)
 void RowStore::SetValue(int row, int col, const QVariant& v)
 {
     check(row, col);
-    revision_ = NextRevision();
+    bump();
     if (watched(col)) return setWatched(row, col, v);
     Column& c = column(col);
     const size_t r = size_t(row - rowLower_);
@@ -262,7 +277,7 @@ void RowStore::SetValue(int row, int col, const QVariant& v)
 void RowStore::SetValue(int row, int col, QVariant&& v)
 {
     check(row, col);
-    revision_ = NextRevision();
+    bump();
     if (watched(col)) return setWatched(row, col, std::move(v));
     Column& c = column(col);
     const size_t r = size_t(row - rowLower_);
@@ -283,7 +298,7 @@ inline void RowStore::setTyped(int row, int col, const T& v)
 {
     check(row, col);
     if (watched(col)) return SetValue(row, col, CellOf(v));
-    revision_ = NextRevision();
+    bump();
     Column& c = column(col);
     const size_t r = size_t(row - rowLower_);
     if (c.stored) {
@@ -336,7 +351,7 @@ void RowStore::InsertRows(int row, int count)
     if (row < rowLower_ || row > rowLower_ + rows_)
         throw RowStoreError("Subscript out of range (insert row " + std::to_string(row) + ")");
     if (count <= 0) return;
-    revision_ = NextRevision();
+    bump();
     const size_t r = size_t(row - rowLower_);
     for (Column& c : columns_) {
         // Empty rows inside the run of a column's value give it its cells.
@@ -351,7 +366,7 @@ void RowStore::DeleteRow(int row)
 {
     if (row < rowLower_ || row >= rowLower_ + rows_)
         throw RowStoreError("Subscript out of range (delete row " + std::to_string(row) + ")");
-    revision_ = NextRevision();
+    bump();
     const size_t r = size_t(row - rowLower_);
     if (watched_ != 0) countRows(int(r), int(r), -1);
     for (Column& c : columns_) {
@@ -371,7 +386,7 @@ void RowStore::MoveLastRows(int count, int row)
     if (count < 0 || count > rows_ || row < rowLower_ || row > rowLower_ + rows_ - count)
         throw RowStoreError("Subscript out of range (move " + std::to_string(count) + " rows before row "
                             + std::to_string(row) + ")");
-    revision_ = NextRevision();
+    bump();
     const size_t first = size_t(row - rowLower_);
     const size_t moved = size_t(rows_ - count);
     if (count == 0 || first == moved) return;
@@ -390,7 +405,7 @@ void RowStore::MoveLastRows(int count, int row)
 
 void RowStore::Clear()
 {
-    revision_ = NextRevision();
+    bump();
     columns_.clear();
     rowLower_ = 1;
     rows_ = 0;

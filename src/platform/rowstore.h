@@ -157,6 +157,11 @@ private:
     mutable std::vector<KeyIndex> indexes_;
     mutable quint64 watched_ = 0;  // columns read by a built key index
     quint64 revision_ = 0;
+    // Whether the revision is under a number of this store's own (a new or
+    // copied store's first change takes one).
+    bool ownRevision_ = false;
+    // The revision of the next state.
+    void bump();
 };
 
 inline const QVariant& RowStore::Value(int row, int col) const

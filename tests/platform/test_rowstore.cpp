@@ -1,5 +1,6 @@
 #include "platform/rowstore.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -469,6 +470,27 @@ TEST(RowStore, EveryChangeGivesANewRevision)
     seen = s.Revision();
     s = copy;
     EXPECT_TRUE(changed());
+}
+
+// A copy shares the revision of the store it copies; from their next change
+// on, the two (and a store moved from either) number their states apart.
+TEST(RowStore, StoresChangedAfterACopyOrAMoveNeverShareARevision)
+{
+    RowStore a;
+    a.ReDim(1, 1, 0, 0);
+    a.SetValue(1, 0, 1);
+    RowStore b = a;
+    EXPECT_EQ(b.Revision(), a.Revision());
+    a.SetValue(1, 0, 2);
+    b.SetValue(1, 0, 2);
+    EXPECT_NE(a.Revision(), b.Revision());
+    RowStore c = std::move(b);
+    c.SetValue(1, 0, 3);
+    b.ReDim(1, 1, 0, 0);
+    b.SetValue(1, 0, 3);
+    a.SetValue(1, 0, 3);
+    const QSet<quint64> revisions{a.Revision(), b.Revision(), c.Revision()};
+    EXPECT_EQ(revisions.size(), 3);
 }
 
 // A column of one value in its first rows only, a column whose cells end
