@@ -154,6 +154,21 @@ void BM_CompileLargeProgram(benchmark::State& state)
 }
 BENCHMARK(BM_CompileLargeProgram)->Unit(benchmark::kMillisecond);
 
+// The large program, and a compile of it set up as the compile dialog sets
+// it up, ready to feed.
+struct JudgingBench {
+    static bool SetUp(WPComp& comp)
+    {
+        program();
+        qint16 warningsOn = 0;
+        modCompile::SetCompilerOptions(comp, warningsOn);
+        return true;
+    }
+    WPComp comp;
+    bool setUp = SetUp(comp);  // before the feed, as the dialog does
+    CompileFeed feed{comp};
+};
+
 // The part of that compile that judges every stored row of the tables by
 // the rules their windows hold typed rows to (the compile's last gate): the
 // same netlists, judged as the compile judges them, each time anew (as the
@@ -161,11 +176,9 @@ BENCHMARK(BM_CompileLargeProgram)->Unit(benchmark::kMillisecond);
 // netlists changed since).
 void BM_JudgeRowsOfLargeProgram(benchmark::State& state)
 {
-    program();
-    WPComp comp;
-    qint16 warningsOn = 0;
-    modCompile::SetCompilerOptions(comp, warningsOn);
-    CompileFeed feed(comp);
+    JudgingBench b;
+    WPComp& comp = b.comp;
+    CompileFeed& feed = b.feed;
     for (auto _ : state) {
         state.PauseTiming();
         CompileFeed::ForgetJudgedRows();
@@ -181,16 +194,12 @@ BENCHMARK(BM_JudgeRowsOfLargeProgram)->Unit(benchmark::kMillisecond);
 // side by side on the machine's cores.
 void BM_JudgeNetlistsSideBySide(benchmark::State& state)
 {
-    program();
-    WPComp comp;
-    qint16 warningsOn = 0;
-    modCompile::SetCompilerOptions(comp, warningsOn);
-    CompileFeed feed(comp);
+    JudgingBench b;
     for (auto _ : state) {
         state.PauseTiming();
         CompileFeed::ForgetJudgedRows();
         state.ResumeTiming();
-        feed.JudgeChangedNetlists();
+        b.feed.JudgeChangedNetlists();
     }
 }
 BENCHMARK(BM_JudgeNetlistsSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -30,6 +30,16 @@ namespace {
 
 QString Cell(const CTable& t, int row, int col) { return legacy::ToText(t.gridarray.Value(row, col)); }
 
+// The sequence's lines, each as "number command parameter".
+QStringList SequenceLines(const CNetList& main)
+{
+    QStringList lines;
+    const CTable& t = *main.SequenceTable;
+    for (int r = 1; r <= t.RowCount(); ++r)
+        lines << legacy::Trim(Cell(t, r, 0) + " " + Cell(t, r, 1) + " " + Cell(t, r, 2));
+    return lines;
+}
+
 // The rows of a table, each as "cell|cell|..." over the given columns.
 QStringList Rows(const CTable& t, int columns) { return testsupport::JoinedRows(t.gridarray, columns); }
 
@@ -739,11 +749,7 @@ TEST_F(PIDImport, BranchTargetsFollowTheLinesTheyNamed)
             continue;
         }
         ASSERT_EQ(result, modPIDFile::Imported);
-        QStringList lines;
-        for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
-            lines << legacy::Trim(Cell(*Main().SequenceTable, r, 0) + " " + Cell(*Main().SequenceTable, r, 1) + " " +
-                                  Cell(*Main().SequenceTable, r, 2));
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(SequenceLines(Main()), c.lines);
         EXPECT_TRUE(Texts().isEmpty()) << Texts().join('\n').toStdString();
     }
 }
@@ -789,11 +795,7 @@ TEST_F(PIDImport, ABranchToALineNotImportedIsStoredAsItsNoteSays)
         OpenProgram("/work/Harness7.tvf");
         ports.prompts->shown.clear();
         ASSERT_EQ(Import("[sequence]\n" + c.sequence), modPIDFile::Imported);
-        QStringList lines;
-        for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
-            lines << legacy::Trim(Cell(*Main().SequenceTable, r, 0) + " " + Cell(*Main().SequenceTable, r, 1) + " " +
-                                  Cell(*Main().SequenceTable, r, 2));
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(SequenceLines(Main()), c.lines);
         EXPECT_EQ(Texts(), c.said) << Texts().join('\n').toStdString();
     }
 }
@@ -832,11 +834,7 @@ TEST_F(PIDImport, ABranchToALineNotImportedIsQuotedAsTheFileWritesIt)
         OpenProgram("/work/Harness7.tvf");
         ports.prompts->shown.clear();
         ASSERT_EQ(Import("[sequence]\n" + c.sequence), modPIDFile::Imported);
-        QStringList lines;
-        for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
-            lines << legacy::Trim(Cell(*Main().SequenceTable, r, 0) + " " + Cell(*Main().SequenceTable, r, 1) + " " +
-                                  Cell(*Main().SequenceTable, r, 2));
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(SequenceLines(Main()), c.lines);
         EXPECT_EQ(Texts(), c.said) << Texts().join('\n').toStdString();
     }
 }
