@@ -154,6 +154,27 @@ void BM_CompileLargeProgram(benchmark::State& state)
 }
 BENCHMARK(BM_CompileLargeProgram)->Unit(benchmark::kMillisecond);
 
+// A compile after one row of one netlist was changed (a wire's colour
+// written again, untimed): the netlist changed is judged again, the others
+// are not.
+void BM_CompileAfterOneRowChanged(benchmark::State& state)
+{
+    program();
+    WPComp comp;
+    compileOnce(comp);
+    CNetList* changed = modGlobals::g().NetlistCollection.Item(5);
+    RowStore& wires = changed->WireTable->gridarray;
+    for (auto _ : state) {
+        state.PauseTiming();
+        wires.SetValue(7, 1, wires.Value(7, 1));
+        state.ResumeTiming();
+        compileOnce(comp);
+        benchmark::DoNotOptimize(comp.ErrorCount());
+    }
+    if (comp.ErrorCount() != 0) state.SkipWithError("the large program did not compile cleanly");
+}
+BENCHMARK(BM_CompileAfterOneRowChanged)->Unit(benchmark::kMillisecond);
+
 // The large program, and a compile of it set up as the compile dialog sets
 // it up, ready to feed.
 struct JudgingBench {
