@@ -2057,6 +2057,59 @@ TEST_F(PIDImport, TruncatedAndMutatedFilesNeverCrashAndNeverHalfChange)
 
 // ---------------------------------------------------------------- the command
 
+// A pin and a group row are held to their connector's Pins Qty as the
+// program has it when the import ends, as their windows hold a typed row:
+// the file's connector lines give it when it brings them (the last section
+// of them, wherever it stands in the file), else the program's connectors.
+struct PinsQtyCase {
+    const char* name;
+    int programPins;  // J1's Pins Qty in the program before the import
+    QByteArray file;
+    QStringList pins, groups;  // the rows stored afterwards
+    QStringList refused;       // "line|section|value" of the lines not imported
+};
+
+void PrintTo(const PinsQtyCase& c, std::ostream* os) { *os << c.name; }
+
+class PIDImportPinsQty : public PIDImport, public ::testing::WithParamInterface<PinsQtyCase> {};
+
+TEST_P(PIDImportPinsQty, PinAndGroupRowsMeetThePinsQtyTheImportLeaves)
+{
+    const PinsQtyCase& c = GetParam();
+    testsupport::SetRows(*Main().ConnectorTable, {{"J1", c.programPins, 0, 0, 0, "", 0, 0}});
+    ASSERT_EQ(Import(c.file), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().PinTable, 3), c.pins);
+    EXPECT_EQ(Rows(*Main().GroupTable, 3), c.groups);
+    QStringList expected;
+    for (const QString& r : c.refused)
+        expected << QString("Line %1 of the PID file (section %2) is not imported: the value %3 is refused: This Pin "
+                            "Exceeds the Maximum Number of Pins defined for this Connector !")
+                        .arg(r.section('|', 0, 0), r.section('|', 1, 1), r.section('|', 2, 2));
+    QStringList told;
+    for (const QString& t : Texts())
+        if (t.contains("Maximum Number of Pins")) told << t;
+    EXPECT_EQ(told, expected) << Texts().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PIDImportPinsQty,
+    ::testing::Values(
+        PinsQtyCase{"TheProgramsCount", 1, "[pins]\nJ1 1 W1\nJ1 2 W2\n", {"J1|1|W1"}, {}, {"3|[pins]|2"}},
+        PinsQtyCase{"TheFilesCountBelowTheProgramsOne", 24,
+                    "[connectors]\nJ1 1 0 0 0 - x -1\n[pins]\nJ1 1 W1\nJ1 2 W2\n", {"J1|1|W1"}, {}, {"5|[pins]|2"}},
+        PinsQtyCase{"TheFilesCountAboveTheProgramsOne", 1,
+                    "[connectors]\nJ1 2 0 0 0 - x -1\n[pins]\nJ1 1 W1\nJ1 2 W2\n", {"J1|1|W1", "J1|2|W2"}, {},
+                    {}},
+        PinsQtyCase{"TheFilesConnectorsAfterItsPins", 24,
+                    "[pins]\nJ1 1 W1\nJ1 2 W2\n[connectors]\nJ1 1 0 0 0 - x -1\n", {"J1|1|W1"}, {}, {"3|[pins]|2"}},
+        PinsQtyCase{"TheLastConnectorSectionCounts", 1,
+                    "[connectors]\nJ1 1 0 0 0 - x -1\n[pins]\nJ1 1 W1\nJ1 2 W2\n[connectors]\nJ1 2 0 0 0 - x -1\n",
+                    {"J1|1|W1", "J1|2|W2"}, {}, {}},
+        PinsQtyCase{"AGroupRowPastTheCount", 24,
+                    "[connectors]\nJ1 1 0 0 0 - x -1\n[groups]\nG1 J1 1 - RED\nG2 J1 2 - RED\n", {}, {"G1|J1|1"},
+                    {"5|[groups]|2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class ImportCommand : public PIDImport {
 protected:
     struct Program : core::IProgramCommands {
