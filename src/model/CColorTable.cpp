@@ -193,8 +193,9 @@ bool CColorTable::IsColorText(const QString& text) { return !(text.isEmpty() || 
 bool CColorTable::IsNoColor(const QString& text)
 {
     const QString t = legacy::Trim(text);
-    return t.isEmpty() || t.compare(kNone, Qt::CaseInsensitive) == 0 || t == QLatin1String("0") ||
-           t == QLatin1String("---");
+    // By length first: most texts are colours, and are told apart at once.
+    if (t.size() == kNone.size()) return t.compare(kNone, Qt::CaseInsensitive) == 0;
+    return t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("---");
 }
 
 QString CColorTable::CellColor(const QString& text) { return IsNoColor(text) ? kNone : text; }

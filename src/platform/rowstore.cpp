@@ -88,12 +88,10 @@ inline bool SameCell(const QVariant& a, const QVariant& b)
 // number of its own once (then again after 2^20 changes), and counts its
 // changes under it, so that no two states of any stores share a revision
 // while a change costs no more than a count.
-constexpr int kChangeBits = 20;
-constexpr quint64 kChangeMask = (quint64(1) << kChangeBits) - 1;
-quint64 NewRevisionBase()
+quint64 NewRevisionNumber()
 {
     static std::atomic<quint64> last{0};
-    return (++last) << kChangeBits;
+    return ++last;
 }
 
 }  // namespace
@@ -150,13 +148,10 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept
     return *this;
 }
 
-void RowStore::bump()
+void RowStore::takeRevisionNumber()
 {
-    if (!ownRevision_ || (revision_ & kChangeMask) == kChangeMask) {
-        revision_ = NewRevisionBase();
-        ownRevision_ = true;
-    }
-    ++revision_;
+    revision_ = NewRevisionNumber() << kChangeBits;
+    ownRevision_ = true;
 }
 
 void RowStore::ReDim(int rowLower, int rowUpper, int colLower, int colUpper)

@@ -160,8 +160,16 @@ private:
     // Whether the revision is under a number of this store's own (a new or
     // copied store's first change takes one).
     bool ownRevision_ = false;
-    // The revision of the next state.
-    void bump();
+    // The revision of the next state: a count under the store's own number
+    // (taken at its first change, and again when the count is spent).
+    static constexpr int kChangeBits = 20;
+    static constexpr quint64 kChangeMask = (quint64(1) << kChangeBits) - 1;
+    void bump()
+    {
+        if (!ownRevision_ || (revision_ & kChangeMask) == kChangeMask) takeRevisionNumber();
+        ++revision_;
+    }
+    void takeRevisionNumber();
 };
 
 inline const QVariant& RowStore::Value(int row, int col) const
