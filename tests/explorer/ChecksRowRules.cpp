@@ -271,43 +271,58 @@ std::map<QString, int> RowRuleBreaks(bool withRowsInEdit)
 
 namespace {
 // For a break of a connector's Pins Qty: whether it is the step's rows'
-// (the pin or group rows changed in the step, or the netlist held that
-// connector with that count before); false where only the connector's
-// count or name changed (its window takes any count); true for any other
-// break.
+// (the stored pin or group rows naming it changed in the step, or the
+// netlist held that connector once with that count before); false where
+// only the connector's count or name changed (its window takes any count:
+// a count typed, a connector added by Add New Connector, a twin of it cut);
+// true for any other break.
 bool IsPinCountBreak(const QString& what) { return what.contains(QLatin1String(" using more pins than it has ")); }
 
-bool RowsBeyondTheirConnector(const QString& what, const Snapshot& before)
+bool RowsBeyondTheirConnector(const QString& what, const Snapshot& before,
+                              const std::set<std::pair<QString, int>>& inEditBefore)
 {
     static const QRegularExpression count(
-        QStringLiteral("^(\\S+) (\\S+) rows on connector \"(.*)\" of Pins Qty (\\d+) using more pins"));
+        QStringLiteral("^(.*) (\\S+) rows on connector \"(.*)\" of Pins Qty (\\d+) using more pins"));
     const QRegularExpressionMatch m = count.match(what);
     if (!m.hasMatch()) return true;
     const QString netlist = m.captured(1).toUpper();
     const int rowsTable = m.captured(2) == CNetList::GetTableName(tblGroups) ? tblGroups : tblPin;
     const QString rowsKey = netlist + "/" + QString::number(rowsTable);
     const Snapshot now = TakeSnapshot();
-    // The rows naming the connector, as they were and as they are: the same
-    // rows, the break is the connector's change.
+    std::set<std::pair<QString, int>> inEditNow;
+    for (const auto& [table, row] : RowsBeingTyped()) inEditNow.emplace(KeyOf(table), row);
+    // The stored rows naming the connector, as they were and as they are
+    // (a row in edit, a refused paste's among them, is not stored yet and
+    // counts for no break): the same rows, the break is the connector's
+    // change.
     const int connectorColumn = rowsTable == tblGroups ? 1 : 0;
-    const auto naming = [&](const Snapshot& s) {
+    const QString connector = modNames::NameKey(m.captured(3));
+    const auto naming = [&](const Snapshot& s, const std::set<std::pair<QString, int>>& inEdit) {
         std::multiset<QString> out;
         if (const auto t = s.find(rowsKey); t != s.end())
-            for (const QString& row : t->second)
-                if (modNames::NameKey(row.section('\t', connectorColumn, connectorColumn)) == modNames::NameKey(m.captured(3)))
+            for (int r = 0; r < int(t->second.size()); ++r) {
+                const QString& row = t->second[r];
+                if (!inEdit.count({rowsKey, r + 1}) &&
+                    modNames::NameKey(row.section('\t', connectorColumn, connectorColumn)) == connector)
                     out.insert(row);
+            }
         return out;
     };
-    if (naming(before) != naming(now)) return true;
+    if (naming(before, inEditBefore) != naming(now, inEditNow)) return true;
+    // The same rows: the step's only where the netlist held the connector
+    // with that count before, once (a connector held twice, a twin in other
+    // letters among them, bounds no rows until one of the two goes).
     const auto table = before.find(netlist + "/" + QString::number(tblConnector));
     if (table == before.end()) return false;
+    int held = 0;
+    bool sameCount = false;
     for (const QString& row : table->second) {
         const QStringList cells = row.split('\t');
-        if (modNames::NameKey(cells.value(0)) == modNames::NameKey(m.captured(3)) &&
-            cells.value(1).trimmed() == m.captured(4))
-            return true;
+        if (modNames::NameKey(cells.value(0)) != connector) continue;
+        ++held;
+        sameCount = cells.value(1).trimmed() == m.captured(4);
     }
-    return false;
+    return held == 1 && sameCount;
 }
 }  // namespace
 
@@ -363,15 +378,13 @@ bool RowsMeetTheirWindowsRules(CheckContext& c)
         // Rows beyond a connector's Pins Qty that the step's change of the
         // connector made (a smaller count typed, a connector of that name
         // new): the connector's window takes such a count.
-        if (!RowsBeyondTheirConnector(what, read ? read->tables : c.before.tables)) continue;
+        if (!RowsBeyondTheirConnector(what, read ? read->tables : c.before.tables,
+                                      read ? std::set<std::pair<QString, int>>() : c.before.rowsInEdit))
+            continue;
         // An import's admission (a PID file, Copy Table from Other File)
         // holds no row to its connector's Pins Qty yet: the compile names
         // such rows (the lists of explorer-found name the fault).
         if (Imported(c) && IsPinCountBreak(what)) continue;
-        // The group rows' count is the gate's alone for now (a refused paste
-        // of a group row that added its connector with no pins is not yet
-        // judged: explorer-found).
-        if (IsPinCountBreak(what) && what.contains(QLatin1String(" Groups rows on connector "))) continue;
         return c.x.Fail(QStringLiteral("a stored row breaks a rule its window's typing holds it to: %1: %2 of them, "
                                        "%3 before (asked: %4; %5)")
                             .arg(what)
