@@ -1,5 +1,6 @@
-// Compiling the large program (40 netlists, each with 2,000 pins, 2,000
-// wires, 2,046 fixture rows, 500 connectors, 1,000 groups and 300 splices):
+// Compiling the large program (40 netlists, or TAVO_BENCH_NETLISTS, each
+// with 2,000 pins, 2,000 wires, 2,046 fixture rows, 500 connectors, 1,000
+// groups and 300 splices):
 // options, feeding, resolution, checks and the written analyzer program;
 // reading that analyzer program back; and the compile time as a ratio to the
 // time of reading the same program from its program file (the goal: compile
@@ -67,6 +68,15 @@ void fillNetlist(CNetList& n, qint16 index)
         n.SpliceTable->AddRecord_v1(qint16(r + 1), qint16(r / 3 + 1), QStringLiteral("W%1").arg(1000 + r), r + 1, index);
 }
 
+// The number of netlists, "MAIN" among them: 40, or TAVO_BENCH_NETLISTS
+// (at least 1) to measure a larger or smaller program.
+int netlistCount()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TAVO_BENCH_NETLISTS", &ok);
+    return ok && n >= 1 ? n : 40;
+}
+
 struct LargeProgram {
     QTemporaryDir dir;
 
@@ -82,19 +92,22 @@ struct LargeProgram {
         g.ProgramOpen = true;
         g.ProgramFilePath = dir.filePath("LARGE.tvf");
         modFileManagement::LoadSystemSequenceList(g.ProgramFilePath);
-        for (int i = 1; i < 40; ++i) {
+        const int netlists = netlistCount();
+        for (int i = 1; i < netlists; ++i) {
             QString name = QStringLiteral("N%1").arg(i);
             modNetlists::AddNetlist(name);
         }
         for (CNetList* n : g.NetlistCollection.Items())
             fillNetlist(*n, qint16(g.NetlistCollection.PositionOf(n) - 1));
         CNetList& main = *g.MainNetlist;
-        main.SequenceTable->ReDimGrid(41, main.SequenceTable->gridColumns);
-        for (int i = 1; i < 40; ++i)
+        main.SequenceTable->ReDimGrid(netlists + 1, main.SequenceTable->gridColumns);
+        for (int i = 1; i < netlists; ++i)
             main.SequenceTable->AddRecord_v1(i, qint16(i), QStringLiteral("TEST"), QStringLiteral("N%1").arg(i),
                                              QString(), QString(), i, 0);
-        main.SequenceTable->AddRecord_v1(40, 40, QStringLiteral("MESSAGE"), QStringLiteral("1"), QString(), QString(), 40, 0);
-        main.SequenceTable->AddRecord_v1(41, 41, QStringLiteral("END"), QString(), QString(), QString(), 41, 0);
+        main.SequenceTable->AddRecord_v1(netlists, qint16(netlists), QStringLiteral("MESSAGE"), QStringLiteral("1"),
+                                         QString(), QString(), netlists, 0);
+        main.SequenceTable->AddRecord_v1(netlists + 1, qint16(netlists + 1), QStringLiteral("END"), QString(), QString(),
+                                         QString(), netlists + 1, 0);
         main.MessageTable->ReDimGrid(1, main.MessageTable->gridColumns);
         main.MessageTable->AddRecord_v1(1, 1, QStringLiteral("PASS"), 1, 0);
         g.ParamList->SetVal("CompWarnings", qint16(1));
@@ -141,6 +154,42 @@ void BM_CompileLargeProgram(benchmark::State& state)
 }
 BENCHMARK(BM_CompileLargeProgram)->Unit(benchmark::kMillisecond);
 
+// A compile after one row of one netlist was changed (a wire's colour
+// written again, untimed): the netlist changed is judged again, the others
+// are not.
+void BM_CompileAfterOneRowChanged(benchmark::State& state)
+{
+    program();
+    WPComp comp;
+    compileOnce(comp);
+    CNetList* changed = modGlobals::g().NetlistCollection.Item(5);
+    RowStore& wires = changed->WireTable->gridarray;
+    for (auto _ : state) {
+        state.PauseTiming();
+        wires.SetValue(7, 1, wires.Value(7, 1));
+        state.ResumeTiming();
+        compileOnce(comp);
+        benchmark::DoNotOptimize(comp.ErrorCount());
+    }
+    if (comp.ErrorCount() != 0) state.SkipWithError("the large program did not compile cleanly");
+}
+BENCHMARK(BM_CompileAfterOneRowChanged)->Unit(benchmark::kMillisecond);
+
+// The large program, and a compile of it set up as the compile dialog sets
+// it up, ready to feed.
+struct JudgingBench {
+    static bool SetUp(WPComp& comp)
+    {
+        program();
+        qint16 warningsOn = 0;
+        modCompile::SetCompilerOptions(comp, warningsOn);
+        return true;
+    }
+    WPComp comp;
+    bool setUp = SetUp(comp);  // before the feed, as the dialog does
+    CompileFeed feed{comp};
+};
+
 // The part of that compile that judges every stored row of the tables by
 // the rules their windows hold typed rows to (the compile's last gate): the
 // same netlists, judged as the compile judges them, each time anew (as the
@@ -148,11 +197,9 @@ BENCHMARK(BM_CompileLargeProgram)->Unit(benchmark::kMillisecond);
 // netlists changed since).
 void BM_JudgeRowsOfLargeProgram(benchmark::State& state)
 {
-    program();
-    WPComp comp;
-    qint16 warningsOn = 0;
-    modCompile::SetCompilerOptions(comp, warningsOn);
-    CompileFeed feed(comp);
+    JudgingBench b;
+    WPComp& comp = b.comp;
+    CompileFeed& feed = b.feed;
     for (auto _ : state) {
         state.PauseTiming();
         CompileFeed::ForgetJudgedRows();
@@ -168,16 +215,12 @@ BENCHMARK(BM_JudgeRowsOfLargeProgram)->Unit(benchmark::kMillisecond);
 // side by side on the machine's cores.
 void BM_JudgeNetlistsSideBySide(benchmark::State& state)
 {
-    program();
-    WPComp comp;
-    qint16 warningsOn = 0;
-    modCompile::SetCompilerOptions(comp, warningsOn);
-    CompileFeed feed(comp);
+    JudgingBench b;
     for (auto _ : state) {
         state.PauseTiming();
         CompileFeed::ForgetJudgedRows();
         state.ResumeTiming();
-        feed.JudgeChangedNetlists();
+        b.feed.JudgeChangedNetlists();
     }
 }
 BENCHMARK(BM_JudgeNetlistsSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -105,7 +105,7 @@ void CSwitchesTable::AddNewSwitch(const QString& ConnectorID, qint16 numSwitches
     }
 }
 
-bool CSwitchesTable::TakeSwitchesOf(const QStringList& connectors, const CSwitchesTable& source, qint16 netlist)
+bool CSwitchesTable::TakeSwitchesOf(const QStringList& connectors, const RowStore& from, qint16 netlist)
 {
     auto copied = [&connectors](const RowStore& rows, int r) {
         const QString name = modDataValidation::CellText(rows, r, colConnector);
@@ -121,7 +121,6 @@ bool CSwitchesTable::TakeSwitchesOf(const QStringList& connectors, const CSwitch
             changed = true;
         }
     }
-    const RowStore& from = source.gridarray;
     const int columns = std::min(from.ColumnCount(), int(gridColumns));
     for (int r = from.LowerBound(1); r <= from.UpperBound(1); ++r) {
         if (!copied(from, r)) continue;

@@ -27,11 +27,12 @@ public:
     void AddNewSwitch(const QString& ConnectorID, qint16 numSwitches);
 
     // The switches of the connectors a connector table copied from another
-    // netlist brings: this table's rows of those connectors are taken out
-    // and source's rows of them follow the rows kept, in source's order, as
-    // they stand there, each given the netlist index netlist. Whether any
-    // row changed.
-    bool TakeSwitchesOf(const QStringList& connectors, const CSwitchesTable& source, qint16 netlist);
+    // netlist or another program file brings: this table's rows of those
+    // connectors are taken out and from's rows of them (switch rows laid out
+    // as this table's store) follow the rows kept, in from's order, as they
+    // stand there, each given the netlist index netlist. Whether any row
+    // changed.
+    bool TakeSwitchesOf(const QStringList& connectors, const RowStore& from, qint16 netlist);
 
     // Without a list: inserts numSwitches new switch rows after the
     // connector's last row (at the end when it has none). With a list: adds

@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace importadmission {
@@ -173,9 +174,10 @@ std::optional<Refusal> CheckRow(const Rows& t, int r, const Intake& intake)
     return std::nullopt;
 }
 
-// The connectors of a netlist when the import ends, by NameKey: the rows
-// the import brings for its connector table (the last, which replaces the
-// others), else those the program holds.
+// The connectors of a netlist when the import ends, by NameKey, with the
+// Pins Qty of each (the first row of a name counts, as the windows look it
+// up): the rows the import brings for its connector table (the last, which
+// replaces the others), else those the program holds.
 class Connectors {
 public:
     Connectors(const Intake& intake, const std::vector<std::set<int>>& refused) : intake_(intake), refused_(refused)
@@ -207,15 +209,28 @@ public:
         return false;
     }
 
-private:
+    // A netlist's connectors when the import ends.
     struct Held {
         QSet<QString> names;
         QSet<QString> refused;
+        // The Pins Qty of each connector held (-1: a cell the import leaves
+        // to the program).
+        modNames::NameMap<qint32> pins;
+        // The Pins Qty of the connector of that name; none: no such
+        // connector, or the import leaves its count to the program.
+        std::optional<qint32> MaxPins(const QString& name) const
+        {
+            const qint32* p = pins.find(name);
+            return p && *p >= 0 ? std::optional<qint32>(*p) : std::nullopt;
+        }
     };
+    const Held& Netlist(const QString& netlist) { return Of(netlist); }
+
+private:
     const Held& Of(const QString& netlist)
     {
         const QString key = modNames::NameKey(netlist);
-        if (const auto it = held_.constFind(key); it != held_.constEnd()) return *it;
+        if (const auto it = held_.find(key); it != held_.end()) return it->second;
         Held h;
         int brought = -1;
         for (size_t i = 0; i < intake_.tables.size(); ++i)
@@ -224,25 +239,39 @@ private:
         if (brought >= 0) {
             const Rows& t = intake_.tables[size_t(brought)];
             const RowStore& rows = *t.rows;
+            const std::set<int> leftOut(t.leftOut.begin(), t.leftOut.end());
             for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
-                const QString name = modNames::NameKey(Text(rows.Value(r, 0)));
-                if (refused_[size_t(brought)].count(r)) h.refused.insert(name);
-                else h.names.insert(name);
+                const QString written = Text(rows.Value(r, 0));
+                const QString name = modNames::NameKey(written);
+                // A row the reader left out leaves as one refused.
+                if (refused_[size_t(brought)].count(r) || leftOut.count(r)) {
+                    h.refused.insert(name);
+                    continue;
+                }
+                h.names.insert(name);
+                const QVariant& pins = rows.Value(r, CConnectorTable::colNumPins);
+                h.pins.insert(written, pins.isValid() ? qint32(legacy::TryCLng(pins).value_or(0)) : qint32(-1));
             }
         } else if (const CNetList* n = NetlistNamed(netlist); n && n->ConnectorTable) {
             const RowStore& rows = n->ConnectorTable->gridarray;
-            if (rows.ColumnCount() > 0)
-                for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r)
-                    h.names.insert(modNames::NameKey(Text(rows.Value(r, 0))));
+            if (rows.ColumnCount() > 0) {
+                h.pins.reserve(rows.RowCount());
+                for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+                    const QString written = Text(rows.Value(r, 0));
+                    h.names.insert(modNames::NameKey(written));
+                    h.pins.insert(written, qint32(legacy::TryCLng(rows.Value(r, CConnectorTable::colNumPins)).value_or(0)));
+                }
+            }
         }
-        return *held_.insert(key, h);
+        return held_.emplace(key, std::move(h)).first->second;
     }
 
     const Intake& intake_;
     const std::vector<std::set<int>>& refused_;
     QStringList linked_;
     QStringList linkedBefore_;
-    QHash<QString, Held> held_;
+    // By netlist (a map: what Of returns stays where it is).
+    std::map<QString, Held> held_;
 };
 
 // Whether a row's connector cell names a connector its netlist does not hold
@@ -365,14 +394,6 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
     }
 }
 
-// The rules between rows: each row an import brings is judged as a new row
-// typed after the rows before it (tablerules::Judge), so that of two rows
-// that break a rule together the later is refused, as typing it is. The
-// rows refused already are left out; a row the import does not bring is
-// taken as it stands. The names a row looks up are the admission's own
-// (the connectors, above); the ends of a wire count the rows the program
-// keeps of the netlist's pin, splice and component tables the import does
-// not bring. connectorTables: the connector tables only, or all others.
 // The switch settings when the import ends, in the order it sets them: the
 // settings it brings that their rule takes and those the rows it keeps set
 // (the rows refused so far left out), else the program's.
@@ -404,9 +425,39 @@ tablerules::SwitchSettings SwitchesAfter(const Intake& intake, const std::vector
     return settings;
 }
 
-void HoldRowsToEachOther(Intake& intake, bool connectorTables, std::vector<std::set<int>>& refused, Outcome& out)
+// The lookups the rules between rows ask of a netlist's connectors: the
+// Pins Qty of each as the netlist holds it when the import ends (a row
+// naming a connector it does not hold is the admission's own refusal, and
+// no other name is judged here).
+class PinsWhenEnded final : public RuleLookups {
+public:
+    explicit PinsWhenEnded(const Connectors::Held* held) : held_(held) {}
+    bool HoldsConnector(const QString&) const override { return true; }
+    std::optional<qint32> MaxPins(const QString& connector) const override
+    {
+        return held_ ? held_->MaxPins(connector) : std::nullopt;
+    }
+    bool HoldsWire(const QString&) const override { return true; }
+    qint32 WireEnds(const QString&, const modWireEnds::Skip&) const override { return 0; }
+    bool HoldsDevice(const QString&) const override { return true; }
+
+private:
+    const Connectors::Held* held_;
+};
+
+// The rules between rows: each row an import brings is judged as a new row
+// typed after the rows before it (tablerules::Judge), so that of two rows
+// that break a rule together the later is refused, as typing it is. The
+// rows refused already are left out; a row the import does not bring is
+// taken as it stands. Whether a row names a connector held is the
+// admission's own question (above); the rules ask the Pins Qty of the
+// connectors as the netlist holds them when the import ends (connectors);
+// the ends of a wire count the rows the program keeps of the netlist's pin,
+// splice and component tables the import does not bring. connectors null:
+// the connector tables only (which look up none), else all others.
+void HoldRowsToEachOther(Intake& intake, Connectors* connectors, std::vector<std::set<int>>& refused, Outcome& out)
 {
-    const NoLookups namesNotJudged;
+    const bool connectorTables = connectors == nullptr;
     // The connector rows are judged by the settings of the rows each alone
     // keeps; the others once every connector row is decided.
     const tablerules::SwitchSettings switches = SwitchesAfter(intake, refused);
@@ -415,6 +466,7 @@ void HoldRowsToEachOther(Intake& intake, bool connectorTables, std::vector<std::
         if (t.table && t.rows && !t.asTheyStand && !modNames::HasName(netlists, t.netlist)) netlists << t.netlist;
     for (const QString& netlist : netlists) {
         tablerules::Judge judge(switches);
+        const PinsWhenEnded lookups(connectors ? &connectors->Netlist(netlist) : nullptr);
         if (!connectorTables)
             if (const CNetList* n = NetlistNamed(netlist))
                 for (const qint16 kind : {qint16(tblPin), qint16(tblSplice), qint16(tblComponent)}) {
@@ -438,7 +490,7 @@ void HoldRowsToEachOther(Intake& intake, bool connectorTables, std::vector<std::
                 // The table's checks, which show nothing here, are no const
                 // members; the rows judged are the import's.
                 CTable& table = const_cast<CTable&>(*t.table);
-                for (const tablerules::Break& b : judge.Rows(table, *t.rows, namesNotJudged, take)) {
+                for (const tablerules::Break& b : judge.Rows(table, *t.rows, lookups, take)) {
                     const int r = t.rows->LowerBound(1) + b.row - 1;
                     Refusal f;
                     f.table = int(i);
@@ -623,7 +675,7 @@ Outcome Admit(Intake& intake)
         }
     }
     // A connector row against the others (a twin, the common's "0").
-    HoldRowsToEachOther(intake, true, refused, out);
+    HoldRowsToEachOther(intake, nullptr, refused, out);
     // The connectors the rows name, once every connector row is decided.
     Connectors connectors(intake, refused);
     for (size_t i = 0; i < tables; ++i) {
@@ -656,7 +708,7 @@ Outcome Admit(Intake& intake)
         }
     }
     // The other rows against each other.
-    HoldRowsToEachOther(intake, false, refused, out);
+    HoldRowsToEachOther(intake, &connectors, refused, out);
     HoldProgramRows(intake, connectors, out);
     // The limits, over the rows kept.
     for (size_t i = 0; i < tables; ++i) HoldToLimit(intake.tables[i], int(i), refused[i], out);

@@ -18,6 +18,10 @@
 //    refused goes with it, and so does a row naming one the netlist does
 //    not hold (the fixture's common "0" aside; MAIN's fixture may name the
 //    connectors of the netlists linked to it when the import ends);
+//  - the rows to each other by the rules their windows hold a typed row to
+//    (tablerules::Judge), a pin or group row to its connector's Pins Qty as
+//    the netlist holds it when the import ends (the rows the import brings
+//    for its connector table, else the program's);
 //  - the rows of those kinds the program holds, in the tables the import
 //    does not bring, of a netlist whose connectors the import brings (and
 //    MAIN's fixture while a netlist it serves is one, or the netlists

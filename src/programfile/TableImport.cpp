@@ -4,9 +4,11 @@
 #include "model/CColorTable.h"
 #include "model/CNetList.h"
 #include "model/CSequenceTable.h"
+#include "model/CSwitchesTable.h"
 #include "model/CTable.h"
 #include "model/ImportAdmission.h"
 #include "model/RefusedRows.h"
+#include "model/modNames.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 #include "programfile/ProgramFileFormat.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace programfile {
 
@@ -129,7 +132,9 @@ QString Why(const importadmission::Refusal& f)
     // The table's own words.
     if (f.overLimit) return f.why;
     if (f.NamesConnector())
-        return QStringLiteral("it names the connector \"%1\", which the netlist does not hold.").arg(f.connector);
+        return f.connectorRefused
+                   ? QStringLiteral("it names the connector \"%1\", whose row is not copied.").arg(f.connector)
+                   : QStringLiteral("it names the connector \"%1\", which the netlist does not hold.").arg(f.connector);
     if (f.unknownCommand) return f.why + QLatin1Char('.');
     return QStringLiteral("the value \"%1\" is refused: %2").arg(f.value, f.why);
 }
@@ -142,6 +147,103 @@ QString SequenceLine(const RowStore& rows, int line)
              legacy::Trim(legacy::ToText(rows.Value(line, 2))));
 }
 
+// The rows of one record of the other file, as read.
+struct RecordRead {
+    RecordHeader header;
+    std::vector<TableRow> rows;
+};
+
+// The switch rows a connector table copied in brings: the other file's
+// switch rows of the connectors its rows name, decoded as the switch table
+// decodes them and held to the admission as rows brought with the
+// connectors kept (a row naming a connector whose row was refused goes with
+// it, and is named). The rows kept, laid out as the switch table's store;
+// the refusals are told under table.
+class SwitchesBrought {
+public:
+    SwitchesBrought(CSwitchesTable& switches, const RecordRead* record, qint16 netlist)
+        : switches_(switches), before_(switches.gridarray), columnsBefore_(switches.gridColumns)
+    {
+        if (!record) return;
+        // Decoded by the table's own AddRecord_v1, then taken out of it.
+        try {
+            switches.ReDimGrid(qint16(record->rows.size()), switches.gridColumns);
+            for (int r = 1; r <= int(record->rows.size()); ++r)
+                if (AddTableRow(switches, record->header.type, record->header.version, record->rows[size_t(r - 1)], r,
+                                netlist) == RowOutcome::Refused)
+                    leftOut_.push_back(r);
+            rows_ = switches.gridarray;
+        } catch (...) {
+            Restore();
+            throw;
+        }
+        Restore();
+    }
+
+    // Admits the rows of the connectors the brought connector rows name
+    // (connectors: as brought, those refused or left out in refused), against
+    // the connector rows kept. The refusals, each named "Switches row N" by
+    // its place in the record.
+    std::vector<importadmission::Refusal> Admit(const CTable& connectorTable, const RowStore& connectors,
+                                                const std::vector<int>& refused, bool upperCase)
+    {
+        if (rows_.ColumnCount() == 0) return {};
+        QStringList names;
+        for (int r = connectors.LowerBound(1); r <= connectors.UpperBound(1); ++r)
+            names << legacy::Trim(legacy::ToText(connectors.Value(r, 0)));
+        const auto named = [&names](const QString& name) {
+            return std::any_of(names.begin(), names.end(),
+                               [&name](const QString& n) { return modNames::SameName(n, name); });
+        };
+        // The rows of other connectors are none of the copy's.
+        std::vector<int> brought;
+        for (int r = rows_.LowerBound(1); r <= rows_.UpperBound(1); ++r)
+            if (named(legacy::Trim(legacy::ToText(rows_.Value(r, CSwitchesTable::colConnector))))) brought.push_back(r);
+        RowStore rows = rows_;
+        for (int r = rows.UpperBound(1); r >= rows.LowerBound(1); --r)
+            if (std::find(brought.begin(), brought.end(), r) == brought.end()) rows.DeleteRow(r);
+
+        importadmission::Intake intake;
+        RowStore connectorRows = connectors;
+        importadmission::Rows held = importadmission::RowsIntoTable(connectorTable, connectorRows);
+        held.asTheyStand = true;
+        held.leftOut = refused;
+        intake.tables.push_back(std::move(held));
+        importadmission::Rows switchRows = importadmission::RowsIntoTable(switches_, rows);
+        switchRows.origins.clear();
+        for (size_t i = 0; i < brought.size(); ++i) {
+            switchRows.origins << QStringLiteral("%1 row %2").arg(CNetList::GetTableName(tblSwitches)).arg(brought[i]);
+            if (std::find(leftOut_.begin(), leftOut_.end(), brought[i]) != leftOut_.end())
+                switchRows.leftOut.push_back(int(i) + 1);
+        }
+        intake.tables.push_back(std::move(switchRows));
+        intake.upperCase = upperCase;
+        const importadmission::Outcome out = importadmission::Admit(intake);
+        kept_ = std::move(rows);
+        return out.refusals;
+    }
+
+    // Replaces the switch rows of the connectors copied with the rows kept.
+    // Whether the table changed.
+    bool Take(const QStringList& connectors, qint16 netlist)
+    {
+        return switches_.TakeSwitchesOf(connectors, kept_, netlist);
+    }
+
+private:
+    void Restore()
+    {
+        switches_.gridarray = before_;
+        switches_.gridColumns = columnsBefore_;
+    }
+    CSwitchesTable& switches_;
+    const RowStore before_;
+    const qint16 columnsBefore_;
+    RowStore rows_;
+    std::vector<int> leftOut_;
+    RowStore kept_;
+};
+
 // Replaces target's rows with the decoded rows of a record of type/version.
 // The rows are decoded by the table's own AddRecord_v1, then taken out of
 // it: the table keeps its rows while those decoded meet their rules (the
@@ -151,9 +253,13 @@ QString SequenceLine(const RowStore& rows, int line)
 // connector table takes away leave with them, once the user has said they
 // may (Cancel: ImportCancelled, and nothing changed): the tables they left
 // are returned. The colours of wire and group rows the colour table lacks
-// are asked about once, as a paste asks (CColorTable::TakeCopiedColors).
+// are asked about once, as a paste asks (CColorTable::TakeCopiedColors). A
+// connector table copied brings the switch rows of its connectors kept
+// from switchRecord (none: the file holds no switch rows of that netlist),
+// which take the place of the netlist's rows of those connectors
+// (CSwitchesTable::TakeSwitchesOf, as a copy from another netlist does).
 std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const std::vector<TableRow>& rows,
-                                 qint16 netlist)
+                                 qint16 netlist, const RecordRead* switchRecord)
 {
     const RowStore before = target.gridarray;
     const qint16 columnsBefore = target.gridColumns;
@@ -200,12 +306,31 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         brought.keepPlaces = target.TableIndex == tblTestParameter;
         intake.tables.push_back(std::move(brought));
         intake.upperCase = CFieldDef().UpperCase();
+        // The connector rows as brought, for the switch rows that name them.
+        const RowStore connectorsBrought = incoming;
         const importadmission::Outcome out = importadmission::Admit(intake);
+        // The switches of the connectors copied, held to the connector rows
+        // kept.
+        CSwitchesTable* switchTable =
+            target.TableIndex == tblConnector && target.netlist() ? target.netlist()->SwitchesTable.get() : nullptr;
+        std::optional<SwitchesBrought> switches;
+        std::vector<importadmission::Refusal> switchRefusals;
+        if (switchTable) {
+            switches.emplace(*switchTable, switchRecord, netlist);
+            std::vector<int> connectorsRefused;
+            const std::vector<int>& keptFrom = intake.tables.front().keptFrom;
+            for (int r = 1; r <= connectorsBrought.UpperBound(1); ++r)
+                if (std::find(keptFrom.begin(), keptFrom.end(), r) == keptFrom.end()) connectorsRefused.push_back(r);
+            switchRefusals = switches->Admit(target, connectorsBrought, connectorsRefused, intake.upperCase);
+        }
         // The rows of other tables that would go with the connectors the
         // copy takes away: the user says first whether they may.
         if (!importadmission::AskToDeleteProgramRows(out.programRows)) throw ImportCancelled{};
         for (const importadmission::Refusal& f : out.refusals)
             refusedrows::Refuse(table, QStringLiteral("%1 is not copied: %2").arg(f.origin, Why(f)));
+        for (const importadmission::Refusal& f : switchRefusals)
+            refusedrows::Refuse(CNetList::GetTableName(tblSwitches),
+                                QStringLiteral("%1 is not copied: %2").arg(f.origin, Why(f)));
         // The lines stay numbered by place with their branch targets, as the
         // window's own deletion leaves them: each named by its place now and
         // its branch as the file writes it (a branch naming no line is
@@ -253,8 +378,18 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         // it, and those it lacks asked about in one question, as a paste asks.
         if (CColorTable* colors = CColorTable::OfProgram()) colors->TakeCopiedColors(target.TableIndex, incoming);
         if (sequence) TellNetlistsNotHeld(out.netlistsNotHeld);
+        QStringList connectorsCopied;
+        if (switches)
+            for (int r = incoming.LowerBound(1); r <= incoming.UpperBound(1); ++r)
+                connectorsCopied << legacy::Trim(legacy::ToText(incoming.Value(r, 0)));
         target.gridarray = std::move(incoming);
-        return importadmission::TakeOutProgramRows(out.programRows);
+        std::vector<CTable*> changed = importadmission::TakeOutProgramRows(out.programRows);
+        // After the rows that leave, which are named by their places before
+        // the copy.
+        if (switches && switches->Take(connectorsCopied, netlist) &&
+            std::find(changed.begin(), changed.end(), switchTable) == changed.end())
+            changed.push_back(switchTable);
+        return changed;
     } catch (...) {
         target.gridarray = before;
         target.gridColumns = columnsBefore;
@@ -336,9 +471,17 @@ QString TableImportFile::ImportInto(int position, CTable& target, qint16 destina
     try {
         RecordReader rd(bytes_.constData() + afterNetlists_, bytes_.size() - afterNetlists_);
         TableRow row;
+        // A connector table brings the switch rows of its connectors, which
+        // the file writes after it.
+        const bool withSwitches = target.TableIndex == tblConnector;
+        std::optional<RecordRead> table;
+        std::optional<RecordRead> switches;
         for (;;) {
             const RecordHeader h = ReadHeader(rd);
-            if (h.type == recEnd) Refuse(kTableNotFound);
+            if (h.type == recEnd) {
+                if (!table) Refuse(kTableNotFound);
+                break;
+            }
             if (h.type == recSystemParams) {
                 if (h.version != 1) Refuse("System Parameter Record Version Unsupported");
                 SkipOtherRows(rd, h, headerVersion_);
@@ -355,23 +498,29 @@ QString TableImportFile::ImportInto(int position, CTable& target, qint16 destina
             // No table is written with fewer than no rows: the record is damaged.
             if (h.count < 0) Refuse(kFileReadError);
 
-            if (h.type != wanted || h.netlistIndex != position) {
+            // The table's record, and for a connector table the switch
+            // record of the same netlist (the first of each).
+            const bool theTable = !table && h.type == wanted && h.netlistIndex == position;
+            const bool itsSwitches = withSwitches && !switches && h.type == recSwitch && h.netlistIndex == position;
+            if (!theTable && !itsSwitches) {
                 for (int r = 1; r <= h.count; ++r) ReadTableRow(rd, h, row);
                 continue;
             }
-            std::vector<TableRow> rows;
-            rows.reserve(size_t(h.count > 0 ? h.count : 0));
+            RecordRead read{h, {}};
+            read.rows.reserve(size_t(h.count > 0 ? h.count : 0));
             for (int r = 1; r <= h.count; ++r) {
                 ReadTableRow(rd, h, row);
                 // A fixture linked to MAIN's has no rows of its own to copy.
-                if (h.type == recFixture && legacy::Trim(row.texts[0]) == modNetlists::MainName)
+                if (theTable && h.type == recFixture && legacy::Trim(row.texts[0]) == modNetlists::MainName)
                     Refuse(kTableNotFound);
-                rows.push_back(std::move(row));
+                read.rows.push_back(std::move(row));
                 row = TableRow();
             }
-            alsoChanged_ = ReplaceRows(target, h, rows, destinationNetlist);
-            break;
+            (theTable ? table : switches) = std::move(read);
+            if (table && (!withSwitches || switches)) break;
         }
+        alsoChanged_ =
+            ReplaceRows(target, table->header, table->rows, destinationNetlist, switches ? &*switches : nullptr);
     } catch (const ImportRefusal& refusal) {
         message = refusal.message;
     } catch (const ImportCancelled&) {

@@ -45,14 +45,17 @@ public:
     // Reads on from the netlist record to the record of target's kind
     // (its RecordIndex) for the netlist at position, and replaces target's
     // rows with that record's, giving every row the netlist index
-    // destinationNetlist. Every record on the way is checked as the program
-    // reader checks it. Empty on success; else the message ("Table not
-    // found.", "Data format error.", a version or "Must Be on MAIN Netlist!"
-    // message, "File Read Error") and target is unchanged. Closes the file.
+    // destinationNetlist. A connector table reads on to that netlist's
+    // switch record too: the switch rows of the connectors copied come with
+    // them. Every record on the way is checked as the program reader checks
+    // it. Empty on success; else the message ("Table not found.", "Data
+    // format error.", a version or "Must Be on MAIN Netlist!" message, "File
+    // Read Error") and target is unchanged. Closes the file.
     QString ImportInto(int position, CTable& target, qint16 destinationNetlist);
     // The other tables the last ImportInto changed: the rows naming the
     // connectors a copy into the connector table took away leave with them,
-    // after the user said they may.
+    // after the user said they may, and the switch rows of the connectors
+    // copied take the place of the netlist's.
     const std::vector<CTable*>& AlsoChanged() const { return alsoChanged_; }
     // Whether the user answered Cancel to that question in the last
     // ImportInto: nothing was changed, and it returned no message.

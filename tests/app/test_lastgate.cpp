@@ -30,6 +30,7 @@ namespace {
 
 const QString kUnique = "Value already Exists! Enter a unique value.";
 const QString kConnectorPin = "No Duplicate Connector/Pin Designations!";
+const QString kTooManyPins = "This Pin Exceeds the Maximum Number of Pins defined for this Connector !";
 const QString kReserved = "Connector 0 is reserved for designating a common (with the Pin named \"COM\") when using "
                           "One Common for All Switches. Please enter a different Connector name.";
 
@@ -78,6 +79,12 @@ void Base(CNetList& m)
     testsupport::SetRows(*m.PinTable, {{"X", "1", "W1"}, {"Y", "1", "W1"}, {"X", "2", "W2"}, {"Y", "2", "W2"}});
 }
 
+// The connector X of one pin.
+void OnePinOnX(CNetList& m)
+{
+    testsupport::SetRows(*m.ConnectorTable, {{"X", 1, 0, 0, 0, ""}, {"Y", 4, 0, 0, 0, ""}});
+}
+
 const std::vector<RuleCase>& Cases()
 {
     static const std::vector<RuleCase> cases{
@@ -116,6 +123,23 @@ const std::vector<RuleCase>& Cases()
          "[properties]\nSwitches 1\nSwitchType 3\n[fixture]\n0-001 X 1\n0-002 X 2\n0-003 Y 1\n0-004 Y 2\n"
          "0-010 0 K5\n",
          Every, 3},
+        // A connector's Pins Qty: the pins it has, and the group rows of
+        // its pins. The import's own connector rows give it when it brings
+        // them.
+        {"APinBeyondItsConnectorsPinsQty", tblPin, "ID_Pins",
+         {{"X", "1", "W1"}, {"Y", "1", "W1"}, {"X", "2", "W2"}, {"Y", "2", "W2"}}, 3, "2", kTooManyPins,
+         "[pins]\nX 1 W1\nY 1 W1\nX 2 W2\nY 2 W2\n", Every, 0, OnePinOnX},
+        {"AGroupRowBeyondItsConnectorsPinsQty", tblGroups, "ID_Groups",
+         {{"G1", "X", "1", "(none)", "(none)"}, {"G1", "X", "2", "(none)", "(none)"}}, 2, "2", kTooManyPins,
+         "[groups]\nG1 X 1 - (none) (none)\nG1 X 2 - (none) (none)\n", Every, 0, OnePinOnX},
+        {"APinBeyondThePinsQtyTheFileGives", tblPin, "ID_Pins",
+         {{"X", "1", "W1"}, {"Y", "1", "W1"}, {"X", "2", "W2"}, {"Y", "2", "W2"}}, 3, "2", kTooManyPins,
+         "[connectors]\nX 1 0 0 0 - x -1\nY 4 0 0 0 - x -1\n[pins]\nX 1 W1\nY 1 W1\nX 2 W2\nY 2 W2\n", Pid},
+        {"AGroupRowBeyondThePinsQtyTheFileGives", tblGroups, "ID_Groups",
+         {{"G1", "X", "1", "(none)", "(none)"}, {"G1", "X", "2", "(none)", "(none)"}}, 2, "2", kTooManyPins,
+         "[groups]\nG1 X 1 - (none) (none)\nG1 X 2 - (none) (none)\n[connectors]\nX 1 0 0 0 - x -1\n"
+         "Y 4 0 0 0 - x -1\n",
+         Pid},
         // Values beyond their column, which every road but these two
         // refuses already.
         {"AConnectorNameOfThirteenCharacters", tblConnector, "ID_Connectors",

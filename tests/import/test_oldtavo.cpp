@@ -1976,3 +1976,72 @@ TEST_F(OldImport, LinesBreakingARuleBetweenRowsAreLeftOutAndNamed)
           QString("r.dlb line 2 (\"S1\": No Duplicate Switch Names!)")})
         EXPECT_TRUE(report.contains(named)) << named.toStdString() << "\n" << report.toStdString();
 }
+
+// A pin and a group row are held to the Pins Qty the archive's connector
+// line gives their connector, as their windows hold a typed row: a pin of
+// its own beyond the count, and a group row past it, is left out and named
+// among the lines that break a rule against the lines before them.
+struct PinsQtyLines {
+    const char* name;
+    QList<QByteArray> connectors, pins, groups;
+    QStringList keptPins, keptGroups;
+    QStringList named;  // the report's lines
+};
+
+void PrintTo(const PinsQtyLines& c, std::ostream* os) { *os << c.name; }
+
+class OldImportPinsQty : public OldImport, public ::testing::WithParamInterface<PinsQtyLines> {};
+
+TEST_P(OldImportPinsQty, RowsBeyondTheConnectorsPinsQtyAreLeftOutAndNamed)
+{
+    const PinsQtyLines& c = GetParam();
+    ASSERT_EQ(Import("q.tav", {Con("q", {"1", "0", "0", "Q"}), {"q.col", Lines({"RED 1", "BLU 2"})},
+                               {"q.cir", Lines({"W1 1 RED BLU", "W2 1 RED BLU"})}, {"q.bft", Lines(c.connectors)},
+                               {"q.end", Lines(c.pins)}, {"q.bar", Lines(c.groups)}}),
+              6);
+    EXPECT_EQ(testsupport::JoinedRows(Main().PinTable->gridarray, 3), c.keptPins);
+    EXPECT_EQ(testsupport::JoinedRows(Main().GroupTable->gridarray, 3), c.keptGroups);
+    const QString report = EndReport();
+    const QString tooMany = "This Pin Exceeds the Maximum Number of Pins defined for this Connector !";
+    for (const QString& line : c.named) {
+        const QString named = "Lines that break a rule against the lines before them, as typing them would (left "
+                              "out):\r\n   " + line.arg(tooMany);
+        EXPECT_TRUE(report.contains(named)) << named.toStdString() << "\n" << report.toStdString();
+    }
+    if (c.named.isEmpty()) {
+        EXPECT_FALSE(report.contains(tooMany)) << report.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OldImportPinsQty,
+    ::testing::Values(
+        PinsQtyLines{"AThirdPinOfAConnectorOfTwo",
+                     {"J1 2 0 0 0 - 0 0"},
+                     {"J1 1 W1", "J1 2 W2", "J1 3 W1"},
+                     {},
+                     {"J1|1|W1", "J1|2|W2"},
+                     {},
+                     {"q.end line 3 (\"3\": %1)"}},
+        PinsQtyLines{"EachConnectorByItsOwnCount",
+                     {"J1 1 0 0 0 - 0 0", "J2 2 0 0 0 - 0 0"},
+                     {"J1 1 W1", "J2 1 W1", "J2 2 W2", "J1 2 W2"},
+                     {},
+                     {"J1|1|W1", "J2|1|W1", "J2|2|W2"},
+                     {},
+                     {"q.end line 4 (\"2\": %1)"}},
+        PinsQtyLines{"AGroupRowPastTheCount",
+                     {"J1 1 0 0 0 - 0 0"},
+                     {},
+                     {"G1 J1 1 X RED ---", "G2 J1 2 X RED ---"},
+                     {},
+                     {"G1|J1|1"},
+                     {"q.bar line 2 (\"2\": %1)"}},
+        PinsQtyLines{"RowsWithinTheCountAreKept",
+                     {"J1 2 0 0 0 - 0 0"},
+                     {"J1 1 W1", "J1 2 W2"},
+                     {"G1 J1 1 X RED ---", "G1 J1 2 X RED ---"},
+                     {"J1|1|W1", "J1|2|W2"},
+                     {"G1|J1|1", "G1|J1|2"},
+                     {}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -30,6 +30,16 @@ namespace {
 
 QString Cell(const CTable& t, int row, int col) { return legacy::ToText(t.gridarray.Value(row, col)); }
 
+// The sequence's lines, each as "number command parameter".
+QStringList SequenceLines(const CNetList& main)
+{
+    QStringList lines;
+    const CTable& t = *main.SequenceTable;
+    for (int r = 1; r <= t.RowCount(); ++r)
+        lines << legacy::Trim(Cell(t, r, 0) + " " + Cell(t, r, 1) + " " + Cell(t, r, 2));
+    return lines;
+}
+
 // The rows of a table, each as "cell|cell|..." over the given columns.
 QStringList Rows(const CTable& t, int columns) { return testsupport::JoinedRows(t.gridarray, columns); }
 
@@ -739,11 +749,7 @@ TEST_F(PIDImport, BranchTargetsFollowTheLinesTheyNamed)
             continue;
         }
         ASSERT_EQ(result, modPIDFile::Imported);
-        QStringList lines;
-        for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
-            lines << legacy::Trim(Cell(*Main().SequenceTable, r, 0) + " " + Cell(*Main().SequenceTable, r, 1) + " " +
-                                  Cell(*Main().SequenceTable, r, 2));
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(SequenceLines(Main()), c.lines);
         EXPECT_TRUE(Texts().isEmpty()) << Texts().join('\n').toStdString();
     }
 }
@@ -789,11 +795,7 @@ TEST_F(PIDImport, ABranchToALineNotImportedIsStoredAsItsNoteSays)
         OpenProgram("/work/Harness7.tvf");
         ports.prompts->shown.clear();
         ASSERT_EQ(Import("[sequence]\n" + c.sequence), modPIDFile::Imported);
-        QStringList lines;
-        for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
-            lines << legacy::Trim(Cell(*Main().SequenceTable, r, 0) + " " + Cell(*Main().SequenceTable, r, 1) + " " +
-                                  Cell(*Main().SequenceTable, r, 2));
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(SequenceLines(Main()), c.lines);
         EXPECT_EQ(Texts(), c.said) << Texts().join('\n').toStdString();
     }
 }
@@ -832,11 +834,7 @@ TEST_F(PIDImport, ABranchToALineNotImportedIsQuotedAsTheFileWritesIt)
         OpenProgram("/work/Harness7.tvf");
         ports.prompts->shown.clear();
         ASSERT_EQ(Import("[sequence]\n" + c.sequence), modPIDFile::Imported);
-        QStringList lines;
-        for (int r = 1; r <= Main().SequenceTable->RowCount(); ++r)
-            lines << legacy::Trim(Cell(*Main().SequenceTable, r, 0) + " " + Cell(*Main().SequenceTable, r, 1) + " " +
-                                  Cell(*Main().SequenceTable, r, 2));
-        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(SequenceLines(Main()), c.lines);
         EXPECT_EQ(Texts(), c.said) << Texts().join('\n').toStdString();
     }
 }
@@ -2058,6 +2056,59 @@ TEST_F(PIDImport, TruncatedAndMutatedFilesNeverCrashAndNeverHalfChange)
 }
 
 // ---------------------------------------------------------------- the command
+
+// A pin and a group row are held to their connector's Pins Qty as the
+// program has it when the import ends, as their windows hold a typed row:
+// the file's connector lines give it when it brings them (the last section
+// of them, wherever it stands in the file), else the program's connectors.
+struct PinsQtyCase {
+    const char* name;
+    int programPins;  // J1's Pins Qty in the program before the import
+    QByteArray file;
+    QStringList pins, groups;  // the rows stored afterwards
+    QStringList refused;       // "line|section|value" of the lines not imported
+};
+
+void PrintTo(const PinsQtyCase& c, std::ostream* os) { *os << c.name; }
+
+class PIDImportPinsQty : public PIDImport, public ::testing::WithParamInterface<PinsQtyCase> {};
+
+TEST_P(PIDImportPinsQty, PinAndGroupRowsMeetThePinsQtyTheImportLeaves)
+{
+    const PinsQtyCase& c = GetParam();
+    testsupport::SetRows(*Main().ConnectorTable, {{"J1", c.programPins, 0, 0, 0, "", 0, 0}});
+    ASSERT_EQ(Import(c.file), modPIDFile::Imported);
+    EXPECT_EQ(Rows(*Main().PinTable, 3), c.pins);
+    EXPECT_EQ(Rows(*Main().GroupTable, 3), c.groups);
+    QStringList expected;
+    for (const QString& r : c.refused)
+        expected << QString("Line %1 of the PID file (section %2) is not imported: the value %3 is refused: This Pin "
+                            "Exceeds the Maximum Number of Pins defined for this Connector !")
+                        .arg(r.section('|', 0, 0), r.section('|', 1, 1), r.section('|', 2, 2));
+    QStringList told;
+    for (const QString& t : Texts())
+        if (t.contains("Maximum Number of Pins")) told << t;
+    EXPECT_EQ(told, expected) << Texts().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PIDImportPinsQty,
+    ::testing::Values(
+        PinsQtyCase{"TheProgramsCount", 1, "[pins]\nJ1 1 W1\nJ1 2 W2\n", {"J1|1|W1"}, {}, {"3|[pins]|2"}},
+        PinsQtyCase{"TheFilesCountBelowTheProgramsOne", 24,
+                    "[connectors]\nJ1 1 0 0 0 - x -1\n[pins]\nJ1 1 W1\nJ1 2 W2\n", {"J1|1|W1"}, {}, {"5|[pins]|2"}},
+        PinsQtyCase{"TheFilesCountAboveTheProgramsOne", 1,
+                    "[connectors]\nJ1 2 0 0 0 - x -1\n[pins]\nJ1 1 W1\nJ1 2 W2\n", {"J1|1|W1", "J1|2|W2"}, {},
+                    {}},
+        PinsQtyCase{"TheFilesConnectorsAfterItsPins", 24,
+                    "[pins]\nJ1 1 W1\nJ1 2 W2\n[connectors]\nJ1 1 0 0 0 - x -1\n", {"J1|1|W1"}, {}, {"3|[pins]|2"}},
+        PinsQtyCase{"TheLastConnectorSectionCounts", 1,
+                    "[connectors]\nJ1 1 0 0 0 - x -1\n[pins]\nJ1 1 W1\nJ1 2 W2\n[connectors]\nJ1 2 0 0 0 - x -1\n",
+                    {"J1|1|W1", "J1|2|W2"}, {}, {}},
+        PinsQtyCase{"AGroupRowPastTheCount", 24,
+                    "[connectors]\nJ1 1 0 0 0 - x -1\n[groups]\nG1 J1 1 - RED\nG2 J1 2 - RED\n", {}, {"G1|J1|1"},
+                    {"5|[groups]|2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class ImportCommand : public PIDImport {
 protected:

@@ -744,6 +744,56 @@ TEST_F(TableImport, RowsNamingAConnectorTheCopyTakesAwayGoWithItAfterOneQuestion
     EXPECT_EQ(x.ReverseTable->RowCount(), 0);
 }
 
+// A connector table copied in brings the file's switch rows of the
+// connectors it copies, held to their rules as the rows of a connector
+// table brought with them: a switch row naming a connector whose row is
+// refused goes with it, a switch row refused for its value or against the
+// rows before it is refused, each named by its place in the file's switch
+// record; a row of a connector the file's connector rows do not name is none
+// of the copy's. The netlist's switch rows of the connectors copied give
+// them their place; the others stay (a connector the netlist does not hold
+// keeps its row, as before).
+TEST_F(TableImport, TheSwitchRowsOfTheConnectorsCopiedComeHeldToTheirRules)
+{
+    FileBuilder b;
+    b.Netlists({{1, 0, "N1"}});
+    b.Header(recConnector, 1, 3, 1);
+    for (const auto& [connector, pins] : {std::pair{"M2", 4}, std::pair{"J9", 5000}, std::pair{"J1", 4}})
+        b.w.Long(1), b.w.String(connector), b.w.Integer(qint16(pins)), b.w.Integer(2), b.w.Integer(0),
+            b.w.Integer(0), b.w.String("");
+    b.Header(recWire, 2, 1, 1);
+    b.w.Long(1), b.w.String("W1"), b.w.String("RED"), b.w.String("");
+    b.Header(recSwitch, 1, 7, 1);
+    const char* switches[][3] = {{"J9", "S1", "COM"}, {"M2", "W01", "COM"}, {"ZZ", "S1", "COM"},
+                                 {"M2", "W01", "COM"}, {"J1", "S~1", "COM"}, {"M2", "W02", "COM"},
+                                 {"J1", "S1", "COM"}};
+    for (const auto& row : switches) b.w.Long(1), b.w.String(row[0]), b.w.String(row[1]), b.w.String(row[2]);
+    const QString path = Path("SWITCHES.tvf");
+    WriteBytes(path, b.End().bytes);
+    CNetList& x = Destination();
+    testsupport::SetRows(*x.ConnectorTable, {{"M2", 4, 1, 0, 0, "", 1, 1}});
+    testsupport::SetRows(*x.SwitchesTable, {{"QQ", "S9", "COM", 1, qint16(x.netlistIndex())}, {"M2", "DS1", ""}});
+    EXPECT_EQ(Import(path, tblConnector, "N1", *x.ConnectorTable), QString());
+    const QString index = QString::number(x.netlistIndex());
+    QStringList connectors;
+    for (const QString& row : Rows(x.ConnectorTable->gridarray)) connectors << row.section('|', 0, 2);
+    EXPECT_EQ(connectors, (QStringList{"M2|4|2", "J1|4|2"}));
+    QStringList switchRows;
+    for (const QString& row : Rows(x.SwitchesTable->gridarray))
+        switchRows << row.section('|', 0, 2) + "|" + row.section('|', -1);
+    EXPECT_EQ(switchRows, (QStringList{"QQ|S9|COM|" + index, "M2|W01|COM|" + index, "M2|W02|COM|" + index,
+                                       "J1|S1|COM|" + index}));
+    const QString why = "the value \"%1\" is refused: Entered data holds \"~\", which can not be entered here!";
+    EXPECT_EQ(Shown(), (QStringList{"Row 2 is not copied: the value \"5000\" is refused: Number must be Less Than "
+                                    "or Equal To 999!",
+                                    "Switches row 1 is not copied: it names the connector \"J9\", whose row is not "
+                                    "copied.",
+                                    "Switches row 4 is not copied: the value \"W01\" is refused: No Duplicate Switch "
+                                    "Names!",
+                                    "Switches row 5 is not copied: " + why.arg("S~1")}))
+        << Shown().join("\n").toStdString();
+}
+
 TEST_F(TableImport, RowsTheTableRefusesLeaveNoEmptyRows)
 {
     // A colour table holds 128 colours: the rows past that are refused.

@@ -297,6 +297,12 @@ protected:
     virtual void BeforeDeleteLines(const QList<int>& rows) {}
     // A pasted row b passed its row check and stays in the store.
     virtual void OnRowPasted(int b) {}
+    // A row pasted, standing last in the store once its checks passed, is
+    // one more than the table holds: the limit's message was shown and the
+    // paste ends before the row (it stays on the clipboard). A limit counts
+    // the rows kept: a row its checks refuse is refused for that first.
+    // Default: no limit.
+    virtual bool PastedRowBeyondLimit() { return false; }
     // ClearTable was confirmed; the rows are still in the store.
     virtual void BeforeClearTable() {}
     // Every key-down of the grid (Backspace included) before the frame's own

@@ -172,6 +172,9 @@ bool TableEditorTemplate::pasteLinesChecked()
     // Rows stored under a name an answer gave them: the rows copied stay.
     QList<int> renamed;
     bool refused = false;
+    // The paste ended at the table's limit, before a row that would pass.
+    bool beyondLimit = false;
+    const int bookmarkBefore = controller_.bookmark();
     qint32 errCol = 0;
     {
         modDataValidation::MatchIndexScope index;
@@ -219,6 +222,11 @@ bool TableEditorTemplate::pasteLinesChecked()
                     if (model_.column(g).storeColumn == c && model_.column(g).visible) errCol = g;
             }
             if ((refused = checkResult_ != 0)) break;
+            if ((beyondLimit = PastedRowBeyondLimit())) {
+                rows.DeleteRow(row);
+                --added;
+                break;
+            }
             const quint64 beforeHook = rows.Revision();
             OnRowPasted(b);
             index.RowChanged(rows, row, beforeHook);
@@ -229,6 +237,8 @@ bool TableEditorTemplate::pasteLinesChecked()
     if (added > 0) {
         rows.MoveLastRows(added, rows.LowerBound(1) + at - 1);
         controller_.reopen(at + added - 1);
+    } else if (beyondLimit) {
+        controller_.reopen(bookmarkBefore);
     }
     if (refused) {
         // The row stays as the row being edited: the user corrects it

@@ -42,7 +42,9 @@ QString frmColorTable::LimitMessage()
 
 frmColorTable::frmColorTable(CTable& table) : TableEditorTemplate(table, Descriptor()) {}
 
-bool frmColorTable::IsFull() const { return table_->gridarray.RowCount() >= CColorTable::MaxColors; }
+int frmColorTable::RowsKept() const { return table_->gridarray.RowCount() - (insertPending_ ? 1 : 0); }
+
+bool frmColorTable::IsFull() const { return RowsKept() >= CColorTable::MaxColors; }
 
 void frmColorTable::ShowLimit() { ports::MsgBox(LimitMessage(), ports::Buttons::OK); }
 
@@ -64,8 +66,9 @@ void frmColorTable::BeforeColUpdate(int col, const QVariant& value, bool& cancel
 
 void frmColorTable::BeforeUpdate(bool& cancel)
 {
-    // A new row of a full table is refused however it was typed.
-    if (controller_.isNewRow() && IsFull()) {
+    // A new row of a full table is refused however it was typed or pasted
+    // (a row inserted stands in the store already).
+    if ((controller_.isNewRow() || insertPending_) && IsFull()) {
         ShowLimit();
         RefuseEdit(cancel);
         return;
@@ -82,18 +85,10 @@ bool frmColorTable::cmdInsert_Click()
     return TableEditorTemplate::cmdInsert_Click();
 }
 
-bool frmColorTable::PasteLines()
+bool frmColorTable::PastedRowBeyondLimit()
 {
-    const QStringList& data = modGlobals::g().CopyData;
-    bool ok = false;
-    const int count = data.size() > 2 ? data[2].toInt(&ok) : 0;
-    if (ok && data.value(1) == QString::number(TableIndex()) && count > 0) {
-        const int rows = (count + d_.copyWidth - 1) / d_.copyWidth;
-        if (table_->gridarray.RowCount() + rows > CColorTable::MaxColors) {
-            ShowLimit();
-            return true;
-        }
-    }
-    TableEditorTemplate::PasteLines();
+    // The row stands last in the store, after the rows kept.
+    if (RowsKept() <= CColorTable::MaxColors) return false;
+    ShowLimit();
     return true;
 }

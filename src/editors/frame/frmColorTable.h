@@ -15,15 +15,18 @@ public:
     // "Maximum number of colors is 128."
     static QString LimitMessage();
 
-    bool PasteLines() override;
     bool cmdInsert_Click() override;
 
 protected:
     void OnActivate() override;
     void BeforeColUpdate(int col, const QVariant& oldValue, bool& cancel) override;
     void BeforeUpdate(bool& cancel) override;
+    bool PastedRowBeyondLimit() override;
 
 private:
+    // The rows of the store but a row inserted or pasted and not yet stored.
+    int RowsKept() const;
+    // The rows kept are the most the table holds.
     bool IsFull() const;
     void ShowLimit();
 };

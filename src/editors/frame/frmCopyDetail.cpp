@@ -176,7 +176,7 @@ CTable* frmCopyDetail::TakeSwitches(const CTable& source, CTable& destination)
         const QString name = legacy::Trim(legacy::ToText(rows.Value(r, CConnectorTable::colConnector)));
         if (!name.isEmpty()) connectors << name;
     }
-    if (!to->SwitchesTable->TakeSwitchesOf(connectors, *from->SwitchesTable, qint16(to->netlistIndex())))
+    if (!to->SwitchesTable->TakeSwitchesOf(connectors, from->SwitchesTable->gridarray, qint16(to->netlistIndex())))
         return nullptr;
     return to->SwitchesTable.get();
 }

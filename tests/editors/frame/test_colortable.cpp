@@ -2,6 +2,7 @@
 // added, the copied cells, and checks that leave CheckFailed alone.
 #include "editors/frame/frmColorTable.h"
 #include "simpletablestest.h"
+#include "support/qtprinters.h"
 
 namespace {
 
@@ -100,6 +101,83 @@ TEST_F(ColorWindowTest, PasteUpToTheLimitIsAccepted)
     EXPECT_EQ(table->RowCount(), 128);
     EXPECT_EQ(Column(*table, 1).mid(126), (QStringList{"PINK", "TAN"}));
 }
+
+// A paste holds the 128-colour limit over the rows it keeps, as the imports
+// do: each row is checked first, and a row refused for its value is refused
+// for that (it stays in edit for the user to correct, and then the limit
+// holds it as any new row); a row that passes beyond the limit ends the
+// paste, and it and the rows after it wait on the clipboard. The window
+// used to count every row pasted against the limit before any was checked,
+// refusing a paste the limit had room for and naming the limit for a row
+// its value refuses.
+struct LimitPaste {
+    const char* name;
+    int filled;          // the colours C1.. numbered 1.. before the paste
+    QStringList pasted;  // number and name, row after row
+    QStringList kept;    // the names stored after the filled ones
+    QString told;        // the message shown (none: empty)
+    QStringList waiting; // the values left on the clipboard
+    // The row refused for its value stays in edit: corrected to a free
+    // number, whether it is stored.
+    bool inEdit = false;
+    bool correctedIsStored = false;
+};
+
+void PrintTo(const LimitPaste& c, std::ostream* os) { *os << c.name; }
+
+class ColorPasteLimit : public ColorWindowTest, public ::testing::WithParamInterface<LimitPaste> {};
+
+const QString kLimit = "Maximum number of colors is 128.";
+const QString kTwin = "Value already Exists! Enter a unique value.";
+
+TEST_P(ColorPasteLimit, CountsTheRowsKept)
+{
+    const LimitPaste& c = GetParam();
+    Fill(c.filled);
+    w->cmdAdd_Click();
+    modGlobals::g().CopyData = QStringList{"$CopyData", "4", QString::number(c.pasted.size())} + c.pasted +
+                               QStringList{"", ""};
+    ports.prompts->shown.clear();
+    w->PasteLines();
+    EXPECT_EQ(Texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    const int kept = c.filled + int(c.kept.size());
+    EXPECT_EQ(Column(*table, 1).mid(c.filled, c.kept.size()), c.kept);
+    EXPECT_EQ(table->RowCount(), kept + (c.inEdit ? 1 : 0));
+    EXPECT_EQ(w->InsertPending(), c.inEdit);
+    const QStringList waiting = QStringList{"$CopyData", "4", QString::number(c.waiting.size())} + c.waiting +
+                                QStringList{"", ""};
+    EXPECT_EQ(modGlobals::g().CopyData, waiting);
+    if (!c.inEdit) return;
+
+    // The row in edit corrected: stored while the table has room for it.
+    ports.prompts->shown.clear();
+    ASSERT_EQ(w->grid().bookmark(), kept + 1);
+    Type(*w, kept + 1, 0, "300");
+    EXPECT_EQ(w->grid().update(), c.correctedIsStored);
+    if (c.correctedIsStored) {
+        EXPECT_TRUE(ports.prompts->shown.isEmpty()) << Texts().join("\n").toStdString();
+        ASSERT_EQ(table->RowCount(), kept + 1);
+        EXPECT_EQ(table->gridarray.Value(kept + 1, 0).toInt(), 300);
+        EXPECT_FALSE(w->InsertPending());
+        return;
+    }
+    EXPECT_EQ(ports.prompts->lastText(), kLimit);
+    PressEscape(*w);
+    EXPECT_EQ(table->RowCount(), kept);
+    EXPECT_EQ(Column(*table, 1).last(), QString("C%1").arg(c.filled));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColorPasteLimit,
+    ::testing::Values(
+        LimitPaste{"TheRowsThatFitAreKeptAndTheRestWait", 127, {"300", "PINK", "301", "TAN"}, {"PINK"}, kLimit,
+                   {"301", "TAN"}},
+        LimitPaste{"ARowRefusedForItsValueIsNamedForIt", 127, {"5", "PINK", "301", "TAN"}, {}, kTwin,
+                   {"5", "PINK", "301", "TAN"}, true, true},
+        LimitPaste{"AFullTableNamesARowsValueFirst", 128, {"5", "PINK"}, {}, kTwin, {"5", "PINK"}, true, false},
+        LimitPaste{"AFullTableTakesNoRowThatPasses", 128, {"300", "PINK"}, {}, kLimit, {"300", "PINK"}},
+        LimitPaste{"RowsUpToTheLimitAreAllKept", 126, {"300", "PINK", "301", "TAN"}, {"PINK", "TAN"}, "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ColorWindowTest, CopyTakesNumberAndNameOnly)
 {
