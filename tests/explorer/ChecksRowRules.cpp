@@ -276,8 +276,6 @@ namespace {
 // only the connector's count or name changed (its window takes any count:
 // a count typed, a connector added by Add New Connector, a twin of it cut);
 // true for any other break.
-bool IsPinCountBreak(const QString& what) { return what.contains(QLatin1String(" using more pins than it has ")); }
-
 bool RowsBeyondTheirConnector(const QString& what, const Snapshot& before,
                               const std::set<std::pair<QString, int>>& inEditBefore)
 {
@@ -381,10 +379,6 @@ bool RowsMeetTheirWindowsRules(CheckContext& c)
         if (!RowsBeyondTheirConnector(what, read ? read->tables : c.before.tables,
                                       read ? std::set<std::pair<QString, int>>() : c.before.rowsInEdit))
             continue;
-        // An import's admission (a PID file, Copy Table from Other File)
-        // holds no row to its connector's Pins Qty yet: the compile names
-        // such rows (the lists of explorer-found name the fault).
-        if (Imported(c) && IsPinCountBreak(what)) continue;
         return c.x.Fail(QStringLiteral("a stored row breaks a rule its window's typing holds it to: %1: %2 of them, "
                                        "%3 before (asked: %4; %5)")
                             .arg(what)
