@@ -324,6 +324,43 @@ bool RowsBeyondTheirConnector(const QString& what, const Snapshot& before,
 }
 }  // namespace
 
+namespace {
+// The connectors the step renamed, each netlist's connector row in its
+// place with another name: "NETLIST/new name" (names as the program
+// compares them) -> the old name.
+std::map<QString, QString> RenamedConnectors(const Snapshot& before)
+{
+    std::map<QString, QString> out;
+    const QString connectors = QStringLiteral("/%1").arg(tblConnector);
+    for (const auto& [key, rows] : TakeSnapshot()) {
+        if (!key.endsWith(connectors)) continue;
+        const auto was = before.find(key);
+        if (was == before.end()) continue;
+        const QString netlist = key.chopped(connectors.size());
+        for (int r = 0; r < int(std::min(rows.size(), was->second.size())); ++r) {
+            const QString now = modNames::NameKey(rows[r].section('\t', 0, 0));
+            const QString then = modNames::NameKey(was->second[r].section('\t', 0, 0));
+            if (!now.isEmpty() && !then.isEmpty() && now != then) out[netlist + "/" + now] = then;
+        }
+    }
+    return out;
+}
+
+// A twin of switch names under a connector the step renamed, as it stood
+// under the old name: the switch rows follow their connector's name, and a
+// twin the tables held before is no break of the step's.
+QString AsBeforeTheRename(const QString& what, const std::map<QString, QString>& renamed)
+{
+    static const QRegularExpression twin(QStringLiteral("^(.*) Switches rows holding \"(.*) \\| (.*)\" \\(typing"));
+    const QRegularExpressionMatch m = twin.match(what);
+    if (!m.hasMatch()) return what;
+    const auto old = renamed.find(m.captured(1).toUpper() + "/" + m.captured(2));
+    if (old == renamed.end()) return what;
+    QString out = what;
+    return out.replace(m.capturedStart(2), m.capturedLength(2), old->second);
+}
+}  // namespace
+
 namespace checks {
 
 namespace {
@@ -370,8 +407,9 @@ bool RowsMeetTheirWindowsRules(CheckContext& c)
             n = std::max(n, with->second);
         return n;
     };
+    const std::map<QString, QString> renamed = RenamedConnectors(read ? read->tables : c.before.tables);
     for (const auto& [what, count] : RowRuleBreaks()) {
-        const int was = held(what);
+        const int was = std::max(held(what), held(AsBeforeTheRename(what, renamed)));
         if (count <= was) continue;
         // Rows beyond a connector's Pins Qty that the step's change of the
         // connector made (a smaller count typed, a connector of that name
