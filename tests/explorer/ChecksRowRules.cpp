@@ -271,43 +271,93 @@ std::map<QString, int> RowRuleBreaks(bool withRowsInEdit)
 
 namespace {
 // For a break of a connector's Pins Qty: whether it is the step's rows'
-// (the pin or group rows changed in the step, or the netlist held that
-// connector with that count before); false where only the connector's
-// count or name changed (its window takes any count); true for any other
-// break.
-bool IsPinCountBreak(const QString& what) { return what.contains(QLatin1String(" using more pins than it has ")); }
-
-bool RowsBeyondTheirConnector(const QString& what, const Snapshot& before)
+// (the stored pin or group rows naming it changed in the step, or the
+// netlist held that connector once with that count before); false where
+// only the connector's count or name changed (its window takes any count:
+// a count typed, a connector added by Add New Connector, a twin of it cut);
+// true for any other break.
+bool RowsBeyondTheirConnector(const QString& what, const Snapshot& before,
+                              const std::set<std::pair<QString, int>>& inEditBefore)
 {
     static const QRegularExpression count(
-        QStringLiteral("^(\\S+) (\\S+) rows on connector \"(.*)\" of Pins Qty (\\d+) using more pins"));
+        QStringLiteral("^(.*) (\\S+) rows on connector \"(.*)\" of Pins Qty (\\d+) using more pins"));
     const QRegularExpressionMatch m = count.match(what);
     if (!m.hasMatch()) return true;
     const QString netlist = m.captured(1).toUpper();
     const int rowsTable = m.captured(2) == CNetList::GetTableName(tblGroups) ? tblGroups : tblPin;
     const QString rowsKey = netlist + "/" + QString::number(rowsTable);
     const Snapshot now = TakeSnapshot();
-    // The rows naming the connector, as they were and as they are: the same
-    // rows, the break is the connector's change.
+    std::set<std::pair<QString, int>> inEditNow;
+    for (const auto& [table, row] : RowsBeingTyped()) inEditNow.emplace(KeyOf(table), row);
+    // The stored rows naming the connector, as they were and as they are
+    // (a row in edit, a refused paste's among them, is not stored yet and
+    // counts for no break): the same rows, the break is the connector's
+    // change.
     const int connectorColumn = rowsTable == tblGroups ? 1 : 0;
-    const auto naming = [&](const Snapshot& s) {
+    const QString connector = modNames::NameKey(m.captured(3));
+    const auto naming = [&](const Snapshot& s, const std::set<std::pair<QString, int>>& inEdit) {
         std::multiset<QString> out;
         if (const auto t = s.find(rowsKey); t != s.end())
-            for (const QString& row : t->second)
-                if (modNames::NameKey(row.section('\t', connectorColumn, connectorColumn)) == modNames::NameKey(m.captured(3)))
+            for (int r = 0; r < int(t->second.size()); ++r) {
+                const QString& row = t->second[r];
+                if (!inEdit.count({rowsKey, r + 1}) &&
+                    modNames::NameKey(row.section('\t', connectorColumn, connectorColumn)) == connector)
                     out.insert(row);
+            }
         return out;
     };
-    if (naming(before) != naming(now)) return true;
+    if (naming(before, inEditBefore) != naming(now, inEditNow)) return true;
+    // The same rows: the step's only where the netlist held the connector
+    // with that count before, once (a connector held twice, a twin in other
+    // letters among them, bounds no rows until one of the two goes).
     const auto table = before.find(netlist + "/" + QString::number(tblConnector));
     if (table == before.end()) return false;
+    int held = 0;
+    bool sameCount = false;
     for (const QString& row : table->second) {
         const QStringList cells = row.split('\t');
-        if (modNames::NameKey(cells.value(0)) == modNames::NameKey(m.captured(3)) &&
-            cells.value(1).trimmed() == m.captured(4))
-            return true;
+        if (modNames::NameKey(cells.value(0)) != connector) continue;
+        ++held;
+        sameCount = cells.value(1).trimmed() == m.captured(4);
     }
-    return false;
+    return held == 1 && sameCount;
+}
+}  // namespace
+
+namespace {
+// The connectors the step renamed, each netlist's connector row in its
+// place with another name: "NETLIST/new name" (names as the program
+// compares them) -> the old name.
+std::map<QString, QString> RenamedConnectors(const Snapshot& before)
+{
+    std::map<QString, QString> out;
+    const QString connectors = QStringLiteral("/%1").arg(tblConnector);
+    for (const auto& [key, rows] : TakeSnapshot()) {
+        if (!key.endsWith(connectors)) continue;
+        const auto was = before.find(key);
+        if (was == before.end()) continue;
+        const QString netlist = key.chopped(connectors.size());
+        for (int r = 0; r < int(std::min(rows.size(), was->second.size())); ++r) {
+            const QString now = modNames::NameKey(rows[r].section('\t', 0, 0));
+            const QString then = modNames::NameKey(was->second[r].section('\t', 0, 0));
+            if (!now.isEmpty() && !then.isEmpty() && now != then) out[netlist + "/" + now] = then;
+        }
+    }
+    return out;
+}
+
+// A twin of switch names under a connector the step renamed, as it stood
+// under the old name: the switch rows follow their connector's name, and a
+// twin the tables held before is no break of the step's.
+QString AsBeforeTheRename(const QString& what, const std::map<QString, QString>& renamed)
+{
+    static const QRegularExpression twin(QStringLiteral("^(.*) Switches rows holding \"(.*) \\| (.*)\" \\(typing"));
+    const QRegularExpressionMatch m = twin.match(what);
+    if (!m.hasMatch()) return what;
+    const auto old = renamed.find(m.captured(1).toUpper() + "/" + m.captured(2));
+    if (old == renamed.end()) return what;
+    QString out = what;
+    return out.replace(m.capturedStart(2), m.capturedLength(2), old->second);
 }
 }  // namespace
 
@@ -357,21 +407,16 @@ bool RowsMeetTheirWindowsRules(CheckContext& c)
             n = std::max(n, with->second);
         return n;
     };
+    const std::map<QString, QString> renamed = RenamedConnectors(read ? read->tables : c.before.tables);
     for (const auto& [what, count] : RowRuleBreaks()) {
-        const int was = held(what);
+        const int was = std::max(held(what), held(AsBeforeTheRename(what, renamed)));
         if (count <= was) continue;
         // Rows beyond a connector's Pins Qty that the step's change of the
         // connector made (a smaller count typed, a connector of that name
         // new): the connector's window takes such a count.
-        if (!RowsBeyondTheirConnector(what, read ? read->tables : c.before.tables)) continue;
-        // An import's admission (a PID file, Copy Table from Other File)
-        // holds no row to its connector's Pins Qty yet: the compile names
-        // such rows (the lists of explorer-found name the fault).
-        if (Imported(c) && IsPinCountBreak(what)) continue;
-        // The group rows' count is the gate's alone for now (a refused paste
-        // of a group row that added its connector with no pins is not yet
-        // judged: explorer-found).
-        if (IsPinCountBreak(what) && what.contains(QLatin1String(" Groups rows on connector "))) continue;
+        if (!RowsBeyondTheirConnector(what, read ? read->tables : c.before.tables,
+                                      read ? std::set<std::pair<QString, int>>() : c.before.rowsInEdit))
+            continue;
         return c.x.Fail(QStringLiteral("a stored row breaks a rule its window's typing holds it to: %1: %2 of them, "
                                        "%3 before (asked: %4; %5)")
                             .arg(what)

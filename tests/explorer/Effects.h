@@ -170,6 +170,9 @@ struct Before {
     // ... and those with a cell editor open, changed or not.
     std::set<QString> editorTables;
     std::set<const TableEditorTemplate*> inEdit;
+    // Their rows in edit, each as its table's key and its row (from 1): a
+    // snapshot holds them as the table does.
+    std::set<std::pair<QString, int>> rowsInEdit;
     qsizetype shown = 0;
     int beeps = 0;
     // The netlists (folded names) the sequence or a ZEV record named that

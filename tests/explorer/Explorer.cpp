@@ -346,6 +346,7 @@ Before Explorer::TakeBefore() const
         const QString key = KeyOf(w->ParentTable());
         const GridController& grid = w->grid();
         if (w->EditPending()) b.inEdit.insert(w);
+        if (w->EditPending()) b.rowsInEdit.emplace(key, grid.bookmark());
         if (w->EditPending() || (grid.editActive() && grid.cellModified())) b.editedTables.insert(key);
         if (grid.rowDirty() || grid.editActive()) b.editorTables.insert(key);
     }

@@ -132,6 +132,13 @@ bool Explorer::eventFilter(QObject* o, QEvent* e)
             QObject::connect(find->cmdReplace, &QAbstractButton::clicked, this, [this, p = QPointer<frmFindReplace>(find)] {
                 if (p && p->txtReplace) replacedWith << p->txtReplace->text();
             });
+            // As it is pressed (before it writes), the cell it writes takes
+            // its text as entered, whatever step clicks it (the replace step
+            // notes its own clicks).
+            QObject::connect(find->cmdReplace, &QAbstractButton::pressed, this, [this, p = QPointer<frmFindReplace>(find)] {
+                if (p && p->txtReplace && effects && current_.kind != QLatin1String("replace"))
+                    NoteReplaceClicked(*this, *effects, p->txtReplace->text());
+            });
         }
     // A modal dialog closing gives the activation back to the window it
     // stood over, as a desktop does, once its close is through: the keys

@@ -158,38 +158,37 @@ int FailedAt(const QString& why)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-// The candidates of one batch, each replayed in a fresh process (what they
-// write goes to files, so none waits on another's output): the first (in
-// order) that fails as the run did (its kind), -1 for none, and (all) which
-// of them do. A candidate whose result can no longer matter (one before it
-// failed, where not all are asked for), or still running when the time is
-// spent, is stopped.
-BatchResult ReplayBatchInProcesses(const std::vector<QStringList>& lists, bool all, const QString& dir,
+// The candidates of one round, each replayed in a fresh process (what they
+// write goes to files, so none waits on another's output), jobs at a time:
+// a candidate starts as soon as another ends, in order. Returns the first
+// (in order) that fails as the run did (its kind), -1 for none, with what
+// its steps did (its marks), and (all) which of them do. Once a candidate
+// fails, none after it starts (where not all are asked for), and it decides
+// as soon as those before it have ended; a candidate whose result can no
+// longer matter, or still running when the time is spent, is stopped.
+BatchResult ReplayBatchInProcesses(const std::vector<QStringList>& lists, bool all, int jobs, const QString& dir,
                                    const QString& kind, const std::function<bool()>& over)
 {
     QStringList base{"--child"};
     for (const QString& k : opts().skip) base << "--skip-check" << k;
-    std::vector<std::unique_ptr<QProcess>> running;
-    for (size_t i = 0; i < lists.size(); ++i) {
-        const QString cand = QStringLiteral("%1/candidate-%2.steps").arg(dir).arg(i);
-        WriteSteps(cand, lists[i]);
-        auto p = std::make_unique<QProcess>();
-        p->setStandardOutputFile(QProcess::nullDevice());
-        p->setStandardErrorFile(cand + ".err");
-        p->start(opts().exe, base + QStringList{"--replay", cand});
-        running.push_back(std::move(p));
-    }
-    // -1 running, 0 held (or stopped), 1 failed as the run did; and the
-    // step it failed at.
+    const auto file = [&dir](size_t i, const char* what) { return QStringLiteral("%1/candidate-%2%3").arg(dir).arg(i).arg(QLatin1String(what)); };
+    std::vector<std::unique_ptr<QProcess>> running(lists.size());
+    // -1 waiting or running, 0 held (or stopped), 1 failed as the run did;
+    // and the step it failed at.
     std::vector<int> state(lists.size(), -1);
     std::vector<int> failedAt(lists.size(), 0);
+    size_t next = 0;
+    int busy = 0;
+    BatchResult r;
     for (;;) {
-        for (size_t i = 0; i < running.size(); ++i) {
-            if (state[i] >= 0 || running[i]->state() != QProcess::NotRunning) continue;
-            QFile err(QStringLiteral("%1/candidate-%2.steps.err").arg(dir).arg(i));
-            const ChildResult r = ResultOf(*running[i], err.open(QIODevice::ReadOnly) ? err.readAll() : QByteArray());
-            state[i] = r.failed && FailureKind(r.why) == kind ? 1 : 0;
-            failedAt[i] = FailedAt(r.why);
+        for (size_t i = 0; i < next; ++i) {
+            if (state[i] >= 0 || !running[i] || running[i]->state() != QProcess::NotRunning) continue;
+            QFile err(file(i, ".steps.err"));
+            const ChildResult c = ResultOf(*running[i], err.open(QIODevice::ReadOnly) ? err.readAll() : QByteArray());
+            state[i] = c.failed && FailureKind(c.why) == kind ? 1 : 0;
+            failedAt[i] = FailedAt(c.why);
+            running[i].reset();
+            --busy;
         }
         // The first that failed with all before it held decides (all: once
         // every one has ended).
@@ -199,19 +198,43 @@ BatchResult ReplayBatchInProcesses(const std::vector<QStringList>& lists, bool a
             if (state[i] == 1) decided = int(i);
             open = state[i] < 0;
         }
+        const bool anyFailed = std::any_of(state.begin(), state.end(), [](int s) { return s == 1; });
         if (all) open = std::any_of(state.begin(), state.end(), [](int s) { return s < 0; });
         if ((decided >= 0 && !all) || !open || over()) {
             for (auto& p : running)
-                if (p->state() != QProcess::NotRunning) {
+                if (p && p->state() != QProcess::NotRunning) {
                     p->kill();
                     p->waitForFinished(-1);
                 }
-            BatchResult r{decided, decided >= 0 ? failedAt[size_t(decided)] : 0, {}};
+            r.failing = decided;
+            r.failedAt = decided >= 0 ? failedAt[size_t(decided)] : 0;
             for (int s : state) r.failed.push_back(s == 1);
+            r.ran = int(next);
+            if (decided >= 0) {
+                QFile marks(file(size_t(decided), ".marks"));
+                if (marks.open(QIODevice::ReadOnly)) r.marks = QString::fromLatin1(marks.readAll());
+            }
             return r;
         }
-        for (size_t i = 0; i < running.size(); ++i)
-            if (state[i] < 0) {
+        // Keep the jobs busy, in order; none after a failure, where only the
+        // first that fails is asked for.
+        while (busy < jobs && next < lists.size() && (all || !anyFailed)) {
+            const QString cand = file(next, ".steps");
+            WriteSteps(cand, lists[next]);
+            auto p = std::make_unique<QProcess>();
+            p->setStandardOutputFile(QProcess::nullDevice());
+            p->setStandardErrorFile(cand + ".err");
+            p->start(opts().exe, base + QStringList{"--replay", cand, "--marks", file(next, ".marks")});
+            running[next++] = std::move(p);
+            ++busy;
+        }
+        if (!all && anyFailed && busy == 0 && next < lists.size()) {
+            // Every one started has ended; those after the failure never start.
+            for (size_t i = next; i < lists.size(); ++i) state[i] = 0;
+            continue;
+        }
+        for (size_t i = 0; i < next; ++i)
+            if (state[i] < 0 && running[i]) {
                 running[i]->waitForFinished(100);
                 break;
             }
@@ -282,11 +305,16 @@ int RunRunner()
     const qint64 budget = ShrinkBudgetMs();
     const std::function<bool()> over = [&took, budget] { return took.elapsed() >= budget; };
     const QString dir = tmp.path();
-    Shrinker shrinker(steps, marks, ShrinkJobs(),
+    const int jobs = ShrinkJobs();
+    Shrinker shrinker(steps, marks,
                       [&](const std::vector<QStringList>& lists, bool all) {
-                          return ReplayBatchInProcesses(lists, all, dir, kind, over);
+                          return ReplayBatchInProcesses(lists, all, jobs, dir, kind, over);
                       },
                       over);
+    shrinker.OnKept([&took](qsizetype n, int replays) {
+        std::fprintf(stderr, "explorer: shrinking, %lld steps (%d replays, %lld s)\n", qlonglong(n), replays,
+                     qlonglong(took.elapsed() / 1000));
+    });
     const std::vector<QStringList> failed = shrinker.Run();
     if (over())
         std::fprintf(stderr, "explorer: shrinking stopped after %lld s, its time spent\n", qlonglong(took.elapsed() / 1000));

@@ -5,9 +5,8 @@
 
 namespace explorer {
 
-Shrinker::Shrinker(QStringList steps, QString marks, int jobs, ReplayBatch replay, std::function<bool()> over)
-    : steps_(std::move(steps)), marks_(std::move(marks)), jobs_(std::max(1, jobs)), replay_(std::move(replay)),
-      over_(std::move(over))
+Shrinker::Shrinker(QStringList steps, QString marks, ReplayBatch replay, std::function<bool()> over)
+    : steps_(std::move(steps)), marks_(std::move(marks)), replay_(std::move(replay)), over_(std::move(over))
 {
 }
 
@@ -32,32 +31,51 @@ QStringList Shrinker::Lines(const Picks& p) const
     return out;
 }
 
-void Shrinker::Keep(const Picks& p)
+void Shrinker::Keep(const Picks& p, const QString& marks)
 {
     current_ = p;
     failed_.push_back(Lines(p));
-    std::fprintf(stderr, "explorer: shrinking, %lld steps (%d replays)\n", qlonglong(p.size()), tried_);
+    // What the steps did in this list's own replay: a step whose window the
+    // steps left out brought may find nothing to act on now.
+    marksFresh_ = !marks.isEmpty() && size_t(marks.size()) == p.size();
+    if (marksFresh_)
+        for (size_t i = 0; i < p.size(); ++i)
+            if (p[i] < marks_.size()) marks_[p[i]] = marks[qsizetype(i)];
+    if (onKept_) onKept_(qsizetype(p.size()), tried_);
+    else std::fprintf(stderr, "explorer: shrinking, %lld steps (%d replays)\n", qlonglong(p.size()), tried_);
 }
 
-bool Shrinker::FirstFailing(const std::vector<Picks>& lists, Picks& found)
+bool Shrinker::FirstFailing(const std::vector<Picks>& lists, Picks& found, QString* marks)
 {
     std::vector<size_t> fresh;
     for (size_t i = 0; i < lists.size(); ++i)
         if (lists[i].size() < current_.size() && seen_.insert(lists[i]).second) fresh.push_back(i);
-    for (size_t at = 0; at < fresh.size() && !over_(); at += size_t(jobs_)) {
-        const size_t end = std::min(fresh.size(), at + size_t(jobs_));
-        std::vector<QStringList> batch;
-        for (size_t i = at; i < end; ++i) batch.push_back(Lines(lists[fresh[i]]));
-        tried_ += int(batch.size());
-        const BatchResult r = replay_(batch, false);
-        if (r.failing < 0) continue;
-        found = lists[fresh[at + size_t(r.failing)]];
-        // A list that failed before its last step: what came after is none
-        // of the failure's.
-        if (r.failedAt > 0 && size_t(r.failedAt) < found.size()) found.resize(size_t(r.failedAt));
-        return true;
+    if (fresh.empty() || over_()) return false;
+    // The round goes to the replayer whole: it keeps its jobs busy and stops
+    // once the first that fails is known.
+    std::vector<QStringList> batch;
+    for (size_t i : fresh) batch.push_back(Lines(lists[i]));
+    const BatchResult r = replay_(batch, false);
+    tried_ += r.ran;
+    if (r.failing < 0 || size_t(r.failing) >= fresh.size()) return false;
+    found = lists[fresh[size_t(r.failing)]];
+    // A list that failed before its last step: what came after is none of
+    // the failure's.
+    if (r.failedAt > 0 && size_t(r.failedAt) < found.size()) found.resize(size_t(r.failedAt));
+    if (marks) *marks = r.marks.size() >= qsizetype(found.size()) ? r.marks.left(qsizetype(found.size())) : QString();
+    return true;
+}
+
+void Shrinker::IdleStepsOut()
+{
+    while (marksFresh_ && !over_() && current_.size() > 2) {
+        const Picks p = Loud(current_, QStringLiteral("n"));
+        if (p.size() == current_.size()) return;
+        Picks found;
+        QString marks;
+        if (!FirstFailing({p}, found, &marks)) return;
+        Keep(found, marks);
     }
-    return false;
 }
 
 Shrinker::Picks Shrinker::Loud(const Picks& p, const QString& quiet) const
@@ -75,7 +93,10 @@ void Shrinker::QuietStepsOut()
     for (const QString& quiet : {QStringLiteral("nu"), QStringLiteral("n")})
         if (Picks p = Loud(current_, quiet); p.size() < current_.size() && (lists.empty() || p != lists.back()))
             lists.push_back(p);
-    if (Picks found; FirstFailing(lists, found)) Keep(found);
+    Picks found;
+    QString marks;
+    if (FirstFailing(lists, found, &marks)) Keep(found, marks);
+    IdleStepsOut();
 }
 
 bool Shrinker::Stretches()
@@ -121,8 +142,9 @@ bool Shrinker::Stretches()
     while (within < lists.size() && (cost += qint64(lists[within].size())) <= qint64(n)) ++within;
     lists.resize(within);
     Picks found;
-    if (!FirstFailing(lists, found)) return false;
-    Keep(found);
+    QString marks;
+    if (!FirstFailing(lists, found, &marks)) return false;
+    Keep(found, marks);
     return true;
 }
 
@@ -132,14 +154,12 @@ std::vector<bool> Shrinker::Failing(const std::vector<Picks>& lists)
     std::vector<size_t> fresh;
     for (size_t i = 0; i < lists.size(); ++i)
         if (lists[i].size() < current_.size() && seen_.insert(lists[i]).second) fresh.push_back(i);
-    for (size_t at = 0; at < fresh.size() && !over_(); at += size_t(jobs_)) {
-        const size_t end = std::min(fresh.size(), at + size_t(jobs_));
-        std::vector<QStringList> batch;
-        for (size_t i = at; i < end; ++i) batch.push_back(Lines(lists[fresh[i]]));
-        tried_ += int(batch.size());
-        const BatchResult r = replay_(batch, true);
-        for (size_t i = 0; i < r.failed.size() && at + i < end; ++i) out[fresh[at + i]] = r.failed[i];
-    }
+    if (fresh.empty() || over_()) return out;
+    std::vector<QStringList> batch;
+    for (size_t i : fresh) batch.push_back(Lines(lists[i]));
+    const BatchResult r = replay_(batch, true);
+    tried_ += r.ran;
+    for (size_t i = 0; i < r.failed.size() && i < fresh.size(); ++i) out[fresh[i]] = r.failed[i];
     return out;
 }
 
@@ -188,15 +208,18 @@ void Shrinker::StretchesOut()
             continue;
         }
         Picks found;
-        if (gone.size() > 1 && FirstFailing({without(gone)}, found)) {
-            Keep(found);
+        QString marks;
+        if (gone.size() > 1 && FirstFailing({without(gone)}, found, &marks)) {
+            Keep(found, marks);
         } else {
-            // The largest that could go alone (the first of that size).
+            // The largest that could go alone (the first of that size), its
+            // own replay's marks not kept.
             size_t best = 0;
             for (size_t i = 0; i < stretches.size(); ++i)
                 if (failing[i] && (!failing[best] || stretches[i].second > stretches[best].second)) best = i;
             Keep(lists[best]);
         }
+        IdleStepsOut();
         // Half the size on the list kept.
         parts = std::max(2, (int(current_.size()) - 1) * 2 / std::max(1, size));
     }

@@ -12,15 +12,21 @@
 
 namespace explorer {
 
-// What a batch of lists replayed at once came to: the place of the first of
-// them (in order) that fails as the run did, -1 for none (or when the time
-// ran out); and the step (from 1) it failed at, 0 when not known (its last).
-// Asked for all, the batch is replayed to its end and failed says of each
-// list whether it fails as the run did.
+// What a batch of lists came to, replayed a few at a time (the replayer
+// keeps its jobs busy, a list started as another ends): the place of the
+// first of them (in order) that fails as the run did, -1 for none (or when
+// the time ran out); and the step (from 1) it failed at, 0 when not known
+// (its last). Asked for all, the batch is replayed to its end and failed
+// says of each list whether it fails as the run did. ran: the lists
+// replayed (started), the others left once the first that fails is known;
+// marks: what each step of the first that fails did in its replay (as
+// Shrinker's marks), empty when not known.
 struct BatchResult {
     int failing = -1;
     int failedAt = 0;
     std::vector<bool> failed;
+    int ran = 0;
+    QString marks;
 };
 using ReplayBatch = std::function<BatchResult(const std::vector<QStringList>&, bool all)>;
 
@@ -43,25 +49,30 @@ using ReplayBatch = std::function<BatchResult(const std::vector<QStringList>&, b
 //     only those that found nothing to act on.
 //  3. Stretches left out, halves first, then quarters ... down to single
 //     steps: each stretch of a size left out in a list of its own, all of
-//     them replayed (jobs at a time), then every stretch that could go left
-//     out at once (or, where together they do not fail, the largest alone),
-//     and the size halved.
+//     them replayed, then every stretch that could go left out at once (or,
+//     where together they do not fail, the largest alone), and the size
+//     halved. Each list kept tells what its steps did in its own replay: the
+//     steps that found nothing to act on there (their window gone with the
+//     steps left out, say) are left out next, all at once.
 // A list that fails before its last step is cut there: the failing step is
 // the last of what is kept. Each list that failed is kept, the whole list
 // first, longest first: a failure that comes only now and then may have let
-// a list through that does not bring it again. Candidates are replayed jobs
-// at a time, none twice; once over() says the time is spent, the shrinking
-// ends.
+// a list through that does not bring it again. The candidates of a round go
+// to the replayer together, none twice; once over() says the time is spent,
+// the shrinking ends.
 class Shrinker {
 public:
     // steps: the run's, the failing one last; marks: what each did in the
     // run (Explorer::mark: 'n' nothing to act on, 'u' changed nothing, 'r'
     // read a program, 'c' changed something), empty when unknown.
-    Shrinker(QStringList steps, QString marks, int jobs, ReplayBatch replay, std::function<bool()> over);
+    Shrinker(QStringList steps, QString marks, ReplayBatch replay, std::function<bool()> over);
 
     // The lists that failed, each shorter than the one before.
     std::vector<QStringList> Run();
     int Replays() const { return tried_; }
+    // Told of each list kept (its steps, the replays so far); by default a
+    // line on the error output.
+    void OnKept(std::function<void(qsizetype steps, int replays)> f) { onKept_ = std::move(f); }
 
 private:
     // A list as the places of the run's steps it keeps, in order.
@@ -69,10 +80,14 @@ private:
 
     QChar Mark(int i) const { return i < marks_.size() ? marks_[i] : QChar(); }
     QStringList Lines(const Picks& p) const;
-    void Keep(const Picks& p);
+    // marks: what the steps of p did in its own replay, where known.
+    void Keep(const Picks& p, const QString& marks = QString());
     // The first list (in order) that fails, cut where it failed; false for
-    // none.
-    bool FirstFailing(const std::vector<Picks>& lists, Picks& found);
+    // none. marks: what its steps did in its replay.
+    bool FirstFailing(const std::vector<Picks>& lists, Picks& found, QString* marks = nullptr);
+    // The steps of the list kept that found nothing to act on in its own
+    // replay, left out at once.
+    void IdleStepsOut();
     Picks Loud(const Picks& p, const QString& quiet) const;
     bool Stretches();
     void QuietStepsOut();
@@ -82,8 +97,12 @@ private:
     void StretchesOut();
 
     const QStringList steps_;
-    const QString marks_;
-    const int jobs_;
+    // What each step of the run did: in the run, then in the replay of the
+    // last list kept that holds it.
+    QString marks_;
+    std::function<void(qsizetype, int)> onKept_;
+    // Whether the marks of every step of the list kept are its own replay's.
+    bool marksFresh_ = false;
     const ReplayBatch replay_;
     const std::function<bool()> over_;
     Picks current_;

@@ -56,6 +56,10 @@ KeysAt KeysNow(Explorer& x);
 void AddFocused(Explorer& x, Effects& e);
 // The user's own action ends the row of the active window.
 void ActOnActiveRow(Explorer& x, Effects& e);
+// Replace of Find and Replace about to be clicked, by any step: its text is
+// entered into the cell it writes, the current cell of the active window,
+// whatever it holds (a row being typed takes it as keys would).
+void NoteReplaceClicked(Explorer& x, Effects& e, const QString& replacement);
 // The step puts text where the keys are: into the current cell of the
 // window holding them, if a table window does.
 void TypeIntoFocusedCell(Effects& e);

@@ -27,6 +27,8 @@
 
 namespace explorer::steps {
 
+bool ReplaceTarget(Entry& en);
+
 namespace {
 
 const QStringList& Replacements()
@@ -36,24 +38,6 @@ const QStringList& Replacements()
     return texts;
 }
 
-// Where a Replace clicked now writes: the current cell of the active
-// window, whatever it holds, where the keys type. A cell whose check keeps
-// the user in it (Add New Wire cancelled) shows the text entered in the row
-// still being typed.
-bool ReplaceTarget(Entry& en)
-{
-    TableEditorTemplate* w = editors::ActiveTableWindow();
-    if (!w) return false;
-    const GridController& grid = w->grid();
-    if (!frmFindReplace::IsReplaceable(*w, grid.bookmark(), grid.col())) return false;
-    en.table = w->ParentTable();
-    en.key = KeyOf(en.table);
-    en.row = grid.bookmark();
-    en.column = w->gridModel().column(grid.col()).storeColumn;
-    en.window = w;
-    en.gridColumn = grid.col();
-    return true;
-}
 
 // After Find Next was clicked (and no Cancel stopped it): the active table
 // window's current cell holds the text sought, or the search said why not
@@ -205,20 +189,7 @@ void RunReplace(Explorer& x, const Step& s, Effects& e)
         d->Timer1_Timer();
         QPushButton* b = button == 'R' ? d->cmdReplace : d->cmdFindNext;
         if (!b->isEnabled()) continue;
-        if (button == 'R') {
-            ActOnActiveRow(x, e);
-            Entry en;
-            if (ReplaceTarget(en)) {
-                en.text = d->txtReplace->text();
-                en.road = "Replace";
-                en.shownAt = x.Prompts().shown.size();
-                en.beepsAt = x.Ports().beeper->beeps;
-                e.entries.push_back(en);
-                // A row being typed takes the replacement into its cell as
-                // keys would: the cell holds what Replace typed there now.
-                if (en.window && en.window->EditPending()) e.cellsTypedInto.emplace(en.window.data(), en.gridColumn);
-            }
-        }
+        if (button == 'R') NoteReplaceClicked(x, e, d->txtReplace->text());
         const BeforeCommand before = MarkBeforeCommand(x);
         const int beeps = x.Ports().beeper->beeps;
         const int dialogs = x.DialogsShown();
@@ -232,4 +203,42 @@ void RunReplace(Explorer& x, const Step& s, Effects& e)
     }
 }
 
+// Where a Replace clicked now writes: the current cell of the active
+// window, whatever it holds, where the keys type. A cell whose check keeps
+// the user in it (Add New Wire cancelled) shows the text entered in the row
+// still being typed.
+bool ReplaceTarget(Entry& en)
+{
+    TableEditorTemplate* w = editors::ActiveTableWindow();
+    if (!w) return false;
+    const GridController& grid = w->grid();
+    if (!frmFindReplace::IsReplaceable(*w, grid.bookmark(), grid.col())) return false;
+    en.table = w->ParentTable();
+    en.key = KeyOf(en.table);
+    en.row = grid.bookmark();
+    en.column = w->gridModel().column(grid.col()).storeColumn;
+    en.window = w;
+    en.gridColumn = grid.col();
+    return true;
+}
+
 }  // namespace explorer::steps
+
+namespace explorer {
+
+void NoteReplaceClicked(Explorer& x, Effects& e, const QString& replacement)
+{
+    ActOnActiveRow(x, e);
+    Entry en;
+    if (!steps::ReplaceTarget(en)) return;
+    en.text = replacement;
+    en.road = "Replace";
+    en.shownAt = x.Prompts().shown.size();
+    en.beepsAt = x.Ports().beeper->beeps;
+    e.entries.push_back(en);
+    // A row being typed takes the replacement into its cell as keys would:
+    // the cell holds what Replace typed there now.
+    if (en.window && en.window->EditPending()) e.cellsTypedInto.emplace(en.window.data(), en.gridColumn);
+}
+
+}  // namespace explorer

@@ -49,23 +49,37 @@ TEST_P(ShrinkerTest, ReachesAShortListWithinItsTime)
         return list.last() == steps.last() &&
                std::all_of(needed.begin(), needed.end(), [&](const QString& s) { return list.contains(s); });
     };
-    // A second a step, a batch as long as its longest list; five minutes.
+    // A replay takes as long as its list, four at a time, each started as
+    // another ends (none after the first that fails, where only it is
+    // asked for); five minutes.
     double clock = 0;
     const double budget = 300;
     const ReplayBatch replay = [&](const std::vector<QStringList>& lists, bool all) {
-        qsizetype longest = 0;
-        for (const QStringList& l : lists) longest = std::max(longest, l.size());
-        clock += double(longest) * c.secondsPerStep;
+        std::vector<double> freeAt(4, clock), endAt;
+        double firstFailureEnds = -1;
         BatchResult r;
-        if (clock > budget) return r;
+        r.failed.assign(lists.size(), false);
         for (size_t i = 0; i < lists.size(); ++i) {
-            r.failed.push_back(fails(lists[i]));
-            if (r.failed.back() && r.failing < 0) r.failing = int(i);
+            const auto job = std::min_element(freeAt.begin(), freeAt.end());
+            if (!all && firstFailureEnds >= 0 && *job >= firstFailureEnds) break;
+            *job += double(lists[i].size()) * c.secondsPerStep;
+            endAt.push_back(*job);
+            ++r.ran;
+            r.failed[i] = fails(lists[i]);
+            if (r.failed[i] && r.failing < 0) {
+                r.failing = int(i);
+                firstFailureEnds = *job;
+            }
         }
-        if (!all && r.failing >= 0) r.failed.clear();
+        // Where only the first that fails is asked for, it decides once it
+        // and those before it have ended; else once all have.
+        const size_t decides = !all && r.failing >= 0 ? size_t(r.failing) + 1 : endAt.size();
+        for (size_t i = 0; i < decides; ++i) clock = std::max(clock, endAt[i]);
+        // Past the time, the replays are stopped: nothing is known.
+        if (clock > budget) return BatchResult{-1, 0, {}, r.ran, {}};
         return r;
     };
-    Shrinker shrinker(steps, marks, 4, replay, [&] { return clock >= budget; });
+    Shrinker shrinker(steps, marks, replay, [&] { return clock >= budget; });
     const std::vector<QStringList> failed = shrinker.Run();
     ASSERT_FALSE(failed.empty());
     const QStringList& shortest = failed.back();
