@@ -18,6 +18,13 @@ inline quint64 FoldAscii(quint64 x)
     const quint64 pastZ = (x + (0x80 - 'z' - 1) * lanes) & high;  // lane > 'z'
     return x - ((fromA & ~pastZ) >> 2);
 }
+
+// Moves [begin, end) of c inside its outer blanks, as legacy::Trim takes them.
+inline void TrimBlanks(const QChar* c, qsizetype& begin, qsizetype& end)
+{
+    while (begin < end && c[begin] == QLatin1Char(' ')) ++begin;
+    while (end > begin && c[end - 1] == QLatin1Char(' ')) --end;
+}
 }  // namespace
 
 // The key of the characters of a text without its outer blanks, each in
@@ -25,10 +32,7 @@ inline quint64 FoldAscii(quint64 x)
 quint64 TextHash(const QChar* c, qsizetype n, bool fold)
 {
     qsizetype begin = 0, end = n;
-    if (n > 0 && (c[0] == QLatin1Char(' ') || c[n - 1] == QLatin1Char(' '))) {
-        while (begin < end && c[begin] == QLatin1Char(' ')) ++begin;
-        while (end > begin && c[end - 1] == QLatin1Char(' ')) --end;
-    }
+    TrimBlanks(c, begin, end);
     const qsizetype size = end - begin;
     const char16_t* u = reinterpret_cast<const char16_t*>(c) + begin;
     quint64 h = (0xCBF29CE484222325ULL ^ quint64(size)) * kKeyMul;
@@ -56,7 +60,6 @@ quint64 TextHash(const QChar* c, qsizetype n, bool fold)
     return Mix(h ^ 0x54);  // 'T'
 }
 
-
 QString NameKey(const QString& name) { return legacy::UCase(legacy::Trim(name)); }
 
 bool SameName(const QString& a, const QString& b) { return NameKey(a) == NameKey(b); }
@@ -69,19 +72,13 @@ qsizetype IndexOfName(const QStringList& names, const QString& name)
     return -1;
 }
 
-}  // namespace modNames
-
-namespace modNames {
-
 bool SameNameIn(const QString& a, const QString& b)
 {
     const QChar* x = a.constData();
     const QChar* y = b.constData();
     qsizetype xb = 0, xe = a.size(), yb = 0, ye = b.size();
-    while (xb < xe && x[xb] == QLatin1Char(' ')) ++xb;
-    while (xe > xb && x[xe - 1] == QLatin1Char(' ')) --xe;
-    while (yb < ye && y[yb] == QLatin1Char(' ')) ++yb;
-    while (ye > yb && y[ye - 1] == QLatin1Char(' ')) --ye;
+    TrimBlanks(x, xb, xe);
+    TrimBlanks(y, yb, ye);
     if (xe - xb != ye - yb) return false;
     for (; xb < xe; ++xb, ++yb)
         if (x[xb] != y[yb] && legacy::UCase(x[xb]) != legacy::UCase(y[yb])) return false;

@@ -62,7 +62,7 @@ public:
         const quint64 key = NameHash(name);
         if (V* held = find(name, key)) return *held;
         if ((entries_.size() + 1) * 2 > slots_.size()) rehash(std::max<size_t>(16, slots_.size() * 2));
-        entries_.push_back({name, value, key, -1});
+        entries_.push_back({name, value, key});
         place(int(entries_.size()) - 1);
         return entries_.back().value;
     }
@@ -75,7 +75,6 @@ private:
         QString name;
         V value;
         quint64 key;
-        int next;
     };
     V* find(const QString& name, quint64 key)
     {
