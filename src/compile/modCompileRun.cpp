@@ -177,6 +177,8 @@ void CompileRun::Fail(const QString& description)
 
 void CompileRun::End(Outcome outcome)
 {
+    // Nothing judges the tables once the run is over: they may change.
+    feed_.EndJudging();
     outcome_ = outcome;
     steps_.clear();
     next_ = 0;

@@ -20,10 +20,13 @@
 
 #include <QHash>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <limits>
@@ -358,8 +361,6 @@ void ReplaceWireTable(CNetList& netlist, const QStringList& lines)
 
 }  // namespace modCompileFeed
 
-CompileFeed::CompileFeed(WPComp& comp) : comp_(comp) {}
-
 QString CompileFeed::ComponentCode(const QString& name)
 {
     static const std::pair<const char*, const char*> codes[] = {
@@ -495,11 +496,11 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     if (!netlist) return 0;
     const QString name = netlist->NetlistName();
     if (Status) Status(0, 0, QStringLiteral("Compiling: ") + name);
-    // The netlists changed since they were last judged are judged side by
-    // side before the first of them is fed.
+    // The netlists changed since they were last judged are judged ahead of
+    // the feed, side by side, from the first fed on.
     if (!judgedThisRun_) {
         judgedThisRun_ = true;
-        JudgeChangedNetlists();
+        StartJudging(index);
     }
     comp_.BeginNetlist();
 
@@ -709,53 +710,163 @@ Breaks JudgeNetlist(const JudgeRun& run)
     return out;
 }
 
-// Judges the runs side by side, on up to as many threads as the machine
-// has cores: each run's result is its own, whatever the threads.
-std::vector<Breaks> JudgeSideBySide(const std::vector<JudgeRun>& runs)
-{
-    std::vector<Breaks> out(runs.size());
-    std::vector<std::exception_ptr> failed(runs.size());
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < runs.size(); i = next++) {
-            try {
-                out[i] = JudgeNetlist(runs[i]);
-            } catch (...) {
-                failed[i] = std::current_exception();
-            }
-        }
-    };
-    const size_t threads = std::min<size_t>(runs.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers) t.join();
-    for (const std::exception_ptr& e : failed)
-        if (e) std::rethrow_exception(e);
-    return out;
-}
-
 }  // namespace
 
-void CompileFeed::JudgeChangedNetlists()
+// The netlists of a run judged ahead of the feed: a thread on each core
+// but the feed's takes them one by one in the order the feed does, while
+// the feed goes on; the feed takes each when it gets to it, judging it
+// itself when no thread has taken it yet, and waits for one being judged.
+// Each netlist's result is its own, whatever the thread that judged it.
+class CompileFeed::JudgingAhead {
+public:
+    explicit JudgingAhead(std::vector<JudgeRun> runs) : slots_(runs.size())
+    {
+        for (size_t i = 0; i < runs.size(); ++i) slots_[i].run = std::move(runs[i]);
+        // One core is the feed's.
+        const size_t cores = size_t(std::max(1, QThread::idealThreadCount()));
+        const size_t helpers = std::min(cores - 1, slots_.size());
+        for (size_t t = 0; t < helpers; ++t) helpers_.emplace_back([this] { help(); });
+    }
+    ~JudgingAhead() { Stop(); }
+    JudgingAhead(const JudgingAhead&) = delete;
+    JudgingAhead& operator=(const JudgingAhead&) = delete;
+
+    // The judgement of netlist's rows (judged now when no core has taken
+    // it), or nothing when the netlist is not among those judged ahead.
+    std::optional<std::pair<JudgeRun, Breaks>> Take(const CNetList* netlist)
+    {
+        Slot* wanted = nullptr;
+        for (Slot& s : slots_)
+            if (s.run.netlist == netlist && s.state.load() != kHandedOver) wanted = &s;
+        if (!wanted) return std::nullopt;
+        if (claim(*wanted)) judge(*wanted);
+        {
+            std::unique_lock lock(mutex_);
+            judged_.wait(lock, [wanted] { return wanted->state.load() == kDone; });
+        }
+        wanted->state = kHandedOver;
+        if (wanted->failed) std::rethrow_exception(wanted->failed);
+        return std::make_pair(std::move(wanted->run), std::move(wanted->breaks));
+    }
+
+    // Every netlist judged, in order, each taken as Take takes it.
+    std::vector<std::pair<JudgeRun, Breaks>> TakeAll()
+    {
+        std::vector<std::pair<JudgeRun, Breaks>> out;
+        for (Slot& s : slots_)
+            if (auto taken = Take(s.run.netlist)) out.push_back(std::move(*taken));
+        return out;
+    }
+
+    // The cores finish the netlist in hand and take no other; the results
+    // not taken are dropped.
+    void Stop()
+    {
+        stop_ = true;
+        for (std::thread& t : helpers_) t.join();
+        helpers_.clear();
+    }
+
+private:
+    static constexpr int kFree = 0, kJudging = 1, kDone = 2, kHandedOver = 3;
+    struct Slot {
+        JudgeRun run;
+        Breaks breaks;
+        std::exception_ptr failed;
+        std::atomic<int> state{kFree};
+    };
+
+    bool claim(Slot& s)
+    {
+        int free = kFree;
+        return s.state.compare_exchange_strong(free, kJudging);
+    }
+    void judge(Slot& s)
+    {
+        try {
+            s.breaks = JudgeNetlist(s.run);
+        } catch (...) {
+            s.failed = std::current_exception();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            s.state = kDone;
+        }
+        judged_.notify_all();
+    }
+    void help()
+    {
+        for (size_t i = front_++; i < slots_.size() && !stop_; i = front_++)
+            if (claim(slots_[i])) judge(slots_[i]);
+    }
+
+    std::vector<Slot> slots_;
+    std::atomic<size_t> front_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable judged_;
+    std::vector<std::thread> helpers_;
+};
+
+CompileFeed::CompileFeed(WPComp& comp) : comp_(comp) {}
+
+CompileFeed::~CompileFeed()
+{
+    EndJudging();
+}
+
+namespace {
+
+// The netlists changed since they were last judged, in the order of the
+// collection from first round to the netlist before it (a run feeds them
+// from the last to the first: then from first down to the first).
+std::vector<JudgeRun> ChangedNetlists(qint16 first)
 {
     GlobalState& g = modGlobals::g();
     const bool switches = compilefeed::settingIsTrue(compilefeed::setting("Switches"));
-    JudgedNetlists& cache = modGlobals::LayerState<JudgedNetlists>();
+    const JudgedNetlists& cache = modGlobals::LayerState<JudgedNetlists>();
+    const int count = g.NetlistCollection.Count();
+    const bool downward = first == count;
     std::vector<JudgeRun> runs;
-    for (CNetList* n : g.NetlistCollection.Items()) {
+    for (int step = 0; step < count; ++step) {
+        const int at = downward ? count - step : (first - 1 + step) % count + 1;
+        CNetList* n = g.NetlistCollection.Item(at);
         if (!n) continue;
         JudgeRun run = PlanJudging(*n, switches);
         const auto known = cache.netlists.constFind(n);
         if (known != cache.netlists.constEnd() && known->inputs == run.inputs) continue;
         runs.push_back(std::move(run));
     }
-    std::vector<Breaks> breaks = JudgeSideBySide(runs);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        JudgedNetlists::Judged& judged = cache.netlists[runs[i].netlist];
-        judged.inputs = std::move(runs[i].inputs);
-        judged.breaks = std::move(breaks[i]);
+    return runs;
+}
+
+}  // namespace
+
+void CompileFeed::StartJudging(qint16 first)
+{
+    EndJudging();
+    std::vector<JudgeRun> runs = ChangedNetlists(first);
+    if (!runs.empty()) ahead_ = std::make_unique<JudgingAhead>(std::move(runs));
+}
+
+void CompileFeed::EndJudging()
+{
+    if (!ahead_) return;
+    ahead_->Stop();
+    ahead_.reset();
+}
+
+void CompileFeed::JudgeChangedNetlists()
+{
+    StartJudging(1);
+    if (!ahead_) return;
+    JudgedNetlists& cache = modGlobals::LayerState<JudgedNetlists>();
+    for (auto& [run, breaks] : ahead_->TakeAll()) {
+        JudgedNetlists::Judged& judged = cache.netlists[run.netlist];
+        judged.inputs = std::move(run.inputs);
+        judged.breaks = std::move(breaks);
     }
+    EndJudging();
 }
 
 void CompileFeed::JudgeRows(CNetList& netlist)
@@ -763,6 +874,10 @@ void CompileFeed::JudgeRows(CNetList& netlist)
     const QString name = netlist.NetlistName();
     const bool switches = compilefeed::settingIsTrue(compilefeed::setting("Switches"));
     JudgedNetlists::Judged& judged = modGlobals::LayerState<JudgedNetlists>().netlists[&netlist];
+    if (auto taken = ahead_ ? ahead_->Take(&netlist) : std::nullopt) {
+        judged.inputs = std::move(taken->first.inputs);
+        judged.breaks = std::move(taken->second);
+    }
     JudgeRun run = PlanJudging(netlist, switches);
     if (run.inputs != judged.inputs) {
         judged.breaks = JudgeNetlist(run);
@@ -784,6 +899,7 @@ void CompileFeed::ForgetJudgedRows()
 
 int CompileFeed::FinishRun()
 {
+    EndJudging();
     std::vector<Build> builds = std::move(builds_);
     builds_.clear();
     if (comp_.ErrorCount() != 0) return 0;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CNetList;
@@ -16,6 +17,9 @@ class WPComp;
 class CompileFeed {
 public:
     explicit CompileFeed(WPComp& comp);
+    ~CompileFeed();
+    CompileFeed(const CompileFeed&) = delete;
+    CompileFeed& operator=(const CompileFeed&) = delete;
 
     // The state of the "PLABEL" and "PLABEL2" label files in this run: 0 no
     // label file yet, 1 loaded into the compiler, 2 missing (the label
@@ -67,11 +71,17 @@ public:
     void JudgeRows(CNetList& netlist);
     // Judges the rows of every netlist changed since it was last judged,
     // netlists side by side on the machine's cores (the result is the same
-    // as one after another): JudgeRows then names what was found. The first
-    // CompileNetlist of a run calls it.
+    // as one after another), and returns when all are judged: JudgeRows then
+    // names what was found.
     void JudgeChangedNetlists();
     // Forgets what was judged: the next compile judges every row.
     static void ForgetJudgedRows();
+    // Ends the judging that the first CompileNetlist of a run starts ahead of
+    // the feed (the netlists not fed yet are judged on the machine's other
+    // cores while the feed goes on): what is being judged is finished, the
+    // rest is left. The run calls it at its end, before the tables may
+    // change again; FinishRun and the destructor call it too.
+    void EndJudging();
 
 private:
     struct Build {
@@ -79,9 +89,16 @@ private:
         QStringList lines;
     };
 
+    class JudgingAhead;
+    // Starts judging the netlists changed since they were last judged, the
+    // netlist at position first (fed now) on this thread, the others on the
+    // other cores in the order the feed takes them.
+    void StartJudging(qint16 first);
+
     WPComp& comp_;
     std::vector<Build> builds_;
     bool judgedThisRun_ = false;
+    std::unique_ptr<JudgingAhead> ahead_;
 };
 
 namespace modCompileFeed {

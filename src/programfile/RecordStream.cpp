@@ -1,5 +1,6 @@
 #include "programfile/RecordStream.h"
 
+#include "platform/lastingtext.h"
 #include "platform/legacy.h"
 #include "platform/textcodec.h"
 
@@ -270,7 +271,8 @@ QString RecordReader::shared(const char* bytes, quint16 n)
     s.hash = hash;
     s.length = n;
     std::memcpy(s.bytes, bytes, n);
-    s.text = textcodec::DecodeWindows1252(bytes, n);
+    // Kept for good: the netlists that hold it are read side by side.
+    s.text = lastingtext::Of(textcodec::DecodeWindows1252(bytes, n));
     ++used_;
     return s.text;
 }

@@ -177,11 +177,12 @@ private:
     }
 
     // Short texts repeat a great deal (colours, connectors, pins, wire names
-    // that recur in every netlist): each is decoded once and shared. Each
+    // that recur in every netlist): each is decoded once and shared, as a
+    // lasting text (lastingtext.h). Each
     // entry keeps its bytes, so a look-up reads the entry alone; the table is
     // open-addressed with a cheap unseeded hash, as its keys come from one
     // file only.
-    static constexpr quint16 ShareMaxLength = 24;
+    static constexpr quint16 ShareMaxLength = 24;  // lastingtext::MaxLength
     struct SharedText {
         quint32 hash = 0;
         quint16 length = 0;

@@ -757,6 +757,44 @@ TEST_F(Reader, TextsOfConsecutiveRowsReadAsWritten)
     }
 }
 
+// A short text read in several netlists is held once (the netlists are
+// judged side by side, none writing to a text another reads), and a cell
+// written over, or a copy of its text changed, changes no other cell.
+TEST_F(Reader, ATextOfEveryNetlistIsHeldOnceAndAChangeStaysInItsCell)
+{
+    NewProgram(Path("SHARED.tvf"));
+    CNetList& n1 = *AddNetlist("N1");
+    for (CNetList* n : {&Main(), &n1}) {
+        n->PinTable->ReDimGrid(2, n->PinTable->gridColumns);
+        n->PinTable->AddRecord_v1(1, "J1", "1", "W1", 1, n->netlistIndex());
+        n->PinTable->AddRecord_v1(2, "J1", "2", "W1", 2, n->netlistIndex());
+    }
+    SaveAndReadBack("SHARED.tvf");
+    RowStore& mainPins = Main().PinTable->gridarray;
+    RowStore& n1Pins = modNetlists::GetNetlist("N1")->PinTable->gridarray;
+    ASSERT_EQ(n1Pins.UpperBound(1), 2);
+    const QString a = mainPins.Value(1, CPinTable::colConnector).toString();
+    const QString b = n1Pins.Value(2, CPinTable::colConnector).toString();
+    EXPECT_EQ(a, "J1");
+    EXPECT_EQ(a.constData(), b.constData());
+
+    QString copy = n1Pins.Value(1, CPinTable::colConnector).toString();
+    copy[1] = u'9';
+    n1Pins.SetValue(1, CPinTable::colConnector, copy);
+    n1Pins.SetValue(2, CPinTable::colWire, n1Pins.Value(2, CPinTable::colWire).toString() + "0");
+    EXPECT_EQ(Cell(n1Pins, 1, CPinTable::colConnector), "J9");
+    EXPECT_EQ(Cell(n1Pins, 2, CPinTable::colWire), "W10");
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(Cell(mainPins, r, CPinTable::colConnector), "J1");
+        EXPECT_EQ(Cell(mainPins, r, CPinTable::colWire), "W1");
+    }
+    EXPECT_EQ(Cell(n1Pins, 2, CPinTable::colConnector), "J1");
+    // Read again, the file holds what it held.
+    SaveAndReadBack("SHARED.tvf");
+    EXPECT_EQ(Cell(modNetlists::GetNetlist("N1")->PinTable->gridarray, 1, CPinTable::colConnector), "J9");
+    EXPECT_EQ(Cell(Main().PinTable->gridarray, 1, CPinTable::colConnector), "J1");
+}
+
 // A thousand refused rows bring ten boxes a table and one list, not a box
 // each; the rows the tables take are read on.
 TEST_F(Reader, RefusedRowsBeyondTenATableAreListedOnce)
