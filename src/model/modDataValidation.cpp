@@ -397,6 +397,32 @@ struct CandidateKeys {
     quint64 key(qsizetype which) const { return which == 0 ? text : *number; }
 };
 
+// The keys of the cells of one row, each made once however many indexes
+// ask for it (a row admitted goes into every index of its store).
+class RowCellKeys {
+public:
+    RowCellKeys(const RowStore& store, int row) : store_(store), row_(row) {}
+    quint64 operator()(int col, Compare how)
+    {
+        for (size_t i = 0; i < used_; ++i)
+            if (made_[i].col == col && made_[i].how == how) return made_[i].key;
+        const quint64 key = CellKey(store_.Value(row_, col), how);
+        if (used_ < made_.size()) made_[used_++] = {col, how, key};
+        return key;
+    }
+
+private:
+    struct Made {
+        int col = 0;
+        Compare how = Compare::Text;
+        quint64 key = 0;
+    };
+    const RowStore& store_;
+    const int row_;
+    std::array<Made, 8> made_{};
+    size_t used_ = 0;
+};
+
 }  // namespace
 
 // ---- the indexes of a MatchIndexScope
@@ -445,18 +471,18 @@ struct MatchIndexScope::Indexes {
         std::vector<std::pair<std::optional<quint64>, QString>> rowPairs;
         int emptyKeys = 0;
 
-        quint64 keyOfRow(int r) const
+        quint64 keyOfRow(int r, RowCellKeys& keys) const
         {
             quint64 key = 0;
-            for (size_t i = 0; i < cols.size(); ++i) key = Combine(key, CellKey(store->Value(r, cols[i]), how[i]));
+            for (size_t i = 0; i < cols.size(); ++i) key = Combine(key, keys(cols[i], how[i]));
             return key;
         }
-        std::pair<std::optional<quint64>, QString> pairOfRow(int r) const
+        std::pair<std::optional<quint64>, QString> pairOfRow(int r, RowCellKeys& keys) const
         {
             const QVariant& k = store->Value(r, cols[0]);
             QString value = legacy::UCase(legacy::ToText(store->Value(r, cols[1])));
             if (legacy::IsEmpty(k)) return {std::nullopt, std::move(value)};
-            return {CellKey(k, Compare::Name), std::move(value)};
+            return {keys(cols[0], Compare::Name), std::move(value)};
         }
         // Whether row r's cells have the keys of the cells of a group (those
         // of a key met by chance do not).
@@ -509,20 +535,26 @@ struct MatchIndexScope::Indexes {
             if (c.values.isEmpty()) c.keyCell = store->Value(r, cols[0]);
             ++c.values[p.second];
         }
-        void add(int r)
+        void add(int r, RowCellKeys& keys)
         {
             if (collect) {
-                auto p = pairOfRow(r);
+                auto p = pairOfRow(r, keys);
                 addPair(p, r);
                 if (!admitting) rowPairs.push_back(std::move(p));
             } else {
-                const int g = groupOf(keyOfRow(r), r);
+                const int g = groupOf(keyOfRow(r, keys), r);
                 ++groups[size_t(g)].count;
                 if (!admitting) rowGroups.push_back(g);
             }
         }
+        void add(int r)
+        {
+            RowCellKeys keys(*store, r);
+            add(r, keys);
+        }
         void change(int r)
         {
+            RowCellKeys keys(*store, r);
             const size_t at = size_t(r - store->LowerBound(1));
             if (collect) {
                 const auto& old = rowPairs[at];
@@ -532,12 +564,12 @@ struct MatchIndexScope::Indexes {
                     Collected& c = values[*old.first];
                     if (--c.values[old.second] == 0) c.values.remove(old.second);
                 }
-                auto p = pairOfRow(r);
+                auto p = pairOfRow(r, keys);
                 addPair(p, r);
                 rowPairs[at] = std::move(p);
             } else {
                 --groups[size_t(rowGroups[at])].count;
-                const int g = groupOf(keyOfRow(r), r);
+                const int g = groupOf(keyOfRow(r, keys), r);
                 ++groups[size_t(g)].count;
                 rowGroups[at] = g;
             }
@@ -666,13 +698,13 @@ AdmittedRows::~AdmittedRows()
 
 void AdmittedRows::Admit(int row)
 {
+    RowCellKeys keys(store_, row);
     for (MatchIndexScope::Indexes::Index& i : indexes_->list)
-        if (i.store == &store_) i.add(row);
+        if (i.store == &store_) i.add(row, keys);
 }
 
 namespace {
 
-// Rows of arr (other than skipRow) holding every cell of wanted.
 // The keys of a candidate of a Value match and how it compares: a text read
 // in place (the number it reads as, if any, parsed once).
 CandidateKeys ValueCandidate(const QVariant& value, Compare& how)
