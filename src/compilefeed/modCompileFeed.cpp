@@ -725,10 +725,15 @@ public:
         // One core is the feed's.
         const size_t cores = size_t(std::max(1, QThread::idealThreadCount()));
         const size_t helpers = std::min(cores - 1, slots_.size());
-        for (size_t t = 0; t < helpers; ++t) helpers_.emplace_back([this] { help(); });
+        for (size_t t = 0; t < helpers; ++t) {
+            helpers_.emplace_back([this] { help(); });
+            ++started;
+        }
     }
     ~JudgingAhead() { Stop(); }
     JudgingAhead(const JudgingAhead&) = delete;
+    // The threads started and not joined, in every feed.
+    static inline std::atomic<int> started{0};
     JudgingAhead& operator=(const JudgingAhead&) = delete;
 
     // The judgement of netlist's rows (judged now when no core has taken
@@ -764,6 +769,7 @@ public:
     {
         stop_ = true;
         for (std::thread& t : helpers_) t.join();
+        started -= int(helpers_.size());
         helpers_.clear();
     }
 
@@ -847,6 +853,11 @@ void CompileFeed::StartJudging(qint16 first)
     EndJudging();
     std::vector<JudgeRun> runs = ChangedNetlists(first);
     if (!runs.empty()) ahead_ = std::make_unique<JudgingAhead>(std::move(runs));
+}
+
+int CompileFeed::JudgingThreads()
+{
+    return JudgingAhead::started;
 }
 
 void CompileFeed::EndJudging()

@@ -82,6 +82,9 @@ public:
     // rest is left. The run calls it at its end, before the tables may
     // change again; FinishRun and the destructor call it too.
     void EndJudging();
+    // The threads judging ahead of a feed that were started and not ended
+    // yet, in every feed of the process (none once every run has ended).
+    static int JudgingThreads();
 
 private:
     struct Build {

@@ -4,8 +4,10 @@
 #include "compile/frmCompiler.h"
 #include "compile/modDownload.h"
 #include "compile/modCompileRun.h"
+#include "compilefeed/modCompileFeed.h"
 #include "core/MainWindowCore.h"
 #include "model/CNetList.h"
+#include "model/CPinTable.h"
 #include "model/CParamList.h"
 #include "model/modGlobals.h"
 #include "platform/compiler/WPComp.h"
@@ -351,6 +353,35 @@ TEST_F(CompileRunTest, ANetlistThatStopsTheRunCountsAsFailed)
     EXPECT_EQ(download, QList<bool>{false});
     EXPECT_TRUE(modGlobals::g().ChangedSinceCompile);
     EXPECT_FALSE(modGlobals::g().LastCompileDate.isValid());
+}
+
+// However a run ends, no netlist is still being judged when it puts the
+// netlist collection back (the tables may change from then on): a run
+// stopped in its first netlist of many, and one whose errors end it.
+TEST_F(CompileRunTest, NoJudgingOutlivesTheRun)
+{
+    for (int i = 1; i <= 12; ++i) {
+        CNetList& n = *AddNetlist(QStringLiteral("N%1").arg(i), qint16(i + 1));
+        FillNetlist(n);
+        n.PinTable->ReDimGrid(1000, n.PinTable->gridColumns);
+        for (int r = 1; r <= 1000; ++r)
+            n.PinTable->AddRecord_v1(qint16(r), "C1", QString::number(r), "W1", r, n.netlistIndex());
+    }
+    QList<int> judging;
+    modCompileRun::hooks().RestoreNetlistCollection = [&] {
+        ++restores;
+        judging << CompileFeed::JudgingThreads();
+    };
+    ScriptedComp stops;
+    stops.onSelect = [](const QString& n) { return n == "N12" ? 1 : 0; };
+    EXPECT_EQ(Run(stops), Outcome::Stopped);
+    restores = 0;
+    sink = RecordingSink();
+    // Pins beyond the connector's two and with no test point: errors.
+    EXPECT_NE(Run(), Outcome::Clean);
+    EXPECT_TRUE(sink.text.contains("Error: Netlist N12, Pin row 3")) << sink.text.left(400).toStdString();
+    EXPECT_EQ(judging, (QList<int>{0, 0}));
+    EXPECT_EQ(CompileFeed::JudgingThreads(), 0);
 }
 
 TEST_F(CompileRunTest, ARunTimeErrorEndsTheRunWithCompilationFailed)

@@ -93,6 +93,7 @@ const std::vector<Check>& Checks()
         {"import-colours", ImportColoursTold},
         {"paste-fields", PastedRowKeepsItsFields},
         {"compile-errors", CompileErrorsNamed},
+        {"judging-ends", JudgingEndsWithTheRun, true},
         {"gate", CompileGate},
     };
     return all;

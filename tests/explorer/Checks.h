@@ -100,6 +100,7 @@ bool ColoursTheUserGave(CheckContext&);
 bool ImportColoursTold(CheckContext&);
 bool PastedRowKeepsItsFields(CheckContext&);
 bool CompileErrorsNamed(CheckContext&);
+bool JudgingEndsWithTheRun(CheckContext&);
 bool CompileGate(CheckContext&);
 }  // namespace checks
 

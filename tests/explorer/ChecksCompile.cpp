@@ -1,11 +1,15 @@
 // Checks of the compile's results: every error a results window counts is a
 // line of its list naming it ("Error: " with its place and value), so that
 // "Errors: N" is the number of such lines (lines the list cut at its limit
-// aside, which it says it cut).
+// aside, which it says it cut); and no netlist is still being judged once
+// every run has ended, however it ended (the tables may change from then
+// on).
 #include "Checks.h"
 #include "Explorer.h"
 
 #include "compile/frmCompiler.h"
+#include "compile/modCompileRun.h"
+#include "compilefeed/modCompileFeed.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -41,6 +45,15 @@ bool CompileErrorsNamed(CheckContext& c)
                                 .arg(lines.mid(0, 4).join(QLatin1String(" / ")).left(300)));
     }
     return true;
+}
+
+bool JudgingEndsWithTheRun(CheckContext& c)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* results = qobject_cast<frmCompiler*>(w); results && !results->run().finished()) return true;
+    const int judging = CompileFeed::JudgingThreads();
+    if (judging == 0) return true;
+    return c.x.Fail(QStringLiteral("%1 threads still judge the netlists of a compile run that has ended").arg(judging));
 }
 
 }  // namespace explorer::checks
