@@ -372,8 +372,19 @@ QString CompileFeed::ComponentCode(const QString& name)
     return name;
 }
 
+void CompileFeed::JudgeAheadOnce(qint16 first)
+{
+    // The netlists changed since they were last judged are judged ahead of
+    // the feed, side by side, from the run's first step on.
+    if (judgedThisRun_) return;
+    judgedThisRun_ = true;
+    StartJudging(first);
+}
+
 void CompileFeed::SendMessages()
 {
+    // A run feeds the netlists from the last to the first.
+    JudgeAheadOnce(qint16(modGlobals::g().NetlistCollection.Count()));
     const CNetList* main = modGlobals::g().MainNetlist;
     if (!main) return;
     const RowStore& rows = main->MessageTable->gridarray;
@@ -382,6 +393,7 @@ void CompileFeed::SendMessages()
 
 void CompileFeed::LoadMainDataTables()
 {
+    JudgeAheadOnce(qint16(modGlobals::g().NetlistCollection.Count()));
     GlobalState& g = modGlobals::g();
     const CNetList* main = g.MainNetlist;
     if (!main) return;
@@ -496,12 +508,7 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     if (!netlist) return 0;
     const QString name = netlist->NetlistName();
     if (Status) Status(0, 0, QStringLiteral("Compiling: ") + name);
-    // The netlists changed since they were last judged are judged ahead of
-    // the feed, side by side, from the first fed on.
-    if (!judgedThisRun_) {
-        judgedThisRun_ = true;
-        StartJudging(index);
-    }
+    JudgeAheadOnce(index);
     comp_.BeginNetlist();
 
     // Manual netlists: each run of rows with one name is one manual netlist.

@@ -76,10 +76,10 @@ public:
     void JudgeChangedNetlists();
     // Forgets what was judged: the next compile judges every row.
     static void ForgetJudgedRows();
-    // Ends the judging that the first CompileNetlist of a run starts ahead of
-    // the feed (the netlists not fed yet are judged on the machine's other
-    // cores while the feed goes on): what is being judged is finished, the
-    // rest is left. The run calls it at its end, before the tables may
+    // Ends the judging that a run's first step (SendMessages,
+    // LoadMainDataTables or CompileNetlist) starts ahead of the feed (the
+    // netlists not fed yet are judged on the machine's other cores while the
+    // feed goes on): what is being judged is finished, the rest is left. The run calls it at its end, before the tables may
     // change again; FinishRun and the destructor call it too.
     void EndJudging();
     // The threads judging ahead of a feed that were started and not ended
@@ -97,6 +97,8 @@ private:
     // netlist at position first (fed now) on this thread, the others on the
     // other cores in the order the feed takes them.
     void StartJudging(qint16 first);
+    // Starts it at the run's first step, first the netlist fed first.
+    void JudgeAheadOnce(qint16 first);
 
     WPComp& comp_;
     std::vector<Build> builds_;
