@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -722,8 +723,10 @@ Breaks JudgeNetlist(const JudgeRun& run)
 // The netlists of a run judged ahead of the feed: a thread on each core
 // but the feed's takes them one by one in the order the feed does, while
 // the feed goes on; the feed takes each when it gets to it, judging it
-// itself when no thread has taken it yet, and waits for one being judged.
-// Each netlist's result is its own, whatever the thread that judged it.
+// itself when no thread has taken it yet, and waits for one being judged
+// (on a machine of few cores, where the judging lags behind the feed, it
+// judges the netlists it takes last meanwhile). Each netlist's result is
+// its own, whatever the thread that judged it.
 class CompileFeed::JudgingAhead {
 public:
     explicit JudgingAhead(std::vector<JudgeRun> runs) : slots_(runs.size())
@@ -751,11 +754,23 @@ public:
         for (Slot& s : slots_)
             if (s.run.netlist == netlist && s.state.load() != kHandedOver) wanted = &s;
         if (!wanted) return std::nullopt;
+        // The time the feed took since it last took a judgement.
+        const Clock::time_point now = Clock::now();
+        if (taken_ > 0) feedSeconds_ += std::chrono::duration<double>(now - lastTaken_).count();
         if (claim(*wanted)) judge(*wanted);
-        {
+        while (wanted->state.load() != kDone) {
+            // While the cores have more to judge than the feed has to feed,
+            // the feed judges too: the netlist it takes last of those no
+            // core has taken.
+            if (Slot* last = lastFree(); last && feedIsAhead(*wanted) && claim(*last)) {
+                judge(*last);
+                continue;
+            }
             std::unique_lock lock(mutex_);
             judged_.wait(lock, [wanted] { return wanted->state.load() == kDone; });
         }
+        ++taken_;
+        lastTaken_ = Clock::now();
         wanted->state = kHandedOver;
         if (wanted->failed) std::rethrow_exception(wanted->failed);
         return std::make_pair(std::move(wanted->run), std::move(wanted->breaks));
@@ -796,6 +811,7 @@ private:
     }
     void judge(Slot& s)
     {
+        const Clock::time_point begun = Clock::now();
         try {
             s.breaks = JudgeNetlist(s.run);
         } catch (...) {
@@ -804,8 +820,38 @@ private:
         {
             std::lock_guard lock(mutex_);
             s.state = kDone;
+            judgeSeconds_ += std::chrono::duration<double>(Clock::now() - begun).count();
+            ++judgedCount_;
         }
         judged_.notify_all();
+    }
+    Slot* lastFree()
+    {
+        for (size_t i = slots_.size(); i-- > 0;)
+            if (slots_[i].state.load() == kFree) return &slots_[i];
+        return nullptr;
+    }
+    // Whether the cores would still be judging when the feed had fed every
+    // netlist left and judged one more itself, by the times a netlist took
+    // to judge and to feed so far (the feed takes on nothing before a
+    // netlist was judged).
+    bool feedIsAhead(const Slot& wanted)
+    {
+        if (helpers_.empty()) return true;
+        double judging = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (judgedCount_ == 0) return false;
+            judging = judgeSeconds_ / judgedCount_;
+        }
+        size_t free = 0, left = 0;
+        for (const Slot& s : slots_) {
+            const int state = s.state.load();
+            free += state == kFree;
+            left += state != kHandedOver && &s != &wanted;
+        }
+        const double feeding = taken_ > 0 ? feedSeconds_ / double(taken_) : 0;
+        return double(free) * judging / double(helpers_.size()) > double(left) * feeding + judging;
     }
     void help()
     {
@@ -813,7 +859,16 @@ private:
             if (claim(slots_[i])) judge(slots_[i]);
     }
 
+    using Clock = std::chrono::steady_clock;
     std::vector<Slot> slots_;
+    // The feed's: the judgements it took, when it took the last, and the
+    // time it spent feeding between them.
+    int taken_ = 0;
+    Clock::time_point lastTaken_;
+    double feedSeconds_ = 0;
+    // The netlists judged and the time they took (under the mutex).
+    int judgedCount_ = 0;
+    double judgeSeconds_ = 0;
     std::atomic<size_t> front_{0};
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
