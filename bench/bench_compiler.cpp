@@ -211,8 +211,8 @@ void BM_JudgeRowsOfLargeProgram(benchmark::State& state)
 }
 BENCHMARK(BM_JudgeRowsOfLargeProgram)->Unit(benchmark::kMillisecond);
 
-// The same judging as a compile's first netlist starts it: the netlists
-// side by side on the machine's cores.
+// The same judging as a compile runs it ahead of its feed, on its own: the
+// netlists side by side on the machine's cores.
 void BM_JudgeNetlistsSideBySide(benchmark::State& state)
 {
     JudgingBench b;
