@@ -742,9 +742,10 @@ public:
     }
     ~JudgingAhead() { Stop(); }
     JudgingAhead(const JudgingAhead&) = delete;
+    JudgingAhead& operator=(const JudgingAhead&) = delete;
+
     // The threads started and not joined, in every feed.
     static inline std::atomic<int> started{0};
-    JudgingAhead& operator=(const JudgingAhead&) = delete;
 
     // The judgement of netlist's rows (judged now when no core has taken
     // it), or nothing when the netlist is not among those judged ahead.
@@ -885,9 +886,9 @@ CompileFeed::~CompileFeed()
 
 namespace {
 
-// The netlists changed since they were last judged, in the order of the
-// collection from first round to the netlist before it (a run feeds them
-// from the last to the first: then from first down to the first).
+// The netlists changed since they were last judged, in the order a run
+// feeds them: from the last down to the first when first is the last,
+// else from first on, round to the one before it.
 std::vector<JudgeRun> ChangedNetlists(qint16 first)
 {
     GlobalState& g = modGlobals::g();
@@ -945,14 +946,14 @@ void CompileFeed::JudgeChangedNetlists()
 void CompileFeed::JudgeRows(CNetList& netlist)
 {
     const QString name = netlist.NetlistName();
-    const bool switches = compilefeed::settingIsTrue(compilefeed::setting("Switches"));
     JudgedNetlists::Judged& judged = modGlobals::LayerState<JudgedNetlists>().netlists[&netlist];
+    // Judged ahead in this run (nothing changes while it runs), else judged
+    // now unless its inputs are those it was last judged with.
     if (auto taken = ahead_ ? ahead_->Take(&netlist) : std::nullopt) {
         judged.inputs = std::move(taken->first.inputs);
         judged.breaks = std::move(taken->second);
-    }
-    JudgeRun run = PlanJudging(netlist, switches);
-    if (run.inputs != judged.inputs) {
+    } else if (JudgeRun run = PlanJudging(netlist, compilefeed::settingIsTrue(compilefeed::setting("Switches")));
+               run.inputs != judged.inputs) {
         judged.breaks = JudgeNetlist(run);
         judged.inputs = std::move(run.inputs);
     }

@@ -1,6 +1,5 @@
 #include "programfile/RecordStream.h"
 
-#include "platform/lastingtext.h"
 #include "platform/legacy.h"
 #include "platform/textcodec.h"
 

@@ -3,6 +3,7 @@
 // by that many Windows-1252 bytes. Dates are Doubles in the OLE form.
 #pragma once
 
+#include "platform/lastingtext.h"
 #include "programfile/FileLimits.h"
 
 #include <QByteArray>
@@ -182,7 +183,7 @@ private:
     // entry keeps its bytes, so a look-up reads the entry alone; the table is
     // open-addressed with a cheap unseeded hash, as its keys come from one
     // file only.
-    static constexpr quint16 ShareMaxLength = 24;  // lastingtext::MaxLength
+    static constexpr quint16 ShareMaxLength = quint16(lastingtext::MaxLength);  // a byte a character
     struct SharedText {
         quint32 hash = 0;
         quint16 length = 0;
