@@ -6,9 +6,13 @@
 #include "Effects.h"
 #include "Step.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
+
+class CNetList;
+class CTable;
 
 namespace explorer {
 
@@ -57,16 +61,39 @@ std::set<QString> NameClashes();
 // Every switch, fixture and pin row's connector, as "netlist|table|name"
 // (folded).
 std::set<QString> ConnectorsNamed();
+// What a judging of the stored rows takes: the rows it leaves out (those in
+// edit, which a window holds while they are typed, or those a compile
+// named), the tables it judges (all, or those a compile takes), and the
+// name each netlist is told by (the one it had before a step renamed it, so
+// that a break held before keeps its words).
+using RowsLeftOut = std::set<std::pair<const CTable*, int>>;
+using NetlistNames = std::map<const CNetList*, QString>;
+struct Judging {
+    RowsLeftOut leftOut;
+    std::function<bool(const CNetList&, int table)> takes;
+    const NetlistNames* names = nullptr;
+    bool Takes(const CNetList& n, int table) const { return !takes || takes(n, table); }
+    QString NameOf(const CNetList& n) const;
+};
+// The rows being typed: each window's row in edit.
+RowsLeftOut RowsBeingTyped();
 // The stored rows that break a rule their window's typing holds each row to
 // against the others (a twin where typing refuses one, a wire on more than
 // two ends...): what each break is, with the rows (or wire ends) it counts.
 // Rows in edit are left out (a row a window holds while it is typed is not
 // stored yet) but where asked for.
-std::map<QString, int> RowRuleBreaks(bool withRowsInEdit = false);
+std::map<QString, int> RowRuleBreaks(bool withRowsInEdit = false, const NetlistNames* names = nullptr);
+std::map<QString, int> RowRuleBreaks(const Judging& j);
 // The stored values that break their column's rule (RefusedByColumn), each
 // with how many cells hold it; rows in edit left out but where asked for,
 // and the test-parameter sets the program makes.
-std::map<QString, int> ValueBreaks(bool withRowsInEdit = false);
+std::map<QString, int> ValueBreaks(bool withRowsInEdit = false, const NetlistNames* names = nullptr);
+std::map<QString, int> ValueBreaks(const Judging& j);
+// While switch programming is on, each connector whose switch rows are not
+// as many as its Switches Qty (a connector named twice aside), as
+// "NETLIST connector "NAME" of Switches Qty N with M switch rows", each with
+// the rows it stands for (its connector row and its switch rows).
+std::map<QString, std::vector<std::pair<const CTable*, int>>> SwitchCountBreaks(const Judging& j = {});
 
 // The checks, by where they look (Checks*.cpp).
 namespace checks {

@@ -85,32 +85,22 @@ QString Key(const RowStore& rows, int r, int c, Same how)
     return how == Same::Name ? modNames::NameKey(cell) : cell;
 }
 
-using RowsInEdit = std::set<std::pair<const CTable*, int>>;
-
-RowsInEdit RowsBeingTyped()
-{
-    RowsInEdit out;
-    for (TableEditorTemplate* w : TableWindows())
-        if (w->EditPending()) out.emplace(w->ParentTable(), w->grid().bookmark());
-    return out;
-}
-
-// The stored rows of a table (1-based), those in edit left out: a row a
-// window holds while it is typed is not stored yet.
-std::vector<int> StoredRows(const CTable& t, const RowsInEdit& inEdit)
+// The stored rows of a table (1-based) the judging takes: a row a window
+// holds while it is typed is not stored yet.
+std::vector<int> StoredRows(const CTable& t, const Judging& j)
 {
     std::vector<int> out;
     for (int r = 1; r <= t.gridarray.UpperBound(1); ++r)
-        if (!inEdit.count({&t, r})) out.push_back(r);
+        if (!j.leftOut.count({&t, r})) out.push_back(r);
     return out;
 }
 
-void Twins(const CNetList& n, const CTable& t, const RowsInEdit& inEdit, std::map<QString, int>& out)
+void Twins(const CNetList& n, const CTable& t, const Judging& j, std::map<QString, int>& out)
 {
     for (const TwinRule& rule : TwinRules()) {
         if (rule.table != t.TableIndex) continue;
         std::map<QStringList, int> held;
-        for (int r : StoredRows(t, inEdit)) {
+        for (int r : StoredRows(t, j)) {
             QStringList key;
             for (const auto& [c, how] : rule.columns) key << Key(t.gridarray, r, c, how);
             bool missing = false;
@@ -120,21 +110,21 @@ void Twins(const CNetList& n, const CTable& t, const RowsInEdit& inEdit, std::ma
         for (const auto& [key, count] : held)
             if (count > 1)
                 out[QStringLiteral("%1 %2 rows holding \"%3\" (typing refuses a twin: \"%4\")")
-                        .arg(n.NetlistName(), CNetList::GetTableName(qint16(t.TableIndex)), key.join(" | "),
+                        .arg(j.NameOf(n), CNetList::GetTableName(qint16(t.TableIndex)), key.join(" | "),
                              QLatin1String(rule.refusal))] = count;
     }
 }
 
 // A wire's ends: its pin rows, splice rows and the components' two wire
 // columns of one netlist. "(none)" is no wire, nor is an empty cell.
-void WireEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int>& out)
+void WireEnds(const CNetList& n, const Judging& j, std::map<QString, int>& out)
 {
     std::map<QString, int> ends;
     const std::pair<const CTable*, std::vector<int>> places[] = {
         {n.PinTable.get(), {2}}, {n.SpliceTable.get(), {1}}, {n.ComponentTable.get(), {2, 3}}};
     for (const auto& [table, columns] : places) {
-        if (!table) continue;
-        for (int r : StoredRows(*table, inEdit))
+        if (!table || !j.Takes(n, table->TableIndex)) continue;
+        for (int r : StoredRows(*table, j))
             for (int c : columns)
                 if (const QString wire = Cell(table->gridarray, r, c); !wire.isEmpty() && wire != kNone)
                     ++ends[modNames::NameKey(wire)];
@@ -143,19 +133,19 @@ void WireEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int
         if (count > 2)
             out[QStringLiteral("%1 wire \"%2\" on its pin, splice and component rows (typing refuses a third end: "
                                "\"Wire Can Not Appear More than Twice!\")")
-                    .arg(n.NetlistName(), wire)] = count;
+                    .arg(j.NameOf(n), wire)] = count;
 }
 
 // A pin left unconnected ("(none)" for its wire) stands in one row only:
 // typing refuses another row of it ("Connector/Pin is Unconnected
 // Elsewhere!", or "Connector/Pin Already Contains Wire Definition!" for an
 // unconnected row of a pin that has a wire).
-void UnconnectedPins(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int>& out)
+void UnconnectedPins(const CNetList& n, const Judging& j, std::map<QString, int>& out)
 {
     const CTable* pins = n.PinTable.get();
-    if (!pins) return;
+    if (!pins || !j.Takes(n, tblPin)) return;
     std::map<QStringList, std::pair<int, bool>> held;  // rows, one unconnected
-    for (int r : StoredRows(*pins, inEdit)) {
+    for (int r : StoredRows(*pins, j)) {
         const QStringList pin{Key(pins->gridarray, r, 0, kName), Cell(pins->gridarray, r, 1)};
         if (pin[0].isEmpty() || pin[1].isEmpty()) continue;
         auto& [rows, unconnected] = held[pin];
@@ -166,7 +156,7 @@ void UnconnectedPins(const CNetList& n, const RowsInEdit& inEdit, std::map<QStri
         if (h.second && h.first > 1)
             out[QStringLiteral("%1 Pin rows of \"%2\", one unconnected (typing refuses another row of it: "
                                "\"Connector/Pin is Unconnected Elsewhere!\")")
-                    .arg(n.NetlistName(), pin.join(" | "))] = h.first;
+                    .arg(j.NameOf(n), pin.join(" | "))] = h.first;
 }
 
 // A reversible pair's ends: the first end of a pair is no end of another
@@ -176,20 +166,20 @@ void UnconnectedPins(const CNetList& n, const RowsInEdit& inEdit, std::map<QStri
 // Connector/Pin Designations!"): one verdict whatever their order. Counted
 // by the first end: the rows naming it at either end, where more than one
 // does.
-void ReversibleEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int>& out)
+void ReversibleEnds(const CNetList& n, const Judging& j, std::map<QString, int>& out)
 {
     const CTable* pairs = n.ReverseTable.get();
-    if (!pairs) return;
+    if (!pairs || !j.Takes(n, tblReversible)) return;
     std::set<QStringList> firstEnds;
     std::map<QStringList, int> naming;  // rows naming an end, each row once
-    for (int r : StoredRows(*pairs, inEdit)) {
+    for (int r : StoredRows(*pairs, j)) {
         const QStringList a{Key(pairs->gridarray, r, 1, kName), Cell(pairs->gridarray, r, 2)};
         const QStringList b{Key(pairs->gridarray, r, 3, kName), Cell(pairs->gridarray, r, 4)};
         const bool aHeld = !a[0].isEmpty() && !a[1].isEmpty();
         const bool bHeld = !b[0].isEmpty() && !b[1].isEmpty();
         if (aHeld && a == b)
             ++out[QStringLiteral("%1 Reversible rows whose two ends are both \"%2\" (typing refuses them: \"%3\")")
-                      .arg(n.NetlistName(), a.join(" | "), QLatin1String(kConnectorPin))];
+                      .arg(j.NameOf(n), a.join(" | "), QLatin1String(kConnectorPin))];
         if (aHeld) {
             firstEnds.insert(a);
             ++naming[a];
@@ -200,7 +190,7 @@ void ReversibleEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QStrin
         if (const int rows = naming[end]; rows > 1)
             out[QStringLiteral("%1 Reversible rows naming \"%2\", the first end of a pair, at either end (typing "
                                "either after the other is refused: \"%3\")")
-                    .arg(n.NetlistName(), end.join(" | "), QLatin1String(kConnectorPin))] = rows;
+                    .arg(j.NameOf(n), end.join(" | "), QLatin1String(kConnectorPin))] = rows;
 }
 
 // A connector's Pins Qty bounds the pins its rows use: the pin rows naming
@@ -209,13 +199,13 @@ void ReversibleEnds(const CNetList& n, const RowsInEdit& inEdit, std::map<QStrin
 // goes beyond is refused: "This Pin Exceeds the Maximum Number of Pins
 // defined for this Connector !"). A connector the netlist does not hold, or
 // holds twice, is another rule's.
-void PinCounts(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, int>& out)
+void PinCounts(const CNetList& n, const Judging& j, std::map<QString, int>& out)
 {
     const CTable* connectors = n.ConnectorTable.get();
-    if (!connectors) return;
+    if (!connectors || !j.Takes(n, tblConnector)) return;
     std::map<QString, std::pair<QString, int>> held;  // name key -> name, Pins Qty
     std::map<QString, int> seen;
-    for (int r : StoredRows(*connectors, inEdit)) {
+    for (int r : StoredRows(*connectors, j)) {
         const QString name = Cell(connectors->gridarray, r, 0);
         const QString key = modNames::NameKey(name);
         bool number = false;
@@ -228,11 +218,11 @@ void PinCounts(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, in
     }
     const std::pair<const CTable*, bool> tables[] = {{n.PinTable.get(), true}, {n.GroupTable.get(), false}};
     for (const auto& [table, pins] : tables) {
-        if (!table) continue;
+        if (!table || !j.Takes(n, table->TableIndex)) continue;
         const int connectorColumn = pins ? 0 : 1, pinColumn = pins ? 1 : 2;
         std::map<QString, std::set<QString>> used;
         std::map<QString, int> rows;
-        for (int r : StoredRows(*table, inEdit)) {
+        for (int r : StoredRows(*table, j)) {
             const QString key = Key(table->gridarray, r, connectorColumn, kName);
             if (!held.count(key)) continue;
             used[key].insert(Cell(table->gridarray, r, pinColumn).toUpper());
@@ -245,7 +235,7 @@ void PinCounts(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, in
                 out[QStringLiteral("%1 %2 rows on connector \"%3\" of Pins Qty %4 using more pins than it has "
                                    "(typing refuses the pin beyond: \"This Pin Exceeds the Maximum Number of Pins "
                                    "defined for this Connector !\")")
-                        .arg(n.NetlistName(), CNetList::GetTableName(qint16(table->TableIndex)), name)
+                        .arg(j.NameOf(n), CNetList::GetTableName(qint16(table->TableIndex)), name)
                         .arg(qty)] = using_;
         }
     }
@@ -253,20 +243,42 @@ void PinCounts(const CNetList& n, const RowsInEdit& inEdit, std::map<QString, in
 
 }  // namespace
 
-std::map<QString, int> RowRuleBreaks(bool withRowsInEdit)
+QString Judging::NameOf(const CNetList& n) const
+{
+    if (names)
+        if (const auto was = names->find(&n); was != names->end()) return was->second;
+    return n.NetlistName();
+}
+
+RowsLeftOut RowsBeingTyped()
+{
+    RowsLeftOut out;
+    for (TableEditorTemplate* w : TableWindows())
+        if (w->EditPending()) out.emplace(w->ParentTable(), w->grid().bookmark());
+    return out;
+}
+
+std::map<QString, int> RowRuleBreaks(const Judging& j)
 {
     std::map<QString, int> out;
-    const RowsInEdit inEdit = withRowsInEdit ? RowsInEdit() : RowsBeingTyped();
     for (const CNetList* n : modGlobals::g().NetlistCollection.Items()) {
         if (!n) continue;
         for (int id = tblGroups; id <= tblCode; ++id)
-            if (const CTable* t = n->GetTable(qint16(id))) Twins(*n, *t, inEdit, out);
-        WireEnds(*n, inEdit, out);
-        UnconnectedPins(*n, inEdit, out);
-        ReversibleEnds(*n, inEdit, out);
-        PinCounts(*n, inEdit, out);
+            if (const CTable* t = n->GetTable(qint16(id)); t && j.Takes(*n, id)) Twins(*n, *t, j, out);
+        WireEnds(*n, j, out);
+        UnconnectedPins(*n, j, out);
+        ReversibleEnds(*n, j, out);
+        PinCounts(*n, j, out);
     }
     return out;
+}
+
+std::map<QString, int> RowRuleBreaks(bool withRowsInEdit, const NetlistNames* names)
+{
+    Judging j;
+    if (!withRowsInEdit) j.leftOut = RowsBeingTyped();
+    j.names = names;
+    return RowRuleBreaks(j);
 }
 
 namespace {
@@ -325,13 +337,21 @@ bool RowsBeyondTheirConnector(const QString& what, const Snapshot& before,
 }  // namespace
 
 namespace {
-// The connectors the step renamed, each netlist's connector row in its
-// place with another name: "NETLIST/new name" (names as the program
-// compares them) -> the old name.
-std::map<QString, QString> RenamedConnectors(const Snapshot& before)
+// The connectors the step may have renamed: "NETLIST/new name" (names as
+// the program compares them) -> the old names it may have had. A connector
+// row in its place with another name, and, where the step also added or
+// took rows (a paste beside the rename moves the rows' places), each name
+// the netlist held before and holds no more for each name it did not hold.
+std::map<QString, std::set<QString>> RenamedConnectors(const Snapshot& before)
 {
-    std::map<QString, QString> out;
+    std::map<QString, std::set<QString>> out;
     const QString connectors = QStringLiteral("/%1").arg(tblConnector);
+    const auto names = [](const QStringList& rows) {
+        std::set<QString> out;
+        for (const QString& row : rows)
+            if (const QString name = modNames::NameKey(row.section('\t', 0, 0)); !name.isEmpty()) out.insert(name);
+        return out;
+    };
     for (const auto& [key, rows] : TakeSnapshot()) {
         if (!key.endsWith(connectors)) continue;
         const auto was = before.find(key);
@@ -340,24 +360,35 @@ std::map<QString, QString> RenamedConnectors(const Snapshot& before)
         for (int r = 0; r < int(std::min(rows.size(), was->second.size())); ++r) {
             const QString now = modNames::NameKey(rows[r].section('\t', 0, 0));
             const QString then = modNames::NameKey(was->second[r].section('\t', 0, 0));
-            if (!now.isEmpty() && !then.isEmpty() && now != then) out[netlist + "/" + now] = then;
+            if (!now.isEmpty() && !then.isEmpty() && now != then) out[netlist + "/" + now].insert(then);
+        }
+        const std::set<QString> held = names(was->second), holds = names(rows);
+        for (const QString& now : holds) {
+            if (held.count(now)) continue;
+            for (const QString& then : held)
+                if (!holds.count(then)) out[netlist + "/" + now].insert(then);
         }
     }
     return out;
 }
 
 // A twin of switch names under a connector the step renamed, as it stood
-// under the old name: the switch rows follow their connector's name, and a
-// twin the tables held before is no break of the step's.
-QString AsBeforeTheRename(const QString& what, const std::map<QString, QString>& renamed)
+// under each old name it may have had: the switch rows follow their
+// connector's name, and a twin the tables held before is no break of the
+// step's.
+QStringList AsBeforeTheRename(const QString& what, const std::map<QString, std::set<QString>>& renamed)
 {
     static const QRegularExpression twin(QStringLiteral("^(.*) Switches rows holding \"(.*) \\| (.*)\" \\(typing"));
     const QRegularExpressionMatch m = twin.match(what);
-    if (!m.hasMatch()) return what;
+    if (!m.hasMatch()) return {};
     const auto old = renamed.find(m.captured(1).toUpper() + "/" + m.captured(2));
-    if (old == renamed.end()) return what;
-    QString out = what;
-    return out.replace(m.capturedStart(2), m.capturedLength(2), old->second);
+    if (old == renamed.end()) return {};
+    QStringList out;
+    for (const QString& name : old->second) {
+        QString was = what;
+        out << was.replace(m.capturedStart(2), m.capturedLength(2), name);
+    }
+    return out;
 }
 }  // namespace
 
@@ -407,9 +438,12 @@ bool RowsMeetTheirWindowsRules(CheckContext& c)
             n = std::max(n, with->second);
         return n;
     };
-    const std::map<QString, QString> renamed = RenamedConnectors(read ? read->tables : c.before.tables);
-    for (const auto& [what, count] : RowRuleBreaks()) {
-        const int was = std::max(held(what), held(AsBeforeTheRename(what, renamed)));
+    const std::map<QString, std::set<QString>> renamed = RenamedConnectors(read ? read->tables : c.before.tables);
+    // Each netlist told by the name it had before the step: a netlist
+    // renamed keeps the breaks it held.
+    for (const auto& [what, count] : RowRuleBreaks(false, read ? nullptr : &c.before.netlistNames)) {
+        int was = held(what);
+        for (const QString& before : AsBeforeTheRename(what, renamed)) was = std::max(was, held(before));
         if (count <= was) continue;
         // Rows beyond a connector's Pins Qty that the step's change of the
         // connector made (a smaller count typed, a connector of that name

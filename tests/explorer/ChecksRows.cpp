@@ -47,13 +47,17 @@ bool TypedRowsKept(CheckContext& c)
     for (const TypedRow& r : c.before.typed) {
         const bool actedOn = e.rowsActedOn.count(r.window.data()) || c.x.namedThroughDialog.count(r.window.data());
         if (actedOn && !e.endsRows) continue;
-        if (RowKept(r)) continue;
+        // Lines the step deleted in its window (a Cut) move the rows after
+        // them: the row stored may stand in another place.
+        if (RowKept(r, e.linesDeletedIn.count(r.window.data()) > 0)) continue;
         // A connector "0" refused while one common serves all switches (or
         // not taken as that common: the question answered No): the window
         // takes the name back, emptying its cell; no loss.
         if ((c.Asked(editors::ReservedConnectorText) || c.Answered(OneCommonQuestion(), false)) &&
             StillTypedTakingBack(r, QStringLiteral("0")))
             continue;
+        // Yes to that question makes the row the common: its pin "COM".
+        if (c.Answered(OneCommonQuestion(), true) && KeptAsTheCommon(r)) continue;
         const QString now = !r.window ? QStringLiteral("its window gone")
                             : !OnScreen(*r.window) ? QStringLiteral("its window not on screen, %1")
                                                          .arg(r.window->EditPending() ? "the row in edit" : "no row in edit")
@@ -100,6 +104,10 @@ bool CancelChangedNothing(CheckContext& c)
     // the user: the others keep their order, and the window in front is one
     // of these or the one before.
     std::set<const void*> forward{c.effects.clickedWindow};
+    // A question answered OK earlier in the step brought forward the window
+    // whose row it gave up.
+    for (const auto& [asked, window] : c.x.frontAtLostQuestion)
+        if (asked < c.x.Prompts().answered.size() && c.x.Prompts().AnswerGoesOn(asked)) forward.insert(window);
     for (TableEditorTemplate* w : TableWindows())
         if (w->EditPending())
             for (QWidget* p = w; p; p = p->parentWidget()) forward.insert(p);

@@ -192,30 +192,41 @@ QString StoredByTheRulesTheyAreTypedBy(CheckContext& c, const RowsInEdit& inEdit
 
 namespace explorer {
 
-std::map<QString, int> ValueBreaks(bool withRowsInEdit)
+std::map<QString, int> ValueBreaks(const Judging& j)
 {
-    std::set<std::pair<const CTable*, int>> inEdit;
-    if (!withRowsInEdit)
-        for (TableEditorTemplate* w : TableWindows())
-            if (w->EditPending()) inEdit.emplace(w->ParentTable(), w->grid().bookmark());
     std::map<QString, int> out;
-    ForEachTable([&](const QString& key, CTable& t) {
-        const RowStore& rows = t.gridarray;
-        const int columns = std::min(int(t.FieldDefs.size()), rows.ColumnCount());
-        for (int r = 1; r <= rows.UpperBound(1); ++r) {
-            if (inEdit.count({&t, r}) || checks::MadeByTheProgram(t, r)) continue;
-            for (int k = std::max(0, rows.LowerBound(2)); k < columns; ++k) {
-                const CFieldDef& rule = t.FieldDefs[size_t(k)];
-                if (rule.Length == 0 || !rows.Contains(r, k)) continue;
-                const QString broken = RefusedByColumn(rule, rows.Value(r, k));
-                if (broken.isEmpty()) continue;
-                ++out[QStringLiteral("table %1 column %2 holds \"%3\" (%4)")
-                          .arg(key).arg(k)
-                          .arg(legacy::ToText(rows.Value(r, k)).left(80), broken)];
+    for (CNetList* n : modGlobals::g().NetlistCollection.Items()) {
+        if (!n) continue;
+        const QString netlist = j.NameOf(*n).toUpper();
+        for (int id = tblGroups; id <= tblCode; ++id) {
+            const CTable* table = n->GetTable(qint16(id));
+            if (!table || !j.Takes(*n, id)) continue;
+            const CTable& t = *table;
+            const RowStore& rows = t.gridarray;
+            const int columns = std::min(int(t.FieldDefs.size()), rows.ColumnCount());
+            for (int r = 1; r <= rows.UpperBound(1); ++r) {
+                if (j.leftOut.count({&t, r}) || checks::MadeByTheProgram(t, r)) continue;
+                for (int k = std::max(0, rows.LowerBound(2)); k < columns; ++k) {
+                    const CFieldDef& rule = t.FieldDefs[size_t(k)];
+                    if (rule.Length == 0 || !rows.Contains(r, k)) continue;
+                    const QString broken = RefusedByColumn(rule, rows.Value(r, k));
+                    if (broken.isEmpty()) continue;
+                    ++out[QStringLiteral("table %1/%2 column %3 holds \"%4\" (%5)")
+                              .arg(netlist).arg(id).arg(k)
+                              .arg(legacy::ToText(rows.Value(r, k)).left(80), broken)];
+                }
             }
         }
-    });
+    }
     return out;
+}
+
+std::map<QString, int> ValueBreaks(bool withRowsInEdit, const NetlistNames* names)
+{
+    Judging j;
+    if (!withRowsInEdit) j.leftOut = RowsBeingTyped();
+    j.names = names;
+    return ValueBreaks(j);
 }
 
 namespace checks {
@@ -252,13 +263,17 @@ bool ValuesMeetTheirRules(CheckContext& c)
     const auto& read = c.effects.readBeforePaste;
     if (read || !BringsRowsAsTheyCome(c)) {
         const std::map<QString, int>& before = read ? read->valueBreaks : c.before.valueBreaks;
-        // A row in edit the step gave up is its stored row again.
-        const bool gaveUp = c.effects.everyRowActedOn || c.Answered(LostText(), true);
-        for (const auto& [what, count] : ValueBreaks()) {
+        // A value the table held before the step is not the step's, in a row
+        // in edit too: the step may give the row up (its stored row again),
+        // or store it with a cell the user did not type (a sequence line's
+        // parameter a file brought, kept when its command is typed over).
+        // Each netlist told by the name it had before the step: a netlist
+        // renamed keeps the values it held.
+        for (const auto& [what, count] : ValueBreaks(false, read ? nullptr : &c.before.netlistNames)) {
             const auto was = before.find(what);
             int held = was == before.end() ? 0 : was->second;
             if (const auto with = c.before.valueBreaksWithEdits.find(what);
-                gaveUp && !read && with != c.before.valueBreaksWithEdits.end())
+                !read && with != c.before.valueBreaksWithEdits.end())
                 held = std::max(held, with->second);
             if (count <= held) continue;
             return c.x.Fail(QStringLiteral("a value its column does not take is stored: %1 (%2 such, %3 before)")

@@ -7,6 +7,7 @@
 #include "SettingsLines.h"
 #include "StepHelpers.h"
 #include "StepKinds.h"
+#include "TypedRows.h"
 
 #include "editors/frame/TableEditorTemplate.h"
 #include "platform/toolbars/ToolCollection.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -67,10 +69,14 @@ public:
 // The scripted prompts, noting each message a delayed timer brings.
 class NotingPrompts : public ports::Prompts {
 public:
-    explicit NotingPrompts(std::shared_ptr<testsupport::ScriptedPrompts> p) : p_(std::move(p)) {}
+    NotingPrompts(std::shared_ptr<testsupport::ScriptedPrompts> p, std::function<void(const ports::Message&)> asking)
+        : p_(std::move(p)), asking_(std::move(asking))
+    {
+    }
     ports::Answer MsgBox(const ports::Message& m) override
     {
         Note(m.text);
+        if (asking_) asking_(m);
         return p_->MsgBox(m);
     }
     QString GetOpenFileName(const ports::FileDialogRequest& r) override
@@ -94,6 +100,7 @@ private:
         if (delayedTimers > 0 && lateShown) *lateShown << text;
     }
     std::shared_ptr<testsupport::ScriptedPrompts> p_;
+    std::function<void(const ports::Message&)> asking_;
 };
 
 
@@ -189,7 +196,13 @@ void Explorer::Start()
 
 void Explorer::Started()
 {
-    ports::installPrompts(std::make_shared<NotingPrompts>(ports_->prompts));
+    // The window in front as "New data will be lost." is asked: the one
+    // whose row it asks about, brought forward to ask.
+    ports::installPrompts(std::make_shared<NotingPrompts>(ports_->prompts, [this](const ports::Message& m) {
+        if (m.text != LostText()) return;
+        const QList<QMdiSubWindow*> shown = SubWindows(*main);
+        frontAtLostQuestion.emplace_back(prompts().answered.size(), shown.isEmpty() ? nullptr : shown.last());
+    }));
     // The program runs a tool's command as the tool reports its click; this
     // hears of the click after it, so what the command wrote is known.
     QObject::connect(tools, &toolbars::ToolCollection::ToolClick, this, [this](const QString& id, int) {
@@ -310,6 +323,7 @@ void Explorer::Arm(const Step& s)
     lateMessages.clear();
     dialogsLeftOpen.clear();
     replacedWith.clear();
+    frontAtLostQuestion.clear();
     FilesChosen().clear();
     clipboardByUser.reset();
     clipboardCommand_.clear();

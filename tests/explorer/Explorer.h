@@ -109,6 +109,9 @@ public:
     // clicked in the step, by any road (the mouse, its access key): what it
     // put into a cell is the user's, typed there in an earlier step or not.
     QStringList replacedWith;
+    // Each "New data will be lost." of the step (by its place among the
+    // answers) with the workspace's window in front as it was asked.
+    std::vector<std::pair<qsizetype, const void*>> frontAtLostQuestion;
     // The files chosen in the step's open dialogs, each with its dialog's
     // title.
     static QList<QPair<QString, QString>>& FilesChosen();

@@ -753,11 +753,15 @@ void RunCopyEveryTable(Explorer& x, const Step& s, Effects& e)
     const StepChooses chooses{e};
     if (abort) GiveUpRowsBeingTyped(x, e);
     BeforeCommand before = MarkBeforeCommand(x);
+    const quint64 chosen = FilesChosenToOpen();
     if (!TriggerTool(x, QStringLiteral("ID_Open"), e)) return;
     Explorer::Settle();
-    // No to saving the changes of the program open goes on to read it.
-    const bool read =
-        modGlobals::g().ProgramOpen && modGlobals::g().ProgramFilePath.endsWith(QLatin1String("tavo_def.tvt"));
+    // No to saving the changes of the program open goes on to read it; a
+    // Cancel (to the question about a row being typed, or the save's) stops
+    // the step there, whether the template was open before the step or not:
+    // only a file chosen in the Open dialog is read.
+    const bool read = FilesChosenToOpen() != chosen && modGlobals::g().ProgramOpen &&
+                      modGlobals::g().ProgramFilePath.endsWith(QLatin1String("tavo_def.tvt"));
     if (QApplication::activeModalWidget() || !read) {
         StoppedByCancel(x, before, e);
         return;

@@ -249,14 +249,15 @@ bool BranchTargetRenumbered(const TypedRow& r, const TableGridModel& m, int c, c
 }
 
 // The stored row that shows what was typed: a stored row typed over is
-// stored in its place (while no row came or went); a row being added is any
-// row the table holds. The manual netlists window moves its last row up to
+// stored in its place (while no row came or went, and where the step
+// deleted no line: anyPlace); a row being added is any row the table
+// holds. The manual netlists window moves its last row up to
 // its netlist's other rows after any row is stored, so a row typed over
 // there may stand one place further down.
-bool AnyStoredRow(const TypedRow& r, const Comparison& same)
+bool AnyStoredRow(const TypedRow& r, const Comparison& same, bool anyPlace = false)
 {
     const TableGridModel& m = *r.window->grid().model();
-    const bool inPlace = r.bookmark >= 1 && r.bookmark <= r.storedRows && m.storeRows() == r.storedRows &&
+    const bool inPlace = !anyPlace && r.bookmark >= 1 && r.bookmark <= r.storedRows && m.storeRows() == r.storedRows &&
                          !dynamic_cast<const frmCodeTable*>(r.window.data());
     const Comparison sameOrRenumbered = [&](int c, const QString& typed, const QString& now) {
         return same(c, typed, now) || BranchTargetRenumbered(r, m, c, typed, now);
@@ -279,11 +280,34 @@ bool StillTypedTakingBack(const TypedRow& r, const QString& refused)
     });
 }
 
-bool RowKept(const TypedRow& r)
+bool KeptAsTheCommon(const TypedRow& r)
+{
+    if (!r.window || !TableExists(r.table) || r.table->TableIndex != tblFixture) return false;
+    const TableGridModel& m = *r.window->grid().model();
+    const auto storeColumn = [&m](int c) { return c < m.columnCount() ? m.column(c).storeColumn : -1; };
+    const Comparison same = [&](int c, const QString& a, const QString& b) {
+        if (storeColumn(c) == CFixtureTable::colConnector) return b.trimmed() == QLatin1String("0");
+        if (storeColumn(c) == CFixtureTable::colPin) return b.trimmed() == QLatin1String("COM");
+        return SameText(r.rules.value(c), a, b);
+    };
+    // Only a row typed on connector "0" was asked about.
+    bool onTheCommon = false;
+    for (int c = 0; c < r.texts.size(); ++c)
+        onTheCommon = onTheCommon || (storeColumn(c) == CFixtureTable::colConnector && r.texts[c].trimmed() == "0");
+    if (!onTheCommon) return false;
+    if (r.window->EditPending() && OnScreen(*r.window)) {
+        const QStringList now = RowTexts(*r.window);
+        if (ShowsTyped(r, [&](int c) { return now.value(c); }, false, same)) return true;
+    }
+    return AnyStoredRow(r, same);
+}
+
+bool RowKept(const TypedRow& r, bool anyPlace)
 {
     if (!r.window || !TableExists(r.table)) return false;
     if (StillTyped(r)) return true;
-    return AnyStoredRow(r, [&r](int c, const QString& a, const QString& b) { return SameText(r.rules.value(c), a, b); });
+    return AnyStoredRow(
+        r, [&r](int c, const QString& a, const QString& b) { return SameText(r.rules.value(c), a, b); }, anyPlace);
 }
 
 // Letter case aside, a number as the same number, a test point in its own

@@ -57,11 +57,17 @@ std::vector<TypedRow> TypedRows();
 // row they come from, which "Use UPPER CASE Only" does not change.
 void NoteRowTheWindowFilled(TableEditorTemplate& w);
 
-// Whether the row is still being typed with its text, or stored with it.
-bool RowKept(const TypedRow& r);
+// Whether the row is still being typed with its text, or stored with it (in
+// its place, or anywhere in its table where lines were deleted meanwhile).
+bool RowKept(const TypedRow& r, bool anyPlace = false);
 // Whether the row is still being typed where the user sees it, each cell
 // showing its text but a cell holding refused, which a refusal emptied.
 bool StillTypedTakingBack(const TypedRow& r, const QString& refused);
+// Whether a fixture row typed on connector "0" is kept as the one common:
+// Yes to the question whether its test point is that common gives it the
+// pin "COM" (typed over or not); still in edit where the user sees it, or
+// stored, each other cell showing what was typed.
+bool KeptAsTheCommon(const TypedRow& r);
 // Whether the row is still in edit in its window, seen or not.
 bool RowInEdit(const TypedRow& r);
 // Whether the row is still in edit, each typed cell showing its text
