@@ -438,9 +438,10 @@ QString TableImportFile::Open(const QString& path, int importTable)
         if (h.version != 1) Refuse("Netlist Record Version Unsupported");
         for (int r = 1; r <= h.count; ++r) {
             rd.Integer();  // the netlist's own index: the record headers go by position
-            const qint16 type = rd.Integer();
+            rd.Integer();  // the type: "MANUAL NETLISTS" is the manual netlists' tab, whatever it says
             const QString name = rd.String();
-            const bool listed = importTable == tblCode ? type != 0 : type == 0 && !MainOnlyTable(importTable);
+            const bool manual = modNetlists::IsManualName(name);
+            const bool listed = importTable == tblCode ? manual : !manual && !MainOnlyTable(importTable);
             if (!listed) continue;
             // The names key the list: a file naming a netlist twice is damaged.
             if (PositionOf(name) >= 0) Refuse(kFileReadError);
