@@ -355,7 +355,7 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
     const modNetlistNames::HeldNames& held = plan.held;
     intake.namesNetlist = [&held](const QString& name) {
         return (!held.Netlist(name).isEmpty() && !modNames::SameName(name, modNetlists::ManualName)) ||
-               !held.ManualNetlist(name).isEmpty();
+               held.SpellsManualNetlist(name);
     };
     const importadmission::Outcome out = importadmission::Admit(intake);
 
@@ -410,6 +410,30 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
                                           fate),
                                  true, b.named >= 1 ? step.rowLines.at(size_t(b.named - 1)) : 0});
             }
+        // A line kept whose branch the file could not place, or that names a
+        // line the sequence does not have, quoted as it is stored (unless
+        // the note on a line not imported named it).
+        const auto in = [j](const std::vector<importadmission::Branch>& branches, int line) {
+            return std::any_of(branches.begin(), branches.end(), [j, line](const importadmission::Branch& b) {
+                return b.table == int(j) && b.line == line;
+            });
+        };
+        for (size_t k = 0; k < t.keptFrom.size(); ++k) {
+            const int line = int(k) + 1;
+            if (in(out.branchesMoved, line)) continue;
+            const size_t was = size_t(t.keptFrom[k] - 1);
+            const auto unplaced =
+                std::find_if(step.unplacedBranches.begin(), step.unplacedBranches.end(),
+                             [was](const PlanStep::UnplacedBranch& u) { return u.row == was; });
+            const bool nowhere = in(out.branchesNowhere, line);
+            if (!nowhere && unplaced == step.unplacedBranches.end()) continue;
+            const QString stored = CSequenceTable::LineText(*t.rows, line);
+            named.push_back({lines.at(k), step.header,
+                             QStringLiteral("sequence line %1.")
+                                 .arg(nowhere ? CSequenceTable::BranchToNoLineWords(stored)
+                                              : CSequenceTable::NumberedByPlaceWords(stored, unplaced->repeated)),
+                             true, lines.at(k)});
+        }
         step.rows = std::move(rows);
         step.rowLines = std::move(lines);
         step.rowParams = std::move(params);
