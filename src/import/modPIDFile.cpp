@@ -304,8 +304,9 @@ QString HeaderNumberWhy(const importadmission::Refusal& f)
 // reader's among them, are named line by line in file order; the netlists
 // the sequence names that the program will not hold are returned, and the
 // program's rows that leave with the connectors the plan takes away (named
-// in one message once the import is stored) are put in programRows.
-QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& programRows)
+// in one message once the import is stored) are put in programRows; notes
+// gets the number of lines kept that are named (a branch's).
+QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& programRows, int& notes)
 {
     importadmission::Intake intake;
     std::vector<RowStore> stores;
@@ -463,6 +464,7 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
     };
     std::stable_sort(named.begin(), named.end(),
                      [&order](const LineRefusal& a, const LineRefusal& b) { return order(a) < order(b); });
+    notes = int(std::count_if(named.begin(), named.end(), [](const LineRefusal& r) { return r.kept; }));
     for (const LineRefusal& r : named)
         refusedrows::Refuse(r.section, (r.kept ? QStringLiteral("%1: %2") : QStringLiteral("%1 is not imported: %2"))
                                            .arg(LineName(r.line, r.section), r.why));
@@ -605,7 +607,8 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     // The whole file has been read: its rows and settings meet their rules
     // before anything is applied, and what is refused is named.
     std::vector<importadmission::ProgramRow> programRows;
-    const QStringList netlistsNotHeld = AdmitPlan(plan, programRows);
+    int notes = 0;
+    const QStringList netlistsNotHeld = AdmitPlan(plan, programRows, notes);
 
     // Apply it. The manual netlists its rows replace leave the ZEV lists, as
     // a manual netlist whose last row is deleted does.
@@ -651,7 +654,10 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
         return NotImported;
     }
     if (replaced) *replaced = tables;
-    refusals.ShowAll(QStringLiteral("The PID file was imported, but the program refused lines of it:"));
+    // Lines kept and named alone are said to be kept.
+    refusals.ShowAll(refusals.HeldCount() > notes
+                         ? QStringLiteral("The PID file was imported, but the program refused lines of it:")
+                         : QStringLiteral("The PID file was imported; these lines of it are kept as noted:"));
     importadmission::TellDeletedProgramRows(programRows);
     TellColors(colors);
     // Lines naming a netlist the program does not hold are kept (one may be

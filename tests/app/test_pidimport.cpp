@@ -490,6 +490,10 @@ TEST_F(PIDImportEndToEnd, ABranchToNoLineOfTheSectionIsKeptAsTheNoteSays)
     prompts().shown.clear();
     prompts().fileNames.enqueue(WritePid("[messages]\n1 Insert\n[sequence]\n10 BEEP\n20 GOTO 25\n30 END\n"));
     trigger("ID_ImportPID");
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_TRUE(prompts().shown.first().text.startsWith("The PID file was imported; these lines of it are kept as "
+                                                        "noted:\r\n"))
+        << prompts().shown.first().text.toStdString();
     EXPECT_EQ(prompts().TextsListedOut(),
               QStringList{"Line 5 of the PID file (section [sequence]): sequence line 2 (GOTO 25) branches to a line "
                           "the sequence does not have; it is kept as it is."});
