@@ -17,6 +17,7 @@
 #include "platform/legacy.h"
 #include "platform/numbers.h"
 #include "programfile/modNetlistNames.h"
+#include "programfile/modNetlists.h"
 
 #include <QHash>
 #include <QSet>
@@ -251,6 +252,40 @@ private:
 // The table the compile names the manual netlists' rows by.
 QString ManualNetlistsTable() { return QStringLiteral("Manual Netlists"); }
 
+// Whether the netlist is the MANUAL NETLISTS tab, the one netlist whose code
+// rows are manual netlists (the sequence finds them there too).
+bool IsManualNetlistsTab(const CNetList& netlist)
+{
+    return modNames::SameName(netlist.NetlistName(), modNetlists::ManualName);
+}
+
+// Whether the netlist is compiled as its manual netlists: the MANUAL
+// NETLISTS tab holding code rows. Its other tables are not compiled, and it
+// is closed under no name of its own.
+bool CompiledAsManualNetlists(const CNetList& netlist)
+{
+    return IsManualNetlistsTab(netlist) && netlist.CodeTable && lastRow(netlist.CodeTable->gridarray) > 0;
+}
+
+// The code rows of a netlist other than the MANUAL NETLISTS tab: no window
+// shows or makes them, and they are no manual netlist; each is refused at
+// its row and compiled with none of the netlist's tables.
+std::vector<tablerules::Break> CodeRowsOutsideTheTab(const CCodeTable& table)
+{
+    const RowStore& rows = table.gridarray;
+    std::vector<tablerules::Break> out;
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+        tablerules::Break b;
+        b.row = r - rows.LowerBound(1) + 1;
+        b.column = CCodeTable::colNetName;
+        b.value = text(rows, r, CCodeTable::colNetName);
+        b.why = QStringLiteral("Only the %1 tab holds manual netlists: the row is not compiled.")
+                    .arg(modNetlists::ManualName);
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
 // The rows of a code table that the Manual Netlists window would refuse:
 // a value its column refuses, else a name the window's name decision
 // refuses (reserved, a netlist's, or a manual netlist's in other letters
@@ -316,6 +351,8 @@ std::vector<quint64> JudgeInputs(const CNetList& netlist, bool isMain, bool swit
     in.push_back(quint64(s.switches));
     in.push_back(quint64(s.type));
     in.push_back(CFieldDef().UpperCase());
+    // Code rows are manual netlists only on the MANUAL NETLISTS tab.
+    in.push_back(IsManualNetlistsTab(netlist));
     // The manual netlists' names are decided against the netlists' names.
     if (netlist.CodeTable && lastRow(netlist.CodeTable->gridarray) > 0) {
         size_t names = 0;
@@ -513,8 +550,10 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     comp_.BeginNetlist();
 
     // Manual netlists: each run of rows with one name is one manual netlist.
+    // Only the MANUAL NETLISTS tab's code rows are manual netlists; another
+    // netlist's (the judging names them) take no netlist's place.
     const RowStore& code = netlist->CodeTable->gridarray;
-    if (lastRow(code) > 0) {
+    if (CompiledAsManualNetlists(*netlist)) {
         JudgeRows(*netlist);
         QString current;
         bool open = false;
@@ -712,9 +751,12 @@ Breaks JudgeNetlist(const JudgeRun& run)
         for (const tablerules::Break& b : judge.Rows(*table, table->gridarray, lookups)) out.emplace_back(kind, b);
     }
     // The manual netlists' rows: their columns, and each row's name as the
-    // Manual Netlists window decides it.
+    // Manual Netlists window decides it; code rows of any other netlist are
+    // no manual netlists.
     if (netlist.CodeTable && lastRow(netlist.CodeTable->gridarray) > 0)
-        for (const tablerules::Break& b : ManualNetlistRowBreaks(*netlist.CodeTable)) out.emplace_back(tblCode, b);
+        for (const tablerules::Break& b : IsManualNetlistsTab(netlist) ? ManualNetlistRowBreaks(*netlist.CodeTable)
+                                                                      : CodeRowsOutsideTheTab(*netlist.CodeTable))
+            out.emplace_back(tblCode, b);
     return out;
 }
 
@@ -957,12 +999,15 @@ void CompileFeed::JudgeRows(CNetList& netlist)
         judged.breaks = JudgeNetlist(run);
         judged.inputs = std::move(run.inputs);
     }
+    // The MANUAL NETLISTS tab compiled as its manual netlists is closed
+    // under no name of its own: what its rows break (its fixture's rows
+    // among them) is named at once, as the code rows are.
+    const bool atOnce = CompiledAsManualNetlists(netlist);
     for (const auto& [kind, b] : judged.breaks) {
         const QString text = QStringLiteral("the value \"%1\" is refused: %2").arg(b.value, b.why);
-        // The manual netlists' rows belong to no netlist the compiler closes:
-        // they are named at once, under the netlist that holds them.
-        if (kind == tblCode) comp_.RefuseValue(name, ManualNetlistsTable(), b.row, text);
-        else comp_.RefuseRow(name, CNetList::GetTableName(kind), b.row, text);
+        const QString table = kind == tblCode ? ManualNetlistsTable() : CNetList::GetTableName(kind);
+        if (kind == tblCode || atOnce) comp_.RefuseValue(name, table, b.row, text);
+        else comp_.RefuseRow(name, table, b.row, text);
     }
 }
 

@@ -9,16 +9,19 @@
 #include "app_fixture.h"
 #include "compile/frmCompiler.h"
 #include "editors/frame/frmCopyDetail.h"
+#include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/frmImportDetail.h"
 #include "model/CParamList.h"
 #include "model/ValidationCodes.h"
 #include "programfile/modNetlists.h"
+#include "settings/frmSettings.h"
 #include "shell/modNetlistTabs.h"
 #include "support/netlists.h"
 
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <ostream>
@@ -373,3 +376,159 @@ INSTANTIATE_TEST_SUITE_P(Rules, ByFileRead, ::testing::ValuesIn(CasesBy(FileRead
 // The colours and messages are MAIN's own, under every tab: no other tab
 // holds them to copy from.
 INSTANTIATE_TEST_SUITE_P(Rules, ByCopyFromTab, ::testing::ValuesIn(CasesBy(CopyTab)), CaseName);
+
+namespace {
+
+const QString kOnlyTheTab = "Only the MANUAL NETLISTS tab holds manual netlists: the row is not compiled.";
+const QString kNoConnector = "Connector Name Does Not Exist!";
+const QString kTwinTestPoint = "No Duplicate Test Pin Locations!";
+
+// The rows of the MANUAL NETLISTS tab's own fixture (not linked to MAIN's)
+// and code rows on any other netlist, brought by the roads that keep rows
+// as they stand. The program beside them: MAIN's base, a netlist NETB of its
+// own (connector Q, wire V1, its own fixture), the sequence testing NETB
+// and the manual netlist M1, which the tab holds with a fixture of its own.
+struct TabCase {
+    const char* name;
+    Road road;  // FileRead or CopyTab
+    // The rows the case brings (by a file read; none for a copy).
+    void (*put)(CNetList& main, CNetList& netb, CNetList& manual);
+    QStringList named;  // the error lines the compile gives, from the netlist on
+};
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
+class TabGate : public apptest::InMainWindowFrame<>, public ::testing::WithParamInterface<TabCase> {
+protected:
+    // The program every case starts from, saved.
+    void NewTabs(const QString& name)
+    {
+        NewProgram(name);
+        CNetList& m = *modGlobals::g().MainNetlist;
+        Base(m);
+        testsupport::SetRows(*m.SequenceTable, {{1, "TEST", "NETB"}, {2, "TEST", "M1"}, {3, "END", ""}});
+        QString tab = QStringLiteral("NETB");
+        modNetlistTabs::AddNetlist(tab);
+        CNetList* netb = modNetlists::GetNetlist(tab);
+        ASSERT_NE(netb, nullptr);
+        netb->FixtureTable->gridMain = false;
+        testsupport::SetRows(*netb->ConnectorTable, {{"Q", 2, 0, 0, 0, ""}});
+        testsupport::SetRows(*netb->FixtureTable, {{"0-010", "Q", "1"}, {"0-011", "Q", "2"}});
+        testsupport::SetRows(*netb->WireTable, {{"V1", "RED", "(none)"}});
+        testsupport::SetRows(*netb->PinTable, {{"Q", "1", "V1"}, {"Q", "2", "V1"}});
+        // File > Settings, "Allow Manual Netlist Tab": the tab, its fixture
+        // then one of its own, as a program file may hold it.
+        WhenShown<frmSettings>([](frmSettings& d) {
+            d.chkManualNet->setChecked(true);
+            d.cmdOK->click();
+        });
+        trigger("ID_Settings");
+        CNetList* manual = modNetlists::GetNetlist(modNetlists::ManualName);
+        ASSERT_NE(manual, nullptr);
+        manual->FixtureTable->gridMain = false;
+        testsupport::SetRows(*manual->CodeTable, {{"M1", "NET", "1 2"}});
+        QString mainName = modNetlists::MainName;
+        modNetlists::SelectNetlist(mainName);
+        modGlobals::SetDataChanged(true);
+        trigger("ID_Save");
+    }
+    static CNetList& Netlist(const QString& name)
+    {
+        CNetList* n = modNetlists::GetNetlist(name);
+        EXPECT_NE(n, nullptr) << name.toStdString();
+        return *n;
+    }
+    // Compile: the error lines of the results left on screen.
+    QStringList CompileErrors(QString& results)
+    {
+        trigger("ID_Compile");
+        const frmCompiler* shown = CompilerResults();
+        results = shown ? shown->txtCompilerStatus->toPlainText() : QString();
+        QStringList errors;
+        for (const QString& l : results.split(QRegularExpression("[\r\n]+")))
+            if (l.startsWith("Error: ")) errors << l;
+        return errors;
+    }
+};
+
+}  // namespace
+
+// What every case starts from compiles clean, NETB and M1 found.
+TEST_F(TabGate, TheProgramTheCasesStartFromCompilesClean)
+{
+    NewTabs("Tabs.tvf");
+    showMainWindow();
+    QString results;
+    EXPECT_EQ(CompileErrors(results), QStringList{}) << results.toStdString();
+    EXPECT_TRUE(results.endsWith("Errors: 0")) << results.toStdString();
+    EXPECT_TRUE(tools->Enabled("ID_Download"));
+}
+
+// The compile names every row of the case at its row, each once, and
+// writes no program; NETB, M1 and the rest compile as they did.
+TEST_P(TabGate, EveryRowIsNamedByTheCompile)
+{
+    const TabCase& c = GetParam();
+    NewTabs("Tabs.tvf");
+    if (c.road == FileRead) {
+        c.put(*modGlobals::g().MainNetlist, Netlist("NETB"), Netlist(modNetlists::ManualName));
+        modGlobals::SetDataChanged(true);
+        SaveCloseReopen();
+        showMainWindow();
+    } else {
+        // MAIN's fixture copied into the tab's own Fixture window.
+        showMainWindow();
+        ClickTab(modNetlists::ManualName);
+        auto* w = dynamic_cast<TableEditorTemplate*>(Netlist(modNetlists::ManualName).FixtureTable->TableForm.get());
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->IsVisible());
+        // A click on its grid brings it to the front.
+        QTest::mouseClick(w->TDBGrid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QApplication::processEvents();
+        ASSERT_EQ(editors::ActiveTableWindow(), w);
+        bool chosen = false;
+        ChooseNetlistWhenShown<frmCopyDetail>("MAIN", &chosen);
+        trigger("ID_CopyTablefromOtherTab");
+        ASSERT_TRUE(chosen) << prompts().lastText().toStdString();
+        EXPECT_EQ(testsupport::JoinedRows(Netlist(modNetlists::ManualName).FixtureTable->gridarray, 3),
+                  testsupport::JoinedRows(modGlobals::g().MainNetlist->FixtureTable->gridarray, 3));
+    }
+    QString results;
+    QStringList expected;
+    for (const QString& n : c.named) expected << "Error: Netlist " + n;
+    EXPECT_EQ(CompileErrors(results), expected) << results.toStdString();
+    EXPECT_FALSE(results.contains("is not defined")) << results.toStdString();
+    EXPECT_FALSE(tools->Enabled("ID_Download"));
+    EXPECT_FALSE(QFileInfo::exists(path("Programs/Tabs.bin")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ManualNetlistsTab, TabGate,
+    ::testing::Values(
+        TabCase{"ACodeRowOnAnOrdinaryNetlist", FileRead,
+                [](CNetList&, CNetList& netb, CNetList&) {
+                    testsupport::SetRows(*netb.CodeTable, {{"NET9", "RESM", "1 2 100"}});
+                },
+                {"NETB, Manual Netlists row 1: the value \"NET9\" is refused: " + kOnlyTheTab}},
+        TabCase{"ACodeRowOnMain", FileRead,
+                [](CNetList& m, CNetList&, CNetList&) {
+                    testsupport::SetRows(*m.CodeTable, {{"NET9", "RESM", "1 2 100"}});
+                },
+                {"MAIN, Manual Netlists row 1: the value \"NET9\" is refused: " + kOnlyTheTab}},
+        TabCase{"TwoRowsOfAConnectorTheTabLacks", FileRead,
+                [](CNetList&, CNetList&, CNetList& manual) {
+                    testsupport::SetRows(*manual.FixtureTable, {{"0-050", "J1", "1"}, {"0-050", "J1", "2"}});
+                },
+                {"MANUAL NETLISTS, Fixture row 1: the value \"J1\" is refused: " + kNoConnector,
+                 "MANUAL NETLISTS, Fixture row 2: the value \"J1\" is refused: " + kNoConnector}},
+        TabCase{"TwinTestPointsOnTheTabsFixture", FileRead,
+                [](CNetList&, CNetList&, CNetList& manual) {
+                    testsupport::SetRows(*manual.ConnectorTable, {{"J1", 2, 0, 0, 0, ""}});
+                    testsupport::SetRows(*manual.FixtureTable, {{"0-050", "J1", "1"}, {"0-050", "J1", "2"}});
+                },
+                {"MANUAL NETLISTS, Fixture row 2: the value \"0-050\" is refused: " + kTwinTestPoint}},
+        TabCase{"MainsFixtureCopiedIntoTheTab", CopyTab, nullptr,
+                {"MANUAL NETLISTS, Fixture row 1: the value \"X\" is refused: " + kNoConnector,
+                 "MANUAL NETLISTS, Fixture row 2: the value \"X\" is refused: " + kNoConnector,
+                 "MANUAL NETLISTS, Fixture row 3: the value \"Y\" is refused: " + kNoConnector,
+                 "MANUAL NETLISTS, Fixture row 4: the value \"Y\" is refused: " + kNoConnector}}),
+    [](const ::testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });

@@ -96,6 +96,10 @@ protected:
         for (int i = modGlobals::g().NetlistCollection.Count(); i >= 1; --i)
             if (feed.CompileNetlist(qint16(i)) != 0) break;
         rewritten = feed.FinishRun();
+        // A compile that finds no error has written its program.
+        if (comp.ErrorCount() == 0) {
+            EXPECT_FALSE(binBytes().isEmpty()) << "no program written\n" << lines.join('\n').toStdString();
+        }
     }
 
     // Every analyzer program a test writes reads back as the image compiled.
@@ -451,6 +455,9 @@ TEST_P(NamesRefusedRows, AtTheirRowAndWritesNoProgram)
 }
 
 const QString kLong = "Entered data exceeds Maximum allowed Length";
+const QString kOnlyTheTab = "Only the MANUAL NETLISTS tab holds manual netlists: the row is not compiled.";
+const QString kTwinTestPoint = "No Duplicate Test Pin Locations!";
+const QString kNoConnector = "Connector Name Does Not Exist!";
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, NamesRefusedRows,
@@ -496,6 +503,33 @@ INSTANTIATE_TEST_SUITE_P(
                            SetRows(*m.CodeTable, {{"A", "NET", "1 2"}, {"", "RESM", "3"}});
                        },
                        "MANUAL NETLISTS, Manual Netlists row 2: the value \"\" is refused: Valid value must be entered!"},
+        // Code rows outside the MANUAL NETLISTS tab are no manual netlists.
+        RefusedRowCase{"ACodeRowOnAnOrdinaryNetlist",
+                       [](CNetList&, CNetList& n1, CNetList&) { SetRows(*n1.CodeTable, {{"NET9", "RESM", "1 2 100"}}); },
+                       "N1, Manual Netlists row 1: the value \"NET9\" is refused: " + kOnlyTheTab},
+        RefusedRowCase{"ACodeRowOnMain",
+                       [](CNetList& main, CNetList&, CNetList&) {
+                           SetRows(*main.CodeTable, {{"NET9", "RESM", "1 2 100"}});
+                       },
+                       "MAIN, Manual Netlists row 1: the value \"NET9\" is refused: " + kOnlyTheTab},
+        RefusedRowCase{"ACodeRowOfAManualNetlistTheTabHoldsOnAnOrdinaryNetlist",
+                       [](CNetList&, CNetList& n1, CNetList&) {
+                           SetRows(*n1.CodeTable, {{"A", "NET", "1 2"}, {"A", "RESM", "3"}});
+                       },
+                       "N1, Manual Netlists row 2: the value \"A\" is refused: " + kOnlyTheTab},
+        // The MANUAL NETLISTS tab's own fixture (not linked to MAIN's),
+        // beside its manual netlists.
+        RefusedRowCase{"TwinTestPointsOnTheManualNetlistsTabsFixture",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.ConnectorTable, {{"J1", 2, 0, "", "", ""}});
+                           SetRows(*m.FixtureTable, {{"0-050", "J1", "1"}, {"0-050", "J1", "2"}});
+                       },
+                       "MANUAL NETLISTS, Fixture row 2: the value \"0-050\" is refused: " + kTwinTestPoint},
+        RefusedRowCase{"AFixtureRowOfAConnectorTheManualNetlistsTabLacks",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.FixtureTable, {{"0-050", "J1", "1"}});
+                       },
+                       "MANUAL NETLISTS, Fixture row 1: the value \"J1\" is refused: " + kNoConnector},
         // The sequence's columns.
         RefusedRowCase{"SequenceParameterBeyondItsColumn",
                        [](CNetList& main, CNetList&, CNetList&) {
@@ -531,6 +565,49 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "N1, Reversible row 2: the value \"1\" is refused: No Duplicate Connector/Pin Designations!"}),
     [](const ::testing::TestParamInfo<RefusedRowCase>& info) { return std::string(info.param.name); });
+
+// Code rows held by a netlist other than the MANUAL NETLISTS tab take no
+// netlist's place: each is refused at its row, and the netlist compiles
+// with its tables as it would without them (the sequence finds it by its
+// name); once they are gone the program compiles clean to the same image.
+class CodeRowsOutsideTheManualNetlistsTab : public CompileToBin, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CodeRowsOutsideTheManualNetlistsTab, AreRefusedAndTheNetlistKeepsItsTables)
+{
+    CNetList* holder = modGlobals::g().NetlistCollection.Find(GetParam());
+    ASSERT_NE(holder, nullptr);
+    SetRows(*holder->CodeTable, {{"NET9", "RESM", "1 2 100"}, {"NET9", "NET", "3 4"}});
+    compile();
+    QStringList errors;
+    for (const QString& l : lines)
+        if (l.startsWith("Error: ")) errors << l;
+    const QString at = QString("Error: Netlist %1, Manual Netlists row ").arg(GetParam());
+    EXPECT_EQ(errors, (QStringList{at + "1: the value \"NET9\" is refused: " + kOnlyTheTab,
+                                   at + "2: the value \"NET9\" is refused: " + kOnlyTheTab}))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(binBytes().isEmpty());
+    const ai::Image refused = comp.LastImage();
+    QStringList compiled;
+    for (const ai::Netlist& n : refused.netlists) compiled << n.name;
+    EXPECT_EQ(compiled, (QStringList{"A", "N1", "MAIN"}));
+
+    holder->CodeTable->ReDimGrid(0, holder->CodeTable->gridColumns);
+    lines.clear();
+    compile();
+    ASSERT_EQ(comp.ErrorCount(), 0) << lines.join('\n').toStdString();
+    ai::Image clean;
+    QString why;
+    ASSERT_TRUE(ai::Decode(binBytes(), clean, &why)) << why.toStdString();
+    EXPECT_EQ(refused, clean);
+    ASSERT_EQ(clean.netlists.size(), 3u);
+    const ai::Netlist& n = clean.netlists[1];
+    EXPECT_EQ(n.points.size(), 8u);
+    EXPECT_EQ(n.connectors.size(), 2u);
+    EXPECT_EQ(n.wires.size(), 4u);
+    EXPECT_EQ(clean.netlists[size_t(clean.sequence[1].value)].name, "N1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Netlists, CodeRowsOutsideTheManualNetlistsTab, ::testing::Values("MAIN", "N1"));
 
 TEST_F(CompileToBin, ReadBackAddsAnUnknownWireWithoutColours)
 {
