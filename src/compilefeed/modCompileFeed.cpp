@@ -703,6 +703,8 @@ struct JudgeRun {
     bool isMain = false;
     bool switches = false;
     bool ownFixture = true;
+    // The MANUAL NETLISTS tab: its code rows are manual netlists.
+    bool manualTab = false;
     // MAIN's: the connector tables of the netlists on its fixture.
     std::vector<const RowStore*> onFixture;
     tablerules::SwitchSettings settings;
@@ -716,6 +718,7 @@ JudgeRun PlanJudging(CNetList& netlist, bool switches)
     run.isMain = &netlist == modGlobals::g().MainNetlist;
     run.switches = switches;
     run.ownFixture = &modFixturePoints::FixtureNetlist(netlist) == &netlist;
+    run.manualTab = IsManualNetlistsTab(netlist);
     if (run.isMain) run.onFixture = ConnectorsOnFixtureOf(netlist);
     run.settings = tablerules::SwitchSettings::OfProgram();
     run.inputs = JudgeInputs(netlist, run.isMain, switches);
@@ -754,8 +757,8 @@ Breaks JudgeNetlist(const JudgeRun& run)
     // Manual Netlists window decides it; code rows of any other netlist are
     // no manual netlists.
     if (netlist.CodeTable && lastRow(netlist.CodeTable->gridarray) > 0)
-        for (const tablerules::Break& b : IsManualNetlistsTab(netlist) ? ManualNetlistRowBreaks(*netlist.CodeTable)
-                                                                      : CodeRowsOutsideTheTab(*netlist.CodeTable))
+        for (const tablerules::Break& b :
+             run.manualTab ? ManualNetlistRowBreaks(*netlist.CodeTable) : CodeRowsOutsideTheTab(*netlist.CodeTable))
             out.emplace_back(tblCode, b);
     return out;
 }
