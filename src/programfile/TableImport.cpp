@@ -348,9 +348,8 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
                                                     b.nowNames, written != stored ? b.brought : QString())));
         }
         for (const importadmission::Branch& b : out.branchesNowhere)
-            refusedrows::Refuse(table, QStringLiteral("Line %1 branches to a line the sequence does not have; it is "
-                                                      "kept as it is.")
-                                           .arg(SequenceLine(incoming, b.line)));
+            refusedrows::Refuse(table, QStringLiteral("Line %1.").arg(CSequenceTable::BranchToNoLineWords(
+                                           SequenceLine(incoming, b.line))));
         // A line whose branch names a line number no line carried, once the
         // lines were numbered by their places: named so if it is kept and
         // said nothing else of.
