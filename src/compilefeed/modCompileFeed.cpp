@@ -256,7 +256,7 @@ QString ManualNetlistsTable() { return QStringLiteral("Manual Netlists"); }
 // rows are manual netlists (the sequence finds them there too).
 bool IsManualNetlistsTab(const CNetList& netlist)
 {
-    return modNames::SameName(netlist.NetlistName(), modNetlists::ManualName);
+    return modNetlists::IsManualName(netlist.NetlistName());
 }
 
 // Whether the netlist is compiled as its manual netlists: the MANUAL

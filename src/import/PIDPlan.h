@@ -70,6 +70,15 @@ struct PlanStep {
     // the lines are numbered by their places (a branch target "40" of a
     // file numbering its lines by tens is "4" in the rows).
     std::vector<QString> parametersWritten;
+    // Sequence section: the rows (from 0) whose branch target is a line
+    // number no line of the section carries, or one more than one line
+    // carries (repeated): the target stays as written, and the line is kept
+    // and named so.
+    struct UnplacedBranch {
+        size_t row = 0;
+        bool repeated = false;
+    };
+    std::vector<UnplacedBranch> unplacedBranches;
     // The line of the file of each row, and the parameters each row sets
     // (they are set when the row is imported).
     std::vector<qsizetype> rowLines;

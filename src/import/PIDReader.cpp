@@ -462,7 +462,7 @@ private:
             Note(headerLine).mainLines = mainLines_;
         }
         if (s == Section::Sequence) {
-            MapBranchTargets(step, rowLines);
+            MapBranchTargets(step);
             QStringList parameters;
             for (const QVariantList& r : step.rows)
                 if (CSequenceTable::ParameterMayNameNetlist(r[1].toString())) parameters << r[2].toString();
@@ -530,8 +530,10 @@ private:
     // target that is none is left to the admission, which refuses it by the
     // command's rule). A target below 1 that the command takes names no line
     // and stays. A target naming no line of the section, or a number two
-    // lines carry, refuses the import at that line.
-    void MapBranchTargets(PlanStep& step, const std::vector<qsizetype>& rowLines)
+    // lines carry, stays as written, as a program file read keeps it: the
+    // line is kept (its value meets its command's rule in the admission) and
+    // named.
+    void MapBranchTargets(PlanStep& step)
     {
         const CNetList* main = modGlobals::g().MainNetlist;
         const CSystemSequenceTable* list = main ? main->SequenceListTable.get() : nullptr;
@@ -544,6 +546,7 @@ private:
             else positionOf.insert(*number, int(i) + 1);
         }
         step.parametersWritten.clear();
+        step.unplacedBranches.clear();
         for (const QVariantList& row : step.rows) step.parametersWritten.push_back(row[2].toString());
         for (size_t i = 0; i < step.rows.size(); ++i) {
             QVariantList& row = step.rows[i];
@@ -564,15 +567,9 @@ private:
                 row[2] = QString::number(number);
                 continue;
             }
-            QString fault;
-            if (!positionOf.contains(number))
-                fault = QStringLiteral("names no line of the section");
-            else if (repeated.contains(number))
-                fault = QStringLiteral("names a line number that more than one line of the section carries");
-            if (!fault.isEmpty()) {
-                position_ = QStringLiteral("%1, line %2: the branch %3 %4 %5")
-                                .arg(header_, QString::number(rowLines[i]), command, target, fault);
-                throw PIDReadError("branch target");
+            if (!positionOf.contains(number) || repeated.contains(number)) {
+                step.unplacedBranches.push_back({i, positionOf.contains(number)});
+                continue;
             }
             row[2] = QString::number(positionOf.value(number));
         }

@@ -370,6 +370,8 @@ void AdmitSequence()
         rows.SetValue(r, 0, qint16(r));
         rows.SetValue(r, 5, r);
     }
+    // The status counts the lines kept, not those read.
+    ShowRecordStatus(QStringLiteral("Sequence"), rows.RowCount());
 }
 
 // Holds every row the members brought and every test setting to its rules

@@ -122,7 +122,7 @@ void ImportOldSequence(const QString& stem, const QString& baseName)
         NoteRow(table.gridarray, held, LineName(s.MemberPath, lineNumber));
         if (left) leftOut.push_back(held);
         else ++kept;
-        ShowRecordStatus(QStringLiteral("Sequence"), kept + 1);
+        ShowRecordStatus(QStringLiteral("Sequence"), kept);
     }
     table.ReDimGrid(qint16(held), table.gridColumns);
     s.LeftOut[&table.gridarray] = leftOut;

@@ -304,8 +304,9 @@ QString HeaderNumberWhy(const importadmission::Refusal& f)
 // reader's among them, are named line by line in file order; the netlists
 // the sequence names that the program will not hold are returned, and the
 // program's rows that leave with the connectors the plan takes away (named
-// in one message once the import is stored) are put in programRows.
-QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& programRows)
+// in one message once the import is stored) are put in programRows; notes
+// gets the number of lines kept that are named (a branch's).
+QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& programRows, int& notes)
 {
     importadmission::Intake intake;
     std::vector<RowStore> stores;
@@ -355,7 +356,7 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
     const modNetlistNames::HeldNames& held = plan.held;
     intake.namesNetlist = [&held](const QString& name) {
         return (!held.Netlist(name).isEmpty() && !modNames::SameName(name, modNetlists::ManualName)) ||
-               !held.ManualNetlist(name).isEmpty();
+               held.SpellsManualNetlist(name);
     };
     const importadmission::Outcome out = importadmission::Admit(intake);
 
@@ -410,6 +411,30 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
                                           fate),
                                  true, b.named >= 1 ? step.rowLines.at(size_t(b.named - 1)) : 0});
             }
+        // A line kept whose branch the file could not place, or that names a
+        // line the sequence does not have, quoted as it is stored (unless
+        // the note on a line not imported named it).
+        const auto in = [j](const std::vector<importadmission::Branch>& branches, int line) {
+            return std::any_of(branches.begin(), branches.end(), [j, line](const importadmission::Branch& b) {
+                return b.table == int(j) && b.line == line;
+            });
+        };
+        for (size_t k = 0; k < t.keptFrom.size(); ++k) {
+            const int line = int(k) + 1;
+            if (in(out.branchesMoved, line)) continue;
+            const size_t was = size_t(t.keptFrom[k] - 1);
+            const auto unplaced =
+                std::find_if(step.unplacedBranches.begin(), step.unplacedBranches.end(),
+                             [was](const PlanStep::UnplacedBranch& u) { return u.row == was; });
+            const bool nowhere = in(out.branchesNowhere, line);
+            if (!nowhere && unplaced == step.unplacedBranches.end()) continue;
+            const QString stored = CSequenceTable::LineText(*t.rows, line);
+            named.push_back({lines.at(k), step.header,
+                             QStringLiteral("sequence line %1.")
+                                 .arg(nowhere ? CSequenceTable::BranchToNoLineWords(stored)
+                                              : CSequenceTable::NumberedByPlaceWords(stored, unplaced->repeated)),
+                             true, lines.at(k)});
+        }
         step.rows = std::move(rows);
         step.rowLines = std::move(lines);
         step.rowParams = std::move(params);
@@ -439,6 +464,7 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
     };
     std::stable_sort(named.begin(), named.end(),
                      [&order](const LineRefusal& a, const LineRefusal& b) { return order(a) < order(b); });
+    notes = int(std::count_if(named.begin(), named.end(), [](const LineRefusal& r) { return r.kept; }));
     for (const LineRefusal& r : named)
         refusedrows::Refuse(r.section, (r.kept ? QStringLiteral("%1: %2") : QStringLiteral("%1 is not imported: %2"))
                                            .arg(LineName(r.line, r.section), r.why));
@@ -581,7 +607,8 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     // The whole file has been read: its rows and settings meet their rules
     // before anything is applied, and what is refused is named.
     std::vector<importadmission::ProgramRow> programRows;
-    const QStringList netlistsNotHeld = AdmitPlan(plan, programRows);
+    int notes = 0;
+    const QStringList netlistsNotHeld = AdmitPlan(plan, programRows, notes);
 
     // Apply it. The manual netlists its rows replace leave the ZEV lists, as
     // a manual netlist whose last row is deleted does.
@@ -627,7 +654,10 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
         return NotImported;
     }
     if (replaced) *replaced = tables;
-    refusals.ShowAll(QStringLiteral("The PID file was imported, but the program refused lines of it:"));
+    // Lines kept and named alone are said to be kept.
+    refusals.ShowAll(refusals.HeldCount() > notes
+                         ? QStringLiteral("The PID file was imported, but the program refused lines of it:")
+                         : QStringLiteral("The PID file was imported; these lines of it are kept as noted:"));
     importadmission::TellDeletedProgramRows(programRows);
     TellColors(colors);
     // Lines naming a netlist the program does not hold are kept (one may be

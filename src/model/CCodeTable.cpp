@@ -42,6 +42,16 @@ int CCodeTable::RowsNamed(const QString& name) const
     return modDataValidation::CountMatchingNames(gridarray, name, colNetName);
 }
 
+bool CCodeTable::SpellsManualNetlist(const QString& name) const
+{
+    // Only a name held in some letters can be held in these.
+    if (!HoldsManualNetlist(name)) return false;
+    const QString spelt = legacy::Trim(name);
+    for (int r = gridarray.LowerBound(1); r <= gridarray.UpperBound(1); ++r)
+        if (legacy::Trim(legacy::ToText(gridarray.Value(r, colNetName))) == spelt) return true;
+    return false;
+}
+
 const QStringList& CCodeTable::CommandCodes()
 {
     return manualnetlistcodes::Codes();

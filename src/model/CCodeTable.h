@@ -36,4 +36,8 @@ public:
     // The number of rows of the manual netlist name (column 0, compared as
     // HoldsManualNetlist compares).
     int RowsNamed(const QString& name) const;
+    // Whether a row names the manual netlist spelt as the name is: both
+    // trimmed, their letters as they stand ("a" is not "A"). A sequence line
+    // names a manual netlist only so (CSequenceTable::NamesNetlist).
+    bool SpellsManualNetlist(const QString& name) const;
 };

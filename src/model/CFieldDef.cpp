@@ -66,10 +66,10 @@ qint32 CFieldDef::Check(const QVariant& value) const
     case Decimal: {
         const QString text = legacy::IsNull(value) ? QString() : legacy::Trim(legacy::ToText(value));
         if (!text.isEmpty()) {
-            // A minus where the range does not go below zero: its keys type
-            // none, and the range says why; where the number is in range
-            // all the same ("-0"), the sign is why.
-            if (MinusRefused(text)) {
+            // A sign its keys do not type (a minus where the range does not
+            // go below zero, a plus anywhere): the range says why; where the
+            // number is in range all the same ("-0", "+5"), the sign is why.
+            if (SignRefused(text)) {
                 const qint32 range = modDataValidation::CheckNumber(value, Required, MinValue, MaxValue);
                 return range != 0 ? range : modDataValidation::RefusedCharacter;
             }
@@ -161,10 +161,10 @@ numbers::Form CFieldDef::NumberForm() const
 
 qsizetype CFieldDef::NumberFormBreak(QStringView text) const { return numbers::FormBreak(text, NumberForm()); }
 
-bool CFieldDef::MinusRefused(QStringView text) const
+bool CFieldDef::SignRefused(QStringView text) const
 {
-    return !text.isEmpty() && text.front() == u'-' && !TakesMinus() && NumberFormBreak(text.mid(1)) < 0 &&
-           HasDigit(text);
+    if (text.isEmpty() || !(text.front() == u'+' || (text.front() == u'-' && !TakesMinus()))) return false;
+    return NumberFormBreak(text.mid(1)) < 0 && HasDigit(text);
 }
 
 qint32 CFieldDef::CheckCharacters(const QVariant& value, QString* named) const
@@ -186,8 +186,8 @@ qint32 CFieldDef::CheckCharacters(const QVariant& value, QString* named) const
         return modDataValidation::Valid;
     case Integer:
     case Decimal: {
-        // A number signed where the range does not go below zero: the sign.
-        if (MinusRefused(text)) {
+        // A number signed as its keys do not type it: the sign.
+        if (SignRefused(text)) {
             if (named) *named = textcodec::CharacterName(text, 0);
             return modDataValidation::RefusedCharacter;
         }

@@ -59,9 +59,10 @@ public:
     qsizetype NumberFormBreak(QStringView text) const;
     // The form its numbers are read in (numbers::Read).
     numbers::Form NumberForm() const;
-    // A number (outer blanks off) whose one fault is the "-" before it in a
-    // column whose range does not go below zero: its keys type no minus.
-    bool MinusRefused(QStringView text) const;
+    // A number (outer blanks off) whose one fault is the sign before it: a
+    // "+", which no number column's keys type, or a "-" in a column whose
+    // range does not go below zero.
+    bool SignRefused(QStringView text) const;
     // The typing rule over a whole value, its outer blanks aside: a text
     // holding a character the column does not take is refused
     // (UnstorableCharacter for one the file cannot hold, else

@@ -143,6 +143,9 @@ private:
     void NameConnectorSlots();
     void KeepConnectorPoints();
     void AddSwitches(qint32 switchType);
+    // One row per connector pin: of points of one connector and pin (as the
+    // compile matches them), the first.
+    void KeepOnePointPerPin();
     // Writes the rows from tp on; false when the limit stopped it.
     bool WriteRows(const QString& startPoint);
 };

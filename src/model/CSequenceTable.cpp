@@ -181,8 +181,9 @@ bool CSequenceTable::NamesNetlist(const QString& Parameter)
     for (const CNetList* n : modGlobals::g().NetlistCollection.Items()) {
         if (!n) continue;
         if (modNames::SameName(n->NetlistName(), QStringLiteral("MANUAL NETLISTS"))) {
-            // Its manual netlists are the names; the netlist itself is none.
-            if (n->CodeTable && n->CodeTable->HoldsManualNetlist(Parameter)) found = true;
+            // Its manual netlists are the names, each spelt as its rows
+            // spell it; the netlist itself is none.
+            if (n->CodeTable && n->CodeTable->SpellsManualNetlist(Parameter)) found = true;
         } else if (modNames::SameName(n->NetlistName(), Parameter)) {
             return true;
         }
@@ -292,11 +293,7 @@ QString CommandText(const RowStore& rows, int position)
            legacy::Trim(legacy::ToText(rows.Value(r, 2)));
 }
 
-// "3 (GOTO 9)": a line of the store as a message names it.
-QString LineText(const RowStore& rows, int position)
-{
-    return QStringLiteral("%1 (%2)").arg(QString::number(position), CommandText(rows, position));
-}
+
 }  // namespace
 
 void CSequenceTable::NumberLinesByPlace() { NumberLinesByPlace(gridarray); }
@@ -311,9 +308,24 @@ QList<int> CSequenceTable::NumberLinesByPlace(RowStore& rows, bool tell)
 
 QString CSequenceTable::NumberedByPlaceText(const RowStore& rows, int line)
 {
-    return QStringLiteral("Line %1 branches to a line number no line carried; the lines are numbered by their places "
-                          "and its branch is kept as it was.")
-        .arg(LineText(rows, line));
+    return QStringLiteral("Line %1.").arg(NumberedByPlaceWords(LineText(rows, line)));
+}
+
+QString CSequenceTable::LineText(const RowStore& rows, int line)
+{
+    return QStringLiteral("%1 (%2)").arg(QString::number(line), CommandText(rows, line));
+}
+
+QString CSequenceTable::BranchToNoLineWords(const QString& line)
+{
+    return QStringLiteral("%1 branches to a line the sequence does not have; it is kept as it is").arg(line);
+}
+
+QString CSequenceTable::NumberedByPlaceWords(const QString& line, bool repeated)
+{
+    return QStringLiteral("%1 branches to a line number %2; the lines are numbered by their places and its branch is "
+                          "kept as it was")
+        .arg(line, repeated ? QStringLiteral("more than one line carried") : QStringLiteral("no line carried"));
 }
 
 void CSequenceTable::RemoveLines(const std::vector<int>& positions)

@@ -43,6 +43,16 @@ public:
     static QList<int> NumberLinesByPlace(RowStore& rows, bool tell = true);
     // How a line NumberLinesByPlace returns is named.
     static QString NumberedByPlaceText(const RowStore& rows, int line);
+    // "3 (GOTO 9)": a line of a store (by place) as the words name it, its
+    // command and parameter as stored.
+    static QString LineText(const RowStore& rows, int line);
+    // The words every import names a line kept with, given as LineText
+    // gives it, without a capital or a full stop: its branch names a line
+    // the sequence does not have; or the file's line number its branch gave
+    // was no line's (or, repeated, more than one line's), so that it stays
+    // as written while the lines are numbered by their places.
+    static QString BranchToNoLineWords(const QString& line);
+    static QString NumberedByPlaceWords(const QString& line, bool repeated = false);
     // The lines at positions (from 1) leave the table together, as the
     // window deletes lines: the others are numbered again with their branch
     // targets; a branch to a leaving line goes on to the next line that
@@ -97,9 +107,12 @@ public:
     // The words for a parameter given to a command that takes none.
     static QString NoParameterText();
     // Whether a netlist parameter (types 2 and 5) names a netlist: "MAIN" and
-    // every netlist of the program except "MANUAL NETLISTS" itself, and every
-    // manual netlist of its code table (names compared as modNames compares
-    // them).
+    // every netlist of the program except "MANUAL NETLISTS" itself (names
+    // compared as modNames compares them), and every manual netlist of its
+    // code table spelt as its rows spell it (CCodeTable::SpellsManualNetlist:
+    // a manual netlist in other letters is none). The window's check, the
+    // compile's check of each line and the imports' netlists not held all
+    // go by it.
     static bool NamesNetlist(const QString& Parameter);
     // Whether a netlist parameter is one the window takes in place of a
     // netlist name: "THIS", or "PATTERN" with the number 1 (case ignored).

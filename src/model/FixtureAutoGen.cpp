@@ -6,12 +6,14 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/modDataValidation.h"
+#include "model/modFixturePoints.h"
 #include "model/modGlobals.h"
 #include "model/modNames.h"
 #include "platform/legacy.h"
 #include "platform/ports.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <cmath>
 #include <utility>
@@ -201,8 +203,11 @@ void CFixtureTable::GatherPoints()
 void CFixtureTable::NameConnectorSlots()
 {
     // A connector is found by its name (a pin row's j3 names the connector
-    // J3); its pins' names are compared exactly.
-    using Key = std::pair<QString, QString>;
+    // J3), and its pin as the compile finds it, trimmed and whatever its
+    // letters: a pin two rows name (a pin row and a group row, two pin rows,
+    // "a" and "A") takes one point.
+    using Key = QPair<QString, QString>;
+    const auto key = [](const FixturePoint& p) { return modFixturePoints::ConnectorPinKey(p.CName, p.PName); };
     const qint32 n = qint32(workList_.size());
     std::vector<QString> names(static_cast<size_t>(n));  // connector names do not change here
     QHash<QString, qint32> lastOf;
@@ -211,7 +216,7 @@ void CFixtureTable::NameConnectorSlots()
         const FixturePoint& p = workList_[size_t(i)];
         names[size_t(i)] = modNames::NameKey(p.CName);
         lastOf.insert(names[size_t(i)], i);
-        if (p.From == FixturePoint::FromConnector) ++connectorPins[Key(names[size_t(i)], p.PName)];
+        if (p.From == FixturePoint::FromConnector) ++connectorPins[key(p)];
     }
 
     // The names placed so far of each connector: its names spelt in other
@@ -220,15 +225,15 @@ void CFixtureTable::NameConnectorSlots()
     for (qint32 i = 0; i < n; ++i) {
         const FixturePoint& p = workList_[size_t(i)];
         const QString& name = names[size_t(i)];
-        if (p.From != FixturePoint::FromConnector && connectorPins.value(Key(name, p.PName)) == 0) {
+        if (p.From != FixturePoint::FromConnector && connectorPins.value(key(p)) == 0) {
             qint32& k = placed[name];
             const qint32 j = lastOf.value(name) - k;
             if (j >= 0) {
                 FixturePoint& target = workList_[size_t(j)];
                 const bool counted = target.From == FixturePoint::FromConnector;
-                if (counted) --connectorPins[Key(names[size_t(j)], target.PName)];
+                if (counted) --connectorPins[key(target)];
                 target.PName = p.PName;
-                if (counted) ++connectorPins[Key(names[size_t(j)], target.PName)];
+                if (counted) ++connectorPins[key(target)];
                 ++k;
             }
         }
@@ -286,6 +291,23 @@ void CFixtureTable::AddSwitches(qint32 switchType)
         previous = connector;
     }
     workList_ = std::move(out);
+}
+
+void CFixtureTable::KeepOnePointPerPin()
+{
+    // The first point of each connector pin stays: a switch named as a pin
+    // of its connector, or twice (" S1" and "S1"), a common "COM" of a
+    // connector with a pin COM, a connector in two rows (J1 and j1) give no
+    // second row of that pin.
+    QSet<QPair<QString, QString>> seen;
+    FixturePointList kept;
+    kept.reserve(workList_.size());
+    for (FixturePoint& p : workList_)
+        if (!seen.contains(modFixturePoints::ConnectorPinKey(p.CName, p.PName))) {
+            seen.insert(modFixturePoints::ConnectorPinKey(p.CName, p.PName));
+            kept.push_back(std::move(p));
+        }
+    workList_ = std::move(kept);
 }
 
 bool CFixtureTable::WriteRows(const QString& startPoint)
@@ -358,6 +380,7 @@ void CFixtureTable::AutoGen()
         NameConnectorSlots();
         KeepConnectorPoints();
         if (addSwitches) AddSwitches(switchType);
+        KeepOnePointPerPin();
 
         if (grid) {
             grid->SetGridEnabled(false);

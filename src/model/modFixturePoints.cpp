@@ -13,19 +13,17 @@ namespace modFixturePoints {
 
 namespace {
 
-// A connector and its pin as the compile matches them: the connector as a
-// name of one kind, the pin trimmed and whatever its letters too.
-QPair<QString, QString> Key(const QString& connector, const QString& pin)
-{
-    return qMakePair(modNames::NameKey(connector), legacy::UCase(legacy::Trim(pin)));
-}
-
 QString Cell(const RowStore& rows, int row, int col)
 {
     return rows.Contains(row, col) ? modDataValidation::NzString(rows.Value(row, col)) : QString();
 }
 
 }  // namespace
+
+QPair<QString, QString> ConnectorPinKey(const QString& connector, const QString& pin)
+{
+    return qMakePair(modNames::NameKey(connector), legacy::UCase(legacy::Trim(pin)));
+}
 
 bool ParseTestPoint(const QString& text, qint32& module, qint32& point)
 {
@@ -75,14 +73,14 @@ PinTestPoints::PinTestPoints(const CNetList& netlist)
         // A test point belongs to the first row that gives it.
         if (taken[size_t(tp)]) continue;
         taken[size_t(tp)] = 1;
-        points_[Key(Cell(rows, r, CFixtureTable::colConnector), Cell(rows, r, CFixtureTable::colPin))]
+        points_[ConnectorPinKey(Cell(rows, r, CFixtureTable::colConnector), Cell(rows, r, CFixtureTable::colPin))]
             << QStringLiteral("%1-%2").arg(module).arg(point, 3, 10, QLatin1Char('0'));
     }
 }
 
 QStringList PinTestPoints::Of(const QString& connector, const QString& pin) const
 {
-    return points_.value(Key(connector, pin));
+    return points_.value(ConnectorPinKey(connector, pin));
 }
 
 QString PinTestPoints::Text(const QString& connector, const QString& pin) const

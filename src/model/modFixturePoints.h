@@ -25,6 +25,11 @@ inline constexpr qint32 FixturePoints = 2048;
 // are not checked against the fixture.
 bool ParseTestPoint(const QString& text, qint32& module, qint32& point);
 
+// A connector and its pin as the compile matches them: the connector as a
+// name (modNames::NameKey), the pin trimmed and whatever its letters. Two
+// fixture rows of one key are one pin's.
+QPair<QString, QString> ConnectorPinKey(const QString& connector, const QString& pin);
+
 // The netlist whose fixture rows serve netlist: "MAIN" when the netlist is
 // linked to MAIN's fixture (and MAIN is there), else the netlist itself.
 const CNetList& FixtureNetlist(const CNetList& netlist);

@@ -141,7 +141,8 @@ private:
             AddingNetlists adding;
             for (int r = 1; r <= h.count; ++r) {
                 rd_.Integer();
-                const qint16 type = rd_.Integer();
+                // The type (below, it follows the name).
+                rd_.Integer();
                 QString name = rd_.String();
                 const QString trimmed = legacy::Trim(name);
                 // A damaged list could name a netlist twice or name none.
@@ -149,7 +150,10 @@ private:
                 modNetlists::AddNetlist(name);
                 CNetList* n = modNetlists::GetNetlist(name);
                 if (!n) Corrupt();
-                n->netlistType = type;
+                // The type follows the name: "MANUAL NETLISTS" is the manual
+                // netlists' tab and no other netlist is, whatever a damaged
+                // record says (the windows and the compile then agree on it).
+                n->netlistType = modNetlists::IsManualName(n->NetlistName()) ? 1 : 0;
             }
             if (h.count == 0) shell().DisableNetlistTabTools();
             else shell().EnableNetlistTabTools();

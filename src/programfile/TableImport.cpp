@@ -348,9 +348,8 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
                                                     b.nowNames, written != stored ? b.brought : QString())));
         }
         for (const importadmission::Branch& b : out.branchesNowhere)
-            refusedrows::Refuse(table, QStringLiteral("Line %1 branches to a line the sequence does not have; it is "
-                                                      "kept as it is.")
-                                           .arg(SequenceLine(incoming, b.line)));
+            refusedrows::Refuse(table, QStringLiteral("Line %1.").arg(CSequenceTable::BranchToNoLineWords(
+                                           SequenceLine(incoming, b.line))));
         // A line whose branch names a line number no line carried, once the
         // lines were numbered by their places: named so if it is kept and
         // said nothing else of.
@@ -438,9 +437,10 @@ QString TableImportFile::Open(const QString& path, int importTable)
         if (h.version != 1) Refuse("Netlist Record Version Unsupported");
         for (int r = 1; r <= h.count; ++r) {
             rd.Integer();  // the netlist's own index: the record headers go by position
-            const qint16 type = rd.Integer();
+            rd.Integer();  // the type: "MANUAL NETLISTS" is the manual netlists' tab, whatever it says
             const QString name = rd.String();
-            const bool listed = importTable == tblCode ? type != 0 : type == 0 && !MainOnlyTable(importTable);
+            const bool manual = modNetlists::IsManualName(name);
+            const bool listed = importTable == tblCode ? manual : !manual && !MainOnlyTable(importTable);
             if (!listed) continue;
             // The names key the list: a file naming a netlist twice is damaged.
             if (PositionOf(name) >= 0) Refuse(kFileReadError);

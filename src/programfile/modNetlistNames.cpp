@@ -55,7 +55,9 @@ void HeldNames::AddNetlist(const QString& name)
 void HeldNames::AddManualNetlist(const QString& name)
 {
     const QString key = modNames::NameKey(name);
-    if (key.isEmpty() || manualKeys_.contains(key)) return;
+    if (key.isEmpty()) return;
+    spellings_.insert(legacy::Trim(name));
+    if (manualKeys_.contains(key)) return;
     manualKeys_.insert(key, legacy::Trim(name));
     manual_ << legacy::Trim(name);
 }
@@ -64,6 +66,7 @@ void HeldNames::SetManualNetlists(const QStringList& names)
 {
     manualKeys_.clear();
     manual_.clear();
+    spellings_.clear();
     for (const QString& name : names) AddManualNetlist(name);
 }
 
@@ -76,6 +79,7 @@ void HeldNames::SetSequence(const QStringList& parameters)
 
 QString HeldNames::Netlist(const QString& name) const { return netlists_.value(modNames::NameKey(name)); }
 QString HeldNames::ManualNetlist(const QString& name) const { return manualKeys_.value(modNames::NameKey(name)); }
+bool HeldNames::SpellsManualNetlist(const QString& name) const { return spellings_.contains(legacy::Trim(name)); }
 bool HeldNames::SequenceNames(const QString& name) const { return sequence_.contains(modNames::NameKey(name)); }
 
 QString Decision::Why() const

@@ -43,6 +43,10 @@ public:
     // none is held.
     QString Netlist(const QString& name) const;
     QString ManualNetlist(const QString& name) const;
+    // Whether a manual netlist is held spelt as name is (trimmed, its letters
+    // as they stand), as a sequence line must name it
+    // (CSequenceTable::NamesNetlist).
+    bool SpellsManualNetlist(const QString& name) const;
     // The manual netlists, each once, in the order added.
     const QStringList& ManualNetlists() const { return manual_; }
     // Whether a line of the sequence names it.
@@ -52,6 +56,7 @@ private:
     QHash<QString, QString> netlists_;
     QHash<QString, QString> manualKeys_;
     QStringList manual_;
+    QSet<QString> spellings_;
     QSet<QString> sequence_;
 };
 

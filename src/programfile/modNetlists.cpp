@@ -16,8 +16,10 @@
 
 namespace modNetlists {
 
+bool IsManualName(const QString& name) { return modNames::SameName(name, ManualName); }
+
 namespace {
-bool IsReserved(const QString& candidate) { return modNames::SameName(candidate, ManualName); }
+bool IsReserved(const QString& candidate) { return IsManualName(candidate); }
 
 void Notice(const QString& text, ports::Icon icon)
 {

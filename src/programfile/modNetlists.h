@@ -15,6 +15,10 @@ namespace modNetlists {
 inline const QString MainName = QStringLiteral("MAIN");
 inline const QString ManualName = QStringLiteral("MANUAL NETLISTS");
 
+// Whether name is "MANUAL NETLISTS" (names compared as modNames compares
+// them): the manual netlists' tab, the one netlist of type 1.
+bool IsManualName(const QString& name);
+
 // True for the tables every netlist holds (ids 1, 2, 3, 5, 6, 7, 8, 12, 14).
 bool IsNetlistTable(qint16 tableId);
 bool IsNetlistTable(const CTable& table);

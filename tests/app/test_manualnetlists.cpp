@@ -33,6 +33,7 @@
 #include "support/netlists.h"
 #include "support/qtprinters.h"
 #include "zev/ZevLists.h"
+#include "compile/frmCompiler.h"
 #include "compilefeed/modCompile.h"
 #include "platform/grid/RowClipboardText.h"
 #include "editors/frame/frmFindReplace.h"
@@ -48,6 +49,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -1032,6 +1034,76 @@ TEST_F(ManualNetlistNames, RenameSequenceAndCompileCompareNamesAlike)
     Delete(1);
     EXPECT_EQ(prompts().lastText(), GuardText("XD"));
     EXPECT_EQ(Names(), (QStringList{"XD", "XB"}));
+}
+
+// A sequence line names a manual netlist only spelt as its rows spell it
+// ("xd" is no name of the manual netlist XD), a netlist tab whatever its
+// letters: the Sequence window refuses the line typed, the compile names it
+// at its row, and a PID file's line is kept and named among the netlists the
+// program does not hold, all by one check.
+TEST_F(ManualNetlistNames, ASequenceLineNamesAManualNetlistOnlyAsItsRowsSpellIt)
+{
+    const struct {
+        const char* parameter;
+        bool names;
+    } cases[] = {{"XD", true}, {"xd", false}, {"Xd", false}, {"XA", true}, {"n1", true}, {"N1", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        MakeProgram();
+        auto& g = modGlobals::g();
+        const QString parameter = QString::fromLatin1(c.parameter);
+
+        // Typed as a new line of the Sequence window.
+        trigger(toolid::ID_Sequence);
+        auto* sequence = dynamic_cast<TableEditorTemplate*>(g.MainNetlist->SequenceTable->TableForm.get());
+        ASSERT_NE(sequence, nullptr);
+        sequence->TDBGrid1->setFocus();
+        QApplication::processEvents();
+        Press(Qt::Key_End, Qt::ControlModifier);
+        ASSERT_TRUE(sequence->grid().isAddNewRow());
+        Type("TEST");
+        Press(Qt::Key_Tab);
+        ASSERT_EQ(sequence->grid().col(), 2);
+        if (auto* editor = qobject_cast<QLineEdit*>(sequence->TDBGrid1->cellEditor())) editor->selectAll();
+        prompts().shown.clear();
+        Type(parameter);
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(prompts().TextsListedOut(),
+                  c.names ? QStringList() : QStringList{"Enter Valid Netlist name"});
+        if (c.names) {
+            EXPECT_EQ(SequenceParameters(), (QStringList{"XD", "XB", parameter}));
+        } else {
+            EXPECT_EQ(sequence->grid().col(), 2);
+            Press(Qt::Key_Escape);
+            Press(Qt::Key_Escape);
+            EXPECT_EQ(SequenceParameters(), (QStringList{"XD", "XB"}));
+        }
+
+        // Read by the compile.
+        testsupport::SetRows(*g.MainNetlist->SequenceTable, {{1, "TEST", parameter}, {2, "END", ""}});
+        prompts().shown.clear();
+        trigger("ID_Compile");
+        frmCompiler* results = CompilerResults();
+        ASSERT_NE(results, nullptr);
+        const QString refused =
+            QStringLiteral("the parameter \"%1\" of TEST is refused: Enter Valid Netlist name").arg(parameter);
+        EXPECT_EQ(results->txtCompilerStatus->toPlainText().contains(refused), !c.names)
+            << results->txtCompilerStatus->toPlainText().toStdString();
+        results->close();
+        QApplication::processEvents();
+
+        // Brought by a PID file.
+        prompts().shown.clear();
+        ImportPid("[sequence]\n1 TEST " + QByteArray(c.parameter) + "\n2 END\n");
+        EXPECT_EQ(prompts().TextsListedOut(),
+                  c.names ? QStringList()
+                          : QStringList{"The sequence of the PID file names netlists that this program does not "
+                                        "hold (their lines are kept):\r\n   " +
+                                        parameter});
+        EXPECT_EQ(SequenceLines(), (QStringList{"1 TEST " + parameter, "2 END"}));
+        prompts().answers.enqueue(ports::Answer::No);
+        trigger("ID_Close");
+    }
 }
 
 // What the Manual Netlists window refuses, every road refuses: a PID nets

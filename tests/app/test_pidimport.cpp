@@ -441,8 +441,8 @@ TEST_F(PIDImportEndToEnd, AFileOfEveryCaseFillsTheNetlistsItNamesAndOnlyThose)
     compare("saved and opened again");
 }
 
-// A file the import refuses (a branch to no line of the section, a section
-// beyond its rows) says where and why and leaves the program as it was.
+// A file the import refuses (a section beyond its rows) says where and why
+// and leaves the program as it was.
 TEST_F(PIDImportEndToEnd, ARefusedFileNamesTheLineAndChangesNothing)
 {
     const struct {
@@ -450,8 +450,6 @@ TEST_F(PIDImportEndToEnd, ARefusedFileNamesTheLineAndChangesNothing)
         QByteArray file;
         QString failure;
     } cases[] = {
-        {"a branch to no line", "[wires]\nW1 X RED\n[sequence]\n10 BEEP\n20 GOTO 25\n30 END\n",
-         "Failure reading PID file at [sequence], line 5: the branch GOTO 25 names no line of the section"},
         {"5001 wires", "[messages]\n1 x\n[wires]\n" + QByteArray("W X R\n").repeated(5001),
          "Failure reading PID file at [wires], line 5004: the section holds more than the 5000 rows its table takes"},
     };
@@ -480,4 +478,31 @@ TEST_F(PIDImportEndToEnd, ARefusedFileNamesTheLineAndChangesNothing)
         EXPECT_EQ(Messages(), QStringList({"MY UNSAVED EDIT"}));
         trigger("ID_Close");
     }
+}
+
+// A branch the file cannot place (to no line of its section) keeps its line
+// as written: the file is imported, the note quotes the line as it is
+// stored, and it is saved and read back so.
+TEST_F(PIDImportEndToEnd, ABranchToNoLineOfTheSectionIsKeptAsTheNoteSays)
+{
+    auto& g = modGlobals::g();
+    NewProgram("Branch.tvf");
+    prompts().shown.clear();
+    prompts().fileNames.enqueue(WritePid("[messages]\n1 Insert\n[sequence]\n10 BEEP\n20 GOTO 25\n30 END\n"));
+    trigger("ID_ImportPID");
+    ASSERT_FALSE(prompts().shown.isEmpty());
+    EXPECT_TRUE(prompts().shown.first().text.startsWith("The PID file was imported; these lines of it are kept as "
+                                                        "noted:\r\n"))
+        << prompts().shown.first().text.toStdString();
+    EXPECT_EQ(prompts().TextsListedOut(),
+              QStringList{"Line 5 of the PID file (section [sequence]): sequence line 2 (GOTO 25) branches to a line "
+                          "the sequence does not have; it is kept as it is."});
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 BEEP", "2 GOTO 25", "3 END"}));
+    trigger("ID_Save");
+    trigger("ID_Close");
+    main->CommandLine = path("Programs/Branch.tvf");
+    main->Timer2_Timer();
+    ASSERT_TRUE(g.ProgramOpen);
+    EXPECT_EQ(SequenceLines(), (QStringList{"1 BEEP", "2 GOTO 25", "3 END"}));
+    trigger("ID_Close");
 }

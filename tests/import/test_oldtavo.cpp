@@ -48,7 +48,11 @@ public:
     {
         HeadlessProgressSink::SetValue(v);
         Log();
+        statuses << modGlobals::StatusPanelText(3);
     }
+    // The status bar's text as each value is shown (a member's own value
+    // comes as it is opened: the text the member before it left).
+    static inline QStringList statuses;
     // "range <minimum> <maximum> value <value>" at each shown value.
     void Log() { log << QString("range %1 %2 value %3").arg(minimum).arg(maximum).arg(value); }
     static inline QStringList log;
@@ -86,6 +90,7 @@ protected:
             return true;
         });
         RecordingSink::captions.clear();
+        RecordingSink::statuses.clear();
         core::installProgressSinkFactory([this] { return std::make_unique<RecordingSink>(&openProgress); });
         commands::clearHandlers();
     }
@@ -920,6 +925,7 @@ TEST_F(OldImport, ANetlistArchiveLeftOutForAnotherOfItsNameInAnotherCaseIsNamed)
         ASSERT_TRUE(WriteZip(folder() + "/NET1.TAV", {{"NET1.cir", Lines({"A1 1 RED BLU"})}}));
         ASSERT_TRUE(WriteZip(folder() + "/net1.TAV", {{"net1.cir", Lines({"B1 1 RED BLU", "B2 1 RED BLU"})}}));
         ports.prompts->shown.clear();
+        RecordingSink::statuses.clear();
         ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.sqf", Lines(c.sequence)}}), 6);
         EXPECT_EQ(modGlobals::g().NetlistCollection.Count(), 2);
         const QString which = QString(c.what) == "the other name first" ? "net1" : "NET1";
@@ -1530,8 +1536,9 @@ TEST_F(OldImport, SequenceParametersMeetTheirCommandsRules)
 
 // The sequence's limit of 1024 lines counts the lines the import keeps,
 // once it knows those it refuses for their values: a line kept past it is
-// refused in the table's words, a branch follows its line, and each line is
-// said one thing of, in the member's order.
+// refused in the table's words, a branch follows its line, each line is
+// said one thing of, in the member's order, and the status bar's count is
+// that of the lines kept.
 TEST_F(OldImport, TheSequenceLimitCountsTheLinesKept)
 {
     const auto repeat = [](const char* line, int n) { return QList<QByteArray>(n, QByteArray(line)); };
@@ -1576,6 +1583,7 @@ TEST_F(OldImport, TheSequenceLimitCountsTheLinesKept)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ports.prompts->shown.clear();
+        RecordingSink::statuses.clear();
         ASSERT_EQ(Import("p.tav", {Con("p", {"3", "0", "0", "P"}), {"p.sqf", Lines(c.sequence)}}), 6);
         const RowStore& seq = Main().SequenceTable->gridarray;
         ASSERT_EQ(seq.RowCount(), c.kept);
@@ -1584,6 +1592,10 @@ TEST_F(OldImport, TheSequenceLimitCountsTheLinesKept)
             lines << QString("%1 %2 %3").arg(Cell(seq, r, 0), Cell(seq, r, 1), Cell(seq, r, 2)).trimmed();
         EXPECT_EQ(lines.mid(0, c.first.size()), c.first);
         EXPECT_EQ(lines.mid(lines.size() - c.last.size()), c.last);
+        // The status bar counts the lines kept, not those read.
+        const QStringList sequenceStatus = RecordingSink::statuses.filter(QRegularExpression("^Sequence record"));
+        ASSERT_FALSE(sequenceStatus.isEmpty());
+        EXPECT_EQ(sequenceStatus.last(), QString("Sequence record %1").arg(c.kept));
         // The whole report, as its details hold it.
         QString report;
         for (const auto& m : ports.prompts->shown)

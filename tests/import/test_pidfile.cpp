@@ -701,15 +701,22 @@ TEST_F(PIDImport, ANetlistHeaderWithoutANameFillsNoNetlist)
 }
 
 // The sequence's lines are kept as 1, 2, ... in file order, and each branch
-// follows the line its target named in the file; a target naming no line, or
-// a number two lines carry, refuses the import at that line.
+// follows the line its target named in the file. A target naming no line of
+// the section, or a number two lines carry, stays as written, as a program
+// file read keeps it: the line is kept and named, quoted as it is stored
+// (a target its command does not take is refused as a value).
 TEST_F(PIDImport, BranchTargetsFollowTheLinesTheyNamed)
 {
+    const QString note = "Line %1 of the PID file (section [sequence]): sequence line %2.";
+    const QString nowhere = "%1 branches to a line the sequence does not have; it is kept as it is";
+    const QString byPlace = "%1 branches to a line number %2; the lines are numbered by their places and its branch "
+                            "is kept as it was";
+    const QString refused = "Line %1 of the PID file (section [sequence]) is not imported: the value %2 is refused: %3";
     const struct {
         const char* name;
-        QByteArray sequence;
-        QStringList lines;  // empty: refused with failure
-        QString failure;
+        QByteArray sequence;  // from line 4 of the file
+        QStringList lines;
+        QStringList said;
     } cases[] = {
         {"a number skipped", "1 CONTINUITY MAIN\n2 GOTO 5\n3 BEEP\n5 MESSAGE 1\n6 END\n",
          {"1 CONTINUITY MAIN", "2 GOTO 4", "3 BEEP", "4 MESSAGE 1", "5 END"}, {}},
@@ -717,11 +724,19 @@ TEST_F(PIDImport, BranchTargetsFollowTheLinesTheyNamed)
          {"1 CONTINUITY MAIN", "2 GOTO 4", "3 BEEP", "4 MESSAGE 1", "5 END"}, {}},
         {"a branch back", "10 BEEP\n20 MESSAGE 1\n30 GOTO 10\n",
          {"1 BEEP", "2 MESSAGE 1", "3 GOTO 1"}, {}},
-        {"a target naming no line", "10 BEEP\n20 GOTO 25\n30 END\n", {},
-         "Failure reading PID file at [sequence], line 5: the branch GOTO 25 names no line of the section"},
-        {"a number two lines carry", "1 BEEP\n2 GOTO 3\n3 BEEP\n3 END\n", {},
-         "Failure reading PID file at [sequence], line 5: the branch GOTO 3 names a line number that more than "
-         "one line of the section carries"},
+        {"a target beyond the section", "1 BEEP\n2 GOTO 9\n", {"1 BEEP", "2 GOTO 9"},
+         {note.arg(5).arg(nowhere.arg("2 (GOTO 9)"))}},
+        {"a target naming no line, numbered by tens", "10 BEEP\n20 GOTO 25\n30 END\n",
+         {"1 BEEP", "2 GOTO 25", "3 END"}, {note.arg(5).arg(nowhere.arg("2 (GOTO 25)"))}},
+        {"a target naming no line, within the lines' places", "10 BEEP\n20 GOSUB 2\n30 END\n",
+         {"1 BEEP", "2 GOSUB 2", "3 END"}, {note.arg(5).arg(byPlace.arg("2 (GOSUB 2)", "no line carried"))}},
+        {"a number two lines carry", "1 BEEP\n2 GOTO 3\n3 BEEP\n3 END\n",
+         {"1 BEEP", "2 GOTO 3", "3 BEEP", "4 END"},
+         {note.arg(5).arg(byPlace.arg("2 (GOTO 3)", "more than one line carried"))}},
+        {"a target naming no line after a line refused", "1 DELAY 99999\n2 BER 9\n3 END\n",
+         {"1 BER 9", "2 END"},
+         {refused.arg(4).arg("99999", "Enter a Numeric Value From 0 to 1023"),
+          note.arg(5).arg(nowhere.arg("1 (BER 9)"))}},
         // 0, which DBNZS takes, names no line: it stays 0.
         {"a target of 0 the command takes", "1 BEEP\n2 DBNZS 0\n3 DBNZS 1\n",
          {"1 BEEP", "2 DBNZS 0", "3 DBNZS 1"}, {}},
@@ -729,28 +744,19 @@ TEST_F(PIDImport, BranchTargetsFollowTheLinesTheyNamed)
          {"1 BEEP", "2 DBNZS 0", "3 DBNZS 1"}, {}},
         {"a target of 0 the command takes, numbered from 0", "0 BEEP\n1 DBNZS 0\n2 DBNZS 1\n3 GOTO 0\n",
          {"1 BEEP", "2 DBNZS 0", "3 DBNZS 2", "4 GOTO 1"}, {}},
-        {"a target of 0 the command does not take", "1 BEEP\n2 GOTO 0\n", {},
-         "Failure reading PID file at [sequence], line 5: the branch GOTO 0 names no line of the section"},
-        {"a target below what the command takes", "1 BEEP\n2 DBNZS -1\n", {},
-         "Failure reading PID file at [sequence], line 5: the branch DBNZS -1 names no line of the section"},
+        {"a target of 0 the command does not take", "1 BEEP\n2 GOTO 0\n", {"1 BEEP"},
+         {refused.arg(5).arg("0", "Enter a Numeric Value From 1 to 1024")}},
+        {"a target below what the command takes", "1 BEEP\n2 DBNZS -1\n", {"1 BEEP"},
+         {refused.arg(5).arg("-1", "Enter a Numeric Value From 0 to 1023")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenProgram("/work/Harness7.tvf");
         testsupport::SetRows(*Main().SequenceTable, {{1, "BEEP", ""}});
-        const QStringList before = Snapshot();
         ports.prompts->shown.clear();
-        const int result = Import("[messages]\n1 Insert\n[sequence]\n" + c.sequence);
-        if (c.lines.isEmpty()) {
-            EXPECT_EQ(result, modPIDFile::NotImported);
-            EXPECT_EQ(Snapshot(), before);
-            ASSERT_FALSE(Texts().isEmpty());
-            EXPECT_EQ(Texts().first(), c.failure) << Texts().join('\n').toStdString();
-            continue;
-        }
-        ASSERT_EQ(result, modPIDFile::Imported);
+        ASSERT_EQ(Import("[messages]\n1 Insert\n[sequence]\n" + c.sequence), modPIDFile::Imported);
         EXPECT_EQ(SequenceLines(Main()), c.lines);
-        EXPECT_TRUE(Texts().isEmpty()) << Texts().join('\n').toStdString();
+        EXPECT_EQ(Texts(), c.said) << Texts().join('\n').toStdString();
     }
 }
 
@@ -999,13 +1005,14 @@ TEST_F(PIDImport, RowsAreJudgedByTheSwitchSettingsTheImportLeaves)
     }
 }
 
-// A test parameter signed where the range does not go below zero is
-// refused for its sign, named, where it is in range all the same ("-0");
-// below the range, for the range.
+// A test parameter signed as no key types it (a minus where the range does
+// not go below zero, a plus anywhere) is refused for its sign, named, where it
+// is in range all the same ("-0", "+5"); below the range, for the range.
 TEST_F(PIDImport, ATestParameterSignedIsRefusedForItsSign)
 {
     const QString line = "Line 2 of the PID file (section [testparameters]) is not imported: the value %1 is refused: %2";
     const QString sign = "Entered data holds \"-\", which can not be entered here!";
+    const QString plus = "Entered data holds \"+\", which can not be entered here!";
     const struct {
         QByteArray threshold;
         QString said;  // empty: imported
@@ -1014,6 +1021,8 @@ TEST_F(PIDImport, ATestParameterSignedIsRefusedForItsSign)
         {"-0.0", line.arg("-0.0", sign)},
         {"-0.5", line.arg("-0.5", "Number must be Greater Than or Equal To 0!")},
         {"0", {}},
+        {"+5", line.arg("+5", plus)},
+        {"+0", line.arg("+0", plus)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.threshold.toStdString());

@@ -131,6 +131,7 @@ TEST_F(FieldDefTest, AValueMeetsTheRuleItsKeysAreTypedBy)
         {"a number", integer, " 12 ", 0, ""},
         {"a tab in a number", integer, "1\t2", 13, ""},
         {"a minus before a number its range takes", integer, "-0", 19, "\"-\""},
+        {"a plus before a number its range takes", integer, "+5", 19, "\"+\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,12 +179,16 @@ TEST_F(FieldDefTest, ANumberIsOnlyWhatItsKeysType)
         {"a whole number with a point", pins, "12.0", 13, false},
         {"hexadecimal", pins, "&H10", 13, false},
         {"an exponent", pins, "1e2", 13, false},
-        {"a plus", pins, "+5", 13, false},
         {"a point alone", pins, ".", 13, false},
         {"a minus where none is below zero", pins, "-3", 14, false},
         // In range but for its sign, which is why.
         {"minus zero where none is below zero", pins, "-0", 19, false},
         {"decimal minus zero where none is below zero", current, "-0.0", 19, false},
+        {"a plus", pins, "+5", 19, false},
+        {"a plus where the range goes below zero", signedInt, "+12", 19, false},
+        {"a decimal plus", offset, "+2.5", 19, false},
+        {"a plus above the range", pins, "+5000", 15, false},
+        {"a plus alone", pins, "+", 13, false},
         {"above the range", pins, "5000", 15, false},
         {"more digits than its keys let in", pins, "0012", 10, false},
         {"a minus where the range goes below zero", signedInt, "-12", 0, true},

@@ -96,6 +96,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {"0-126 J1/1", "0-127 J1/2", "1-000 J1/3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One row per connector pin, the pin matched as the compile matches it
+// (trimmed, whatever its letters) and a switch as a name: rows the tables
+// bring twice, in other letters or with blanks give one fixture row, as the
+// Fixture window takes no twin typed.
+INSTANTIATE_TEST_SUITE_P(
+    OnePerPin, AutoGenGolden,
+    ::testing::Values(
+        GoldenCase{"APinInTwoRows", {{"J1", 3}}, {{"J1", "1"}, {"J1", "1"}}, {}, {}, 0, 1, "0-000",
+                   {"0-000 J1/1", "0-001 J1/2", "0-002 J1/3"}},
+        GoldenCase{"ANamedPinInTwoRows", {{"J1", 3}}, {{"J1", "A"}, {"J1", "A"}}, {}, {}, 0, 1, "0-000",
+                   {"0-000 J1/1", "0-001 J1/2", "0-002 J1/A"}},
+        GoldenCase{"ANamedPinInOtherLetters", {{"J1", 3}}, {{"J1", "a"}, {"J1", "A"}}, {}, {}, 0, 1, "0-000",
+                   {"0-000 J1/1", "0-001 J1/2", "0-002 J1/a"}},
+        GoldenCase{"ANamedPinWithBlanks", {{"J1", 3}}, {{"J1", " A"}, {"J1", "A "}}, {}, {}, 0, 1, "0-000",
+                   {"0-000 J1/1", "0-001 J1/2", "0-002 J1/A"}},
+        GoldenCase{"APinAndAGroupInOtherLetters", {{"J1", 3}}, {{"J1", "A"}}, {{"J1", "a"}}, {}, 0, 1, "0-000",
+                   {"0-000 J1/1", "0-001 J1/2", "0-002 J1/A"}},
+        GoldenCase{"AConnectorInTwoRows", {{"J1", 2}, {"j1", 2}}, {}, {}, {}, 0, 1, "0-000",
+                   {"0-000 J1/1", "0-001 J1/2"}},
+        GoldenCase{"ASwitchWithBlanksTwice", {{"J1", 1, 1}}, {}, {}, {{"J1", "S1"}, {"J1", " S1"}}, 1, 2, "0-000",
+                   {"0-000 J1/1", "0-001 J1/COM", "0-002 J1/S1"}},
+        GoldenCase{"ASwitchInOtherLettersOneCommonEach", {{"J1", 1, 1}}, {}, {}, {{"J1", "S1"}, {"J1", "s1"}}, 1, 3,
+                   "0-000", {"0-000 J1/1", "0-001 J1/S1-", "0-002 J1/S1"}},
+        GoldenCase{"ASwitchInOtherLettersOneCommon", {{"J1", 1, 1}}, {}, {}, {{"J1", "S1"}, {"j1", "s1"}}, 1, 1,
+                   "0-000", {"0-000 0/COM", "0-001 J1/1", "0-002 J1/S1"}},
+        GoldenCase{"ASwitchNamedAsAPin", {{"J1", 2, 1}}, {{"J1", "S1"}}, {}, {{"J1", "s1"}}, 1, 1, "0-000",
+                   {"0-000 0/COM", "0-001 J1/1", "0-002 J1/S1"}},
+        GoldenCase{"TheCommonOfAConnectorWithAPinCom", {{"J1", 2, 1}}, {{"J1", "com"}}, {}, {{"J1", "S1"}}, 1, 2,
+                   "0-000", {"0-000 J1/1", "0-001 J1/com", "0-002 J1/S1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class AutoGenTest : public FixtureTest {
 protected:
     void SetUp() override

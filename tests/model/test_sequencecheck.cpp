@@ -62,8 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterCase{"UnknownNetlist", "TEST", "NOWHERE", "Enter Valid Netlist name"},
         ParameterCase{"ManualNetlistAsWritten", "TEST", "Relay", ""},
         ParameterCase{"ManualNetlistTrimmed", "TEST", "LAMPS", ""},
-        // The compile finds it whatever its letters; so does the check.
-        ParameterCase{"ManualNetlistInOtherCase", "TEST", "RELAY", ""},
+        // A manual netlist is named only as its rows spell it.
+        ParameterCase{"ManualNetlistInOtherCase", "TEST", "RELAY", "Enter Valid Netlist name"},
+        ParameterCase{"ManualNetlistInOtherCaseTrimmed", "CONTINUITY", " relay ", "Enter Valid Netlist name"},
+        ParameterCase{"ManualNetlistOfBlanksInOtherCase", "AUTO", "Lamps", "Enter Valid Netlist name"},
         ParameterCase{"ManualNetlistsItself", "TEST", "MANUAL NETLISTS", "Enter Valid Netlist name"},
         ParameterCase{"ThisInAnyCase", "TEST", "tHiS", ""},
         ParameterCase{"AutoPatternOneInLowerCase", "AUTO", "pattern1", ""},
@@ -89,6 +91,13 @@ TEST_F(SequenceCheckTest, ManualNetlistsAreNamesOnlyWhileTheCodeTableHoldsThem)
     EXPECT_EQ(manual->CodeTable->RowsNamed("Relay"), 2);
     EXPECT_EQ(manual->CodeTable->RowsNamed("RELAY"), 2);
     EXPECT_EQ(manual->CodeTable->RowsNamed("LAMPS"), 1);
+    // A sequence line names one only as a row spells it.
+    EXPECT_TRUE(manual->CodeTable->SpellsManualNetlist(" Relay "));
+    EXPECT_FALSE(manual->CodeTable->SpellsManualNetlist("relay"));
+    EXPECT_TRUE(manual->CodeTable->SpellsManualNetlist("LAMPS"));
+    EXPECT_TRUE(CSequenceTable::NamesNetlist("Relay"));
+    EXPECT_FALSE(CSequenceTable::NamesNetlist("RELAY"));
+    EXPECT_TRUE(CSequenceTable::NamesNetlist("harness"));
     // A code table row named "MANUAL NETLISTS" makes it a manual netlist name.
     testsupport::SetRows(*manual->CodeTable, {{"MANUAL NETLISTS", "NET", ""}});
     EXPECT_TRUE(CSequenceTable::NamesNetlist("MANUAL NETLISTS"));

@@ -5,6 +5,7 @@
 #include "platform/savefile.h"
 #include "platform/textcodec.h"
 #include "programfile/CompiledImage.h"
+#include "model/modNames.h"
 #include "programfile/ProgramFileFormat.h"
 
 #include <QDir>
@@ -18,14 +19,17 @@ namespace {
 struct FileBuilder {
     explicit FileBuilder(const QString& version = "2") : bytes(FileHeader(version)), w(bytes) {}
     // The netlist record, the netlists numbered 1, 2, 3 ... or by indexes.
-    FileBuilder& Netlists(const QStringList& names, const std::vector<qint16>& indexes = {})
+    // types: each netlist's type as the record gives it (none: 1 for
+    // "MANUAL NETLISTS", 0 for the others, as the writer writes them).
+    FileBuilder& Netlists(const QStringList& names, const std::vector<qint16>& indexes = {},
+                          const std::vector<qint16>& types = {})
     {
         w.Header(recNetlist, 1, qint32(names.size()), 0);
         qint16 i = 1;
         for (const QString& n : names) {
             w.Integer(indexes.empty() ? i : indexes[size_t(i - 1)]);
+            w.Integer(types.empty() ? qint16(n == "MANUAL NETLISTS" ? 1 : 0) : types[size_t(i - 1)]);
             ++i;
-            w.Integer(n == "MANUAL NETLISTS" ? 1 : 0);
             w.String(n);
         }
         return *this;
@@ -416,6 +420,41 @@ TEST_F(Reader, ThousandsOfNetlistsGetTheirIndexes)
         ASSERT_EQ(g.NetlistCollection.Item(i + 1)->netlistIndex(), i);
         ASSERT_EQ(legacy::CLng(list.Value(i, 0)), i);
         ASSERT_EQ(Cell(list, i, 1), names[i - 1]);
+    }
+}
+
+// A damaged netlist record may give "MANUAL NETLISTS" type 0 or another
+// netlist type 1: the type follows the name, so the windows show the manual
+// netlists' tab where the compile takes its code rows as manual netlists,
+// and a save writes each netlist's type as the name gives it.
+TEST_F(Reader, ANetlistsTypeFollowsItsNameWhateverTheRecordSays)
+{
+    struct Case {
+        const char* name;
+        QStringList names;
+        std::vector<qint16> types;
+    };
+    const Case cases[] = {
+        {"types swapped", {"NETB", "MANUAL NETLISTS"}, {1, 0}},
+        {"an ordinary netlist of type 1", {"NETB", "NETC"}, {0, 1}},
+        {"the manual tab in small letters, of type 0", {"manual netlists", "NETB"}, {0, 0}},
+        {"a type of neither", {"NETB", "MANUAL NETLISTS"}, {7, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileBuilder f;
+        f.Netlists(c.names, {}, c.types);
+        f.End();
+        ASSERT_EQ(Read("TYPES.tvf", f.bytes), 6);
+        for (const QString& name : c.names) {
+            const CNetList* n = modNetlists::GetNetlist(name);
+            ASSERT_TRUE(n) << name.toStdString();
+            EXPECT_EQ(n->netlistType, modNames::SameName(name, "MANUAL NETLISTS") ? 1 : 0) << name.toStdString();
+        }
+        SaveAndReadBack("TYPES2.tvf");
+        for (const QString& name : c.names)
+            EXPECT_EQ(modNetlists::GetNetlist(name)->netlistType, modNames::SameName(name, "MANUAL NETLISTS") ? 1 : 0);
+        modFileManagement::CloseProgram();
     }
 }
 

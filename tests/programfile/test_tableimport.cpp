@@ -179,6 +179,16 @@ TEST_F(TableImport, ListsOnlyTheNetlistsThatCanHoldTheTable)
     EXPECT_EQ(message, "No relevant tabs found");
 }
 
+// The type a damaged netlist record gives a netlist is not what lists it:
+// "MANUAL NETLISTS" is the manual netlists' tab, and no other netlist is.
+TEST_F(TableImport, ListsTheNetlistsByTheirNamesWhateverTheirTypesSay)
+{
+    const QString path = Path("SWAPPED.tvf");
+    WriteBytes(path, FileBuilder().Netlists({{1, 1, "NETB"}, {2, 0, "MANUAL NETLISTS"}, {3, 1, "NETC"}}).End().bytes);
+    EXPECT_EQ(Listed(path, tblCode), QStringList{"MANUAL NETLISTS"});
+    EXPECT_EQ(Listed(path, tblPin), (QStringList{"MAIN", "NETB", "NETC"}));
+}
+
 TEST_F(TableImport, RefusesAFileItCannotList)
 {
     struct Case {
