@@ -438,6 +438,9 @@ void AdmitImported()
         if (box == modPropertyRules::ValueBox::DwellTime && d) g.ParamList->SetVal(setting.name, float(*d));
         else g.ParamList->SetVal(setting.name, setting.value);
     }
+    // The switch rows a connector lacks (its own refused), made as the
+    // Connectors window makes them.
+    importadmission::MakeMissingSwitchRows(out.switchNetlists);
 }
 
 // The colours of the wire and group rows the archive brought, once its

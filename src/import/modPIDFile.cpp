@@ -306,7 +306,8 @@ QString HeaderNumberWhy(const importadmission::Refusal& f)
 // program's rows that leave with the connectors the plan takes away (named
 // in one message once the import is stored) are put in programRows; notes
 // gets the number of lines kept that are named (a branch's).
-QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& programRows, int& notes)
+QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& programRows, QStringList& switchNetlists,
+                      int& notes)
 {
     importadmission::Intake intake;
     std::vector<RowStore> stores;
@@ -469,6 +470,7 @@ QStringList AdmitPlan(Plan& plan, std::vector<importadmission::ProgramRow>& prog
         refusedrows::Refuse(r.section, (r.kept ? QStringLiteral("%1: %2") : QStringLiteral("%1 is not imported: %2"))
                                            .arg(LineName(r.line, r.section), r.why));
     programRows = out.programRows;
+    switchNetlists = out.switchNetlists;
     return out.netlistsNotHeld;
 }
 
@@ -607,8 +609,9 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
     // The whole file has been read: its rows and settings meet their rules
     // before anything is applied, and what is refused is named.
     std::vector<importadmission::ProgramRow> programRows;
+    QStringList switchNetlists;
     int notes = 0;
-    const QStringList netlistsNotHeld = AdmitPlan(plan, programRows, notes);
+    const QStringList netlistsNotHeld = AdmitPlan(plan, programRows, switchNetlists, notes);
 
     // Apply it. The manual netlists its rows replace leave the ZEV lists, as
     // a manual netlist whose last row is deleted does.
@@ -626,6 +629,10 @@ qint16 ImportPIDFile(const QString& path, QList<CTable*>* replaced)
         colors = TakeImportedColors(tables);
         // The rows the program held of the connectors the file took away.
         for (CTable* t : importadmission::TakeOutProgramRows(programRows))
+            if (!tables.contains(t)) tables << t;
+        // The switch rows the connectors lack, made as the Connectors window
+        // makes them, under the settings the file left.
+        for (CTable* t : importadmission::MakeMissingSwitchRows(switchNetlists))
             if (!tables.contains(t)) tables << t;
         // The message lines of the sequence show the texts of the messages
         // the file brought, in whichever order its sections came.

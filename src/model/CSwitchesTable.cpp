@@ -113,10 +113,22 @@ bool CSwitchesTable::TakeSwitchesOf(const QStringList& connectors, const RowStor
             if (modNames::SameName(name, c)) return true;
         return false;
     };
+    // The connectors copied that from brings rows for: only their rows here
+    // give way (a connector from brings none for keeps its own).
+    QStringList bringing;
+    if (from.ColumnCount() > 0)
+        for (int r = from.LowerBound(1); r <= from.UpperBound(1); ++r)
+            if (copied(from, r)) bringing << modDataValidation::CellText(from, r, colConnector);
+    auto replaced = [&bringing](const RowStore& rows, int r) {
+        const QString name = modDataValidation::CellText(rows, r, colConnector);
+        for (const QString& c : bringing)
+            if (modNames::SameName(name, c)) return true;
+        return false;
+    };
     bool changed = false;
     if (gridarray.ColumnCount() > 0) {
         for (int r = gridarray.UpperBound(1); r >= gridarray.LowerBound(1); --r) {
-            if (!copied(gridarray, r)) continue;
+            if (!replaced(gridarray, r)) continue;
             gridarray.DeleteRow(r);
             changed = true;
         }

@@ -28,10 +28,11 @@ public:
 
     // The switches of the connectors a connector table copied from another
     // netlist or another program file brings: this table's rows of those
-    // connectors are taken out and from's rows of them (switch rows laid out
-    // as this table's store) follow the rows kept, in from's order, as they
-    // stand there, each given the netlist index netlist. Whether any row
-    // changed.
+    // connectors from has rows of are taken out and from's rows of them
+    // (switch rows laid out as this table's store) follow the rows kept, in
+    // from's order, as they stand there, each given the netlist index
+    // netlist; a connector from has no rows of keeps its own (the copy's
+    // admission holds them to its Switches Qty). Whether any row changed.
     bool TakeSwitchesOf(const QStringList& connectors, const RowStore& from, qint16 netlist);
 
     // Without a list: inserts numSwitches new switch rows after the

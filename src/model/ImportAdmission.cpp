@@ -9,6 +9,7 @@
 #include "model/CNetList.h"
 #include "model/CReverseTable.h"
 #include "model/CSequenceTable.h"
+#include "model/CSwitchesTable.h"
 #include "model/CSystemSequenceTable.h"
 #include "model/CTestParameterTable.h"
 #include "model/TableRules.h"
@@ -216,6 +217,14 @@ public:
         // The Pins Qty of each connector held (-1: a cell the import leaves
         // to the program).
         modNames::NameMap<qint32> pins;
+        // The Switches Qty of each connector held (-1: a cell the import
+        // leaves to the program; an empty cell is none).
+        modNames::NameMap<qint32> switches;
+        std::optional<qint32> SwitchesQty(const QString& name) const
+        {
+            const qint32* n = switches.find(name);
+            return n && *n >= 0 ? std::optional<qint32>(*n) : std::nullopt;
+        }
         // The Pins Qty of the connector of that name; none: no such
         // connector, or the import leaves its count to the program.
         std::optional<qint32> MaxPins(const QString& name) const
@@ -251,6 +260,11 @@ private:
                 h.names.insert(name);
                 const QVariant& pins = rows.Value(r, CConnectorTable::colNumPins);
                 h.pins.insert(written, pins.isValid() ? qint32(legacy::TryCLng(pins).value_or(0)) : qint32(-1));
+                const QVariant switches =
+                    rows.UpperBound(2) >= CConnectorTable::colNumSwitches ? rows.Value(r, CConnectorTable::colNumSwitches)
+                                                                          : QVariant();
+                h.switches.insert(written,
+                                  switches.isValid() ? qint32(legacy::TryCLng(switches).value_or(0)) : qint32(-1));
             }
         } else if (const CNetList* n = NetlistNamed(netlist); n && n->ConnectorTable) {
             const RowStore& rows = n->ConnectorTable->gridarray;
@@ -260,6 +274,9 @@ private:
                     const QString written = Text(rows.Value(r, 0));
                     h.names.insert(modNames::NameKey(written));
                     h.pins.insert(written, qint32(legacy::TryCLng(rows.Value(r, CConnectorTable::colNumPins)).value_or(0)));
+                    if (rows.UpperBound(2) >= CConnectorTable::colNumSwitches)
+                        h.switches.insert(written, qint32(legacy::TryCLng(rows.Value(r, CConnectorTable::colNumSwitches))
+                                                              .value_or(0)));
                 }
             }
         }
@@ -323,8 +340,86 @@ QString ProgramRowText(qint16 table, const RowStore& rows, int r)
 // a row naming a connector its netlist holds now and will no longer hold
 // when the import ends goes with that connector. A row naming a connector
 // that was missing before stays (the compile names it, as it did).
-void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
+tablerules::SwitchSettings SwitchesAfter(const Intake& intake, const std::vector<std::set<int>>& refused);
+
+// The words of a switch row beyond its connector's Switches Qty.
+QString BeyondQuantityText(const QString& connector, qint32 quantity)
 {
+    return QStringLiteral("connector \"%1\" has more switch rows than its Switches Qty %2")
+        .arg(connector, QString::number(quantity));
+}
+
+// The switch rows the import brings with the connectors it copies, kept, by
+// netlist: for each connector they name, the switch names they bring.
+using BroughtSwitches = std::map<QString, modNames::NameMap<QSet<QString>>>;
+
+BroughtSwitches SwitchesBroughtWithConnectors(const Intake& intake, const std::vector<std::set<int>>& refused)
+{
+    BroughtSwitches out;
+    for (size_t i = 0; i < intake.tables.size(); ++i) {
+        const Rows& t = intake.tables[i];
+        if (!t.table || !t.rows || t.table->TableIndex != tblSwitches || !t.ofConnectorsBrought) continue;
+        modNames::NameMap<QSet<QString>>& of = out[modNames::NameKey(t.netlist)];
+        const RowStore& rows = *t.rows;
+        if (rows.ColumnCount() == 0) continue;
+        const std::set<int> leftOut(t.leftOut.begin(), t.leftOut.end());
+        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+            if (leftOut.count(r) || refused[i].count(r)) continue;
+            of.insert(legacy::Trim(Text(rows.Value(r, 0)))).insert(modNames::NameKey(legacy::Trim(Text(rows.Value(r, 1)))));
+        }
+    }
+    return out;
+}
+
+// While the import leaves switch programming on, the switch rows of each
+// switch table it brings are held to the Switches Qty of their connectors as
+// the netlist holds them when the import ends: counted in their order (the
+// rows it does not bring among them), a row it brings beyond the quantity is
+// refused, as the compile refuses it.
+void HoldSwitchesToQuantity(const Intake& intake, Connectors& connectors, const tablerules::SwitchSettings& settings,
+                            std::vector<std::set<int>>& refused, Outcome& out)
+{
+    if (settings.switches == 0) return;
+    for (size_t i = 0; i < intake.tables.size(); ++i) {
+        const Rows& t = intake.tables[i];
+        if (!t.table || !t.rows || t.asTheyStand || t.table->TableIndex != tblSwitches) continue;
+        const RowStore& rows = *t.rows;
+        if (rows.ColumnCount() == 0) continue;
+        const Connectors::Held& held = connectors.Netlist(t.netlist);
+        const std::set<int> leftOut(t.leftOut.begin(), t.leftOut.end());
+        modNames::NameMap<qint32> counted;
+        for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+            if (leftOut.count(r) || refused[i].count(r)) continue;
+            const QString connector = legacy::Trim(Text(rows.Value(r, 0)));
+            const std::optional<qint32> quantity = held.SwitchesQty(connector);
+            qint32& count = counted.insert(connector, 0);
+            if (!quantity || count < *quantity || !Brought(t, r)) {
+                ++count;
+                continue;
+            }
+            Refusal f;
+            f.table = int(i);
+            f.row = r;
+            f.origin = t.origins.value(r - 1);
+            f.column = 1;
+            f.value = legacy::Trim(Text(rows.Value(r, 1)));
+            f.why = BeyondQuantityText(connector, *quantity);
+            f.rowRule = true;
+            f.beyondQuantity = true;
+            out.refusals.push_back(f);
+            refused[i].insert(r);
+        }
+    }
+}
+
+void HoldProgramRows(const Intake& intake, Connectors& connectors, const std::vector<std::set<int>>& refused,
+                     Outcome& out)
+{
+    // While switch programming is on when the import ends, a switch row the
+    // program holds of a connector that stays is held to its Switches Qty,
+    // or to the switch rows the import brings in place of its own.
+    const bool switchesOn = SwitchesAfter(intake, refused).switches != 0;
+    const BroughtSwitches broughtSwitches = SwitchesBroughtWithConnectors(intake, refused);
     const QString mainName = QStringLiteral("MAIN");
     QStringList changed;
     for (const Rows& t : intake.tables)
@@ -345,9 +440,13 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
     };
     if (!sameNames(connectors.Linked(), connectors.LinkedBefore())) mainsFixture = true;
     if (changed.isEmpty() && !mainsFixture) return;
+    // Whether the import brings the table whole (switch rows brought with
+    // the connectors copied are not the whole table).
     const auto brings = [&](qint16 kind, const QString& netlist) {
         for (const Rows& t : intake.tables)
-            if (t.table && t.rows && t.table->TableIndex == kind && modNames::SameName(t.netlist, netlist)) return true;
+            if (t.table && t.rows && t.table->TableIndex == kind && modNames::SameName(t.netlist, netlist) &&
+                !t.ofConnectorsBrought)
+                return true;
         return false;
     };
     for (CNetList* n : modGlobals::g().NetlistCollection.Items()) {
@@ -365,7 +464,11 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
             if (fixture && !isMain && static_cast<const CFixtureTable*>(table)->gridMain) continue;
             const RowStore& rows = table->gridarray;
             if (rows.ColumnCount() == 0) continue;
+            const bool switchRows = kind == tblSwitches && switchesOn && modNames::HasName(changed, netlist);
+            const auto brought = broughtSwitches.find(modNames::NameKey(netlist));
+            modNames::NameMap<qint32> counted;
             for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+                bool gone = false;
                 for (const int col : ConnectorColumns(kind)) {
                     if (rows.UpperBound(2) < col) continue;
                     const QString name = legacy::Trim(Text(rows.Value(r, col)));
@@ -387,8 +490,37 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, Outcome& out)
                     p.leftMainsFixture = heldByMainsFixture && !modNames::SameName(holder, netlist) &&
                                          connectors.Holds(holder, name, holderRefused);
                     out.programRows.push_back(p);
+                    gone = true;
                     break;
                 }
+                if (gone || !switchRows) continue;
+                const QString connector = legacy::Trim(Text(rows.Value(r, CSwitchesTable::colConnector)));
+                if (connector.isEmpty()) continue;
+                ProgramRow p;
+                p.netlist = netlist;
+                p.table = kind;
+                p.row = r - rows.LowerBound(1) + 1;
+                p.connector = connector;
+                p.text = ProgramRowText(kind, rows, r);
+                p.heldBy = netlist;
+                const QSet<QString>* names =
+                    brought == broughtSwitches.end() ? nullptr : brought->second.find(connector);
+                if (names) {
+                    // The connector's rows brought take the place of its own.
+                    if (names->contains(modNames::NameKey(legacy::Trim(Text(rows.Value(r, CSwitchesTable::colSwitchName))))))
+                        continue;
+                    p.switchLeaves = ProgramRow::Switch::NotBrought;
+                } else {
+                    const std::optional<qint32> quantity = connectors.Netlist(netlist).SwitchesQty(connector);
+                    qint32& count = counted.insert(connector, 0);
+                    if (!quantity || count < *quantity) {
+                        ++count;
+                        continue;
+                    }
+                    p.switchLeaves = ProgramRow::Switch::BeyondQuantity;
+                    p.quantity = *quantity;
+                }
+                out.programRows.push_back(p);
             }
         }
     }
@@ -652,6 +784,8 @@ Outcome Admit(Intake& intake)
     Outcome out;
     const size_t tables = intake.tables.size();
     std::vector<std::set<int>> refused(tables);
+    // A text's length is judged by the switch type the import leaves.
+    const modDataValidation::SwitchTypeInForce switchType(SwitchesAfter(intake, refused).type);
     // Each row alone.
     for (size_t i = 0; i < tables; ++i) {
         Rows& t = intake.tables[i];
@@ -709,7 +843,12 @@ Outcome Admit(Intake& intake)
     }
     // The other rows against each other.
     HoldRowsToEachOther(intake, &connectors, refused, out);
-    HoldProgramRows(intake, connectors, out);
+    HoldSwitchesToQuantity(intake, connectors, SwitchesAfter(intake, refused), refused, out);
+    HoldProgramRows(intake, connectors, refused, out);
+    for (const Rows& t : intake.tables)
+        if (t.table && t.rows && (t.table->TableIndex == tblConnector || t.table->TableIndex == tblSwitches) &&
+            !modNames::HasName(out.switchNetlists, t.netlist))
+            out.switchNetlists << t.netlist;
     // The limits, over the rows kept.
     for (size_t i = 0; i < tables; ++i) HoldToLimit(intake.tables[i], int(i), refused[i], out);
     std::stable_sort(out.refusals.begin(), out.refusals.end(),
@@ -788,6 +927,9 @@ QStringList ConnectorsOf(const std::vector<const ProgramRow*>& rows)
     return names;
 }
 
+// A switch row that leaves while its connector stays.
+bool SwitchRowLeaves(const ProgramRow& p) { return p.switchLeaves != ProgramRow::Switch::ConnectorGone; }
+
 QString RowCount(size_t n) { return n == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(n); }
 
 QString ConnectorsWord(const QStringList& connectors)
@@ -831,8 +973,14 @@ QString DeletedRowsList(const std::vector<ProgramRow>& rows)
             // A row of another netlist's table (MAIN's fixture) says whose.
             const QString of = modNames::SameName(p->netlist, h.netlist) ? QString()
                                                                           : QStringLiteral(" of netlist ") + p->netlist;
-            lines << QStringLiteral("   %1 row %2%3 (%4)")
-                         .arg(CNetList::GetTableName(p->table), QString::number(p->row), of, p->text);
+            // A switch row whose connector stays says why it leaves.
+            QString why;
+            if (p->switchLeaves == ProgramRow::Switch::BeyondQuantity)
+                why = QStringLiteral(", beyond the Switches Qty %1 of %2").arg(QString::number(p->quantity), p->connector);
+            else if (p->switchLeaves == ProgramRow::Switch::NotBrought)
+                why = QStringLiteral(", not among the switch rows brought for %1").arg(p->connector);
+            lines << QStringLiteral("   %1 row %2%3 (%4)%5")
+                         .arg(CNetList::GetTableName(p->table), QString::number(p->row), of, p->text, why);
         }
     }
     return lines.join(QStringLiteral("\r\n"));
@@ -841,10 +989,19 @@ QString DeletedRowsList(const std::vector<ProgramRow>& rows)
 bool AskToDeleteProgramRows(const std::vector<ProgramRow>& rows)
 {
     if (rows.empty()) return true;
-    const QString text =
-        QStringLiteral("The copy takes away connectors that rows of other tables name. These rows would be deleted "
-                       "with them:\r\n\r\n") +
-        Summary(rows) +
+    const bool switchRows = std::any_of(rows.begin(), rows.end(), SwitchRowLeaves);
+    const bool connectorRows = !std::all_of(rows.begin(), rows.end(), SwitchRowLeaves);
+    QString heading;
+    if (connectorRows)
+        heading = QStringLiteral("The copy takes away connectors that rows of other tables name. These rows would be "
+                                 "deleted with them:");
+    if (connectorRows && switchRows) heading += QStringLiteral("\r\n");
+    if (switchRows)
+        heading += QStringLiteral("The copy leaves connectors fewer switches than the switch rows held for them (rows "
+                                  "beyond their Switches Qty, or not among the switch rows it brings for them). These "
+                                  "switch rows would be deleted%1:")
+                       .arg(connectorRows ? QStringLiteral(" too") : QString());
+    const QString text = heading + QStringLiteral("\r\n\r\n") + Summary(rows) +
         QStringLiteral("\r\n\r\nThe details list every row. Copy the table and delete these rows?");
     return ports::MsgBox(text, ports::Buttons::OKCancel, ports::Icon::Exclamation, QString(), DeletedRowsList(rows)) ==
            ports::Answer::OK;
@@ -853,14 +1010,20 @@ bool AskToDeleteProgramRows(const std::vector<ProgramRow>& rows)
 void TellDeletedProgramRows(const std::vector<ProgramRow>& rows)
 {
     if (rows.empty()) return;
-    // Why they went: connectors taken away, netlists off MAIN's fixture, or both.
+    // Why they went: connectors taken away, netlists off MAIN's fixture, or
+    // both; switch rows beyond the quantity the import gave their connector.
     const QStringList left = LeftMainsFixture(rows);
-    const bool takenAway = std::any_of(rows.begin(), rows.end(), [](const ProgramRow& p) { return !p.leftMainsFixture; });
+    const bool takenAway = std::any_of(rows.begin(), rows.end(), [](const ProgramRow& p) {
+        return !p.leftMainsFixture && !SwitchRowLeaves(p);
+    });
+    const bool switchRows = std::any_of(rows.begin(), rows.end(), SwitchRowLeaves);
     const QString netlists = left.size() == 1 ? QStringLiteral("the netlist %1").arg(left.front())
                                               : QStringLiteral("the netlists %1").arg(left.join(QStringLiteral(", ")));
     const QString its = left.size() == 1 ? QStringLiteral("its") : QStringLiteral("their");
     QString heading;
-    if (left.isEmpty())
+    if (!takenAway && left.isEmpty())
+        heading.clear();
+    else if (left.isEmpty())
         heading = QStringLiteral("The import took away connectors that rows of other tables named. These rows were "
                                  "deleted with them:");
     else if (!takenAway)
@@ -872,6 +1035,12 @@ void TellDeletedProgramRows(const std::vector<ProgramRow>& rows)
                                  "fixture for a fixture of %2 own, whose rows named %2 connectors. These rows were "
                                  "deleted:")
                       .arg(netlists, its);
+    if (switchRows) {
+        if (!heading.isEmpty()) heading += QStringLiteral("\r\n");
+        heading += QStringLiteral("The import gave connectors a Switches Qty below the switch rows they held. The switch "
+                                  "rows beyond it were deleted%1:")
+                       .arg(heading.isEmpty() ? QString() : QStringLiteral(" too"));
+    }
     const QString text = heading + QStringLiteral("\r\n\r\n") + Summary(rows) +
                          QStringLiteral("\r\n\r\nThe details list every row.");
     ports::MsgBox(text, ports::Buttons::OK, ports::Icon::Information, QString(), DeletedRowsList(rows));
@@ -895,6 +1064,36 @@ std::vector<CTable*> TakeOutProgramRows(const std::vector<ProgramRow>& programRo
     }
     for (CTable* t : changed)
         if (t->TableIndex == tblFixture) static_cast<CFixtureTable*>(t)->UpdateTableSplits();
+    return changed;
+}
+
+std::vector<CTable*> MakeMissingSwitchRows(const QStringList& netlists)
+{
+    std::vector<CTable*> changed;
+    if (tablerules::SwitchSettings::OfProgram().switches == 0) return changed;
+    for (const QString& name : netlists) {
+        CNetList* n = NetlistNamed(name);
+        if (!n || !n->ConnectorTable || !n->SwitchesTable) continue;
+        const RowStore& connectors = n->ConnectorTable->gridarray;
+        CSwitchesTable& switches = *n->SwitchesTable;
+        if (connectors.ColumnCount() <= CConnectorTable::colNumSwitches) continue;
+        bool made = false;
+        for (int r = connectors.LowerBound(1); r <= connectors.UpperBound(1); ++r) {
+            const QString connector = legacy::Trim(Text(connectors.Value(r, CConnectorTable::colConnector)));
+            const qint32 quantity = qint32(legacy::TryCLng(connectors.Value(r, CConnectorTable::colNumSwitches)).value_or(0));
+            if (connector.isEmpty() || quantity <= 0) continue;
+            const RowStore& rows = switches.gridarray;
+            qint32 count = 0;
+            for (int s = rows.LowerBound(1); s <= rows.UpperBound(1) && rows.ColumnCount() > 0; ++s)
+                if (modNames::SameName(legacy::Trim(Text(rows.Value(s, CSwitchesTable::colConnector))), connector)) ++count;
+            // Only the rows lacking: a row beyond the quantity is the
+            // compile's to name, not a row to take away unsaid.
+            if (count >= quantity) continue;
+            switches.AddNewSwitch(connector, qint16(std::min<qint32>(quantity, 32767)));
+            made = true;
+        }
+        if (made) changed.push_back(&switches);
+    }
     return changed;
 }
 

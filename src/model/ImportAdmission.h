@@ -31,6 +31,15 @@
 //    connector; a copy asks first, AskToDeleteProgramRows, an import tells
 //    after, TellDeletedProgramRows; TakeOutProgramRows takes them out once
 //    the import is stored);
+//  - while the import leaves switch programming on, a switch row to its
+//    connector's Switches Qty as the netlist holds it when the import ends:
+//    a row beyond it is refused (the later rows of a connector, in the
+//    file's order), and a program's switch row the import leaves beyond it
+//    leaves (Outcome::programRows, asked or told as above); the rows a
+//    connector then lacks are made once the import is stored
+//    (MakeMissingSwitchRows), as the Connectors window makes them;
+//  - a text's length by the "SwitchType" the import leaves (switch type 3
+//    lifts it);
 //  - a setting to the rule of the File Settings (modPropertyRules);
 //  - the rows a table keeps to its limit (the sequence's 1024 lines, the
 //    1024 messages, the 128 colours), counted over the rows kept: a row
@@ -84,6 +93,12 @@ struct Rows {
     // netlist of the program): they are held to no rule, but they are the
     // table when the import ends (the connectors a connector table holds).
     bool asTheyStand = false;
+    // Switch rows that a connector table copied in brings with its
+    // connectors: those of each connector they name take the place of the
+    // netlist's rows of it (a netlist's row of it whose switch name they do
+    // not bring leaves), and the netlist's rows of the other connectors
+    // stay. Otherwise the rows of a switch table are the whole table.
+    bool ofConnectorsBrought = false;
     // After Admit: for each row left, the row it was.
     std::vector<int> keptFrom;
 };
@@ -162,6 +177,9 @@ struct Refusal {
     // a wire, ...) or the common's connector "0": the later of two rows
     // that break a rule together is refused, as typing it is.
     bool rowRule = false;
+    // A switch row beyond its connector's Switches Qty (a rule between
+    // rows: why names the connector and its quantity).
+    bool beyondQuantity = false;
     // Or the connector the row names, which the netlist does not hold when
     // the import ends; connectorRefused: because its own row was refused.
     QString connector;
@@ -203,6 +221,12 @@ struct ProgramRow {
     // A fixture row of MAIN whose connector heldBy still holds when the
     // import ends: heldBy left MAIN's fixture (its connectors stay its own).
     bool leftMainsFixture = false;
+    // Why a switch row leaves whose connector stays: beyond the Switches Qty
+    // the connector has when the import ends (quantity), or its connector's
+    // switch rows brought in its place do not hold its switch name.
+    enum class Switch { ConnectorGone, BeyondQuantity, NotBrought };
+    Switch switchLeaves = Switch::ConnectorGone;
+    qint32 quantity = 0;
     // "Switches row 1 of netlist MAIN (J1 W01 COM)".
     QString Name() const;
 };
@@ -220,6 +244,9 @@ struct Outcome {
     // The netlists the sequence lines name that the program does not hold
     // when the import ends, each once, as first written.
     QStringList netlistsNotHeld;
+    // The netlists whose connector or switch rows the import brings, each
+    // once: those whose connectors may lack switch rows when it ends.
+    QStringList switchNetlists;
     bool Refused() const { return !refusals.empty(); }
 };
 
@@ -229,6 +256,13 @@ Outcome Admit(Intake& intake);
 // is stored: the tables it did not bring are as Admit found them). The
 // tables changed.
 std::vector<CTable*> TakeOutProgramRows(const std::vector<ProgramRow>& programRows);
+
+// While switch programming is on: every connector of the netlists named
+// that has fewer switch rows than its Switches Qty gets the rows it lacks,
+// made as the Connectors window makes them (CSwitchesTable::AddNewSwitch,
+// after the connector's last row). For an import once it is stored, its
+// settings among it (Outcome::switchNetlists). The tables changed.
+std::vector<CTable*> MakeMissingSwitchRows(const QStringList& netlists);
 
 // Every row of programRows, under the netlist that held its connector:
 // "Netlist MAIN (connectors J1, J5):" then "   Switches row 1 (J1 W01 COM)"

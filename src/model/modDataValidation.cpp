@@ -127,6 +127,11 @@ void ShowFieldError(qint32 code, const CFieldDef* rule, const QVariant& value)
     else ShowValidationError(code, QVariant(named));
 }
 
+namespace {
+// The switch type a SwitchTypeInForce of this thread gives the length rule.
+thread_local std::optional<long> switchTypeInForce;
+}  // namespace
+
 qint32 CheckText(const QVariant& value, bool required, const QVariant& maxLength)
 {
     const QString text = legacy::ToText(value);
@@ -135,12 +140,17 @@ qint32 CheckText(const QVariant& value, bool required, const QVariant& maxLength
     if (!textcodec::CanStore(text)) return UnstorableCharacter;
     const auto max = legacy::TryCLng(maxLength);
     if (!maxLength.isValid() || !max || trimmed.size() <= *max) return Valid;
+    if (switchTypeInForce) return *switchTypeInForce == 3 ? Valid : TooLong;
     if (modGlobals::g().ParamList) {
         const auto sw = legacy::TryCLng(modGlobals::g().ParamList->Val(QStringLiteral("SwitchType")));
         if (sw && *sw == 3) return Valid;
     }
     return TooLong;
 }
+
+SwitchTypeInForce::SwitchTypeInForce(long type) : before_(switchTypeInForce) { switchTypeInForce = type; }
+
+SwitchTypeInForce::~SwitchTypeInForce() { switchTypeInForce = before_; }
 
 qint32 CheckNumber(const QVariant& value, bool required, const QVariant& minValue, const QVariant& maxValue)
 {

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class CFieldDef;
 
@@ -40,7 +41,23 @@ void ShowValidationError(qint32 code, const MsgArg& a = MsgArg(), const MsgArg& 
 QString FieldErrorText(qint32 code, const CFieldDef* rule, const QVariant& value);
 void ShowFieldError(qint32 code, const CFieldDef* rule, const QVariant& value);
 
+// A text longer than maxLength is refused, unless "SwitchType" is 3 (as
+// the program has it, or as a SwitchTypeInForce of this thread says).
 qint32 CheckText(const QVariant& value, bool required, const QVariant& maxLength = QVariant());
+
+// While it lives, the texts this thread checks are judged by the switch
+// type given, not the program's: an import judges its rows by the settings
+// it leaves.
+class SwitchTypeInForce {
+public:
+    explicit SwitchTypeInForce(long type);
+    ~SwitchTypeInForce();
+    SwitchTypeInForce(const SwitchTypeInForce&) = delete;
+    SwitchTypeInForce& operator=(const SwitchTypeInForce&) = delete;
+
+private:
+    std::optional<long> before_;
+};
 qint32 CheckNumber(const QVariant& value, bool required, const QVariant& minValue = QVariant(),
                    const QVariant& maxValue = QVariant());
 

@@ -180,14 +180,14 @@ public:
         Restore();
     }
 
-    // Admits the rows of the connectors the brought connector rows name
-    // (connectors: as brought, those refused or left out in refused), against
-    // the connector rows kept. The refusals, each named "Switches row N" by
-    // its place in the record.
-    std::vector<importadmission::Refusal> Admit(const CTable& connectorTable, const RowStore& connectors,
-                                                const std::vector<int>& refused, bool upperCase)
+    // The rows of the connectors the brought connector rows name
+    // (connectors: as brought), for the admission of the copy: they come
+    // with the connectors copied (a row naming one whose row is refused goes
+    // with it) and are held to the connector rows kept. Each is named
+    // "Switches row N" by its place in the record. The rows kept stay here
+    // for Take.
+    importadmission::Rows RowsOf(const RowStore& connectors)
     {
-        if (rows_.ColumnCount() == 0) return {};
         QStringList names;
         for (int r = connectors.LowerBound(1); r <= connectors.UpperBound(1); ++r)
             names << legacy::Trim(legacy::ToText(connectors.Value(r, 0)));
@@ -196,31 +196,27 @@ public:
                                [&name](const QString& n) { return modNames::SameName(n, name); });
         };
         // The rows of other connectors are none of the copy's.
+        kept_ = rows_;
         std::vector<int> brought;
-        for (int r = rows_.LowerBound(1); r <= rows_.UpperBound(1); ++r)
-            if (named(legacy::Trim(legacy::ToText(rows_.Value(r, CSwitchesTable::colConnector))))) brought.push_back(r);
-        RowStore rows = rows_;
-        for (int r = rows.UpperBound(1); r >= rows.LowerBound(1); --r)
-            if (std::find(brought.begin(), brought.end(), r) == brought.end()) rows.DeleteRow(r);
-
-        importadmission::Intake intake;
-        RowStore connectorRows = connectors;
-        importadmission::Rows held = importadmission::RowsIntoTable(connectorTable, connectorRows);
-        held.asTheyStand = true;
-        held.leftOut = refused;
-        intake.tables.push_back(std::move(held));
-        importadmission::Rows switchRows = importadmission::RowsIntoTable(switches_, rows);
+        if (kept_.ColumnCount() > 0) {
+            for (int r = kept_.LowerBound(1); r <= kept_.UpperBound(1); ++r)
+                if (named(legacy::Trim(legacy::ToText(kept_.Value(r, CSwitchesTable::colConnector)))))
+                    brought.push_back(r);
+            for (int r = kept_.UpperBound(1); r >= kept_.LowerBound(1); --r)
+                if (std::find(brought.begin(), brought.end(), r) == brought.end()) kept_.DeleteRow(r);
+        } else {
+            kept_ = RowStore();
+            kept_.ReDim(1, 0, 0, switches_.gridColumns - 1);
+        }
+        importadmission::Rows switchRows = importadmission::RowsIntoTable(switches_, kept_);
         switchRows.origins.clear();
         for (size_t i = 0; i < brought.size(); ++i) {
             switchRows.origins << QStringLiteral("%1 row %2").arg(CNetList::GetTableName(tblSwitches)).arg(brought[i]);
             if (std::find(leftOut_.begin(), leftOut_.end(), brought[i]) != leftOut_.end())
                 switchRows.leftOut.push_back(int(i) + 1);
         }
-        intake.tables.push_back(std::move(switchRows));
-        intake.upperCase = upperCase;
-        const importadmission::Outcome out = importadmission::Admit(intake);
-        kept_ = std::move(rows);
-        return out.refusals;
+        switchRows.ofConnectorsBrought = true;
+        return switchRows;
     }
 
     // Replaces the switch rows of the connectors copied with the rows kept.
@@ -306,30 +302,22 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         brought.keepPlaces = target.TableIndex == tblTestParameter;
         intake.tables.push_back(std::move(brought));
         intake.upperCase = CFieldDef().UpperCase();
-        // The connector rows as brought, for the switch rows that name them.
-        const RowStore connectorsBrought = incoming;
-        const importadmission::Outcome out = importadmission::Admit(intake);
-        // The switches of the connectors copied, held to the connector rows
-        // kept.
+        // The switches of the connectors copied come with them, held to the
+        // connector rows kept.
         CSwitchesTable* switchTable =
             target.TableIndex == tblConnector && target.netlist() ? target.netlist()->SwitchesTable.get() : nullptr;
         std::optional<SwitchesBrought> switches;
-        std::vector<importadmission::Refusal> switchRefusals;
         if (switchTable) {
             switches.emplace(*switchTable, switchRecord, netlist);
-            std::vector<int> connectorsRefused;
-            const std::vector<int>& keptFrom = intake.tables.front().keptFrom;
-            for (int r = 1; r <= connectorsBrought.UpperBound(1); ++r)
-                if (std::find(keptFrom.begin(), keptFrom.end(), r) == keptFrom.end()) connectorsRefused.push_back(r);
-            switchRefusals = switches->Admit(target, connectorsBrought, connectorsRefused, intake.upperCase);
+            intake.tables.push_back(switches->RowsOf(incoming));
         }
+        const importadmission::Outcome out = importadmission::Admit(intake);
         // The rows of other tables that would go with the connectors the
-        // copy takes away: the user says first whether they may.
+        // copy takes away, and the switch rows it leaves no place for: the
+        // user says first whether they may.
         if (!importadmission::AskToDeleteProgramRows(out.programRows)) throw ImportCancelled{};
         for (const importadmission::Refusal& f : out.refusals)
-            refusedrows::Refuse(table, QStringLiteral("%1 is not copied: %2").arg(f.origin, Why(f)));
-        for (const importadmission::Refusal& f : switchRefusals)
-            refusedrows::Refuse(CNetList::GetTableName(tblSwitches),
+            refusedrows::Refuse(f.table == 0 ? table : CNetList::GetTableName(tblSwitches),
                                 QStringLiteral("%1 is not copied: %2").arg(f.origin, Why(f)));
         // The lines stay numbered by place with their branch targets, as the
         // window's own deletion leaves them: each named by its place now and
@@ -388,6 +376,9 @@ std::vector<CTable*> ReplaceRows(CTable& target, const RecordHeader& h, const st
         if (switches && switches->Take(connectorsCopied, netlist) &&
             std::find(changed.begin(), changed.end(), switchTable) == changed.end())
             changed.push_back(switchTable);
+        // The switch rows a connector lacks, made as its window makes them.
+        for (CTable* t : importadmission::MakeMissingSwitchRows(out.switchNetlists))
+            if (t != &target && std::find(changed.begin(), changed.end(), t) == changed.end()) changed.push_back(t);
         return changed;
     } catch (...) {
         target.gridarray = before;

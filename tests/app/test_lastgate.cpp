@@ -62,6 +62,10 @@ struct RuleCase {
     int switchType = 0;
     // What the case needs of the program beside the base.
     void (*prepare)(CNetList&) = nullptr;
+    // The rows an import makes once the broken row is refused (a switch row
+    // its connector's Switches Qty lacks then, made as the Connectors window
+    // makes it).
+    QStringList madeByImports = {};
 };
 
 // A case by its name in a test's listing.
@@ -109,7 +113,8 @@ const std::vector<RuleCase>& Cases()
              testsupport::SetRows(*m.ConnectorTable, {{"X", 4, 2, 0, 0, ""}, {"Y", 4, 0, 0, 0, ""}});
              testsupport::SetRows(*m.FixtureTable, {{"0-001", "X", "1"}, {"0-002", "X", "2"}, {"0-003", "Y", "1"},
                                                     {"0-004", "Y", "2"}, {"0-005", "X", "S1"}, {"0-006", "0", "COM"}});
-         }},
+         },
+         {"X|DS1|COM"}},
         {"AColourNameGivenTwice", tblColor, "ID_Colors", {{1, "RED"}, {2, "BLUE"}, {3, "RED"}}, 3, "RED", kUnique,
          "[color]\nRED 1\nBLUE 2\nRED 3\n", Imports | FileRead},
         {"AColourNumberGivenTwice", tblColor, "ID_Colors", {{1, "RED"}, {2, "BLUE"}, {2, "GREEN"}}, 3, "2", kUnique,
@@ -305,7 +310,7 @@ TEST_P(ByPid, TheLaterRowIsRefused)
     prompts().shown.clear();
     prompts().fileNames.enqueue(p);
     trigger("ID_ImportPID");
-    EXPECT_EQ(Held(), Expected(false));
+    EXPECT_EQ(Held(), Expected(false) + c.madeByImports);
     EXPECT_TRUE(Told({"of the PID file", "is not imported: the value " + c.value + " is refused: " + c.why}))
         << AllTold().toStdString();
 }
@@ -327,7 +332,7 @@ TEST_P(ByCopyFromFile, TheLaterRowIsRefused)
         if (auto* d = qobject_cast<frmImportDetail*>(QApplication::activeModalWidget())) d->OKButton->click();
     });
     trigger("ID_CopyTablefromOtherFile");
-    EXPECT_EQ(Held(), Expected(false));
+    EXPECT_EQ(Held(), Expected(false) + c.madeByImports);
     EXPECT_TRUE(Told({QString("Row %1 is not copied: the value \"%2\" is refused: %3").arg(c.broken).arg(c.value, c.why)}))
         << AllTold().toStdString();
 }

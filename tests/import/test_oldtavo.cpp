@@ -794,6 +794,42 @@ TEST_F(OldImport, LinesWhoseNumberCannotBeReadGiveNoRowAndAreNamed)
     EXPECT_EQ(rows(), imported);
 }
 
+// An archive leaves each connector with as many switch rows as its switch
+// count (switch programming on): the counts make the rows, and a switch
+// member's row beyond the count is refused and named in the end report,
+// as the compile would refuse it.
+TEST_F(OldImport, EachConnectorKeepsAsManySwitchRowsAsItsCount)
+{
+    const struct {
+        const char* name;
+        QList<QByteArray> connectors, switches;
+        QStringList held;
+        QString named;  // in the end report (none: the report names no rule)
+    } cases[] = {
+        {"the counts make the rows", {"J1 4 2 0 0 - 0 0", "J2 4 1 0 0 - 0 0"}, {},
+         {"J1|W01|COM", "J1|W02|COM", "J2|W01|COM"}, {}},
+        {"a switch member's row beyond the count", {"J1 4 1 0 0 - 0 0"}, {"J1 x S9 COM"}, {"J1|W01|COM"},
+         "c.dlb line 1 (\"S9\": connector \"J1\" has more switch rows than its Switches Qty 1)"},
+        {"a switch member's rows beyond a count of none", {"J1 4 0 0 0 - 0 0", "J2 4 1 0 0 - 0 0"},
+         {"J1 x S8 COM", "J1 x S9 COM"}, {"J2|W01|COM"},
+         "c.dlb line 2 (\"S9\": connector \"J1\" has more switch rows than its Switches Qty 0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<ZipEntry> members{Con("c", {"1", "0", "0", "C"}), {"c.bft", Lines(c.connectors)}};
+        if (!c.switches.isEmpty()) members.push_back({"c.dlb", Lines(c.switches)});
+        ASSERT_EQ(Import("c.tav", members), 6);
+        EXPECT_EQ(Param("Switches"), "1");
+        EXPECT_EQ(testsupport::JoinedRows(Main().SwitchesTable->gridarray, 3), c.held);
+        const QString report = EndReport();
+        if (c.named.isEmpty()) {
+            EXPECT_FALSE(report.contains("Switches Qty")) << report.toStdString();
+        } else {
+            EXPECT_TRUE(report.contains(c.named)) << report.toStdString();
+        }
+    }
+}
+
 TEST_F(OldImport, OneCommonPerSwitchNames)
 {
     ASSERT_EQ(Import("s.tav", {Con("s", {"4", "0", "0", "S"}),  // SwitchType 3
@@ -1758,7 +1794,8 @@ TEST_F(OldImport, TheSwitchesAndFixtureRowsOfAConnectorLeftOutGoWithIt)
     const auto rows = [](const RowStore& t, int columns) { return testsupport::JoinedRows(t, columns); };
     CNetList& m = Main();
     EXPECT_EQ(rows(m.ConnectorTable->gridarray, 1), QStringList{"J1"});
-    EXPECT_EQ(rows(m.SwitchesTable->gridarray, 3), (QStringList{"J1|W01|COM", "J1|S9|COM"}));
+    // J1 counts one switch: the switch member's S9 is one beyond it.
+    EXPECT_EQ(rows(m.SwitchesTable->gridarray, 3), (QStringList{"J1|W01|COM"}));
     EXPECT_EQ(rows(m.FixtureTable->gridarray, 3), (QStringList{"0-003|J1|1", "0-004|0|COM"}));
     const QString report = EndReport();
     EXPECT_TRUE(report.contains("Switch, pin, fixture, group and reversible-pair rows naming a connector the netlist "

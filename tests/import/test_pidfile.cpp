@@ -6,6 +6,7 @@
 #include "import/ImportPIDFile.h"
 #include "import/RegisterImport.h"
 #include "import/modPIDFile.h"
+#include "model/CConnectorTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/ITableWindow.h"
@@ -151,7 +152,7 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
                      "J1 2 *UNC*\n"
                      "J1 3 *unc*\n"
                      "[Connectors]\n"
-                     "J1 24 0 0 0 - x -1\n"
+                     "J1 24 1 0 0 - x -1\n"
                      "J2 12 2 1 0 A3 x 1-5\n"
                      "[wirecolor]\n"
                      "RED 2\n"
@@ -185,7 +186,7 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
     CNetList& m = Main();
     EXPECT_EQ(Rows(*m.WireTable, 3), QStringList({"W1|RED|(none)", "W2|BLUE|GREEN", "W3|RED|(none)"}));
     EXPECT_EQ(Rows(*m.PinTable, 3), QStringList({"J1|1|W1", "J1|2|(none)", "J1|3|*unc*"}));
-    EXPECT_EQ(Rows(*m.ConnectorTable, 6), QStringList({"J1|24|0|0|0|", "J2|12|3|1|5|A3"}));
+    EXPECT_EQ(Rows(*m.ConnectorTable, 6), QStringList({"J1|24|1|0|0|", "J2|12|3|1|5|A3"}));
     // The colours the wires name that the colour section lacks are added,
     // with the next free numbers.
     EXPECT_EQ(Rows(*m.ColorTable, 2), QStringList({"2|RED", "7|WHITE", "1|BLUE", "3|GREEN"}));
@@ -202,7 +203,9 @@ TEST_F(PIDImport, EachSectionFillsItsTable)
     EXPECT_FALSE(m.FixtureTable->gridMain);
     ASSERT_EQ(m.FixtureTable->RowCount(), 1);
     EXPECT_EQ(Cell(*m.FixtureTable, 1, 0), "0-005");
-    EXPECT_EQ(Rows(*m.SwitchesTable, 3), QStringList({"J1|S1|C1"}));
+    // J2's three switches, which no line gives, are made as the Connectors
+    // window makes them.
+    EXPECT_EQ(Rows(*m.SwitchesTable, 3), QStringList({"J1|S1|C1", "J2|DS1|COM", "J2|DS2|COM", "J2|DS3|COM"}));
     EXPECT_EQ(Rows(*m.ReverseTable, 5), QStringList({"1|J1|1|J2|2"}));
     EXPECT_EQ(Rows(*m.SequenceTable, 2), QStringList({"1|CONT"}));
     // The connector and switch sections set their parameters.
@@ -993,6 +996,8 @@ TEST_F(PIDImport, RowsAreJudgedByTheSwitchSettingsTheImportLeaves)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenProgram("/work/Harness7.tvf");
+        // J1 has the switch the switch lines give it.
+        Main().ConnectorTable->gridarray.SetValue(1, CConnectorTable::colNumSwitches, qint16(1));
         modGlobals::g().ParamList->SetVal("Switches", 0);
         modGlobals::g().ParamList->SetVal("SwitchType", 1);
         ports.prompts->shown.clear();
@@ -1496,7 +1501,7 @@ TEST_F(PIDImport, RowsNamingAConnectorRefusedGoWithIt)
     ASSERT_EQ(Import("[connectors]\n"            // 1
                      "x~y 4 2 0 0 - x -1\n"      // 2
                      "J9 5000 2 0 0 - x -1\n"    // 3
-                     "J1 4 2 0 0 - x -1\n"       // 4
+                     "J1 4 1 0 0 - x -1\n"       // 4
                      "[switches]\n"              // 5
                      "x~y W01 COM\n"             // 6
                      "J9 W01 COM\n"              // 7

@@ -161,6 +161,21 @@ std::vector<importadmission::ProgramRow> frmCopyDetail::ProgramRowsGoing(const C
     importadmission::Rows rows = importadmission::RowsIntoTable(destination, copied);
     rows.asTheyStand = true;
     intake.tables.push_back(std::move(rows));
+    // A connector table brings the switch rows of its connectors (as they
+    // stand): those of a connector it copies take the place of this
+    // netlist's, and a connector they do not name keeps its own, up to its
+    // Switches Qty.
+    RowStore switches;
+    const CNetList* from = source.netlist();
+    const CNetList* to = destination.netlist();
+    if (destination.TableIndex == tblConnector && source.TableIndex == tblConnector && from && to && from != to &&
+        from->SwitchesTable && to->SwitchesTable) {
+        switches = from->SwitchesTable->gridarray;
+        importadmission::Rows brought = importadmission::RowsIntoTable(*to->SwitchesTable, switches);
+        brought.asTheyStand = true;
+        brought.ofConnectorsBrought = true;
+        intake.tables.push_back(std::move(brought));
+    }
     return importadmission::Admit(intake).programRows;
 }
 
@@ -226,6 +241,12 @@ void frmCopyDetail::OKButton_Click()
         CopyRows(*source, destination);
         alsoChanged = importadmission::TakeOutProgramRows(rows);
         if (CTable* switches = TakeSwitches(*source, destination)) alsoChanged.push_back(switches);
+        // The switch rows a connector lacks, made as its window makes them.
+        if (t == tblConnector || t == tblSwitches)
+            if (const CNetList* owner = destination.netlist())
+                for (CTable* made : importadmission::MakeMissingSwitchRows({owner->NetlistName()}))
+                    if (std::find(alsoChanged.begin(), alsoChanged.end(), made) == alsoChanged.end())
+                        alsoChanged.push_back(made);
     }
     n->copyTable = nullptr;
     modGlobals::SetDataChanged(true);
