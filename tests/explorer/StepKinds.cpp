@@ -28,7 +28,7 @@ const std::vector<StepKind>& StepKinds()
         {"newname", 30, GenNewName, RunNewName},
         {"pid", 10, GenPid, RunPid},
         {"archive", 6, GenArchive, RunArchive},
-        {"copyfile", 8, GenCopyFile, RunCopyFile},
+        {"copyfile", 20, GenCopyFile, RunCopyFile},
         {"listesc", 25, GenListEscape, RunListEscape},
         {"connpid", 6, GenConnectorPid, RunConnectorPid},
         {"conncopy", 5, GenConnectorCopy, RunConnectorCopy},
