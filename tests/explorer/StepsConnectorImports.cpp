@@ -10,6 +10,8 @@
 #include "StepHelpers.h"
 #include "StepKinds.h"
 
+#include "editors/frame/TableEditorTemplate.h"
+#include "platform/grid/TableGridView.h"
 #include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
@@ -66,6 +68,9 @@ QStringList NamedAndHeld(const CNetList& n)
 }
 
 QString NewName(Rng& rng) { return QStringLiteral("ZK%1").arg(rng.Pick(100000)); }
+
+// The MANUAL NETLISTS tab: its code rows are the manual netlists.
+bool IsTheTab(const CNetList& n) { return modNames::SameName(n.NetlistName(), QStringLiteral("MANUAL NETLISTS")); }
 
 // A PID file that brings two connectors to the netlist with switch, pin,
 // fixture, group and reversible-pair rows naming them; their names are put
@@ -226,15 +231,15 @@ bool GenCopyTab(Explorer&, Rng& rng, Step& s)
     static const QStringList tools{"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components", "ID_Groups",
                                    "ID_Fixture", "ID_ReversiblePairs", "ID_Switches"};
     QString tool = rng.Chance(45) ? QStringLiteral("ID_Connectors") : rng.Of(tools);
-    // Now and then into the MANUAL NETLISTS tab's own tables (its fixture
-    // mostly: MAIN's fixture rows name connectors the tab lacks), then
-    // Compile.
+    // Now and then into the MANUAL NETLISTS tab's fixture, the table of
+    // its own its tab shows beside its code rows (another netlist's fixture
+    // rows name connectors the tab lacks), then Compile.
     bool intoTheTab = false;
     for (CNetList* n : g.NetlistCollection.Items())
-        if (n && modNames::SameName(n->NetlistName(), QStringLiteral("MANUAL NETLISTS")) && rng.Chance(30)) {
+        if (n && IsTheTab(*n) && rng.Chance(30)) {
             target = n;
             intoTheTab = true;
-            tool = rng.Chance(50) ? QStringLiteral("ID_Fixture") : rng.Of(tools + QStringList{"ID_Connectors"});
+            tool = QStringLiteral("ID_Fixture");
         }
     const QString netlist = target->NetlistName();
     QStringList others;
@@ -299,7 +304,17 @@ void RunCopyTab(Explorer& x, const Step& s, Effects& e)
     tab.arg = a[0];
     RunTab(x, tab, e);
     Explorer::Settle();
-    if (StoppedByCancel(x, start, e) || !TriggerTool(x, a[1], e)) return;
+    if (StoppedByCancel(x, start, e)) return;
+    if (const CNetList* n = modGlobals::g().CurrentNetlist; n && IsTheTab(*n)) {
+        // The tab shows its fixture window of itself: a click activates it
+        // (one linked to MAIN's shows MAIN's rows, and takes no copy).
+        auto* w = n->FixtureTable ? dynamic_cast<TableEditorTemplate*>(n->FixtureTable->TableForm.get()) : nullptr;
+        if (a[1] != QLatin1String("ID_Fixture") || !w || !w->isVisible() || w->ReadOnly() || !w->TDBGrid1) return;
+        NoteClickedWindow(w->TDBGrid1, e);
+        Click(w->TDBGrid1->viewport(), QPoint(2, 2));
+    } else if (!TriggerTool(x, a[1], e)) {
+        return;
+    }
     Explorer::Settle();
     if (QApplication::activeModalWidget() || StoppedByCancel(x, start, e)) return;
     // The copy is a command of its own: a Cancel to its question keeps the
