@@ -38,7 +38,7 @@ const std::vector<StepKind>& StepKinds()
         {"readback", 20, GenReadBack, RunReadBack},
         {"copytab", 15, GenCopyTab, RunCopyTab},
         {"seqpaste", 12, GenSequencePaste, RunSequencePaste},
-        {"beyond", 20, GenBeyond, RunBeyond},
+        {"beyond", 30, GenBeyond, RunBeyond},
         {"pairinsert", 6, GenPairInsert, RunPairInsert},
         {"pinconn", 6, GenPinConnector, RunPinConnector},
     };

@@ -880,8 +880,8 @@ BeyondRows BeyondRowsOfAKind(Rng& rng, const QString& n)
     // code rows of another netlist, or values beyond their columns.
     static const int betweenRows[] = {0, 0, 0, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const int group = rng.Pick(12);
-    const int kind = group < 6   ? rng.Of(betweenRows)
-                     : group < 8 ? 11 + rng.Pick(2)
+    const int kind = group < 5   ? rng.Of(betweenRows)
+                     : group < 7 ? 11 + rng.Pick(2)
                      : group < 10 ? 16 + rng.Pick(2)
                                   : 13 + rng.Pick(3);
     switch (kind) {
@@ -932,11 +932,13 @@ BeyondRows BeyondRowsOfAKind(Rng& rng, const QString& n)
         // pins), with a manual netlist of its own or none.
         QStringList rows{"@MANUAL NETLISTS"};
         if (rng.Chance(60)) rows << row(tblCode, {mn, "RESM", "0-000 0-001", ""});
-        switch (rng.Pick(5)) {
+        switch (rng.Pick(4)) {
         case 0: rows << row(tblFixture, {"0-050", a, "1"}) << row(tblFixture, {"0-050", a, "2"}); break;
         case 1: rows << both << row(tblFixture, {"0-051", a, "1"}) << row(tblFixture, {"0-052", a, "1"}); break;
-        case 2: rows << connector(a, 4) << connector(a.toLower(), 4); break;
-        case 3: rows << connector(a.leftJustified(13, 'K'), 4); break;
+        case 2:
+            rows << (rng.Chance(50) ? QStringList{connector(a, 4), connector(a.toLower(), 4)}
+                                    : QStringList{connector(a.leftJustified(13, 'K'), 4)});
+            break;
         default:
             rows << connector(a, 1) << row(tblPin, {a, "1", "(none)"}) << row(tblPin, {a, "2", "(none)"});
             break;
@@ -947,7 +949,7 @@ BeyondRows BeyondRowsOfAKind(Rng& rng, const QString& n)
         // Code rows on a netlist other than the MANUAL NETLISTS tab: another
         // tab with tables of its own, or MAIN.
         QStringList rows;
-        if (rng.Chance(60))
+        if (rng.Chance(50))
             rows << "@ZN" + n << connector(a, 4) << row(tblPin, {a, "1", "(none)"})
                  << row(tblFixture, {"0-060", a, "1"});
         rows << row(tblCode, {"NET" + n.left(4), "RESM", "1 2 100", ""});
