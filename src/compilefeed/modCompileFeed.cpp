@@ -6,6 +6,7 @@
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "model/CSequenceTable.h"
+#include "model/CSwitchesTable.h"
 #include "model/CTestParameterTable.h"
 #include "model/TableRules.h"
 #include "model/modDataValidation.h"
@@ -725,6 +726,60 @@ JudgeRun PlanJudging(CNetList& netlist, bool switches)
     return run;
 }
 
+// The switch rows of the MANUAL NETLISTS tab compiled as its manual
+// netlists, whose connector and switch rows are not fed: counted against
+// their connector's Switches Qty as the compile counts those of a netlist it
+// feeds. A row beyond the quantity is named at its row, a connector short
+// of it at its own.
+// The code of a switch count the judging names as the compile names those
+// of a netlist it feeds (no cell's value is refused: the rows are counted).
+constexpr qint32 kSwitchCount = -1;
+
+Breaks SwitchCountsNotFed(const CNetList& netlist)
+{
+    Breaks out;
+    if (!netlist.ConnectorTable || !netlist.SwitchesTable) return out;
+    const RowStore& connectors = netlist.ConnectorTable->gridarray;
+    const RowStore& switches = netlist.SwitchesTable->gridarray;
+    const auto quoted = [](const QString& name) { return QStringLiteral("\"%1\"").arg(name); };
+    QHash<QString, int> rowOf;
+    std::vector<int> counted(size_t(std::max(0, lastRow(connectors))) + 1, 0);
+    // A connector named twice is counted at its first row (the later is
+    // refused as a twin).
+    for (int r = lastRow(connectors); r >= 1; --r)
+        rowOf.insert(modNames::NameKey(text(connectors, r, CConnectorTable::colConnector)), r);
+    const auto quantity = [&](int r) {
+        return long(legacy::TryCLng(cell(connectors, r, CConnectorTable::colNumSwitches)).value_or(0));
+    };
+    for (int r = 1; r <= lastRow(switches); ++r) {
+        const QString connector = text(switches, r, CSwitchesTable::colConnector);
+        const auto c = rowOf.constFind(modNames::NameKey(connector));
+        if (c == rowOf.constEnd()) continue;
+        if (++counted[size_t(*c)] <= quantity(*c)) continue;
+        tablerules::Break b;
+        b.row = r;
+        b.column = CSwitchesTable::colConnector;
+        b.code = kSwitchCount;
+        b.value = connector;
+        b.why = QStringLiteral("connector %1 has more switch rows than its switch quantity %2")
+                    .arg(quoted(legacy::Trim(connector)), QString::number(quantity(*c)));
+        out.emplace_back(tblSwitches, std::move(b));
+    }
+    for (int r = 1; r <= lastRow(connectors); ++r) {
+        if (counted[size_t(r)] >= quantity(r) || rowOf.value(modNames::NameKey(text(connectors, r, 0))) != r) continue;
+        tablerules::Break b;
+        b.row = r;
+        b.column = CConnectorTable::colNumSwitches;
+        b.code = kSwitchCount;
+        b.value = text(connectors, r, CConnectorTable::colNumSwitches);
+        b.why = QStringLiteral("connector %1 has fewer switch rows than its switch quantity %2")
+                    .arg(quoted(legacy::Trim(text(connectors, r, CConnectorTable::colConnector))),
+                         QString::number(quantity(r)));
+        out.emplace_back(tblConnector, std::move(b));
+    }
+    return out;
+}
+
 // The rows of the netlist that break a rule their window holds typed rows
 // to, table after table. It reads the netlist's tables (and, for MAIN's
 // fixture, the connector tables of the netlists on it) and changes
@@ -760,6 +815,10 @@ Breaks JudgeNetlist(const JudgeRun& run)
         for (const tablerules::Break& b :
              run.manualTab ? ManualNetlistRowBreaks(*netlist.CodeTable) : CodeRowsOutsideTheTab(*netlist.CodeTable))
             out.emplace_back(tblCode, b);
+    // The tab compiled as its manual netlists feeds no switch row: their
+    // count is judged here.
+    if (run.manualTab && run.switches && CompiledAsManualNetlists(netlist))
+        for (auto& kb : SwitchCountsNotFed(netlist)) out.push_back(std::move(kb));
     return out;
 }
 
@@ -1022,7 +1081,8 @@ void CompileFeed::JudgeRows(CNetList& netlist)
     // among them) is named at once, as the code rows are.
     const bool atOnce = CompiledAsManualNetlists(netlist);
     for (const auto& [kind, b] : judged.breaks) {
-        const QString text = QStringLiteral("the value \"%1\" is refused: %2").arg(b.value, b.why);
+        const QString text =
+            b.code == kSwitchCount ? b.why : QStringLiteral("the value \"%1\" is refused: %2").arg(b.value, b.why);
         const QString table = kind == tblCode ? ManualNetlistsTable() : CNetList::GetTableName(kind);
         if (kind == tblCode || atOnce) comp_.RefuseValue(name, table, b.row, text);
         else comp_.RefuseRow(name, table, b.row, text);

@@ -530,6 +530,22 @@ INSTANTIATE_TEST_SUITE_P(
                            SetRows(*m.FixtureTable, {{"0-050", "J1", "1"}});
                        },
                        "MANUAL NETLISTS, Fixture row 1: the value \"J1\" is refused: " + kNoConnector},
+        // The tab's switch rows, which its manual netlists leave unfed,
+        // counted as a netlist's are.
+        RefusedRowCase{"AConnectorOfTheManualNetlistsTabShortOfItsSwitchRows",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.ConnectorTable, {{"J1", 2, 0, "", "", ""}, {"J5", 2, 2, "", "", ""}});
+                           SetRows(*m.SwitchesTable, {{"J5", "S1", "C1"}});
+                       },
+                       "MANUAL NETLISTS, Connector row 2: connector \"J5\" has fewer switch rows than its switch "
+                       "quantity 2"},
+        RefusedRowCase{"AConnectorOfTheManualNetlistsTabWithMoreSwitchRowsThanItsCount",
+                       [](CNetList&, CNetList&, CNetList& m) {
+                           SetRows(*m.ConnectorTable, {{"J5", 2, 1, "", "", ""}});
+                           SetRows(*m.SwitchesTable, {{"J5", "S1", "C1"}, {"j5", "S2", "C2"}});
+                       },
+                       "MANUAL NETLISTS, Switches row 2: connector \"j5\" has more switch rows than its switch "
+                       "quantity 1"},
         // The sequence's columns.
         RefusedRowCase{"SequenceParameterBeyondItsColumn",
                        [](CNetList& main, CNetList&, CNetList&) {
