@@ -328,16 +328,8 @@ bool CompileGate(CheckContext& c)
     CodeRowsRefused(j, outside);
     SequenceLinesRefused(j);
     // Short of its count the compile names the connector row, beyond it a
-    // switch row: one of them. The MANUAL NETLISTS tab compiled as its
-    // manual netlists (it holds code rows) feeds no connector or switch row
-    // to the compile, which counts them only as it feeds them: its
-    // connectors' switch counts are left out here.
-    const CTable* unfed = nullptr;
-    for (const CNetList* n : modGlobals::g().NetlistCollection.Items())
-        if (n && IsTheTab(*n) && n->CodeTable && n->CodeTable->gridarray.UpperBound(1) > 0)
-            unfed = n->ConnectorTable.get();
+    // switch row: one of them.
     for (auto& [what, rows] : SwitchCountBreaks(j)) {
-        if (unfed && !rows.empty() && rows.front().first == unfed) continue;
         BreakRows& b = places[what];
         b.rows.insert(rows.begin(), rows.end());
         b.breaking = 1;
