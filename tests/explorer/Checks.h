@@ -68,12 +68,25 @@ std::set<QString> ConnectorsNamed();
 // that a break held before keeps its words).
 using RowsLeftOut = std::set<std::pair<const CTable*, int>>;
 using NetlistNames = std::map<const CNetList*, QString>;
+// The rows a break stands for (its table and row, from 1), and how many of
+// them at the least break it whatever their order (of two twins one breaks
+// the rule: either may be the one typed first); 0 for every one.
+struct BreakRows {
+    std::set<std::pair<const CTable*, int>> rows;
+    int breaking = 0;
+};
+using BreakPlaces = std::map<QString, BreakRows>;
 struct Judging {
     RowsLeftOut leftOut;
     std::function<bool(const CNetList&, int table)> takes;
     const NetlistNames* names = nullptr;
+    // Where given, each break's rows are told there too.
+    BreakPlaces* places = nullptr;
     bool Takes(const CNetList& n, int table) const { return !takes || takes(n, table); }
     QString NameOf(const CNetList& n) const;
+    // The break stands for these rows of the table, of which at least
+    // `breaking` break it (0: each).
+    void Place(const QString& what, const CTable& t, const std::vector<int>& rows, int breaking = 0) const;
 };
 // The rows being typed: each window's row in edit.
 RowsLeftOut RowsBeingTyped();

@@ -99,19 +99,23 @@ void Twins(const CNetList& n, const CTable& t, const Judging& j, std::map<QStrin
 {
     for (const TwinRule& rule : TwinRules()) {
         if (rule.table != t.TableIndex) continue;
-        std::map<QStringList, int> held;
+        std::map<QStringList, std::vector<int>> held;
         for (int r : StoredRows(t, j)) {
             QStringList key;
             for (const auto& [c, how] : rule.columns) key << Key(t.gridarray, r, c, how);
             bool missing = false;
             for (int c : rule.required) missing = missing || Cell(t.gridarray, r, c).isEmpty();
-            if (!missing) ++held[key];
+            if (!missing) held[key].push_back(r);
         }
-        for (const auto& [key, count] : held)
-            if (count > 1)
-                out[QStringLiteral("%1 %2 rows holding \"%3\" (typing refuses a twin: \"%4\")")
-                        .arg(j.NameOf(n), CNetList::GetTableName(qint16(t.TableIndex)), key.join(" | "),
-                             QLatin1String(rule.refusal))] = count;
+        for (const auto& [key, rows] : held) {
+            if (rows.size() < 2) continue;
+            const QString what = QStringLiteral("%1 %2 rows holding \"%3\" (typing refuses a twin: \"%4\")")
+                                     .arg(j.NameOf(n), CNetList::GetTableName(qint16(t.TableIndex)), key.join(" | "),
+                                          QLatin1String(rule.refusal));
+            out[what] = int(rows.size());
+            // Each but the one typed first.
+            j.Place(what, t, rows, int(rows.size()) - 1);
+        }
     }
 }
 
@@ -120,20 +124,32 @@ void Twins(const CNetList& n, const CTable& t, const Judging& j, std::map<QStrin
 void WireEnds(const CNetList& n, const Judging& j, std::map<QString, int>& out)
 {
     std::map<QString, int> ends;
+    std::map<QString, std::vector<std::pair<const CTable*, int>>> at;
     const std::pair<const CTable*, std::vector<int>> places[] = {
         {n.PinTable.get(), {2}}, {n.SpliceTable.get(), {1}}, {n.ComponentTable.get(), {2, 3}}};
     for (const auto& [table, columns] : places) {
         if (!table || !j.Takes(n, table->TableIndex)) continue;
         for (int r : StoredRows(*table, j))
             for (int c : columns)
-                if (const QString wire = Cell(table->gridarray, r, c); !wire.isEmpty() && wire != kNone)
+                if (const QString wire = Cell(table->gridarray, r, c); !wire.isEmpty() && wire != kNone) {
                     ++ends[modNames::NameKey(wire)];
+                    at[modNames::NameKey(wire)].emplace_back(table, r);
+                }
     }
-    for (const auto& [wire, count] : ends)
-        if (count > 2)
-            out[QStringLiteral("%1 wire \"%2\" on its pin, splice and component rows (typing refuses a third end: "
-                               "\"Wire Can Not Appear More than Twice!\")")
-                    .arg(j.NameOf(n), wire)] = count;
+    for (const auto& [wire, count] : ends) {
+        if (count <= 2) continue;
+        const QString what = QStringLiteral("%1 wire \"%2\" on its pin, splice and component rows (typing refuses a "
+                                            "third end: \"Wire Can Not Appear More than Twice!\")")
+                                 .arg(j.NameOf(n), wire);
+        out[what] = count;
+        // The rows holding the ends: two rows at most hold the two ends kept
+        // (a component row may hold both), the others break the rule.
+        std::map<const CTable*, std::vector<int>> rows;
+        std::set<std::pair<const CTable*, int>> distinct(at[wire].begin(), at[wire].end());
+        for (const auto& [table, r] : distinct) rows[table].push_back(r);
+        const int breaking = std::max(1, int(distinct.size()) - 2);
+        for (const auto& [table, list] : rows) j.Place(what, *table, list, breaking);
+    }
 }
 
 // A pin left unconnected ("(none)" for its wire) stands in one row only:
@@ -144,19 +160,22 @@ void UnconnectedPins(const CNetList& n, const Judging& j, std::map<QString, int>
 {
     const CTable* pins = n.PinTable.get();
     if (!pins || !j.Takes(n, tblPin)) return;
-    std::map<QStringList, std::pair<int, bool>> held;  // rows, one unconnected
+    std::map<QStringList, std::pair<std::vector<int>, bool>> held;  // rows, one unconnected
     for (int r : StoredRows(*pins, j)) {
         const QStringList pin{Key(pins->gridarray, r, 0, kName), Cell(pins->gridarray, r, 1)};
         if (pin[0].isEmpty() || pin[1].isEmpty()) continue;
         auto& [rows, unconnected] = held[pin];
-        ++rows;
+        rows.push_back(r);
         unconnected = unconnected || Cell(pins->gridarray, r, 2) == kNone;
     }
-    for (const auto& [pin, h] : held)
-        if (h.second && h.first > 1)
-            out[QStringLiteral("%1 Pin rows of \"%2\", one unconnected (typing refuses another row of it: "
-                               "\"Connector/Pin is Unconnected Elsewhere!\")")
-                    .arg(j.NameOf(n), pin.join(" | "))] = h.first;
+    for (const auto& [pin, h] : held) {
+        if (!h.second || h.first.size() < 2) continue;
+        const QString what = QStringLiteral("%1 Pin rows of \"%2\", one unconnected (typing refuses another row of "
+                                            "it: \"Connector/Pin is Unconnected Elsewhere!\")")
+                                 .arg(j.NameOf(n), pin.join(" | "));
+        out[what] = int(h.first.size());
+        j.Place(what, *pins, h.first, 1);
+    }
 }
 
 // A reversible pair's ends: the first end of a pair is no end of another
@@ -171,26 +190,35 @@ void ReversibleEnds(const CNetList& n, const Judging& j, std::map<QString, int>&
     const CTable* pairs = n.ReverseTable.get();
     if (!pairs || !j.Takes(n, tblReversible)) return;
     std::set<QStringList> firstEnds;
-    std::map<QStringList, int> naming;  // rows naming an end, each row once
+    std::map<QStringList, std::vector<int>> naming;  // rows naming an end, each row once
     for (int r : StoredRows(*pairs, j)) {
         const QStringList a{Key(pairs->gridarray, r, 1, kName), Cell(pairs->gridarray, r, 2)};
         const QStringList b{Key(pairs->gridarray, r, 3, kName), Cell(pairs->gridarray, r, 4)};
         const bool aHeld = !a[0].isEmpty() && !a[1].isEmpty();
         const bool bHeld = !b[0].isEmpty() && !b[1].isEmpty();
-        if (aHeld && a == b)
-            ++out[QStringLiteral("%1 Reversible rows whose two ends are both \"%2\" (typing refuses them: \"%3\")")
-                      .arg(j.NameOf(n), a.join(" | "), QLatin1String(kConnectorPin))];
+        if (aHeld && a == b) {
+            const QString what =
+                QStringLiteral("%1 Reversible rows whose two ends are both \"%2\" (typing refuses them: \"%3\")")
+                    .arg(j.NameOf(n), a.join(" | "), QLatin1String(kConnectorPin));
+            ++out[what];
+            j.Place(what, *pairs, {r});
+        }
         if (aHeld) {
             firstEnds.insert(a);
-            ++naming[a];
+            naming[a].push_back(r);
         }
-        if (bHeld && b != a) ++naming[b];
+        if (bHeld && b != a) naming[b].push_back(r);
     }
-    for (const QStringList& end : firstEnds)
-        if (const int rows = naming[end]; rows > 1)
-            out[QStringLiteral("%1 Reversible rows naming \"%2\", the first end of a pair, at either end (typing "
-                               "either after the other is refused: \"%3\")")
-                    .arg(j.NameOf(n), end.join(" | "), QLatin1String(kConnectorPin))] = rows;
+    for (const QStringList& end : firstEnds) {
+        const std::vector<int>& rows = naming[end];
+        if (rows.size() < 2) continue;
+        const QString what = QStringLiteral("%1 Reversible rows naming \"%2\", the first end of a pair, at either "
+                                            "end (typing either after the other is refused: \"%3\")")
+                                 .arg(j.NameOf(n), end.join(" | "), QLatin1String(kConnectorPin));
+        out[what] = int(rows.size());
+        // One of them at least: which depends on the other pairs refused.
+        j.Place(what, *pairs, rows, 1);
+    }
 }
 
 // A connector's Pins Qty bounds the pins its rows use: the pin rows naming
@@ -221,27 +249,38 @@ void PinCounts(const CNetList& n, const Judging& j, std::map<QString, int>& out)
         if (!table || !j.Takes(n, table->TableIndex)) continue;
         const int connectorColumn = pins ? 0 : 1, pinColumn = pins ? 1 : 2;
         std::map<QString, std::set<QString>> used;
-        std::map<QString, int> rows;
+        std::map<QString, std::vector<int>> rows;
         for (int r : StoredRows(*table, j)) {
             const QString key = Key(table->gridarray, r, connectorColumn, kName);
             if (!held.count(key)) continue;
             used[key].insert(Cell(table->gridarray, r, pinColumn).toUpper());
-            ++rows[key];
+            rows[key].push_back(r);
         }
-        for (const auto& [key, count] : rows) {
-            const int using_ = pins ? int(used[key].size()) : count;
+        for (const auto& [key, list] : rows) {
+            const int using_ = pins ? int(used[key].size()) : int(list.size());
             const auto& [name, qty] = held[key];
-            if (using_ > qty)
-                out[QStringLiteral("%1 %2 rows on connector \"%3\" of Pins Qty %4 using more pins than it has "
-                                   "(typing refuses the pin beyond: \"This Pin Exceeds the Maximum Number of Pins "
-                                   "defined for this Connector !\")")
-                        .arg(j.NameOf(n), CNetList::GetTableName(qint16(table->TableIndex)), name)
-                        .arg(qty)] = using_;
+            if (using_ <= qty) continue;
+            const QString what = QStringLiteral("%1 %2 rows on connector \"%3\" of Pins Qty %4 using more pins than "
+                                                "it has (typing refuses the pin beyond: \"This Pin Exceeds the Maximum "
+                                                "Number of Pins defined for this Connector !\")")
+                                     .arg(j.NameOf(n), CNetList::GetTableName(qint16(table->TableIndex)), name)
+                                     .arg(qty);
+            out[what] = using_;
+            // The rows of the pins beyond the count, whichever they are.
+            j.Place(what, *table, list, using_ - std::max(0, qty));
         }
     }
 }
 
 }  // namespace
+
+void Judging::Place(const QString& what, const CTable& t, const std::vector<int>& rows, int breaking) const
+{
+    if (!places) return;
+    BreakRows& b = (*places)[what];
+    for (int r : rows) b.rows.emplace(&t, r);
+    b.breaking = breaking;
+}
 
 QString Judging::NameOf(const CNetList& n) const
 {

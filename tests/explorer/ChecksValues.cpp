@@ -211,9 +211,11 @@ std::map<QString, int> ValueBreaks(const Judging& j)
                     if (rule.Length == 0 || !rows.Contains(r, k)) continue;
                     const QString broken = RefusedByColumn(rule, rows.Value(r, k));
                     if (broken.isEmpty()) continue;
-                    ++out[QStringLiteral("table %1/%2 column %3 holds \"%4\" (%5)")
-                              .arg(netlist).arg(id).arg(k)
-                              .arg(legacy::ToText(rows.Value(r, k)).left(80), broken)];
+                    const QString what = QStringLiteral("table %1/%2 column %3 holds \"%4\" (%5)")
+                                             .arg(netlist).arg(id).arg(k)
+                                             .arg(legacy::ToText(rows.Value(r, k)).left(80), broken);
+                    ++out[what];
+                    j.Place(what, t, {r});
                 }
             }
         }

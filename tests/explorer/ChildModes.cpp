@@ -6,6 +6,7 @@
 #include "StepKinds.h"
 #include "TableSnapshot.h"
 
+#include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/CParamList.h"
 #include "programfile/modNetlists.h"
@@ -165,6 +166,8 @@ int RunMakeProgram(int argc, char** argv, const QString& file, const QString& ro
         const QStringList cells = line.split('|');
         CTable* t = into->GetTable(qint16(cells.value(0).toInt()));
         if (!t || cells.size() < 2) continue;
+        // Fixture rows of its own: a fixture linked to MAIN's keeps none.
+        if (t == into->FixtureTable.get()) into->FixtureTable->gridMain = false;
         const int row = t->gridarray.UpperBound(1) + 1;
         t->ReDimGrid(qint16(row), t->gridColumns);
         for (int c = 1; c < cells.size() && c - 1 < t->gridColumns; ++c) {

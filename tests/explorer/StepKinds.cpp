@@ -28,7 +28,7 @@ const std::vector<StepKind>& StepKinds()
         {"newname", 30, GenNewName, RunNewName},
         {"pid", 10, GenPid, RunPid},
         {"archive", 6, GenArchive, RunArchive},
-        {"copyfile", 8, GenCopyFile, RunCopyFile},
+        {"copyfile", 20, GenCopyFile, RunCopyFile},
         {"listesc", 25, GenListEscape, RunListEscape},
         {"connpid", 6, GenConnectorPid, RunConnectorPid},
         {"conncopy", 5, GenConnectorCopy, RunConnectorCopy},
@@ -38,7 +38,7 @@ const std::vector<StepKind>& StepKinds()
         {"readback", 20, GenReadBack, RunReadBack},
         {"copytab", 15, GenCopyTab, RunCopyTab},
         {"seqpaste", 12, GenSequencePaste, RunSequencePaste},
-        {"beyond", 20, GenBeyond, RunBeyond},
+        {"beyond", 30, GenBeyond, RunBeyond},
         {"pairinsert", 6, GenPairInsert, RunPairInsert},
         {"pinconn", 6, GenPinConnector, RunPinConnector},
     };

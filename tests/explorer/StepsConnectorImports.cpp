@@ -10,6 +10,8 @@
 #include "StepHelpers.h"
 #include "StepKinds.h"
 
+#include "editors/frame/TableEditorTemplate.h"
+#include "platform/grid/TableGridView.h"
 #include "model/CFixtureTable.h"
 #include "model/CNetList.h"
 #include "model/CTable.h"
@@ -66,6 +68,9 @@ QStringList NamedAndHeld(const CNetList& n)
 }
 
 QString NewName(Rng& rng) { return QStringLiteral("ZK%1").arg(rng.Pick(100000)); }
+
+// The MANUAL NETLISTS tab: its code rows are the manual netlists.
+bool IsTheTab(const CNetList& n) { return modNames::SameName(n.NetlistName(), QStringLiteral("MANUAL NETLISTS")); }
 
 // A PID file that brings two connectors to the netlist with switch, pin,
 // fixture, group and reversible-pair rows naming them; their names are put
@@ -173,7 +178,24 @@ bool GenConnectorCopy(Explorer&, Rng& rng, Step& s)
     QString netlist;
     QStringList named;
     QStringList data = Prepare(rng, files, netlist, named, true);
-    for (const QString& name : KeptAndNew(rng, named, false)) data << QStringLiteral("%1|%2|4").arg(tblConnector).arg(name);
+    // Now and then with switch programming on and Switches Qty that differ
+    // from the switch rows the target holds (a count of 0 where the rows
+    // name one, or of 2): the copy leaves each connector as many switch rows
+    // as its count; then Compile.
+    const bool counts = rng.Chance(35);
+    if (counts) {
+        if (data.isEmpty()) {
+            data << "[netlist]" << netlist << "[properties]" << "Switches 1" << kNextFile;
+            files << QStringLiteral("Pid/explorer.pid");
+        } else {
+            data.insert(data.indexOf(kNextFile), "[properties]");
+            data.insert(data.indexOf(kNextFile), "Switches 1");
+        }
+        s.arg = QStringLiteral("compile");
+    }
+    for (const QString& name : KeptAndNew(rng, named, false))
+        data << (counts ? QStringLiteral("%1|%2|4|%3").arg(tblConnector).arg(name).arg(rng.Pick(3))
+                        : QStringLiteral("%1|%2|4").arg(tblConnector).arg(name));
     files << QStringLiteral("Sources/conn%1.tvf").arg(rng.Pick(4));
     s.data = data;
     s.files = files + s.files;
@@ -190,7 +212,10 @@ void RunConnectorCopy(Explorer& x, const Step& s, Effects& e)
     Step copy = s;
     copy.data = s.data.mid(next + 1);
     copy.files = QStringList{s.files.value(next >= 0 ? 1 : 0)};
+    copy.arg.clear();
     RunCopyFile(x, copy, e);
+    if (s.arg == QLatin1String("compile") && !QApplication::activeModalWidget())
+        CompileNow(x, e, QStringLiteral("conncopy: Switches Qty against the switch rows"));
 }
 
 // Copy Table from Other Tab into a window of the netlist on screen, of
@@ -205,16 +230,26 @@ bool GenCopyTab(Explorer&, Rng& rng, Step& s)
     if (!g.ProgramOpen || !target) return false;
     static const QStringList tools{"ID_Wires", "ID_Pins", "ID_Splices", "ID_Components", "ID_Groups",
                                    "ID_Fixture", "ID_ReversiblePairs", "ID_Switches"};
-    const QString tool = rng.Chance(45) ? QStringLiteral("ID_Connectors") : rng.Of(tools);
+    QString tool = rng.Chance(45) ? QStringLiteral("ID_Connectors") : rng.Of(tools);
+    // Now and then into the MANUAL NETLISTS tab's fixture, the table of
+    // its own its tab shows beside its code rows (another netlist's fixture
+    // rows name connectors the tab lacks), then Compile.
+    bool intoTheTab = false;
+    for (CNetList* n : g.NetlistCollection.Items())
+        if (n && IsTheTab(*n) && rng.Chance(30)) {
+            target = n;
+            intoTheTab = true;
+            tool = QStringLiteral("ID_Fixture");
+        }
     const QString netlist = target->NetlistName();
     QStringList others;
     for (const CNetList* n : g.NetlistCollection.Items())
         if (n && n != target && n->netlistType == 0) others << n->NetlistName();
     QStringList data, named;
-    if (tool == "ID_Connectors" && (NamedAndHeld(*target).isEmpty() || rng.Chance(20)))
+    if (!intoTheTab && tool == "ID_Connectors" && (NamedAndHeld(*target).isEmpty() || rng.Chance(20)))
         data = BringingLines(rng, netlist, named);
     QString source = others.isEmpty() ? QString() : rng.Of(others);
-    bool compile = false;
+    bool compile = intoTheTab;
     if (source.isEmpty() || rng.Chance(15)) {
         source = QStringLiteral("ZN%1").arg(rng.Pick(1000));
         data << "[netlist]" << source << "[connectors]";
@@ -269,7 +304,17 @@ void RunCopyTab(Explorer& x, const Step& s, Effects& e)
     tab.arg = a[0];
     RunTab(x, tab, e);
     Explorer::Settle();
-    if (StoppedByCancel(x, start, e) || !TriggerTool(x, a[1], e)) return;
+    if (StoppedByCancel(x, start, e)) return;
+    if (const CNetList* n = modGlobals::g().CurrentNetlist; n && IsTheTab(*n)) {
+        // The tab shows its fixture window of itself: a click activates it
+        // (one linked to MAIN's shows MAIN's rows, and takes no copy).
+        auto* w = n->FixtureTable ? dynamic_cast<TableEditorTemplate*>(n->FixtureTable->TableForm.get()) : nullptr;
+        if (a[1] != QLatin1String("ID_Fixture") || !w || !w->isVisible() || w->ReadOnly() || !w->TDBGrid1) return;
+        NoteClickedWindow(w->TDBGrid1, e);
+        Click(w->TDBGrid1->viewport(), QPoint(2, 2));
+    } else if (!TriggerTool(x, a[1], e)) {
+        return;
+    }
     Explorer::Settle();
     if (QApplication::activeModalWidget() || StoppedByCancel(x, start, e)) return;
     // The copy is a command of its own: a Cancel to its question keeps the
@@ -278,8 +323,11 @@ void RunCopyTab(Explorer& x, const Step& s, Effects& e)
     TriggerTool(x, "ID_CopyTablefromOtherTab", e);
     Explorer::Settle();
     if (StoppedByCancel(x, copying, e)) return;
-    // Then Compile, where the netlist copied from held rows breaking a rule.
-    if (a.value(3) == QLatin1String("compile")) CompileNow(x, e, "copytab: " + a[1].mid(3));
+    // Then Compile, where the netlist copied from held rows breaking a rule
+    // or the copy went into the MANUAL NETLISTS tab.
+    if (a.value(3) == QLatin1String("compile"))
+        CompileNow(x, e, (modNames::SameName(a[0], QStringLiteral("MANUAL NETLISTS")) ? "copytab into MANUAL NETLISTS: "
+                                                                                   : "copytab: ") + a[1].mid(3));
 }
 
 }  // namespace explorer::steps

@@ -123,12 +123,22 @@ QString Unique(const char* prefix, Rng& rng, bool longName = false)
 // the other rows (the `gate` check's): twin pair numbers, a pin in two
 // groups, twin switch names (switch programming on), twin colours (one in
 // other letters), an unconnected pin that is also wired; the connectors
-// they name come with them, in MAIN.
+// they name come with them, in MAIN. Or switch rows other than their
+// connector's Switches Qty: two rows for a count of 1, or none (a switch
+// section of no rows for its connector turns switch programming on).
 QStringList PidRowsBreakingARule(Rng& rng)
 {
     const QString a = Unique("ZT", rng), b = Unique("ZT", rng), w = Unique("ZW", rng);
     QStringList lines{"[netlist]", "MAIN", "[connectors]", a + " 4 1 0 0 - x -1", b + " 4 0 0 0 - x -1"};
-    switch (rng.Pick(5)) {
+    switch (rng.Pick(7)) {
+    case 5:
+        lines << "[properties]" << "Switches 1" << "[switches]" << a + " W01 COM" << a + " W02 COM";
+        break;
+    case 6:
+        lines[4] = b + " 4 2 0 0 - x -1";
+        if (rng.Chance(50)) lines << "[properties]" << "Switches 1";
+        lines << "[switches]" << a + " W01 COM";
+        break;
     case 0:
         lines << "[reverse]" << QStringLiteral("7 %1 1 %2 1").arg(a, b) << QStringLiteral("7 %1 2 %2 2").arg(a, b);
         break;
@@ -565,7 +575,8 @@ namespace {
 // holds two connectors, a wire and a test point for each pin its rows use,
 // which the step copies first (Connectors, Wires, Fixture Connections), then
 // the table; then Compile. The argument: "fresh|into:t1,t2,...|what".
-void GenCopyEveryTable(Rng& rng, Step& s)
+// Breaking: rows that break a rule between rows, always.
+void GenCopyEveryTable(Rng& rng, Step& s, bool breaking = false)
 {
     const QString n = QString::number(rng.Pick(100000));
     const QString a = "ZF" + n, b = "ZF" + n + "B", w = "ZV" + n;
@@ -574,7 +585,7 @@ void GenCopyEveryTable(Rng& rng, Step& s)
     const QString wire = row(tblWire, {w, "RED", "(none)"});
     static const int tables[] = {tblReversible, tblPin, tblSwitches, tblGroups, tblSplice, tblComponent, tblTestParameter};
     const int table = rng.Of(tables);
-    const bool breaks = rng.Chance(70);
+    const bool breaks = breaking || rng.Chance(70);
     QString what;
     bool wires = false, switches = false;
     switch (table) {
@@ -663,8 +674,11 @@ bool GenCopyFile(Explorer&, Rng& rng, Step& s)
 {
     QStringList rows;
     const QString longName(300, 'W');
-    if (rng.Chance(30)) {
-        GenCopyEveryTable(rng, s);
+    // Mostly every table that takes it, of rows that break a rule between
+    // rows (twin pair numbers, a pin in two groups, switch rows other than
+    // their count...), then Compile.
+    if (rng.Chance(60)) {
+        GenCopyEveryTable(rng, s, rng.Chance(70));
         return true;
     }
     switch (rng.Pick(7)) {
@@ -862,10 +876,14 @@ BeyondRows BeyondRowsOfAKind(Rng& rng, const QString& n)
     const QString wire = row(tblWire, {w, "RED", "(none)"});
     // Mostly a rule between rows (the two no other road brings to a compile
     // three times as often as the others), else rows of the manual netlists
-    // or the sequence, or values beyond their columns.
+    // or the sequence, rows of the MANUAL NETLISTS tab's other tables or
+    // code rows of another netlist, or values beyond their columns.
     static const int betweenRows[] = {0, 0, 0, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    const int group = rng.Pick(10);
-    const int kind = group < 6 ? rng.Of(betweenRows) : group < 8 ? 11 + rng.Pick(2) : 13 + rng.Pick(3);
+    const int group = rng.Pick(12);
+    const int kind = group < 5   ? rng.Of(betweenRows)
+                     : group < 7 ? 11 + rng.Pick(2)
+                     : group < 10 ? 16 + rng.Pick(2)
+                                  : 13 + rng.Pick(3);
     switch (kind) {
     case 0: return {"an unconnected pin wired by another row", both + QStringList{wire, row(tblPin, {a, "1", "(none)"}), row(tblPin, {a, "1", w})}};
     case 1:
@@ -909,6 +927,34 @@ BeyondRows BeyondRowsOfAKind(Rng& rng, const QString& n)
     case 12:
         return {"a sequence parameter beyond its column",
                 {row(tblSequence, {"90", rng.Chance(50) ? "ADV" : "BEEP", "XYZ"}), row(tblSequence, {"91", "MESSAGE", QString(21, '1')})}};
+    case 16: {
+        // The MANUAL NETLISTS tab's other tables (its fixture, connectors,
+        // pins), with a manual netlist of its own or none.
+        QStringList rows{"@MANUAL NETLISTS"};
+        if (rng.Chance(60)) rows << row(tblCode, {mn, "RESM", "0-000 0-001", ""});
+        switch (rng.Pick(4)) {
+        case 0: rows << row(tblFixture, {"0-050", a, "1"}) << row(tblFixture, {"0-050", a, "2"}); break;
+        case 1: rows << both << row(tblFixture, {"0-051", a, "1"}) << row(tblFixture, {"0-052", a, "1"}); break;
+        case 2:
+            rows << (rng.Chance(50) ? QStringList{connector(a, 4), connector(a.toLower(), 4)}
+                                    : QStringList{connector(a.leftJustified(13, 'K'), 4)});
+            break;
+        default:
+            rows << connector(a, 1) << row(tblPin, {a, "1", "(none)"}) << row(tblPin, {a, "2", "(none)"});
+            break;
+        }
+        return {"rows of the MANUAL NETLISTS tab's other tables", rows};
+    }
+    case 17: {
+        // Code rows on a netlist other than the MANUAL NETLISTS tab: another
+        // tab with tables of its own, or MAIN.
+        QStringList rows;
+        if (rng.Chance(50))
+            rows << "@ZN" + n << connector(a, 4) << row(tblPin, {a, "1", "(none)"})
+                 << row(tblFixture, {"0-060", a, "1"});
+        rows << row(tblCode, {"NET" + n.left(4), "RESM", "1 2 100", ""});
+        return {"code rows on a netlist other than the MANUAL NETLISTS tab", rows};
+    }
     case 13: return {"a connector of 13 characters", {connector(a, 4), connector(a.leftJustified(13, 'K'), 4)}};
     case 14: return {"a connector of 1000 pins", {connector(a, 4), connector("ZQ" + n, 1000)}};
     default: return {"a wire name with a blank", {connector(a, 4), row(tblWire, {"Z W" + n, "RED", "(none)"})}};
@@ -974,7 +1020,11 @@ bool GenBeyond(Explorer&, Rng& rng, Step& s)
     } else {
         rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector);
         switch (rng.Pick(2)) {
-        case 0: rows << QStringLiteral("%1|1000|%2|1|%2|2").arg(tblReversible).arg(connector); s.arg = "a pair numbered 1000"; break;
+        case 0:
+            rows << QStringLiteral("%1|1000|%2|1|%2|2").arg(tblReversible).arg(connector);
+            rows = WithTestPoints(rows);
+            s.arg = "a pair numbered 1000";
+            break;
         default: {
             // Twins alone, of the colours, which need nothing else of the
             // program: the compile has nothing else to name. A colour's name
@@ -991,7 +1041,7 @@ bool GenBeyond(Explorer&, Rng& rng, Step& s)
         }
         }
     }
-    if (twins && !rows.contains(QStringLiteral("@MANUAL NETLISTS")))
+    if (twins && std::none_of(rows.begin(), rows.end(), [](const QString& r) { return r.startsWith('@'); }))
         rows << QStringLiteral("%1|%2|4").arg(tblConnector).arg(connector.toLower());
     s.data = rows;
     s.files.prepend(QStringLiteral("Programs/Beyond%1.tvf").arg(rng.Pick(3)));
