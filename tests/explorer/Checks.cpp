@@ -95,6 +95,10 @@ const std::vector<Check>& Checks()
         {"compile-errors", CompileErrorsNamed},
         {"judging-ends", JudgingEndsWithTheRun, true},
         {"gate", CompileGate},
+        {"copy-switch-rows", SwitchRowsOfACopy},
+        {"import-switch-rows", SwitchRowsOfAnImport},
+        {"search-typed-row", SearchLeavesTheTypedRow},
+        {"limits", LimitsCountTheRowsKept},
     };
     return all;
 }

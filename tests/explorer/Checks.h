@@ -129,6 +129,10 @@ bool PastedRowKeepsItsFields(CheckContext&);
 bool CompileErrorsNamed(CheckContext&);
 bool JudgingEndsWithTheRun(CheckContext&);
 bool CompileGate(CheckContext&);
+bool SwitchRowsOfACopy(CheckContext&);
+bool SwitchRowsOfAnImport(CheckContext&);
+bool SearchLeavesTheTypedRow(CheckContext&);
+bool LimitsCountTheRowsKept(CheckContext&);
 }  // namespace checks
 
 // The text of a compile's results on screen once its run has ended; empty
