@@ -4,8 +4,9 @@
 // and takes them away as the count is typed). Copy Table from Other Tab of
 // the Connectors brings each connector's switch rows as the other tab holds
 // them; an import (a PID file, Copy Table from Other File) leaves every
-// connector it brings with as many as its count. Rows a copy or an import
-// takes away with their connector are listed in its question or its report.
+// connector it brings with as many as its count. Rows a copy into the
+// Connectors takes away with their connector are listed in its question or
+// its report.
 // Judged from the tables alone, never asking the program's checks.
 #include "Checks.h"
 #include "Explorer.h"
@@ -183,11 +184,14 @@ QStringList SwitchRowFaults(const CheckContext& c, const std::function<bool(cons
             }
         }
     }
-    // Switch rows gone with their connector: the question the command asked
-    // before taking rows of other tables away, or its report, names it (a
+    // Switch rows gone with their connector in a copy into the Connectors
+    // (from another tab or another file): the question the copy asks before
+    // it takes rows of other tables away, or its report, names it (a
     // connector renamed by a row the command stored first takes its rows
-    // along).
-    if (c.ReadAProgram()) return out;
+    // along). A PID file brings the switch rows of the netlists it fills
+    // with its own sections.
+    const bool copiedConnectors = !copiedInto.empty() || c.effects.copiedFromFileInto.count(tblConnector) > 0;
+    if (!copiedConnectors || c.ReadAProgram()) return out;
     for (const auto& [netlist, blocks] : before) {
         const auto now_ = after.find(netlist);
         if (now_ == after.end() || !judged(netlist)) continue;
