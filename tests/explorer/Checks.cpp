@@ -70,6 +70,9 @@ const std::vector<Check>& Checks()
         {"locks", Locks, true},
         {"cancel", CancelChangedNothing, true},
         {"typed-rows", TypedRowsKept, true},
+        // Before the cells' checks: what a search did to the row being
+        // typed explains what a Replace after it stored.
+        {"search-typed-row", SearchLeavesTheTypedRow},
         {"row-on-screen", RowsInEditOnScreen},
         {"status", StatusBar},
         {"buttons", LineButtons},
@@ -99,7 +102,6 @@ const std::vector<Check>& Checks()
         // Left out unless asked for: the imports do not yet hold a
         // connector's switch rows to its count.
         {"import-switch-rows", SwitchRowsOfAnImport, false, false},
-        {"search-typed-row", SearchLeavesTheTypedRow},
         {"limits", LimitsCountTheRowsKept},
     };
     return all;
