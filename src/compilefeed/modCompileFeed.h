@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class CNetList;
@@ -85,6 +86,15 @@ public:
     // The threads judging ahead of a feed that were started and not ended
     // yet, in every feed of the process (none once every run has ended).
     static int JudgingThreads();
+    // How the threads judging ahead start: the cores the machine has (none
+    // set: QThread::idealThreadCount) and the start of one thread, which
+    // throws where the system gives no thread (a process or memory limit).
+    // A test sets its own.
+    struct ThreadStart {
+        std::function<int()> cores;
+        std::function<std::thread(std::function<void()>)> start;
+    };
+    static ThreadStart& ThreadStarts();
 
 private:
     struct Build {
