@@ -70,6 +70,9 @@ const std::vector<Check>& Checks()
         {"locks", Locks, true},
         {"cancel", CancelChangedNothing, true},
         {"typed-rows", TypedRowsKept, true},
+        // Before the cells' checks: what a search did to the row being
+        // typed explains what a Replace after it stored.
+        {"search-typed-row", SearchLeavesTheTypedRow},
         {"row-on-screen", RowsInEditOnScreen},
         {"status", StatusBar},
         {"buttons", LineButtons},
@@ -95,6 +98,11 @@ const std::vector<Check>& Checks()
         {"compile-errors", CompileErrorsNamed},
         {"judging-ends", JudgingEndsWithTheRun, true},
         {"gate", CompileGate},
+        {"copy-switch-rows", SwitchRowsOfACopy},
+        // Left out unless asked for: the imports do not yet hold a
+        // connector's switch rows to its count.
+        {"import-switch-rows", SwitchRowsOfAnImport, false, false},
+        {"limits", LimitsCountTheRowsKept},
     };
     return all;
 }
@@ -102,7 +110,9 @@ const std::vector<Check>& Checks()
 bool RunChecks(CheckContext& c)
 {
     for (const Check& check : Checks()) {
-        if (opts().Skips(check.name) || (c.effects.exited && !check.afterExit)) continue;
+        if (opts().Skips(check.name) || (!check.byDefault && !opts().Asks(check.name)) ||
+            (c.effects.exited && !check.afterExit))
+            continue;
         if (check.holds(c)) continue;
         c.x.failure = QStringLiteral("[%1] ").arg(QLatin1String(check.name)) + c.x.failure;
         return false;

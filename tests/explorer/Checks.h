@@ -45,6 +45,10 @@ struct Check {
     bool (*holds)(CheckContext&);
     // Also run after a step that ended the program (before it starts again).
     bool afterExit = false;
+    // Run unless left out; false: left out unless asked for (--check NAME),
+    // a check of a rule the program is known not to hold yet, so that a run
+    // hunts past it.
+    bool byDefault = true;
 };
 
 const std::vector<Check>& Checks();
@@ -142,6 +146,10 @@ bool PastedRowKeepsItsFields(CheckContext&);
 bool CompileErrorsNamed(CheckContext&);
 bool JudgingEndsWithTheRun(CheckContext&);
 bool CompileGate(CheckContext&);
+bool SwitchRowsOfACopy(CheckContext&);
+bool SwitchRowsOfAnImport(CheckContext&);
+bool SearchLeavesTheTypedRow(CheckContext&);
+bool LimitsCountTheRowsKept(CheckContext&);
 }  // namespace checks
 
 // The text of a compile's results on screen once its run has ended; empty

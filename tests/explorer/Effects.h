@@ -133,6 +133,9 @@ struct Effects {
     // A Find Next clicked that ended neither on a cell holding the text
     // sought nor with a word (a message, a beep): what it was.
     QString silentFindNext;
+    // A Find Next that found nothing ("Search text not found") and stored a
+    // row being typed, or took it out of edit: what it did.
+    QString searchTookTypedRow;
     // Escape on a list open in a dialog closed the dialog or took a choice
     // made in it away: what it did.
     QString listEscape;

@@ -18,6 +18,9 @@ struct Options {
     // already known.
     QStringList skip;
     bool Skips(const char* check) const { return skip.contains(QLatin1String(check)); }
+    // Checks a run leaves out unless asked for (see Checks.cpp), asked for.
+    QStringList asked;
+    bool Asks(const char* check) const { return asked.contains(QLatin1String(check)); }
 };
 
 Options& opts();

@@ -86,6 +86,7 @@ ChildResult RunSteps(const QStringList& args, bool quiet)
     }
     QStringList all{"--child"};
     for (const QString& k : opts().skip) all << "--skip-check" << k;
+    for (const QString& k : opts().asked) all << "--check" << k;
     p.start(opts().exe, all + args);
     p.waitForFinished(-1);
     if (quiet) err = p.readAllStandardError();
@@ -171,6 +172,7 @@ BatchResult ReplayBatchInProcesses(const std::vector<QStringList>& lists, bool a
 {
     QStringList base{"--child"};
     for (const QString& k : opts().skip) base << "--skip-check" << k;
+    for (const QString& k : opts().asked) base << "--check" << k;
     const auto file = [&dir](size_t i, const char* what) { return QStringLiteral("%1/candidate-%2%3").arg(dir).arg(i).arg(QLatin1String(what)); };
     std::vector<std::unique_ptr<QProcess>> running(lists.size());
     // -1 waiting or running, 0 held (or stopped), 1 failed as the run did;

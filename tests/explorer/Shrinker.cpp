@@ -17,6 +17,7 @@ std::vector<QStringList> Shrinker::Run()
     failed_.push_back(Lines(all));
     current_ = all;
     if (current_.size() < 2) return failed_;
+    LastSteps();
     while (!over_() && Stretches()) {
     }
     QuietStepsOut();
@@ -45,7 +46,7 @@ void Shrinker::Keep(const Picks& p, const QString& marks)
     else std::fprintf(stderr, "explorer: shrinking, %lld steps (%d replays)\n", qlonglong(p.size()), tried_);
 }
 
-bool Shrinker::FirstFailing(const std::vector<Picks>& lists, Picks& found, QString* marks)
+bool Shrinker::FirstFailing(const std::vector<Picks>& lists, Picks& found, QString* marks, int* index)
 {
     std::vector<size_t> fresh;
     for (size_t i = 0; i < lists.size(); ++i)
@@ -59,11 +60,59 @@ bool Shrinker::FirstFailing(const std::vector<Picks>& lists, Picks& found, QStri
     tried_ += r.ran;
     if (r.failing < 0 || size_t(r.failing) >= fresh.size()) return false;
     found = lists[fresh[size_t(r.failing)]];
+    if (index) *index = int(fresh[size_t(r.failing)]);
     // A list that failed before its last step: what came after is none of
     // the failure's.
     if (r.failedAt > 0 && size_t(r.failedAt) < found.size()) found.resize(size_t(r.failedAt));
     if (marks) *marks = r.marks.size() >= qsizetype(found.size()) ? r.marks.left(qsizetype(found.size())) : QString();
     return true;
+}
+
+void Shrinker::LastSteps()
+{
+    const int n = int(current_.size());
+    // The steps that set the run's program up: up to the first that read
+    // one, where it comes early (a run starts by reading one).
+    int setup = 0;
+    for (int i = 0; i < std::min(n - 1, 16); ++i)
+        if (Mark(current_[size_t(i)]) == QLatin1Char('r')) {
+            setup = i + 1;
+            break;
+        }
+    const Picks from = current_;
+    const auto list = [&from, setup, n](int q) {
+        Picks p(from.begin(), from.begin() + setup);
+        p.insert(p.end(), from.end() - q, from.end());
+        return p;
+    };
+    // The last q steps, q doubling: one list each, shortest first, the first
+    // that fails kept. They cost an eighth of the list in all at most: a
+    // failure that needs steps further back is the stretches'.
+    std::vector<Picks> lists;
+    std::vector<int> counts;
+    qint64 cost = 0;
+    for (int q = 1; setup + q < n && (cost += setup + q) <= std::max<qint64>(n / 8, setup + 2); q *= 2) {
+        lists.push_back(list(q));
+        counts.push_back(q);
+    }
+    Picks found;
+    QString marks;
+    int at = -1;
+    if (!FirstFailing(lists, found, &marks, &at) || at < 0) return;
+    Keep(found, marks);
+    // Between the last count that held and the first that failed, halving;
+    // a list that failed before its last step was cut there, and is kept as
+    // it is.
+    int held = at > 0 ? counts[size_t(at - 1)] : 0, fails = counts[size_t(at)];
+    while (!over_() && fails - held > 1 && current_ == list(fails)) {
+        const int mid = held + (fails - held) / 2;
+        if (FirstFailing({list(mid)}, found, &marks)) {
+            Keep(found, marks);
+            fails = mid;
+        } else {
+            held = mid;
+        }
+    }
 }
 
 void Shrinker::IdleStepsOut()

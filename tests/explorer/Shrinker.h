@@ -34,8 +34,15 @@ using ReplayBatch = std::function<BatchResult(const std::vector<QStringList>&, b
 // list (which every list keeps), and most often needs the steps that set its
 // program up (the first steps of the run, or those since a step that read a
 // program), a few steps between and the last few, not the thousands
-// around them. A replay takes as long as its list, so the cheap cuts come
-// first, and whole stretches before single steps:
+// around them. A replay takes as long as its list, and its start besides
+// (a process, the program set up), so the cheap cuts come first, few
+// replays before many, and whole stretches before single steps:
+//  0. The last steps: the steps that set the run's program up (up to the
+//     first that read one, where it comes early) with the last q steps, q
+//     1, 2, 4 ..., shortest first; the first that fails is kept, then the
+//     count between it and the last that held is halved down. A failure
+//     made by its last few steps comes down to them in a few replays,
+//     however long its run.
 //  1. Stretches kept: the first p steps with the last q steps, all else left
 //     out, p 0, 1, 2, 4 ... and up to each of the first steps that read a
 //     program (New, Open, an archive), q 1, 2, 4 ... and from each of the
@@ -83,8 +90,13 @@ private:
     // marks: what the steps of p did in its own replay, where known.
     void Keep(const Picks& p, const QString& marks = QString());
     // The first list (in order) that fails, cut where it failed; false for
-    // none. marks: what its steps did in its replay.
-    bool FirstFailing(const std::vector<Picks>& lists, Picks& found, QString* marks = nullptr);
+    // none. marks: what its steps did in its replay; index: its place among
+    // lists.
+    bool FirstFailing(const std::vector<Picks>& lists, Picks& found, QString* marks = nullptr, int* index = nullptr);
+    // The steps that set the run's program up with the last q steps, q
+    // doubling, then halving between the last count that held and the first
+    // that failed.
+    void LastSteps();
     // The steps of the list kept that found nothing to act on in its own
     // replay, left out at once.
     void IdleStepsOut();

@@ -29,6 +29,7 @@ const std::vector<StepKind>& StepKinds()
         {"pid", 10, GenPid, RunPid},
         {"archive", 6, GenArchive, RunArchive},
         {"copyfile", 20, GenCopyFile, RunCopyFile},
+        {"limit", 5, GenLimit, RunCopyFile},
         {"listesc", 25, GenListEscape, RunListEscape},
         {"connpid", 6, GenConnectorPid, RunConnectorPid},
         {"conncopy", 5, GenConnectorCopy, RunConnectorCopy},

@@ -90,6 +90,9 @@ bool NotePidImport(Explorer&, const char* kind, const PidImportMark& before);
 bool GenArchive(Explorer&, Rng&, Step&);
 void RunArchive(Explorer&, const Step&, Effects&);
 bool GenCopyFile(Explorer&, Rng&, Step&);
+// Copy Table from Other File of about as many rows as a limited table keeps
+// (StepsLimits.cpp), run as RunCopyFile.
+bool GenLimit(Explorer&, Rng&, Step&);
 // Imports taking away connectors that rows name (StepsConnectorImports.cpp).
 bool GenConnectorPid(Explorer&, Rng&, Step&);
 void RunConnectorPid(Explorer&, const Step&, Effects&);

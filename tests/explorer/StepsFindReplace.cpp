@@ -8,6 +8,8 @@
 #include "Screen.h"
 #include "StepHelpers.h"
 #include "StepKinds.h"
+#include "TableSnapshot.h"
+#include "TypedRows.h"
 
 #include "editors/frame/SimpleTableWindows.h"
 #include "editors/frame/TableEditorTemplate.h"
@@ -67,6 +69,54 @@ void NoteFindNextEnd(Explorer& x, const QString& find, qsizetype askedAt, int be
                                               .arg(w->grid().col())
                                               .arg(w->windowTitle(), w->grid().text())
                                         : QStringLiteral("no table window"));
+}
+
+// The rows being typed as a Find Next is clicked, with their tables' rows.
+struct TypedBeforeSearch {
+    std::vector<TypedRow> rows;
+    Snapshot tables;
+    qsizetype answered = 0;
+    int dialogs = 0;
+};
+
+TypedBeforeSearch NoteTypedBeforeSearch(Explorer& x)
+{
+    TypedBeforeSearch t;
+    t.rows = TypedRows();
+    t.answered = x.Prompts().answered.size();
+    t.dialogs = x.DialogsShown();
+    if (t.rows.empty()) return t;
+    const Snapshot now = TakeSnapshot();
+    for (const TypedRow& r : t.rows)
+        if (const auto it = now.find(KeyOf(r.table)); it != now.end()) t.tables.insert(*it);
+    return t;
+}
+
+// A Find Next that found nothing, and said so, leaves each row being typed
+// in edit, showing what was typed (but a value a cell's check refused as
+// the search left it), and its table as it was: it stores nothing.
+void NoteSearchLeftTypedRows(Explorer& x, const TypedBeforeSearch& t, Effects& e)
+{
+    if (t.rows.empty() || !e.searchTookTypedRow.isEmpty() || x.DialogsShown() != t.dialogs) return;
+    const auto& answered = x.Prompts().answered;
+    bool notFound = false;
+    for (qsizetype i = t.answered; i < answered.size(); ++i)
+        notFound = notFound || answered[i].first == QLatin1String("Search text not found");
+    if (!notFound) return;
+    const Snapshot now = TakeSnapshot();
+    for (const TypedRow& r : t.rows) {
+        if (!r.window || !TableExists(r.table)) continue;
+        const QString key = KeyOf(r.table);
+        const auto was = t.tables.find(key);
+        const auto is = now.find(key);
+        const bool unchanged = was != t.tables.end() && is != now.end() && was->second == is->second;
+        if (RowInEditTakingBack(r) && unchanged) continue;
+        e.searchTookTypedRow = QStringLiteral("Find Next found nothing (\"Search text not found\") and %1 the row "
+                                              "being typed in %2 (%3)")
+                                   .arg(unchanged ? QStringLiteral("lost") : QStringLiteral("stored"), r.where,
+                                        r.texts.join(QLatin1String(" | ")));
+        return;
+    }
 }
 
 // Ctrl+H where the keys are in the main window: the dialog, on screen.
@@ -194,8 +244,10 @@ void RunReplace(Explorer& x, const Step& s, Effects& e)
         const int beeps = x.Ports().beeper->beeps;
         const int dialogs = x.DialogsShown();
         const QString find = d->txtFind->text();
+        const TypedBeforeSearch typed = button == 'N' ? NoteTypedBeforeSearch(x) : TypedBeforeSearch{};
         Click(b, b->rect().center());
         Explorer::Settle();
+        if (button == 'N') NoteSearchLeftTypedRows(x, typed, e);
         // A Cancel keeps the user where the question left him: the step's
         // further clicks are not made.
         if (StoppedByCancel(x, before, e)) return;

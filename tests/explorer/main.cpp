@@ -15,6 +15,7 @@
 //   tavo_explorer --child --replay FILE                    one replay (used by the runner)
 //   --marks FILE                                           (a child) what each step did, one letter a step
 //   --skip-check NAME                                      leaves a check out (names in Checks.cpp)
+//   --check NAME                                           runs a check a run leaves out unless asked
 //   tavo_explorer --dump FILE                              a program file's tables, as read
 //   tavo_explorer --make-program FILE ROWS                 a program file made from rows
 #include "Options.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
         else if (a == "--dump") dump = next();
         else if (a == "--make-program") make = next(), makeRows = next();
         else if (a == "--skip-check") o.skip << next();
+        else if (a == "--check") o.asked << next();
         else rest.push_back(argv[i]);
     }
     char self[4096];

@@ -23,6 +23,11 @@ struct Case {
     // What a replay takes a step: a second (a slow machine, the sanitizers
     // and the checks of a long run), or less.
     double secondsPerStep = 1.0;
+    // What a replay takes to start (a process, the program set up), the
+    // replays at once, and the time the shrinking has.
+    double startSeconds = 0;
+    int jobs = 4;
+    double budget = 300;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -53,16 +58,16 @@ TEST_P(ShrinkerTest, ReachesAShortListWithinItsTime)
     // another ends (none after the first that fails, where only it is
     // asked for); five minutes.
     double clock = 0;
-    const double budget = 300;
+    const double budget = c.budget;
     const ReplayBatch replay = [&](const std::vector<QStringList>& lists, bool all) {
-        std::vector<double> freeAt(4, clock), endAt;
+        std::vector<double> freeAt(size_t(c.jobs), clock), endAt;
         double firstFailureEnds = -1;
         BatchResult r;
         r.failed.assign(lists.size(), false);
         for (size_t i = 0; i < lists.size(); ++i) {
             const auto job = std::min_element(freeAt.begin(), freeAt.end());
             if (!all && firstFailureEnds >= 0 && *job >= firstFailureEnds) break;
-            *job += double(lists[i].size()) * c.secondsPerStep;
+            *job += c.startSeconds + double(lists[i].size()) * c.secondsPerStep;
             endAt.push_back(*job);
             ++r.ran;
             r.failed[i] = fails(lists[i]);
@@ -108,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
         // the list is left.
         Case{"StepsSpreadOverALongRun", 2632, {0, 400, 1100, 1900, 2500}, {0}, 800, 0.02},
         Case{"ManyReadsTheFailureNeedsTheThird", 5000, {1200, 2400, 4990}, {0, 500, 1200, 1800, 2600, 3300, 4100}, 2000,
-             0.02}),
+             0.02},
+        // One core, two minutes, a replay's start taking seconds: a failure
+        // made by the last few steps of a long run on the program its first
+        // step read comes down to them.
+        Case{"OneCoreTheLastStepsOfALongRun", 11308, {0, 11302, 11305}, {0, 900, 4000, 7000, 11000}, 7, 0.05, 4, 1, 120},
+        Case{"OneCoreTheLastStepAlone", 1934, {0}, {0, 300, 1200}, 2, 0.05, 4, 1, 120},
+        Case{"OneCoreTheLastStepsUnderTheSanitizers", 5872, {0, 5866, 5870}, {0, 2000, 5000}, 7, 0.2, 8, 1, 120}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
