@@ -91,7 +91,9 @@ TEST(LastingText, AFullPoolHoldsWhatItSaysAndNoMoreThanItsBound)
     if (allocatedBefore == 0) GTEST_SKIP() << "the allocator gives no figures here";
     EXPECT_GT(taken, 100000);
     EXPECT_LE(held, lastingtext::MaxBytes);
-    EXPECT_GT(held, lastingtext::MaxBytes / 10 * 9);
+    // Full: the next block or the next size of its index would pass the
+    // bound.
+    EXPECT_GT(held, lastingtext::MaxBytes / 2);
     EXPECT_NEAR(double(held - heldBefore), allocated, allocated * 0.02);
     // Full, it still finds what it holds and hands back what it does not.
     const QString first = lastingtext::Of(QStringLiteral("F000000000"));
