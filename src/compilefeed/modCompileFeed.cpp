@@ -792,10 +792,19 @@ public:
     {
         for (size_t i = 0; i < runs.size(); ++i) slots_[i].run = std::move(runs[i]);
         // One core is the feed's.
-        const size_t cores = size_t(std::max(1, QThread::idealThreadCount()));
+        const CompileFeed::ThreadStart& how = CompileFeed::ThreadStarts();
+        const size_t cores = size_t(std::max(1, how.cores ? how.cores() : QThread::idealThreadCount()));
         const size_t helpers = std::min(cores - 1, slots_.size());
+        helpers_.reserve(helpers);
         for (size_t t = 0; t < helpers; ++t) {
-            helpers_.emplace_back([this] { help(); });
+            // A thread the system does not give (a process or memory limit)
+            // is done without: the threads started and the feed judge what
+            // it would have, the feed all of it when none started.
+            try {
+                helpers_.push_back(how.start ? how.start([this] { help(); }) : std::thread([this] { help(); }));
+            } catch (const std::exception&) {
+                break;
+            }
             ++started;
         }
     }
@@ -995,6 +1004,12 @@ void CompileFeed::StartJudging(qint16 first)
     EndJudging();
     std::vector<JudgeRun> runs = ChangedNetlists(first);
     if (!runs.empty()) ahead_ = std::make_unique<JudgingAhead>(std::move(runs));
+}
+
+CompileFeed::ThreadStart& CompileFeed::ThreadStarts()
+{
+    static ThreadStart starts;
+    return starts;
 }
 
 int CompileFeed::JudgingThreads()

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class CNetList;
@@ -92,6 +93,15 @@ public:
     // The netlists whose rows were judged to their end, in every feed of
     // the process since it started.
     static int NetlistsJudged();
+    // How the threads judging ahead start: the cores the machine has (none
+    // set: QThread::idealThreadCount) and the start of one thread, which
+    // throws where the system gives no thread (a process or memory limit).
+    // A test sets its own.
+    struct ThreadStart {
+        std::function<int()> cores;
+        std::function<std::thread(std::function<void()>)> start;
+    };
+    static ThreadStart& ThreadStarts();
 
 private:
     struct Build {

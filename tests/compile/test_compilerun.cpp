@@ -32,6 +32,8 @@
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 using modCompileRun::Outcome;
 
@@ -413,6 +415,56 @@ TEST_P(StoppedRunTest, JudgesNoNetlistItNeverReaches)
 }
 
 INSTANTIATE_TEST_SUITE_P(ErrorLimitOrClosingMember, StoppedRunTest, ::testing::Bool());
+
+// A judging thread the system does not give (a process or memory limit)
+// is done without: the run judges on the threads it has, the feed's
+// included, and ends as it ends with every thread given. Cases: the thread
+// refused (from 0) of four asked for, none refused.
+class JudgingThreadRefused : public CompileRunTest, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        CompileFeed::ThreadStarts() = {};
+        CompileRunTest::TearDown();
+    }
+};
+
+TEST_P(JudgingThreadRefused, TheRunEndsAsWithEveryThread)
+{
+    for (int i = 1; i <= 8; ++i) {
+        CNetList& n = *AddNetlist(QStringLiteral("N%1").arg(i), qint16(i + 1));
+        FillNetlist(n);
+        // Pins beyond the connector's two and with no test point: errors
+        // in two netlists, the first fed and one fed late.
+        if (i == 2 || i == 7) {
+            n.PinTable->ReDimGrid(40, n.PinTable->gridColumns);
+            for (int r = 3; r <= 40; ++r)
+                n.PinTable->AddRecord_v1(qint16(r), "C1", QString::number(r), "W1", r, n.netlistIndex());
+        }
+    }
+    CompileFeed::ThreadStarts().cores = [] { return 1; };
+    CompileFeed::ForgetJudgedRows();
+    EXPECT_EQ(Run(), Outcome::Errors);
+    const QString alone = sink.text;
+    ASSERT_TRUE(alone.contains("Error: Netlist N7, Pin row 3")) << alone.left(400).toStdString();
+
+    const int refused = GetParam();
+    int asked = 0;
+    CompileFeed::ThreadStarts().cores = [] { return 5; };
+    CompileFeed::ThreadStarts().start = [&](std::function<void()> work) {
+        if (asked++ == refused) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(work));
+    };
+    CompileFeed::ForgetJudgedRows();
+    restores = 0;
+    sink = RecordingSink();
+    EXPECT_EQ(Run(), Outcome::Errors);
+    EXPECT_EQ(sink.text, alone);
+    EXPECT_EQ(asked, refused < 0 ? 4 : refused + 1) << "no thread is asked for after one is refused";
+    EXPECT_EQ(CompileFeed::JudgingThreads(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TheFirstTheSecondTheLastOrNone, JudgingThreadRefused, ::testing::Values(0, 1, 3, -1));
 
 TEST_F(CompileRunTest, ARunTimeErrorEndsTheRunWithCompilationFailed)
 {
