@@ -265,6 +265,15 @@ double threadSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// The processor time of the whole process, every thread's: the compile's
+// judging ahead runs on threads of its own.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 double wallSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -278,24 +287,24 @@ void BM_CompileOverReadTime(benchmark::State& state)
         return;
     }
     const int rounds = int(state.range(0));
-    std::vector<double> readWall, readCpu, compileWall, compileCpu;
+    std::vector<double> readWall, readCpu, readProcess, compileWall, compileCpu, compileProcess;
     WPComp comp;
     for (auto _ : state) {
         for (int round = 0; round <= rounds; ++round) {
             modGlobals::ResetState();
             modGlobals::g().ProgramOpen = true;
-            const double w0 = wallSeconds(), c0 = threadSeconds();
+            const double w0 = wallSeconds(), c0 = threadSeconds(), p0 = processSeconds();
             const bool read = modFileManagement::ReadProgramFile(path) == 6;
-            const double w1 = wallSeconds(), c1 = threadSeconds();
+            const double w1 = wallSeconds(), c1 = threadSeconds(), p1 = processSeconds();
             if (!read) {
                 state.SkipWithError("the large program cannot be read back");
                 return;
             }
             modGlobals::g().ProgramFilePath = path;  // what opening the program sets
             comp.Reset();
-            const double w2 = wallSeconds(), c2 = threadSeconds();
+            const double w2 = wallSeconds(), c2 = threadSeconds(), p2 = processSeconds();
             compileOnce(comp);
-            const double w3 = wallSeconds(), c3 = threadSeconds();
+            const double w3 = wallSeconds(), c3 = threadSeconds(), p3 = processSeconds();
             if (comp.ErrorCount() != 0) {
                 state.SkipWithError("the program read back did not compile cleanly");
                 return;
@@ -303,19 +312,78 @@ void BM_CompileOverReadTime(benchmark::State& state)
             if (round == 0) continue;  // the discarded round
             readWall.push_back(w1 - w0);
             readCpu.push_back(c1 - c0);
+            readProcess.push_back(p1 - p0);
             compileWall.push_back(w3 - w2);
             compileCpu.push_back(c3 - c2);
+            compileProcess.push_back(p3 - p2);
         }
     }
     state.counters["read_ms"] = median(readWall) * 1000;
     state.counters["compile_ms"] = median(compileWall) * 1000;
     state.counters["compile_over_read"] = median(compileWall) / median(readWall);
+    // The feed's thread only ...
     state.counters["read_cpu_ms"] = median(readCpu) * 1000;
     state.counters["compile_cpu_ms"] = median(compileCpu) * 1000;
     state.counters["compile_over_read_cpu"] = median(compileCpu) / median(readCpu);
+    // ... and every thread of the process (the judging ahead of the feed).
+    state.counters["read_process_cpu_ms"] = median(readProcess) * 1000;
+    state.counters["compile_process_cpu_ms"] = median(compileProcess) * 1000;
+    state.counters["compile_over_read_process_cpu"] = median(compileProcess) / median(readProcess);
     state.counters["errors"] = comp.ErrorCount();
 }
 BENCHMARK(BM_CompileOverReadTime)->Arg(7)->ArgName("rounds")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Reading the program file and judging every row of what was read on one
+// thread (as BM_JudgeRowsOfLargeProgram judges them), alternately, in one
+// process, rounds as BM_CompileOverReadTime's: the judging's processor time
+// as a ratio to the read's. Runs last, as that one does.
+void BM_JudgeOverReadTime(benchmark::State& state)
+{
+    QString path = program().dir.filePath(QStringLiteral("LARGE.tvf"));
+    if (modFileManagement::WriteProgramFile(path) != 6) {
+        state.SkipWithError("the large program cannot be written");
+        return;
+    }
+    const int rounds = int(state.range(0));
+    std::vector<double> readCpu, judgeCpu;
+    WPComp comp;
+    qint16 warningsOn = 0;
+    for (auto _ : state) {
+        for (int round = 0; round <= rounds; ++round) {
+            modGlobals::ResetState();
+            modGlobals::g().ProgramOpen = true;
+            const double c0 = threadSeconds();
+            const bool read = modFileManagement::ReadProgramFile(path) == 6;
+            const double c1 = threadSeconds();
+            if (!read) {
+                state.SkipWithError("the large program cannot be read back");
+                return;
+            }
+            modGlobals::g().ProgramFilePath = path;
+            comp.Reset();
+            modCompile::SetCompilerOptions(comp, warningsOn);
+            CompileFeed::ForgetJudgedRows();
+            double judged = 0;
+            {
+                CompileFeed feed(comp);
+                const double c2 = threadSeconds();
+                for (CNetList* n : modGlobals::g().NetlistCollection.Items()) feed.JudgeRows(*n);
+                judged = threadSeconds() - c2;
+            }
+            if (comp.ErrorCount() != 0) {
+                state.SkipWithError("the program read back broke a rule");
+                return;
+            }
+            if (round == 0) continue;  // the discarded round
+            readCpu.push_back(c1 - c0);
+            judgeCpu.push_back(judged);
+        }
+    }
+    state.counters["read_cpu_ms"] = median(readCpu) * 1000;
+    state.counters["judge_cpu_ms"] = median(judgeCpu) * 1000;
+    state.counters["judge_over_read_cpu"] = median(judgeCpu) / median(readCpu);
+}
+BENCHMARK(BM_JudgeOverReadTime)->Arg(7)->ArgName("rounds")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

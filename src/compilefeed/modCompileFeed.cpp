@@ -414,7 +414,9 @@ QString CompileFeed::ComponentCode(const QString& name)
 void CompileFeed::JudgeAheadOnce(qint16 first)
 {
     // The netlists changed since they were last judged are judged ahead of
-    // the feed, side by side, from the run's first step on.
+    // the feed, side by side, once the first netlist fed was closed and the
+    // run goes on: a run that stops in it judges no netlist it never
+    // reaches.
     if (judgedThisRun_) return;
     judgedThisRun_ = true;
     StartJudging(first);
@@ -422,8 +424,6 @@ void CompileFeed::JudgeAheadOnce(qint16 first)
 
 void CompileFeed::SendMessages()
 {
-    // A run feeds the netlists from the last to the first.
-    JudgeAheadOnce(qint16(modGlobals::g().NetlistCollection.Count()));
     const CNetList* main = modGlobals::g().MainNetlist;
     if (!main) return;
     const RowStore& rows = main->MessageTable->gridarray;
@@ -432,7 +432,6 @@ void CompileFeed::SendMessages()
 
 void CompileFeed::LoadMainDataTables()
 {
-    JudgeAheadOnce(qint16(modGlobals::g().NetlistCollection.Count()));
     GlobalState& g = modGlobals::g();
     const CNetList* main = g.MainNetlist;
     if (!main) return;
@@ -547,7 +546,6 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
     if (!netlist) return 0;
     const QString name = netlist->NetlistName();
     if (Status) Status(0, 0, QStringLiteral("Compiling: ") + name);
-    JudgeAheadOnce(index);
     comp_.BeginNetlist();
 
     // Manual netlists: each run of rows with one name is one manual netlist.
@@ -573,7 +571,7 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
             comp_.AddCodeRow(text(code, r, 1), text(code, r, 2));
         }
         // Rows without a name hold no manual netlist (the judging named them).
-        return open ? comp_.SelectNetlist(modNames::NameKey(current)) : 0;
+        return Closed(index, open ? comp_.SelectNetlist(modNames::NameKey(current)) : 0);
     }
 
     // Fixture: the rows of "MAIN" when the netlist is linked to it.
@@ -690,6 +688,15 @@ qint32 CompileFeed::CompileNetlist(qint16 index)
             build.lines.append(line);
         builds_.push_back(std::move(build));
     }
+    return Closed(index, result);
+}
+
+qint32 CompileFeed::Closed(qint16 index, qint32 result)
+{
+    // A run that stops judges nothing more; one that goes on judges the
+    // netlists it feeds next ahead of the feed.
+    if (result != 0 || comp_.Stopped()) EndJudging();
+    else JudgeAheadOnce(index);
     return result;
 }
 
@@ -783,8 +790,11 @@ Breaks SwitchCountsNotFed(const CNetList& netlist)
 // The rows of the netlist that break a rule their window holds typed rows
 // to, table after table. It reads the netlist's tables (and, for MAIN's
 // fixture, the connector tables of the netlists on it) and changes
-// nothing shared: netlists are judged side by side.
-Breaks JudgeNetlist(const JudgeRun& run)
+// nothing shared: netlists are judged side by side. Once stop is set, no
+// further row is judged and nothing is returned.
+std::atomic<int> netlistsJudged{0};
+
+std::optional<Breaks> JudgeNetlist(const JudgeRun& run, const std::atomic<bool>* stop = nullptr)
 {
     CNetList& netlist = *run.netlist;
     Breaks out;
@@ -796,7 +806,9 @@ Breaks JudgeNetlist(const JudgeRun& run)
         for (const RowStore* theirs : run.onFixture) mainsFixture->addConnectors(*theirs, false);
     }
     tablerules::Judge judge(run.settings);
+    if (stop) judge.StopWhen(*stop);
     for (const qint16 kind : tablerules::JudgedTables()) {
+        if (judge.Stopped()) return std::nullopt;
         CTable* table = netlist.GetTable(kind);
         if (!table) continue;
         // The colours and messages are MAIN's; switch rows go only with
@@ -819,6 +831,8 @@ Breaks JudgeNetlist(const JudgeRun& run)
     // count is judged here.
     if (run.manualTab && run.switches && CompiledAsManualNetlists(netlist))
         for (auto& kb : SwitchCountsNotFed(netlist)) out.push_back(std::move(kb));
+    if (judge.Stopped()) return std::nullopt;
+    ++netlistsJudged;
     return out;
 }
 
@@ -872,7 +886,7 @@ public:
         const Clock::time_point now = Clock::now();
         if (taken_ > 0) feedSeconds_ += std::chrono::duration<double>(now - lastTaken_).count();
         if (claim(*wanted)) judge(*wanted);
-        while (wanted->state.load() != kDone) {
+        while (wanted->state.load() != kDone && wanted->state.load() != kStopped) {
             // While the cores have more to judge than the feed has to feed,
             // the feed judges too: the netlist it takes last of those no
             // core has taken.
@@ -881,8 +895,10 @@ public:
                 continue;
             }
             std::unique_lock lock(mutex_);
-            judged_.wait(lock, [wanted] { return wanted->state.load() == kDone; });
+            judged_.wait(lock, [wanted] { return wanted->state.load() >= kDone; });
         }
+        // Left half judged when the judging stopped: not judged ahead.
+        if (wanted->state.load() == kStopped) return std::nullopt;
         ++taken_;
         lastTaken_ = Clock::now();
         wanted->state = kHandedOver;
@@ -899,7 +915,11 @@ public:
         return out;
     }
 
-    // The cores finish the netlist in hand and take no other; the results
+    // The judging stops where it is, on every core (the rows of a netlist
+    // in hand are left), and takes no other netlist; returns at once.
+    void Halt() { stop_ = true; }
+
+    // Halts the judging and waits for the cores to leave it; the results
     // not taken are dropped.
     void Stop()
     {
@@ -910,7 +930,8 @@ public:
     }
 
 private:
-    static constexpr int kFree = 0, kJudging = 1, kDone = 2, kHandedOver = 3;
+    // kStopped: left half judged by a halt.
+    static constexpr int kFree = 0, kJudging = 1, kDone = 2, kStopped = 3, kHandedOver = 4;
     struct Slot {
         JudgeRun run;
         Breaks breaks;
@@ -926,16 +947,21 @@ private:
     void judge(Slot& s)
     {
         const Clock::time_point begun = Clock::now();
+        bool whole = true;
         try {
-            s.breaks = JudgeNetlist(s.run);
+            std::optional<Breaks> breaks = JudgeNetlist(s.run, &stop_);
+            whole = breaks.has_value();
+            if (whole) s.breaks = std::move(*breaks);
         } catch (...) {
             s.failed = std::current_exception();
         }
         {
             std::lock_guard lock(mutex_);
-            s.state = kDone;
-            judgeSeconds_ += std::chrono::duration<double>(Clock::now() - begun).count();
-            ++judgedCount_;
+            s.state = whole ? kDone : kStopped;
+            if (whole) {
+                judgeSeconds_ += std::chrono::duration<double>(Clock::now() - begun).count();
+                ++judgedCount_;
+            }
         }
         judged_.notify_all();
     }
@@ -990,10 +1016,18 @@ private:
     std::vector<std::thread> helpers_;
 };
 
-CompileFeed::CompileFeed(WPComp& comp) : comp_(comp) {}
+CompileFeed::CompileFeed(WPComp& comp) : comp_(comp)
+{
+    // The error that reaches the compiler's limit halts the judging ahead
+    // at once, mid-netlist: the run uses nothing judged from then on.
+    haltOnLimit_ = QObject::connect(&comp_, &WPComp::StatusText, [this](qint32, qint32, const QString&) {
+        if (ahead_ && comp_.Stopped()) ahead_->Halt();
+    });
+}
 
 CompileFeed::~CompileFeed()
 {
+    QObject::disconnect(haltOnLimit_);
     EndJudging();
 }
 
@@ -1042,6 +1076,11 @@ int CompileFeed::JudgingThreads()
     return JudgingAhead::started;
 }
 
+int CompileFeed::NetlistsJudged()
+{
+    return netlistsJudged;
+}
+
 void CompileFeed::EndJudging()
 {
     if (!ahead_) return;
@@ -1064,6 +1103,8 @@ void CompileFeed::JudgeChangedNetlists()
 
 void CompileFeed::JudgeRows(CNetList& netlist)
 {
+    // A compiler stopped at its error limit reports nothing more.
+    if (comp_.Stopped()) return;
     const QString name = netlist.NetlistName();
     JudgedNetlists::Judged& judged = modGlobals::LayerState<JudgedNetlists>().netlists[&netlist];
     // Judged ahead in this run (nothing changes while it runs), else judged
@@ -1073,7 +1114,7 @@ void CompileFeed::JudgeRows(CNetList& netlist)
         judged.breaks = std::move(taken->second);
     } else if (JudgeRun run = PlanJudging(netlist, compilefeed::settingIsTrue(compilefeed::setting("Switches")));
                run.inputs != judged.inputs) {
-        judged.breaks = JudgeNetlist(run);
+        judged.breaks = std::move(*JudgeNetlist(run));
         judged.inputs = std::move(run.inputs);
     }
     // The MANUAL NETLISTS tab compiled as its manual netlists is closed

@@ -5,6 +5,7 @@
 // window.
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -77,15 +78,21 @@ public:
     void JudgeChangedNetlists();
     // Forgets what was judged: the next compile judges every row.
     static void ForgetJudgedRows();
-    // Ends the judging that a run's first step (SendMessages,
-    // LoadMainDataTables or CompileNetlist) starts ahead of the feed (the
-    // netlists not fed yet are judged on the machine's other cores while the
-    // feed goes on): what is being judged is finished, the rest is left. The run calls it at its end, before the tables may
-    // change again; FinishRun and the destructor call it too.
+    // Ends the judging that CompileNetlist starts ahead of the feed once
+    // the run's first netlist is closed and the run goes on (the netlists
+    // not fed yet are judged on the machine's other cores while the feed
+    // goes on): what is being judged is left where it is, and so is the
+    // rest. The run calls it at its end, before the tables may change
+    // again; FinishRun and the destructor call it too, and so does a
+    // CompileNetlist whose closing member stops the run. The compiler
+    // reaching its error limit halts that judging at once.
     void EndJudging();
     // The threads judging ahead of a feed that were started and not ended
     // yet, in every feed of the process (none once every run has ended).
     static int JudgingThreads();
+    // The netlists whose rows were judged to their end, in every feed of
+    // the process since it started.
+    static int NetlistsJudged();
     // How the threads judging ahead start: the cores the machine has (none
     // set: QThread::idealThreadCount) and the start of one thread, which
     // throws where the system gives no thread (a process or memory limit).
@@ -107,13 +114,17 @@ private:
     // netlist at position first (fed now) on this thread, the others on the
     // other cores in the order the feed takes them.
     void StartJudging(qint16 first);
-    // Starts it at the run's first step, first the netlist fed first.
+    // Starts it once in a run, first the netlist fed after first.
     void JudgeAheadOnce(qint16 first);
+    // The end of CompileNetlist(index) with the result of its closing
+    // member: the judging ahead is started or, when the run stops, ended.
+    qint32 Closed(qint16 index, qint32 result);
 
     WPComp& comp_;
     std::vector<Build> builds_;
     bool judgedThisRun_ = false;
     std::unique_ptr<JudgingAhead> ahead_;
+    QMetaObject::Connection haltOnLimit_;
 };
 
 namespace modCompileFeed {

@@ -6,6 +6,16 @@
 #include "model/modWireEnds.h"
 #include "platform/legacy.h"
 
+namespace {
+// A cell as a text cell: the cell itself when it holds a text (no copy of
+// it made), else its text.
+QVariant AsText(QVariant&& cell)
+{
+    if (legacy::HeldText(cell)) return std::move(cell);
+    return legacy::ToText(cell);
+}
+}  // namespace
+
 using modDataValidation::CountRows;
 using modDataValidation::NameIn;
 using modDataValidation::ValueIn;
@@ -74,7 +84,11 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 break;
             case colPin: {
                 const QString connector = legacy::ToText(optData2);
-                if (IsUnconnectedElsewhere(connector, value, row)) {
+                // The other rows of the connector's pin; a row of it left
+                // unconnected is one of them.
+                const qint32 same
+                    = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
+                if (same > 0 && IsUnconnectedElsewhere(connector, value, row)) {
                     code = modDataValidation::PinUnconnectedElsewhere;
                     break;
                 }
@@ -91,8 +105,6 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 }
                 // Using a pin again is the window's question, never a message.
                 opts = qint32(1);
-                const qint32 same
-                    = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
                 if (same == 1) code = codeDouble;
                 else if (same > 1) code = codeMultiple;
                 break;
@@ -131,11 +143,11 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
 qint32 CPinTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&,
                               const RowValues& values, int columns)
 {
-    const QVariant connector = legacy::ToText(values(colConnector));
-    const QVariant pin = legacy::ToText(values(colPin));
+    const QVariant connector = AsText(values(colConnector));
+    const QVariant pin = AsText(values(colPin));
     qint32 code = 0;
     for (int i = 0; i < columns; ++i) {
-        const QVariant value = legacy::ToText(values(i));
+        const QVariant value = AsText(values(i));
         code = CheckField(i, value, options, optData1, connector, pin);
         if (code != 0 && code != codeDouble && code != codeMultiple) {
             errCol = i;

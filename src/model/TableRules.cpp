@@ -146,6 +146,7 @@ std::vector<Break> Judge::Rows(CTable& table, const RowStore& rows, const RuleLo
     const CTable::RulesAgainst against(table, rows, counted);
     const int columns = std::min(table.CheckedColumns(), rows.UpperBound(2) + 1);
     for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
+        if (Stopped()) break;
         const Take what = take ? take(r) : Take::Judged;
         if (what == Take::LeftOut) continue;
         if (what == Take::Judged) {

@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -98,10 +99,16 @@ public:
     // Counts the wire ends of rows taken as they stand (a table not judged).
     void CountEnds(qint16 tableKind, const RowStore& rows);
 
+    // Once stop is set (from any thread), Rows judges no further row and
+    // Stopped answers true: what it returned from then on is not whole.
+    void StopWhen(const std::atomic<bool>& stop) { stop_ = &stop; }
+    bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
 private:
     void addEnds(qint16 tableKind, const RowStore& rows, int r);
     SwitchSettings settings_;
     modNames::NameMap<qint32> ends_;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 // The tables of a netlist a Judge goes through, in its order: the

@@ -210,10 +210,26 @@ bool isNumberType(const QVariant& v)
 }
 }  // namespace
 
+namespace {
+// The characters of a text without its outer blanks.
+QStringView TrimmedView(const QString& s)
+{
+    qsizetype begin = 0, end = s.size();
+    const QChar* c = s.constData();
+    while (begin < end && c[begin] == QLatin1Char(' ')) ++begin;
+    while (end > begin && c[end - 1] == QLatin1Char(' ')) --end;
+    return QStringView(c + begin, end - begin);
+}
+
+}  // namespace
+
 bool IsNumberCell(const QVariant& cell) { return isNumberType(cell); }
 
 bool SameCellValue(const QVariant& cell, const QVariant& candidate)
 {
+    // Two texts: their characters without their outer blanks, in place.
+    if (const QString* a = legacy::HeldText(cell))
+        if (const QString* b = legacy::HeldText(candidate)) return TrimmedView(*a) == TrimmedView(*b);
     if (isNumberType(cell) || isNumberType(candidate)) {
         const auto a = legacy::ToDouble(cell);
         const auto b = legacy::ToDouble(candidate);
@@ -369,10 +385,26 @@ private:
     size_t size_ = 0;
 };
 
+// Whether two cells are the same name (modNames::SameName), read in place.
+bool SameNameCell(const QVariant& x, const QVariant& y)
+{
+    const QString* a = legacy::HeldText(x);
+    const QString* b = legacy::HeldText(y);
+    if (a && b) return modNames::SameNameIn(*a, *b);
+    return modNames::SameNameIn(a ? *a : legacy::ToText(x), b ? *b : legacy::ToText(y));
+}
+
 // Whether two cells have the same key: the same number, or the same text
 // (a name's in capitals), as CellKey keys them.
 bool SameKey(const QVariant& x, const QVariant& y, Compare how)
 {
+    // Two texts compared as names or as texts: read in place.
+    if (how == Compare::Name) return SameNameCell(x, y);
+    if (how == Compare::Text) {
+        const QString* a = legacy::HeldText(x);
+        const QString* b = legacy::HeldText(y);
+        if (a && b) return TrimmedView(*a) == TrimmedView(*b);
+    }
     struct Form {
         bool byNumber = false;
         double number = 0;
@@ -422,14 +454,15 @@ public:
     }
 
 private:
+    // Read up to used_ only: left unset past it.
     struct Made {
-        int col = 0;
-        Compare how = Compare::Text;
-        quint64 key = 0;
+        int col;
+        Compare how;
+        quint64 key;
     };
     const RowStore& store_;
     const int row_;
-    std::array<Made, 8> made_{};
+    std::array<Made, 8> made_;
     size_t used_ = 0;
 };
 
@@ -651,8 +684,9 @@ MatchIndexScope::Indexes*& activeIndexes()
 // cells one by one, fails where it fails).
 bool columnsInside(const RowStore& arr, std::span<const int> cols)
 {
+    const int first = arr.LowerBound(2), last = arr.UpperBound(2);
     for (int c : cols)
-        if (c < arr.LowerBound(2) || c > arr.UpperBound(2)) return false;
+        if (c < first || c > last) return false;
     return arr.RowCount() > 0;
 }
 }  // namespace
@@ -750,8 +784,9 @@ qint32 countRows(const RowStore& arr, std::span<const Match> wanted, const QVari
         return names[i];
     };
     auto matchesCell = [&](size_t i, const QVariant& cell) {
-        return wanted[i].how == Match::Name ? modNames::NameKey(legacy::ToText(cell)) == nameKey(i)
-                                            : SameCellValue(cell, wanted[i].value);
+        if (wanted[i].how != Match::Name) return SameCellValue(cell, wanted[i].value);
+        if (legacy::HeldText(cell) && legacy::HeldText(wanted[i].value)) return SameNameCell(cell, wanted[i].value);
+        return modNames::NameKey(legacy::ToText(cell)) == nameKey(i);
     };
     auto matches = [&](int r) {
         for (size_t i = 0; i < n; ++i)
@@ -857,8 +892,7 @@ qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 
         const QString* held = legacy::HeldText(value);
         const auto found = index.values.constFind(held ? TextKey(*held, true) : TextKey(legacy::ToText(value), true));
         // A key met by chance is another name's.
-        const bool same = found != index.values.constEnd() &&
-                          modNames::NameKey(legacy::ToText(found->keyCell)) == modNames::NameKey(legacy::ToText(value));
+        const bool same = found != index.values.constEnd() && SameNameCell(found->keyCell, value);
         qint32 count = same ? qint32(found->values.size()) : 0;
         bool holdsExtra = same && found->values.contains(wanted);
         // The row left out takes its value with it where no other row of

@@ -53,8 +53,9 @@ quint64 TextHash(const QChar* c, qsizetype n, bool fold)
         mixIn(fold4(i, 4, word));
     }
     if (i < size) {
+        // One to three characters left, read one by one (no call to copy).
         quint64 word = 0;
-        std::memcpy(&word, u + i, size_t(size - i) * 2);
+        for (qsizetype k = i; k < size; ++k) word |= quint64(u[k]) << (16 * (k - i));
         mixIn(fold4(i, size - i, word));
     }
     return Mix(h ^ 0x54);  // 'T'

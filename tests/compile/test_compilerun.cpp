@@ -386,6 +386,36 @@ TEST_F(CompileRunTest, NoJudgingOutlivesTheRun)
     EXPECT_EQ(CompileFeed::JudgingThreads(), 0);
 }
 
+// A run that stops in the first netlist it feeds (at its error limit, or
+// as its closing member says) judges the rows of that netlist and of no
+// netlist it never reaches.
+class StoppedRunTest : public CompileRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoppedRunTest, JudgesNoNetlistItNeverReaches)
+{
+    const bool atErrorLimit = GetParam();
+    for (int i = 1; i <= 12; ++i) {
+        CNetList& n = *AddNetlist(QStringLiteral("N%1").arg(i), qint16(i + 1));
+        FillNetlist(n);
+        if (!atErrorLimit) continue;
+        // Pins beyond the connector's two and with no test point: more
+        // errors than the limit.
+        n.PinTable->ReDimGrid(1200, n.PinTable->gridColumns);
+        for (int r = 1; r <= 1200; ++r)
+            n.PinTable->AddRecord_v1(qint16(r), "C1", QString::number(r), "W1", r, n.netlistIndex());
+    }
+    ScriptedComp comp;
+    if (!atErrorLimit) comp.onSelect = [](const QString& n) { return n == "N12" ? 1 : 0; };
+    const int before = CompileFeed::NetlistsJudged();
+    EXPECT_EQ(Run(comp), Outcome::Stopped);
+    EXPECT_EQ(comp.Stopped(), atErrorLimit);
+    EXPECT_TRUE(sink.text.contains("Compilation stopped in netlist N12.")) << sink.text.right(300).toStdString();
+    EXPECT_EQ(CompileFeed::NetlistsJudged() - before, 1);
+    EXPECT_EQ(CompileFeed::JudgingThreads(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ErrorLimitOrClosingMember, StoppedRunTest, ::testing::Bool());
+
 // A judging thread the system does not give (a process or memory limit)
 // is done without: the run judges on the threads it has, the feed's
 // included, and ends as it ends with every thread given. Cases: the thread

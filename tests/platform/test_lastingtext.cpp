@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,43 @@ TEST(LastingText, NullEmptyAndLongTextsComeBackAsTheyAre)
     const QString back = lastingtext::Of(longText);
     EXPECT_EQ(back, longText);
     EXPECT_EQ(back.constData(), longText.constData());
+}
+
+// The bytes the process has from the allocator, in its heap and mapped.
+size_t AllocatedBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// Filled until it takes no more, the pool holds no more than its bound, and
+// what it says it holds is what the allocator gave it.
+TEST(LastingText, AFullPoolHoldsWhatItSaysAndNoMoreThanItsBound)
+{
+    const qsizetype heldBefore = lastingtext::HeldBytes();
+    const size_t allocatedBefore = AllocatedBytes();
+    int taken = 0;
+    for (int i = 0;; ++i) {
+        const QString text = QStringLiteral("F%1").arg(i, 9, 10, QLatin1Char('0'));
+        if (lastingtext::Of(text).constData() == text.constData()) break;
+        ++taken;
+    }
+    const double allocated = double(AllocatedBytes() - allocatedBefore);
+    const qsizetype held = lastingtext::HeldBytes();
+    if (allocatedBefore == 0) GTEST_SKIP() << "the allocator gives no figures here";
+    EXPECT_GT(taken, 100000);
+    EXPECT_LE(held, lastingtext::MaxBytes);
+    // Full: the next block or the next size of its index would pass the
+    // bound.
+    EXPECT_GT(held, lastingtext::MaxBytes / 2);
+    EXPECT_NEAR(double(held - heldBefore), allocated, allocated * 0.02);
+    // Full, it still finds what it holds and hands back what it does not.
+    const QString first = lastingtext::Of(QStringLiteral("F000000000"));
+    EXPECT_EQ(first, QStringLiteral("F000000000"));
+    EXPECT_EQ(first.constData(), lastingtext::Of(QStringLiteral("F000000000")).constData());
+    const QString other = QStringLiteral("G1");
+    EXPECT_EQ(lastingtext::Of(other).constData(), other.constData());
+    EXPECT_EQ(lastingtext::HeldBytes(), held);
 }
 
 }  // namespace
