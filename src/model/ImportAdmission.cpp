@@ -467,6 +467,17 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, const std::ve
             const bool switchRows = kind == tblSwitches && switchesOn && modNames::HasName(changed, netlist);
             const auto brought = broughtSwitches.find(modNames::NameKey(netlist));
             modNames::NameMap<qint32> counted;
+            // Row r of the table, naming connector, held by holder.
+            const auto programRow = [&](int r, const QString& connector, const QString& holder) {
+                ProgramRow p;
+                p.netlist = netlist;
+                p.table = kind;
+                p.row = r - rows.LowerBound(1) + 1;
+                p.connector = connector;
+                p.text = ProgramRowText(kind, rows, r);
+                p.heldBy = holder;
+                return p;
+            };
             for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
                 bool gone = false;
                 for (const int col : ConnectorColumns(kind)) {
@@ -477,13 +488,7 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, const std::ve
                         continue;
                     const QString holder = HolderBefore(connectors, netlist, name, heldByMainsFixture);
                     if (holder.isEmpty()) continue;
-                    ProgramRow p;
-                    p.netlist = netlist;
-                    p.table = kind;
-                    p.row = r - rows.LowerBound(1) + 1;
-                    p.connector = name;
-                    p.text = ProgramRowText(kind, rows, r);
-                    p.heldBy = holder;
+                    ProgramRow p = programRow(r, name, holder);
                     // A row of MAIN's fixture whose connector its netlist
                     // still holds: that netlist left MAIN's fixture.
                     bool holderRefused = false;
@@ -496,13 +501,7 @@ void HoldProgramRows(const Intake& intake, Connectors& connectors, const std::ve
                 if (gone || !switchRows) continue;
                 const QString connector = legacy::Trim(Text(rows.Value(r, CSwitchesTable::colConnector)));
                 if (connector.isEmpty()) continue;
-                ProgramRow p;
-                p.netlist = netlist;
-                p.table = kind;
-                p.row = r - rows.LowerBound(1) + 1;
-                p.connector = connector;
-                p.text = ProgramRowText(kind, rows, r);
-                p.heldBy = netlist;
+                ProgramRow p = programRow(r, connector, netlist);
                 const QSet<QString>* names =
                     brought == broughtSwitches.end() ? nullptr : brought->second.find(connector);
                 if (names) {

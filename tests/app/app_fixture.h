@@ -24,6 +24,8 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
@@ -171,6 +173,18 @@ protected:
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<frmCompiler*>(top); f && f->isVisible()) return f;
         return nullptr;
+    }
+    // Compile: the error lines of the results it leaves on screen (results:
+    // all it says).
+    QStringList CompileErrors(QString& results)
+    {
+        trigger("ID_Compile");
+        const frmCompiler* shown = CompilerResults();
+        results = shown ? shown->txtCompilerStatus->toPlainText() : QString();
+        QStringList errors;
+        for (const QString& l : results.split(QRegularExpression("[\r\n]+")))
+            if (l.startsWith("Error: ")) errors << l;
+        return errors;
     }
     // Text dragged onto target and dropped there, as the mouse drops it.
     static void Drop(QWidget* target, const QString& text)

@@ -442,17 +442,6 @@ protected:
         EXPECT_NE(n, nullptr) << name.toStdString();
         return *n;
     }
-    // Compile: the error lines of the results left on screen.
-    QStringList CompileErrors(QString& results)
-    {
-        trigger("ID_Compile");
-        const frmCompiler* shown = CompilerResults();
-        results = shown ? shown->txtCompilerStatus->toPlainText() : QString();
-        QStringList errors;
-        for (const QString& l : results.split(QRegularExpression("[\r\n]+")))
-            if (l.startsWith("Error: ")) errors << l;
-        return errors;
-    }
 };
 
 }  // namespace

@@ -136,17 +136,6 @@ protected:
         ASSERT_NE(w, nullptr);
         w->TDBGrid1_GotFocus();
     }
-    // Compile: the error lines of the results left on screen.
-    QStringList CompileErrors(QString& results)
-    {
-        trigger("ID_Compile");
-        const frmCompiler* shown = CompilerResults();
-        results = shown ? shown->txtCompilerStatus->toPlainText() : QString();
-        QStringList errors;
-        for (const QString& l : results.split(QRegularExpression("[\r\n]+")))
-            if (l.startsWith("Error: ")) errors << l;
-        return errors;
-    }
     void Run();
 };
 

@@ -99,9 +99,7 @@ const std::vector<Check>& Checks()
         {"judging-ends", JudgingEndsWithTheRun, true},
         {"gate", CompileGate},
         {"copy-switch-rows", SwitchRowsOfACopy},
-        // Left out unless asked for: the imports do not yet hold a
-        // connector's switch rows to its count.
-        {"import-switch-rows", SwitchRowsOfAnImport, false, false},
+        {"import-switch-rows", SwitchRowsOfAnImport},
         {"limits", LimitsCountTheRowsKept},
     };
     return all;
