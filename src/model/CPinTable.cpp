@@ -84,11 +84,7 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 break;
             case colPin: {
                 const QString connector = legacy::ToText(optData2);
-                // The other rows of the connector's pin; a row of it left
-                // unconnected is one of them.
-                const qint32 same
-                    = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
-                if (same > 0 && IsUnconnectedElsewhere(connector, value, row)) {
+                if (IsUnconnectedElsewhere(connector, value, row)) {
                     code = modDataValidation::PinUnconnectedElsewhere;
                     break;
                 }
@@ -105,6 +101,8 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 }
                 // Using a pin again is the window's question, never a message.
                 opts = qint32(1);
+                const qint32 same
+                    = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
                 if (same == 1) code = codeDouble;
                 else if (same > 1) code = codeMultiple;
                 break;
