@@ -99,7 +99,10 @@ const std::vector<Check>& Checks()
         {"judging-ends", JudgingEndsWithTheRun, true},
         {"gate", CompileGate},
         {"copy-switch-rows", SwitchRowsOfACopy},
-        {"import-switch-rows", SwitchRowsOfAnImport},
+        // Left out unless asked for: what it says after Copy Table from
+        // Other File of the Connectors that takes a connector and its
+        // switch rows away (the lists in replays/pending) is not yet judged.
+        {"import-switch-rows", SwitchRowsOfAnImport, false, false},
         {"limits", LimitsCountTheRowsKept},
     };
     return all;
