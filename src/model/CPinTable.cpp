@@ -6,16 +6,6 @@
 #include "model/modWireEnds.h"
 #include "platform/legacy.h"
 
-namespace {
-// A cell as a text cell: the cell itself when it holds a text (no copy of
-// it made), else its text.
-QVariant AsText(QVariant&& cell)
-{
-    if (legacy::HeldText(cell)) return std::move(cell);
-    return legacy::ToText(cell);
-}
-}  // namespace
-
 using modDataValidation::CountRows;
 using modDataValidation::NameIn;
 using modDataValidation::ValueIn;
@@ -141,11 +131,11 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
 qint32 CPinTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&,
                               const RowValues& values, int columns)
 {
-    const QVariant connector = AsText(values(colConnector));
-    const QVariant pin = AsText(values(colPin));
+    const QVariant connector = legacy::AsTextCell(values(colConnector));
+    const QVariant pin = legacy::AsTextCell(values(colPin));
     qint32 code = 0;
     for (int i = 0; i < columns; ++i) {
-        const QVariant value = AsText(values(i));
+        const QVariant value = legacy::AsTextCell(values(i));
         code = CheckField(i, value, options, optData1, connector, pin);
         if (code != 0 && code != codeDouble && code != codeMultiple) {
             errCol = i;

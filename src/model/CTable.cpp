@@ -8,16 +8,6 @@
 #include "model/modWireEnds.h"
 #include "platform/legacy.h"
 
-namespace {
-// A cell as a text cell: the cell itself when it holds a text (no copy of
-// it made), else its text.
-QVariant AsText(QVariant&& cell)
-{
-    if (legacy::HeldText(cell)) return std::move(cell);
-    return legacy::ToText(cell);
-}
-}  // namespace
-
 bool NetlistLookups::HoldsConnector(const QString& name) const
 {
     return !netlist_ || !netlist_->ConnectorTable || netlist_->ConnectorTable->HoldsConnector(name);
@@ -194,7 +184,7 @@ qint32 CTable::CheckValues(qint32& errCol, const QVariant& options, const QVaria
 {
     const CheckedRow checked(rowValues_, value);
     for (int i = 0; i < columns; ++i) {
-        const qint32 code = CheckField(i, AsText(value(i)), options, optData1, optData2);
+        const qint32 code = CheckField(i, legacy::AsTextCell(value(i)), options, optData1, optData2);
         if (code != 0) {
             errCol = i;
             return code;

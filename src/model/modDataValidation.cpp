@@ -210,26 +210,13 @@ bool isNumberType(const QVariant& v)
 }
 }  // namespace
 
-namespace {
-// The characters of a text without its outer blanks.
-QStringView TrimmedView(const QString& s)
-{
-    qsizetype begin = 0, end = s.size();
-    const QChar* c = s.constData();
-    while (begin < end && c[begin] == QLatin1Char(' ')) ++begin;
-    while (end > begin && c[end - 1] == QLatin1Char(' ')) --end;
-    return QStringView(c + begin, end - begin);
-}
-
-}  // namespace
-
 bool IsNumberCell(const QVariant& cell) { return isNumberType(cell); }
 
 bool SameCellValue(const QVariant& cell, const QVariant& candidate)
 {
     // Two texts: their characters without their outer blanks, in place.
     if (const QString* a = legacy::HeldText(cell))
-        if (const QString* b = legacy::HeldText(candidate)) return TrimmedView(*a) == TrimmedView(*b);
+        if (const QString* b = legacy::HeldText(candidate)) return modNames::WithoutOuterBlanks(*a) == modNames::WithoutOuterBlanks(*b);
     if (isNumberType(cell) || isNumberType(candidate)) {
         const auto a = legacy::ToDouble(cell);
         const auto b = legacy::ToDouble(candidate);
@@ -403,7 +390,7 @@ bool SameKey(const QVariant& x, const QVariant& y, Compare how)
     if (how == Compare::Text) {
         const QString* a = legacy::HeldText(x);
         const QString* b = legacy::HeldText(y);
-        if (a && b) return TrimmedView(*a) == TrimmedView(*b);
+        if (a && b) return modNames::WithoutOuterBlanks(*a) == modNames::WithoutOuterBlanks(*b);
     }
     struct Form {
         bool byNumber = false;

@@ -27,6 +27,13 @@ inline void TrimBlanks(const QChar* c, qsizetype& begin, qsizetype& end)
 }
 }  // namespace
 
+QStringView WithoutOuterBlanks(const QString& text)
+{
+    qsizetype begin = 0, end = text.size();
+    TrimBlanks(text.constData(), begin, end);
+    return QStringView(text.constData() + begin, end - begin);
+}
+
 // The key of the characters of a text without its outer blanks, each in
 // capitals where fold; four characters at a time.
 quint64 TextHash(const QChar* c, qsizetype n, bool fold)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
 #include <vector>
@@ -23,6 +24,10 @@ bool SameName(const QString& a, const QString& b);
 // none is.
 qsizetype IndexOfName(const QStringList& names, const QString& name);
 inline bool HasName(const QStringList& names, const QString& name) { return IndexOfName(names, name) >= 0; }
+
+// The characters of a text without its outer blanks (as legacy::Trim takes
+// them), in place.
+QStringView WithoutOuterBlanks(const QString& text);
 
 // The same as SameName, read in place: no key is made of either name.
 bool SameNameIn(const QString& a, const QString& b);

@@ -37,6 +37,10 @@ inline const QString* HeldText(const QVariant& v)
     return CellType(v) == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
 }
 
+// A cell as a text cell: the cell itself when it holds a text (no copy of
+// its characters made), else its text.
+QVariant AsTextCell(QVariant&& cell);
+
 // Whether Trim would take anything from s.
 inline bool HasOuterBlanks(const QString& s)
 {
