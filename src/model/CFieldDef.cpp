@@ -8,6 +8,7 @@
 #include "platform/textcodec.h"
 
 #include <algorithm>
+#include <optional>
 
 bool CFieldDef::UpperCase() const
 {
@@ -38,6 +39,22 @@ bool HasDigit(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
+
+// The whole number a cell's text of one to nine ASCII digits alone writes
+// (no blank, no sign, no point: the form a saved program gives back), read
+// in place; none for any other cell.
+std::optional<qint32> PlainDigits(const QVariant& value)
+{
+    const QString* s = legacy::HeldText(value);
+    if (!s || s->isEmpty() || s->size() > 9) return std::nullopt;
+    qint32 n = 0;
+    for (const QChar c : *s) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9') return std::nullopt;
+        n = n * 10 + qint32(u - u'0');
+    }
+    return n;
+}
 }  // namespace
 
 qint32 CFieldDef::Check(const QVariant& value) const
@@ -48,22 +65,41 @@ qint32 CFieldDef::Check(const QVariant& value) const
         // takes them) is read in place, in one pass: what the two checks
         // below answer for it.
         if (const QString* s = legacy::HeldText(value)) {
-            const QChar* c = s->constData();
+            const char16_t* c = reinterpret_cast<const char16_t*>(s->constData());
             qsizetype begin = 0, end = s->size();
-            while (begin < end && c[begin] == QLatin1Char(' ')) ++begin;
-            while (end > begin && c[end - 1] == QLatin1Char(' ')) --end;
-            bool plain = true;
-            for (qsizetype i = begin; i < end && plain; ++i) {
-                const char16_t u = c[i].unicode();
-                plain = (u > 0x20 && u < 0x7F && u != u'~') || (u == u' ' && TakesBlanks) || (u == u'~' && TakesTilde);
+            while (begin < end && c[begin] == u' ') ++begin;
+            while (end > begin && c[end - 1] == u' ') --end;
+            // Printable ASCII but the blank (0x20) and the tilde (0x7E), each
+            // where the column takes it: one range of codes.
+            const int low = TakesBlanks ? 0x20 : 0x21, high = TakesTilde ? 0x7E : 0x7D;
+            qsizetype i = begin;
+            while (i < end && unsigned(c[i] - low) <= unsigned(high - low)) ++i;
+            if (i == end) {
+                if (begin == end) return Required ? modDataValidation::ValueRequired : modDataValidation::Valid;
+                if (end - begin <= Length) return modDataValidation::Valid;
             }
-            if (plain && begin == end) return Required ? modDataValidation::ValueRequired : modDataValidation::Valid;
-            if (plain && end - begin <= Length) return modDataValidation::Valid;
         }
         if (const qint32 code = CheckCharacters(value)) return code;
         return modDataValidation::CheckText(value, Required, Length);
     case Integer:
     case Decimal: {
+        // Digits alone are a number of the form its keys type, whatever the
+        // column: what the checks below answer for them is its range and
+        // its length.
+        if (const std::optional<qint32> n = PlainDigits(value)) {
+            if (MinValue.isValid()) {
+                const auto lo = legacy::ToDouble(MinValue);
+                if (!lo) return modDataValidation::InvalidNumber;
+                if (*lo > double(*n)) return modDataValidation::BelowMinimum;
+            }
+            if (MaxValue.isValid()) {
+                const auto hi = legacy::TryCLng(MaxValue);
+                if (!hi) return modDataValidation::InvalidNumber;
+                if (double(*n) > double(*hi)) return modDataValidation::AboveMaximum;
+            }
+            if (Length > 0 && legacy::HeldText(value)->size() > Length) return modDataValidation::TooLong;
+            return modDataValidation::Valid;
+        }
         const QString text = legacy::IsNull(value) ? QString() : legacy::Trim(legacy::ToText(value));
         if (!text.isEmpty()) {
             // A sign its keys do not type (a minus where the range does not
@@ -102,11 +138,13 @@ QVariant CFieldDef::StoredValue(const QVariant& value) const
             return legacy::Trim(value.toString());
         return value;
     case Integer: {
+        if (const std::optional<qint32> n = PlainDigits(value)) return QVariant(*n);
         if (legacy::Trim(legacy::ToText(value)).isEmpty() || !legacy::IsNumeric(value)) return value;
         const auto n = legacy::TryCLng(value);
         return n ? QVariant(*n) : value;
     }
     case Decimal: {
+        if (const std::optional<qint32> n = PlainDigits(value)) return QVariant(double(*n));
         if (legacy::Trim(legacy::ToText(value)).isEmpty() || !legacy::IsNumeric(value)) return value;
         const auto d = legacy::ToDouble(legacy::Trim(legacy::ToText(value)));
         return d ? QVariant(*d) : value;

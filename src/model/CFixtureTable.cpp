@@ -12,16 +12,6 @@
 #include <utility>
 
 namespace {
-// A cell as a text cell: the cell itself when it holds a text (no copy of
-// it made), else its text.
-QVariant AsText(QVariant&& cell)
-{
-    if (legacy::HeldText(cell)) return std::move(cell);
-    return legacy::ToText(cell);
-}
-}  // namespace
-
-namespace {
 
 // The point in three digits at least ("7" -> "007").
 QString threeDigits(qint32 p)
@@ -290,16 +280,17 @@ void CFixtureTable::ShowFieldError(qint32 code, qint32 fld, const QVariant& fldD
 qint32 CFixtureTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&,
                                   const RowValues& values, int columns)
 {
-    const QVariant testPoint = AsText(values(colTestPoint));
-    const QVariant connector = AsText(values(colConnector));
+    const legacy::TextCell testPoint(values(colTestPoint));
+    const legacy::TextCell connector(values(colConnector));
     // The common's connector "0" is no connector of the table: the window
     // may take its row without one, but the row's other cells (its pin) are
     // checked all the same, and their refusal comes first.
     qint32 commonCode = 0;
     for (int i = 0; i < columns; ++i) {
-        const QVariant value = AsText(values(i));
+        const legacy::TextCell cell(values(i));
+        const QVariant& value = cell.get();
         // The pin is checked with the row's connector, as its cell is.
-        const qint32 code = CheckField(i, value, options, optData1, i == colPin ? connector : testPoint);
+        const qint32 code = CheckField(i, value, options, optData1, (i == colPin ? connector : testPoint).get());
         if (code == modDataValidation::UnknownConnector && i == colConnector && value.toString() == QLatin1String("0")) {
             commonCode = code;
             continue;

@@ -71,7 +71,8 @@ qint32 CGroupTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code,
 qint32 CGroupTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&,
                                 const RowValues& value, int columns)
 {
-    return CTable::CheckValues(errCol, options, optData1, legacy::ToText(value(colConnector)), value, columns);
+    const legacy::TextCell connector(value(colConnector));
+    return CTable::CheckValues(errCol, options, optData1, connector.get(), value, columns);
 }
 
 QString CGroupTable::GetLastColor(const QString& groupID, const QVariant&) const

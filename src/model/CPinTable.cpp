@@ -36,11 +36,9 @@ void CPinTable::AddRecord_v1(qint16 iRowNumber, const QString& ConnectorName, co
     gridarray.SetInt(iRowNumber, colNetlist, netlist);
 }
 
-bool CPinTable::IsUnconnectedElsewhere(const QVariant& connector, const QVariant& pin, const QVariant& row) const
+bool CPinTable::IsUnconnectedElsewhere(const QString& connector, const QString& pin, const QVariant& row) const
 {
-    return CountRows(Compared(),
-                     {NameIn(colConnector, legacy::ToText(connector)), ValueIn(colPin, legacy::ToText(pin)),
-                      ValueIn(colWire, kNone)},
+    return CountRows(Compared(), {NameIn(colConnector, connector), ValueIn(colPin, pin), ValueIn(colWire, kNone)},
                      SkipRow(row))
         > 0;
 }
@@ -60,8 +58,9 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
     const RuleLookups& lookups = Lookups(window);
     const RowStore& rows = Compared();
     // A missing row stands for 0, which matches no row.
-    const QVariant row = optData1.isValid() && !legacy::IsNull(optData1) ? optData1 : QVariant(qint32(0));
-    QVariant opts = options;
+    static const QVariant noRow(qint32(0)), quiet(qint32(1));
+    const QVariant& row = optData1.isValid() && !legacy::IsNull(optData1) ? optData1 : noRow;
+    const QVariant* opts = &options;
     const QString value = legacy::ToText(fldData);
 
     qint32 code = 0;
@@ -90,7 +89,7 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                     break;
                 }
                 // Using a pin again is the window's question, never a message.
-                opts = qint32(1);
+                opts = &quiet;
                 const qint32 same
                     = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
                 if (same == 1) code = codeDouble;
@@ -123,7 +122,7 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
         // A failing step is skipped: the code reached so far stands.
     }
     if (code != 0 && code != modDataValidation::UnknownConnector && code != codeDouble && code != codeMultiple
-        && modDataValidation::WantsMessage(opts))
+        && modDataValidation::WantsMessage(*opts))
         modDataValidation::ShowValidationError(code, rule);
     return code;
 }
@@ -131,12 +130,12 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
 qint32 CPinTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&,
                               const RowValues& values, int columns)
 {
-    const QVariant connector = legacy::AsTextCell(values(colConnector));
-    const QVariant pin = legacy::AsTextCell(values(colPin));
+    const legacy::TextCell connector(values(colConnector));
+    const legacy::TextCell pin(values(colPin));
     qint32 code = 0;
     for (int i = 0; i < columns; ++i) {
-        const QVariant value = legacy::AsTextCell(values(i));
-        code = CheckField(i, value, options, optData1, connector, pin);
+        const legacy::TextCell value(values(i));
+        code = CheckField(i, value.get(), options, optData1, connector.get(), pin.get());
         if (code != 0 && code != codeDouble && code != codeMultiple) {
             errCol = i;
             return code;

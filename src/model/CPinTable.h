@@ -39,5 +39,5 @@ public:
 
 private:
     // Some row other than row holds connector/pin with the wire "(none)".
-    bool IsUnconnectedElsewhere(const QVariant& connector, const QVariant& pin, const QVariant& row) const;
+    bool IsUnconnectedElsewhere(const QString& connector, const QString& pin, const QVariant& row) const;
 };

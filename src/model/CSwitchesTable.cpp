@@ -76,7 +76,8 @@ qint32 CSwitchesTable::TableRules(qint32 fld, const QVariant& fldData, qint32 co
 qint32 CSwitchesTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1,
                                    const QVariant&, const RowValues& value, int columns)
 {
-    return CTable::CheckValues(errCol, options, optData1, legacy::ToText(value(colConnector)), value, columns);
+    const legacy::TextCell connector(value(colConnector));
+    return CTable::CheckValues(errCol, options, optData1, connector.get(), value, columns);
 }
 
 void CSwitchesTable::AddNewSwitch(const QString& ConnectorID, qint16 numSwitches)

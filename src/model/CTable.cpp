@@ -8,6 +8,8 @@
 #include "model/modWireEnds.h"
 #include "platform/legacy.h"
 
+#include <map>
+
 bool NetlistLookups::HoldsConnector(const QString& name) const
 {
     return !netlist_ || !netlist_->ConnectorTable || netlist_->ConnectorTable->HoldsConnector(name);
@@ -95,12 +97,6 @@ IReportDesigner* CTable::ReportForm()
     return report_.get();
 }
 
-const CFieldDef* CTable::FieldDef(qint32 fld) const
-{
-    if (fld < 0 || size_t(fld) >= FieldDefs.size()) return nullptr;
-    return &FieldDefs[size_t(fld)];
-}
-
 int CTable::RefusedColumn(int row, qint32* code, QString* named) const
 {
     const int columns = std::min(int(FieldDefs.size()), gridarray.UpperBound(2) + 1);
@@ -118,10 +114,10 @@ int CTable::RefusedColumn(int row, qint32* code, QString* named) const
     return -1;
 }
 
-QVariant CTable::SkipRow(const QVariant& optData1)
+const QVariant& CTable::NoRow()
 {
-    if (!optData1.isValid() || legacy::IsNull(optData1)) return qint32(-1);
-    return optData1;
+    static const QVariant none(qint32(-1));
+    return none;
 }
 
 qint32 CTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& options, const QVariant& optData1,
@@ -133,8 +129,10 @@ qint32 CTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& o
     try {
         code = rule->Check(fldData);
         // An Integer column is compared by value: "077" is the 77 already held.
-        code = TableRules(fld, code == 0 && rule->IsNumber() ? rule->StoredValue(fldData) : fldData, code, options,
-                          optData1, optData2);
+        if (code == 0 && rule->IsNumber())
+            code = TableRules(fld, rule->StoredValue(fldData), code, options, optData1, optData2);
+        else
+            code = TableRules(fld, fldData, code, options, optData1, optData2);
     } catch (const std::exception&) {
         // A failing step is skipped: the code reached so far stands.
     }
@@ -157,8 +155,11 @@ qint32 CTable::CheckRecord(qint32& errCol, const QVariant& options, const QVaria
     if ((legacy::TryCLng(options).value_or(0) & 2) > 0) return 0;
     if (!TableForm) return 0;
     const ITableWindow* window = TableForm.get();
-    const RowValues value = [window](int col) { return window->GridColumnValue(col); };
-    return CheckValues(errCol, options, optData1, optData2, value, window->GridColumnCount());
+    // Each read asks the window again; the cells read stay where they are
+    // while the check runs.
+    std::map<int, QVariant> cells;
+    auto read = [window, &cells](int col) -> const QVariant& { return cells[col] = window->GridColumnValue(col); };
+    return CheckValues(errCol, options, optData1, optData2, read, window->GridColumnCount());
 }
 
 namespace {
@@ -184,7 +185,8 @@ qint32 CTable::CheckValues(qint32& errCol, const QVariant& options, const QVaria
 {
     const CheckedRow checked(rowValues_, value);
     for (int i = 0; i < columns; ++i) {
-        const qint32 code = CheckField(i, legacy::AsTextCell(value(i)), options, optData1, optData2);
+        const legacy::TextCell cell(value(i));
+        const qint32 code = CheckField(i, cell.get(), options, optData1, optData2);
         if (code != 0) {
             errCol = i;
             return code;

@@ -6,6 +6,7 @@
 
 #include "model/CFieldDef.h"
 #include "model/ITableWindow.h"
+#include "platform/functionref.h"
 #include "platform/legacy.h"
 #include "platform/rowstore.h"
 
@@ -151,8 +152,10 @@ public:
     virtual qint32 CheckRecord(qint32& errCol, const QVariant& options = 0, const QVariant& optData1 = QVariant(),
                                const QVariant& optData2 = QVariant());
 
-    // The cells of a row checked, by column.
-    using RowValues = std::function<QVariant(int col)>;
+    // The cells of a row checked, by column: read where they are held, the
+    // cell answered staying valid while the check runs (a later read of
+    // the same column may refresh it).
+    using RowValues = FunctionRef<const QVariant&(int col)>;
     // The checks of one row, the first columns in order: each column's rule,
     // then the table's own rules of the column against the other rows
     // (CheckField). The one row check of the table: a window's row in edit
@@ -191,7 +194,10 @@ public:
     int RowCount() const { return gridarray.RowCount(); }
 
     // The rule of grid column fld, or null.
-    const CFieldDef* FieldDef(qint32 fld) const;
+    const CFieldDef* FieldDef(qint32 fld) const
+    {
+        return fld < 0 || size_t(fld) >= FieldDefs.size() ? nullptr : &FieldDefs[size_t(fld)];
+    }
 
     // The rules of the columns run over row row of the store (CFieldDef::
     // Check of each column that has a rule, as for a row being stored): the
@@ -199,8 +205,12 @@ public:
     // refused character, the character's name; -1 when every value passes.
     int RefusedColumn(int row, qint32* code = nullptr, QString* named = nullptr) const;
 
-    // A Null optData1 stands for -1, which matches no row.
-    static QVariant SkipRow(const QVariant& optData1);
+    // A Null optData1 stands for -1, which matches no row. The answer is
+    // optData1 itself where it is a row: read it before optData1 goes.
+    static const QVariant& SkipRow(const QVariant& optData1)
+    {
+        return !optData1.isValid() || legacy::IsNull(optData1) ? NoRow() : optData1;
+    }
 
 protected:
     CTable(qint16 tableIndex, qint16 recordIndex, qint16 columns);
@@ -238,6 +248,8 @@ protected:
     QVariant RowValue(int col) const;
 
 private:
+    // -1, the row SkipRow gives for none.
+    static const QVariant& NoRow();
     CNetList* netlist_ = nullptr;
     const RowStore* comparedRows_ = nullptr;
     const RuleLookups* comparedLookups_ = nullptr;

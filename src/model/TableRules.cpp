@@ -30,6 +30,8 @@ long ParamValue(const char* name)
 }
 
 const QString kCommon = QStringLiteral("0");
+// A cell outside the rows' store.
+const QVariant kNoCell;
 
 // The column of a table's rows naming the connector that "0" may not be
 // (-1: none).
@@ -87,10 +89,12 @@ std::optional<Break> RowBreak(CTable& table, const CTable::RowValues& value, int
 {
     const qint16 kind = table.TableIndex;
     auto text = [&value](int col) { return legacy::Trim(legacy::ToText(value(col))); };
-    if (const int col = ReservedColumn(kind); col >= 0 && IsReservedConnector(text(col), settings))
+    // Without switches the common's connector is asked of no row.
+    const bool switches = settings.switches != 0;
+    if (const int col = ReservedColumn(kind); switches && col >= 0 && IsReservedConnector(text(col), settings))
         return Broken(col, modDataValidation::ValueRequired, text(col), OneLine(ReservedConnectorText));
     const bool fixture = kind == tblFixture;
-    if (fixture) {
+    if (fixture && switches) {
         const QString connector = text(CFixtureTable::colConnector);
         const Common common = FixtureCommonRule(connector, settings);
         // One common for all switches: the row is the common with the pin
@@ -100,8 +104,10 @@ std::optional<Break> RowBreak(CTable& table, const CTable::RowValues& value, int
             return Broken(CFixtureTable::colConnector, modDataValidation::ValueRequired, connector,
                           OneLine(ReservedConnectorText));
     }
+    // No message, a new row, nothing more.
+    static const QVariant quiet(qint32(1)), newRow(qint32(0)), none;
     qint32 errCol = 0;
-    const qint32 code = table.CheckValues(errCol, 1, QVariant(qint32(0)), QVariant(), value, columns);
+    const qint32 code = table.CheckValues(errCol, quiet, newRow, none, value, columns);
     if (code == 0) return std::nullopt;
     // A cell the program fills is not judged.
     if (!value(errCol).isValid()) return std::nullopt;
@@ -145,22 +151,23 @@ std::vector<Break> Judge::Rows(CTable& table, const RowStore& rows, const RuleLo
     const CountedEnds counted(lookups, ends_);
     const CTable::RulesAgainst against(table, rows, counted);
     const int columns = std::min(table.CheckedColumns(), rows.UpperBound(2) + 1);
+    const std::vector<int>& ends = modWireEnds::EndColumns(kind);
     for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
         if (Stopped()) break;
         const Take what = take ? take(r) : Take::Judged;
         if (what == Take::LeftOut) continue;
         if (what == Take::Judged) {
-            const CTable::RowValues value = [&rows, r](int col) {
-                return rows.Contains(r, col) ? rows.Value(r, col) : QVariant();
+            auto cell = [&rows, r](int col) -> const QVariant& {
+                return rows.Contains(r, col) ? rows.Value(r, col) : kNoCell;
             };
-            if (std::optional<Break> b = RowBreak(table, value, columns, settings_)) {
+            if (std::optional<Break> b = RowBreak(table, cell, columns, settings_)) {
                 b->row = r - rows.LowerBound(1) + 1;
                 out.push_back(*b);
                 continue;
             }
         }
         admitted.Admit(r);
-        addEnds(kind, rows, r);
+        addEnds(ends, rows, r);
     }
     return out;
 }
@@ -168,12 +175,13 @@ std::vector<Break> Judge::Rows(CTable& table, const RowStore& rows, const RuleLo
 void Judge::CountEnds(qint16 tableKind, const RowStore& rows)
 {
     if (rows.ColumnCount() == 0) return;
-    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) addEnds(tableKind, rows, r);
+    const std::vector<int>& ends = modWireEnds::EndColumns(tableKind);
+    for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) addEnds(ends, rows, r);
 }
 
-void Judge::addEnds(qint16 tableKind, const RowStore& rows, int r)
+void Judge::addEnds(const std::vector<int>& endColumns, const RowStore& rows, int r)
 {
-    for (const int col : modWireEnds::EndColumns(tableKind)) {
+    for (const int col : endColumns) {
         if (!rows.Contains(r, col)) continue;
         const QVariant& cell = rows.Value(r, col);
         const QString* held = legacy::HeldText(cell);

@@ -105,7 +105,8 @@ public:
     bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
 private:
-    void addEnds(qint16 tableKind, const RowStore& rows, int r);
+    // Counts the wire ends of row r in the columns given.
+    void addEnds(const std::vector<int>& endColumns, const RowStore& rows, int r);
     SwitchSettings settings_;
     modNames::NameMap<qint32> ends_;
     const std::atomic<bool>* stop_ = nullptr;

@@ -284,6 +284,31 @@ QString dateText(const QDateTime& dt)
     return c.toString(dt, QStringLiteral("M/d/yyyy h:mm:ss AP"));
 }
 
+
+// The texts of the whole numbers 0 to 4095 (the counts, pins and numbers a
+// table keeps), each in four characters of one static block: a number cell
+// read as text shares its characters rather than making them anew.
+constexpr int kSmallNumbers = 4096;
+struct SmallNumberTexts {
+    char16_t chars[kSmallNumbers * 4] = {};
+    constexpr SmallNumberTexts()
+    {
+        for (int n = 0; n < kSmallNumbers; ++n) {
+            const int length = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4;
+            for (int k = length - 1, rest = n; k >= 0; --k, rest /= 10) chars[n * 4 + k] = char16_t(u'0' + rest % 10);
+        }
+    }
+};
+constexpr SmallNumberTexts kSmallNumberTexts;
+
+// The text of a whole number, as CStr writes it.
+QString WholeNumberText(qint64 n)
+{
+    if (n < 0 || n >= kSmallNumbers) return QString::number(n);
+    const qsizetype length = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4;
+    return QString::fromRawData(reinterpret_cast<const QChar*>(kSmallNumberTexts.chars + n * 4), length);
+}
+
 }  // namespace
 
 QVariant Empty() { return QVariant(); }
@@ -380,6 +405,11 @@ QString CStr(const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    // The whole numbers the tables keep, read in place.
+    case QMetaType::Int:
+        return WholeNumberText(*static_cast<const int*>(v.constData()));
+    case QMetaType::Short:
+        return WholeNumberText(*static_cast<const short*>(v.constData()));
     case QMetaType::Double:
         return NumberToText(v.toDouble());
     case QMetaType::Float:

@@ -41,6 +41,25 @@ inline const QString* HeldText(const QVariant& v)
 // its characters made), else its text.
 QVariant AsTextCell(QVariant&& cell);
 
+// ToText of a cell that holds no text.
+QString OtherToText(const QVariant& v);
+// AsTextCell read in place: a cell that holds a text is itself (no copy of it
+// made, nor of its characters); any other cell's text is held here.
+class TextCell {
+public:
+    explicit TextCell(const QVariant& cell) : cell_(HeldText(cell) ? &cell : nullptr)
+    {
+        if (!cell_) own_.emplace(OtherToText(cell));
+    }
+    TextCell(const TextCell&) = delete;
+    TextCell& operator=(const TextCell&) = delete;
+    const QVariant& get() const { return cell_ ? *cell_ : *own_; }
+
+private:
+    const QVariant* cell_;
+    std::optional<QVariant> own_;
+};
+
 // Whether Trim would take anything from s.
 inline bool HasOuterBlanks(const QString& s)
 {
@@ -90,8 +109,6 @@ double RoundHalfEven(double d);
 // dates as "M/d/yyyy h:mm:ss AP" (the date alone at midnight, the time alone
 // "h:mm:ss AP" on day 0, 1899-12-30). Throws ConversionError for Null.
 QString CStr(const QVariant& v);
-// ToText of a cell that holds no text.
-QString OtherToText(const QVariant& v);
 // As CStr but Null gives "" (never throws); a text cell's text is handed
 // back as it is (shared).
 inline QString ToText(const QVariant& v)
