@@ -748,7 +748,6 @@ Breaks SwitchCountsNotFed(const CNetList& netlist)
     if (!netlist.ConnectorTable || !netlist.SwitchesTable) return out;
     const RowStore& connectors = netlist.ConnectorTable->gridarray;
     const RowStore& switches = netlist.SwitchesTable->gridarray;
-    const auto quoted = [](const QString& name) { return QStringLiteral("\"%1\"").arg(name); };
     QHash<QString, int> rowOf;
     std::vector<int> counted(size_t(std::max(0, lastRow(connectors))) + 1, 0);
     // A connector named twice is counted at its first row (the later is
@@ -768,8 +767,7 @@ Breaks SwitchCountsNotFed(const CNetList& netlist)
         b.column = CSwitchesTable::colConnector;
         b.code = kSwitchCount;
         b.value = connector;
-        b.why = QStringLiteral("connector %1 has more switch rows than its switch quantity %2")
-                    .arg(quoted(legacy::Trim(connector)), QString::number(quantity(*c)));
+        b.why = WPComp::SwitchRowsBeyondText(connector, qint32(quantity(*c)));
         out.emplace_back(tblSwitches, std::move(b));
     }
     for (int r = 1; r <= lastRow(connectors); ++r) {
@@ -779,9 +777,7 @@ Breaks SwitchCountsNotFed(const CNetList& netlist)
         b.column = CConnectorTable::colNumSwitches;
         b.code = kSwitchCount;
         b.value = text(connectors, r, CConnectorTable::colNumSwitches);
-        b.why = QStringLiteral("connector %1 has fewer switch rows than its switch quantity %2")
-                    .arg(quoted(legacy::Trim(text(connectors, r, CConnectorTable::colConnector))),
-                         QString::number(quantity(r)));
+        b.why = WPComp::SwitchRowsShortText(text(connectors, r, CConnectorTable::colConnector), qint32(quantity(r)));
         out.emplace_back(tblConnector, std::move(b));
     }
     return out;

@@ -74,10 +74,15 @@ struct QuantityCase {
 
 void PrintTo(const QuantityCase& c, std::ostream* os) { *os << RoadName(c.road) << "_" << c.name; }
 
-// MAIN's connectors, wires and pins, which compile clean.
+// MAIN's connectors, wires and pins, which compile clean (a Switches Qty
+// below 0: the source holds no connector Y).
 void Base(CNetList& m, int xSwitches, int ySwitches)
 {
     testsupport::SetRows(*m.ColorTable, {{1, "RED"}, {2, "BLUE"}});
+    if (ySwitches < 0) {
+        testsupport::SetRows(*m.ConnectorTable, {{"X", 4, xSwitches, 0, 0, ""}});
+        return;
+    }
     testsupport::SetRows(*m.ConnectorTable, {{"X", 4, xSwitches, 0, 0, ""}, {"Y", 4, ySwitches, 0, 0, ""}});
     testsupport::SetRows(*m.WireTable, {{"W1", "RED", "(none)"}, {"W2", "BLUE", "(none)"}});
     testsupport::SetRows(*m.PinTable, {{"X", "1", "W1"}, {"Y", "1", "W1"}, {"X", "2", "W2"}, {"Y", "2", "W2"}});
@@ -296,6 +301,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Y|S2|C2", "X|K1|COM"},
                      {"These switch rows would be deleted",
                       "Switches row 1 (X S1 C1), not among the switch rows brought for X"}},
+        // A connector the copy takes away whose only rows are switch rows
+        // (its pins and test points deleted before): the question names them.
+        QuantityCase{"AConnectorTakenAwayAsksFirst", Road::CopyFileConnectors, 1, 1,
+                     {{"X", "S1", "C1"}, {"Y", "S2", "C2"}}, 1, 1, {}, 1, -1, {}, {"X|S1|C1"},
+                     {"These rows would be deleted", "Switches row 2 (Y S2 C2)"}},
+        QuantityCase{"AConnectorTakenAwayAsksFirst", Road::CopyTabConnectors, 1, 1,
+                     {{"X", "S1", "C1"}, {"Y", "S2", "C2"}}, 1, 1, {}, 1, -1, {}, {"X|S1|C1"},
+                     {"These rows would be deleted", "Switches row 2 (Y S2 C2)"}},
         // Rows are judged by the switch type the file leaves.
         QuantityCase{"LongNamesUnderTheSwitchTypeTheFileSets", Road::Pid, 1, 0, {}, 1, 1,
                      "[properties]\nSwitchType 3\n[switches]\nX SWITCH1 SWITCH1-\n", 0, 0, {},

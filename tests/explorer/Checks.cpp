@@ -99,10 +99,7 @@ const std::vector<Check>& Checks()
         {"judging-ends", JudgingEndsWithTheRun, true},
         {"gate", CompileGate},
         {"copy-switch-rows", SwitchRowsOfACopy},
-        // Left out unless asked for: what it says after Copy Table from
-        // Other File of the Connectors that takes a connector and its
-        // switch rows away (the lists in replays/pending) is not yet judged.
-        {"import-switch-rows", SwitchRowsOfAnImport, false, false},
+        {"import-switch-rows", SwitchRowsOfAnImport},
         {"limits", LimitsCountTheRowsKept},
     };
     return all;

@@ -338,7 +338,12 @@ bool CompileGate(CheckContext& c)
     const auto wordsAt = [&](const CTable* t, int r) -> const QStringList* {
         const auto p = where.find(t);
         if (p == where.end()) return nullptr;
-        const auto w = named.rows.find({p->second.first, p->second.second, r});
+        auto w = named.rows.find({p->second.first, p->second.second, r});
+        // A code row of the tab the compiler itself refuses (a command that
+        // is no manual netlist command) is named under the manual netlist
+        // it builds, at the same row of the Manual Netlists.
+        if (w == named.rows.end() && t->TableIndex == tblCode && p->second.first == modNames::NameKey(kManualNetlists))
+            w = named.rows.find({modNames::NameKey(Cell(t->gridarray, r, 0)), p->second.second, r});
         return w == named.rows.end() ? nullptr : &w->second;
     };
     const auto placeText = [&](const CTable* t, int r) {

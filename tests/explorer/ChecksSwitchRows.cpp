@@ -192,7 +192,8 @@ QStringList SwitchRowFaults(const CheckContext& c, const std::function<bool(cons
     // with its own sections.
     const bool copiedConnectors = !copiedInto.empty() || c.effects.copiedFromFileInto.count(tblConnector) > 0;
     if (!copiedConnectors || c.ReadAProgram()) return out;
-    for (const auto& [netlist, blocks] : before) {
+    const Blocks beforeCopy = c.effects.tablesBeforeCopy ? BlocksOf(*c.effects.tablesBeforeCopy) : before;
+    for (const auto& [netlist, blocks] : beforeCopy) {
         const auto now_ = after.find(netlist);
         if (now_ == after.end() || !judged(netlist)) continue;
         for (const auto& [key, b] : blocks) {

@@ -113,6 +113,12 @@ struct Effects {
     // Copy Table from Other Tab ran: it copies a table's rows as they are,
     // with no check (rows naming a connector the netlist lacks included).
     bool copiedFromAnotherTab = false;
+    // The tables as they stood when a step's copy into the Connectors (from
+    // another tab or another file) began, after the PID file it first
+    // imports to set it up (none: as the step began). That import brings
+    // its own sections whole: the switch rows it replaces are its, not the
+    // copy's.
+    std::optional<Snapshot> tablesBeforeCopy;
     // A command that ends the rows being typed with "New data will be
     // lost." (it hides or discards their windows): only OK gives them up.
     bool endsRows = false;

@@ -209,6 +209,7 @@ void RunConnectorCopy(Explorer& x, const Step& s, Effects& e)
 {
     const qsizetype next = s.data.indexOf(kNextFile);
     if (next >= 0 && !ImportPid(x, s.data.mid(0, next), e)) return;
+    e.tablesBeforeCopy = TakeSnapshot();
     Step copy = s;
     copy.data = s.data.mid(next + 1);
     copy.files = QStringList{s.files.value(next >= 0 ? 1 : 0)};
@@ -299,6 +300,7 @@ void RunCopyTab(Explorer& x, const Step& s, Effects& e)
     // The step copies a table: what its clicks would choose alone, it chooses.
     const StepChooses chooses{e};
     if (!s.data.isEmpty() && !ImportPid(x, s.data, e)) return;
+    e.tablesBeforeCopy = TakeSnapshot();
     const BeforeCommand start = MarkBeforeCommand(x);
     Step tab;
     tab.arg = a[0];

@@ -622,9 +622,7 @@ void NetlistResolver::switches()
         if (c >= 0) {
             const int quantity = rows_.connectors[size_t(c)].switches;
             if (++switchCount[size_t(c)] > quantity)
-                error(table, row,
-                      QStringLiteral("connector %1 has more switch rows than its switch quantity %2")
-                          .arg(q(sw.connector), QString::number(quantity)));
+                error(table, row, WPComp::SwitchRowsBeyondText(sw.connector, quantity));
             sw.point = findPoint(table, row, c, s.connector, s.name, false);
             if (switchType && *switchType == 1)
                 sw.commonPoint = findPoint(table, row, -1, QStringLiteral("0"), QStringLiteral("COM"), false);
@@ -638,8 +636,7 @@ void NetlistResolver::switches()
     for (size_t c = 0; c < rows_.connectors.size(); ++c)
         if (switchCount[c] < rows_.connectors[c].switches)
             error(QStringLiteral("Connector"), int(c) + 1,
-                  QStringLiteral("connector %1 has fewer switch rows than its switch quantity %2")
-                      .arg(q(trimmed(rows_.connectors[c].name)), QString::number(rows_.connectors[c].switches)));
+                  WPComp::SwitchRowsShortText(rows_.connectors[c].name, rows_.connectors[c].switches));
 }
 
 void NetlistResolver::reversiblePairs()

@@ -70,6 +70,18 @@ using namespace wpcomp;
 
 WPComp::WPComp(QObject* parent) : QObject(parent), run_(std::make_unique<Run>()) {}
 
+QString WPComp::SwitchRowsBeyondText(const QString& connector, qint32 quantity)
+{
+    return QStringLiteral("connector %1 has more switch rows than its switch quantity %2")
+        .arg(q(legacy::Trim(connector)), QString::number(quantity));
+}
+
+QString WPComp::SwitchRowsShortText(const QString& connector, qint32 quantity)
+{
+    return QStringLiteral("connector %1 has fewer switch rows than its switch quantity %2")
+        .arg(q(legacy::Trim(connector)), QString::number(quantity));
+}
+
 WPComp::~WPComp() = default;
 
 // ---- options --------------------------------------------------------------

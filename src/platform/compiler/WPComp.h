@@ -47,6 +47,14 @@ public:
     explicit WPComp(QObject* parent = nullptr);
     ~WPComp() override;
 
+    // A connector's switch rows against its switch quantity, counted in
+    // their order: the row that makes one more than the quantity, and each
+    // after it, is beyond it (named at that switch row); a connector counting
+    // fewer is short of it (named at its connector row). The words, with the
+    // connector's name as written (its outer blanks aside).
+    static QString SwitchRowsBeyondText(const QString& connector, qint32 quantity);
+    static QString SwitchRowsShortText(const QString& connector, qint32 quantity);
+
     // ---- options (kept by Reset) ----
     virtual void setProgramName(const QString& name);
     virtual QString ProgramName() const;
