@@ -11,7 +11,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -216,7 +215,9 @@ bool SameCellValue(const QVariant& cell, const QVariant& candidate)
 {
     // Two texts: their characters without their outer blanks, in place.
     if (const QString* a = legacy::HeldText(cell))
-        if (const QString* b = legacy::HeldText(candidate)) return modNames::WithoutOuterBlanks(*a) == modNames::WithoutOuterBlanks(*b);
+        if (const QString* b = legacy::HeldText(candidate))
+            return (a->constData() == b->constData() && a->size() == b->size())
+                   || modNames::WithoutOuterBlanks(*a) == modNames::WithoutOuterBlanks(*b);
     if (isNumberType(cell) || isNumberType(candidate)) {
         const auto a = legacy::ToDouble(cell);
         const auto b = legacy::ToDouble(candidate);
@@ -265,7 +266,7 @@ Compare compareOf(const CellFacts& candidate)
 constexpr quint64 kMul = modNames::kKeyMul;
 using modNames::Mix;
 inline quint64 TextKey(const QChar* c, qsizetype n, bool fold) { return modNames::TextHash(c, n, fold); }
-quint64 TextKey(const QString& s, bool fold) { return TextKey(s.constData(), s.size(), fold); }
+quint64 TextKey(const QString& s, bool fold) { return modNames::TextKeyOf(s, fold); }
 quint64 NumberKey(double d)
 {
     if (std::isnan(d)) return Mix(0x4E3F);  // "N?"
@@ -275,32 +276,144 @@ quint64 NumberKey(double d)
 // A key of several columns, from the key of each.
 inline quint64 Combine(quint64 key, quint64 column) { return (std::rotl(key, 23) ^ column) * kMul; }
 
-quint64 PlainKey(const QString& s) { return TextKey(s, false); }
-quint64 FoldedKey(const QString& s) { return TextKey(s, true); }
-// The key a cell has for candidates compared the given way, read in place
-// where the cell holds a text.
-quint64 CellKey(const QVariant& v, Compare how)
+// Whether two texts are the same in capitals (legacy::UCase of each), blanks
+// and all.
+bool SameInCapitals(const QString& a, const QString& b)
 {
+    const qsizetype n = a.size();
+    if (n != b.size()) return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    if (x == y) return true;
+    for (qsizetype i = 0; i < n; ++i)
+        if (x[i] != y[i] && legacy::UCase(x[i]) != legacy::UCase(y[i])) return false;
+    return true;
+}
+
+// The keys of the texts the rules compare, each made once while the
+// indexes live. An entry is found by where the text's characters lie and
+// holds a copy of the text, so that the characters neither go nor change
+// while it is kept. The cells of a program read share the characters of
+// each text (lasting texts): a name asked by several rules of a row, or
+// held by many rows, has its keys made once.
+class TextKeys {
+public:
+    // The key of the text without its outer blanks.
+    quint64 Plain(const QString& s)
+    {
+        Entry& e = entry(s);
+        if (!(e.made & kPlain)) {
+            e.plain = TextKey(s, false);
+            e.made |= kPlain;
+        }
+        return e.plain;
+    }
+    // The same in capitals: the key of its modNames::NameKey.
+    quint64 Folded(const QString& s)
+    {
+        Entry& e = entry(s);
+        if (!(e.made & kFolded)) {
+            e.folded = TextKey(s, true);
+            e.made |= kFolded;
+        }
+        return e.folded;
+    }
+    // The key of the text in capitals with its blanks (legacy::UCase of it):
+    // the name's key and the blanks around it.
+    quint64 Capitals(const QString& s)
+    {
+        const QStringView core = modNames::WithoutOuterBlanks(s);
+        const auto before = quint64(core.data() - s.constData());
+        const auto after = quint64(s.size() - core.size()) - before;
+        return Combine(Folded(s), before << 32 | after);
+    }
+    // The number a cell of the text reads as (legacy::ToDouble) when it
+    // is not blank.
+    std::optional<double> Number(const QString& s)
+    {
+        const Entry& e = numbered(entry(s), s);
+        return e.isNumber ? std::optional<double>(e.number) : std::nullopt;
+    }
+    // Plain(s) and Number(s) at once.
+    quint64 PlainAndNumber(const QString& s, std::optional<double>& number)
+    {
+        Entry& e = numbered(entry(s), s);
+        if (!(e.made & kPlain)) {
+            e.plain = TextKey(s, false);
+            e.made |= kPlain;
+        }
+        number = e.isNumber ? std::optional<double>(e.number) : std::nullopt;
+        return e.plain;
+    }
+
+private:
+    static constexpr quint8 kPlain = 1, kFolded = 2, kNumber = 4;
+    static constexpr int kBits = 7;
+    struct Entry {
+        QString text;
+        quint64 plain = 0;
+        quint64 folded = 0;
+        double number = 0;
+        quint8 made = 0;
+        bool isNumber = false;
+    };
+    static Entry& numbered(Entry& e, const QString& s)
+    {
+        if (!(e.made & kNumber)) {
+            const std::optional<double> d = legacy::ToDouble(QVariant(s));
+            e.isNumber = d && !modNames::WithoutOuterBlanks(s).isEmpty();
+            e.number = e.isNumber ? *d : 0;
+            e.made |= kNumber;
+        }
+        return e;
+    }
+    Entry& entry(const QString& s)
+    {
+        const QChar* at = s.constData();
+        const qsizetype n = s.size();
+        const auto place = size_t(((quint64(quintptr(at)) ^ (quint64(n) << 48)) * kMul) >> (64 - kBits));
+        Entry& e = entries_[place];
+        if (e.text.constData() != at || e.text.size() != n) {
+            e.text = s;
+            e.made = 0;
+        }
+        return e;
+    }
+    std::array<Entry, size_t(1) << kBits> entries_;
+};
+
+// The key a cell has for candidates compared the given way, read in place
+// where the cell holds a text; byNumber tells a number's key.
+quint64 CellKey(const QVariant& v, Compare how, TextKeys& texts, bool& byNumber)
+{
+    byNumber = false;
     if (const QString* s = legacy::HeldText(v)) {
         switch (how) {
-        case Compare::Name: return FoldedKey(*s);
+        case Compare::Name: return texts.Folded(*s);
         case Compare::Text:
-        case Compare::TypedNumber: return PlainKey(*s);
+        case Compare::TypedNumber: return texts.Plain(*s);
         case Compare::Number: break;
         }
         // A text that reads as a number meets a number by its value.
-        if (const std::optional<double> d = legacy::ToDouble(v); d && !legacy::Trim(*s).isEmpty()) return NumberKey(*d);
-        return PlainKey(*s);
+        if (const std::optional<double> d = texts.Number(*s)) {
+            byNumber = true;
+            return NumberKey(*d);
+        }
+        return texts.Plain(*s);
     }
     const QString text = legacy::ToText(v);
     if (how == Compare::Name) return TextKey(text, true);
     if (how == Compare::Text || !isNumberType(v) || legacy::Trim(text).isEmpty()) {
         // A number cell meets a Number candidate by value whatever its type.
         if (how == Compare::Number && !legacy::Trim(text).isEmpty())
-            if (const std::optional<double> d = legacy::ToDouble(v)) return NumberKey(*d);
+            if (const std::optional<double> d = legacy::ToDouble(v)) {
+                byNumber = true;
+                return NumberKey(*d);
+            }
         return TextKey(text, false);
     }
     const std::optional<double> d = legacy::ToDouble(v);
+    byNumber = bool(d);
     return d ? NumberKey(*d) : TextKey(text, false);
 }
 
@@ -385,9 +498,11 @@ bool SameNameCell(const QVariant& x, const QVariant& y)
 // (a name's in capitals), as CellKey keys them.
 bool SameKey(const QVariant& x, const QVariant& y, Compare how)
 {
-    // Two texts compared as names or as texts: read in place.
+    // Two texts compared as names or as texts: read in place. Against a
+    // text that reads as a number, a text is compared as a text too (only a
+    // number cell is compared by value).
     if (how == Compare::Name) return SameNameCell(x, y);
-    if (how == Compare::Text) {
+    if (how == Compare::Text || how == Compare::TypedNumber) {
         const QString* a = legacy::HeldText(x);
         const QString* b = legacy::HeldText(y);
         if (a && b) return modNames::WithoutOuterBlanks(*a) == modNames::WithoutOuterBlanks(*b);
@@ -420,38 +535,69 @@ bool SameKey(const QVariant& x, const QVariant& y, Compare how)
 // The keys a candidate can meet in one column: the text's (a name's key for
 // a Name), and the number's where it compares by number.
 struct CandidateKeys {
-    quint64 text = 0;
-    std::optional<quint64> number;
-    qsizetype count() const { return number ? 2 : 1; }
-    quint64 key(qsizetype which) const { return which == 0 ? text : *number; }
+    quint64 text;
+    quint64 number;
+    bool byNumber;
 };
 
 // The keys of the cells of one row, each made once however many indexes
 // ask for it (a row admitted goes into every index of its store).
 class RowCellKeys {
 public:
-    RowCellKeys(const RowStore& store, int row) : store_(store), row_(row) {}
-    quint64 operator()(int col, Compare how)
+    RowCellKeys(const RowStore& store, int row, TextKeys& texts) : store_(store), row_(row), texts_(texts) {}
+    // The key of the row's cell of col; byNumber set where it is a
+    // number's.
+    quint64 operator()(int col, Compare how, bool& byNumber)
     {
         for (size_t i = 0; i < used_; ++i)
-            if (made_[i].col == col && made_[i].how == how) return made_[i].key;
-        const quint64 key = CellKey(store_.Value(row_, col), how);
-        if (used_ < made_.size()) made_[used_++] = {col, how, key};
+            if (made_[i].col == col && made_[i].how == how) {
+                byNumber |= made_[i].byNumber;
+                return made_[i].key;
+            }
+        bool number = false;
+        const quint64 key = CellKey(store_.Value(row_, col), how, texts_, number);
+        byNumber |= number;
+        if (used_ < made_.size()) made_[used_++] = {col, how, number, key};
         return key;
     }
+    TextKeys& Texts() { return texts_; }
 
 private:
     // Read up to used_ only: left unset past it.
     struct Made {
         int col;
         Compare how;
+        bool byNumber;
         quint64 key;
     };
     const RowStore& store_;
     const int row_;
+    TextKeys& texts_;
     std::array<Made, 8> made_;
     size_t used_ = 0;
 };
+
+// What an index is asked by: whether it collects, and its columns and how
+// each is compared (as many as the columns, or none), in one word (one to
+// five columns, each 0 to 255). 0 for others, whose index is found by
+// comparing the lists.
+constexpr quint64 SignatureOf(bool collect, size_t columns, bool compared)
+{
+    return quint64(collect) | quint64(compared) << 1 | quint64(columns) << 2;
+}
+// The signature with column i, compared as how.
+constexpr quint64 WithColumn(quint64 signature, size_t i, int col, Compare how)
+{
+    if (signature == 0 || col < 0 || col > 255 || i >= 5) return 0;
+    return signature | (quint64(col) | quint64(how) << 8) << (5 + 10 * i);
+}
+quint64 Signature(bool collect, std::span<const int> cols, std::span<const Compare> how)
+{
+    if (cols.empty() || (!how.empty() && how.size() != cols.size())) return 0;
+    quint64 s = SignatureOf(collect, cols.size(), !how.empty());
+    for (size_t i = 0; i < cols.size(); ++i) s = WithColumn(s, i, cols[i], how.empty() ? Compare::Number : how[i]);
+    return s;
+}
 
 }  // namespace
 
@@ -467,6 +613,10 @@ struct MatchIndexScope::Indexes {
         // CountMatchingRows: the columns and how each is compared.
         std::vector<int> cols;
         std::vector<Compare> how;
+        quint64 signature = 0;
+        // Whether a row counted has a number's key in a column (else no
+        // candidate's number meets any).
+        bool numberKeyed = false;
         // The rows of one key: how many, and the cells of one of them, which
         // a candidate of the key is compared with (while admitting, the
         // store does not change: its row is read there). Keys met by chance
@@ -488,31 +638,37 @@ struct MatchIndexScope::Indexes {
         KeyMap firstGroup;
         // Per row, from the first (not kept while admitting): its group.
         std::vector<int> rowGroups;
-        // CollectMatchingValues (keyCol, valueCol): per key (the name's), the
-        // key cell of one row of it and the capitalised values with how
-        // often; per row its key (none: Empty) and value; the rows with an
-        // Empty key.
+        // CollectMatchingValues (keyCol, valueCol): the rows of each name of
+        // keyCol (the names of one key chained), and per name the rows of
+        // each value of valueCol (in capitals; those of one key chained);
+        // per row (not kept while admitting) its value's entry, none for an
+        // Empty key; the rows with an Empty key.
         bool collect = false;
-        struct Collected {
-            QVariant keyCell;
-            QHash<QString, int> values;
+        struct Named {
+            QVariant keyCell;  // of one of its rows
+            int next = -1;
+            int values = 0;  // the values held by one of its rows or more
         };
-        QHash<quint64, Collected> values;
-        std::vector<std::pair<std::optional<quint64>, QString>> rowPairs;
+        struct Valued {
+            int named = -1;
+            QString text;  // of one of its rows
+            int count = 0;
+            int next = -1;
+        };
+        std::vector<Named> names;
+        KeyMap firstName;
+        std::vector<Valued> valued;
+        KeyMap firstValued;
+        std::vector<int> rowValued;
         int emptyKeys = 0;
 
-        quint64 keyOfRow(int r, RowCellKeys& keys) const
+        quint64 keyOfRow(RowCellKeys& keys)
         {
             quint64 key = 0;
-            for (size_t i = 0; i < cols.size(); ++i) key = Combine(key, keys(cols[i], how[i]));
+            bool byNumber = false;
+            for (size_t i = 0; i < cols.size(); ++i) key = Combine(key, keys(cols[i], how[i], byNumber));
+            numberKeyed |= byNumber;
             return key;
-        }
-        std::pair<std::optional<quint64>, QString> pairOfRow(int r, RowCellKeys& keys) const
-        {
-            const QVariant& k = store->Value(r, cols[0]);
-            QString value = legacy::UCase(legacy::ToText(store->Value(r, cols[1])));
-            if (legacy::IsEmpty(k)) return {std::nullopt, std::move(value)};
-            return {keys(cols[0], Compare::Name), std::move(value)};
         }
         // Whether row r's cells have the keys of the cells of a group (those
         // of a key met by chance do not).
@@ -523,26 +679,28 @@ struct MatchIndexScope::Indexes {
             return true;
         }
         // The group of row r, whose key is key: the one of its cells, or new.
+        // Group g takes row r's cells.
+        void fill(int g, int r)
+        {
+            groups[size_t(g)].row = r;
+            if (admitting) return;
+            const size_t at = size_t(g) * cols.size();
+            if (groupCells.size() < at + cols.size()) groupCells.resize(at + cols.size());
+            for (size_t i = 0; i < cols.size(); ++i) groupCells[at + i] = store->Value(r, cols[i]);
+        }
         int groupOf(quint64 key, int r)
         {
-            auto fill = [&](int g) {
-                groups[size_t(g)].row = r;
-                if (admitting) return;
-                const size_t at = size_t(g) * cols.size();
-                if (groupCells.size() < at + cols.size()) groupCells.resize(at + cols.size());
-                for (size_t i = 0; i < cols.size(); ++i) groupCells[at + i] = store->Value(r, cols[i]);
-            };
             int& first = firstGroup.slot(key);
             if (first < 0) {
-                groups.emplace_back();
-                first = int(groups.size()) - 1;
-                fill(first);
+                first = int(groups.size());
+                groups.push_back({r, 0, -1});
+                if (!admitting) fill(first, r);
                 return first;
             }
             int g = first;
             for (;;) {
                 if (groups[size_t(g)].count == 0) {
-                    fill(g);
+                    fill(g, r);
                     return g;
                 }
                 if (sameKeys(groups[size_t(g)], r)) return g;
@@ -552,112 +710,173 @@ struct MatchIndexScope::Indexes {
             groups.emplace_back();
             const int added = int(groups.size()) - 1;
             groups[size_t(g)].next = added;
-            fill(added);
+            fill(added, r);
             return added;
         }
-        void addPair(std::pair<std::optional<quint64>, QString>& p, int r)
+        // The entry of the name of keyCell (whose key is key), -1 when no
+        // row has held it; made where add.
+        int nameOf(quint64 key, const QVariant& keyCell, bool add)
         {
-            if (!p.first) {
-                ++emptyKeys;
-                return;
+            int g = add ? firstName.slot(key) : firstName.find(key);
+            int last = -1;
+            for (; g >= 0; g = names[size_t(g)].next) {
+                if (SameNameCell(names[size_t(g)].keyCell, keyCell)) return g;
+                last = g;
             }
-            Collected& c = values[*p.first];
-            if (c.values.isEmpty()) c.keyCell = store->Value(r, cols[0]);
-            ++c.values[p.second];
+            if (!add) return -1;
+            names.push_back({keyCell, -1, 0});
+            const int made = int(names.size()) - 1;
+            if (last < 0) firstName.slot(key) = made;
+            else names[size_t(last)].next = made;
+            return made;
+        }
+        // The entry of value text of the name named, -1 when no row has held
+        // it; made where add.
+        int valuedOf(int named, const QString& text, TextKeys& texts, bool add)
+        {
+            const quint64 key = Combine(texts.Capitals(text), quint64(named));
+            int g = add ? firstValued.slot(key) : firstValued.find(key);
+            int last = -1;
+            for (; g >= 0; g = valued[size_t(g)].next) {
+                const Valued& v = valued[size_t(g)];
+                if (v.named == named && SameInCapitals(v.text, text)) return g;
+                last = g;
+            }
+            if (!add) return -1;
+            valued.push_back({named, text, 0, -1});
+            const int made = int(valued.size()) - 1;
+            if (last < 0) firstValued.slot(key) = made;
+            else valued[size_t(last)].next = made;
+            return made;
+        }
+        // The value's entry of row r, counted (-1: an Empty key, counted).
+        int countValue(int r, RowCellKeys& keys)
+        {
+            const QVariant& k = store->Value(r, cols[0]);
+            if (legacy::IsEmpty(k)) {
+                ++emptyKeys;
+                return -1;
+            }
+            bool byNumber = false;
+            const int named = nameOf(keys(cols[0], Compare::Name, byNumber), k, true);
+            const QVariant& cell = store->Value(r, cols[1]);
+            const QString* held = legacy::HeldText(cell);
+            const int v = valuedOf(named, held ? *held : legacy::ToText(cell), keys.Texts(), true);
+            if (valued[size_t(v)].count++ == 0) ++names[size_t(named)].values;
+            return v;
         }
         void add(int r, RowCellKeys& keys)
         {
             if (collect) {
-                auto p = pairOfRow(r, keys);
-                addPair(p, r);
-                if (!admitting) rowPairs.push_back(std::move(p));
+                const int v = countValue(r, keys);
+                if (!admitting) rowValued.push_back(v);
             } else {
-                const int g = groupOf(keyOfRow(r, keys), r);
+                const int g = groupOf(keyOfRow(keys), r);
                 ++groups[size_t(g)].count;
                 if (!admitting) rowGroups.push_back(g);
             }
         }
-        void add(int r)
+        void add(int r, TextKeys& texts)
         {
-            RowCellKeys keys(*store, r);
+            RowCellKeys keys(*store, r, texts);
             add(r, keys);
         }
-        void change(int r)
+        void change(int r, TextKeys& texts)
         {
-            RowCellKeys keys(*store, r);
+            RowCellKeys keys(*store, r, texts);
             const size_t at = size_t(r - store->LowerBound(1));
             if (collect) {
-                const auto& old = rowPairs[at];
-                if (!old.first) {
-                    --emptyKeys;
-                } else {
-                    Collected& c = values[*old.first];
-                    if (--c.values[old.second] == 0) c.values.remove(old.second);
-                }
-                auto p = pairOfRow(r, keys);
-                addPair(p, r);
-                rowPairs[at] = std::move(p);
+                const int old = rowValued[at];
+                if (old < 0) --emptyKeys;
+                else if (--valued[size_t(old)].count == 0) --names[size_t(valued[size_t(old)].named)].values;
+                rowValued[at] = countValue(r, keys);
             } else {
                 --groups[size_t(rowGroups[at])].count;
-                const int g = groupOf(keyOfRow(r, keys), r);
+                const int g = groupOf(keyOfRow(keys), r);
                 ++groups[size_t(g)].count;
                 rowGroups[at] = g;
             }
         }
-        size_t size() const { return collect ? rowPairs.size() : rowGroups.size(); }
-        void build()
+        size_t size() const { return collect ? rowValued.size() : rowGroups.size(); }
+        void build(TextKeys& texts)
         {
             groups.clear();
             groupCells.clear();
             firstGroup.clear();
             rowGroups.clear();
-            values.clear();
-            rowPairs.clear();
+            names.clear();
+            firstName.clear();
+            valued.clear();
+            firstValued.clear();
+            rowValued.clear();
             emptyKeys = 0;
+            numberKeyed = false;
             const int rows = store->RowCount();
             // The rows to be admitted are as many as the store holds.
-            if (admitting && !collect) firstGroup.reserve(size_t(rows));
+            if (collect) {
+                valued.reserve(size_t(rows));
+                firstValued.reserve(size_t(rows));
+            } else {
+                groups.reserve(size_t(rows));
+                firstGroup.reserve(size_t(rows));
+            }
             if (!admitting) {
-                if (collect) rowPairs.reserve(size_t(rows));
-                else {
-                    firstGroup.reserve(size_t(rows));
-                    rowGroups.reserve(size_t(rows));
-                }
-                for (int r = store->LowerBound(1); r <= store->UpperBound(1); ++r) add(r);
+                if (collect) rowValued.reserve(size_t(rows));
+                else rowGroups.reserve(size_t(rows));
+                for (int r = store->LowerBound(1); r <= store->UpperBound(1); ++r) add(r, texts);
             }
             revision = store->Revision();
         }
     };
     std::vector<Index> list;
-    // The stores whose indexes count the rows admitted only.
-    std::vector<const RowStore*> admitting;
+    // The stores whose indexes count the rows admitted only, with the rows
+    // admitted so far.
+    struct Admitted {
+        const RowStore* store;
+        std::vector<int> rows;
+    };
+    std::vector<Admitted> admitting;
+    TextKeys texts;
 
-    template <class Cols, class How>
-    Index& find(const RowStore& store, bool collect, const Cols& cols, const How& how)
+    Index& find(const RowStore& store, bool collect, std::span<const int> cols, std::span<const Compare> how)
+    {
+        return find(store, collect, cols, how, Signature(collect, cols, how));
+    }
+    Index& find(const RowStore& store, bool collect, std::span<const int> cols, std::span<const Compare> how,
+                quint64 signature)
     {
         const auto same = [&](const Index& i) {
-            return i.store == &store && i.collect == collect && std::equal(i.cols.begin(), i.cols.end(), cols.begin(), cols.end()) &&
-                   std::equal(i.how.begin(), i.how.end(), how.begin(), how.end());
+            if (i.store != &store || i.signature != signature) return false;
+            return signature != 0 || (i.collect == collect && std::equal(i.cols.begin(), i.cols.end(), cols.begin(), cols.end()) &&
+                                 std::equal(i.how.begin(), i.how.end(), how.begin(), how.end()));
         };
         for (Index& i : list)
             if (same(i)) {
-                if (i.revision != store.Revision() && !i.admitting) i.build();
+                if (i.revision != store.Revision() && !i.admitting) i.build(texts);
                 return i;
             }
         Index i;
         i.store = &store;
         i.collect = collect;
-        i.admitting = std::find(admitting.begin(), admitting.end(), &store) != admitting.end();
+        const Admitted* admitted = admittedOf(store);
+        i.admitting = admitted != nullptr;
         i.cols.assign(cols.begin(), cols.end());
         i.how.assign(how.begin(), how.end());
-        i.build();
+        i.signature = signature;
+        i.build(texts);
+        // An index first asked for after rows were admitted counts them too.
+        if (admitted)
+            for (const int r : admitted->rows) i.add(r, texts);
         list.push_back(std::move(i));
         return list.back();
     }
-    bool Admitting(const RowStore& store) const
+    Admitted* admittedOf(const RowStore& store)
     {
-        return std::find(admitting.begin(), admitting.end(), &store) != admitting.end();
+        for (Admitted& a : admitting)
+            if (a.store == &store) return &a;
+        return nullptr;
     }
+    bool Admitting(const RowStore& store) { return admittedOf(store) != nullptr; }
 };
 
 namespace {
@@ -693,7 +912,7 @@ void MatchIndexScope::RowAdded(const RowStore& store, int row, quint64 before)
     for (Indexes::Index& i : d_->list) {
         if (i.store != &store || i.revision != before || i.admitting) continue;
         if (row != store.UpperBound(1) || size_t(row - store.LowerBound(1)) != i.size()) continue;
-        i.add(row);
+        i.add(row, d_->texts);
         i.revision = store.Revision();
     }
 }
@@ -703,7 +922,7 @@ void MatchIndexScope::RowChanged(const RowStore& store, int row, quint64 before)
     for (Indexes::Index& i : d_->list) {
         if (i.store != &store || i.revision != before || i.admitting) continue;
         if (row < store.LowerBound(1) || size_t(row - store.LowerBound(1)) >= i.size()) continue;
-        i.change(row);
+        i.change(row, d_->texts);
         i.revision = store.Revision();
     }
 }
@@ -718,128 +937,146 @@ AdmittedRows::AdmittedRows(const RowStore& store) : store_(store)
     indexes_ = indexes;
     // Indexes of the store made before count every row: made again.
     std::erase_if(indexes_->list, [this](const MatchIndexScope::Indexes::Index& i) { return i.store == &store_; });
-    indexes_->admitting.push_back(&store_);
+    indexes_->admitting.push_back({&store_, {}});
+    indexes_->admitting.back().rows.reserve(size_t(store.RowCount()));
 }
 
 AdmittedRows::~AdmittedRows()
 {
     std::erase_if(indexes_->list, [this](const MatchIndexScope::Indexes::Index& i) { return i.store == &store_; });
-    std::erase(indexes_->admitting, &store_);
+    std::erase_if(indexes_->admitting, [this](const MatchIndexScope::Indexes::Admitted& a) { return a.store == &store_; });
 }
 
 void AdmittedRows::Admit(int row)
 {
-    RowCellKeys keys(store_, row);
+    if (MatchIndexScope::Indexes::Admitted* admitted = indexes_->admittedOf(store_)) admitted->rows.push_back(row);
+    RowCellKeys keys(store_, row, indexes_->texts);
     for (MatchIndexScope::Indexes::Index& i : indexes_->list)
         if (i.store == &store_) i.add(row, keys);
 }
 
 namespace {
 
+// The text of a match's value, read in place; null where the value holds
+// no text.
+const QString* heldText(const Match& m) { return m.text ? m.text : legacy::HeldText(*m.value); }
+
 // The keys of a candidate of a Value match and how it compares: a text read
 // in place (the number it reads as, if any, parsed once).
-CandidateKeys ValueCandidate(const QVariant& value, Compare& how)
+CandidateKeys ValueCandidate(const Match& m, Compare& how, TextKeys& texts)
 {
-    if (const QString* s = legacy::HeldText(value)) {
-        CandidateKeys k{PlainKey(*s), std::nullopt};
+    if (const QString* s = heldText(m)) {
+        std::optional<double> d;
+        CandidateKeys k{texts.PlainAndNumber(*s, d), 0, false};
         how = Compare::Text;
-        if (const std::optional<double> d = legacy::ToDouble(value); d && !legacy::Trim(*s).isEmpty()) {
+        if (d) {
             how = Compare::TypedNumber;
-            if (!std::isnan(*d)) k.number = NumberKey(*d);
+            if (!std::isnan(*d)) k = {k.text, NumberKey(*d), true};
         }
         return k;
     }
-    const CellFacts f = factsOf(value);
+    const CellFacts f = factsOf(*m.value);
     how = compareOf(f);
-    CandidateKeys k{TextKey(f.text, false), std::nullopt};
-    if (how != Compare::Text && !std::isnan(*f.number)) k.number = NumberKey(*f.number);
+    CandidateKeys k{TextKey(f.text, false), 0, false};
+    if (how != Compare::Text && !std::isnan(*f.number)) k = {k.text, NumberKey(*f.number), true};
     return k;
+}
+
+qint32 skippedRow(const QVariant& skipRow)
+{
+    return (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
+}
+
+// Whether a cell is the same as the candidate of a match.
+bool matchesCell(const Match& wanted, const QVariant& cell)
+{
+    if (!wanted.text) return wanted.how == Match::Name ? SameNameCell(cell, *wanted.value) : SameCellValue(cell, *wanted.value);
+    // A text given: compared in place with a text cell, as a value holding
+    // it with any other.
+    const QString& text = *wanted.text;
+    if (const QString* c = legacy::HeldText(cell)) {
+        if (wanted.how == Match::Name) return modNames::SameNameIn(*c, text);
+        return (c->constData() == text.constData() && c->size() == text.size())
+               || modNames::WithoutOuterBlanks(*c) == modNames::WithoutOuterBlanks(text);
+    }
+    const QVariant value(text);
+    return wanted.how == Match::Name ? SameNameCell(cell, value) : SameCellValue(cell, value);
+}
+
+// Whether row r holds every cell of wanted.
+bool matchesRow(const RowStore& arr, std::span<const Match> wanted, int r)
+{
+    for (const Match& m : wanted)
+        if (!matchesCell(m, arr.Value(r, m.col))) return false;
+    return true;
 }
 
 // Rows of arr (other than skipRow) holding every cell of wanted.
 qint32 countRows(const RowStore& arr, std::span<const Match> wanted, const QVariant& skipRow)
 {
     const size_t n = wanted.size();
-    // The key of each name wanted, made when first compared.
-    std::array<QString, 4> names;
-    std::array<bool, 4> named{};
-    auto nameKey = [&](size_t i) -> const QString& {
-        if (!named[i]) {
-            names[i] = modNames::NameKey(legacy::ToText(wanted[i].value));
-            named[i] = true;
-        }
-        return names[i];
-    };
-    auto matchesCell = [&](size_t i, const QVariant& cell) {
-        if (wanted[i].how != Match::Name) return SameCellValue(cell, wanted[i].value);
-        if (legacy::HeldText(cell) && legacy::HeldText(wanted[i].value)) return SameNameCell(cell, wanted[i].value);
-        return modNames::NameKey(legacy::ToText(cell)) == nameKey(i);
-    };
-    auto matches = [&](int r) {
-        for (size_t i = 0; i < n; ++i)
-            if (!matchesCell(i, arr.Value(r, wanted[i].col))) return false;
-        return true;
-    };
-    const auto skipped = [&skipRow]() -> qint32 {
-        return (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
-    };
-
     MatchIndexScope::Indexes* indexes = activeIndexes();
-    std::array<int, 4> cols{};
+    std::array<int, 4> cols;
     const bool fits = n >= 1 && n <= cols.size();
-    for (size_t i = 0; i < n && fits; ++i) cols[i] = wanted[i].col;
-    if (indexes && fits && columnsInside(arr, std::span<const int>(cols.data(), n))) {
-        std::array<Compare, 4> how{};
-        std::array<CandidateKeys, 4> keys{};
+    bool inside = indexes && fits && arr.RowCount() > 0;
+    for (size_t i = 0; i < n && inside; ++i) {
+        cols[i] = wanted[i].col;
+        inside = cols[i] >= arr.LowerBound(2) && cols[i] <= arr.UpperBound(2);
+    }
+    if (inside) {
+        TextKeys& texts = indexes->texts;
+        std::array<Compare, 4> how;
+        std::array<CandidateKeys, 4> keys;
+        unsigned numbers = 0;  // the columns where the candidate has a number's key too
+        quint64 signature = SignatureOf(false, n, true);
         for (size_t i = 0; i < n; ++i) {
-            const QVariant& value = wanted[i].value;
             if (wanted[i].how == Match::Name) {
                 how[i] = Compare::Name;
-                const QString* held = legacy::HeldText(value);
-                keys[i] = {held ? FoldedKey(*held) : TextKey(legacy::ToText(value), true), std::nullopt};
+                const QString* held = heldText(wanted[i]);
+                keys[i] = {held ? texts.Folded(*held) : TextKey(legacy::ToText(*wanted[i].value), true), 0, false};
             } else {
-                keys[i] = ValueCandidate(value, how[i]);
+                keys[i] = ValueCandidate(wanted[i], how[i], texts);
+                if (keys[i].byNumber) numbers |= 1u << i;
             }
+            signature = WithColumn(signature, i, cols[i], how[i]);
         }
         auto& index = indexes->find(arr, false, std::span<const int>(cols.data(), n),
-                                    std::span<const Compare>(how.data(), n));
+                                    std::span<const Compare>(how.data(), n), signature);
         const auto matchesGroup = [&](const MatchIndexScope::Indexes::Index::Group& group) {
             for (size_t i = 0; i < n; ++i)
-                if (!matchesCell(i, index.groupCell(group, i))) return false;
+                if (!matchesCell(wanted[i], index.groupCell(group, i))) return false;
             return true;
         };
-        // Every cell has one key per column: the candidate's keys, one per
-        // column in every combination, count each matching row once.
-        qint32 count = 0;
-        std::array<qsizetype, 4> pick{};
-        for (;;) {
+        // The rows of the key of the candidate's texts, or of its number in
+        // the columns of picked: every cell has one key per column, so each
+        // matching row is counted once over every pick.
+        const auto rowsOf = [&](unsigned picked) -> qint32 {
             quint64 key = 0;
-            for (size_t i = 0; i < n; ++i) key = Combine(key, keys[i].key(pick[i]));
+            for (size_t i = 0; i < n; ++i) key = Combine(key, (picked >> i) & 1u ? keys[i].number : keys[i].text);
             for (int g = index.firstGroup.find(key); g >= 0; g = index.groups[size_t(g)].next) {
                 const auto& group = index.groups[size_t(g)];
-                if (group.count > 0 && matchesGroup(group)) {
-                    count += group.count;
-                    break;
-                }
+                if (group.count > 0 && matchesGroup(group)) return group.count;
             }
-            size_t i = 0;
-            while (i < n && ++pick[i] == keys[i].count()) pick[i++] = 0;
-            if (i == n) break;
-        }
+            return 0;
+        };
+        qint32 count = rowsOf(0);
+        // A number's key is met only where a row has one.
+        if (index.numberKeyed)
+            for (unsigned picked = numbers; picked != 0; picked = (picked - 1) & numbers) count += rowsOf(picked);
         if (!index.admitting && skipRow.isValid()) {
-            const qint32 skip = skipped();
-            if (skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matches(skip)) --count;
+            const qint32 skip = skippedRow(skipRow);
+            if (skip >= arr.LowerBound(1) && skip <= arr.UpperBound(1) && matchesRow(arr, wanted, skip)) --count;
         }
         return count;
     }
     // Rows not yet admitted are no rows to compare with.
     if (indexes && indexes->Admitting(arr)) return 0;
 
-    const qint32 skip = skipped();
+    const qint32 skip = skippedRow(skipRow);
     qint32 count = 0;
     for (int r = arr.LowerBound(1); r <= arr.UpperBound(1); ++r) {
         if (r == skip) continue;
-        if (matches(r)) ++count;
+        if (matchesRow(arr, wanted, r)) ++count;
     }
     return count;
 }
@@ -851,10 +1088,11 @@ qint32 CountMatchingRows(const RowStore& arr, const QVariant& value1, qint32 col
 {
     const bool use2 = value2.isValid();
     const bool use3 = value3.isValid();
-    QVarLengthArray<Match, 3> wanted{ValueIn(col1, value1)};
-    if ((use2 || use3) && col2 >= 0) wanted.push_back(ValueIn(col2, value2));
-    if (use3 && col3 >= 0) wanted.push_back(ValueIn(col3, value3));
-    return countRows(arr, std::span<const Match>(wanted.data(), size_t(wanted.size())), skipRow);
+    std::array<Match, 3> wanted{ValueIn(col1, value1)};
+    size_t n = 1;
+    if ((use2 || use3) && col2 >= 0) wanted[n++] = ValueIn(col2, value2);
+    if (use3 && col3 >= 0) wanted[n++] = ValueIn(col3, value3);
+    return countRows(arr, std::span<const Match>(wanted.data(), n), skipRow);
 }
 
 qint32 CountMatchingNames(const RowStore& arr, const QVariant& name, qint32 col, const QVariant& skipRow)
@@ -871,30 +1109,35 @@ qint32 CountRows(const RowStore& arr, std::initializer_list<Match> cells, const 
 qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 keyCol, const QString& extra,
                              qint32 valueCol, qint16 flag, const QVariant& skipRow)
 {
-    const qint32 skip = (skipRow.isValid() && !legacy::IsNull(skipRow)) ? legacy::TryCLng(skipRow).value_or(-1) : -1;
     MatchIndexScope::Indexes* indexes = activeIndexes();
-    if (indexes && columnsInside(arr, std::array<int, 2>{keyCol, valueCol})) {
-        auto& index = indexes->find(arr, true, std::array<int, 2>{keyCol, valueCol}, std::array<Compare, 0>{});
-        const QString wanted = legacy::UCase(extra);
+    const std::array<int, 2> cols{keyCol, valueCol};
+    if (indexes && columnsInside(arr, cols)) {
+        TextKeys& texts = indexes->texts;
+        auto& index = indexes->find(arr, true, cols, std::span<const Compare>());
         const QString* held = legacy::HeldText(value);
-        const auto found = index.values.constFind(held ? TextKey(*held, true) : TextKey(legacy::ToText(value), true));
-        // A key met by chance is another name's.
-        const bool same = found != index.values.constEnd() && SameNameCell(found->keyCell, value);
-        qint32 count = same ? qint32(found->values.size()) : 0;
-        bool holdsExtra = same && found->values.contains(wanted);
-        // The row left out takes its value with it where no other row of
-        // the key holds that value.
-        const size_t at = size_t(skip - arr.LowerBound(1));
-        if (same && skip >= arr.LowerBound(1) && at < index.rowPairs.size()) {
-            const auto& [key, kept] = index.rowPairs[at];
-            if (key && *key == found.key() && found->values.value(kept) == 1) {
-                --count;
-                if (kept == wanted) holdsExtra = false;
+        const int named = index.nameOf(held ? texts.Folded(*held) : TextKey(legacy::ToText(value), true), value, false);
+        qint32 count = 0;
+        bool holdsExtra = false;
+        if (named >= 0) {
+            count = index.names[size_t(named)].values;
+            const int v = index.valuedOf(named, extra, texts, false);
+            holdsExtra = v >= 0 && index.valued[size_t(v)].count > 0;
+            // The row left out takes its value with it where no other row of
+            // the name holds that value (no row is left out while admitting).
+            const qint32 skip = index.admitting ? -1 : skippedRow(skipRow);
+            const size_t at = size_t(skip - arr.LowerBound(1));
+            if (skip >= arr.LowerBound(1) && at < index.rowValued.size()) {
+                const int kept = index.rowValued[at];
+                if (kept >= 0 && index.valued[size_t(kept)].named == named && index.valued[size_t(kept)].count == 1) {
+                    --count;
+                    if (SameInCapitals(index.valued[size_t(kept)].text, extra)) holdsExtra = false;
+                }
             }
         }
         const bool addExtra = index.emptyKeys > 0 || flag < 1;
         return count + (addExtra && !holdsExtra ? 1 : 0);
     }
+    const qint32 skip = skippedRow(skipRow);
     QSet<QString> seen;
     if (!(indexes && indexes->Admitting(arr))) {
         const QString key = modNames::NameKey(legacy::ToText(value));

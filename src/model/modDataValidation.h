@@ -81,14 +81,20 @@ qint32 CountMatchingNames(const RowStore& arr, const QVariant& name, qint32 col,
 
 // A cell a row must hold (CountRows): value in col, compared as a name of one
 // kind (modNames::SameName: "j1" is "J1") or as CountMatchingRows compares.
+// A match refers to its value (a text, or any value) where it stands, with
+// no copy: made in the call it is asked in, as CountRows(rows, {NameIn(0,
+// name)}), it lives as long as the value does.
 struct Match {
     enum How : quint8 { Value, Name };
-    QVariant value;
+    const QVariant* value = nullptr;  // the value, unless
+    const QString* text = nullptr;  // it is this text
     qint32 col = -1;
     How how = Value;
 };
-inline Match NameIn(qint32 col, const QVariant& name) { return {name, col, Match::Name}; }
-inline Match ValueIn(qint32 col, const QVariant& value) { return {value, col, Match::Value}; }
+inline Match NameIn(qint32 col, const QVariant& name) { return {&name, nullptr, col, Match::Name}; }
+inline Match NameIn(qint32 col, const QString& name) { return {nullptr, &name, col, Match::Name}; }
+inline Match ValueIn(qint32 col, const QVariant& value) { return {&value, nullptr, col, Match::Value}; }
+inline Match ValueIn(qint32 col, const QString& value) { return {nullptr, &value, col, Match::Value}; }
 
 // Rows of arr (other than skipRow) holding every cell given: a pin of a
 // connector is NameIn the connector's column and ValueIn the pin's.

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace modNames {
 
@@ -39,7 +40,7 @@ QStringView WithoutOuterBlanks(const QString& text)
 quint64 TextHash(const QChar* c, qsizetype n, bool fold)
 {
     qsizetype begin = 0, end = n;
-    TrimBlanks(c, begin, end);
+    if (n > 0 && (c[0] == QLatin1Char(' ') || c[n - 1] == QLatin1Char(' '))) TrimBlanks(c, begin, end);
     const qsizetype size = end - begin;
     const char16_t* u = reinterpret_cast<const char16_t*>(c) + begin;
     quint64 h = (0xCBF29CE484222325ULL ^ quint64(size)) * kKeyMul;
@@ -61,11 +62,61 @@ quint64 TextHash(const QChar* c, qsizetype n, bool fold)
     }
     if (i < size) {
         // One to three characters left, read one by one (no call to copy).
-        quint64 word = 0;
-        for (qsizetype k = i; k < size; ++k) word |= quint64(u[k]) << (16 * (k - i));
-        mixIn(fold4(i, size - i, word));
+        const qsizetype left = size - i;
+        quint64 word = u[i];
+        if (left > 1) word |= quint64(u[i + 1]) << 16;
+        if (left > 2) word |= quint64(u[i + 2]) << 32;
+        mixIn(fold4(i, left, word));
     }
     return Mix(h ^ 0x54);  // 'T'
+}
+
+namespace {
+// The keys of the texts with lasting characters met on this thread: a
+// table of places found by where the characters lie, each holding the last
+// text met there.
+class LastingKeys {
+public:
+    quint64 Of(const QString& text, bool fold)
+    {
+        const QChar* at = text.constData();
+        const qsizetype n = text.size();
+        const auto place = size_t(((quint64(quintptr(at)) ^ (quint64(n) << 48)) * kKeyMul) >> (64 - kBits));
+        Place& p = places_[place];
+        if (p.at != at || p.size != n) {
+            p.at = at;
+            p.size = n;
+            p.made = 0;
+        }
+        const quint8 bit = fold ? 2 : 1;
+        if (!(p.made & bit)) {
+            p.key[fold] = TextHash(at, n, fold);
+            p.made |= bit;
+        }
+        return p.key[fold];
+    }
+
+private:
+    static constexpr int kBits = 12;
+    struct Place {
+        const QChar* at = nullptr;
+        qsizetype size = -1;
+        quint64 key[2] = {0, 0};
+        quint8 made = 0;
+    };
+    std::vector<Place> places_ = std::vector<Place>(size_t(1) << kBits);
+};
+}  // namespace
+
+quint64 TextKeyOf(const QString& text, bool fold)
+{
+    // Characters held without a count of their users are those of a
+    // lasting text or a literal: they stay where they are, unchanged, for
+    // the life of the process.
+    if (const_cast<QString&>(text).data_ptr().d_ptr() != nullptr || text.isEmpty())
+        return TextHash(text.constData(), text.size(), fold);
+    static thread_local LastingKeys keys;
+    return keys.Of(text, fold);
 }
 
 QString NameKey(const QString& name) { return legacy::UCase(legacy::Trim(name)); }
@@ -84,6 +135,8 @@ bool SameNameIn(const QString& a, const QString& b)
 {
     const QChar* x = a.constData();
     const QChar* y = b.constData();
+    // The same characters (texts read share those of one lasting text).
+    if (x == y && a.size() == b.size()) return true;
     qsizetype xb = 0, xe = a.size(), yb = 0, ye = b.size();
     TrimBlanks(x, xb, xe);
     TrimBlanks(y, yb, ye);

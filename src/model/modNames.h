@@ -37,7 +37,11 @@ bool SameNameIn(const QString& a, const QString& b);
 // one key are the same text but by a chance of one in 2^64, which a look-up
 // rules out by comparing them.
 quint64 TextHash(const QChar* c, qsizetype n, bool fold);
-inline quint64 NameHash(const QString& name) { return TextHash(name.constData(), name.size(), true); }
+// TextHash of a text's characters. The key of a text whose characters last
+// and never change (a lasting text, a literal) is made once on each thread
+// and kept by where they lie.
+quint64 TextKeyOf(const QString& text, bool fold);
+inline quint64 NameHash(const QString& name) { return TextKeyOf(name, true); }
 constexpr quint64 kKeyMul = 0x9E3779B97F4A7C15ULL;
 inline quint64 Mix(quint64 h)
 {

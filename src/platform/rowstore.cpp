@@ -203,13 +203,6 @@ void RowStore::ReDim(int rowLower, int rowUpper, int colLower, int colUpper)
     if (watched_ != 0 && newRows > oldRows) countRows(oldRows, newRows - 1, +1);
 }
 
-int RowStore::LowerBound(int dim) const { return dim == 1 ? rowLower_ : colLower_; }
-int RowStore::UpperBound(int dim) const
-{
-    return dim == 1 ? rowLower_ + rows_ - 1 : colLower_ + int(columns_.size()) - 1;
-}
-int RowStore::Count(int dim) const { return dim == 1 ? rows_ : int(columns_.size()); }
-
 const QVariant RowStore::kEmpty;
 
 void RowStore::outOfRange(int row, int col)

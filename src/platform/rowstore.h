@@ -35,9 +35,9 @@ public:
     void ReDim(int rowLower, int rowUpper, int colLower, int colUpper);
 
     // dim 1 = rows, 2 = columns.
-    int LowerBound(int dim) const;
-    int UpperBound(int dim) const;
-    int Count(int dim) const;
+    int LowerBound(int dim) const { return dim == 1 ? rowLower_ : colLower_; }
+    int UpperBound(int dim) const { return dim == 1 ? rowLower_ + rows_ - 1 : colLower_ + int(columns_.size()) - 1; }
+    int Count(int dim) const { return dim == 1 ? rows_ : int(columns_.size()); }
     int RowCount() const { return Count(1); }
     int ColumnCount() const { return Count(2); }
     bool IsEmpty() const { return rows_ == 0; }

@@ -533,3 +533,78 @@ TEST_F(FieldDefTest, MatchIndexAnswersAsTheScan)
     EXPECT_EQ(indexed, scanned);
     EXPECT_NE(scanned[0], scanned[1]);
 }
+
+// Rows judged one after another count for the matches only once admitted:
+// before each row is admitted, every kind of candidate is answered as the
+// scan of a store holding only the rows admitted so far answers it.
+TEST_F(FieldDefTest, AdmittedRowsAnswerAsTheScanOfTheRowsAdmitted)
+{
+    using namespace modDataValidation;
+    const QList<QVariant> values = trickyValues();
+    const int n = int(values.size());
+    RowStore s;
+    s.ReDim(1, 2 * n, 0, 2);
+    for (int r = 1; r <= 2 * n; ++r) {
+        s.SetValue(r, 0, values[(r * 3) % n]);
+        s.SetValue(r, 1, values[(r * 7) % n]);
+        s.SetValue(r, 2, values[(r * 5 + 3) % n]);
+    }
+    auto answers = [&values](const RowStore& store) {
+        std::vector<qint32> out;
+        for (const QVariant& a : values) {
+            out.push_back(CountMatchingRows(store, a, 0));
+            out.push_back(CountMatchingRows(store, a, 0, a, 1));
+            out.push_back(CountMatchingRows(store, a, 0, values[7], 1, a, 2));
+            out.push_back(CountMatchingNames(store, a, 1));
+            out.push_back(CountRows(store, {NameIn(0, a), ValueIn(1, a)}));
+            out.push_back(CountRows(store, {NameIn(2, a), ValueIn(0, values[13]), NameIn(1, a)}));
+            out.push_back(CollectMatchingValues(store, a, 0, "J1", 1, 1));
+            out.push_back(CollectMatchingValues(store, a, 1, "NEW", 2, 0));
+            out.push_back(CollectMatchingValues(store, a, 2, legacy::ToText(a), 0, 1));
+        }
+        return out;
+    };
+    // The scan of the rows before each row.
+    std::vector<std::vector<qint32>> scanned;
+    for (int admitted = 1; admitted <= s.RowCount(); ++admitted) {
+        RowStore before = s;
+        before.ReDim(1, admitted, 0, 2);
+        scanned.push_back(answers(before));
+    }
+    std::vector<std::vector<qint32>> judged;
+    {
+        AdmittedRows rows(s);
+        for (int r = 1; r <= s.RowCount(); ++r) {
+            rows.Admit(r);
+            judged.push_back(answers(s));
+        }
+    }
+    ASSERT_EQ(judged.size(), scanned.size());
+    for (size_t k = 0; k < judged.size(); ++k) EXPECT_EQ(judged[k], scanned[k]) << "after row " << k + 1;
+}
+
+// Texts made and dropped one after another, where each new one may take the
+// memory of the one before, are each compared by their own characters.
+TEST_F(FieldDefTest, TextsMadeOneAfterAnotherAreMatchedByTheirOwnCharacters)
+{
+    using namespace modDataValidation;
+    RowStore s;
+    s.ReDim(1, 2, 0, 1);
+    s.SetValue(1, 0, QString("J1"));
+    s.SetValue(1, 1, QString("7"));
+    s.SetValue(2, 0, QString("K22"));
+    s.SetValue(2, 1, QString("8"));
+    const char* asked[] = {"J1", "Q1", "j1", "K22", "K23", "J1", "J2", "k22"};
+    const qint32 rows[] = {1, 0, 0, 1, 0, 1, 0, 0};
+    const qint32 names[] = {1, 0, 1, 1, 0, 1, 0, 1};
+    MatchIndexScope index;
+    for (int round = 0; round < 20; ++round)
+        for (size_t i = 0; i < std::size(asked); ++i) {
+            const QString text = QString::fromLatin1(asked[i]);
+            EXPECT_EQ(CountMatchingRows(s, text, 0), rows[i]) << asked[i];
+            EXPECT_EQ(CountMatchingNames(s, QString::fromLatin1(asked[i]), 0), names[i]) << asked[i];
+            EXPECT_EQ(CountRows(s, {NameIn(0, QString::fromLatin1(asked[i])), ValueIn(1, QString::number(7 + int(i % 2)))}),
+                      i == 0 || i == 2 || i == 3 || i == 7 ? 1 : 0)
+                << asked[i];
+        }
+}
