@@ -7,6 +7,7 @@
 
 #include "editors/frame/TableEditorTemplate.h"
 #include "model/modGlobals.h"
+#include "platform/grid/RowClipboardText.h"
 #include "platform/toolbars/ToolDefs.h"
 
 #include <QApplication>
@@ -216,8 +217,10 @@ void DeclareCommand(Explorer& x, const QString& id, Effects& e, const KeysAt& ke
     if (IsLineTool(id) || id == "ID_ClearTable") ActOnActiveRow(keys, e);
     // Cut and Paste edit the text of the cell being typed where there is
     // one (its selection), as Ctrl+X and Ctrl+V do: what it then holds is
-    // the user's, and a paste is judged as its entry.
-    if ((id == "ID_Cut" || id == "ID_Paste") && keys.active)
+    // the user's, and a paste is judged as its entry. Rows on the clipboard
+    // are pasted as rows: the cell keeps what was typed into it.
+    if ((id == "ID_Cut" || (id == "ID_Paste" && !rowclipboard::IsCopyDataText(x.Ports().clipboard->text))) &&
+        keys.active)
         e.cellsTypedInto.emplace(keys.active, keys.active->grid().col());
     if (id == "ID_DeleteLine" || id == "ID_Cut")
         for (TableEditorTemplate* w : {keys.focused, keys.active})
