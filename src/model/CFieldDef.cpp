@@ -87,16 +87,7 @@ qint32 CFieldDef::Check(const QVariant& value) const
         // column: what the checks below answer for them is its range and
         // its length.
         if (const std::optional<qint32> n = PlainDigits(value)) {
-            if (MinValue.isValid()) {
-                const auto lo = legacy::ToDouble(MinValue);
-                if (!lo) return modDataValidation::InvalidNumber;
-                if (*lo > double(*n)) return modDataValidation::BelowMinimum;
-            }
-            if (MaxValue.isValid()) {
-                const auto hi = legacy::TryCLng(MaxValue);
-                if (!hi) return modDataValidation::InvalidNumber;
-                if (double(*n) > double(*hi)) return modDataValidation::AboveMaximum;
-            }
+            if (const qint32 code = modDataValidation::CheckRange(double(*n), MinValue, MaxValue)) return code;
             if (Length > 0 && legacy::HeldText(value)->size() > Length) return modDataValidation::TooLong;
             return modDataValidation::Valid;
         }

@@ -157,15 +157,20 @@ qint32 CheckNumber(const QVariant& value, bool required, const QVariant& minValu
     if (legacy::IsNull(value) || !legacy::IsNumeric(value)) return NumberRequired;
     const auto d = legacy::ToDouble(value);
     if (!d) return InvalidNumber;
+    return CheckRange(*d, minValue, maxValue);
+}
+
+qint32 CheckRange(double number, const QVariant& minValue, const QVariant& maxValue)
+{
     if (minValue.isValid()) {
         const auto lo = legacy::ToDouble(minValue);
         if (!lo) return InvalidNumber;
-        if (*lo > *d) return BelowMinimum;
+        if (*lo > number) return BelowMinimum;
     }
     if (maxValue.isValid()) {
         const auto hi = legacy::TryCLng(maxValue);
         if (!hi) return InvalidNumber;
-        if (*d > double(*hi)) return AboveMaximum;
+        if (number > double(*hi)) return AboveMaximum;
     }
     return 0;
 }

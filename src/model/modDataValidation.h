@@ -60,6 +60,9 @@ private:
 };
 qint32 CheckNumber(const QVariant& value, bool required, const QVariant& minValue = QVariant(),
                    const QVariant& maxValue = QVariant());
+// The part of CheckNumber that holds a number read to its range (a bound
+// not given holds nothing; one that is no number makes any number invalid).
+qint32 CheckRange(double number, const QVariant& minValue, const QVariant& maxValue);
 
 bool HasValue(const QVariant& v);
 qint32 ToLong(const QVariant& v);

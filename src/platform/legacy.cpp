@@ -426,12 +426,6 @@ QString CStr(const QVariant& v)
 
 QString OtherToText(const QVariant& v) { return IsNull(v) ? QString(QLatin1String("")) : CStr(v); }
 
-QVariant AsTextCell(QVariant&& cell)
-{
-    if (HeldText(cell)) return std::move(cell);
-    return ToText(cell);
-}
-
 QString NumberToText(double d) { return plainDecimal(d, 15); }
 
 QString FormatNumber(double d, const QString& format)

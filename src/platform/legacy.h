@@ -37,14 +37,11 @@ inline const QString* HeldText(const QVariant& v)
     return CellType(v) == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
 }
 
-// A cell as a text cell: the cell itself when it holds a text (no copy of
-// its characters made), else its text.
-QVariant AsTextCell(QVariant&& cell);
-
 // ToText of a cell that holds no text.
 QString OtherToText(const QVariant& v);
-// AsTextCell read in place: a cell that holds a text is itself (no copy of it
-// made, nor of its characters); any other cell's text is held here.
+// A cell as a text cell, read in place: a cell that holds a text is itself
+// (no copy of it made, nor of its characters); any other cell's text is
+// held here.
 class TextCell {
 public:
     explicit TextCell(const QVariant& cell) : cell_(HeldText(cell) ? &cell : nullptr)

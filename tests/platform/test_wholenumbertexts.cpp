@@ -44,7 +44,7 @@ TEST(WholeNumberTexts, AChangedTextLeavesTheNextOneAsItWas)
 }
 
 // A cell read as a text cell in place is the cell itself when it holds a
-// text, and the cell's text otherwise, as AsTextCell makes it.
+// text, and the cell's text otherwise.
 TEST(WholeNumberTexts, ATextCellIsTheCellOrItsText)
 {
     const QVariant cells[] = {QVariant(QStringLiteral(" J1 ")), QVariant(QString()), QVariant(),
@@ -53,7 +53,7 @@ TEST(WholeNumberTexts, ATextCellIsTheCellOrItsText)
     for (const QVariant& cell : cells) {
         const legacy::TextCell read(cell);
         EXPECT_EQ(read.get().typeId(), QMetaType::QString) << cell.typeName();
-        EXPECT_EQ(read.get(), legacy::AsTextCell(QVariant(cell))) << cell.typeName();
+        EXPECT_EQ(read.get(), legacy::HeldText(cell) ? cell : QVariant(legacy::ToText(cell))) << cell.typeName();
         if (cell.typeId() == QMetaType::QString) {
             EXPECT_EQ(&read.get(), &cell);
         }
