@@ -360,7 +360,7 @@ private:
     static Entry& numbered(Entry& e, const QString& s)
     {
         if (!(e.made & kNumber)) {
-            const std::optional<double> d = legacy::ToDouble(QVariant(s));
+            const std::optional<double> d = legacy::TextToDouble(s);
             e.isNumber = d && !modNames::WithoutOuterBlanks(s).isEmpty();
             e.number = e.isNumber ? *d : 0;
             e.made |= kNumber;
@@ -850,10 +850,18 @@ struct MatchIndexScope::Indexes {
             return signature != 0 || (i.collect == collect && std::equal(i.cols.begin(), i.cols.end(), cols.begin(), cols.end()) &&
                                  std::equal(i.how.begin(), i.how.end(), how.begin(), how.end()));
         };
-        for (Index& i : list)
-            if (same(i)) {
-                if (i.revision != store.Revision() && !i.admitting) i.build(texts);
-                return i;
+        const auto current = [&](Index& i) -> Index& {
+            if (i.revision != store.Revision() && !i.admitting) i.build(texts);
+            return i;
+        };
+        // An index with a signature is the one of its store and signature:
+        // where it was last found is looked at first.
+        size_t* recent = signature != 0 ? &recent_[RecentPlace(store, signature)] : nullptr;
+        if (recent && *recent < list.size() && same(list[*recent])) return current(list[*recent]);
+        for (size_t at = 0; at < list.size(); ++at)
+            if (same(list[at])) {
+                if (recent) *recent = at;
+                return current(list[at]);
             }
         Index i;
         i.store = &store;
@@ -868,8 +876,17 @@ struct MatchIndexScope::Indexes {
         if (admitted)
             for (const int r : admitted->rows) i.add(r, texts);
         list.push_back(std::move(i));
+        if (recent) *recent = list.size() - 1;
         return list.back();
     }
+    // Where in list the indexes were last found (looked at before use: the
+    // list changes), by their store and signature.
+    static size_t RecentPlace(const RowStore& store, quint64 signature)
+    {
+        return size_t(((quint64(quintptr(&store)) ^ signature) * kMul) >> (64 - kRecentBits));
+    }
+    static constexpr int kRecentBits = 3;
+    std::array<size_t, size_t(1) << kRecentBits> recent_ = {};
     Admitted* admittedOf(const RowStore& store)
     {
         for (Admitted& a : admitting)
