@@ -89,22 +89,39 @@ private:
     bool overlong_ = false;
 };
 
-// The bytes of an image, written in place into one growing buffer.
+// The bytes of an image, written in place into one growing buffer. With a
+// sink, the buffer is handed over and used again whenever a section ends with
+// kPiece bytes or more in it: the buffer then holds a section or a few, never
+// the whole image.
 class Writer {
 public:
-    // expected: the bytes the image is likely to take (more costs only
-    // address space; fewer, a copy each time the buffer grows).
-    explicit Writer(qsizetype expected) { reserve(std::max<qsizetype>(expected, 1 << 16)); }
+    static constexpr qsizetype kPiece = qsizetype(1) << 16;
+
+    // expected: the bytes the buffer is likely to hold at once (more costs
+    // only address space; fewer, a copy each time the buffer grows).
+    explicit Writer(qsizetype expected, const ByteSink* sink = nullptr) : sink_(sink)
+    {
+        reserve(std::max<qsizetype>(expected, 1 << 16));
+    }
 
     QByteArray take()
     {
         bytes_.resize(size_);
         return std::move(bytes_);
     }
-    const char* data() const { return buf_; }
-    qsizetype size() const { return size_; }
     // A text longer than kMaxTextBytes was met: the bytes are not an image.
     bool overlong() const { return overlong_; }
+    // The sink refused a piece.
+    bool refused() const { return refused_; }
+    // Every byte written, those handed over included.
+    qint64 written() const { return handed_ + size_; }
+
+    // The checksum of every byte written, as the last four.
+    void end()
+    {
+        u32(Crc32(crc_, buf_, size_));
+        if (sink_) handOver();
+    }
 
     void raw(const char* data, qsizetype n) { std::memcpy(room(n), data, size_t(n)); }
     void u8(quint8 v) { *room(1) = char(v); }
@@ -128,7 +145,14 @@ public:
         sectionStart_ = size_;
         u32(0);
     }
-    void endSection() { put32(buf_ + sectionStart_, quint32(size_ - sectionStart_ - 4)); }
+    void endSection()
+    {
+        put32(buf_ + sectionStart_, quint32(size_ - sectionStart_ - 4));
+        if (sink_ && size_ >= kPiece) {
+            crc_ = Crc32(crc_, buf_, size_);
+            handOver();
+        }
+    }
 
     // Room for an item of at most n bytes, written through the item and
     // ended with done.
@@ -153,13 +177,25 @@ private:
         buf_ = bytes_.data();
         capacity_ = capacity;
     }
+    // The bytes of an image with a text too long are no image: none goes
+    // out from then on.
+    void handOver()
+    {
+        if (!refused_ && !overlong_ && !(*sink_)(buf_, size_)) refused_ = true;
+        handed_ += size_;
+        size_ = 0;
+    }
 
+    const ByteSink* sink_;
     QByteArray bytes_;
     char* buf_ = nullptr;
     qsizetype capacity_ = 0;
     qsizetype size_ = 0;
     qsizetype sectionStart_ = 0;
     bool overlong_ = false;
+    bool refused_ = false;
+    quint32 crc_ = 0;  // of the bytes handed over
+    qint64 handed_ = 0;
 };
 
 // An upper estimate of the bytes of the netlists: a generous size for each
@@ -477,9 +513,10 @@ QByteArray Encode(const Image& image)
     return Encode(image, overlong);
 }
 
-QByteArray Encode(const Image& image, bool& overlong)
+namespace {
+
+void encodeImage(Writer& w, const Image& image)
 {
-    Writer w(expectedSize(image) + (1 << 16));
     w.raw(kMagic, sizeof kMagic);
     w.u16(image.formatVersion);
     w.str(image.title);
@@ -553,9 +590,24 @@ QByteArray Encode(const Image& image, bool& overlong)
         w.endSection();
     }
 
-    w.u32(Crc32(w.data(), w.size()));
+    w.end();
+}
+
+}  // namespace
+
+QByteArray Encode(const Image& image, bool& overlong)
+{
+    Writer w(expectedSize(image) + (1 << 16));
+    encodeImage(w, image);
     overlong = w.overlong();
     return w.take();
+}
+
+Encoded Encode(const Image& image, const ByteSink& sink)
+{
+    Writer w(qsizetype(1) << 18, &sink);
+    encodeImage(w, image);
+    return Encoded{w.written(), w.overlong(), w.refused()};
 }
 
 bool Decode(const QByteArray& bytes, Image& image, QString* error)

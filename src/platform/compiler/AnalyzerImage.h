@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -333,12 +334,31 @@ struct Image {
 
 // CRC-32 (the polynomial 0xEDB88320 of zip and PNG).
 quint32 Crc32(const char* data, qsizetype size);
+// The same of bytes that follow bytes whose CRC-32 is before: the CRC-32 of
+// both together.
+quint32 Crc32(quint32 before, const char* data, qsizetype size);
 
 // The bytes of the image. The same image always gives the same bytes.
 QByteArray Encode(const Image& image);
 // The same, and whether a text of the image is longer than kMaxTextBytes
 // (FindOverlongText names it): such bytes are not an image to write.
 QByteArray Encode(const Image& image, bool& overlong);
+
+// Takes the bytes of an image in order, a piece at a time; false when it
+// could not take a piece.
+using ByteSink = std::function<bool(const char* data, qsizetype size)>;
+
+struct Encoded {
+    qint64 size = 0;        // the bytes of the image
+    bool overlong = false;  // as Encode's
+    bool refused = false;   // sink refused a piece
+};
+
+// The same bytes as Encode, handed to sink as they are made (a section or a
+// few at a time), so that no buffer holds the whole image. No byte more is
+// handed over once sink refused a piece or a text longer than
+// kMaxTextBytes was met; the image is encoded to the end all the same.
+Encoded Encode(const Image& image, const ByteSink& sink);
 
 // Reads bytes written by Encode. On failure returns false with a message
 // in error: bad magic, another version, wrong checksum, a truncated,

@@ -9,8 +9,13 @@ namespace analyzerimage {
 
 quint32 Crc32(const char* data, qsizetype size)
 {
+    return Crc32(quint32(crc32(0L, Z_NULL, 0)), data, size);
+}
+
+quint32 Crc32(quint32 before, const char* data, qsizetype size)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(data);
-    uLong c = crc32(0L, Z_NULL, 0);
+    uLong c = before;
     // zlib takes lengths of unsigned int.
     while (size > 0) {
         const uInt n = uInt(std::min<qsizetype>(size, qsizetype(1) << 30));

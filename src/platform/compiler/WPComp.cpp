@@ -457,41 +457,45 @@ qint32 WPComp::EndNetlist()
     run_->builtNext = 0;
     run_->finished = true;
     if (run_->stopped) return 1;
-    QByteArray bytes;
-    if (run_->errors == 0) {
-        // A text the image cannot hold is refused, never cut.
-        bool overlong = false;
-        bytes = ai::Encode(image_, overlong);
-        if (overlong) {
-            bytes.clear();
-            error(QStringLiteral("MAIN"), QString(), 0,
-                  QStringLiteral("a text is longer than the %1 characters the analyzer program holds: %2")
-                      .arg(ai::kMaxTextBytes)
-                      .arg(ai::FindOverlongText(image_)));
-        }
-    }
-    if (run_->stopped) return 1;
     if (run_->errors > 0) {
         info(kLogProgramWritten, QStringLiteral("No analyzer program written: the program has errors."));
         return 0;
     }
-    return writeImage(bytes) ? 0 : 2;
+    return writeImage();
 }
 
-bool WPComp::writeImage(const QByteArray& bytes)
+qint32 WPComp::writeImage()
 {
     const QString path = OutputPath();
-    if (programName_.trimmed().isEmpty()) {
-        error(QStringLiteral("MAIN"), QString(), 0, QStringLiteral("no program name is set; nothing written"));
-        return false;
-    }
+    const bool named = !programName_.trimmed().isEmpty();
+    // The image goes to the file as it is encoded. Until the file is
+    // committed it is a temporary one: a refused or failed write leaves an
+    // earlier program as it was.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !savefile::Write(f, bytes) || !savefile::Commit(f)) {
+    const bool opened = named && f.open(QIODevice::WriteOnly);
+    const ai::Encoded encoded =
+        ai::Encode(image_, [&](const char* data, qsizetype n) { return opened && savefile::Write(f, data, n); });
+    if (encoded.overlong) {
+        // A text the image cannot hold is refused, never cut.
+        f.cancelWriting();
+        error(QStringLiteral("MAIN"), QString(), 0,
+              QStringLiteral("a text is longer than the %1 characters the analyzer program holds: %2")
+                  .arg(ai::kMaxTextBytes)
+                  .arg(ai::FindOverlongText(image_)));
+        if (run_->stopped) return 1;
+        info(kLogProgramWritten, QStringLiteral("No analyzer program written: the program has errors."));
+        return 0;
+    }
+    if (!named) {
+        error(QStringLiteral("MAIN"), QString(), 0, QStringLiteral("no program name is set; nothing written"));
+        return 2;
+    }
+    if (!opened || encoded.refused || !savefile::Commit(f)) {
         error(QStringLiteral("MAIN"), QString(), 0,
               QStringLiteral("cannot write %1: %2").arg(q(QDir::toNativeSeparators(path)), f.errorString()));
-        return false;
+        return 2;
     }
-    info(kLogProgramWritten,
-         QStringLiteral("Analyzer program written: %1 (%2 bytes)").arg(QDir::toNativeSeparators(path), QString::number(bytes.size())));
-    return true;
+    info(kLogProgramWritten, QStringLiteral("Analyzer program written: %1 (%2 bytes)")
+                                 .arg(QDir::toNativeSeparators(path), QString::number(encoded.size)));
+    return 0;
 }

@@ -197,8 +197,9 @@ private:
     qint32 closeNetlist(const QString& name, quint8 kind);
     void resolveNetlist(NetlistRows& rows, analyzerimage::Netlist& out);
     void resolveProgram();
-    // Writes the bytes of the image of the run.
-    bool writeImage(const QByteArray& bytes);
+    // Writes the image of the run, or refuses it (a text too long): 0 when
+    // written, 1 when the run stopped, 2 when it could not be written.
+    qint32 writeImage();
     qint32 closingResult() const;
 
     // options

@@ -460,6 +460,107 @@ TEST(AnalyzerImage, EncodeNotesTheOverlongTextsFindOverlongTextNames)
     }
 }
 
+// An image of some pieces: netlists of many code rows before MAIN.
+ai::Image imageOfPieces()
+{
+    ai::Image img = filledImage();
+    for (int k = 1; k <= 8; ++k) {
+        ai::Netlist n;
+        n.name = QStringLiteral("M%1").arg(k);
+        n.kind = ai::kindManual;
+        for (int r = 0; r < 3000; ++r) n.codeRows.push_back({"CONT", QStringLiteral("%1 %2 Ä").arg(r).arg(k)});
+        img.netlists.insert(img.netlists.end() - 1, std::move(n));
+    }
+    return img;
+}
+
+struct Piece {
+    qsizetype at;
+    QByteArray bytes;
+};
+
+// The pieces a sink was handed, refusing the piece numbered refuse (from 1;
+// 0 refuses none).
+struct PieceSink {
+    int refuse = 0;
+    std::vector<Piece> pieces;
+    qsizetype size = 0;
+    ai::ByteSink sink()
+    {
+        return [this](const char* data, qsizetype n) {
+            pieces.push_back({size, QByteArray(data, n)});
+            size += n;
+            return int(pieces.size()) != refuse;
+        };
+    }
+    QByteArray joined() const
+    {
+        QByteArray all;
+        for (const Piece& p : pieces) all += p.bytes;
+        return all;
+    }
+};
+
+// The bytes handed to a sink, in order, are Encode's, whatever the size of
+// the image; a sink refusing a piece is handed no other.
+TEST(AnalyzerImage, EncodeHandsTheSameBytesToASinkPieceByPiece)
+{
+    struct Case {
+        const char* name;
+        ai::Image image;
+        int refuse;
+    };
+    const Case cases[] = {
+        {"small image", filledImage(), 0},
+        {"image of pieces", imageOfPieces(), 0},
+        {"first piece refused", imageOfPieces(), 1},
+        {"a middle piece refused", imageOfPieces(), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray whole = ai::Encode(c.image);
+        PieceSink got;
+        got.refuse = c.refuse;
+        const ai::Encoded e = ai::Encode(c.image, got.sink());
+        EXPECT_EQ(e.size, whole.size());
+        EXPECT_FALSE(e.overlong);
+        EXPECT_EQ(e.refused, c.refuse != 0);
+        if (c.refuse == 0) {
+            EXPECT_TRUE(got.joined() == whole);
+        } else {
+            ASSERT_EQ(int(got.pieces.size()), c.refuse);
+            EXPECT_TRUE(whole.startsWith(got.joined()));
+        }
+    }
+    PieceSink pieces;
+    ai::Encode(imageOfPieces(), pieces.sink());
+    EXPECT_GT(pieces.pieces.size(), 3u);
+}
+
+// A text too long for the image met after some pieces went out: none goes
+// out from then on, and the image is noted overlong.
+TEST(AnalyzerImage, EncodeHandsNoPieceToASinkAfterAnOverlongText)
+{
+    for (const bool inMain : {false, true}) {
+        SCOPED_TRACE(inMain ? "in MAIN" : "in the netlist before MAIN");
+        ai::Image img = imageOfPieces();
+        ai::Netlist& late = img.netlists[img.netlists.size() - (inMain ? 1 : 2)];
+        late.name = QString(ai::kMaxTextBytes + 1, QLatin1Char('x'));
+        bool overlong = false;
+        const QByteArray whole = ai::Encode(img, overlong);
+        ASSERT_TRUE(overlong);
+        PieceSink got;
+        const ai::Encoded e = ai::Encode(img, got.sink());
+        EXPECT_TRUE(e.overlong);
+        EXPECT_FALSE(e.refused);
+        EXPECT_EQ(e.size, whole.size());
+        ASSERT_FALSE(got.pieces.empty());
+        EXPECT_TRUE(whole.startsWith(got.joined()));
+        // The late netlist is not among the bytes handed over.
+        EXPECT_LT(got.size, whole.indexOf(late.name.toLatin1().left(64)));
+    }
+}
+
 TEST(AnalyzerImage, EveryCutAndRandomDamageIsRefusedOrRead)
 {
     const QByteArray good = ai::Encode(filledImage());

@@ -3,6 +3,8 @@
 // build.
 #include "wpcomp_fixture.h"
 
+#include "platform/savefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -608,8 +610,10 @@ TEST_F(Compile, DistinctPinsCountEachPinOnce)
 // ---- the bytes of the image ----------------------------------------------------
 
 // A larger program with every kind of row in several netlists, names in
-// other cases and with blanks around them, and texts beyond ASCII.
-void feedLargerProgram(WPComp& comp, const QString& dir)
+// other cases and with blanks around them, and texts beyond ASCII; codeText
+// is the parameters of the last code row of its manual netlist, closed after
+// the others. The result is EndNetlist's.
+qint32 feedLargerProgram(WPComp& comp, const QString& dir, const QString& codeText = QString::fromUtf8("3 ä"))
 {
     comp.setProgramName("BIG");
     comp.setOutputDirectory(dir);
@@ -685,7 +689,7 @@ void feedLargerProgram(WPComp& comp, const QString& dir)
     }
     comp.BeginNetlist();
     comp.AddCodeRow(" DIOM ", "1 2");
-    comp.AddCodeRow("LOHM", QString::fromUtf8("3 ä"));
+    comp.AddCodeRow("LOHM", codeText);
     comp.SelectNetlist("M1");
     comp.BeginNetlist();
     comp.AddFixturePoint(0, 0, "J1", "1");
@@ -697,7 +701,7 @@ void feedLargerProgram(WPComp& comp, const QString& dir)
     QString wm = "WM";
     comp.AddPin("J1", "1", wm);
     comp.AddPin("J1", "2", wm);
-    comp.EndNetlist();
+    return comp.EndNetlist();
 }
 
 // The checksum an image ends with: the CRC-32 of every byte before it. (The
@@ -739,4 +743,54 @@ TEST_F(Compile, ImageBytesAreFixed)
     // letters (" w506 ", ...) after the others (the image held them in the
     // order fed before, which gave 1824796451).
     EXPECT_EQ(storedChecksum(big), 2487190771u);
+}
+
+// The program goes to its file as it is encoded, in pieces. A compile that
+// writes nothing, because a text met after the first pieces is too long or
+// because any write or the commit fails, leaves the program written before as
+// it was and no other file.
+TEST_F(Compile, AProgramNotWrittenKeepsTheEarlierOne)
+{
+    const QString path = dir.filePath("BIG.bin");
+    savefile::testing::FailOperation(0);
+    ASSERT_EQ(feedLargerProgram(comp, dir.path()), 0);
+    const int operations = savefile::testing::OperationCount();
+    EXPECT_GT(operations, 2);  // more than one piece, and the commit
+    auto earlier = [&] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+        return f.readAll();
+    };
+    const QByteArray written = earlier();
+    ASSERT_FALSE(written.isEmpty());
+
+    struct Case {
+        QString name;
+        QString codeText;
+        int failingOperation;
+        qint32 result;
+        QString line;
+    };
+    std::vector<Case> cases{{"a text too long after the first pieces", QString(ai::kMaxTextBytes + 1, QLatin1Char('x')),
+                             0, 0,
+                             "Error: Netlist MAIN: a text is longer than the 65535 characters the analyzer program "
+                             "holds: netlist M1, code row 2"}};
+    for (int failing = 1; failing <= operations; ++failing)
+        cases.push_back({QString("operation %1 of %2 fails").arg(failing).arg(operations), QString::fromUtf8("3 ä"),
+                         failing, 2, "Error: Netlist MAIN: cannot write"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        lines.clear();
+        savefile::testing::FailOperation(c.failingOperation);
+        EXPECT_EQ(feedLargerProgram(comp, dir.path(), c.codeText), c.result);
+        savefile::testing::FailOperation(0);
+        EXPECT_EQ(comp.ErrorCount(), 1);
+        EXPECT_TRUE(anyLineContains(c.line)) << lines.join('\n').toStdString();
+        EXPECT_TRUE(earlier() == written);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"BIG.bin"});
+    }
+    // Written again when nothing fails.
+    QFile::remove(path);
+    EXPECT_EQ(feedLargerProgram(comp, dir.path()), 0);
+    EXPECT_TRUE(earlier() == written);
 }
