@@ -863,6 +863,14 @@ struct MatchIndexScope::Indexes {
                 if (recent) *recent = at;
                 return current(list[at]);
             }
+        Index& made = make(store, collect, cols, how, signature);
+        if (recent) *recent = list.size() - 1;
+        return made;
+    }
+    // A new index of store, counting the rows admitted so far.
+    Q_DECL_COLD_FUNCTION Q_NEVER_INLINE Index& make(const RowStore& store, bool collect, std::span<const int> cols,
+                                                    std::span<const Compare> how, quint64 signature)
+    {
         Index i;
         i.store = &store;
         i.collect = collect;
@@ -876,7 +884,6 @@ struct MatchIndexScope::Indexes {
         if (admitted)
             for (const int r : admitted->rows) i.add(r, texts);
         list.push_back(std::move(i));
-        if (recent) *recent = list.size() - 1;
         return list.back();
     }
     // Where in list the indexes were last found (looked at before use: the
