@@ -67,6 +67,7 @@ const RowsCase kCases[] = {
     {"UnconnectedTwice", {{"J3", "1", "(none)"}, {"J3", "1", "(none)"}}, CPinTable::colPin,
      modDataValidation::PinUnconnectedElsewhere},
     {"PinUsedAgainOnAnotherWire", {{"J3", "1", "W1"}, {"J3", "1", "W2"}}},
+    {"PinUsedThriceOnWires", {{"J3", "1", "W1"}, {"J3", "1", "W2"}, {"j3", "1", "W3"}}},
     {"ConnectorPinAndWireAgain", {{"J3", "1", "W1"}, {"j3", "1", "w1"}}, CPinTable::colWire,
      modDataValidation::ConnectorPinWireExists},
     {"WiredPinMarkedUnconnected", {{"J3", "1", "W1"}, {"J3", "1", "(none)"}}, CPinTable::colWire,
