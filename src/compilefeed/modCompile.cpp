@@ -11,11 +11,11 @@
 #include "platform/ToolIds.h"
 #include "platform/compiler/WPComp.h"
 #include "platform/legacy.h"
+#include "platform/savefile.h"
 #include "programfile/CompiledImage.h"
 #include "programfile/modFileManagement.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace modCompile {
 
@@ -30,7 +30,7 @@ void SetCompilerOptions(WPComp& comp, qint16& flag)
     // program has none.
     compiledimage::Forget();
     try {
-        QFile::remove(QDir(comp.OutputDirectory()).filePath(comp.ProgramName() + QStringLiteral(".bin")));
+        savefile::Remove(QDir(comp.OutputDirectory()).filePath(comp.ProgramName() + QStringLiteral(".bin")));
     } catch (...) {
     }
     try {

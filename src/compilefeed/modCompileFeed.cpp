@@ -886,12 +886,15 @@ public:
         // The time the feed took since it last took a judgement.
         const Clock::time_point now = Clock::now();
         if (taken_ > 0) feedSeconds_ += std::chrono::duration<double>(now - lastTaken_).count();
-        if (claim(*wanted)) judge(*wanted);
+        if (claim(*wanted)) {
+            wanted->byFeed = true;
+            judge(*wanted);
+        }
         while (wanted->state.load() != kDone && wanted->state.load() != kStopped) {
-            // While the cores have more to judge than the feed has to feed,
-            // the feed judges too: the netlist it takes last of those no
-            // core has taken.
+            // While the run ends sooner so, the feed judges too: the
+            // netlist it takes last of those no core has taken.
             if (Slot* last = lastFree(); last && feedIsAhead(*wanted) && claim(*last)) {
+                last->byFeed = true;
                 judge(*last);
                 continue;
             }
@@ -938,6 +941,8 @@ private:
         Breaks breaks;
         std::exception_ptr failed;
         std::atomic<int> state{kFree};
+        // Claimed by the feed.
+        bool byFeed = false;
     };
 
     bool claim(Slot& s)
@@ -972,10 +977,11 @@ private:
             if (slots_[i].state.load() == kFree) return &slots_[i];
         return nullptr;
     }
-    // Whether the cores would still be judging when the feed had fed every
-    // netlist left and judged one more itself, by the times a netlist took
-    // to judge and to feed so far (the feed takes on nothing before a
-    // netlist was judged).
+    // Whether the run ends sooner with the feed judging one more netlist
+    // itself, by the times a netlist took to judge and to feed so far (the
+    // feed takes on nothing before a netlist was judged). The netlists the
+    // feed judged itself are those it takes last: it feeds them once the
+    // cores' last is judged, while the cores have nothing left to judge.
     bool feedIsAhead(const Slot& wanted)
     {
         if (helpers_.empty()) return true;
@@ -985,14 +991,16 @@ private:
             if (judgedCount_ == 0) return false;
             judging = judgeSeconds_ / judgedCount_;
         }
-        size_t free = 0, left = 0;
+        size_t free = 0, left = 0, ownLeft = 0;
         for (const Slot& s : slots_) {
             const int state = s.state.load();
+            const bool waiting = state != kHandedOver && &s != &wanted;
             free += state == kFree;
-            left += state != kHandedOver && &s != &wanted;
+            left += waiting;
+            ownLeft += waiting && s.byFeed;
         }
         const double feeding = taken_ > 0 ? feedSeconds_ / double(taken_) : 0;
-        return double(free) * judging / double(helpers_.size()) > double(left) * feeding + judging;
+        return FeedJudgesOneMore({free, left, ownLeft, helpers_.size(), judging, feeding});
     }
     void help()
     {
@@ -1070,6 +1078,21 @@ CompileFeed::ThreadStart& CompileFeed::ThreadStarts()
 {
     static ThreadStart starts;
     return starts;
+}
+
+bool CompileFeed::FeedJudgesOneMore(const JudgingShare& share)
+{
+    if (share.free == 0) return false;
+    if (share.helpers == 0) return true;
+    const double cores = double(share.helpers), j = share.judging, f = share.feeding;
+    // When the run would be through its netlists: the later of the other
+    // cores' judging followed by the feeding of the feed's own netlists, and
+    // the feed's own work.
+    const double taking = std::max(double(share.free - 1) * j / cores + double(share.ownLeft + 1) * f,
+                                   j + double(share.left) * f);
+    const double waiting = std::max(double(share.free) * j / cores + double(share.ownLeft) * f,
+                                    double(share.left) * f);
+    return taking < waiting;
 }
 
 int CompileFeed::JudgingThreads()

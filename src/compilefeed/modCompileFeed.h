@@ -102,6 +102,20 @@ public:
         std::function<std::thread(std::function<void()>)> start;
     };
     static ThreadStart& ThreadStarts();
+    // Where a run's judging stands when the feed waits for a netlist judged
+    // on another core: the netlists no thread took yet (free), those the
+    // feed is still to take beside the one it waits for (left) and how many
+    // of those it judged itself (ownLeft), the threads judging beside the
+    // feed, and the seconds a netlist took so far to judge and to feed.
+    struct JudgingShare {
+        size_t free = 0, left = 0, ownLeft = 0, helpers = 0;
+        double judging = 0, feeding = 0;
+    };
+    // Whether the run ends sooner with the feed judging a free netlist
+    // meanwhile, the last it takes of them. The netlists the feed judges
+    // itself are those it takes last: it feeds them after the other cores'
+    // last, while those have nothing left to judge.
+    static bool FeedJudgesOneMore(const JudgingShare& share);
 
 private:
     struct Build {

@@ -1,6 +1,11 @@
 #include "platform/savefile.h"
 
+#include <QFile>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace savefile {
@@ -8,6 +13,7 @@ namespace savefile {
 namespace {
 int failAt = 0;
 int operations = 0;
+bool refuseThreads = false;
 
 // Counts one checked operation; true when it is the one to fail.
 bool injectedFailure()
@@ -37,7 +43,35 @@ bool Commit(QSaveFile& f)
     return f.commit();
 }
 
+bool Remove(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // The system frees a file's storage when its name is gone and the last
+    // descriptor of it is closed: the name goes here, the descriptor on
+    // another thread. Only a regular file is held open so (never a link
+    // followed, nor a pipe waited on).
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        return ::unlink(name.constData()) == 0 || errno == ENOENT;
+    }
+    if (::unlink(name.constData()) != 0) {
+        ::close(fd);
+        return false;
+    }
+    try {
+        if (refuseThreads) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::exception&) {
+        ::close(fd);
+    }
+    return true;
+}
+
 namespace testing {
+void RefuseThreads(bool refuse) { refuseThreads = refuse; }
+
 void FailOperation(int n)
 {
     failAt = n;

@@ -19,12 +19,21 @@ inline bool Write(QSaveFile& f, const QByteArray& bytes) { return Write(f, bytes
 // stays as it was; the result is false.
 bool Commit(QSaveFile& f);
 
+// Deletes the file at path: its name is gone when this returns. The storage
+// a regular file held is given back on a thread of its own (a large file
+// takes a while), or before this returns where the system gives no thread.
+// True when nothing is left at path (a missing file included).
+bool Remove(const QString& path);
+
 namespace testing {
 // Makes the n-th checked operation from now on (every Write and every
 // Commit counts one, from 1) fail as a full disk would; 0 switches it off.
 void FailOperation(int n);
 // The checked operations done since the last FailOperation call.
 int OperationCount();
+// Makes Remove find no thread to give a file's storage back on (true), as
+// a system at its limit does.
+void RefuseThreads(bool refuse);
 }  // namespace testing
 
 }  // namespace savefile

@@ -429,3 +429,39 @@ TEST(ComponentCodes, BuiltInNamesByTheirTableElseUnchanged)
 }
 
 }  // namespace
+
+// While the feed waits for a netlist judged on another core, it judges one
+// it takes later itself only while the run ends sooner so: the netlists it
+// judged itself are fed after the other cores' last, so a feed that took
+// too many would leave the cores idle at the end, and one that took too few
+// would wait for them.
+struct ShareCase {
+    const char* name;
+    CompileFeed::JudgingShare share;
+    bool judges;
+};
+
+void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
+
+class FeedJudgesOneMore : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(FeedJudgesOneMore, WhileTheRunEndsSoonerSo)
+{
+    EXPECT_EQ(CompileFeed::FeedJudgesOneMore(GetParam().share), GetParam().judges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, FeedJudgesOneMore,
+    ::testing::Values(
+        // {free, left, ownLeft, helpers, judging, feeding}
+        ShareCase{"NothingFree", {0, 10, 0, 1, 3.0, 1.0}, false},
+        ShareCase{"NoOtherCore", {5, 10, 0, 0, 3.0, 1.0}, true},
+        ShareCase{"TheCoresFarBehind", {100, 110, 0, 1, 3.0, 1.0}, true},
+        // The cores would be through long before the feed: it feeds.
+        ShareCase{"TheCoresAhead", {3, 40, 0, 7, 3.0, 1.0}, false},
+        // One more would make the feed's own work the longer.
+        ShareCase{"TheFeedWouldEndLater", {10, 60, 40, 1, 3.0, 1.5}, false},
+        // The feed has as much left to feed as the cores to judge, but its
+        // own netlists wait for the cores' last: one more ends sooner.
+        ShareCase{"ItsOwnNetlistsAreFedAfterTheCoresLast", {30, 60, 25, 1, 3.0, 1.5}, true}),
+    [](const ::testing::TestParamInfo<ShareCase>& info) { return std::string(info.param.name); });

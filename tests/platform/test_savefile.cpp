@@ -3,9 +3,14 @@
 #include "platform/savefile.h"
 #include "support/smallfs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -83,6 +88,58 @@ TEST(SaveFile, AnInjectedFailureAtEachOperationKeepsTheOldFile)
     ASSERT_TRUE(savefile::Write(f, QByteArray("new contents")) && savefile::Commit(f));
     EXPECT_EQ(Read(path), "new contents");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.dat"});
+}
+
+// The descriptors the process holds open.
+int OpenDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+// A file removed is gone at once, whatever it is, and the descriptor that
+// gives a regular file's storage back is closed, on a thread of its own or,
+// where the system gives none, before Remove returns. What cannot be removed
+// (a folder) stays, and says so; a link goes, not what it names.
+TEST(SaveFile, RemoveTakesTheNameAtOnceAndGivesTheStorageBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("target.dat");
+    Put(target, QByteArray(1 << 20, 'x'));
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        bool refuseThreads;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a file", [](const QString& p) { Put(p, QByteArray(1 << 20, 'o')); }, false, true},
+        {"a file with no thread to spare", [](const QString& p) { Put(p, "old"); }, true, true},
+        {"no file", [](const QString&) {}, false, true},
+        {"a link to a file", [&](const QString& p) { ASSERT_TRUE(QFile::link(target, p)); }, false, true},
+        {"a link to nothing", [&](const QString& p) { ASSERT_TRUE(QFile::link(dir.filePath("none"), p)); }, false, true},
+        {"a pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }, false, true},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("Loom.bin");
+        c.make(path);
+        const int open = OpenDescriptors();
+        savefile::testing::RefuseThreads(c.refuseThreads);
+        EXPECT_EQ(savefile::Remove(path), c.removed);
+        savefile::testing::RefuseThreads(false);
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st) == 0, !c.removed);
+        if (c.refuseThreads) {
+            EXPECT_EQ(OpenDescriptors(), open);
+        }
+        for (int wait = 0; OpenDescriptors() != open && wait < 500; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(OpenDescriptors(), open);
+        EXPECT_EQ(Read(target).size(), 1 << 20);
+        if (!c.removed) QDir().rmdir(path);
+    }
 }
 
 }  // namespace
