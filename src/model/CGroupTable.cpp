@@ -62,7 +62,10 @@ qint32 CGroupTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code,
         const RowStore& rows = Compared();
         const qint32 used = CountRows(rows, {NameIn(colConnector, connector)}, SkipRow(optData1));
         if (used >= maxPins) return modDataValidation::TooManyPins;
-        if (CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(optData1)) > 0)
+        // A row of the connector's pin is a row of the connector: where none
+        // is, none is.
+        if (used > 0
+            && CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(optData1)) > 0)
             return modDataValidation::DuplicateConnectorPin;
     }
     return code;

@@ -43,6 +43,11 @@ bool CPinTable::IsUnconnectedElsewhere(const QString& connector, const QString& 
         > 0;
 }
 
+bool CPinTable::HoldsPinColumns(const RowStore& rows)
+{
+    return rows.LowerBound(2) <= colConnector && colWire <= rows.UpperBound(2);
+}
+
 qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& options, const QVariant& optData1,
                              const QVariant& optData2)
 {
@@ -73,7 +78,11 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 break;
             case colPin: {
                 const QString connector = legacy::ToText(optData2);
-                if (IsUnconnectedElsewhere(connector, value, row)) {
+                const qint32 same
+                    = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
+                // A row unconnected elsewhere is a row of the connector's
+                // pin: where none is, none is.
+                if ((same > 0 || !HoldsPinColumns(rows)) && IsUnconnectedElsewhere(connector, value, row)) {
                     code = modDataValidation::PinUnconnectedElsewhere;
                     break;
                 }
@@ -90,8 +99,6 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 }
                 // Using a pin again is the window's question, never a message.
                 opts = &quiet;
-                const qint32 same
-                    = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
                 if (same == 1) code = codeDouble;
                 else if (same > 1) code = codeMultiple;
                 break;
@@ -101,17 +108,23 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 const QString pin = legacy::ToText(optData3);
                 const QString wire = legacy::Trim(value);
                 const qint32 ends = lookups.WireEnds(wire, modWireEnds::Skip{tblPin, row, -1});
-                if (modWireEnds::TooManyEnds(ends, wire)) code = modDataValidation::TooManyWireEnds;
-                else if (CountRows(rows,
-                                   {NameIn(colConnector, connector), ValueIn(colPin, pin), NameIn(colWire, wire)},
-                                   SkipRow(row))
-                         > 0)
-                    code = modDataValidation::ConnectorPinWireExists;
-                else if (wire == kNone
-                         && CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, pin)}, SkipRow(row))
-                                > 0
-                         && !IsUnconnectedElsewhere(connector, pin, row))
-                    code = modDataValidation::PinHasWire;
+                if (modWireEnds::TooManyEnds(ends, wire)) {
+                    code = modDataValidation::TooManyWireEnds;
+                } else {
+                    // Both rules ask for a row of the connector's pin: where
+                    // none is, neither breaks.
+                    const qint32 pinRows
+                        = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, pin)}, SkipRow(row));
+                    const bool asked = pinRows > 0 || !HoldsPinColumns(rows);
+                    if (asked
+                        && CountRows(rows,
+                                     {NameIn(colConnector, connector), ValueIn(colPin, pin), NameIn(colWire, wire)},
+                                     SkipRow(row))
+                               > 0)
+                        code = modDataValidation::ConnectorPinWireExists;
+                    else if (wire == kNone && pinRows > 0 && !IsUnconnectedElsewhere(connector, pin, row))
+                        code = modDataValidation::PinHasWire;
+                }
                 if (code == 0 && wire != kNone && !lookups.HoldsWire(wire)) code = modDataValidation::UnknownWire;
                 break;
             }

@@ -40,4 +40,7 @@ public:
 private:
     // Some row other than row holds connector/pin with the wire "(none)".
     bool IsUnconnectedElsewhere(const QString& connector, const QString& pin, const QVariant& row) const;
+    // Whether rows hold the connector, pin and wire columns (a count of
+    // rows reads its cells there without fail).
+    static bool HoldsPinColumns(const RowStore& rows);
 };

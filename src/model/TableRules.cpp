@@ -152,6 +152,7 @@ std::vector<Break> Judge::Rows(CTable& table, const RowStore& rows, const RuleLo
     const CTable::RulesAgainst against(table, rows, counted);
     const int columns = std::min(table.CheckedColumns(), rows.UpperBound(2) + 1);
     const std::vector<int>& ends = modWireEnds::EndColumns(kind);
+    if (!ends.empty()) ends_.reserve(ends_.size() + rows.RowCount() * int(ends.size()));
     for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
         if (Stopped()) break;
         const Take what = take ? take(r) : Take::Judged;

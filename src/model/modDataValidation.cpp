@@ -360,7 +360,7 @@ private:
     static Entry& numbered(Entry& e, const QString& s)
     {
         if (!(e.made & kNumber)) {
-            const std::optional<double> d = legacy::ToDouble(QVariant(s));
+            const std::optional<double> d = legacy::TextToDouble(s);
             e.isNumber = d && !modNames::WithoutOuterBlanks(s).isEmpty();
             e.number = e.isNumber ? *d : 0;
             e.made |= kNumber;
@@ -617,6 +617,27 @@ struct MatchIndexScope::Indexes {
         // Whether a row counted has a number's key in a column (else no
         // candidate's number meets any).
         bool numberKeyed = false;
+        // While admitting, the texts last asked for, one per column, and
+        // their key (valid): where a row admitted holds those very
+        // characters (the store does not change while admitting, so they
+        // are its own cells' texts), its key is theirs. Asked for as texts
+        // compared as names or texts only (their key is their cells' key).
+        struct Asked {
+            bool valid = false;
+            quint64 key = 0;
+            std::array<const QChar*, 4> at{};
+            std::array<qsizetype, 4> size{};
+        };
+        Asked asked;
+        // Whether row r's cells hold the texts last asked for.
+        bool heldAsAsked(int r) const
+        {
+            for (size_t i = 0; i < cols.size(); ++i) {
+                const QString* s = legacy::HeldText(store->Value(r, cols[i]));
+                if (!s || s->constData() != asked.at[i] || s->size() != asked.size[i]) return false;
+            }
+            return true;
+        }
         // The rows of one key: how many, and the cells of one of them, which
         // a candidate of the key is compared with (while admitting, the
         // store does not change: its row is read there). Keys met by chance
@@ -765,6 +786,14 @@ struct MatchIndexScope::Indexes {
             if (valued[size_t(v)].count++ == 0) ++names[size_t(named)].values;
             return v;
         }
+        // Row r admitted: its key made, or the key of the texts asked for
+        // where the row holds them.
+        void admit(int r, RowCellKeys& keys)
+        {
+            if (!collect && asked.valid && heldAsAsked(r)) ++groups[size_t(groupOf(asked.key, r))].count;
+            else add(r, keys);
+            asked.valid = false;
+        }
         void add(int r, RowCellKeys& keys)
         {
             if (collect) {
@@ -850,11 +879,27 @@ struct MatchIndexScope::Indexes {
             return signature != 0 || (i.collect == collect && std::equal(i.cols.begin(), i.cols.end(), cols.begin(), cols.end()) &&
                                  std::equal(i.how.begin(), i.how.end(), how.begin(), how.end()));
         };
-        for (Index& i : list)
-            if (same(i)) {
-                if (i.revision != store.Revision() && !i.admitting) i.build(texts);
-                return i;
+        const auto current = [&](Index& i) -> Index& {
+            if (i.revision != store.Revision() && !i.admitting) i.build(texts);
+            return i;
+        };
+        // An index with a signature is the one of its store and signature:
+        // where it was last found is looked at first.
+        size_t* recent = signature != 0 ? &recent_[RecentPlace(store, signature)] : nullptr;
+        if (recent && *recent < list.size() && same(list[*recent])) return current(list[*recent]);
+        for (size_t at = 0; at < list.size(); ++at)
+            if (same(list[at])) {
+                if (recent) *recent = at;
+                return current(list[at]);
             }
+        Index& made = make(store, collect, cols, how, signature);
+        if (recent) *recent = list.size() - 1;
+        return made;
+    }
+    // A new index of store, counting the rows admitted so far.
+    Q_DECL_COLD_FUNCTION Q_NEVER_INLINE Index& make(const RowStore& store, bool collect, std::span<const int> cols,
+                                                    std::span<const Compare> how, quint64 signature)
+    {
         Index i;
         i.store = &store;
         i.collect = collect;
@@ -870,6 +915,14 @@ struct MatchIndexScope::Indexes {
         list.push_back(std::move(i));
         return list.back();
     }
+    // Where in list the indexes were last found (looked at before use: the
+    // list changes), by their store and signature.
+    static size_t RecentPlace(const RowStore& store, quint64 signature)
+    {
+        return size_t(((quint64(quintptr(&store)) ^ signature) * kMul) >> (64 - kRecentBits));
+    }
+    static constexpr int kRecentBits = 3;
+    std::array<size_t, size_t(1) << kRecentBits> recent_ = {};
     Admitted* admittedOf(const RowStore& store)
     {
         for (Admitted& a : admitting)
@@ -952,7 +1005,7 @@ void AdmittedRows::Admit(int row)
     if (MatchIndexScope::Indexes::Admitted* admitted = indexes_->admittedOf(store_)) admitted->rows.push_back(row);
     RowCellKeys keys(store_, row, indexes_->texts);
     for (MatchIndexScope::Indexes::Index& i : indexes_->list)
-        if (i.store == &store_) i.add(row, keys);
+        if (i.store == &store_) i.admit(row, keys);
 }
 
 namespace {
@@ -961,11 +1014,12 @@ namespace {
 // no text.
 const QString* heldText(const Match& m) { return m.text ? m.text : legacy::HeldText(*m.value); }
 
-// The keys of a candidate of a Value match and how it compares: a text read
-// in place (the number it reads as, if any, parsed once).
-CandidateKeys ValueCandidate(const Match& m, Compare& how, TextKeys& texts)
+// The keys of a candidate of a Value match and how it compares: a text (s,
+// its heldText) read in place (the number it reads as, if any, parsed
+// once).
+CandidateKeys ValueCandidate(const Match& m, const QString* s, Compare& how, TextKeys& texts)
 {
-    if (const QString* s = heldText(m)) {
+    if (s) {
         std::optional<double> d;
         CandidateKeys k{texts.PlainAndNumber(*s, d), 0, false};
         how = Compare::Text;
@@ -1028,20 +1082,37 @@ qint32 countRows(const RowStore& arr, std::span<const Match> wanted, const QVari
         std::array<Compare, 4> how;
         std::array<CandidateKeys, 4> keys;
         unsigned numbers = 0;  // the columns where the candidate has a number's key too
+        std::array<const QString*, 4> held;
+        // Whether every candidate is a text compared as a name or a text.
+        bool texted = true;
         quint64 signature = SignatureOf(false, n, true);
         for (size_t i = 0; i < n; ++i) {
+            held[i] = heldText(wanted[i]);
             if (wanted[i].how == Match::Name) {
                 how[i] = Compare::Name;
-                const QString* held = heldText(wanted[i]);
-                keys[i] = {held ? texts.Folded(*held) : TextKey(legacy::ToText(*wanted[i].value), true), 0, false};
+                keys[i] = {held[i] ? texts.Folded(*held[i]) : TextKey(legacy::ToText(*wanted[i].value), true), 0,
+                           false};
             } else {
-                keys[i] = ValueCandidate(wanted[i], how[i], texts);
+                keys[i] = ValueCandidate(wanted[i], held[i], how[i], texts);
                 if (keys[i].byNumber) numbers |= 1u << i;
             }
+            texted = texted && held[i] && how[i] != Compare::Number;
             signature = WithColumn(signature, i, cols[i], how[i]);
         }
         auto& index = indexes->find(arr, false, std::span<const int>(cols.data(), n),
                                     std::span<const Compare>(how.data(), n), signature);
+        quint64 textKey = 0;
+        for (size_t i = 0; i < n; ++i) textKey = Combine(textKey, keys[i].text);
+        if (index.admitting) {
+            // The texts asked for, for the row admitted next.
+            auto& asked = index.asked;
+            asked.valid = texted;
+            asked.key = textKey;
+            for (size_t i = 0; i < n && texted; ++i) {
+                asked.at[i] = held[i]->constData();
+                asked.size[i] = held[i]->size();
+            }
+        }
         const auto matchesGroup = [&](const MatchIndexScope::Indexes::Index::Group& group) {
             for (size_t i = 0; i < n; ++i)
                 if (!matchesCell(wanted[i], index.groupCell(group, i))) return false;
@@ -1051,8 +1122,11 @@ qint32 countRows(const RowStore& arr, std::span<const Match> wanted, const QVari
         // the columns of picked: every cell has one key per column, so each
         // matching row is counted once over every pick.
         const auto rowsOf = [&](unsigned picked) -> qint32 {
-            quint64 key = 0;
-            for (size_t i = 0; i < n; ++i) key = Combine(key, (picked >> i) & 1u ? keys[i].number : keys[i].text);
+            quint64 key = textKey;
+            if (picked != 0) {
+                key = 0;
+                for (size_t i = 0; i < n; ++i) key = Combine(key, (picked >> i) & 1u ? keys[i].number : keys[i].text);
+            }
             for (int g = index.firstGroup.find(key); g >= 0; g = index.groups[size_t(g)].next) {
                 const auto& group = index.groups[size_t(g)];
                 if (group.count > 0 && matchesGroup(group)) return group.count;

@@ -344,6 +344,8 @@ std::optional<double> ToDouble(const QVariant& v)
     return numberOf(v);
 }
 
+std::optional<double> TextToDouble(const QString& s) { return parseNumberText(s); }
+
 bool IsTrueValue(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Bool) return v.toBool();

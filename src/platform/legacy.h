@@ -83,6 +83,8 @@ bool IsNumeric(const QVariant& v);
 
 // Text to double by the same rule; nullopt when it does not read as a number.
 std::optional<double> ToDouble(const QVariant& v);
+// ToDouble of a cell holding the text s.
+std::optional<double> TextToDouble(const QString& s);
 // Whether a stored flag is set: a Boolean as it is, a number (or a text that
 // reads as one) when it is not 0, the texts "True" and "False" in any case
 // (a Boolean written to a file comes back as its text); anything else is not
