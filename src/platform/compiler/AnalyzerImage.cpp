@@ -4,13 +4,8 @@
 
 #include <QFile>
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
-#include <memory>
-#include <mutex>
 
 namespace analyzerimage {
 
@@ -159,23 +154,6 @@ public:
         }
     }
 
-    // Whole sections encoded apart, whose own checksum (from no byte
-    // before) is crc: they follow the bytes written.
-    void piece(const QByteArray& bytes, quint32 crc, bool overlong)
-    {
-        if (!sink_) {
-            raw(bytes.constData(), bytes.size());
-            overlong_ = overlong_ || overlong;
-            return;
-        }
-        crc_ = Crc32(crc_, buf_, size_);
-        handOver();
-        overlong_ = overlong_ || overlong;
-        crc_ = Crc32Combine(crc_, crc, bytes.size());
-        if (!refused_ && !overlong_ && !(*sink_)(bytes.constData(), bytes.size())) refused_ = true;
-        handed_ += bytes.size();
-    }
-
     // Room for an item of at most n bytes, written through the item and
     // ended with done.
     Item item(qsizetype n) { return Item(room(n)); }
@@ -222,21 +200,17 @@ private:
 
 // An upper estimate of the bytes of the netlists: a generous size for each
 // item, texts included, from the counts alone.
-size_t expectedSize(const Netlist& nl)
-{
-    size_t n = 64 + 24 * nl.points.size() + 48 * nl.connectors.size() + 96 * nl.wires.size() +
-               24 * nl.groups.size() + 56 * nl.components.size() + 48 * nl.switches.size() +
-               12 * nl.reversePairs.size() + 32 * nl.codeRows.size();
-    for (const Group& g : nl.groups) n += 40 * g.members.size();
-    for (const Net& net : nl.nets)
-        n += 16 + 2 * net.points.size() + 4 * (net.wires.size() + net.splices.size() + net.groups.size());
-    return n;
-}
-
 qsizetype expectedSize(const Image& image)
 {
     size_t n = 0;
-    for (const Netlist& nl : image.netlists) n += expectedSize(nl);
+    for (const Netlist& nl : image.netlists) {
+        n += 64 + 24 * nl.points.size() + 48 * nl.connectors.size() + 96 * nl.wires.size() +
+             24 * nl.groups.size() + 56 * nl.components.size() + 48 * nl.switches.size() +
+             12 * nl.reversePairs.size() + 32 * nl.codeRows.size();
+        for (const Group& g : nl.groups) n += 40 * g.members.size();
+        for (const Net& net : nl.nets)
+            n += 16 + 2 * net.points.size() + 4 * (net.wires.size() + net.splices.size() + net.groups.size());
+    }
     return qsizetype(std::min<size_t>(n, size_t(1) << 30));
 }
 
@@ -541,120 +515,7 @@ QByteArray Encode(const Image& image)
 
 namespace {
 
-// The netlist sections of an image, encoded side by side: each apart, with
-// its checksum, on the first thread free (the caller's among them), and
-// handed to w in order as soon as it is its turn. The other threads encode
-// no further than a few sections ahead of the one w waits for, so that no
-// more than those are held at once.
-class SideBySideNetlists {
-public:
-    SideBySideNetlists(Writer& w, const std::vector<Netlist>& netlists, const SideBySide& side)
-        : w_(w), netlists_(netlists), pieces_(std::make_unique<Piece[]>(netlists.size()))
-    {
-        const size_t threads = std::min(size_t(std::max(0, side.threads)), netlists.size() - 1);
-        ahead_ = 2 * (threads + 1);
-        for (size_t t = 0; t < threads; ++t) {
-            try {
-                threads_.push_back(side.start ? side.start([this] { help(); }) : std::thread([this] { help(); }));
-            } catch (const std::exception&) {
-                break;  // encoded on the threads there are
-            }
-        }
-    }
-    ~SideBySideNetlists()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        turn_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-    SideBySideNetlists(const SideBySideNetlists&) = delete;
-    SideBySideNetlists& operator=(const SideBySideNetlists&) = delete;
-
-    void Run()
-    {
-        for (size_t i = 0; i < netlists_.size(); ++i) {
-            Piece& p = pieces_[i];
-            if (claim(p)) encode(i);
-            {
-                std::unique_lock lock(mutex_);
-                turn_.wait(lock, [&p] { return p.state.load() == kDone; });
-            }
-            if (p.failed) std::rethrow_exception(p.failed);
-            w_.piece(p.bytes, p.crc, p.overlong);
-            p.bytes = QByteArray();
-            {
-                std::lock_guard lock(mutex_);
-                handed_ = i + 1;
-            }
-            turn_.notify_all();
-        }
-    }
-
-private:
-    static constexpr int kFree = 0, kEncoding = 1, kDone = 2;
-    struct Piece {
-        QByteArray bytes;
-        quint32 crc = 0;
-        bool overlong = false;
-        std::exception_ptr failed;
-        std::atomic<int> state{kFree};
-    };
-
-    static bool claim(Piece& p)
-    {
-        int free = kFree;
-        return p.state.compare_exchange_strong(free, kEncoding);
-    }
-    void encode(size_t i)
-    {
-        Piece& p = pieces_[i];
-        try {
-            Writer w(qsizetype(std::min<size_t>(expectedSize(netlists_[i]), size_t(1) << 30)));
-            w.beginSection(secNetlist);
-            encodeNetlist(w, netlists_[i]);
-            w.endSection();
-            p.overlong = w.overlong();
-            p.bytes = w.take();
-            p.crc = Crc32(p.bytes.constData(), p.bytes.size());
-        } catch (...) {
-            p.failed = std::current_exception();
-        }
-        {
-            std::lock_guard lock(mutex_);
-            p.state = kDone;
-        }
-        turn_.notify_all();
-    }
-    void help()
-    {
-        for (size_t i = next_++; i < netlists_.size(); i = next_++) {
-            {
-                std::unique_lock lock(mutex_);
-                turn_.wait(lock, [&] { return stop_ || i < handed_ + ahead_; });
-                if (stop_) return;
-            }
-            if (claim(pieces_[i])) encode(i);
-        }
-    }
-
-    Writer& w_;
-    const std::vector<Netlist>& netlists_;
-    std::unique_ptr<Piece[]> pieces_;
-    size_t ahead_ = 2;
-    std::atomic<size_t> next_{0};
-    // Under the mutex: the sections handed to the writer, and whether the
-    // threads are to stop.
-    size_t handed_ = 0;
-    bool stop_ = false;
-    std::mutex mutex_;
-    std::condition_variable turn_;
-    std::vector<std::thread> threads_;
-};
-
-void encodeImage(Writer& w, const Image& image, const SideBySide& side = {})
+void encodeImage(Writer& w, const Image& image)
 {
     w.raw(kMagic, sizeof kMagic);
     w.u16(image.formatVersion);
@@ -723,14 +584,10 @@ void encodeImage(Writer& w, const Image& image, const SideBySide& side = {})
     }
     w.endSection();
 
-    if (side.threads > 0 && image.netlists.size() > 1) {
-        SideBySideNetlists(w, image.netlists, side).Run();
-    } else {
-        for (const Netlist& n : image.netlists) {
-            w.beginSection(secNetlist);
-            encodeNetlist(w, n);
-            w.endSection();
-        }
+    for (const Netlist& n : image.netlists) {
+        w.beginSection(secNetlist);
+        encodeNetlist(w, n);
+        w.endSection();
     }
 
     w.end();
@@ -746,10 +603,10 @@ QByteArray Encode(const Image& image, bool& overlong)
     return w.take();
 }
 
-Encoded Encode(const Image& image, const ByteSink& sink, const SideBySide& side)
+Encoded Encode(const Image& image, const ByteSink& sink)
 {
     Writer w(qsizetype(1) << 18, &sink);
-    encodeImage(w, image, side);
+    encodeImage(w, image);
     return Encoded{w.written(), w.overlong(), w.refused()};
 }
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <thread>
 #include <vector>
 
 namespace analyzerimage {
@@ -338,9 +337,6 @@ quint32 Crc32(const char* data, qsizetype size);
 // The same of bytes that follow bytes whose CRC-32 is before: the CRC-32 of
 // both together.
 quint32 Crc32(quint32 before, const char* data, qsizetype size);
-// The CRC-32 of bytes whose CRC-32 is before followed by size bytes whose
-// own CRC-32 is after.
-quint32 Crc32Combine(quint32 before, quint32 after, qint64 size);
 
 // The bytes of the image. The same image always gives the same bytes.
 QByteArray Encode(const Image& image);
@@ -358,21 +354,11 @@ struct Encoded {
     bool refused = false;   // sink refused a piece
 };
 
-// How the netlists of an image may be encoded side by side: the threads to
-// start beside the caller's, and how one starts (none given: a std::thread),
-// which throws where the system gives no thread. The netlists are then
-// encoded on the threads there are, the caller's at least.
-struct SideBySide {
-    int threads = 0;
-    std::function<std::thread(std::function<void()>)> start;
-};
-
 // The same bytes as Encode, handed to sink as they are made (a section or a
-// few at a time), so that no buffer holds the whole image; the netlists
-// encoded side by side as side gives, a few at a time ahead of the sink.
-// No byte more is handed over once sink refused a piece or a text longer
-// than kMaxTextBytes was met; the image is encoded to the end all the same.
-Encoded Encode(const Image& image, const ByteSink& sink, const SideBySide& side = {});
+// few at a time), so that no buffer holds the whole image. No byte more is
+// handed over once sink refused a piece or a text longer than
+// kMaxTextBytes was met; the image is encoded to the end all the same.
+Encoded Encode(const Image& image, const ByteSink& sink);
 
 // Reads bytes written by Encode. On failure returns false with a message
 // in error: bad magic, another version, wrong checksum, a truncated,

@@ -26,9 +26,4 @@ quint32 Crc32(quint32 before, const char* data, qsizetype size)
     return quint32(c);
 }
 
-quint32 Crc32Combine(quint32 before, quint32 after, qint64 size)
-{
-    return quint32(crc32_combine64(before, after, z_off64_t(size)));
-}
-
 }  // namespace analyzerimage

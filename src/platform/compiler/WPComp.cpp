@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -527,10 +526,8 @@ qint32 WPComp::writeImage()
     // earlier program as it was.
     QSaveFile f(path);
     const bool opened = named && f.open(QIODevice::WriteOnly);
-    // The netlists are encoded side by side on the machine's cores.
     const ai::Encoded encoded =
-        ai::Encode(image_, [&](const char* data, qsizetype n) { return opened && savefile::Write(f, data, n); },
-                   ai::SideBySide{QThread::idealThreadCount() - 1, {}});
+        ai::Encode(image_, [&](const char* data, qsizetype n) { return opened && savefile::Write(f, data, n); });
     if (encoded.overlong) {
         // A text the image cannot hold is refused, never cut.
         f.cancelWriting();

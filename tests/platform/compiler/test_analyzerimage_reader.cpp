@@ -4,9 +4,6 @@
 #include "platform/compiler/AnalyzerImage.h"
 
 #include <QRandomGenerator>
-#include <memory>
-#include <system_error>
-#include <thread>
 #include <gtest/gtest.h>
 
 namespace ai = analyzerimage;
@@ -504,86 +501,63 @@ struct PieceSink {
     }
 };
 
-// The ways the netlists may be encoded: on the caller's thread alone, side
-// by side on three more, and on those the system gives when it refuses the
-// second asked for.
-struct Side {
-    const char* name;
-    ai::SideBySide side;
-};
-std::vector<Side> sides()
-{
-    auto refusingTheSecond = [asked = std::make_shared<int>(0)](std::function<void()> work) {
-        if (++*asked == 2) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        return std::thread(std::move(work));
-    };
-    return {{"one thread", {}}, {"side by side", {3, {}}}, {"a thread refused", {3, refusingTheSecond}}};
-}
-
 // The bytes handed to a sink, in order, are Encode's, whatever the size of
-// the image and however many threads encode it; a sink refusing a piece is
-// handed no other.
+// the image; a sink refusing a piece is handed no other.
 TEST(AnalyzerImage, EncodeHandsTheSameBytesToASinkPieceByPiece)
 {
-    for (const Side& side : sides()) {
-        SCOPED_TRACE(side.name);
-        struct Case {
-            const char* name;
-            ai::Image image;
-            int refuse;
-        };
-        const Case cases[] = {
-            {"small image", filledImage(), 0},
-            {"image of pieces", imageOfPieces(), 0},
-            {"first piece refused", imageOfPieces(), 1},
-            {"a middle piece refused", imageOfPieces(), 3},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            const QByteArray whole = ai::Encode(c.image);
-            PieceSink got;
-            got.refuse = c.refuse;
-            const ai::Encoded e = ai::Encode(c.image, got.sink(), side.side);
-            EXPECT_EQ(e.size, whole.size());
-            EXPECT_FALSE(e.overlong);
-            EXPECT_EQ(e.refused, c.refuse != 0);
-            if (c.refuse == 0) {
-                EXPECT_TRUE(got.joined() == whole);
-            } else {
-                ASSERT_EQ(int(got.pieces.size()), c.refuse);
-                EXPECT_TRUE(whole.startsWith(got.joined()));
-            }
+    struct Case {
+        const char* name;
+        ai::Image image;
+        int refuse;
+    };
+    const Case cases[] = {
+        {"small image", filledImage(), 0},
+        {"image of pieces", imageOfPieces(), 0},
+        {"first piece refused", imageOfPieces(), 1},
+        {"a middle piece refused", imageOfPieces(), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray whole = ai::Encode(c.image);
+        PieceSink got;
+        got.refuse = c.refuse;
+        const ai::Encoded e = ai::Encode(c.image, got.sink());
+        EXPECT_EQ(e.size, whole.size());
+        EXPECT_FALSE(e.overlong);
+        EXPECT_EQ(e.refused, c.refuse != 0);
+        if (c.refuse == 0) {
+            EXPECT_TRUE(got.joined() == whole);
+        } else {
+            ASSERT_EQ(int(got.pieces.size()), c.refuse);
+            EXPECT_TRUE(whole.startsWith(got.joined()));
         }
-        PieceSink pieces;
-        ai::Encode(imageOfPieces(), pieces.sink(), side.side);
-        EXPECT_GT(pieces.pieces.size(), 3u);
     }
+    PieceSink pieces;
+    ai::Encode(imageOfPieces(), pieces.sink());
+    EXPECT_GT(pieces.pieces.size(), 3u);
 }
 
 // A text too long for the image met after some pieces went out: none goes
 // out from then on, and the image is noted overlong.
 TEST(AnalyzerImage, EncodeHandsNoPieceToASinkAfterAnOverlongText)
 {
-    for (const Side& side : sides()) {
-        for (const bool inMain : {false, true}) {
-            SCOPED_TRACE(side.name);
-            SCOPED_TRACE(inMain ? "in MAIN" : "in the netlist before MAIN");
-            ai::Image img = imageOfPieces();
-            ai::Netlist& late = img.netlists[img.netlists.size() - (inMain ? 1 : 2)];
-            late.name = QString(ai::kMaxTextBytes + 1, QLatin1Char('x'));
-            bool overlong = false;
-            const QByteArray whole = ai::Encode(img, overlong);
-            ASSERT_TRUE(overlong);
-            PieceSink got;
-            const ai::Encoded e = ai::Encode(img, got.sink(), side.side);
-            EXPECT_TRUE(e.overlong);
-            EXPECT_FALSE(e.refused);
-            EXPECT_EQ(e.size, whole.size());
-            ASSERT_FALSE(got.pieces.empty());
-            EXPECT_TRUE(whole.startsWith(got.joined()));
-            // The late netlist is not among the bytes handed over.
-            EXPECT_LT(got.size, whole.indexOf(late.name.toLatin1().left(64)));
-        }
+    for (const bool inMain : {false, true}) {
+        SCOPED_TRACE(inMain ? "in MAIN" : "in the netlist before MAIN");
+        ai::Image img = imageOfPieces();
+        ai::Netlist& late = img.netlists[img.netlists.size() - (inMain ? 1 : 2)];
+        late.name = QString(ai::kMaxTextBytes + 1, QLatin1Char('x'));
+        bool overlong = false;
+        const QByteArray whole = ai::Encode(img, overlong);
+        ASSERT_TRUE(overlong);
+        PieceSink got;
+        const ai::Encoded e = ai::Encode(img, got.sink());
+        EXPECT_TRUE(e.overlong);
+        EXPECT_FALSE(e.refused);
+        EXPECT_EQ(e.size, whole.size());
+        ASSERT_FALSE(got.pieces.empty());
+        EXPECT_TRUE(whole.startsWith(got.joined()));
+        // The late netlist is not among the bytes handed over.
+        EXPECT_LT(got.size, whole.indexOf(late.name.toLatin1().left(64)));
     }
 }
 
