@@ -246,7 +246,8 @@ BENCHMARK(BM_ReadLargeImage)->Unit(benchmark::kMillisecond);
 // one compile each. Both sides start from the same heap condition: the
 // memory of their own previous round is freed just before they start, and
 // the freeing is not timed (the program of the previous read; the run and
-// the image of the previous compile). The counters are the medians of the
+// the image of the previous compile, whose lists the compiler keeps, emptied,
+// for the next run, as it does when the compile command hands it on). The counters are the medians of the
 // rounds, in wall time (the compile includes writing and syncing the
 // analyzer program) and in the thread's processor time, and the ratios of
 // the medians. Runs last: it replaces the program that the benchmarks above

@@ -98,8 +98,12 @@ void frmCompiler::CompileCommand(QWidget* parent)
     modGlobals::g().UseSavedNetlists = 0;
     // Each compile starts with a fresh window: the results of the one before
     // go.
+    // The compiler of the window replaced goes on to the new one: the new
+    // run's netlists are made in the room of its last ones, rather than
+    // beside them while that window waits to be deleted.
+    std::unique_ptr<::WPComp> comp = shownWindow() ? shownWindow()->takeCompiler() : nullptr;
     CloseShownWindow();
-    QPointer<frmCompiler> form = new frmCompiler(parent);
+    QPointer<frmCompiler> form = new frmCompiler(parent, std::move(comp));
     shownWindow() = form;
     form->exec();
     if (!form) return;
@@ -133,10 +137,18 @@ void frmCompiler::Timer1_Timer()
     run_->Start();
 }
 
+std::unique_ptr<::WPComp> frmCompiler::takeCompiler()
+{
+    if (!run_ || !run_->finished()) return nullptr;
+    // The run refers to the compiler.
+    run_.reset();
+    return std::move(comp_);
+}
+
 void frmCompiler::cmdOK_Click()
 {
-    if (!run_->finished()) return;
-    const bool clean = run_->outcome() == modCompileRun::Outcome::Clean;
+    if (run_ && !run_->finished()) return;
+    const bool clean = run_ && run_->outcome() == modCompileRun::Outcome::Clean;
     closing_ = true;
     close();
     if (core::state().TutorialActive && modGlobals::hooks().TutorialCompileClosed)
@@ -146,7 +158,7 @@ void frmCompiler::cmdOK_Click()
 void frmCompiler::reject()
 {
     // No way out while the run works; afterwards Escape closes as Close does.
-    if (!run_->finished()) return;
+    if (run_ && !run_->finished()) return;
     if (!closing_) {
         cmdOK_Click();
         return;
@@ -156,7 +168,7 @@ void frmCompiler::reject()
 
 void frmCompiler::closeEvent(QCloseEvent* e)
 {
-    if (!run_->finished()) {
+    if (run_ && !run_->finished()) {
         e->ignore();
         return;
     }

@@ -32,6 +32,9 @@ public:
     QTimer Timer1;  // starts the run once
 
     ::WPComp& compiler() { return *comp_; }
+    // The compiler, given up by a window whose run ended (null while its run
+    // works): the window keeps its results on screen, without a run.
+    std::unique_ptr<::WPComp> takeCompiler();
     modCompileRun::CompileRun& run() { return *run_; }
 
     void reject() override;

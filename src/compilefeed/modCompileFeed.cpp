@@ -151,8 +151,12 @@ public:
         if (i >= count) return outside();
         // The texts live apart from their cells, wherever the reader made
         // them: the one some rows on is fetched while this row is fed.
-        if (cells.stored && i + kAhead < count)
+        // The cells themselves are fetched further on: the text's
+        // fetch reads the cell.
+        if (cells.stored && i + kAhead < count) {
+            if (i + kCellsAhead < count) __builtin_prefetch(&cells.cells[i + kCellsAhead]);
             if (const QString* ahead = textIn(cells.cells[i + kAhead])) __builtin_prefetch(ahead->constData());
+        }
         const QVariant& v = cells.cells[cells.stored ? i : 0];
         if (const QString* s = textIn(v)) return *s;
         spare_[at] = NzString(v);
@@ -177,6 +181,7 @@ public:
 
 private:
     static constexpr size_t kAhead = 8;
+    static constexpr size_t kCellsAhead = 4 * kAhead;
     // The same text held twice (a copy of the other): nothing to assign.
     static bool sameText(const QString& a, const QString& b)
     {

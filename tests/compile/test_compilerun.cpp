@@ -785,6 +785,45 @@ TEST_F(CompileRunTest, TheCompileCommandReturnsWhileTheResultsStayOnScreen)
     EXPECT_TRUE(shown.isNull());
 }
 
+// The compile command again hands the compiler of the window it replaces to
+// the new one: what that compiler gives is what a compiler of its own gives,
+// though its last program had more rows.
+TEST_F(CompileRunTest, TheCompileCommandAgainGivesWhatAFreshCompilerGives)
+{
+    auto shownWindow = [] {
+        QPointer<frmCompiler> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmCompiler*>(w); f && f->isVisible()) shown = f;
+        return shown;
+    };
+    auto binBytes = [this] {
+        QFile f(binPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    SetRows(*harness->ConnectorTable, {{"C1", 2, 0, "", "", ""}, {"C2", 1, 0, "", "", ""}});
+    SetRows(*harness->WireTable, {{"W1", "(none)", "(none)"}, {"W2", "RED", "(none)"}});
+    SetRows(*harness->PinTable, {{"C1", "1", "W1"}, {"C1", "2", "W1"}, {"C2", "1", "W2"}});
+    SetRows(*harness->FixtureTable, {{"1-001", "C1", "1"}, {"1-002", "C1", "2"}, {"1-003", "C2", "1"}});
+    frmCompiler::CompileCommand(nullptr);
+    ASSERT_TRUE(shownWindow());
+
+    FillNetlist(*harness);
+    frmCompiler::CompileCommand(nullptr);
+    QPointer<frmCompiler> again = shownWindow();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->cmdOK->isEnabled());
+    const QString text = again->txtCompilerStatus->toPlainText();
+    const QByteArray bytes = binBytes();
+    again->cmdOK->click();
+    spinUntil([&] { return again.isNull(); }, 1000);
+
+    restores = 0;
+    EXPECT_EQ(Run(), Outcome::Clean);
+    EXPECT_EQ(text, QString(sink.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(binBytes(), bytes);
+}
+
 TEST_F(CompileRunTest, ALabelStopClosesTheDialog)
 {
     SetSequence({{1, "PLABEL", "LBL"}, {2, "END", ""}});

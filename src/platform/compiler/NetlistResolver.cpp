@@ -77,6 +77,8 @@ private:
 // The steps run in the order of Resolve; each reports what it finds in the
 // rows it reads. The names of the rows are looked at, not copied: the rows
 // outlive the resolver.
+// The netlist resolved into is empty, or as WPComp's spares are: no rows,
+// but emptied nets and groups, which it makes again in place.
 class NetlistResolver {
 public:
     NetlistResolver(WPComp& comp, WPComp::NetlistRows& rows, ai::Netlist& out);
@@ -459,19 +461,30 @@ void NetlistResolver::groups()
     NameTable<Name> groupIndex(rows_.groups.size());
     std::vector<int> groupOfRow(rows_.groups.size());
     std::vector<int> members;
+    // At most a group a row. The emptied groups the netlist holds are made
+    // again in place, and keep the room of their members.
+    const size_t emptied = out_.groups.size();
+    out_.groups.reserve(rows_.groups.size());
+    groupNode_.reserve(rows_.groups.size());
+    members.reserve(rows_.groups.size());
     NameMemo groupName, connectorName;
     for (size_t i = 0; i < rows_.groups.size(); ++i) {
         const auto& g = rows_.groups[i];
         const Name name = groupName(g.group);
-        const auto [group, inserted] = groupIndex.insert(name, int(out_.groups.size()));
+        const size_t made = members.size();
+        const auto [group, inserted] = groupIndex.insert(name, int(made));
         if (inserted) {
-            out_.groups.push_back({trimmed(g.group, name), {}});
+            if (made < emptied)
+                out_.groups[made].name = trimmed(g.group, name);
+            else
+                out_.groups.push_back({trimmed(g.group, name), {}});
             groupNode_.push_back(joins_.add());
             members.push_back(0);
         }
         groupOfRow[i] = group;
         ++members[size_t(group)];
     }
+    out_.groups.resize(members.size());
     for (size_t g = 0; g < out_.groups.size(); ++g) out_.groups[g].members.reserve(size_t(members[g]));
     for (size_t i = 0; i < rows_.groups.size(); ++i) {
         auto& g = rows_.groups[i];
@@ -560,6 +573,8 @@ void NetlistResolver::nets()
         netOfPoint[size_t(tp)] = net;
         ++pointCount[size_t(net)];
     }
+    // The emptied nets the netlist holds are used again (their lists keep
+    // their room).
     out_.nets.resize(size_t(nets));
     for (int n = 0; n < nets; ++n) out_.nets[size_t(n)].points.reserve(size_t(pointCount[size_t(n)]));
     for (int tp = 0; tp < maxPoints_; ++tp)

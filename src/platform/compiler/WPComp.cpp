@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -118,10 +119,60 @@ QString WPComp::OutputPath() const
         .filePath(programName_ + QStringLiteral(".bin"));
 }
 
+namespace {
+
+// Empties a netlist; its lists keep their room. Its nets and groups stay,
+// emptied, with the room of their own lists, for the resolver to make again
+// in place: many of them are lists of their own.
+void emptyKeepingRoom(ai::Netlist& n)
+{
+    n.name = QString();
+    n.kind = ai::kindOrdinary;
+    n.points.clear();
+    n.connectors.clear();
+    n.wires.clear();
+    for (ai::Group& g : n.groups) {
+        g.name = QString();
+        g.members.clear();
+    }
+    for (ai::Net& net : n.nets) {
+        net.points.resize(0);
+        net.wires.resize(0);
+        net.splices.clear();
+        net.groups.clear();
+    }
+    n.components.clear();
+    n.switches.clear();
+    n.reversePairs.clear();
+    n.codeRows.clear();
+}
+
+}  // namespace
+
 void WPComp::Reset()
 {
+    // The last run's netlists, written or not, make the spares, in place of
+    // the spares before them, unused (a run that made none, as a reset
+    // twice over, leaves the spares as they are).
+    std::vector<ai::Netlist> spare = std::move(image_.netlists);
+    if (run_)
+        for (ai::Netlist& n : run_->netlists) spare.push_back(std::move(n));
+    if (!spare.empty()) {
+        for (ai::Netlist& n : spare) emptyKeepingRoom(n);
+        // Taken from the back: the first netlist made takes the first spare.
+        std::reverse(spare.begin(), spare.end());
+        spareNetlists_ = std::move(spare);
+    }
     run_ = std::make_unique<Run>();
     image_ = ai::Image();
+}
+
+ai::Netlist WPComp::takeSpareNetlist()
+{
+    if (spareNetlists_.empty()) return ai::Netlist();
+    ai::Netlist n = std::move(spareNetlists_.back());
+    spareNetlists_.pop_back();
+    return n;
 }
 
 // ---- reporting --------------------------------------------------------------
@@ -420,10 +471,12 @@ qint32 WPComp::closeNetlist(const QString& name, quint8 kind)
         return closingResult();
     }
 
-    ai::Netlist out;
+    ai::Netlist out = takeSpareNetlist();
     out.name = shown;
     out.kind = kind;
     if (kind == ai::kindManual) {
+        out.groups.clear();
+        out.nets.clear();
         out.codeRows = std::move(r.current.codeRows);
         if (!r.current.isEmptyOfTables())
             error(shown, QString(), 0, QStringLiteral("a manual netlist holds rows of other tables"));

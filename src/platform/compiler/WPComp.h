@@ -218,4 +218,9 @@ private:
 
     std::unique_ptr<Run> run_;
     analyzerimage::Image image_;
+    // The netlists of the last run, emptied, each keeping the room of its
+    // lists: the next run's netlists are made in them, in the same order (a
+    // program compiled again needs lists of the same sizes).
+    std::vector<analyzerimage::Netlist> spareNetlists_;
+    analyzerimage::Netlist takeSpareNetlist();
 };

@@ -423,6 +423,105 @@ TEST_F(Compile, ClosingAfterTheEndContinuesTheRun)
     EXPECT_EQ(comp.LastImage().netlists[0].name, "N1");
 }
 
+// A program compiled after another with the same compiler (whose netlists
+// leave their room to the next run's) gives the image and the lines it gives
+// compiled first.
+struct AfterAnotherCase {
+    const char* name;
+    std::function<void(Program&)> before;  // the program compiled first
+    std::function<void(Program&)> after;   // the program compiled then
+};
+
+void PrintTo(const AfterAnotherCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AfterAnother : public Compile, public ::testing::WithParamInterface<AfterAnotherCase> {};
+
+TEST_P(AfterAnother, CompilesAsAlone)
+{
+    Program before, after;
+    GetParam().before(before);
+    GetParam().after(after);
+    // Each run's program file, if it writes one, is its own.
+    auto runAlone = [&](const Program& p) {
+        QFile::remove(binPath());
+        run(p);
+    };
+    runAlone(after);
+    const ai::Image alone = comp.LastImage();
+    const QStringList aloneLines = lines;
+    ASSERT_FALSE(alone.netlists.empty());
+    runAlone(before);
+    lines.clear();
+    runAlone(after);
+    EXPECT_EQ(comp.LastImage(), alone);
+    EXPECT_EQ(lines, aloneLines);
+}
+
+const AfterAnotherCase kAfterAnother[] = {
+    {"FewerTables",
+     [](Program& p) { p.groups = {{"G1", "J1", "2"}, {"G1", "J2", "2"}, {"G2", "J1", "3"}}; },
+     [](Program& p) {
+         p.switches.clear();
+         p.splices.clear();
+         p.components.clear();
+         p.reverse.clear();
+     }},
+    {"FewerRowsOfEachTable",
+     [](Program& p) { p.groups = {{"G1", "J1", "2"}, {"G1", "J2", "2"}}; },
+     [](Program& p) {
+         p.fixture.resize(6);
+         p.connectors.resize(2);
+         p.switches.clear();
+         p.wires.resize(3);
+         p.pins.resize(4);
+         p.splices.clear();
+         p.components.clear();
+         p.groups = {{"G1", "J1", "3"}};
+     }},
+    {"MoreRows",
+     [](Program& p) {
+         p.switches.clear();
+         p.reverse.clear();
+     },
+     [](Program& p) {
+         p.wires.push_back("W6");
+         p.pins.push_back({"J1", "3", "W6"});
+         p.groups = {{"G1", "J1", "2"}, {"G1", "J2", "2"}, {"G2", "J1", "1"}, {"G2", "J2", "3"}};
+         p.reverse.push_back({2, "J1", "2", "J2", "2"});
+     }},
+    {"SequentialBuild", [](Program&) {},
+     [](Program& p) {
+         p.seqBuild = 1;
+         p.wires = {"W5", "W4", "W3", "W2", "W1"};
+     }},
+    // The netlists of a run that found errors and wrote nothing.
+    {"AfterARunWithErrors",
+     [](Program& p) {
+         p.wires.push_back("W1");
+         p.pins.push_back({"J1", "9", "W9"});
+     },
+     [](Program&) {}},
+    {"WithErrors", [](Program&) {}, [](Program& p) { p.pins.push_back({"J1", "9", "W9"}); }},
+    {"AManualNetlist", [](Program& p) { p.groups = {{"G1", "J1", "2"}, {"G1", "J2", "2"}}; },
+     [](Program& p) {
+         p.fixture.clear();
+         p.connectors.clear();
+         p.switches.clear();
+         p.wires.clear();
+         p.pins.clear();
+         p.splices.clear();
+         p.components.clear();
+         p.reverse.clear();
+         p.codeRows = {{"NET", "1"}, {"RESM", "2"}};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, AfterAnother, ::testing::ValuesIn(kAfterAnother),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Compile, ResetKeepsOptionsAndClearsCounts)
 {
     Program p;

@@ -57,6 +57,8 @@ struct Program {
     std::vector<Splice> splices = {{1, "W4"}, {1, "W5"}};
     std::vector<Comp> components = {{"RESM", 1, "W2", "W3", 1}};
     std::vector<Rev> reverse = {{1, "J1", "1", "J2", "1"}};
+    // The code rows of N1: a manual netlist when it has any.
+    std::vector<std::array<QString, 2>> codeRows;
 };
 
 const char* const kCommands[][4] = {
@@ -138,6 +140,7 @@ protected:
         for (const auto& s : p.splices) comp.AddSplice(s.n, s.w);
         for (const auto& c : p.components) comp.AddComponent(c.code, c.n, c.a, c.b, c.param);
         for (const auto& r : p.reverse) comp.AddReversePair(r.n, r.c1, r.p1, r.c2, r.p2);
+        for (const auto& c : p.codeRows) comp.AddCodeRow(c[0], c[1]);
         const qint32 closed = comp.SelectNetlist("N1");
         if (closed != 0) return closed;
         comp.BeginNetlist();
