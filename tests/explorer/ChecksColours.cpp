@@ -276,6 +276,15 @@ bool ImportColoursTold(CheckContext& c)
         if (!imports.contains(c.step.kind) && !e.imported && !e.copiedFromAnotherTab) return true;
         const bool archive = c.step.kind == QLatin1String("archive");
         if (archive && !c.ReadAProgram()) return true;
+        // Another program read from its file (a file chosen in the Open or
+        // New dialog: one that met a save first may get the file meant for a
+        // copy) holds its file's rows as they stand, whatever the step meant
+        // to import: only an import into the program read is judged, from
+        // that program.
+        const bool readAnother = FilesChosenToOpen() != c.before.filesChosen &&
+                                 (c.x.Prompts().ShowedFileDialog(QStringLiteral("Open")) ||
+                                  c.x.Prompts().ShowedFileDialog(QStringLiteral("New")));
+        if (!archive && readAnother && !e.readBeforePaste) return true;
         // A program the step read before it imported is where it starts.
         const Snapshot& start = e.readBeforePaste ? e.readBeforePaste->tables : c.before.tables;
         std::set<QString> before = archive ? ArchiveColours(c.step) : ColourNames(start);
