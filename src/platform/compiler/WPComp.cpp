@@ -510,11 +510,14 @@ qint32 WPComp::EndNetlist()
     run_->builtNext = 0;
     run_->finished = true;
     if (run_->stopped) return 1;
-    if (run_->errors > 0) {
-        info(kLogProgramWritten, QStringLiteral("No analyzer program written: the program has errors."));
-        return 0;
-    }
+    if (run_->errors > 0) return notWritten();
     return writeImage();
+}
+
+qint32 WPComp::notWritten()
+{
+    info(kLogProgramWritten, QStringLiteral("No analyzer program written: the program has errors."));
+    return 0;
 }
 
 qint32 WPComp::writeImage()
@@ -535,9 +538,7 @@ qint32 WPComp::writeImage()
               QStringLiteral("a text is longer than the %1 characters the analyzer program holds: %2")
                   .arg(ai::kMaxTextBytes)
                   .arg(ai::FindOverlongText(image_)));
-        if (run_->stopped) return 1;
-        info(kLogProgramWritten, QStringLiteral("No analyzer program written: the program has errors."));
-        return 0;
+        return run_->stopped ? 1 : notWritten();
     }
     if (!named) {
         error(QStringLiteral("MAIN"), QString(), 0, QStringLiteral("no program name is set; nothing written"));

@@ -200,6 +200,8 @@ private:
     // Writes the image of the run, or refuses it (a text too long): 0 when
     // written, 1 when the run stopped, 2 when it could not be written.
     qint32 writeImage();
+    // Says that the run's errors leave no analyzer program written: 0.
+    qint32 notWritten();
     qint32 closingResult() const;
 
     // options
