@@ -8,6 +8,7 @@
 #include "platform/textcodec.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 bool CFieldDef::UpperCase() const
@@ -55,6 +56,31 @@ std::optional<qint32> PlainDigits(const QVariant& value)
     }
     return n;
 }
+
+// Whether each of the n characters at c is one of low to high, a range
+// within printable ASCII (0x20 to 0x7E): four characters at a time, as the
+// lanes of one 64-bit word, the last four taken again where fewer are left.
+bool AllWithin(const char16_t* c, qsizetype n, char16_t low, char16_t high)
+{
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (unsigned(c[i] - low) > unsigned(high - low)) return false;
+        return true;
+    }
+    constexpr quint64 lanes = 0x0001000100010001ULL;
+    constexpr quint64 tops = lanes * 0x8000;
+    // A lane below 0x80 takes these without a carry into the next: its top
+    // bit is then set from low on, and past high.
+    const quint64 fromLow = lanes * quint64(0x8000 - low), pastHigh = lanes * quint64(0x7FFF - high);
+    const auto within = [&](qsizetype at) {
+        quint64 w;
+        std::memcpy(&w, c + at, sizeof w);
+        return (w & (lanes * 0xFF80)) == 0 && ((w + fromLow) & ~(w + pastHigh) & tops) == tops;
+    };
+    for (qsizetype i = 0; i + 4 < n; i += 4)
+        if (!within(i)) return false;
+    return within(n - 4);
+}
 }  // namespace
 
 qint32 CFieldDef::Check(const QVariant& value) const
@@ -71,10 +97,8 @@ qint32 CFieldDef::Check(const QVariant& value) const
             while (end > begin && c[end - 1] == u' ') --end;
             // Printable ASCII but the blank (0x20) and the tilde (0x7E), each
             // where the column takes it: one range of codes.
-            const int low = TakesBlanks ? 0x20 : 0x21, high = TakesTilde ? 0x7E : 0x7D;
-            qsizetype i = begin;
-            while (i < end && unsigned(c[i] - low) <= unsigned(high - low)) ++i;
-            if (i == end) {
+            const char16_t low = TakesBlanks ? 0x20 : 0x21, high = TakesTilde ? 0x7E : 0x7D;
+            if (AllWithin(c + begin, end - begin, low, high)) {
                 if (begin == end) return Required ? modDataValidation::ValueRequired : modDataValidation::Valid;
                 if (end - begin <= Length) return modDataValidation::Valid;
             }

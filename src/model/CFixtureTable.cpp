@@ -57,6 +57,14 @@ bool IsNormalPoint(const QString& t)
     return a * 100 + b * 10 + c <= 127;
 }
 
+// Whether a cell holds a test point in its normal form, which every check
+// of a test point takes as it is.
+bool IsNormalPointCell(const QVariant& cell)
+{
+    const QString* t = legacy::HeldText(cell);
+    return t && IsNormalPoint(*t);
+}
+
 // The key a cell is matched by in the comparison columns: its text; Null
 // matches nothing.
 std::optional<QString> matchKey(const QVariant& v)
@@ -211,14 +219,15 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
         // A test point is kept only where it has a normal form: the program
         // file gives back the normal form, so a text without one ("50002",
         // which has the shape of a test point) would come back empty.
-        if (code == 0 && (!CheckTestPoint(optData2) || GetTestPoint(legacy::Trim(legacy::ToText(optData2))).isEmpty()))
+        if (code == 0 && !IsNormalPointCell(optData2)
+            && (!CheckTestPoint(optData2) || GetTestPoint(legacy::Trim(legacy::ToText(optData2))).isEmpty()))
             code = modDataValidation::InvalidTestPoint;
         if (code == 0 && anotherRowHoldsPoint(optData2, SkipRow(optData1)))
             code = modDataValidation::DuplicateTestPoint;
         break;
     case colConnector:
         if (code == 0) {
-            const NetlistLookups window(modGlobals::g().CurrentNetlist);
+            std::optional<NetlistLookups> window;
             if (!Lookups(window).HoldsConnector(legacy::ToText(fldData))) code = modDataValidation::UnknownConnector;
         }
         break;
@@ -239,8 +248,7 @@ bool CFixtureTable::anotherRowHoldsPoint(const QVariant& point, const QVariant& 
     // Other rows than the table's (a row judged against those before it):
     // matched as the rows of a paste are, by the index of the judge.
     if (JudgingRows())
-        return modDataValidation::CountMatchingRows(Compared(), point, colTestPoint, QVariant(), -1, QVariant(), -1,
-                                                    skipRow) > 0;
+        return modDataValidation::CountRows(Compared(), {modDataValidation::ValueIn(colTestPoint, point)}, skipRow) > 0;
     if (gridarray.ColumnCount() <= colTestPoint) return false;
     if (point.typeId() == QMetaType::QString) {
         const QString want = legacy::Trim(point.toString());
@@ -287,8 +295,10 @@ qint32 CFixtureTable::CheckValues(qint32& errCol, const QVariant& options, const
     // checked all the same, and their refusal comes first.
     qint32 commonCode = 0;
     for (int i = 0; i < columns; ++i) {
-        const legacy::TextCell cell(values(i));
-        const QVariant& value = cell.get();
+        // The point's and the connector's cells are read once.
+        std::optional<legacy::TextCell> read;
+        const QVariant& value
+            = i == colTestPoint ? testPoint.get() : i == colConnector ? connector.get() : read.emplace(values(i)).get();
         // The pin is checked with the row's connector, as its cell is.
         const qint32 code = CheckField(i, value, options, optData1, (i == colPin ? connector : testPoint).get());
         if (code == modDataValidation::UnknownConnector && i == colConnector && value.toString() == QLatin1String("0")) {

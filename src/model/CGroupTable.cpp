@@ -3,9 +3,9 @@
 #include "model/CColorTable.h"
 #include "model/CNetList.h"
 #include "model/modDataValidation.h"
-#include "model/modGlobals.h"
 #include "platform/legacy.h"
 
+#include <optional>
 #include <utility>
 
 using modDataValidation::CountRows;
@@ -49,16 +49,15 @@ void CGroupTable::AddRecord_v1(qint16 iRowNumber, const QString& GroupName, cons
 qint32 CGroupTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code, const QVariant&,
                                const QVariant& optData1, const QVariant& optData2)
 {
-    if (code != 0) return code;
-    const NetlistLookups window(modGlobals::g().CurrentNetlist);
-    const RuleLookups& lookups = Lookups(window);
+    if (code != 0 || (fld != colConnector && fld != colPin)) return code;
+    std::optional<NetlistLookups> window;
     const QString value = legacy::ToText(fldData);
     if (fld == colConnector) {
-        if (!lookups.HoldsConnector(value)) return modDataValidation::UnknownConnector;
-    } else if (fld == colPin) {
+        if (!Lookups(window).HoldsConnector(value)) return modDataValidation::UnknownConnector;
+    } else {
         const QString connector = legacy::Trim(legacy::ToText(optData2));
         qint32 maxPins = 999;
-        if (!connector.isEmpty()) maxPins = lookups.MaxPins(connector).value_or(maxPins);
+        if (!connector.isEmpty()) maxPins = Lookups(window).MaxPins(connector).value_or(maxPins);
         const RowStore& rows = Compared();
         const qint32 used = CountRows(rows, {NameIn(colConnector, connector)}, SkipRow(optData1));
         if (used >= maxPins) return modDataValidation::TooManyPins;

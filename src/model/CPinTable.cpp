@@ -51,35 +51,51 @@ bool CPinTable::HoldsPinColumns(const RowStore& rows)
 qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& options, const QVariant& optData1,
                              const QVariant& optData2)
 {
-    return CheckField(fld, fldData, options, optData1, optData2, QVariant());
+    return checkField(fld, fldData, options, optData1, optData2, QVariant(), nullptr);
 }
 
 qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant& options, const QVariant& optData1,
                              const QVariant& optData2, const QVariant& optData3)
 {
+    return checkField(fld, fldData, options, optData1, optData2, optData3, nullptr);
+}
+
+namespace {
+// A missing row stands for 0, which matches no row.
+const QVariant kNoRow(qint32(0));
+const QVariant kQuiet(qint32(1));
+}  // namespace
+
+qint32 CPinTable::checkField(qint32 fld, const QVariant& fldData, const QVariant& options, const QVariant& optData1,
+                             const QVariant& optData2, const QVariant& optData3, RowCounts* counts)
+{
     const CFieldDef* rule = FieldDef(fld);
     if (!rule) return 0;
-    const NetlistLookups window(modGlobals::g().CurrentNetlist);
-    const RuleLookups& lookups = Lookups(window);
+    std::optional<NetlistLookups> window;
     const RowStore& rows = Compared();
-    // A missing row stands for 0, which matches no row.
-    static const QVariant noRow(qint32(0)), quiet(qint32(1));
-    const QVariant& row = optData1.isValid() && !legacy::IsNull(optData1) ? optData1 : noRow;
+    const QVariant& row = optData1.isValid() && !legacy::IsNull(optData1) ? optData1 : kNoRow;
     const QVariant* opts = &options;
-    const QString value = legacy::ToText(fldData);
+    // The rows of the connector's pin other than the row checked: counted
+    // once for the pin's cell and the wire's of a row.
+    const auto pinRows = [&](const QString& connector, const QString& pin) {
+        if (counts && counts->pinRows) return *counts->pinRows;
+        const qint32 n = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, pin)}, SkipRow(row));
+        if (counts) counts->pinRows = n;
+        return n;
+    };
 
     qint32 code = 0;
     try {
         code = rule->Check(fldData);
         if (code == 0) {
+            const QString value = legacy::ToText(fldData);
             switch (fld) {
             case colConnector:
-                if (!lookups.HoldsConnector(value)) code = modDataValidation::UnknownConnector;
+                if (!Lookups(window).HoldsConnector(value)) code = modDataValidation::UnknownConnector;
                 break;
             case colPin: {
                 const QString connector = legacy::ToText(optData2);
-                const qint32 same
-                    = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, value)}, SkipRow(row));
+                const qint32 same = pinRows(connector, value);
                 // A row unconnected elsewhere is a row of the connector's
                 // pin: where none is, none is.
                 if ((same > 0 || !HoldsPinColumns(rows)) && IsUnconnectedElsewhere(connector, value, row)) {
@@ -87,7 +103,7 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                     break;
                 }
                 // Without a connector table there is no pin count to hold to.
-                const qint32 maxPins = lookups.MaxPins(connector).value_or(32767);
+                const qint32 maxPins = Lookups(window).MaxPins(connector).value_or(32767);
                 // The pins the connector would have with the row as checked:
                 // those of its other rows and this one (an edited row may
                 // have come to the connector with its pin).
@@ -98,12 +114,13 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                     break;
                 }
                 // Using a pin again is the window's question, never a message.
-                opts = &quiet;
+                opts = &kQuiet;
                 if (same == 1) code = codeDouble;
                 else if (same > 1) code = codeMultiple;
                 break;
             }
             case colWire: {
+                const RuleLookups& lookups = Lookups(window);
                 const QString connector = legacy::ToText(optData2);
                 const QString pin = legacy::ToText(optData3);
                 const QString wire = legacy::Trim(value);
@@ -113,16 +130,15 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
                 } else {
                     // Both rules ask for a row of the connector's pin: where
                     // none is, neither breaks.
-                    const qint32 pinRows
-                        = CountRows(rows, {NameIn(colConnector, connector), ValueIn(colPin, pin)}, SkipRow(row));
-                    const bool asked = pinRows > 0 || !HoldsPinColumns(rows);
+                    const qint32 others = pinRows(connector, pin);
+                    const bool asked = others > 0 || !HoldsPinColumns(rows);
                     if (asked
                         && CountRows(rows,
                                      {NameIn(colConnector, connector), ValueIn(colPin, pin), NameIn(colWire, wire)},
                                      SkipRow(row))
                                > 0)
                         code = modDataValidation::ConnectorPinWireExists;
-                    else if (wire == kNone && pinRows > 0 && !IsUnconnectedElsewhere(connector, pin, row))
+                    else if (wire == kNone && others > 0 && !IsUnconnectedElsewhere(connector, pin, row))
                         code = modDataValidation::PinHasWire;
                 }
                 if (code == 0 && wire != kNone && !lookups.HoldsWire(wire)) code = modDataValidation::UnknownWire;
@@ -143,12 +159,17 @@ qint32 CPinTable::CheckField(qint32 fld, const QVariant& fldData, const QVariant
 qint32 CPinTable::CheckValues(qint32& errCol, const QVariant& options, const QVariant& optData1, const QVariant&,
                               const RowValues& values, int columns)
 {
+    // Each cell is read once: the connector's and the pin's are also the
+    // context of the cells after them.
     const legacy::TextCell connector(values(colConnector));
     const legacy::TextCell pin(values(colPin));
+    RowCounts counts;
     qint32 code = 0;
     for (int i = 0; i < columns; ++i) {
-        const legacy::TextCell value(values(i));
-        code = CheckField(i, value.get(), options, optData1, connector.get(), pin.get());
+        std::optional<legacy::TextCell> read;
+        const QVariant& value
+            = i == colConnector ? connector.get() : i == colPin ? pin.get() : read.emplace(values(i)).get();
+        code = checkField(i, value, options, optData1, connector.get(), pin.get(), &counts);
         if (code != 0 && code != codeDouble && code != codeMultiple) {
             errCol = i;
             return code;

@@ -4,6 +4,8 @@
 
 #include "model/CTable.h"
 
+#include <optional>
+
 class CPinTable : public CTable {
 public:
     enum Column : int {
@@ -38,6 +40,15 @@ public:
                        const RowValues& values, int columns) override;
 
 private:
+    // What the check of a row counts once for several of its cells.
+    struct RowCounts {
+        // The rows of its connector's pin other than itself.
+        std::optional<qint32> pinRows;
+    };
+    // CheckField; counts (none for a cell checked alone) holds what the
+    // cells of one row checked before counted.
+    qint32 checkField(qint32 fld, const QVariant& fldData, const QVariant& options, const QVariant& optData1,
+                      const QVariant& optData2, const QVariant& optData3, RowCounts* counts);
     // Some row other than row holds connector/pin with the wire "(none)".
     bool IsUnconnectedElsewhere(const QString& connector, const QString& pin, const QVariant& row) const;
     // Whether rows hold the connector, pin and wire columns (a count of

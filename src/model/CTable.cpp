@@ -5,6 +5,7 @@
 #include "model/CWireTable.h"
 #include "model/modDataValidation.h"
 #include "model/modDeviceFiles.h"
+#include "model/modGlobals.h"
 #include "model/modWireEnds.h"
 #include "platform/legacy.h"
 
@@ -193,6 +194,13 @@ qint32 CTable::CheckValues(qint32& errCol, const QVariant& options, const QVaria
         }
     }
     return 0;
+}
+
+const RuleLookups& CTable::Lookups(std::optional<NetlistLookups>& window) const
+{
+    if (comparedLookups_) return *comparedLookups_;
+    if (!window) window.emplace(modGlobals::g().CurrentNetlist);
+    return *window;
 }
 
 QVariant CTable::RowValue(int col) const

@@ -244,6 +244,9 @@ protected:
     // The lookups of the rules: a RulesAgainst's, else those given (the
     // window's netlist's).
     const RuleLookups& Lookups(const RuleLookups& window) const { return comparedLookups_ ? *comparedLookups_ : window; }
+    // The same, the current netlist's lookups made in window only where
+    // they are asked.
+    const RuleLookups& Lookups(std::optional<NetlistLookups>& window) const;
     // A cell of the row being checked: CheckValues' row, else the window's.
     QVariant RowValue(int col) const;
 

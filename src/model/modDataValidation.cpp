@@ -160,15 +160,35 @@ qint32 CheckNumber(const QVariant& value, bool required, const QVariant& minValu
     return CheckRange(*d, minValue, maxValue);
 }
 
+namespace {
+// The limits of a range as numbers: the lower as legacy::ToDouble reads it,
+// the upper as legacy::TryCLng does; the whole numbers and doubles a column
+// rule keeps them as are read in place.
+std::optional<double> LowerLimit(const QVariant& limit)
+{
+    switch (legacy::CellType(limit)) {
+    case QMetaType::Double: return *static_cast<const double*>(limit.constData());
+    case QMetaType::Int: return double(*static_cast<const int*>(limit.constData()));
+    default: return legacy::ToDouble(limit);
+    }
+}
+
+std::optional<qint32> UpperLimit(const QVariant& limit)
+{
+    if (legacy::CellType(limit) == QMetaType::Int) return *static_cast<const int*>(limit.constData());
+    return legacy::TryCLng(limit);
+}
+}  // namespace
+
 qint32 CheckRange(double number, const QVariant& minValue, const QVariant& maxValue)
 {
     if (minValue.isValid()) {
-        const auto lo = legacy::ToDouble(minValue);
+        const auto lo = LowerLimit(minValue);
         if (!lo) return InvalidNumber;
         if (*lo > number) return BelowMinimum;
     }
     if (maxValue.isValid()) {
-        const auto hi = legacy::TryCLng(maxValue);
+        const auto hi = UpperLimit(maxValue);
         if (!hi) return InvalidNumber;
         if (number > double(*hi)) return AboveMaximum;
     }

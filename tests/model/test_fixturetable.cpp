@@ -165,6 +165,47 @@ TEST_F(FixtureCheckTest, TestPointColumn)
     EXPECT_EQ(check(0, "", QVariant(), ""), 12);  // the column rule first
 }
 
+// A test point cell, in its normal form or near it, as the cell check and
+// the row check answer it.
+struct PointCellCase {
+    const char* name;
+    QVariant point;
+    qint32 code;
+};
+
+void PrintTo(const PointCellCase& c, std::ostream* os) { *os << c.name; }
+
+class FixturePointCell : public FixtureCheckTest, public ::testing::WithParamInterface<PointCellCase> {};
+
+TEST_P(FixturePointCell, IsJudgedAlikeByTheCellAndTheRow)
+{
+    const PointCellCase& c = GetParam();
+    EXPECT_EQ(fixture().CheckField(CFixtureTable::colTestPoint, c.point, 1, QVariant(), c.point), c.code);
+    window().currentRow = {c.point, QStringLiteral("J2"), QStringLiteral("4")};
+    qint32 errCol = -1;
+    EXPECT_EQ(fixture().CheckRecord(errCol, 1), c.code);
+    if (c.code != 0) {
+        EXPECT_EQ(errCol, CFixtureTable::colTestPoint);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, FixturePointCell,
+    ::testing::Values(PointCellCase{"Normal", QStringLiteral("5-127"), 0},
+                      PointCellCase{"TwoDigitModule", QStringLiteral("15-000"), 0},
+                      PointCellCase{"HeldByAnotherRow", QStringLiteral("0-001"), 21},
+                      PointCellCase{"ModulePastLast", QStringLiteral("16-000"), 22},
+                      PointCellCase{"TwoDigitModuleFromTwo", QStringLiteral("20-000"), 22},
+                      PointCellCase{"PointPastLast", QStringLiteral("1-128"), 22},
+                      PointCellCase{"ModuleWithALeadingZero", QStringLiteral("01-005"), 0},
+                      PointCellCase{"OtherSeparator", QStringLiteral("1X005"), 22},
+                      PointCellCase{"FiveDigits", QStringLiteral("50002"), 22},
+                      PointCellCase{"ShortPoint", QStringLiteral("1-5"), 22},
+                      PointCellCase{"LetterInThePoint", QStringLiteral("1-0A5"), 22},
+                      PointCellCase{"Blanks", QStringLiteral(" 2-005 "), 22},
+                      PointCellCase{"Number", QVariant(5), 22}),
+    [](const ::testing::TestParamInfo<PointCellCase>& info) { return std::string(info.param.name); });
+
 TEST_F(FixtureCheckTest, ConnectorColumnReturns30WithoutAMessage)
 {
     EXPECT_EQ(check(1, "J9", QVariant(), "0-000", 0), 30);

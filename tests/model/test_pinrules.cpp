@@ -68,6 +68,10 @@ const RowsCase kCases[] = {
      modDataValidation::PinUnconnectedElsewhere},
     {"PinUsedAgainOnAnotherWire", {{"J3", "1", "W1"}, {"J3", "1", "W2"}}},
     {"PinUsedThriceOnWires", {{"J3", "1", "W1"}, {"J3", "1", "W2"}, {"j3", "1", "W3"}}},
+    // A row's pin is counted as its own, whatever the row before it counted.
+    {"UnconnectedAfterAPinUsedTwice", {{"J3", "1", "W1"}, {"J3", "1", "W2"}, {"J3", "2", "(none)"}}},
+    {"WiredPinMarkedUnconnectedAfterAnotherPin", {{"J3", "1", "W1"}, {"J3", "2", "W2"}, {"J3", "1", "(none)"}},
+     CPinTable::colWire, modDataValidation::PinHasWire},
     {"ConnectorPinAndWireAgain", {{"J3", "1", "W1"}, {"j3", "1", "w1"}}, CPinTable::colWire,
      modDataValidation::ConnectorPinWireExists},
     {"WiredPinMarkedUnconnected", {{"J3", "1", "W1"}, {"J3", "1", "(none)"}}, CPinTable::colWire,
@@ -164,3 +168,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<RowsCase, Road>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + RoadName(std::get<1>(info.param));
     });
+
+namespace {
+
+// A cell checked alone after the check of a row: what it answers is its
+// own pin's, never what the row counted.
+struct CellAfterRowCase {
+    const char* name;
+    // The new row checked first: connector, pin, wire.
+    QVariantList row;
+    // The wire cell checked next: connector, pin, wire.
+    QVariantList cell;
+    qint32 code;
+};
+
+void PrintTo(const CellAfterRowCase& c, std::ostream* os) { *os << c.name; }
+
+class CellAfterRow : public ConnectionTablesTest, public ::testing::WithParamInterface<CellAfterRowCase> {};
+
+const CellAfterRowCase kCellCases[] = {
+    {"UnconnectedPinAfterAPinUsedTwice", {"J3", "1", "W3"}, {"J3", "4", "(none)"}, 0},
+    {"WiredPinMarkedUnconnectedAfterAnUnusedPin", {"J3", "4", "(none)"}, {"J3", "1", "(none)"},
+     modDataValidation::PinHasWire},
+    {"WireAgainAfterAnUnusedPin", {"J3", "4", "(none)"}, {"j3", "1", "W2"}, modDataValidation::ConnectorPinWireExists},
+};
+
+}  // namespace
+
+TEST_P(CellAfterRow, CountsItsOwnPin)
+{
+    const CellAfterRowCase& c = GetParam();
+    connectors({{"J3", 4}});
+    wires({"W1", "W2", "W3"});
+    pins({{"J3", "1", "W1"}, {"J3", "1", "W2"}, {"J3", "2", "W3"}});
+    CPinTable& table = *net->PinTable;
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "scanned");
+        std::optional<modDataValidation::MatchIndexScope> scope;
+        if (indexed) scope.emplace();
+        auto cell = [&c](int col) -> const QVariant& { return c.row[col]; };
+        qint32 errCol = -1;
+        table.CheckValues(errCol, QVariant(qint32(1)), QVariant(qint32(0)), QVariant(), cell, 3);
+        EXPECT_EQ(table.CheckField(CPinTable::colWire, c.cell[2], QVariant(qint32(1)), QVariant(), c.cell[0], c.cell[1]),
+                  c.code);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CellAfterRow, ::testing::ValuesIn(kCellCases),
+                         [](const ::testing::TestParamInfo<CellAfterRowCase>& info) {
+                             return std::string(info.param.name);
+                         });

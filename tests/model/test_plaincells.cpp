@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <ostream>
+
 using modGridSupport::NewFieldDef;
 
 namespace {
@@ -89,5 +93,126 @@ TEST_F(PlainCells, TextsAreJudgedAsTheCharacterAndLengthChecksJudgeThem)
                     }
                 }
 }
+
+// A character put among printable ones, at each place of texts of every
+// length up to nine (the check takes them four at a time), with blanks about
+// them or not: the rule answers as its character and length checks do.
+struct PlacedCharacter {
+    const char* name;
+    char16_t c;
+};
+
+void PrintTo(const PlacedCharacter& p, std::ostream* os) { *os << p.name; }
+
+class PlacedCharacters : public PlainCells, public ::testing::WithParamInterface<PlacedCharacter> {};
+
+TEST_P(PlacedCharacters, TextsAreJudgedAsTheCharacterAndLengthChecksJudgeThem)
+{
+    const QString letters = QStringLiteral("AZaz09!}#");
+    const QString blanks[][2] = {{"", ""}, {" ", ""}, {"", " "}, {"  ", "  "}};
+    for (const bool required : {true, false})
+        for (const bool takesBlanks : {false, true})
+            for (const bool takesTilde : {false, true})
+                for (const qint32 length : {4, 7, 12}) {
+                    CFieldDef rule = NewFieldDef(CFieldDef::Text, required, length);
+                    rule.TakesBlanks = takesBlanks;
+                    rule.TakesTilde = takesTilde;
+                    for (qsizetype n = 0; n <= letters.size(); ++n)
+                        // at n: none put.
+                        for (qsizetype at = 0; at <= n; ++at)
+                            for (const auto& about : blanks) {
+                                QString text = letters.left(n);
+                                if (at < n) text[at] = QChar(GetParam().c);
+                                const QVariant cell = about[0] + text + about[1];
+                                qint32 expected = rule.CheckCharacters(cell);
+                                if (expected == 0) expected = modDataValidation::CheckText(cell, required, length);
+                                ASSERT_EQ(rule.Check(cell), expected)
+                                    << '"' << cell.toString().toStdString() << "\" required " << required
+                                    << " blanks " << takesBlanks << " tilde " << takesTilde << " length " << length;
+                            }
+                }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlacedCharacters,
+    ::testing::Values(PlacedCharacter{"Nul", 0x00}, PlacedCharacter{"Tab", 0x09}, PlacedCharacter{"UnitSeparator", 0x1F},
+                      PlacedCharacter{"Blank", 0x20}, PlacedCharacter{"Exclamation", 0x21},
+                      PlacedCharacter{"CloseBrace", 0x7D}, PlacedCharacter{"Tilde", 0x7E},
+                      PlacedCharacter{"Delete", 0x7F}, PlacedCharacter{"FirstPastAscii", 0x80},
+                      PlacedCharacter{"NoBreakSpace", 0xA0}, PlacedCharacter{"EAcute", 0xE9},
+                      PlacedCharacter{"YDiaeresis", 0xFF}, PlacedCharacter{"LowByteALetter", 0x0141},
+                      PlacedCharacter{"LowByteABlank", 0x2020}, PlacedCharacter{"Euro", 0x20AC},
+                      PlacedCharacter{"FullwidthExclamation", 0xFF01}, PlacedCharacter{"HighSurrogate", 0xD83D},
+                      PlacedCharacter{"LastCode", 0xFFFF}),
+    [](const ::testing::TestParamInfo<PlacedCharacter>& info) { return std::string(info.param.name); });
+
+// The limits of a number's range, as a column rule may hold them: a bound
+// is read as legacy::ToDouble (the lower) and legacy::TryCLng (the upper)
+// read it; an Empty one holds nothing, one that is no number (or no whole
+// number of Long size, above) makes every number invalid.
+struct RangeCase {
+    const char* name;
+    QVariant low, high;
+    double number;
+    qint32 code;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class RangeLimits : public PlainCells, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(RangeLimits, AreReadAsTheConversionsReadThem)
+{
+    const RangeCase& c = GetParam();
+    EXPECT_EQ(modDataValidation::CheckRange(c.number, c.low, c.high), c.code);
+    // A rule holding them answers so for the number's digits alone.
+    if (c.number >= 0 && c.number == std::floor(c.number) && c.number < 1e9) {
+        const CFieldDef rule = NewFieldDef(CFieldDef::Integer, true, 0, c.low, c.high);
+        if (c.low.isValid() && c.high.isValid()) {
+            EXPECT_EQ(rule.Check(QString::number(qint64(c.number))), c.code);
+        }
+    }
+}
+
+using namespace modDataValidation;
+const double kLongMin = double(std::numeric_limits<qint32>::min());
+const double kLongMax = double(std::numeric_limits<qint32>::max());
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RangeLimits,
+    ::testing::Values(
+        RangeCase{"WholeNumbersInside", 5, 15, 5, Valid}, RangeCase{"WholeNumbersAtTheTop", 5, 15, 15, Valid},
+        RangeCase{"WholeNumbersBelow", 5, 15, 4, BelowMinimum},
+        RangeCase{"WholeNumbersJustBelow", 5, 15, 4.99, BelowMinimum},
+        RangeCase{"WholeNumbersAbove", 5, 15, 16, AboveMaximum},
+        RangeCase{"WholeNumbersJustAbove", 5, 15, 15.01, AboveMaximum},
+        RangeCase{"DoubleLowInside", 0.5, 10, 0.5, Valid}, RangeCase{"DoubleLowBelow", 0.5, 10, 0, BelowMinimum},
+        // An upper limit is a whole number, rounded half to even.
+        RangeCase{"DoubleHighRoundsUp", 0, 9.5, 10, Valid},
+        RangeCase{"DoubleHighRoundedUpAbove", 0, 9.5, 10.2, AboveMaximum},
+        RangeCase{"DoubleHighRoundsDown", 0, 10.5, 10.2, AboveMaximum},
+        RangeCase{"DoubleHighPastLong", 0, 3e9, 5, InvalidNumber},
+        RangeCase{"DefaultLimitsLowest", double(-2147483648.0), qint32(2147483647), kLongMin, Valid},
+        RangeCase{"DefaultLimitsBelow", double(-2147483648.0), qint32(2147483647), kLongMin - 1, BelowMinimum},
+        RangeCase{"DefaultLimitsHighest", double(-2147483648.0), qint32(2147483647), kLongMax, Valid},
+        RangeCase{"DefaultLimitsAbove", double(-2147483648.0), qint32(2147483647), kLongMax + 1, AboveMaximum},
+        RangeCase{"TextLimitsInside", QString(" 3 "), QString("12"), 12, Valid},
+        RangeCase{"TextLowBelow", QString(" 3 "), QString("12"), 2, BelowMinimum},
+        RangeCase{"TextHighAbove", QString(" 3 "), QString("12"), 13, AboveMaximum},
+        RangeCase{"TextLowNoNumber", QString("x"), 10, 5, InvalidNumber},
+        RangeCase{"TextHighNoNumber", 0, QString("x"), 5, InvalidNumber},
+        RangeCase{"TextHighEmpty", 0, QString(""), 5, InvalidNumber},
+        RangeCase{"NoLow", QVariant(), 10, -1e12, Valid}, RangeCase{"NoHigh", 0, QVariant(), 1e12, Valid},
+        RangeCase{"NoLowAbove", QVariant(), 10, 11, AboveMaximum},
+        RangeCase{"NullLow", QVariant::fromValue(nullptr), 10, 5, InvalidNumber},
+        RangeCase{"NullHigh", 0, QVariant::fromValue(nullptr), 5, InvalidNumber},
+        RangeCase{"ShortLow", QVariant::fromValue(qint16(-3)), 10, -4, BelowMinimum},
+        RangeCase{"ShortHigh", 0, QVariant::fromValue(qint16(20)), 21, AboveMaximum},
+        RangeCase{"LongLongHigh", 0, QVariant::fromValue(qint64(20)), 21, AboveMaximum},
+        RangeCase{"LongLongHighPastLong", 0, QVariant::fromValue(qint64(3000000000LL)), 5, InvalidNumber},
+        RangeCase{"LongLongLow", QVariant::fromValue(qint64(-5000000000LL)), 10, -4e9, Valid},
+        RangeCase{"FloatLow", QVariant::fromValue(0.25f), 10, 0.2, BelowMinimum},
+        RangeCase{"TrueHigh", 0, true, 0, AboveMaximum}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
