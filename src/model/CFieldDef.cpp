@@ -57,62 +57,52 @@ std::optional<qint32> PlainDigits(const QVariant& value)
     return n;
 }
 
-// Whether each of the n characters at c is one of low to high, a range
-// within printable ASCII (0x20 to 0x7E): four characters at a time, as the
-// lanes of one 64-bit word, the last four taken again where fewer are left.
-bool AllWithin(const char16_t* c, qsizetype n, char16_t low, char16_t high)
+// Whether each of the n characters at c is printable ASCII, the blank
+// (0x20) only where blanks are taken and the tilde (0x7E) only where tildes
+// are: four characters at a time, as the lanes of one 64-bit word (fewer
+// than four taken again to fill one), the last four taken again where fewer
+// are left.
+bool PrintableAscii(const char16_t* c, qsizetype n, bool blanks, bool tilde)
 {
-    if (n < 4) {
-        for (qsizetype i = 0; i < n; ++i)
-            if (unsigned(c[i] - low) > unsigned(high - low)) return false;
-        return true;
-    }
     constexpr quint64 lanes = 0x0001000100010001ULL;
     constexpr quint64 tops = lanes * 0x8000;
-    // A lane below 0x80 takes these without a carry into the next: its top
-    // bit is then set from low on, and past high.
-    const quint64 fromLow = lanes * quint64(0x8000 - low), pastHigh = lanes * quint64(0x7FFF - high);
-    const auto within = [&](qsizetype at) {
-        quint64 w;
-        std::memcpy(&w, c + at, sizeof w);
-        return (w & (lanes * 0xFF80)) == 0 && ((w + fromLow) & ~(w + pastHigh) & tops) == tops;
-    };
-    for (qsizetype i = 0; i + 4 < n; i += 4)
-        if (!within(i)) return false;
-    return within(n - 4);
+    // Added to a lane, these set its top bit from the lowest code taken on,
+    // and past the highest. A lane that carries into the next (one of
+    // 0x8020 or more) has its top bit clear after the first: the word is
+    // refused, rightly.
+    const quint64 fromLow = blanks ? lanes * (0x8000 - 0x20) : lanes * (0x8000 - 0x21);
+    const quint64 pastHigh = tilde ? lanes * (0x7FFF - 0x7E) : lanes * (0x7FFF - 0x7D);
+    const auto within = [fromLow, pastHigh](quint64 w) { return ((w + fromLow) & ~(w + pastHigh) & tops) == tops; };
+    if (n < 4) {
+        if (n == 0) return true;
+        return within(quint64(c[0]) | quint64(c[n / 2]) << 16 | quint64(c[n - 1]) << 32 | quint64(c[n - 1]) << 48);
+    }
+    quint64 w;
+    for (qsizetype i = 0; i + 4 < n; i += 4) {
+        std::memcpy(&w, c + i, sizeof w);
+        if (!within(w)) return false;
+    }
+    std::memcpy(&w, c + n - 4, sizeof w);
+    return within(w);
 }
-}  // namespace
 
-qint32 CFieldDef::Check(const QVariant& value) const
+// CFieldDef::Check but for the texts of printable ASCII it reads in place.
+[[gnu::noinline]] qint32 CheckInFull(const CFieldDef& rule, const QVariant& value)
 {
-    switch (eFieldType) {
-    case Text:
-        // A text of printable ASCII (the blank and the tilde where the column
-        // takes them) is read in place, in one pass: what the two checks
-        // below answer for it.
-        if (const QString* s = legacy::HeldText(value)) {
-            const char16_t* c = reinterpret_cast<const char16_t*>(s->constData());
-            qsizetype begin = 0, end = s->size();
-            while (begin < end && c[begin] == u' ') ++begin;
-            while (end > begin && c[end - 1] == u' ') --end;
-            // Printable ASCII but the blank (0x20) and the tilde (0x7E), each
-            // where the column takes it: one range of codes.
-            const char16_t low = TakesBlanks ? 0x20 : 0x21, high = TakesTilde ? 0x7E : 0x7D;
-            if (AllWithin(c + begin, end - begin, low, high)) {
-                if (begin == end) return Required ? modDataValidation::ValueRequired : modDataValidation::Valid;
-                if (end - begin <= Length) return modDataValidation::Valid;
-            }
-        }
-        if (const qint32 code = CheckCharacters(value)) return code;
-        return modDataValidation::CheckText(value, Required, Length);
-    case Integer:
-    case Decimal: {
+    using modDataValidation::CheckNumber;
+    using modDataValidation::CheckRange;
+    switch (rule.eFieldType) {
+    case CFieldDef::Text:
+        if (const qint32 code = rule.CheckCharacters(value)) return code;
+        return modDataValidation::CheckText(value, rule.Required, rule.Length);
+    case CFieldDef::Integer:
+    case CFieldDef::Decimal: {
         // Digits alone are a number of the form its keys type, whatever the
         // column: what the checks below answer for them is its range and
         // its length.
         if (const std::optional<qint32> n = PlainDigits(value)) {
-            if (const qint32 code = modDataValidation::CheckRange(double(*n), MinValue, MaxValue)) return code;
-            if (Length > 0 && legacy::HeldText(value)->size() > Length) return modDataValidation::TooLong;
+            if (const qint32 code = CheckRange(double(*n), rule.MinValue, rule.MaxValue)) return code;
+            if (rule.Length > 0 && legacy::HeldText(value)->size() > rule.Length) return modDataValidation::TooLong;
             return modDataValidation::Valid;
         }
         const QString text = legacy::IsNull(value) ? QString() : legacy::Trim(legacy::ToText(value));
@@ -120,19 +110,40 @@ qint32 CFieldDef::Check(const QVariant& value) const
             // A sign its keys do not type (a minus where the range does not
             // go below zero, a plus anywhere): the range says why; where the
             // number is in range all the same ("-0", "+5"), the sign is why.
-            if (SignRefused(text)) {
-                const qint32 range = modDataValidation::CheckNumber(value, Required, MinValue, MaxValue);
+            if (rule.SignRefused(text)) {
+                const qint32 range = CheckNumber(value, rule.Required, rule.MinValue, rule.MaxValue);
                 return range != 0 ? range : modDataValidation::RefusedCharacter;
             }
-            if (const qint32 code = CheckCharacters(value)) return code;
+            if (const qint32 code = rule.CheckCharacters(value)) return code;
         }
-        if (const qint32 code = modDataValidation::CheckNumber(value, Required, MinValue, MaxValue)) return code;
+        if (const qint32 code = CheckNumber(value, rule.Required, rule.MinValue, rule.MaxValue)) return code;
         // No more digits than its keys let in ("0012" where three are).
-        if (Length > 0 && text.size() > Length) return modDataValidation::TooLong;
+        if (rule.Length > 0 && text.size() > rule.Length) return modDataValidation::TooLong;
         return modDataValidation::Valid;
     }
     default: return 0;
     }
+}
+}  // namespace
+
+qint32 CFieldDef::Check(const QVariant& value) const
+{
+    // A text of printable ASCII (the blank and the tilde where the column
+    // takes them) is read in place, in one pass: what the character and
+    // length checks answer for it.
+    if (eFieldType == Text) {
+        if (const QString* s = legacy::HeldText(value)) {
+            const char16_t* c = reinterpret_cast<const char16_t*>(s->constData());
+            qsizetype begin = 0, end = s->size();
+            while (begin < end && c[begin] == u' ') ++begin;
+            while (end > begin && c[end - 1] == u' ') --end;
+            if (PrintableAscii(c + begin, end - begin, TakesBlanks, TakesTilde)) {
+                if (begin == end) return Required ? modDataValidation::ValueRequired : modDataValidation::Valid;
+                if (end - begin <= Length) return modDataValidation::Valid;
+            }
+        }
+    }
+    return CheckInFull(*this, value);
 }
 
 QString CFieldDef::Format(const QString& value) const

@@ -94,7 +94,8 @@ qint32 CPinTable::checkField(qint32 fld, const QVariant& fldData, const QVariant
                 if (!Lookups(window).HoldsConnector(value)) code = modDataValidation::UnknownConnector;
                 break;
             case colPin: {
-                const QString connector = legacy::ToText(optData2);
+                const legacy::TextCell connectorCell(optData2);
+                const QString connector = legacy::ToText(connectorCell.get());
                 const qint32 same = pinRows(connector, value);
                 // A row unconnected elsewhere is a row of the connector's
                 // pin: where none is, none is.
@@ -107,8 +108,8 @@ qint32 CPinTable::checkField(qint32 fld, const QVariant& fldData, const QVariant
                 // The pins the connector would have with the row as checked:
                 // those of its other rows and this one (an edited row may
                 // have come to the connector with its pin).
-                const qint32 used = modDataValidation::CollectMatchingValues(rows, connector, colConnector, value,
-                                                                             colPin, 0, SkipRow(row));
+                const qint32 used = modDataValidation::CollectMatchingValues(rows, connectorCell.get(), colConnector,
+                                                                             value, colPin, 0, SkipRow(row));
                 if (used > maxPins) {
                     code = modDataValidation::TooManyPins;
                     break;

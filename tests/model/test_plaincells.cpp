@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacedCharacter{"Delete", 0x7F}, PlacedCharacter{"FirstPastAscii", 0x80},
                       PlacedCharacter{"NoBreakSpace", 0xA0}, PlacedCharacter{"EAcute", 0xE9},
                       PlacedCharacter{"YDiaeresis", 0xFF}, PlacedCharacter{"LowByteALetter", 0x0141},
-                      PlacedCharacter{"LowByteABlank", 0x2020}, PlacedCharacter{"Euro", 0x20AC},
+                      PlacedCharacter{"LowByteABlank", 0x2020}, PlacedCharacter{"TopBitALetter", 0x8041},
+                      PlacedCharacter{"Euro", 0x20AC},
                       PlacedCharacter{"FullwidthExclamation", 0xFF01}, PlacedCharacter{"HighSurrogate", 0xD83D},
                       PlacedCharacter{"LastCode", 0xFFFF}),
     [](const ::testing::TestParamInfo<PlacedCharacter>& info) { return std::string(info.param.name); });
