@@ -228,13 +228,15 @@ qint32 CFixtureTable::TableRules(qint32 fld, const QVariant& fldData, qint32 cod
     case colConnector:
         if (code == 0) {
             std::optional<NetlistLookups> window;
-            if (!Lookups(window).HoldsConnector(legacy::ToText(fldData))) code = modDataValidation::UnknownConnector;
+            QString own;
+            if (!Lookups(window).HoldsConnector(TextOf(fldData, own))) code = modDataValidation::UnknownConnector;
         }
         break;
     case colPin: {
         // The connector/pin pair must be unique: no row but the one checked
         // (optData1) holds it.
-        if (holdsConnectorPin(legacy::ToText(optData2), legacy::ToText(fldData), SkipRow(optData1)))
+        QString ownConnector, ownPin;
+        if (holdsConnectorPin(TextOf(optData2, ownConnector), TextOf(fldData, ownPin), SkipRow(optData1)))
             code = modDataValidation::DuplicateConnectorPin;
         break;
     }

@@ -51,7 +51,8 @@ qint32 CGroupTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code,
 {
     if (code != 0 || (fld != colConnector && fld != colPin)) return code;
     std::optional<NetlistLookups> window;
-    const QString value = legacy::ToText(fldData);
+    QString own;
+    const QString& value = TextOf(fldData, own);
     if (fld == colConnector) {
         if (!Lookups(window).HoldsConnector(value)) return modDataValidation::UnknownConnector;
     } else {

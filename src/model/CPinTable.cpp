@@ -88,14 +88,15 @@ qint32 CPinTable::checkField(qint32 fld, const QVariant& fldData, const QVariant
     try {
         code = rule->Check(fldData);
         if (code == 0) {
-            const QString value = legacy::ToText(fldData);
+            QString ownValue, ownConnector, ownPin;
+            const QString& value = TextOf(fldData, ownValue);
             switch (fld) {
             case colConnector:
                 if (!Lookups(window).HoldsConnector(value)) code = modDataValidation::UnknownConnector;
                 break;
             case colPin: {
                 const legacy::TextCell connectorCell(optData2);
-                const QString connector = legacy::ToText(connectorCell.get());
+                const QString& connector = TextOf(connectorCell.get(), ownConnector);
                 const qint32 same = pinRows(connector, value);
                 // A row unconnected elsewhere is a row of the connector's
                 // pin: where none is, none is.
@@ -122,8 +123,8 @@ qint32 CPinTable::checkField(qint32 fld, const QVariant& fldData, const QVariant
             }
             case colWire: {
                 const RuleLookups& lookups = Lookups(window);
-                const QString connector = legacy::ToText(optData2);
-                const QString pin = legacy::ToText(optData3);
+                const QString& connector = TextOf(optData2, ownConnector);
+                const QString& pin = TextOf(optData3, ownPin);
                 const QString wire = legacy::Trim(value);
                 const qint32 ends = lookups.WireEnds(wire, modWireEnds::Skip{tblPin, row, -1});
                 if (modWireEnds::TooManyEnds(ends, wire)) {

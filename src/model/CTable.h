@@ -249,6 +249,13 @@ protected:
     const RuleLookups& Lookups(std::optional<NetlistLookups>& window) const;
     // A cell of the row being checked: CheckValues' row, else the window's.
     QVariant RowValue(int col) const;
+    // legacy::ToText of a cell: the text it holds, in place, else its text
+    // made in own.
+    static const QString& TextOf(const QVariant& cell, QString& own)
+    {
+        if (const QString* held = legacy::HeldText(cell)) return *held;
+        return own = legacy::OtherToText(cell);
+    }
 
 private:
     // -1, the row SkipRow gives for none.
