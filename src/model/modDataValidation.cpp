@@ -889,23 +889,34 @@ struct MatchIndexScope::Indexes {
     Index& find(const RowStore& store, bool collect, std::span<const int> cols, std::span<const Compare> how,
                 quint64 signature)
     {
+        // An index with a signature is the one of its store and signature:
+        // where it was last found is looked at first.
+        if (signature != 0) {
+            const size_t at = recent_[RecentPlace(store, signature)];
+            if (at < list.size() && list[at].store == &store && list[at].signature == signature)
+                return current(list[at], store);
+        }
+        return sought(store, collect, cols, how, signature);
+    }
+    Index& current(Index& i, const RowStore& store)
+    {
+        if (i.revision != store.Revision() && !i.admitting) i.build(texts);
+        return i;
+    }
+    // The index looked for in the list, or made.
+    Q_NEVER_INLINE Index& sought(const RowStore& store, bool collect, std::span<const int> cols,
+                                 std::span<const Compare> how, quint64 signature)
+    {
         const auto same = [&](const Index& i) {
             if (i.store != &store || i.signature != signature) return false;
             return signature != 0 || (i.collect == collect && std::equal(i.cols.begin(), i.cols.end(), cols.begin(), cols.end()) &&
                                  std::equal(i.how.begin(), i.how.end(), how.begin(), how.end()));
         };
-        const auto current = [&](Index& i) -> Index& {
-            if (i.revision != store.Revision() && !i.admitting) i.build(texts);
-            return i;
-        };
-        // An index with a signature is the one of its store and signature:
-        // where it was last found is looked at first.
         size_t* recent = signature != 0 ? &recent_[RecentPlace(store, signature)] : nullptr;
-        if (recent && *recent < list.size() && same(list[*recent])) return current(list[*recent]);
         for (size_t at = 0; at < list.size(); ++at)
             if (same(list[at])) {
                 if (recent) *recent = at;
-                return current(list[at]);
+                return current(list[at], store);
             }
         Index& made = make(store, collect, cols, how, signature);
         if (recent) *recent = list.size() - 1;
