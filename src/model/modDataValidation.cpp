@@ -947,7 +947,7 @@ struct MatchIndexScope::Indexes {
     {
         return size_t(((quint64(quintptr(&store)) ^ signature) * kMul) >> (64 - kRecentBits));
     }
-    static constexpr int kRecentBits = 3;
+    static constexpr int kRecentBits = 5;
     std::array<size_t, size_t(1) << kRecentBits> recent_ = {};
     Admitted* admittedOf(const RowStore& store)
     {
