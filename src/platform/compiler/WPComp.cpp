@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ai = analyzerimage;
 
@@ -529,8 +530,12 @@ qint32 WPComp::writeImage()
     // earlier program as it was.
     QSaveFile f(path);
     const bool opened = named && f.open(QIODevice::WriteOnly);
+    // The pieces go to the disk while the next ones are encoded.
+    std::optional<savefile::StreamWriter> pieces;
+    if (opened) pieces.emplace(f);
     const ai::Encoded encoded =
-        ai::Encode(image_, [&](const char* data, qsizetype n) { return opened && savefile::Write(f, data, n); });
+        ai::Encode(image_, [&](const char* data, qsizetype n) { return opened && pieces->Write(data, n); });
+    pieces.reset();
     if (encoded.overlong) {
         // A text the image cannot hold is refused, never cut.
         f.cancelWriting();
