@@ -111,4 +111,9 @@ quint32 Crc32(quint32 before, const char* data, qsizetype size)
     return zlibCrc(before, p, size);
 }
 
+quint32 Crc32Combined(quint32 first, quint32 second, qint64 secondSize)
+{
+    return quint32(crc32_combine(first, second, z_off_t(secondSize)));
+}
+
 }  // namespace analyzerimage
