@@ -153,13 +153,27 @@ std::vector<Break> Judge::Rows(CTable& table, const RowStore& rows, const RuleLo
     const int columns = std::min(table.CheckedColumns(), rows.UpperBound(2) + 1);
     const std::vector<int>& ends = modWireEnds::EndColumns(kind);
     if (!ends.empty()) ends_.reserve(ends_.size() + rows.RowCount() * int(ends.size()));
+    // The columns as the store keeps them, read in place (again should the
+    // store change).
+    std::vector<RowStore::ColumnCells> kept;
+    quint64 keptRevision = 0;
+    const auto keep = [&] {
+        kept.clear();
+        for (int c = rows.LowerBound(2); c <= rows.UpperBound(2); ++c) kept.push_back(rows.CellsOf(c));
+        keptRevision = rows.Revision();
+    };
+    keep();
     for (int r = rows.LowerBound(1); r <= rows.UpperBound(1); ++r) {
         if (Stopped()) break;
         const Take what = take ? take(r) : Take::Judged;
         if (what == Take::LeftOut) continue;
         if (what == Take::Judged) {
-            auto cell = [&rows, r](int col) -> const QVariant& {
-                return rows.Contains(r, col) ? rows.Value(r, col) : kNoCell;
+            if (rows.Revision() != keptRevision) keep();
+            const int at = r - rows.LowerBound(1), firstCol = rows.LowerBound(2);
+            auto cell = [&kept, at, firstCol](int col) -> const QVariant& {
+                const size_t c = size_t(col - firstCol);
+                if (c >= kept.size() || at >= kept[c].count) return kNoCell;
+                return kept[c].stored ? kept[c].cells[at] : *kept[c].cells;
             };
             if (std::optional<Break> b = RowBreak(table, cell, columns, settings_)) {
                 b->row = r - rows.LowerBound(1) + 1;

@@ -423,70 +423,71 @@ quint64 CellKey(const QVariant& v, Compare how, TextKeys& texts, bool& byNumber)
 }
 
 // The first group of each key: open addressing over a table a power of two
-// long, at most half full (the keys are well mixed already).
+// long, at most half full (the keys are well mixed already). A key and its
+// group lie side by side: a probe reads one place.
 class KeyMap {
 public:
     void clear()
     {
-        keys_.clear();
-        values_.clear();
+        places_.clear();
         size_ = 0;
     }
     void reserve(size_t n)
     {
         size_t cap = 16;
         while (cap < n * 2) cap *= 2;
-        if (cap > keys_.size()) grow(cap);
+        if (cap > places_.size()) grow(cap);
     }
     // The group of key, or -1.
     int find(quint64 key) const
     {
-        if (keys_.empty()) return -1;
+        if (places_.empty()) return -1;
         key = stored(key);
-        const size_t mask = keys_.size() - 1;
+        const size_t mask = places_.size() - 1;
         for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
-            if (keys_[i] == key) return values_[i];
-            if (keys_[i] == 0) return -1;
+            if (places_[i].key == key) return places_[i].value;
+            if (places_[i].key == 0) return -1;
         }
     }
     // The place of key's group (-1 when it has none yet).
     int& slot(quint64 key)
     {
-        if ((size_ + 1) * 2 > keys_.size()) grow(std::max<size_t>(16, keys_.size() * 2));
+        if ((size_ + 1) * 2 > places_.size()) grow(std::max<size_t>(16, places_.size() * 2));
         key = stored(key);
-        const size_t mask = keys_.size() - 1;
+        const size_t mask = places_.size() - 1;
         for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
-            if (keys_[i] == key) return values_[i];
-            if (keys_[i] == 0) {
-                keys_[i] = key;
-                values_[i] = -1;
+            Place& p = places_[i];
+            if (p.key == key) return p.value;
+            if (p.key == 0) {
+                p.key = key;
+                p.value = -1;
                 ++size_;
-                return values_[i];
+                return p.value;
             }
         }
     }
 
 private:
+    struct Place {
+        quint64 key = 0;
+        int value = -1;
+    };
     // 0 marks a free place: the key 0 is kept as 1 (1 as itself: they
     // share a place, as keys met by chance do).
     static quint64 stored(quint64 key) { return key == 0 ? 1 : key; }
     void grow(size_t cap)
     {
-        std::vector<quint64> keys(cap, 0);
-        std::vector<int> values(cap, -1);
+        std::vector<Place> places(cap);
         const size_t mask = cap - 1;
-        for (size_t j = 0; j < keys_.size(); ++j) {
-            if (keys_[j] == 0) continue;
-            size_t i = size_t(keys_[j]) & mask;
-            while (keys[i] != 0) i = (i + 1) & mask;
-            keys[i] = keys_[j];
-            values[i] = values_[j];
+        for (const Place& p : places_) {
+            if (p.key == 0) continue;
+            size_t i = size_t(p.key) & mask;
+            while (places[i].key != 0) i = (i + 1) & mask;
+            places[i] = p;
         }
-        keys_ = std::move(keys);
-        values_ = std::move(values);
+        places_ = std::move(places);
     }
-    std::vector<quint64> keys_;
-    std::vector<int> values_;
+    std::vector<Place> places_;
     size_t size_ = 0;
 };
 
@@ -632,6 +633,9 @@ struct MatchIndexScope::Indexes {
             quint64 key = 0;
             std::array<const QChar*, 4> at{};
             std::array<qsizetype, 4> size{};
+            // A collecting index: the entry of the name asked for (-1: none
+            // yet).
+            int named = -1;
         };
         Asked asked;
         // Whether row r's cells hold the texts last asked for.
@@ -775,8 +779,9 @@ struct MatchIndexScope::Indexes {
             else valued[size_t(last)].next = made;
             return made;
         }
-        // The value's entry of row r, counted (-1: an Empty key, counted).
-        int countValue(int r, RowCellKeys& keys)
+        // The value's entry of row r, counted (-1: an Empty key, counted);
+        // its name's entry where known (-1: sought).
+        int countValue(int r, RowCellKeys& keys, int knownNamed = -1)
         {
             const QVariant& k = store->Value(r, cols[0]);
             if (legacy::IsEmpty(k)) {
@@ -784,7 +789,7 @@ struct MatchIndexScope::Indexes {
                 return -1;
             }
             bool byNumber = false;
-            const int named = nameOf(keys(cols[0], Compare::Name, byNumber), k, true);
+            const int named = knownNamed >= 0 ? knownNamed : nameOf(keys(cols[0], Compare::Name, byNumber), k, true);
             const QVariant& cell = store->Value(r, cols[1]);
             const QString* held = legacy::HeldText(cell);
             const int v = valuedOf(named, held ? *held : legacy::ToText(cell), keys.Texts(), true);
@@ -792,11 +797,16 @@ struct MatchIndexScope::Indexes {
             return v;
         }
         // Row r admitted: its key made, or the key of the texts asked for
-        // where the row holds them.
+        // where the row holds them (a collecting index: the entry of the
+        // name asked for).
         void admit(int r, RowCellKeys& keys)
         {
-            if (!collect && asked.valid && heldAsAsked(r)) ++groups[size_t(groupOf(asked.key, r))].count;
-            else add(r, keys);
+            if (asked.valid && heldAsAsked(r)) {
+                if (collect) countValue(r, keys, asked.named);
+                else ++groups[size_t(groupOf(asked.key, r))].count;
+            } else {
+                add(r, keys);
+            }
             asked.valid = false;
         }
         void add(int r, RowCellKeys& keys)
@@ -879,23 +889,34 @@ struct MatchIndexScope::Indexes {
     Index& find(const RowStore& store, bool collect, std::span<const int> cols, std::span<const Compare> how,
                 quint64 signature)
     {
+        // An index with a signature is the one of its store and signature:
+        // where it was last found is looked at first.
+        if (signature != 0) {
+            const size_t at = recent_[RecentPlace(store, signature)];
+            if (at < list.size() && list[at].store == &store && list[at].signature == signature)
+                return current(list[at], store);
+        }
+        return sought(store, collect, cols, how, signature);
+    }
+    Index& current(Index& i, const RowStore& store)
+    {
+        if (i.revision != store.Revision() && !i.admitting) i.build(texts);
+        return i;
+    }
+    // The index looked for in the list, or made.
+    Q_NEVER_INLINE Index& sought(const RowStore& store, bool collect, std::span<const int> cols,
+                                 std::span<const Compare> how, quint64 signature)
+    {
         const auto same = [&](const Index& i) {
             if (i.store != &store || i.signature != signature) return false;
             return signature != 0 || (i.collect == collect && std::equal(i.cols.begin(), i.cols.end(), cols.begin(), cols.end()) &&
                                  std::equal(i.how.begin(), i.how.end(), how.begin(), how.end()));
         };
-        const auto current = [&](Index& i) -> Index& {
-            if (i.revision != store.Revision() && !i.admitting) i.build(texts);
-            return i;
-        };
-        // An index with a signature is the one of its store and signature:
-        // where it was last found is looked at first.
         size_t* recent = signature != 0 ? &recent_[RecentPlace(store, signature)] : nullptr;
-        if (recent && *recent < list.size() && same(list[*recent])) return current(list[*recent]);
         for (size_t at = 0; at < list.size(); ++at)
             if (same(list[at])) {
                 if (recent) *recent = at;
-                return current(list[at]);
+                return current(list[at], store);
             }
         Index& made = make(store, collect, cols, how, signature);
         if (recent) *recent = list.size() - 1;
@@ -926,7 +947,7 @@ struct MatchIndexScope::Indexes {
     {
         return size_t(((quint64(quintptr(&store)) ^ signature) * kMul) >> (64 - kRecentBits));
     }
-    static constexpr int kRecentBits = 3;
+    static constexpr int kRecentBits = 5;
     std::array<size_t, size_t(1) << kRecentBits> recent_ = {};
     Admitted* admittedOf(const RowStore& store)
     {
@@ -1195,6 +1216,16 @@ qint32 CollectMatchingValues(const RowStore& arr, const QVariant& value, qint32 
         auto& index = indexes->find(arr, true, cols, std::span<const Compare>());
         const QString* held = legacy::HeldText(value);
         const int named = index.nameOf(held ? texts.Folded(*held) : TextKey(legacy::ToText(value), true), value, false);
+        if (index.admitting) {
+            // The name and the value asked for, for the row admitted next.
+            auto& asked = index.asked;
+            asked.valid = held != nullptr;
+            asked.named = named;
+            if (held) {
+                asked.at = {held->constData(), extra.constData()};
+                asked.size = {held->size(), extra.size()};
+            }
+        }
         qint32 count = 0;
         bool holdsExtra = false;
         if (named >= 0) {

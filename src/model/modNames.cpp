@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace modNames {
@@ -71,53 +72,40 @@ quint64 TextHash(const QChar* c, qsizetype n, bool fold)
     return Mix(h ^ 0x54);  // 'T'
 }
 
-namespace {
-// The keys of the texts with lasting characters met on this thread: a
-// table of places found by where the characters lie, each holding the last
-// text met there.
-class LastingKeys {
-public:
-    quint64 Of(const QString& text, bool fold)
-    {
-        const QChar* at = text.constData();
-        const qsizetype n = text.size();
-        const auto place = size_t(((quint64(quintptr(at)) ^ (quint64(n) << 48)) * kKeyMul) >> (64 - kBits));
-        Place& p = places_[place];
-        if (p.at != at || p.size != n) {
-            p.at = at;
-            p.size = n;
-            p.made = 0;
-        }
-        const quint8 bit = fold ? 2 : 1;
-        if (!(p.made & bit)) {
-            p.key[fold] = TextHash(at, n, fold);
-            p.made |= bit;
-        }
-        return p.key[fold];
-    }
+namespace lasting {
+thread_local constinit Place* places = nullptr;
 
-private:
-    static constexpr int kBits = 12;
-    struct Place {
-        const QChar* at = nullptr;
-        qsizetype size = -1;
-        quint64 key[2] = {0, 0};
-        quint8 made = 0;
-    };
-    std::vector<Place> places_ = std::vector<Place>(size_t(1) << kBits);
+namespace {
+// The table of the thread's places, freed as the thread ends.
+struct Table {
+    std::unique_ptr<Place[]> held;
+    ~Table() { places = nullptr; }
 };
+thread_local Table table;
 }  // namespace
 
-quint64 TextKeyOf(const QString& text, bool fold)
+quint64 Made(const QString& text, bool fold)
 {
-    // Characters held without a count of their users are those of a
-    // lasting text or a literal: they stay where they are, unchanged, for
-    // the life of the process.
-    if (const_cast<QString&>(text).data_ptr().d_ptr() != nullptr || text.isEmpty())
-        return TextHash(text.constData(), text.size(), fold);
-    static thread_local LastingKeys keys;
-    return keys.Of(text, fold);
+    if (!places) {
+        table.held = std::make_unique<Place[]>(size_t(1) << kBits);
+        places = table.held.get();
+    }
+    const QChar* at = text.constData();
+    const qsizetype n = text.size();
+    Place& p = places[PlaceOf(at, n)];
+    if (p.at != at || p.size != n) {
+        p.at = at;
+        p.size = n;
+        p.made = 0;
+    }
+    const quint8 bit = fold ? 2 : 1;
+    if (!(p.made & bit)) {
+        p.key[fold] = TextHash(at, n, fold);
+        p.made |= bit;
+    }
+    return p.key[fold];
 }
+}  // namespace lasting
 
 QString NameKey(const QString& name) { return legacy::UCase(legacy::Trim(name)); }
 

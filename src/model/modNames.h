@@ -37,12 +37,45 @@ bool SameNameIn(const QString& a, const QString& b);
 // one key are the same text but by a chance of one in 2^64, which a look-up
 // rules out by comparing them.
 quint64 TextHash(const QChar* c, qsizetype n, bool fold);
+constexpr quint64 kKeyMul = 0x9E3779B97F4A7C15ULL;
+
+namespace lasting {
+// The keys of the texts with lasting characters met on a thread: a table of
+// places found by where the characters lie, each holding the last text met
+// there (made on the thread's first such text).
+struct Place {
+    const QChar* at = nullptr;
+    qsizetype size = -1;
+    quint64 key[2] = {0, 0};
+    quint8 made = 0;
+};
+constexpr int kBits = 12;
+extern thread_local constinit Place* places;
+inline size_t PlaceOf(const QChar* at, qsizetype n)
+{
+    return size_t(((quint64(quintptr(at)) ^ (quint64(n) << 48)) * kKeyMul) >> (64 - kBits));
+}
+// The key of a text not yet in its place: made and kept there.
+quint64 Made(const QString& text, bool fold);
+}  // namespace lasting
+
 // TextHash of a text's characters. The key of a text whose characters last
 // and never change (a lasting text, a literal) is made once on each thread
 // and kept by where they lie.
-quint64 TextKeyOf(const QString& text, bool fold);
+inline quint64 TextKeyOf(const QString& text, bool fold)
+{
+    // Characters held without a count of their users are those of a
+    // lasting text or a literal: they stay where they are, unchanged, for
+    // the life of the process.
+    if (const_cast<QString&>(text).data_ptr().d_ptr() != nullptr || text.isEmpty())
+        return TextHash(text.constData(), text.size(), fold);
+    if (const lasting::Place* places = lasting::places) {
+        const lasting::Place& p = places[lasting::PlaceOf(text.constData(), text.size())];
+        if (p.at == text.constData() && p.size == text.size() && (p.made & (fold ? 2 : 1))) return p.key[fold];
+    }
+    return lasting::Made(text, fold);
+}
 inline quint64 NameHash(const QString& name) { return TextKeyOf(name, true); }
-constexpr quint64 kKeyMul = 0x9E3779B97F4A7C15ULL;
 inline quint64 Mix(quint64 h)
 {
     h ^= h >> 32;

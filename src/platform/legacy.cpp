@@ -143,6 +143,11 @@ std::optional<double> parseNumberText(const QString& s)
         qsizetype i = 0;
         for (; i < t.size() && isDigit(t.at(i)); ++i) whole = whole * 10 + (t.at(i).unicode() - '0');
         if (i == t.size()) return double(whole);
+        // After leading digits, only a separator, a point or an exponent
+        // goes on a number ("0-001" is none).
+        if (const char16_t c = t.at(i).unicode();
+            i > 0 && c != u',' && c != u'.' && c != u'e' && c != u'E' && c != u'd' && c != u'D')
+            return std::nullopt;
     }
     return parseDecimal(t);
 }

@@ -43,13 +43,15 @@ QString Joined(const QVariantList& cells)
     return texts.join('\t');
 }
 
-// The cells first .. first + count - 1 of each row the table held before the
-// step, joined as Joined joins them.
+// The cells first .. first + count - 1 of each row the table held before
+// what the step stored, joined as Joined joins them: before the step, or, for
+// a step that read a program and then copied into it, as the program was read.
 std::set<QString> HeldBefore(const CheckContext& c, const QString& key, int first, int count)
 {
     std::set<QString> out;
-    const auto it = c.before.tables.find(key);
-    if (it == c.before.tables.end()) return out;
+    const Snapshot& tables = c.effects.readBeforePaste ? c.effects.readBeforePaste->tables : c.before.tables;
+    const auto it = tables.find(key);
+    if (it == tables.end()) return out;
     for (const QString& row : it->second) out.insert(row.split('\t').mid(first, count).join('\t'));
     return out;
 }
@@ -63,7 +65,9 @@ std::set<QString> HeldBefore(const CheckContext& c, const QString& key, int firs
 // a line keeps when its command is typed over, nor a parameter the window
 // leaves empty (the window checks a parameter as its cell is left and the
 // compile names the line; an import brings none), nor what another program
-// the step read holds (the run stored it, judged then). A line naming a netlist
+// the step read holds (the run stored it, judged then; a step that read one
+// and then copied tables into it is judged from the program as read, which
+// may be a file the run wrote over, the template too). A line naming a netlist
 // the program does not hold is the step's only when no message of the step
 // named the netlist, nor of an earlier one (an import that keeps such a line
 // says so).
@@ -78,6 +82,9 @@ constexpr int commandColumn = 1, parameterColumn = 2;
 // command and meets what.
 bool TypedLine(const CheckContext& c, const QString& command, const std::function<bool(const TypedRow&)>& what)
 {
+    // The lines typed went with the program open before the step: the one
+    // it read holds none being typed.
+    if (c.effects.readBeforePaste) return false;
     for (const TypedRow& t : c.before.typed)
         if (t.sequence && t.texts.value(commandColumn).trimmed().compare(command.trimmed(), Qt::CaseInsensitive) == 0 &&
             what(t))
