@@ -11,6 +11,7 @@
 #include "Checks.h"
 #include "Explorer.h"
 #include "TableSnapshot.h"
+#include "TypedRows.h"
 
 #include "model/CNetList.h"
 #include "model/CParamList.h"
@@ -158,10 +159,42 @@ bool StepNames(const CheckContext& c, const QString& text)
     return false;
 }
 
+// Whether the connector is a row the user was typing before the step, while
+// switch programming was off, now stored as typed with the switch rows its
+// row held before: the step stored it (an import stores the rows in edit
+// before it reads) while there were no switch rows to make, as for a row
+// stored before the step.
+bool TypedWhileSwitchesOff(const CheckContext& c, const QString& netlist, const QString& key, const Block& b)
+{
+    const auto on = c.before.settings.find(QStringLiteral("Switches"));
+    if (on == c.before.settings.end() || legacy::TryCLng(on->second).value_or(0) != 0) return false;
+    const Blocks before = BlocksOf(c.before.tables);
+    const auto held = before.find(netlist);
+    for (const TypedRow& t : c.before.typed) {
+        if (!t.table || !TableExists(t.table) || t.table->TableIndex != tblConnector) continue;
+        const QString tableKey = KeyOf(t.table);
+        if (tableKey.section(QLatin1Char('/'), 0, -2) != netlist ||
+            modNames::NameKey(legacy::Trim(t.texts.value(kConnectorName))) != key ||
+            legacy::Trim(t.texts.value(kConnectorSwitches)) != b.qty)
+            continue;
+        // The switch rows of the name its row held before (none for a row
+        // being added).
+        QStringList switches;
+        const auto rows = c.before.tables.find(tableKey);
+        if (held != before.end() && rows != c.before.tables.end() && t.bookmark >= 1 && t.bookmark <= rows->second.size()) {
+            const auto was = held->second.find(modNames::NameKey(CellOf(rows->second[t.bookmark - 1], kConnectorName)));
+            if (was != held->second.end()) switches = was->second.switches;
+        }
+        if (switches == b.switches) return true;
+    }
+    return false;
+}
+
 // What the step left wrong: connectors of the netlists judged whose switch
 // rows are not their count (held so before, unchanged, or as another tab
-// holds them where a copy brought them, aside), and switch rows that went
-// unsaid with their connector.
+// holds them where a copy brought them, or typed and stored while switch
+// programming was off, aside), and switch rows that went unsaid with their
+// connector.
 QStringList SwitchRowFaults(const CheckContext& c, const std::function<bool(const QString& netlist)>& judged)
 {
     QStringList out;
@@ -180,6 +213,7 @@ QStringList SwitchRowFaults(const CheckContext& c, const std::function<bool(cons
                     if (it != was->second.end() && it->second == b && it->second.rows == b.rows) continue;
                 }
                 if (copiedInto.count(netlist) && HeldElsewhere(before, after, netlist, key, b)) continue;
+                if (TypedWhileSwitchesOff(c, netlist, key, b)) continue;
                 out << QStringLiteral("%1 %2").arg(netlist, Told(b));
             }
         }
