@@ -424,7 +424,7 @@ void CompileFeed::JudgeAheadOnce(qint16 first)
     // reaches.
     if (judgedThisRun_) return;
     judgedThisRun_ = true;
-    StartJudging(first);
+    StartJudging(first, true);
 }
 
 void CompileFeed::SendMessages()
@@ -848,14 +848,19 @@ std::optional<Breaks> JudgeNetlist(const JudgeRun& run, const std::atomic<bool>*
 // its own, whatever the thread that judged it.
 class CompileFeed::JudgingAhead {
 public:
-    explicit JudgingAhead(std::vector<JudgeRun> runs) : slots_(runs.size())
+    // idle: called by the first thread that finds no netlist left to
+    // judge, on that thread (its core has nothing else to do), and at once
+    // when a core is left without a thread judging (fewer netlists than
+    // cores).
+    JudgingAhead(std::vector<JudgeRun> runs, std::function<void()> idle)
+        : slots_(runs.size()), idle_(std::move(idle))
     {
         for (size_t i = 0; i < runs.size(); ++i) slots_[i].run = std::move(runs[i]);
         // One core is the feed's.
-        const CompileFeed::ThreadStart& how = CompileFeed::ThreadStarts();
-        const size_t cores = size_t(std::max(1, how.cores ? how.cores() : QThread::idealThreadCount()));
+        const size_t cores = Cores();
         const size_t helpers = std::min(cores - 1, slots_.size());
         helpers_.reserve(helpers);
+        const CompileFeed::ThreadStart& how = CompileFeed::ThreadStarts();
         for (size_t t = 0; t < helpers; ++t) {
             // A thread the system does not give (a process or memory limit)
             // is done without: the threads started and the feed judge what
@@ -863,10 +868,19 @@ public:
             try {
                 helpers_.push_back(how.start ? how.start([this] { help(); }) : std::thread([this] { help(); }));
             } catch (const std::exception&) {
+                // Nor is any other thread asked for.
+                idleCalled_ = true;
                 break;
             }
             ++started;
         }
+        if (helpers_.size() < cores - 1) becameIdle();
+    }
+    // The cores the machine has.
+    static size_t Cores()
+    {
+        const CompileFeed::ThreadStart& how = CompileFeed::ThreadStarts();
+        return size_t(std::max(1, how.cores ? how.cores() : QThread::idealThreadCount()));
     }
     ~JudgingAhead() { Stop(); }
     JudgingAhead(const JudgingAhead&) = delete;
@@ -1006,6 +1020,11 @@ private:
     {
         for (size_t i = front_++; i < slots_.size() && !stop_; i = front_++)
             if (claim(slots_[i])) judge(slots_[i]);
+        if (!stop_) becameIdle();
+    }
+    void becameIdle()
+    {
+        if (idle_ && !idleCalled_.exchange(true)) idle_();
     }
 
     using Clock = std::chrono::steady_clock;
@@ -1020,6 +1039,8 @@ private:
     double judgeSeconds_ = 0;
     std::atomic<size_t> front_{0};
     std::atomic<bool> stop_{false};
+    const std::function<void()> idle_;
+    std::atomic<bool> idleCalled_{false};
     std::mutex mutex_;
     std::condition_variable judged_;
     std::vector<std::thread> helpers_;
@@ -1067,11 +1088,19 @@ std::vector<JudgeRun> ChangedNetlists(qint16 first)
 
 }  // namespace
 
-void CompileFeed::StartJudging(qint16 first)
+void CompileFeed::StartJudging(qint16 first, bool encodeAhead)
 {
-    EndJudging();
+    stopJudging();
     std::vector<JudgeRun> runs = ChangedNetlists(first);
-    if (!runs.empty()) ahead_ = std::make_unique<JudgingAhead>(std::move(runs));
+    // A core with nothing to judge encodes the netlists closed ahead of the
+    // end of the run.
+    std::function<void()> idle;
+    if (encodeAhead) {
+        encodingAhead_ = true;
+        idle = [&comp = comp_] { comp.EncodeAhead(); };
+    }
+    if (!runs.empty()) ahead_ = std::make_unique<JudgingAhead>(std::move(runs), std::move(idle));
+    else if (idle && JudgingAhead::Cores() > 1) idle();
 }
 
 CompileFeed::ThreadStart& CompileFeed::ThreadStarts()
@@ -1107,6 +1136,12 @@ int CompileFeed::NetlistsJudged()
 
 void CompileFeed::EndJudging()
 {
+    stopJudging();
+    if (encodingAhead_) comp_.EndEncodingAhead();
+}
+
+void CompileFeed::stopJudging()
+{
     if (!ahead_) return;
     ahead_->Stop();
     ahead_.reset();
@@ -1114,7 +1149,7 @@ void CompileFeed::EndJudging()
 
 void CompileFeed::JudgeChangedNetlists()
 {
-    StartJudging(1);
+    StartJudging(1, false);
     if (!ahead_) return;
     JudgedNetlists& cache = modGlobals::LayerState<JudgedNetlists>();
     for (auto& [run, breaks] : ahead_->TakeAll()) {
@@ -1122,7 +1157,7 @@ void CompileFeed::JudgeChangedNetlists()
         judged.inputs = std::move(run.inputs);
         judged.breaks = std::move(breaks);
     }
-    EndJudging();
+    stopJudging();
 }
 
 void CompileFeed::JudgeRows(CNetList& netlist)

@@ -85,7 +85,8 @@ public:
     // rest. The run calls it at its end, before the tables may change
     // again; FinishRun and the destructor call it too, and so does a
     // CompileNetlist whose closing member stops the run. The compiler
-    // reaching its error limit halts that judging at once.
+    // reaching its error limit halts that judging at once. The compiler's
+    // encoding ahead (WPComp::EncodeAhead) ends with it.
     void EndJudging();
     // The threads judging ahead of a feed that were started and not ended
     // yet, in every feed of the process (none once every run has ended).
@@ -126,8 +127,12 @@ private:
     class JudgingAhead;
     // Starts judging the netlists changed since they were last judged, the
     // netlist at position first (fed now) on this thread, the others on the
-    // other cores in the order the feed takes them.
-    void StartJudging(qint16 first);
+    // other cores in the order the feed takes them; with encodeAhead, a core
+    // left with nothing to judge has the compiler encode the netlists closed
+    // ahead of the end of the run.
+    void StartJudging(qint16 first, bool encodeAhead);
+    // Ends the judging started, and no other work of the run.
+    void stopJudging();
     // Starts it once in a run, first the netlist fed after first.
     void JudgeAheadOnce(qint16 first);
     // The end of CompileNetlist(index) with the result of its closing
@@ -137,6 +142,8 @@ private:
     WPComp& comp_;
     std::vector<Build> builds_;
     bool judgedThisRun_ = false;
+    // The run may have the compiler encode ahead (StartJudging).
+    bool encodingAhead_ = false;
     std::unique_ptr<JudgingAhead> ahead_;
     QMetaObject::Connection haltOnLimit_;
 };

@@ -1,8 +1,12 @@
 #include "platform/savefile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -41,6 +45,95 @@ bool Commit(QSaveFile& f)
         return false;
     }
     return f.commit();
+}
+
+// The ranges of the file to start putting on the disk, taken one by one by
+// a thread of its own.
+struct StreamWriter::Writeback {
+    explicit Writeback(int fd) : fd(fd) {}
+    ~Writeback()
+    {
+        {
+            std::lock_guard lock(mutex);
+            finishing = true;
+        }
+        asked.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+    void ask(qint64 from, qint64 n)
+    {
+        {
+            std::lock_guard lock(mutex);
+            ranges.push_back({from, n});
+        }
+        asked.notify_all();
+    }
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            asked.wait(lock, [this] { return !ranges.empty() || finishing; });
+            // The commit's sync puts what is left on the disk.
+            if (finishing) return;
+            const auto [from, n] = ranges.front();
+            ranges.pop_front();
+            lock.unlock();
+#ifdef __linux__
+            // Only a start: an error shows at the sync of the commit.
+            ::sync_file_range(fd, from, n, SYNC_FILE_RANGE_WRITE);
+#endif
+            lock.lock();
+        }
+    }
+
+    const int fd;
+    std::mutex mutex;
+    std::condition_variable asked;
+    std::deque<std::pair<qint64, qint64>> ranges;
+    bool finishing = false;
+    std::thread thread;
+};
+
+StreamWriter::StreamWriter(QSaveFile& file) : file_(file)
+{
+#ifdef __linux__
+    if (file.handle() < 0) return;
+    try {
+        if (refuseThreads) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        auto w = std::make_unique<Writeback>(file.handle());
+        w->thread = std::thread([w = w.get()] { w->run(); });
+        writeback_ = std::move(w);
+    } catch (const std::exception&) {
+        // The commit's sync puts every byte on the disk.
+    }
+#endif
+}
+
+StreamWriter::~StreamWriter()
+{
+    Finish();
+}
+
+bool StreamWriter::Write(const char* data, qint64 n)
+{
+    if (failed_) return false;
+    if (!savefile::Write(file_, data, n)) {
+        failed_ = true;
+        return false;
+    }
+    written_ += std::max<qint64>(n, 0);
+    // Whole pages only: the page being filled is written to again.
+    const qint64 upto = written_ & ~qint64(4095);
+    if (writeback_ && upto - asked_ >= kBatch) {
+        writeback_->ask(asked_, upto - asked_);
+        asked_ = upto;
+    }
+    return true;
+}
+
+void StreamWriter::Finish()
+{
+    writeback_.reset();
 }
 
 bool Remove(const QString& path)

@@ -90,6 +90,73 @@ TEST(SaveFile, AnInjectedFailureAtEachOperationKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"target.dat"});
 }
 
+// The threads of the process.
+int Threads()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+// A file written through a StreamWriter holds every byte in the order
+// written, whether the pieces are small or span many batches, with a thread
+// to start the writing to the disk or without one. A write that fails is
+// the last one made: the writes after it report the failure and write
+// nothing. No thread outlives the writer's Finish.
+TEST(SaveFile, AStreamWriterWritesEveryByteInOrderAndNoneAfterAFailure)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("target.bin");
+    const QByteArray old = "the earlier file";
+    struct Case {
+        const char* name;
+        qint64 piece;
+        int pieces;
+        bool refuseThreads;
+        int failing;  // the write that fails (from 1), 0 none
+    };
+    const qint64 batch = savefile::StreamWriter::kBatch;
+    const Case cases[] = {
+        {"no piece", 100, 0, false, 0},
+        {"small pieces", 100, 50, false, 0},
+        {"pieces across many batches", batch / 3 + 5, 20, false, 0},
+        {"pieces of a batch", batch, 5, false, 0},
+        {"pieces across many batches, no thread to spare", batch / 3 + 5, 20, true, 0},
+        {"the first write fails", batch / 3 + 5, 20, false, 1},
+        {"a write after some batches fails", batch / 3 + 5, 20, false, 9},
+        {"a write fails, no thread to spare", batch / 3 + 5, 20, true, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(path, old);
+        QByteArray expected;
+        const int threads = Threads();
+        savefile::testing::RefuseThreads(c.refuseThreads);
+        savefile::testing::FailOperation(c.failing);
+        {
+            QSaveFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            savefile::StreamWriter w(f);
+            savefile::testing::RefuseThreads(false);
+            for (int i = 0; i < c.pieces; ++i) {
+                const QByteArray piece(c.piece, char('a' + i % 26));
+                const bool failed = c.failing != 0 && i + 1 >= c.failing;
+                EXPECT_EQ(w.Write(piece.constData(), piece.size()), !failed) << "piece " << i;
+                if (!failed) expected += piece;
+            }
+            w.Finish();
+            EXPECT_EQ(Threads(), threads);
+            if (c.failing == 0) {
+                EXPECT_EQ(savefile::testing::OperationCount(), c.pieces);
+                ASSERT_TRUE(savefile::Commit(f));
+            } else {
+                EXPECT_EQ(savefile::testing::OperationCount(), c.failing);
+            }
+        }
+        savefile::testing::FailOperation(0);
+        EXPECT_TRUE(Read(path) == (c.failing == 0 ? expected : old));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.bin"});
+    }
+}
+
 // The descriptors the process holds open.
 int OpenDescriptors()
 {

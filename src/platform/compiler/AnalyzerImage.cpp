@@ -103,6 +103,30 @@ public:
     {
         reserve(std::max<qsizetype>(expected, 1 << 16));
     }
+    // Writes on after the bytes held by bytes, in its room.
+    explicit Writer(QByteArray&& bytes) : sink_(nullptr), bytes_(std::move(bytes))
+    {
+        size_ = bytes_.size();
+        reserve(std::max(bytes_.capacity(), size_ + kPiece));
+    }
+    const char* data() const { return buf_; }
+    qsizetype size() const { return size_; }
+
+    // Bytes encoded ahead, handed over as they are (with a sink): what the
+    // buffer holds goes first, then the bytes as a piece of their own.
+    void ahead(const EncodedAhead& a)
+    {
+        const qsizetype n = a.bytes.size();
+        if (size_ > 0) {
+            crc_ = Crc32(crc_, buf_, size_);
+            handOver();
+        }
+        overlong_ = overlong_ || a.overlong;
+        if (n == 0) return;
+        if (!refused_ && !overlong_ && !(*sink_)(a.bytes.constData(), n)) refused_ = true;
+        handed_ += n;
+        crc_ = Crc32Combined(crc_, a.crc, n);
+    }
 
     QByteArray take()
     {
@@ -515,7 +539,7 @@ QByteArray Encode(const Image& image)
 
 namespace {
 
-void encodeImage(Writer& w, const Image& image)
+void encodeImage(Writer& w, const Image& image, const EncodedAhead* ahead = nullptr)
 {
     w.raw(kMagic, sizeof kMagic);
     w.u16(image.formatVersion);
@@ -584,9 +608,14 @@ void encodeImage(Writer& w, const Image& image)
     }
     w.endSection();
 
-    for (const Netlist& n : image.netlists) {
+    size_t from = 0;
+    if (ahead && ahead->netlists > 0) {
+        w.ahead(*ahead);
+        from = std::min(ahead->netlists, image.netlists.size());
+    }
+    for (size_t i = from; i < image.netlists.size(); ++i) {
         w.beginSection(secNetlist);
-        encodeNetlist(w, n);
+        encodeNetlist(w, image.netlists[i]);
         w.endSection();
     }
 
@@ -608,6 +637,26 @@ Encoded Encode(const Image& image, const ByteSink& sink)
     Writer w(qsizetype(1) << 18, &sink);
     encodeImage(w, image);
     return Encoded{w.written(), w.overlong(), w.refused()};
+}
+
+Encoded Encode(const Image& image, const ByteSink& sink, const EncodedAhead& ahead)
+{
+    Writer w(qsizetype(1) << 18, &sink);
+    encodeImage(w, image, &ahead);
+    return Encoded{w.written(), w.overlong(), w.refused()};
+}
+
+void EncodeAhead(EncodedAhead& ahead, const Netlist& netlist)
+{
+    Writer w(std::move(ahead.bytes));
+    const qsizetype before = w.size();
+    w.beginSection(secNetlist);
+    encodeNetlist(w, netlist);
+    w.endSection();
+    ahead.crc = Crc32(ahead.crc, w.data() + before, w.size() - before);
+    ahead.overlong = ahead.overlong || w.overlong();
+    ahead.bytes = w.take();
+    ++ahead.netlists;
 }
 
 bool Decode(const QByteArray& bytes, Image& image, QString* error)

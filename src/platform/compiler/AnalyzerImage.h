@@ -338,6 +338,10 @@ quint32 Crc32(const char* data, qsizetype size);
 // both together.
 quint32 Crc32(quint32 before, const char* data, qsizetype size);
 
+// The CRC-32 of bytes whose CRC-32 is first followed by secondSize bytes
+// whose CRC-32 is second.
+quint32 Crc32Combined(quint32 first, quint32 second, qint64 secondSize);
+
 // The bytes of the image. The same image always gives the same bytes.
 QByteArray Encode(const Image& image);
 // The same, and whether a text of the image is longer than kMaxTextBytes
@@ -359,6 +363,29 @@ struct Encoded {
 // handed over once sink refused a piece or a text longer than
 // kMaxTextBytes was met; the image is encoded to the end all the same.
 Encoded Encode(const Image& image, const ByteSink& sink);
+
+// The netlist sections of an image encoded ahead of the rest: the bytes of
+// the sections of its first netlists, in order, as Encode writes them. Its
+// room is kept by Clear for the next image.
+struct EncodedAhead {
+    QByteArray bytes;
+    size_t netlists = 0;
+    quint32 crc = 0;        // of bytes
+    bool overlong = false;  // a text of those netlists is longer than kMaxTextBytes
+    void Clear()
+    {
+        bytes.resize(0);
+        netlists = 0;
+        crc = 0;
+        overlong = false;
+    }
+};
+// Adds the section of netlist, the image's next after those encoded ahead.
+void EncodeAhead(EncodedAhead& ahead, const Netlist& netlist);
+// The same as Encode with a sink, the sections of the image's first
+// ahead.netlists netlists taken from ahead: the same bytes, handed over the
+// same way (ahead's bytes as a piece of their own).
+Encoded Encode(const Image& image, const ByteSink& sink, const EncodedAhead& ahead);
 
 // Reads bytes written by Encode. On failure returns false with a message
 // in error: bad magic, another version, wrong checksum, a truncated,

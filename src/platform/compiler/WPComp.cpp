@@ -13,7 +13,11 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace ai = analyzerimage;
 
@@ -69,7 +73,26 @@ std::optional<qint32> switchTypeOf(const QVariant& value)
 
 using namespace wpcomp;
 
-WPComp::WPComp(QObject* parent) : QObject(parent), run_(std::make_unique<Run>()) {}
+namespace {
+// For tests: the encoding ahead done by the thread that closes the netlists.
+bool encodeWhereClosed = false;
+}  // namespace
+
+struct WPComp::Ahead {
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Idle: may start in this run; Ended: does not (start) again in it.
+    enum { Idle, Running, Ended } state = Idle;
+    // The netlists of the run closed so far.
+    size_t closed = 0;
+    // Held while a netlist is encoded, and while the run's netlists move to
+    // a larger room.
+    std::mutex encoding;
+    ai::EncodedAhead bytes;
+    std::thread thread;
+};
+
+WPComp::WPComp(QObject* parent) : QObject(parent), ahead_(std::make_unique<Ahead>()), run_(std::make_unique<Run>()) {}
 
 QString WPComp::SwitchRowsBeyondText(const QString& connector, qint32 quantity)
 {
@@ -83,7 +106,10 @@ QString WPComp::SwitchRowsShortText(const QString& connector, qint32 quantity)
         .arg(q(legacy::Trim(connector)), QString::number(quantity));
 }
 
-WPComp::~WPComp() = default;
+WPComp::~WPComp()
+{
+    EndEncodingAhead();
+}
 
 // ---- options --------------------------------------------------------------
 
@@ -150,6 +176,13 @@ void emptyKeepingRoom(ai::Netlist& n)
 
 void WPComp::Reset()
 {
+    EndEncodingAhead();
+    {
+        std::lock_guard lock(ahead_->mutex);
+        ahead_->bytes.Clear();
+        ahead_->closed = 0;
+        ahead_->state = Ahead::Idle;
+    }
     // The last run's netlists, written or not, make the spares, in place of
     // the spares before them, unused (a run that made none, as a reset
     // twice over, leaves the spares as they are).
@@ -488,15 +521,106 @@ qint32 WPComp::closeNetlist(const QString& name, quint8 kind)
                   QString::number(out.components.size()), QString::number(out.switches.size()),
                   QString::number(out.reversePairs.size()), QString::number(out.codeRows.size())));
     r.netlistIndex.insert(k, int(r.netlists.size()));
-    r.netlists.push_back(std::move(out));
+    {
+        // The netlists being encoded ahead stay where they are.
+        std::unique_lock<std::mutex> moving;
+        if (r.netlists.size() == r.netlists.capacity()) moving = std::unique_lock(ahead_->encoding);
+        r.netlists.push_back(std::move(out));
+    }
+    {
+        std::lock_guard lock(ahead_->mutex);
+        ahead_->closed = r.netlists.size();
+        if (encodeWhereClosed) encodeClosedHere();
+    }
+    ahead_->changed.notify_all();
     r.current.clear();
     if (kind != ai::kindMain) reportRefusedRows(shown);
     return closingResult();
 }
 
+// ---- encoding ahead -----------------------------------------------------------------
+
+void WPComp::EncodeAhead()
+{
+    Ahead& a = *ahead_;
+    std::lock_guard lock(a.mutex);
+    if (a.state != Ahead::Idle) return;
+    a.state = Ahead::Running;
+    a.bytes.Clear();
+    if (encodeWhereClosed) return encodeClosedHere();
+    try {
+        a.thread = std::thread([this] { encodeClosedNetlists(); });
+    } catch (const std::exception&) {
+        // Encoded at the end.
+        a.state = Ahead::Ended;
+    }
+}
+
+void WPComp::EndEncodingAhead()
+{
+    Ahead& a = *ahead_;
+    {
+        std::lock_guard lock(a.mutex);
+        a.state = Ahead::Ended;
+    }
+    a.changed.notify_all();
+    if (a.thread.joinable()) a.thread.join();
+}
+
+void WPComp::encodeClosedNetlists()
+{
+    Ahead& a = *ahead_;
+    std::unique_lock lock(a.mutex);
+    for (;;) {
+        a.changed.wait(lock, [&a] { return a.state != Ahead::Running || a.bytes.netlists < a.closed; });
+        if (a.state != Ahead::Running) return;
+        const size_t next = a.bytes.netlists;
+        lock.unlock();
+        const bool encoded = encodeAheadOne(next);
+        lock.lock();
+        if (!encoded) {
+            a.state = Ahead::Ended;
+            return;
+        }
+    }
+}
+
+bool WPComp::encodeAheadOne(size_t next)
+{
+    Ahead& a = *ahead_;
+    std::lock_guard encoding(a.encoding);
+    const ai::Netlist& n = run_->netlists[next];
+    // A manual netlist is continued by a later block of its rows: it and the
+    // netlists after it are encoded at the end.
+    if (n.kind != ai::kindOrdinary) return false;
+    ai::EncodeAhead(a.bytes, n);
+    return true;
+}
+
+void WPComp::encodeClosedHere()
+{
+    Ahead& a = *ahead_;
+    while (a.state == Ahead::Running && a.bytes.netlists < a.closed)
+        if (!encodeAheadOne(a.bytes.netlists)) a.state = Ahead::Ended;
+}
+
+void WPComp::EncodeAheadWhereClosed(bool on)
+{
+    encodeWhereClosed = on;
+}
+
 // ---- the end of the run ---------------------------------------------------------------
 
 qint32 WPComp::EndNetlist()
+{
+    // What was encoded ahead is this end's to use (or to drop).
+    EndEncodingAhead();
+    const qint32 result = endRun();
+    ahead_->bytes.Clear();
+    return result;
+}
+
+qint32 WPComp::endRun()
 {
     QStringList built;
     {
@@ -529,8 +653,16 @@ qint32 WPComp::writeImage()
     // earlier program as it was.
     QSaveFile f(path);
     const bool opened = named && f.open(QIODevice::WriteOnly);
-    const ai::Encoded encoded =
-        ai::Encode(image_, [&](const char* data, qsizetype n) { return opened && savefile::Write(f, data, n); });
+    // The pieces go to the disk while the next ones are encoded.
+    std::optional<savefile::StreamWriter> pieces;
+    if (opened) pieces.emplace(f);
+    const auto sink = [&](const char* data, qsizetype n) { return opened && pieces->Write(data, n); };
+    // The netlists encoded ahead are the image's first.
+    const ai::EncodedAhead& ahead = ahead_->bytes;
+    const ai::Encoded encoded = ahead.netlists > 0 && ahead.netlists <= image_.netlists.size()
+                                    ? ai::Encode(image_, sink, ahead)
+                                    : ai::Encode(image_, sink);
+    pieces.reset();
     if (encoded.overlong) {
         // A text the image cannot hold is refused, never cut.
         f.cancelWriting();

@@ -165,6 +165,21 @@ public:
     // it has them.
     virtual void RefuseRow(const QString& netlist, const QString& table, int row, const QString& text);
 
+    // Not a member of the dispatch table: a core of the machine has nothing
+    // else to do in this run. From now on the netlists closed are encoded
+    // for the analyzer program on a thread of their own, ahead of the end
+    // of the run (where the system gives no thread, at the end as ever): the
+    // program written stays the same. Any thread may call it; it does
+    // nothing once the encoding ahead ended in this run.
+    void EncodeAhead();
+    // Not a member of the dispatch table: the encoding ahead ends (the
+    // netlist being encoded is finished first) and does not start again in
+    // this run. EndNetlist ends it too, and Reset.
+    void EndEncodingAhead();
+    // For tests: the netlists are encoded ahead by the thread that closes
+    // them, as it closes each (on), not on a thread of their own.
+    static void EncodeAheadWhereClosed(bool on);
+
     // The path EndNetlist writes to: OutputDirectory/ProgramName.bin.
     QString OutputPath() const;
     // The image of the last run that reached EndNetlist (written or not).
@@ -195,6 +210,16 @@ private:
     // named.
     void reportRefusedRows(const QString& netlist);
     qint32 closeNetlist(const QString& name, quint8 kind);
+    // EndNetlist once the encoding ahead ended.
+    qint32 endRun();
+    // The encoding ahead, on its thread.
+    void encodeClosedNetlists();
+    // Encodes the run's netlist at next, the first closed not encoded ahead,
+    // unless it is no ordinary netlist: false then.
+    bool encodeAheadOne(size_t next);
+    // The same for every netlist closed and not encoded ahead, on this
+    // thread, with the lock of the encoding ahead held (EncodeAheadWhereClosed).
+    void encodeClosedHere();
     void resolveNetlist(NetlistRows& rows, analyzerimage::Netlist& out);
     void resolveProgram();
     // Writes the image of the run, or refuses it (a text too long): 0 when
@@ -217,6 +242,11 @@ private:
     qint16 fixturePoints_ = 2048;
     bool optionFlag18_ = false;
     QVariant sequentialBuild_ = 0;
+
+    // The netlists of the run encoded ahead (their room is kept for the next
+    // run), and the thread encoding them.
+    struct Ahead;
+    std::unique_ptr<Ahead> ahead_;
 
     std::unique_ptr<Run> run_;
     analyzerimage::Image image_;

@@ -561,6 +561,62 @@ TEST(AnalyzerImage, EncodeHandsNoPieceToASinkAfterAnOverlongText)
     }
 }
 
+// The netlists of an image encoded ahead of the rest (their room kept from
+// another image's) give the same bytes as the image encoded at once, handed
+// to a sink in order, whichever netlists went ahead; a sink refusing the
+// piece of those netlists, or one before, is handed no other; a text too
+// long among them or after them stops the pieces there.
+TEST(AnalyzerImage, NetlistsEncodedAheadGiveTheSameBytes)
+{
+    const ai::Image plain = imageOfPieces();
+    const size_t count = plain.netlists.size();
+    ai::Image overlongAhead = plain, overlongAfter = plain;
+    overlongAhead.netlists[1].name = QString(ai::kMaxTextBytes + 1, QLatin1Char('x'));
+    overlongAfter.netlists[count - 2].name = QString(ai::kMaxTextBytes + 1, QLatin1Char('x'));
+    struct Case {
+        const char* name;
+        const ai::Image* image;
+        size_t ahead;
+        int refuse;
+    };
+    const Case cases[] = {
+        {"none ahead", &plain, 0, 0},
+        {"the first ahead", &plain, 1, 0},
+        {"some ahead", &plain, 3, 0},
+        {"all but the last ahead", &plain, count - 1, 0},
+        {"all ahead", &plain, count, 0},
+        {"the piece before those ahead refused", &plain, 3, 1},
+        {"the piece of those ahead refused", &plain, 3, 2},
+        {"a text too long among those ahead", &overlongAhead, 3, 0},
+        {"a text too long after those ahead", &overlongAfter, 3, 0},
+    };
+    ai::EncodedAhead ahead;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool overlong = false;
+        const QByteArray whole = ai::Encode(*c.image, overlong);
+        // The room of another image's netlists, used again.
+        ahead.Clear();
+        for (const ai::Netlist& n : filledImage().netlists) ai::EncodeAhead(ahead, n);
+        ahead.Clear();
+        for (size_t i = 0; i < c.ahead; ++i) ai::EncodeAhead(ahead, c.image->netlists[i]);
+        EXPECT_EQ(ahead.netlists, c.ahead);
+        PieceSink got;
+        got.refuse = c.refuse;
+        const ai::Encoded e = ai::Encode(*c.image, got.sink(), ahead);
+        EXPECT_EQ(e.size, whole.size());
+        EXPECT_EQ(e.overlong, overlong);
+        EXPECT_EQ(e.refused, c.refuse != 0);
+        if (c.refuse == 0 && !overlong) {
+            EXPECT_TRUE(got.joined() == whole);
+        } else {
+            if (c.refuse != 0) EXPECT_EQ(int(got.pieces.size()), c.refuse);
+            EXPECT_TRUE(whole.startsWith(got.joined()));
+            if (overlong) EXPECT_LT(got.size, whole.indexOf(QByteArray(64, 'x')));
+        }
+    }
+}
+
 TEST(AnalyzerImage, EveryCutAndRandomDamageIsRefusedOrRead)
 {
     const QByteArray good = ai::Encode(filledImage());

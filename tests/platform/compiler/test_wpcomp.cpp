@@ -712,7 +712,10 @@ TEST_F(Compile, DistinctPinsCountEachPinOnce)
 // other cases and with blanks around them, and texts beyond ASCII; codeText
 // is the parameters of the last code row of its manual netlist, closed after
 // the others. The result is EndNetlist's.
-qint32 feedLargerProgram(WPComp& comp, const QString& dir, const QString& codeText = QString::fromUtf8("3 ä"))
+// closed: called with the number of netlists closed so far, before the
+// first netlist and after each but MAIN.
+qint32 feedLargerProgram(WPComp& comp, const QString& dir, const QString& codeText = QString::fromUtf8("3 ä"),
+                         const std::function<void(int closed)>& closed = nullptr)
 {
     comp.setProgramName("BIG");
     comp.setOutputDirectory(dir);
@@ -741,6 +744,7 @@ qint32 feedLargerProgram(WPComp& comp, const QString& dir, const QString& codeTe
     for (const auto& c : kCommands)
         comp.AddSystemSequence(c[0], QString(c[1]).toInt(), QString(c[2]).toInt(), QString(c[3]).toInt(), "");
 
+    if (closed) closed(0);
     for (int k = 1; k <= 3; ++k) {
         comp.BeginNetlist();
         // C1..C150 pins 1 to 4 at 0..599, switch connectors S1..S10 at
@@ -785,11 +789,13 @@ qint32 feedLargerProgram(WPComp& comp, const QString& dir, const QString& codeTe
         for (int r = 0; r < 20; ++r)
             comp.AddReversePair(r + 1, QString("C%1").arg(r + 1), "1", QString("C%1").arg(r + 2), "2");
         comp.SelectNetlist(QString("N%1").arg(k));
+        if (closed) closed(k);
     }
     comp.BeginNetlist();
     comp.AddCodeRow(" DIOM ", "1 2");
     comp.AddCodeRow("LOHM", codeText);
     comp.SelectNetlist("M1");
+    if (closed) closed(4);
     comp.BeginNetlist();
     comp.AddFixturePoint(0, 0, "J1", "1");
     comp.AddFixturePoint(0, 1, "J1", "2");
@@ -842,6 +848,66 @@ TEST_F(Compile, ImageBytesAreFixed)
     // letters (" w506 ", ...) after the others (the image held them in the
     // order fed before, which gave 1824796451).
     EXPECT_EQ(storedChecksum(big), 2487190771u);
+}
+
+// The netlists closed are encoded ahead of the end of the run once a core is
+// free: the program written and the lines said are those of a run that
+// encodes none ahead, whenever the encoding ahead starts, and when a manual
+// netlist closed ahead is continued by a later block of its rows. Cases:
+// the netlists closed when the encoding ahead starts (-1 never), and whether
+// it ends at once, and whether the manual netlist is continued; each with
+// the netlists encoded as they close (which shows the netlists that go
+// ahead whatever the timing) and on a thread of their own.
+TEST_F(Compile, NetlistsEncodedAheadWriteTheSameProgram)
+{
+    struct Case {
+        const char* name;
+        int startAt;
+        bool endedAtOnce;
+        bool continued;
+    };
+    const Case cases[] = {
+        {"before the first netlist closes", 0, false, false},
+        {"after the first", 1, false, false},
+        {"after the last ordinary netlist", 3, false, false},
+        {"after the manual netlist", 4, false, false},
+        {"ended at once, asked again", 0, true, false},
+        {"before the first, the manual netlist continued", 0, false, true},
+        {"after the manual netlist, which is continued", 4, false, true},
+    };
+    const QString path = dir.filePath("BIG.bin");
+    auto compile = [&](int startAt, bool endedAtOnce, bool continued) {
+        QFile::remove(path);
+        lines.clear();
+        feedLargerProgram(comp, dir.path(), QString::fromUtf8("3 ä"), [&](int closed) {
+            if (closed == startAt) {
+                comp.EncodeAhead();
+                if (endedAtOnce) comp.EndEncodingAhead();
+            }
+            if (endedAtOnce && closed == startAt + 2) comp.EncodeAhead();
+            if (continued && closed == 4) {
+                comp.BeginNetlist();
+                comp.AddCodeRow("DIOM", "3 4");
+                comp.SelectNetlist("m1");
+            }
+        });
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const bool whereClosed : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (whereClosed ? ", where closed" : ", on a thread"));
+            const QByteArray alone = compile(-1, false, c.continued);
+            const QStringList aloneLines = lines;
+            ASSERT_FALSE(alone.isEmpty()) << lines.join('\n').toStdString();
+            const ai::Image aloneImage = comp.LastImage();
+            WPComp::EncodeAheadWhereClosed(whereClosed);
+            const QByteArray ahead = compile(c.startAt, c.endedAtOnce, c.continued);
+            WPComp::EncodeAheadWhereClosed(false);
+            EXPECT_TRUE(ahead == alone);
+            EXPECT_EQ(lines, aloneLines);
+            EXPECT_EQ(comp.LastImage(), aloneImage);
+        }
 }
 
 // The program goes to its file as it is encoded, in pieces. A compile that
