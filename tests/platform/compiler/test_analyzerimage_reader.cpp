@@ -610,9 +610,13 @@ TEST(AnalyzerImage, NetlistsEncodedAheadGiveTheSameBytes)
         if (c.refuse == 0 && !overlong) {
             EXPECT_TRUE(got.joined() == whole);
         } else {
-            if (c.refuse != 0) EXPECT_EQ(int(got.pieces.size()), c.refuse);
+            if (c.refuse != 0) {
+                EXPECT_EQ(int(got.pieces.size()), c.refuse);
+            }
             EXPECT_TRUE(whole.startsWith(got.joined()));
-            if (overlong) EXPECT_LT(got.size, whole.indexOf(QByteArray(64, 'x')));
+            if (overlong) {
+                EXPECT_LT(got.size, whole.indexOf(QByteArray(64, 'x')));
+            }
         }
     }
 }
