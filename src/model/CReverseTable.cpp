@@ -2,9 +2,10 @@
 
 #include "model/CNetList.h"
 #include "model/modDataValidation.h"
-#include "model/modGlobals.h"
 #include "model/modNames.h"
 #include "platform/legacy.h"
+
+#include <optional>
 
 using modDataValidation::CountMatchingRows;
 using modDataValidation::CountRows;
@@ -57,7 +58,7 @@ qint32 CReverseTable::CheckField(qint32 fld, const QVariant& fldData, const QVar
         case colConnector1:
         case colConnector2: {
             // Whatever the rule said, an unknown connector is reported as such.
-            const NetlistLookups window(modGlobals::g().CurrentNetlist);
+            std::optional<NetlistLookups> window;
             if (!Lookups(window).HoldsConnector(value)) code = modDataValidation::UnknownConnector;
             break;
         }

@@ -2,9 +2,10 @@
 
 #include "model/CNetList.h"
 #include "model/modDataValidation.h"
-#include "model/modGlobals.h"
 #include "model/modWireEnds.h"
 #include "platform/legacy.h"
+
+#include <optional>
 
 using modGridSupport::NewFieldDef;
 
@@ -28,7 +29,7 @@ qint32 CSpliceTable::TableRules(qint32 fld, const QVariant& fldData, qint32 code
                                 const QVariant& optData1, const QVariant&)
 {
     if (fld != colWire) return code;
-    const NetlistLookups window(modGlobals::g().CurrentNetlist);
+    std::optional<NetlistLookups> window;
     const RuleLookups& lookups = Lookups(window);
     const QString wire = legacy::Trim(legacy::ToText(fldData));
     // The ends are counted whatever the column rule said: a wire with two

@@ -7,6 +7,8 @@
 #include "model/modNames.h"
 #include "platform/legacy.h"
 
+#include <optional>
+
 using modDataValidation::CountRows;
 using modDataValidation::NameIn;
 using modDataValidation::ValueIn;
@@ -62,7 +64,7 @@ qint32 CSwitchesTable::TableRules(qint32 fld, const QVariant& fldData, qint32 co
     if (code != 0) return code;
     const QString value = legacy::ToText(fldData);
     if (fld == colConnector) {
-        const NetlistLookups window(modGlobals::g().CurrentNetlist);
+        std::optional<NetlistLookups> window;
         if (!Lookups(window).HoldsConnector(value)) return modDataValidation::UnknownConnector;
     } else if (fld == colSwitchName) {
         if (CountRows(Compared(), {ValueIn(colSwitchName, value), NameIn(colConnector, legacy::ToText(optData2))},
